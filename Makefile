@@ -1,0 +1,44 @@
+# The two commands of the README: "make run" and "make test".
+# Both install missing Debian packages, configure and build.
+JOBS ?= $(shell nproc)
+CMAKE_CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+.PHONY: run test test-tsan bench deps build build-tsan build-bench clean
+
+deps:
+	./scripts/install-deps.sh
+
+# build/: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the
+# fuzzers; it serves "make run" as well, so the main job runs checked code.
+build: deps
+	cmake -S . -B build $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+	  -DOMBRIX_SANITIZE=address,undefined
+	cmake --build build -j $(JOBS)
+
+run: build
+	./scripts/run.sh build/bin
+
+test: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+build-tsan: deps
+	cmake -S . -B build-tsan $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+	  -DOMBRIX_SANITIZE=thread
+	cmake --build build-tsan -j $(JOBS)
+
+# The threaded tests carry the ctest label "threads".
+test-tsan: build-tsan
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads
+
+build-bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+
+bench: build-bench
+	./scripts/bench.sh build-bench/bin
+
+clean:
+	rm -rf build build-tsan build-bench

@@ -1,0 +1,17 @@
+# OMBRIX_SANITIZE: "" (none), "address,undefined" or "thread".
+set(OMBRIX_SANITIZE "" CACHE STRING "Sanitizers to build with")
+
+if(OMBRIX_SANITIZE)
+  add_compile_options(-fsanitize=${OMBRIX_SANITIZE} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${OMBRIX_SANITIZE})
+endif()
+
+# libFuzzer targets exist only in a clang build with AddressSanitizer. All
+# code then carries coverage hooks, so a fuzzer explores the libraries it
+# calls, not only its own entry function.
+set(OMBRIX_FUZZ OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND OMBRIX_SANITIZE MATCHES "address")
+  set(OMBRIX_FUZZ ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,67 @@
+# Helpers every folder uses to add tests, fuzzers and benchmarks.
+option(OMBRIX_TESTS "Build the tests" ON)
+option(OMBRIX_BENCH "Build the benchmarks" OFF)
+set(OMBRIX_FUZZ_SECONDS 5 CACHE STRING "How long each fuzzer runs inside ctest")
+
+if(OMBRIX_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# Tests run with Qt off screen. (One variable only: the test discovery
+# flattens a list of them.) Tests find the source tree and the program
+# folder through OMBRIX_SOURCE_DIR and OMBRIX_BIN_DIR.
+set(OMBRIX_TEST_ENV "QT_QPA_PLATFORM=offscreen")
+
+function(ombrix_test_paths name)
+  target_compile_definitions(${name} PRIVATE
+    OMBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OMBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...])
+# Tests of threaded code carry the label "threads": "make test-tsan" runs them.
+function(ombrix_test name)
+  if(NOT OMBRIX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  ombrix_test_paths(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT 300 LABELS "${T_LABELS}")
+endfunction()
+
+# ombrix_fuzzer(name SOURCES fuzz.cpp LIBS x [CORPUS dir])
+# A bounded libFuzzer run becomes one ctest test.
+function(ombrix_fuzzer name)
+  if(NOT OMBRIX_TESTS OR NOT OMBRIX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  ombrix_test_paths(${name})
+  set(args -max_total_time=${OMBRIX_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1)
+  if(F_CORPUS)
+    list(APPEND args ${F_CORPUS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${args})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OMBRIX_TEST_ENV}" LABELS fuzz)
+endfunction()
+
+# ombrix_bench(name SOURCES b.cpp LIBS x): built only with OMBRIX_BENCH.
+function(ombrix_bench name)
+  if(NOT OMBRIX_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
