@@ -1,0 +1,110 @@
+// Dates against Python's calendar.timegm, the checksum and line splitting.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "geo_checksum.h"
+#include "geo_datetime.h"
+#include "peer.h"
+
+namespace {
+struct Instant { int year, month, day, hour, minute, second; };
+}  // namespace
+
+TEST(GeoDate, KnownCounts) {
+  EXPECT_EQ(Geo_DateToSeconds(1970, 1, 1, 0, 0, 0), 0u);
+  EXPECT_EQ(Geo_DateToSeconds(2000, 3, 1, 0, 0, 0), 951868800u);
+  struct Case { std::int64_t seconds; Instant local; } cases[] = {
+      {0, {1970, 1, 1, 8, 0, 0}},
+      {951868800, {2000, 3, 1, 8, 0, 0}},
+      {1078012800, {2004, 2, 29, 8, 0, 0}},
+      {946656000, {2000, 1, 1, 0, 0, 0}},
+      {-28801, {1969, 12, 31, 23, 59, 59}},
+      // At both ends of the signed count the shift no longer overflows.
+      {2147483647 - 28800, {2038, 1, 19, 3, 14, 7}},
+      {-2147483647 - 1, {1901, 12, 14, 4, 45, 52}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    Instant got{};
+    Geo_SecondsToDate(static_cast<std::uint32_t>(c.seconds), got.year, got.month, got.day,
+                      got.hour, got.minute, got.second);
+    EXPECT_EQ(got.year, c.local.year);
+    EXPECT_EQ(got.month, c.local.month);
+    EXPECT_EQ(got.day, c.local.day);
+    EXPECT_EQ(got.hour, c.local.hour);
+    EXPECT_EQ(got.minute, c.local.minute);
+    EXPECT_EQ(got.second, c.local.second);
+  }
+}
+
+// A table of instants from 1902 to 2038 (every month boundary region, leap
+// days, ends of years) through timegm, and back through the local shift.
+TEST(GeoDate, RoundTripsMatchPythonTimegm) {
+  std::vector<Instant> instants;
+  for (int year = 1902; year <= 2037; year += 1) {
+    for (int month = 1; month <= 12; month += (year % 4 == 0 ? 1 : 5)) {
+      const int lastDay = month == 2 ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28)
+                                     : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+      instants.push_back({year, month, 1, 0, 0, 0});
+      instants.push_back({year, month, lastDay, 23, 59, 59});
+      instants.push_back({year, month, 15, (year * 7) % 24, (month * 13) % 60, year % 60});
+    }
+  }
+  instants.push_back({2038, 1, 19, 3, 14, 7});
+  std::ostringstream input;
+  for (const auto& i : instants) {
+    input << i.year << ' ' << i.month << ' ' << i.day << ' ' << i.hour << ' ' << i.minute << ' '
+          << i.second << '\n';
+  }
+  const PeerResult python = runPeer(
+      "/usr/bin/python3 -c 'import sys, calendar\n"
+      "for line in sys.stdin: print(calendar.timegm(tuple(int(f) for f in line.split())))'",
+      input.str());
+  ASSERT_EQ(python.status, 0);
+  std::istringstream output(python.output);
+  for (const auto& i : instants) {
+    SCOPED_TRACE(testing::Message() << i.year << '-' << i.month << '-' << i.day << ' ' << i.hour
+                                    << ':' << i.minute << ':' << i.second);
+    long long expected = 0;
+    ASSERT_TRUE(output >> expected);
+    const std::uint32_t seconds = Geo_DateToSeconds(i.year, i.month, i.day, i.hour, i.minute, i.second);
+    EXPECT_EQ(static_cast<std::int32_t>(seconds), expected);
+    Instant back{};
+    Geo_SecondsToDate(seconds - 8 * 3600, back.year, back.month, back.day, back.hour,
+                      back.minute, back.second);
+    EXPECT_EQ(back.year, i.year);
+    EXPECT_EQ(back.month, i.month);
+    EXPECT_EQ(back.day, i.day);
+    EXPECT_EQ(back.hour, i.hour);
+    EXPECT_EQ(back.minute, i.minute);
+    EXPECT_EQ(back.second, i.second);
+  }
+}
+
+TEST(GeoChecksum, Modes) {
+  const unsigned char bytes[] = {0x0F, 0xF0};
+  struct Case { int mode; std::uint8_t value; } cases[] = {{0, 0xFF}, {3, 0xFF}, {2, 0xFF}, {1, 0x00}, {7, 0xFF}};
+  for (const auto& c : cases) EXPECT_EQ(ByteChecksum(bytes, 2, c.mode), c.value) << c.mode;
+  const unsigned char same[] = {0x3C, 0x3C, 0xFC};
+  EXPECT_EQ(ByteChecksum(same, 3, 1), 0x3C);
+  EXPECT_EQ(ByteChecksum(same, 3, 3), static_cast<std::uint8_t>(0x3C + 0x3C + 0xFC));
+  EXPECT_EQ(ByteChecksum(bytes, 0, 0), 0);
+  EXPECT_EQ(ByteChecksum(bytes, -5, 0), 0);
+}
+
+TEST(GeoSplitLines, DropsEmptyLines) {
+  struct Case { const wchar_t* text; std::vector<const wchar_t*> lines; } cases[] = {
+      {L"a\r\n\r\nb\r\n", {L"a", L"b"}},
+      {L"\r\n\n\r", {}},
+      {L"", {}},
+      {L"one", {L"one"}},
+      {L"x\ny\rz", {L"x", L"y", L"z"}},
+  };
+  std::vector<Geo_string> lines{Geo_string(L"stale")};
+  for (const auto& c : cases) {
+    Geo_SplitLines(lines, c.text);
+    EXPECT_EQ(lines, std::vector<Geo_string>(c.lines.begin(), c.lines.end()));
+  }
+}

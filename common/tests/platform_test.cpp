@@ -1,0 +1,118 @@
+// Platform names, CRC-16, date-time text, the backward byte search, the
+// byte buffer and the stopwatch.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "geo_buffer.h"
+#include "geo_platform.h"
+#include "geo_stopwatch.h"
+
+TEST(GeoPlatform, Names) {
+  struct Case { std::uint32_t code; const wchar_t* name; } cases[] = {
+      {0, L"unknown"}, {1, L"WIN32"}, {3, L"WINCE"}, {5, L"LINUX64"}, {9, L"DIGITALUNIX"},
+      {10, L"unknown"}, {0xFFFFFFFF, L"unknown"}};
+  for (const auto& c : cases) EXPECT_STREQ(Geo_PlatformName(c.code), c.name);
+  EXPECT_STREQ(Geo_CurrentPlatformName(), L"LINUX64");
+}
+
+TEST(GeoPlatform, Crc16) {
+  struct Case { const char* text; std::uint32_t length; std::uint16_t crc; } cases[] = {
+      {"abc", 3, 0x4957}, {"123456789", 9, 0x374B}, {"", 0, 0xFFFF}};
+  for (const auto& c : cases) EXPECT_EQ(Geo_CRC16(c.text, c.length), c.crc) << c.text;
+  // Every byte counts: a change in the last of 300 bytes changes the value.
+  unsigned char bytes[300];
+  std::memset(bytes, 0x5A, sizeof bytes);
+  const std::uint16_t before = Geo_CRC16(bytes, 300);
+  bytes[299] ^= 1;
+  EXPECT_NE(Geo_CRC16(bytes, 300), before);
+  EXPECT_EQ(Geo_CRC16(bytes, 299), Geo_CRC16(bytes, 299));
+}
+
+TEST(GeoPlatform, FormatDateTime) {
+  EXPECT_EQ(Geo_FormatDateTime(0, nullptr), L"1970-01-01 08:00:00");
+  EXPECT_EQ(Geo_FormatDateTime(0, L""), L"1970-01-01 08:00:00");
+  EXPECT_EQ(Geo_FormatDateTime(951868800, L"%d/%d"), L"2000/3");
+  EXPECT_EQ(Geo_FormatDateTime(static_cast<std::uint32_t>(-28801)), L"1969-12-31 23:59:59");
+}
+
+TEST(GeoPlatform, BackwardSearchStopsAtTheStart) {
+  const unsigned char data[] = {'a', 'b', 'a', 'c'};
+  EXPECT_EQ(Geo_FindByteBackward(data, 'a', 4), data + 2);
+  EXPECT_EQ(Geo_FindByteBackward(data, 'a', 2), data);
+  EXPECT_EQ(Geo_FindByteBackward(data, 'c', 3), nullptr);   // only before start
+  EXPECT_EQ(Geo_FindByteBackward(data, 'z', 4), nullptr);   // never before data[0]
+  EXPECT_EQ(Geo_FindByteBackward(data, 'a', 0), nullptr);
+  EXPECT_EQ(Geo_FindByteBackward(data, 'a', -3), nullptr);
+  const unsigned char high[] = {0xFE, 0x00};
+  EXPECT_EQ(Geo_FindByteBackward(high, static_cast<signed char>(0xFE), 2), high);
+}
+
+TEST(GeoBuffer, GrowsAndShrinksBack) {
+  Geo_Buffer<2048> buffer;
+  EXPECT_EQ(buffer.used, 0);
+  EXPECT_EQ(buffer.bytes, std::vector<unsigned char>(2048, 0));
+  EXPECT_NE(buffer.data(), nullptr);
+
+  std::vector<unsigned char> big(3000, 0xAB);
+  EXPECT_TRUE(buffer.append(big.data(), 3000));
+  EXPECT_EQ(buffer.bytes.size(), 3000u);
+  EXPECT_EQ(buffer.used, 3000);
+  buffer.reset();
+  EXPECT_EQ(buffer.bytes, std::vector<unsigned char>(2048, 0));
+  EXPECT_EQ(buffer.used, 0);
+
+  std::vector<unsigned char> first(1500, 1), second(1500, 2);
+  EXPECT_TRUE(buffer.append(first.data(), 1500));
+  EXPECT_TRUE(buffer.append(second.data(), 1500));
+  EXPECT_EQ(buffer.bytes.size(), 3000u);
+  EXPECT_EQ(buffer.bytes[1499], 1);
+  EXPECT_EQ(buffer.bytes[1500], 2);
+
+  EXPECT_FALSE(buffer.append(first.data(), 0));
+  EXPECT_EQ(buffer.used, 3000);
+  EXPECT_TRUE(buffer.assign(big.data(), 10));
+  EXPECT_EQ(buffer.used, 10);
+  EXPECT_EQ(buffer.bytes.size(), 3000u);   // assign keeps the size
+  EXPECT_EQ(buffer.bytes[10], 1);
+  buffer.clear();
+  EXPECT_EQ(buffer.used, 10);              // clear leaves `used`
+  EXPECT_EQ(buffer.bytes.size(), 2048u);
+  EXPECT_FALSE(buffer.assign(big.data(), 0));
+  EXPECT_EQ(buffer.used, 0);
+  EXPECT_EQ(buffer.bytes, std::vector<unsigned char>(2048, 0));
+  EXPECT_EQ(buffer.ensureSize(4096), buffer.bytes.data());
+  EXPECT_EQ(buffer.bytes.size(), 4096u);
+
+  Geo_Buffer<16> copy;
+  copy.append("abc", 3);
+  const Geo_Buffer<16> other(copy);
+  EXPECT_EQ(other.used, 3);
+  EXPECT_EQ(other.bytes, copy.bytes);
+}
+
+// A count that would pass the 32-bit `used` is refused, not wrapped.
+TEST(GeoBuffer, OverlongAppendThrows) {
+  Geo_Buffer<8> buffer;
+  buffer.used = INT32_MAX - 2;   // as if that much were held
+  const unsigned char four[4] = {};
+  EXPECT_THROW(buffer.append(four, 4), Geo_Runtime_Exception);
+  EXPECT_EQ(buffer.used, INT32_MAX - 2);
+}
+
+TEST(GeoStopwatch, MeasuresBetweenMarks) {
+  Geo_Stopwatch watch;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  watch.mark(1);
+  EXPECT_GE(watch.elapsed(0, 1), 0.09);
+  EXPECT_LT(watch.elapsed(0, 1), 5.0);
+  EXPECT_EQ(watch.elapsed(0, 2), 0.0);
+  watch.reset();
+  EXPECT_EQ(watch.elapsed(0, 1), 0.0);
+  watch.mark(1);
+  EXPECT_GE(watch.elapsed(0, 1), 0.0);
+  EXPECT_LT(watch.elapsed(0, 1), 0.09);
+}

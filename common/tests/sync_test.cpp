@@ -1,0 +1,142 @@
+// Locks, events, threads and the blocking queue.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "geo_blocking_queue.h"
+#include "geo_sync.h"
+#include "geo_thread.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+long long msSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+}  // namespace
+
+TEST(GeoSync, LockIsReentrant) {
+  Geo_Lock lock(true);
+  lock.lock();
+  lock.lock();
+  lock.unlock();
+  lock.unlock();
+  std::atomic<bool> got{false};
+  std::thread([&] { std::lock_guard<Geo_Lock> g(lock); got = true; }).join();
+  EXPECT_TRUE(got);
+}
+
+TEST(GeoSync, WaitForZeroOnUnsetEventReturnsAtOnce) {
+  Geo_Event event(false);
+  const auto start = Clock::now();
+  EXPECT_FALSE(event.waitFor(0));
+  EXPECT_LT(msSince(start), 50);
+}
+
+TEST(GeoSync, AutoResetConsumesManualResetStays) {
+  Geo_Event autoReset(false);
+  autoReset.set();
+  autoReset.set();
+  EXPECT_TRUE(autoReset.waitFor(0));
+  EXPECT_FALSE(autoReset.waitFor(0));
+
+  Geo_Event manual(true);
+  manual.set();
+  EXPECT_TRUE(manual.waitFor(0));
+  manual.wait();
+  EXPECT_TRUE(manual.waitFor(0));
+  manual.reset();
+  EXPECT_FALSE(manual.waitFor(0));
+}
+
+TEST(GeoSync, WaitForTimesOutAndWakesOnSet) {
+  Geo_Event event(false);
+  auto start = Clock::now();
+  EXPECT_FALSE(event.waitFor(20));
+  EXPECT_GE(msSince(start), 19);
+  std::thread setter([&] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); event.set(); });
+  start = Clock::now();
+  EXPECT_TRUE(event.waitFor(5000));
+  EXPECT_LT(msSince(start), 2000);
+  setter.join();
+}
+
+TEST(GeoSync, ThreadsRunWithAndWithoutHandle) {
+  static std::atomic<int> runs{0};
+  static Geo_Event detachedRan(false);
+  auto procedure = [](void* argument) -> std::uint32_t {
+    ++runs;
+    if (argument != nullptr) static_cast<Geo_Event*>(argument)->set();
+    return 7;
+  };
+  Geo_ThreadHandle handle;
+  Geo_CreateThread(&handle, procedure, nullptr, 0, 0);
+  EXPECT_EQ(Geo_JoinThread(handle), 7u);
+  Geo_CreateThread(nullptr, procedure, &detachedRan, -1, 256 * 1024);   // detached at once
+  EXPECT_TRUE(detachedRan.waitFor(5000));
+  EXPECT_EQ(runs.load(), 2);
+}
+
+TEST(GeoBlockingQueue, CapacityBoundsPushes) {
+  Geo_BlockingQueue<int> queue(2);
+  EXPECT_TRUE(queue.push(1));
+  EXPECT_TRUE(queue.push(2));
+  EXPECT_FALSE(queue.push(3));
+  int value = 0;
+  EXPECT_TRUE(queue.pop(value, 0));
+  EXPECT_EQ(value, 1);
+  EXPECT_TRUE(queue.push(3));
+  EXPECT_EQ(queue.size(), 2u);
+}
+
+TEST(GeoBlockingQueue, CapacityZeroIsUnbounded) {
+  Geo_BlockingQueue<unsigned char> queue(0);
+  for (int i = 0; i < 100000; ++i) ASSERT_TRUE(queue.push(static_cast<unsigned char>(i)));
+  EXPECT_EQ(queue.size(), 100000u);
+}
+
+TEST(GeoBlockingQueue, PopTimesOutOrTakesAPushFromAnotherThread) {
+  Geo_BlockingQueue<int> queue(0);
+  int value = 0;
+  auto start = Clock::now();
+  EXPECT_FALSE(queue.pop(value, 10));
+  EXPECT_GE(msSince(start), 9);
+  std::thread producer([&] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); queue.push(42); });
+  EXPECT_TRUE(queue.pop(value, 5000));
+  EXPECT_EQ(value, 42);
+  producer.join();
+}
+
+// Several producers and consumers: every item is taken exactly once.
+TEST(GeoBlockingQueue, EveryItemTakenExactlyOnce) {
+  constexpr int kProducers = 4, kConsumers = 4, kPerProducer = 5000;
+  Geo_BlockingQueue<int> queue(64);
+  std::vector<std::atomic<int>> taken(kProducers * kPerProducer);
+  std::atomic<int> remaining{kProducers * kPerProducer};
+  std::vector<std::thread> threads;
+  for (int p = 0; p < kProducers; ++p) {
+    threads.emplace_back([&, p] {
+      for (int i = 0; i < kPerProducer; ++i) {
+        while (!queue.push(p * kPerProducer + i)) std::this_thread::yield();
+      }
+    });
+  }
+  for (int c = 0; c < kConsumers; ++c) {
+    threads.emplace_back([&] {
+      int item;
+      while (remaining.load() > 0) {
+        if (queue.pop(item, 10)) {
+          ++taken[static_cast<std::size_t>(item)];
+          --remaining;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (std::size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i].load(), 1) << "item " << i;
+  EXPECT_EQ(queue.size(), 0u);
+}
