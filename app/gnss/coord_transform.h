@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ellipsoid_param.h"
+#include "projection_param.h"
+
+class Geo_string;
+
+// Bursa-Wolf parameters, coordinate-frame rotation convention.
+struct SevenParams {
+  double dx = 0, dy = 0, dz = 0;  // translations, metres
+  double rx = 0, ry = 0, rz = 0;  // rotations, radians
+  double scale = 1.0;             // scale factor; 1 is no change
+};
+
+// Plane similarity north' = a*x + b*y + dx, east' = -b*x + a*y + dy.
+// a = b = 0 (the stored default) is taken as no change.
+struct FourParams {
+  double dx = 0, dy = 0;  // plane units
+  double b = 0;           // rotation term
+  double a = 0;           // scale term
+};
+
+// Transformation method codes of the RefPara text.
+enum : int32_t { kMethodSeven = 0, kMethodFour = 1 };
+
+// Ellipsoid selectors of the step operations.
+enum : int { kSourceEllipsoid = 0, kTargetEllipsoid = 1 };
+
+// Results of GaussForward and GaussInverse.
+enum : int {
+  kGaussOk = 0,
+  kGaussNoProjection = 5,  // projection kind 0: nothing computed
+  kGaussNoSolution = 6,    // input not finite or footpoint latitude did not settle
+};
+
+// Converts WGS 84 positions (decimal degrees, ellipsoidal height) to a
+// coordinate system's plane (east, north, height) and back. The plane side
+// holds Gauss-Krueger metres for projection kind 1 and decimal degrees
+// (east = longitude, north = latitude) for kind 0.
+//
+// No internal lock: conversions only read the instance; whoever shares one
+// instance between threads guards changes to it.
+class CCoordTransform {
+ public:
+  CCoordTransform();
+  ~CCoordTransform();
+
+  // The two chains answer false, leaving their outputs untouched, when an
+  // input or a result is not finite.
+  bool GeographicToPlane(double lon, double lat, double h, double& east, double& north,
+                         double& height) const;
+  bool PlaneToGeographic(double east, double north, double h, double& lon, double& lat,
+                         double& height) const;
+
+  void SetProjParam(const ProjectionParam& proj);
+  void GetProjParam(ProjectionParam& proj) const;
+  void SetTargetEllipsoid(const EllipsoidParam& ellipsoid);
+  void GetTransMethod(int32_t& method) const;
+
+  // SpatialValue text: target datum and projection. RefPara text: method
+  // and parameters. All four answer 1 on success; the readers answer 0 and
+  // change nothing for a text they cannot read whole.
+  int GetSpatialReference(Geo_string& text) const;
+  int SetSpatialReference(const Geo_string& text);
+  int GetTransPara(Geo_string& text) const;
+  int SetTransPara(const Geo_string& text);
+
+  // Parameter sets as the parameter page and the estimates see them.
+  const EllipsoidParam& GetSourceEllipsoid() const { return m_source; }
+  const EllipsoidParam& GetTargetEllipsoid() const { return m_target; }
+  void SetTransMethod(int32_t method) { m_method = method; }
+  const SevenParams& GetSevenParams() const { return m_seven; }
+  void SetSevenParams(const SevenParams& p) { m_seven = p; }
+  const FourParams& GetFourParams() const { return m_four; }
+  void SetFourParams(const FourParams& p) { m_four = p; }
+  double GetHeightOffset() const { return m_heightOffset; }
+  void SetHeightOffset(double metres) { m_heightOffset = metres; }
+  // Standard deviations in the order dx, dy, dz, rx, ry, rz, scale.
+  const double* GetSevenSigmas() const { return m_sevenSigma; }
+
+  // Single steps. Angles are packed ddd.mmss; the selector picks the
+  // source (0) or the target (1) ellipsoid.
+  int GaussForward(int selector, double lat, double lon, double& north, double& east) const;
+  int GaussInverse(int selector, double north, double east, double& lat, double& lon) const;
+  void GeodeticToGeocentric(int selector, double lat, double lon, double h, double& x, double& y,
+                            double& z) const;
+  // False, outputs untouched, when an input is not finite or the latitude
+  // did not settle.
+  bool GeocentricToGeodetic(int selector, double x, double y, double z, double& lat, double& lon,
+                            double& h) const;
+  void SevenParamShift(double x, double y, double z, double& xs, double& ys, double& zs) const;
+  void SevenParamShiftInverse(double xs, double ys, double zs, double& x, double& y,
+                              double& z) const;
+  void PlaneSimilarity(double x, double y, double& xs, double& ys) const;
+  void PlaneSimilarityInverse(double xs, double ys, double& x, double& y) const;
+
+ private:
+  const EllipsoidParam& Ellipsoid(int selector) const;
+  // Plane (north, east) to packed latitude and longitude on the target, as
+  // the projection kind says.
+  bool PlaneToTargetGeodetic(double north, double east, double& lat, double& lon) const;
+  void ClearSevenSigmas();
+
+  EllipsoidParam m_source;       // WGS 84, never changed
+  EllipsoidParam m_target;       // datum of the coordinate system
+  ProjectionParam m_proj;        // projection of the coordinate system
+  SevenParams m_seven;           // seven-parameter method
+  double m_sevenSigma[7];        // their standard deviations, from the estimate
+  FourParams m_four;             // four-parameter method
+  double m_heightOffset = 0;     // subtracted from heights by the four-parameter method
+  int32_t m_method = kMethodSeven;  // kMethodSeven or kMethodFour
+};
+
+// One-off Gauss-Krueger projection on WGS 84 with the given packed central
+// meridian, origin latitude 0, false northing 0 and false easting 500000.
+void GaussProjectPoint(double centralMeridian, double lat, double lon, double& north,
+                       double& east);
