@@ -1,0 +1,73 @@
+#pragma once
+// How a message record and its wire layout are declared once.
+//
+// Each record lists its body fields in wire order with one macro per field,
+// F(kind, name, arg):
+//   F(U8|U16|U32|I32|F32, name, initial value)  a number, big-endian on the
+//                                                wire, host order in the record
+//   F(TEXT, name, width)                        a char array copied byte for
+//                                                byte, never terminated by us
+//   F(SKIP, name, width)                        wire bytes covered by the
+//                                                checksum, not kept in the record
+// From that one list COMM_RECORD declares the naturally aligned record struct,
+// and the codec derives the field table (wire widths, record offsets) that the
+// parsers, the frame writer and the tests walk. No wire offset is written by
+// hand anywhere: each field starts where the one before it ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+using Comm_U8 = uint8_t;
+using Comm_U16 = uint16_t;
+using Comm_U32 = uint32_t;
+using Comm_I32 = int32_t;
+using Comm_F32 = float;
+
+enum class Comm_FieldKind : uint8_t { U8, U16, U32, I32, F32, TEXT, SKIP };
+
+struct Comm_FieldSpec {
+  const char* name;       // member name, as the tests and diagnostics see it
+  Comm_FieldKind kind;    // how the bytes are treated
+  uint16_t width;         // bytes on the wire
+  uint16_t recordOffset;  // offset of the member inside the record struct
+};
+
+// What a fixed-size message is: its fixed header-plus-body length, the type
+// ids its frame check accepts and the fields of its record.
+struct Comm_MessageLayout {
+  uint32_t length;                         // value of the header's length field
+  std::span<const uint16_t> ids;           // type ids the frame check accepts
+  std::span<const Comm_FieldSpec> fields;  // record fields in wire order
+  bool recordIsHeader;                     // the keep-alive: record = header
+  size_t recordSize;                       // sizeof the record struct
+};
+
+// True for the kinds whose bytes change order between wire and host.
+constexpr bool Comm_IsNumber(Comm_FieldKind k) {
+  return k == Comm_FieldKind::U16 || k == Comm_FieldKind::U32 ||
+         k == Comm_FieldKind::I32 || k == Comm_FieldKind::F32;
+}
+
+#define COMM_MEMBER_U8(name, init) Comm_U8 name = init;
+#define COMM_MEMBER_U16(name, init) Comm_U16 name = init;
+#define COMM_MEMBER_U32(name, init) Comm_U32 name = init;
+#define COMM_MEMBER_I32(name, init) Comm_I32 name = init;
+#define COMM_MEMBER_F32(name, init) Comm_F32 name = init;
+#define COMM_MEMBER_TEXT(name, width) char name[width] = {};
+#define COMM_MEMBER_SKIP(name, width)
+#define COMM_MEMBER(kind, name, arg) COMM_MEMBER_##kind(name, arg)
+
+// Declares struct Rec from its field list, and the accessor of its layout
+// (defined with the other layouts inside the codec).
+#define COMM_RECORD(Rec, FIELDS)                      \
+  struct Rec {                                        \
+    FIELDS(COMM_MEMBER)                               \
+  };                                                  \
+  const Comm_MessageLayout& Comm_LayoutOf(const Rec*);
+
+// The layout of a record type, found by overload on a typed null pointer.
+template <class Rec>
+const Comm_MessageLayout& Comm_LayoutFor() {
+  return Comm_LayoutOf(static_cast<const Rec*>(nullptr));
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The generic parser of fixed-size messages: one frame = one record of fixed
+// length. The message classes differ only in their record type, whose layout
+// gives the frame size, the accepted ids and the fields.
+//
+// Three shapes, so that each class keeps its slot order:
+//   Comm_FixedParse         ... destructor, GetFirstRecord
+//   Comm_FixedElementParse  the same, plus a plain ParseFramesQuiet for the
+//                           list parsers that decode these records as elements
+//   Comm_FixedQuietParse    ... destructor, ParseFramesQuiet, GetFirstRecord
+
+#include <span>
+
+#include "comm_frame.h"
+#include "comm_idata.h"
+
+template <class Rec>
+class Comm_FixedDecoder : public Comm_Data<Rec> {
+public:
+  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
+                  int32_t* pos) override {
+    return Decode(&value, buf, len, pos);
+  }
+
+protected:
+  // notifyValue: the value for the observer, or null for the quiet parse.
+  int Decode(const uint32_t* notifyValue, unsigned char* buf, int32_t len, int32_t* pos) {
+    this->records.clear();
+    Rec work;  // the working record the observer sees
+    Comm_MsgHead head;
+    std::span<uint8_t> workBytes(reinterpret_cast<uint8_t*>(&work), sizeof work);
+    while (static_cast<int32_t>(this->records.size()) < this->maxRecords &&
+           Comm_NextFixedFrame(Comm_LayoutFor<Rec>(), buf, len, pos, workBytes, &head) ==
+               Comm_FixedStep::decoded) {
+      this->records.push_back(work);
+      if (notifyValue != nullptr) this->NotifyFirst(*notifyValue, head, &work);
+    }
+    return this->records.empty() ? 0 : 1;
+  }
+};
+
+template <class Rec>
+class Comm_FixedParse : public Comm_FixedDecoder<Rec> {
+public:
+  virtual int GetFirstRecord(Rec* out) { return this->CopyFirstRecord(out); }
+};
+
+template <class Rec>
+class Comm_FixedElementParse : public Comm_FixedParse<Rec> {
+public:
+  int ParseFramesQuiet(unsigned char* buf, int32_t len, int32_t* pos) {
+    return this->Decode(nullptr, buf, len, pos);
+  }
+};
+
+template <class Rec>
+class Comm_FixedQuietParse : public Comm_FixedDecoder<Rec> {
+public:
+  virtual int ParseFramesQuiet(unsigned char* buf, int32_t len, int32_t* pos) {
+    return this->Decode(nullptr, buf, len, pos);
+  }
+  virtual int GetFirstRecord(Rec* out) { return this->CopyFirstRecord(out); }
+};

@@ -1,0 +1,135 @@
+// Server frames: the one place that reads and writes them.
+//
+// A frame carries one message; all numbers are big-endian on the wire:
+//
+//   offset   width    field
+//   0        1        opening delimiter 0x7B "{"
+//   1        4        length: header plus body bytes (12 + body length)
+//   5        2        type: message type id
+//   7        2        seq: sender's sequence number (never tested)
+//   9        2        idFrom: sender id
+//   11       2        idTo: receiver id (1000 for the server)
+//   13       L - 12   body: the record's fields in declared order, no gaps
+//   L + 1    1        checksum: XOR of bytes 1 to L
+//   L + 2    1        closing delimiter 0x7D "}"
+//
+// so a frame is L + 3 bytes, 15 for the header-only keep-alive. Body fields
+// are uint8, uint16, uint32, int32, f32 (IEEE single, bits big-endian) and
+// char arrays copied unchanged; each record's field list is its declaration
+// in the records headers (comm_record_layout.h says how to read them).
+//
+// The sender computes the checksum over the network-order bytes. Converting
+// a field between host and network order only reorders bytes within it, so
+// the XOR is the same before and after: fixed-size frames are tested first
+// and converted afterwards.
+//
+// Reading a fixed-size frame, N = the message's fixed length + 3:
+//   1. N bytes must remain; the read position moves past them at once.
+//   2. The XOR of bytes 1 to N - 3 must equal byte N - 2 (the range comes
+//      from the fixed length, not from the frame's own length field).
+//   3. The header and every number of the body are rewritten to host order
+//      in place, byte by byte, since frames need not be aligned.
+//   4. Byte 0 is "{", byte N - 1 is "}", type is one the message accepts and
+//      length equals the fixed length; a frame that fails is skipped.
+//   5. The body is copied field by field into the record.
+
+#include "comm_frame.h"
+
+#include "comm_bytes.h"
+#include "comm_frame_writer.h"
+#include "geo_checksum.h"
+
+#include <algorithm>
+
+uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length) {
+  constexpr int kXor = 0;  // ByteChecksum's mode that XORs
+  return ByteChecksum(Comm_Bytes(frame, 1, length).data(), static_cast<int>(length), kXor);
+}
+
+namespace {
+
+void FieldsToHost(std::span<uint8_t> area, std::span<const Comm_FieldSpec> fields) {
+  size_t off = 0;
+  for (const Comm_FieldSpec& f : fields) {
+    if (Comm_IsNumber(f.kind))
+      Comm_StoreHost(area, off, f.width, Comm_LoadBE(area, off, f.width));
+    off += f.width;
+  }
+}
+
+// After FieldsToHost the numbers already have their record bytes, so every
+// kept field is one copy.
+void FieldsToRecord(std::span<const uint8_t> area, std::span<const Comm_FieldSpec> fields,
+                    std::span<uint8_t> record) {
+  size_t off = 0;
+  for (const Comm_FieldSpec& f : fields) {
+    if (f.kind != Comm_FieldKind::SKIP)
+      Comm_CopyBytes(record, f.recordOffset, area, off, f.width);
+    off += f.width;
+  }
+}
+
+void RecordToWire(std::span<const uint8_t> record, std::span<const Comm_FieldSpec> fields,
+                  std::span<uint8_t> area) {
+  size_t off = 0;
+  for (const Comm_FieldSpec& f : fields) {
+    if (Comm_IsNumber(f.kind))
+      Comm_StoreBE(area, off, f.width, Comm_LoadHost(record, f.recordOffset, f.width));
+    else if (f.kind != Comm_FieldKind::SKIP)
+      Comm_CopyBytes(area, off, record, f.recordOffset, f.width);
+    off += f.width;
+  }
+}
+
+std::span<uint8_t> BytesOf(Comm_MsgHead& head) {
+  return {reinterpret_cast<uint8_t*>(&head), sizeof head};
+}
+
+bool Accepts(const Comm_MessageLayout& layout, uint16_t type) {
+  return std::find(layout.ids.begin(), layout.ids.end(), type) != layout.ids.end();
+}
+
+}  // namespace
+
+Comm_FixedStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
+                                   unsigned char* buf, int32_t len, int32_t* pos,
+                                   std::span<uint8_t> record, Comm_MsgHead* head) {
+  const auto& headFields = Comm_LayoutFor<Comm_MsgHead>().fields;
+  const int64_t n = int64_t{layout.length} + kCommFrameOverhead;
+  // A position outside the caller's data would read outside it.
+  if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FixedStep::noWholeFrame;
+  while (int64_t{len} - *pos >= n) {
+    std::span<uint8_t> frame(buf + *pos, static_cast<size_t>(n));
+    *pos += static_cast<int32_t>(n);
+    if (Comm_FrameChecksum(frame, layout.length) != frame[n - 2])
+      return Comm_FixedStep::badChecksum;
+    std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
+    std::span<uint8_t> body = Comm_Bytes(frame, 1 + kCommHeaderSize, layout.length - kCommHeaderSize);
+    FieldsToHost(header, headFields);
+    if (!layout.recordIsHeader) FieldsToHost(body, layout.fields);
+    FieldsToRecord(header, headFields, BytesOf(*head));
+    if (frame[0] != kCommFrameOpen || frame[n - 1] != kCommFrameClose ||
+        !Accepts(layout, head->type) || head->length != layout.length)
+      continue;
+    FieldsToRecord(layout.recordIsHeader ? header : body, layout.fields, record);
+    return Comm_FixedStep::decoded;
+  }
+  return Comm_FixedStep::noWholeFrame;
+}
+
+std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout,
+                                     const Comm_MsgHead& head, const void* record) {
+  Comm_MsgHead h = head;
+  h.length = layout.length;
+  std::vector<uint8_t> frame(layout.length + kCommFrameOverhead);
+  std::span<uint8_t> bytes(frame);
+  bytes[0] = kCommFrameOpen;
+  RecordToWire(BytesOf(h), Comm_LayoutFor<Comm_MsgHead>().fields,
+               Comm_Bytes(bytes, 1, kCommHeaderSize));
+  if (!layout.recordIsHeader)
+    RecordToWire({static_cast<const uint8_t*>(record), layout.recordSize}, layout.fields,
+                 Comm_Bytes(bytes, 1 + kCommHeaderSize, layout.length - kCommHeaderSize));
+  bytes[layout.length + 1] = Comm_FrameChecksum(bytes, layout.length);
+  bytes[layout.length + 2] = kCommFrameClose;
+  return frame;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing server frames; the format is described in comm_frame.cpp.
+
+#include <cstdint>
+#include <span>
+
+#include "comm_msghead.h"
+
+constexpr uint8_t kCommFrameOpen = 0x7B;   // "{"
+constexpr uint8_t kCommFrameClose = 0x7D;  // "}"
+constexpr uint32_t kCommHeaderSize = 12;   // the smallest length field
+// Delimiters and checksum: a frame is its length field plus these bytes.
+constexpr uint32_t kCommFrameOverhead = 3;
+
+// XOR of frame bytes 1 to length: what frame byte length + 1 must hold.
+uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length);
+
+// Outcome of one step of the fixed-size reading loop.
+enum class Comm_FixedStep {
+  decoded,         // a frame passed every check; record and head are filled
+  badChecksum,     // a frame was consumed and failed its checksum: stop
+  noWholeFrame,    // fewer bytes than one frame remain; nothing consumed
+};
+
+// Walks buf from *pos over frames of layout's fixed size: consumes each frame
+// before testing it, stops at the first bad checksum, skips frames that fail
+// the delimiter, type or length check, and decodes the first good one into
+// record (the bytes of a record struct) and head.
+Comm_FixedStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
+                                   unsigned char* buf, int32_t len, int32_t* pos,
+                                   std::span<uint8_t> record, Comm_MsgHead* head);
