@@ -50,6 +50,9 @@ Geo_string Geo_GetExtension(const Geo_string& name);
 // Splits at the last "/" or "\": the folder without the separator and the
 // name after it. False, outputs untouched, when there is no separator.
 bool Geo_SplitPath(const Geo_string& path, Geo_string& folder, Geo_string& name);
+// The folder and the name joined by one "/": a separator that ends the
+// folder is not doubled, and an empty folder gives the name alone.
+Geo_string Geo_JoinPath(const Geo_string& folder, const Geo_string& name);
 
 // Full path of the running program file; empty when it cannot be read.
 Geo_string Geo_GetModuleFileName();

@@ -132,6 +132,17 @@ Geo_string Geo_GetProgramFolder() {
   return separator == Geo_string::npos ? Geo_string() : Geo_string(program.substr(0, separator));
 }
 
+Geo_string Geo_JoinPath(const Geo_string& folder, const Geo_string& name) {
+  if (folder.empty()) {
+    return name;
+  }
+  const wchar_t last = folder.back();
+  if (last == L'/' || last == L'\\') {
+    return folder + name;
+  }
+  return folder + L"/" + name;
+}
+
 bool Geo_IsPlainName(const Geo_string& name) {
   if (name.empty() || name == L"." || name == L"..") {
     return false;

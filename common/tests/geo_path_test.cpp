@@ -84,6 +84,23 @@ TEST(GeoPath, SplitPathAcceptsBothSeparators) {
   EXPECT_EQ(name, L"kept too");
 }
 
+TEST(GeoPath, JoinPathUsesOneSlash) {
+  struct Case {
+    const wchar_t* folder;
+    const wchar_t* name;
+    const wchar_t* joined;
+  };
+  const Case cases[] = {
+      {L"/opt/ombrix", L"config.xml", L"/opt/ombrix/config.xml"},
+      {L"/opt/ombrix/", L"config.xml", L"/opt/ombrix/config.xml"},
+      {L"\\Storage Card\\", L"项目", L"\\Storage Card\\项目"},
+      {L"", L"config.xml", L"config.xml"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Geo_JoinPath(c.folder, c.name), c.joined);
+  }
+}
+
 TEST(GeoPath, PlainName) {
   struct Case {
     const wchar_t* name;

@@ -1,0 +1,121 @@
+#include "xml_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "geo_path.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written < 0)
+      return false;
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool XmlFile::Load(const Geo_string& path) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rb"));
+  if (!file)
+    return false;
+  // The files hold code-page bytes under the declared encoding "gb2312";
+  // the legacy mode passes every byte through for XmlText to convert.
+  return doc.LoadFile(file.get(), TIXML_ENCODING_LEGACY);
+}
+
+bool XmlFile::Save(const Geo_string& path, mode_t mode) const {
+  TiXmlPrinter printer;
+  if (!doc.Accept(&printer))
+    return false;
+  const std::string target = Geo_PathToNative(path);
+  std::string temporary = target + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0)
+    return false;
+  bool ok = WriteAll(fd, printer.Str()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok)
+    ::unlink(temporary.c_str());
+  return ok;
+}
+
+TiXmlElement* XmlFile::Root(const char* name) {
+  TiXmlElement* root = doc.RootElement();
+  return root && root->ValueStr() == name ? root : nullptr;
+}
+
+bool XmlToCodePage(const Geo_string& text, std::string& bytes) {
+  bytes = text.toMultiByte();
+  // A character without a GBK form comes out replaced (or the whole text
+  // empty); storing that would silently change the value, so only a text
+  // that reads back the same is accepted.
+  return Geo_string(bytes) == text;
+}
+
+Geo_string XmlText(const TiXmlElement* element) {
+  const TiXmlNode* child = element->FirstChild();
+  const TiXmlText* text = child ? child->ToText() : nullptr;
+  return text ? Geo_string(text->Value()) : Geo_string();
+}
+
+bool XmlSetText(TiXmlElement* element, const Geo_string& text) {
+  std::string bytes;
+  if (!XmlToCodePage(text, bytes))
+    return false;
+  if (TiXmlNode* first = element->FirstChild())
+    element->RemoveChild(first);
+  element->LinkEndChild(new TiXmlText(bytes));
+  return true;
+}
+
+Geo_string XmlAttribute(const TiXmlElement* element, const char* name) {
+  const char* value = element->Attribute(name);
+  return value ? Geo_string(value) : Geo_string();
+}
+
+Geo_string XmlFirstAttribute(const TiXmlElement* element) {
+  const TiXmlAttribute* first = element->FirstAttribute();
+  return first ? Geo_string(first->Value()) : Geo_string();
+}
+
+int XmlIntAttribute(const TiXmlElement* element, const char* name) {
+  return XmlAttribute(element, name).toInt();
+}
+
+bool XmlSetAttribute(TiXmlElement* element, const char* name, const Geo_string& value) {
+  std::string bytes;
+  if (!XmlToCodePage(value, bytes))
+    return false;
+  element->SetAttribute(name, bytes);
+  return true;
+}
+
+bool WriteXmlChild(TiXmlElement* parent, const char* name, const Geo_string& value) {
+  std::string bytes;
+  if (!parent || !XmlToCodePage(value, bytes))
+    return false;
+  auto* child = new TiXmlElement(name);
+  if (!bytes.empty())
+    child->LinkEndChild(new TiXmlText(bytes));
+  parent->LinkEndChild(child);
+  return true;
+}
