@@ -1,0 +1,140 @@
+// The drawing layer against plain QPainter: 100,000 10-vertex polylines and
+// 100,000 filled 10-vertex polygons on a 480x640 RGB32 surface, drawn once
+// through the layer and once with one QPainter, in the same run; the ratio
+// of their times is printed at the end (target: at most 1.3).
+//
+// Shapes are map-feature sized: each one's vertices lie within 64 pixels of
+// a random centre, which may lie near the border so that clipping happens.
+#include "gdi/gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 640, kShapes = 100000, kVertices = 10, kReach = 32;
+
+struct Shapes {
+  std::vector<POINT> points;   // kShapes * kVertices
+  std::vector<QPoint> qpoints;
+  Shapes() {
+    std::mt19937 random(12);
+    std::uniform_int_distribution<int> cx(0, kWidth - 1), cy(0, kHeight - 1), d(-kReach, kReach);
+    for (int s = 0; s < kShapes; ++s) {
+      int x = cx(random), y = cy(random);
+      for (int v = 0; v < kVertices; ++v) {
+        POINT p{x + d(random), y + d(random)};
+        points.push_back(p);
+        qpoints.emplace_back(p.x, p.y);
+      }
+    }
+  }
+};
+
+const Shapes& TheShapes() {
+  static const Shapes shapes;
+  return shapes;
+}
+
+const COLORREF kLine = RGB(200, 30, 30), kFill = RGB(90, 160, 230);
+
+void LayerPolylines(benchmark::State& state) {
+  const Shapes& s = TheShapes();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  HDC dc = CreateSurfaceDC(&image, 96, 96);
+  HPEN pen = CreatePen(PS_SOLID, 1, kLine);
+  HGDIOBJ old = SelectObject(dc, pen);
+  for (auto _ : state)
+    for (int i = 0; i < kShapes; ++i) Polyline(dc, &s.points[size_t(i * kVertices)], kVertices);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  DeleteDC(dc);
+}
+
+void QPainterPolylines(benchmark::State& state) {
+  const Shapes& s = TheShapes();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QPen pen(QColor(200, 30, 30), 1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setCosmetic(true);  // Qt's fastest hairline
+  p.setPen(pen);
+  for (auto _ : state)
+    for (int i = 0; i < kShapes; ++i) p.drawPolyline(&s.qpoints[size_t(i * kVertices)], kVertices);
+}
+
+void LayerPolygons(benchmark::State& state) {
+  const Shapes& s = TheShapes();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  HDC dc = CreateSurfaceDC(&image, 96, 96);
+  HPEN pen = CreatePen(PS_SOLID, 1, kLine);
+  HBRUSH brush = CreateSolidBrush(kFill);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  for (auto _ : state)
+    for (int i = 0; i < kShapes; ++i) Polygon(dc, &s.points[size_t(i * kVertices)], kVertices);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  DeleteDC(dc);
+}
+
+void QPainterPolygons(benchmark::State& state) {
+  const Shapes& s = TheShapes();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QPen pen(QColor(200, 30, 30), 1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setCosmetic(true);  // Qt's fastest hairline
+  p.setPen(pen);
+  p.setBrush(QColor(90, 160, 230));
+  for (auto _ : state)
+    for (int i = 0; i < kShapes; ++i)
+      p.drawPolygon(&s.qpoints[size_t(i * kVertices)], kVertices, Qt::OddEvenFill);
+}
+
+BENCHMARK(LayerPolylines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(QPainterPolylines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LayerPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(QPainterPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints the usual table and keeps each benchmark's time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TheShapes();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* kind : {"Polylines", "Polygons"}) {
+    std::string layer = std::string("Layer") + kind + "/iterations:3";
+    std::string plain = std::string("QPainter") + kind + "/iterations:3";
+    if (reporter.seconds.count(layer) && reporter.seconds.count(plain))
+      std::printf("%s: layer / QPainter = %.2f (target <= 1.30)\n", kind,
+                  reporter.seconds[layer] / reporter.seconds[plain]);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

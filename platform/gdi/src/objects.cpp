@@ -1,0 +1,239 @@
+// Pens, brushes, fonts, bitmaps and palettes: creation, the stock set,
+// selection into contexts and deletion.
+//
+// Deletion rules: a stock object is never deleted (the call succeeds and
+// does nothing, so shared cleanup code may pass one); an object still
+// selected into a context is refused; a bitmap is selected into at most one
+// memory context at a time.
+#include "gdi_object.h"
+
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+std::mutex& RegistryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<GdiObject*>& Registry() {
+  static std::unordered_set<GdiObject*> live;
+  return live;
+}
+
+GdiObject* MakeStock(ObjectKind kind) {
+  GdiObject* o = NewObject(kind);
+  o->stock = true;
+  return o;
+}
+GdiObject* StockBrush(COLORREF c) {
+  GdiObject* o = MakeStock(ObjectKind::Brush);
+  o->brush = QBrush(ToQColor(c));
+  return o;
+}
+GdiObject* StockPen(int style, COLORREF c) {
+  GdiObject* o = MakeStock(ObjectKind::Pen);
+  o->logPen = LOGPEN{UINT(style), POINT{1, 0}, c};
+  return o;
+}
+
+struct StockSet {
+  GdiObject* objects[DEFAULT_PALETTE + 1] = {};
+  GdiObject* defaultBitmap = nullptr;
+  StockSet() {
+    objects[WHITE_BRUSH] = StockBrush(RGB(255, 255, 255));
+    objects[LTGRAY_BRUSH] = StockBrush(RGB(192, 192, 192));
+    objects[GRAY_BRUSH] = StockBrush(RGB(128, 128, 128));
+    objects[DKGRAY_BRUSH] = StockBrush(RGB(64, 64, 64));
+    objects[BLACK_BRUSH] = StockBrush(RGB(0, 0, 0));
+    objects[NULL_BRUSH] = MakeStock(ObjectKind::Brush);
+    objects[NULL_BRUSH]->hollow = true;
+    objects[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
+    objects[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
+    objects[NULL_PEN] = StockPen(PS_NULL, RGB(0, 0, 0));
+    objects[SYSTEM_FONT] = MakeStock(ObjectKind::Font);  // lfHeight 0: default size
+    objects[DEFAULT_PALETTE] = MakeStock(ObjectKind::Palette);
+    // Memory contexts start on a 1x1 bitmap that is never drawn on.
+    defaultBitmap = MakeStock(ObjectKind::Bitmap);
+    defaultBitmap->image = QImage(1, 1, QImage::Format_RGB32);
+    defaultBitmap->image.fill(Qt::black);
+  }
+};
+const StockSet& Stock() {
+  static const StockSet set;
+  return set;
+}
+
+GdiObject** SlotOf(HDC dc, ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Pen: return &dc->pen;
+    case ObjectKind::Brush: return &dc->brush;
+    case ObjectKind::Font: return &dc->font;
+    case ObjectKind::Bitmap: return &dc->bitmap;
+    case ObjectKind::Palette: return &dc->palette;
+  }
+  return nullptr;
+}
+
+bool SelectBitmap(HDC dc, GdiObject* bitmap) {
+  if (dc->surface) return false;  // a window surface has no selectable bitmap
+  {
+    std::lock_guard g(RegistryMutex());
+    if (!bitmap->stock && bitmap->selectedIn && bitmap->selectedIn != dc) return false;
+    if (!bitmap->stock) bitmap->selectedIn = dc;
+    if (dc->bitmap && !dc->bitmap->stock && dc->bitmap != bitmap) dc->bitmap->selectedIn = nullptr;
+  }
+  ClosePainter(dc);
+  dc->target = bitmap->stock ? nullptr : &bitmap->image;
+  return true;
+}
+
+}  // namespace
+
+GdiObject* NewObject(ObjectKind kind) {
+  auto* o = new GdiObject{};
+  o->kind = kind;
+  std::lock_guard g(RegistryMutex());
+  Registry().insert(o);
+  return o;
+}
+
+GdiObject* LiveObject(HGDIOBJ handle) {
+  if (!handle) return nullptr;
+  std::lock_guard g(RegistryMutex());
+  return Registry().count(handle) ? handle : nullptr;
+}
+
+void AdjustSelections(GdiObject* object, int delta) {
+  if (!object) return;
+  std::lock_guard g(RegistryMutex());
+  object->selections += delta;
+  if (object->kind == ObjectKind::Bitmap && delta < 0 && object->selections == 0)
+    object->selectedIn = nullptr;
+}
+
+GdiObject* StockObject(int index) {
+  if (index < 0 || index > DEFAULT_PALETTE) return nullptr;
+  return Stock().objects[index];
+}
+
+GdiObject* DefaultBitmap() { return Stock().defaultBitmap; }
+
+extern "C" {
+
+HGDIOBJ GetStockObject(int index) { return StockObject(index); }
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+  GdiObject* o = NewObject(ObjectKind::Pen);
+  o->logPen = LOGPEN{UINT(style), POINT{width < 1 ? 1 : width, 0}, colour & 0xFFFFFF};
+  return o;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  GdiObject* o = NewObject(ObjectKind::Brush);
+  o->brush = QBrush(ToQColor(colour));
+  return o;
+}
+
+HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
+  if (!packedDib || usage != DIB_RGB_COLORS) return nullptr;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, packedDib, sizeof header);
+  int entries = DibTableEntries(header);
+  if (entries < 0) return nullptr;
+  auto* bytes = static_cast<const uint8_t*>(packedDib);
+  auto* table = reinterpret_cast<const RGBQUAD*>(bytes + header.biSize);
+  const uint8_t* bits = bytes + header.biSize + size_t(entries) * sizeof(RGBQUAD);
+  QImage pattern;
+  if (!DecodeDib(header, table, bits, &pattern)) return nullptr;
+  GdiObject* o = NewObject(ObjectKind::Brush);
+  o->brush = QBrush(pattern);
+  return o;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+  if (!font) return nullptr;
+  GdiObject* o = NewObject(ObjectKind::Font);
+  o->logFont = *font;
+  o->logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+  return o;
+}
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+  // A true-colour surface has no use for a palette; the handle exists so
+  // that the callers' select and realize sequence runs unchanged.
+  if (!palette) return nullptr;
+  return NewObject(ObjectKind::Palette);
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+  GdiObject* p = LiveObject(palette);
+  if (!dc || !p || p->kind != ObjectKind::Palette) return nullptr;
+  DcLock lock(dc);
+  GdiObject* previous = dc->palette;
+  AdjustSelections(p, +1);
+  AdjustSelections(previous, -1);
+  dc->palette = p;
+  return previous;
+}
+
+UINT RealizePalette(HDC) { return 0; }
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  GdiObject* o = LiveObject(object);
+  if (!dc || !o || o->kind == ObjectKind::Palette) return nullptr;
+  DcLock lock(dc);
+  GdiObject** slot = SlotOf(dc, o->kind);
+  GdiObject* previous = *slot;
+  if (o->kind == ObjectKind::Bitmap && !SelectBitmap(dc, o)) return nullptr;
+  AdjustSelections(o, +1);
+  AdjustSelections(previous, -1);
+  *slot = o;
+  if (o->kind == ObjectKind::Pen) dc->appliedPen = nullptr;
+  if (o->kind == ObjectKind::Brush) dc->appliedBrush = nullptr;
+  return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  std::lock_guard g(RegistryMutex());
+  if (!object || !Registry().count(object)) return FALSE;
+  if (object->stock) return TRUE;
+  if (object->selections > 0) return FALSE;
+  Registry().erase(object);
+  delete object;
+  return TRUE;
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
+  if (!dc) return nullptr;
+  switch (kind) {
+    case OBJ_PEN: return dc->pen;
+    case OBJ_BRUSH: return dc->brush;
+    case OBJ_FONT: return dc->font;
+    case OBJ_PAL: return dc->palette;
+    case OBJ_BITMAP: return dc->bitmap;
+  }
+  return nullptr;
+}
+
+int GetObjectW(HGDIOBJ object, int size, void* out) {
+  GdiObject* o = LiveObject(object);
+  if (!o || !out) return 0;
+  auto copy = [&](const auto& value) {
+    if (size < int(sizeof value)) return 0;
+    std::memcpy(out, &value, sizeof value);
+    return int(sizeof value);
+  };
+  switch (o->kind) {
+    case ObjectKind::Pen: return copy(o->logPen);
+    case ObjectKind::Font: return copy(o->logFont);
+    case ObjectKind::Bitmap: {
+      BITMAP b{0, o->image.width(), o->image.height(), LONG(o->image.bytesPerLine()), 1, 32,
+               nullptr};
+      return copy(b);
+    }
+    default: return 0;
+  }
+}
+
+}  // extern "C"

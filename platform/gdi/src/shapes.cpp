@@ -1,0 +1,112 @@
+// Lines, polygons, ellipses, rectangles and FillRect.
+//
+// Boxes: the handheld's Ellipse and Rectangle exclude the right and bottom
+// edge. Qt strokes a 1-pixel outline to the right of and below the
+// mathematical edge and fills pixels whose centres lie inside, so the box
+// handed to Qt is one pixel smaller: the outline lands on l..r-1 and a
+// null-pen interior on l..r-2, both as on the handheld.
+#include "gdi_object.h"
+
+#include <QPoint>
+#include <QRectF>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Converted points of one call; a drawing context belongs to one thread.
+const QPoint* ToQPoints(const POINT* points, int count) {
+  thread_local std::vector<QPoint> buffer;
+  buffer.resize(size_t(count));
+  for (int i = 0; i < count; ++i) buffer[size_t(i)] = QPoint(points[i].x, points[i].y);
+  return buffer.data();
+}
+
+QRectF ShapeBox(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  return QRectF(left, top, right - left - 1, bottom - top - 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
+  if (!dc) return FALSE;
+  DcLock lock(dc);
+  if (previous) *previous = dc->position;
+  dc->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+  if (!dc) return FALSE;
+  DcLock lock(dc);
+  if (ThinSolidPen(dc))
+    DrawThinLine(dc, dc->position, POINT{x, y});
+  else if (PrepareShape(dc))
+    dc->painter.drawLine(dc->position.x, dc->position.y, x, y);
+  dc->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  if (!dc || !points || count < 2) return FALSE;
+  DcLock lock(dc);
+  if (ThinSolidPen(dc))
+    for (int i = 0; i + 1 < count; ++i) DrawThinLine(dc, points[i], points[i + 1]);
+  else if (PrepareShape(dc))
+    dc->painter.drawPolyline(ToQPoints(points, count), count);
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  if (!dc || !points || count < 2) return FALSE;
+  DcLock lock(dc);
+  const bool thin = ThinSolidPen(dc);
+  if (!(thin && dc->brush->hollow) && PrepareShape(dc)) {
+    if (thin) {
+      dc->painter.setPen(Qt::NoPen);  // the outline is stepped below
+      dc->appliedPen = nullptr;
+    }
+    dc->painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
+  }
+  if (thin)
+    for (int i = 0; i < count; ++i) DrawThinLine(dc, points[i], points[(i + 1) % count]);
+  return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  if (!dc) return FALSE;
+  DcLock lock(dc);
+  if (left != right && top != bottom && PrepareShape(dc))
+    dc->painter.drawEllipse(ShapeBox(left, top, right, bottom));
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  if (!dc) return FALSE;
+  DcLock lock(dc);
+  if (left != right && top != bottom && PrepareShape(dc))
+    dc->painter.drawRect(ShapeBox(left, top, right, bottom));
+  return TRUE;
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  GdiObject* b = LiveObject(brush);
+  if (!dc || !rect || !b || b->kind != ObjectKind::Brush) return 0;
+  DcLock lock(dc);
+  if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
+  QPainter* p = OpenPainter(dc);
+  if (!p) return 1;
+  // FillRect ignores the ROP2 mode: it always copies the brush.
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
+              b->brush);
+  dc->appliedRop = 0;
+  return 1;
+}
+
+}  // extern "C"
