@@ -1,0 +1,76 @@
+#include "object_record.h"
+
+#include <string>
+
+#include "geo_string.h"
+#include "gis_class_registry.h"
+#include "gis_persist_context.h"
+#include "stream_io.h"
+
+namespace korvath_map {
+
+uint32_t SaveObjectRecord(ITF_Persist* self, ITF_StreamX* stream, Gis_PersistContext* context) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  uint32_t id = 0;
+  if (context) {
+    Gis_ObjPtr<ITF_Persist> identity;
+    identity.QueryFrom(self, L"Gis_Persist");
+    if (uint32_t known = context->FindId(identity.get())) {
+      WriteU32(stream, known);
+      return span.Moved();
+    }
+    id = context->AddObject(identity.get());
+  }
+  const std::string name = Geo_ToUTF16LE(self->GetClassName());
+  WriteU32(stream, id);
+  WriteU32(stream, static_cast<uint32_t>(name.size() / 2));
+  WriteBytes(stream, name.data(), static_cast<uint32_t>(name.size()));
+  self->Save(stream, context);
+  return span.Moved();
+}
+
+uint32_t SaveObjectWithFreshContext(ITF_Persist* self, ITF_StreamX* stream) {
+  Gis_PersistContext context;
+  return SaveObjectRecord(self, stream, &context);
+}
+
+uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
+                    Gis_PersistContext* context) {
+  *out = nullptr;
+  if (!stream) return 0;
+  StreamSpan span(stream.get());
+  uint32_t id = 0;
+  if (!ReadU32(stream.get(), id)) return span.Moved();
+  if (context && id != 0) {
+    Gis_ObjPtr<ITF_Persist> seen;
+    context->FindObject(id, &seen);
+    if (seen) {
+      *out = seen.get();
+      return span.Moved();
+    }
+  }
+  uint32_t units = 0;
+  if (!ReadU32(stream.get(), units) || units >= kMaxClassNameUnits) return span.Moved();
+  // Per call, off the stack: records nest, and so do calls of LoadObject.
+  std::string name(2 * units, '\0');
+  name.resize(stream->ReadRaw(name.data(), 2 * units));
+
+  Gis_ObjPtr<ITF_Obj> made;
+  CreateObjectByName(Geo_FromUTF16LE(name.data(), name.size()).c_str(), &made);
+  Gis_ObjPtr<ITF_Persist> persist;
+  if (!persist.QueryFrom(made.get(), L"Gis_Persist")) return span.Moved();
+  // Registered before the body is read, so a reference back to this object
+  // from inside its own body finds it.
+  if (context && id != 0) context->RegisterObject(id, persist.get());
+  *out = persist.get();
+  persist->Load(stream.get(), context);
+  return span.Moved();
+}
+
+uint32_t LoadObjectWithFreshContext(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out) {
+  Gis_PersistContext context;
+  return LoadObject(stream, out, &context);
+}
+
+}  // namespace korvath_map

@@ -1,0 +1,130 @@
+// The built library as the main program sees it: loaded with dlopen from
+// the program folder, entry points resolved by name, and nothing of ours
+// visible beyond them.
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "carto_exports.h"
+#include "itf_streamx.h"
+
+using namespace korvath_map;
+
+namespace {
+
+const std::string kLibrary = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
+
+// The exported functions of this part of the engine.
+const char* const kExports[] = {"create_obj", "instantiate", "set_EngineWorkspace"};
+
+class Library : public ::testing::Test {
+protected:
+  void SetUp() override {
+    handle_ = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+    createObj_ = reinterpret_cast<decltype(&create_obj)>(dlsym(handle_, "create_obj"));
+    instantiate_ = reinterpret_cast<decltype(&instantiate)>(dlsym(handle_, "instantiate"));
+    ASSERT_NE(createObj_, nullptr);
+    ASSERT_NE(instantiate_, nullptr);
+  }
+  void TearDown() override {
+    if (handle_) dlclose(handle_);
+  }
+
+  void* handle_ = nullptr;
+  decltype(&create_obj) createObj_ = nullptr;
+  decltype(&instantiate) instantiate_ = nullptr;
+};
+
+TEST_F(Library, EveryExportResolvesByName) {
+  for (const char* name : kExports) EXPECT_NE(dlsym(handle_, name), nullptr) << name;
+}
+
+TEST_F(Library, CreatesEveryRegisteredClass) {
+  const wchar_t* const classes[] = {
+      L"Gis_MemoryStream", L"Gis_AnsiString",
+      L"Gis_IntArray", L"Gis_DoubleArray", L"Gis_StringArray", L"Gis_ObjArray", L"Gis_PersistArray",
+      L"Gis_IntMapInt", L"Gis_IntMapDouble", L"Gis_IntMapString", L"Gis_IntMapObj", L"Gis_IntMapPersist",
+      L"Gis_StringMapInt", L"Gis_StringMapDouble", L"Gis_StringMapObj", L"Gis_StringMapPersist",
+  };
+  for (const wchar_t* name : classes) {
+    ITF_Obj* obj = nullptr;
+    ASSERT_EQ(createObj_(name, &obj), 1) << std::string(name, name + std::wcslen(name));
+    EXPECT_EQ(obj->GetRefCount(), 1u);
+    EXPECT_STREQ(obj->GetClassName(), name);
+    EXPECT_EQ(obj->Release(), 0u);
+  }
+}
+
+TEST_F(Library, ObjectRecordRoundTripThroughTheExports) {
+  ITF_Obj* raw = nullptr;
+  ASSERT_EQ(createObj_(L"Gis_MemoryStream", &raw), 1);
+  Gis_ObjPtr<ITF_StreamX> stream;
+  stream.QueryFrom(raw, L"ITF_StreamX");
+  raw->Release();
+  // id 0, "Gis_AnsiString" (14 units), body "abc"
+  std::string record("\0\0\0\0\x0e\0\0\0", 8);
+  for (char c : std::string("Gis_AnsiString")) record += std::string{c, '\0'};
+  record += std::string("\x03\0\0\0abc", 7);
+  stream->WriteRaw(record.data(), static_cast<uint32_t>(record.size()));
+  stream->Seek(0, kSeekBegin);
+
+  ITF_Obj* loaded = nullptr;
+  EXPECT_EQ(instantiate_(stream.get(), &loaded), record.size());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_STREQ(loaded->GetClassName(), L"Gis_AnsiString");
+  EXPECT_EQ(loaded->Release(), 0u);
+}
+
+// Our own names: the engine's namespace and the prefixes of the engine and
+// the utility library linked into it.
+bool IsOurs(const std::string& symbol) {
+  for (const char* mark : {"korvath_map", "Gis_", "ITF_", "Geo_", "_ClassFactory"})
+    if (symbol.find(mark) != std::string::npos) return true;
+  return symbol.find("::") == std::string::npos && symbol.find('(') == std::string::npos;
+}
+
+bool IsAllowed(const std::string& symbol) {
+  for (const char* name : kExports)
+    if (symbol == name) return true;
+  // Linker bounds and the coverage sections of instrumented builds.
+  for (const char* name : {"_init", "_fini", "_edata", "_end", "__bss_start"})
+    if (symbol == name) return true;
+  if (symbol.rfind("__start_", 0) == 0 || symbol.rfind("__stop_", 0) == 0) return true;
+  // Type information of exception types that cross libraries.
+  for (const char* kind : {"typeinfo for ", "typeinfo name for ", "vtable for "}) {
+    if (symbol.rfind(kind, 0) == 0) {
+      std::string type = symbol.substr(std::string(kind).size());
+      return type.find("Exception") != std::string::npos || type.find("Error") != std::string::npos;
+    }
+  }
+  return false;
+}
+
+TEST(LibrarySymbols, OnlyTheExportsAreVisible) {
+  std::string command = "nm -D --defined-only -C '" + kLibrary + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> nm(popen(command.c_str(), "r"), pclose);
+  ASSERT_NE(nm, nullptr);
+  char line[8192];
+  int exports = 0;
+  while (std::fgets(line, sizeof line, nm.get())) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    // "address type name"
+    size_t second = text.find(' ', text.find(' ') + 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    std::string symbol = text.substr(second + 1);
+    if (!IsOurs(symbol)) continue;
+    EXPECT_TRUE(IsAllowed(symbol)) << symbol;
+    for (const char* name : kExports) exports += symbol == name;
+  }
+  EXPECT_EQ(exports, 3);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The interfaces are a binary contract: the main program and other engine
+// parts call operations by their place in the virtual table. Under the
+// Itanium ABI a pointer to a virtual member function holds 1 + the byte
+// offset of its slot, i.e. 1 + 8 x slot on a 64-bit target; each entry
+// below fails when an operation moves.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "itf_maps.h"
+
+using namespace korvath_map;
+
+namespace {
+
+template <class M>
+long SlotOf(M member) {
+  static_assert(sizeof(M) == 2 * sizeof(long));
+  long encoded;
+  std::memcpy(&encoded, &member, sizeof encoded);
+  return (encoded - 1) / static_cast<long>(sizeof(void*));
+}
+
+struct SlotCase {
+  const char* operation;
+  long actual;
+  long expected;
+};
+
+// Overloaded operations need their exact type to be named.
+using SaveObjectWithContext = uint32_t (ITF_Persist::*)(ITF_StreamX*, Gis_PersistContext*);
+using SaveObjectOwnContext = uint32_t (ITF_Persist::*)(ITF_StreamX*);
+
+#define SLOT(member, slot) SlotCase{#member, SlotOf(&member), slot}
+
+// The operations after ITF_Persist (slot 11 onwards) or after ITF_Obj
+// (slot 7 onwards) of one list or map interface.
+#define LIST_SLOTS(Itf, first)                                                             \
+  SLOT(Itf::Add, first), SLOT(Itf::SetAt, first + 1), SLOT(Itf::GetAt, first + 2),         \
+      SLOT(Itf::Clear, first + 3), SLOT(Itf::Resize, first + 4), SLOT(Itf::GetCount, first + 5)
+#define MAP_SLOTS(Itf, first)                                                                \
+  SLOT(Itf::Set, first), SLOT(Itf::Get, first + 1), SLOT(Itf::GetAt, first + 2),             \
+      SLOT(Itf::GetKeys, first + 3), SLOT(Itf::GetValues, first + 4), SLOT(Itf::Clear, first + 5), \
+      SLOT(Itf::GetCount, first + 6)
+
+TEST(SlotLayout, EveryOperationSitsInItsSlot) {
+  const SlotCase cases[] = {
+      SLOT(ITF_Obj::Reserved, 0), SLOT(ITF_Obj::AddRef, 1), SLOT(ITF_Obj::Release, 2),
+      SLOT(ITF_Obj::GetRefCount, 3), SLOT(ITF_Obj::QueryInterface, 4),
+      SLOT(ITF_Obj::GetClassName, 5), SLOT(ITF_Obj::Clone, 6),
+
+      SLOT(ITF_Persist::Save, 7), SLOT(ITF_Persist::Load, 8),
+      SlotCase{"ITF_Persist::SaveObject(stream, context)",
+               SlotOf(static_cast<SaveObjectWithContext>(&ITF_Persist::SaveObject)), 9},
+      SlotCase{"ITF_Persist::SaveObject(stream)",
+               SlotOf(static_cast<SaveObjectOwnContext>(&ITF_Persist::SaveObject)), 10},
+
+      SLOT(ITF_StreamX::IsReadOnly, 7), SLOT(ITF_StreamX::Seek, 8), SLOT(ITF_StreamX::GetPosition, 9),
+      SLOT(ITF_StreamX::IsEOF, 10), SLOT(ITF_StreamX::IsBOF, 11), SLOT(ITF_StreamX::Read, 12),
+      SLOT(ITF_StreamX::Write, 13), SLOT(ITF_StreamX::SetSize, 14), SLOT(ITF_StreamX::GetSize, 15),
+      SLOT(ITF_StreamX::GetBuffer, 16), SLOT(ITF_StreamX::Attach, 17), SLOT(ITF_StreamX::Detach, 18),
+      SLOT(ITF_StreamX::SaveToFile, 19), SLOT(ITF_StreamX::LoadFromFile, 20),
+      SLOT(ITF_StreamX::ReadRaw, 21), SLOT(ITF_StreamX::WriteRaw, 22), SLOT(ITF_StreamX::CopyTo, 23),
+
+      SLOT(ITF_AnsiString::Set, 11), SLOT(ITF_AnsiString::Get, 12), SLOT(ITF_AnsiString::GetLength, 13),
+
+      LIST_SLOTS(ITF_IntArray, 11), LIST_SLOTS(ITF_DoubleArray, 11), LIST_SLOTS(ITF_StringArray, 11),
+      LIST_SLOTS(ITF_ObjArray, 7), LIST_SLOTS(ITF_PersistArray, 11),
+
+      MAP_SLOTS(ITF_IntMapInt, 11), MAP_SLOTS(ITF_IntMapDouble, 11), MAP_SLOTS(ITF_IntMapString, 11),
+      MAP_SLOTS(ITF_IntMapObj, 7), MAP_SLOTS(ITF_IntMapPersist, 11),
+      MAP_SLOTS(ITF_StringMapInt, 11), MAP_SLOTS(ITF_StringMapDouble, 11),
+      MAP_SLOTS(ITF_StringMapObj, 7), MAP_SLOTS(ITF_StringMapPersist, 11),
+  };
+  for (const SlotCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.operation;
+}
+
+TEST(SlotLayout, SmartPointerIsOnePointerWide) {
+  EXPECT_EQ(sizeof(Gis_ObjPtr<ITF_Obj>), sizeof(void*));
+  EXPECT_EQ(sizeof(Gis_ObjPtr<ITF_StreamX>), sizeof(void*));
+}
+
+}  // namespace
