@@ -7,8 +7,9 @@
 // a set of them.
 struct ControlPoint {
   Geo_string name;   // point name
-  double east = 0;   // target east, metres in the target projection
-  double north = 0;  // target north
+  double east = 0;   // target east: metres in the target projection, or
+                     // decimal degrees of longitude without one
+  double north = 0;  // target north: metres, or decimal degrees of latitude
   double h = 0;      // target height, metres
   double B = 0;      // WGS 84 latitude, packed ddd.mmss
   double L = 0;      // WGS 84 longitude, packed ddd.mmss

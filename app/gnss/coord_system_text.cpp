@@ -111,6 +111,7 @@ int CCoordTransform::SetSpatialReference(const Geo_string& text) {
   }
   m_target = ellipsoid;
   m_proj = proj;
+  UpdateDerived();
   return 1;
 }
 

@@ -9,28 +9,52 @@
 #include "packed_angle.h"
 
 namespace {
+constexpr double kRadToDeg = 57.29577951308232;
+
 bool AllFinite(double a, double b, double c) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 }  // namespace
 
-CCoordTransform::CCoordTransform() { ClearSevenSigmas(); }
+CCoordTransform::CCoordTransform() : m_shape{EllipsoidShape(m_source), EllipsoidShape(m_target)} {
+  ClearSevenSigmas();
+  UpdateDerived();
+}
 
 CCoordTransform::~CCoordTransform() = default;
 
-const EllipsoidParam& CCoordTransform::Ellipsoid(int selector) const {
-  return selector == kSourceEllipsoid ? m_source : m_target;
+const EllipsoidShape& CCoordTransform::Shape(int selector) const {
+  return m_shape[selector == kSourceEllipsoid ? 0 : 1];
+}
+
+double CCoordTransform::OriginArc(int selector) const {
+  return m_originArc[selector == kSourceEllipsoid ? 0 : 1];
+}
+
+void CCoordTransform::UpdateDerived() {
+  m_shape[0] = EllipsoidShape(m_source);
+  m_shape[1] = EllipsoidShape(m_target);
+  m_centralMeridian = DmsToRadians(m_proj.centralMeridian);
+  // Nearly always 0: the latitude of origin is the equator.
+  const double origin = DmsToRadians(m_proj.originLatitude);
+  for (int i = 0; i < 2; ++i) m_originArc[i] = origin == 0 ? 0 : m_shape[i].MeridianArc(origin);
 }
 
 void CCoordTransform::ClearSevenSigmas() {
   for (double& s : m_sevenSigma) s = 0;
 }
 
-void CCoordTransform::SetProjParam(const ProjectionParam& proj) { m_proj = proj; }
+void CCoordTransform::SetProjParam(const ProjectionParam& proj) {
+  m_proj = proj;
+  UpdateDerived();
+}
 
 void CCoordTransform::GetProjParam(ProjectionParam& proj) const { proj = m_proj; }
 
-void CCoordTransform::SetTargetEllipsoid(const EllipsoidParam& ellipsoid) { m_target = ellipsoid; }
+void CCoordTransform::SetTargetEllipsoid(const EllipsoidParam& ellipsoid) {
+  m_target = ellipsoid;
+  UpdateDerived();
+}
 
 void CCoordTransform::GetTransMethod(int32_t& method) const { method = m_method; }
 
@@ -52,12 +76,12 @@ bool CCoordTransform::GeographicToPlane(double lon, double lat, double h, double
     double X, Y, Z, Xs, Ys, Zs, Bt, Lt;
     GeodeticToGeocentric(kSourceEllipsoid, B, L, h, X, Y, Z);
     SevenParamShift(X, Y, Z, Xs, Ys, Zs);
-    if (!GeocentricToGeodetic(kTargetEllipsoid, Xs, Ys, Zs, Bt, Lt, hh)) return false;
+    if (!GeodeticFromGeocentric(kTargetEllipsoid, Xs, Ys, Zs, Bt, Lt, hh)) return false;
     if (projected) {
-      GaussForward(kTargetEllipsoid, Bt, Lt, n, e);
+      GaussForwardRadians(kTargetEllipsoid, Bt, Lt, n, e);
     } else {
-      e = DmsToDegrees(Lt);
-      n = DmsToDegrees(Bt);
+      e = Lt * kRadToDeg;
+      n = Bt * kRadToDeg;
     }
   }
 
@@ -68,12 +92,14 @@ bool CCoordTransform::GeographicToPlane(double lon, double lat, double h, double
   return true;
 }
 
-bool CCoordTransform::PlaneToTargetGeodetic(double north, double east, double& lat,
-                                            double& lon) const {
+bool CCoordTransform::PlaneToTargetRadians(double north, double east, double& B,
+                                           double& L) const {
   if (m_proj.kind != kProjectionNone)
-    return GaussInverse(kTargetEllipsoid, north, east, lat, lon) == kGaussOk;
-  lat = DegreesToDms(north);
-  lon = DegreesToDms(east);
+    return GaussInverseRadians(kTargetEllipsoid, north, east, B, L) == kGaussOk;
+  // Without a projection the plane holds decimal degrees; they pass through
+  // the packed form as every stored angle does.
+  B = DmsToRadians(DegreesToDms(north));
+  L = DmsToRadians(DegreesToDms(east));
   return true;
 }
 
@@ -81,39 +107,37 @@ bool CCoordTransform::PlaneToGeographic(double east, double north, double h, dou
                                         double& lat, double& height) const {
   if (!AllFinite(east, north, h)) return false;
   double lo = east, la = north, hh = h;
+  double B, L;
 
   if (m_target.type == kEllipsoidWgs84) {
     if (m_proj.kind != kProjectionNone) {
-      double B, L;
-      if (GaussInverse(kTargetEllipsoid, north, east, B, L) != kGaussOk) return false;
-      lo = DmsToDegrees(L);
-      la = DmsToDegrees(B);
+      if (GaussInverseRadians(kTargetEllipsoid, north, east, B, L) != kGaussOk) return false;
+      lo = L * kRadToDeg;
+      la = B * kRadToDeg;
     }
   } else if (m_method == kMethodSeven) {
-    double B, L, X, Y, Z, Xs, Ys, Zs;
-    if (!PlaneToTargetGeodetic(north, east, B, L)) return false;
-    GeodeticToGeocentric(kTargetEllipsoid, B, L, h, Xs, Ys, Zs);
+    double X, Y, Z, Xs, Ys, Zs;
+    if (!PlaneToTargetRadians(north, east, B, L)) return false;
+    GeocentricFromRadians(kTargetEllipsoid, B, L, h, Xs, Ys, Zs);
     SevenParamShiftInverse(Xs, Ys, Zs, X, Y, Z);
-    if (!GeocentricToGeodetic(kSourceEllipsoid, X, Y, Z, B, L, hh)) return false;
-    lo = DmsToDegrees(L);
-    la = DmsToDegrees(B);
+    if (!GeodeticFromGeocentric(kSourceEllipsoid, X, Y, Z, B, L, hh)) return false;
+    lo = L * kRadToDeg;
+    la = B * kRadToDeg;
   } else if (m_method == kMethodFour) {
     double x, y;
     PlaneSimilarityInverse(north, east, x, y);
     la = x;
     lo = y;
     if (m_proj.kind != kProjectionNone) {
-      double B, L;
-      if (GaussInverse(kSourceEllipsoid, x, y, B, L) != kGaussOk) return false;
-      lo = DmsToDegrees(L);
-      la = DmsToDegrees(B);
+      if (GaussInverseRadians(kSourceEllipsoid, x, y, B, L) != kGaussOk) return false;
+      lo = L * kRadToDeg;
+      la = B * kRadToDeg;
     }
     hh = h + m_heightOffset;
   } else {
-    double B, L;
-    if (!PlaneToTargetGeodetic(north, east, B, L)) return false;
-    lo = DmsToDegrees(L);
-    la = DmsToDegrees(B);
+    if (!PlaneToTargetRadians(north, east, B, L)) return false;
+    lo = L * kRadToDeg;
+    la = B * kRadToDeg;
   }
 
   if (!AllFinite(lo, la, hh)) return false;

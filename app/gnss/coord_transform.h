@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
+#include "control_point.h"
 #include "ellipsoid_param.h"
+#include "ellipsoid_shape.h"
 #include "projection_param.h"
 
 class Geo_string;
@@ -33,6 +38,13 @@ enum : int {
   kGaussOk = 0,
   kGaussNoProjection = 5,  // projection kind 0: nothing computed
   kGaussNoSolution = 6,    // input not finite or footpoint latitude did not settle
+};
+
+// Results of EstimateParams.
+enum : int {
+  kEstimateOk = 0,
+  kEstimateNoPoints = 6,     // no points, or no memory to work in
+  kEstimateUnsolvable = 7,   // too few or degenerate points
 };
 
 // Converts WGS 84 positions (decimal degrees, ellipsoidal height) to a
@@ -80,6 +92,28 @@ class CCoordTransform {
   // Standard deviations in the order dx, dy, dz, rx, ry, rz, scale.
   const double* GetSevenSigmas() const { return m_sevenSigma; }
 
+  // Parameter estimation from control points, whose target north and east
+  // are Gauss-Krueger metres for projection kind 1 and decimal degrees for
+  // kind 0. None of them changes the method code.
+  //
+  // The translation from one point's source to its target in geocentric
+  // coordinates, no rotation, scale 1. Answers 1, or 0 without changing
+  // anything when the point cannot be placed (a coordinate not finite).
+  int CalibrateOnePoint(const ControlPoint& point);
+  // The four plane parameters: an exact solution for two points, least
+  // squares for more. residuals gets each point's planar distance to its
+  // target under the new parameters. Answers kEstimate...; on failure the
+  // parameters and residuals stay as they were.
+  int EstimateParams(std::span<const ControlPoint> points, std::vector<double>& residuals);
+  // The seven Bursa-Wolf parameters by weighted least squares from three
+  // or more points. sigmas gets the unknowns' standard deviations in the
+  // order dx, dy, dz, scale - 1, rx, ry, rz (the instance keeps them in the
+  // order of GetSevenSigmas); observationSigmas gets 3 per point (X, Y, Z).
+  // Answers 1, or 0 with nothing changed for fewer than three points or a
+  // set that does not determine the parameters.
+  int EstimateSevenParams(std::span<const ControlPoint> points, std::array<double, 7>& sigmas,
+                          std::vector<double>& observationSigmas);
+
   // Single steps. Angles are packed ddd.mmss; the selector picks the
   // source (0) or the target (1) ellipsoid.
   int GaussForward(int selector, double lat, double lon, double& north, double& east) const;
@@ -97,10 +131,25 @@ class CCoordTransform {
   void PlaneSimilarityInverse(double xs, double ys, double& x, double& y) const;
 
  private:
-  const EllipsoidParam& Ellipsoid(int selector) const;
-  // Plane (north, east) to packed latitude and longitude on the target, as
-  // the projection kind says.
-  bool PlaneToTargetGeodetic(double north, double east, double& lat, double& lon) const;
+  const EllipsoidShape& Shape(int selector) const;
+  double OriginArc(int selector) const;
+  // Recomputes what the formulas derive from the ellipsoids and the
+  // projection; every change of either goes through it.
+  void UpdateDerived();
+  // The steps in radians, which the chains use between two steps instead
+  // of a round trip through the packed form.
+  int GaussForwardRadians(int selector, double B, double L, double& north, double& east) const;
+  int GaussInverseRadians(int selector, double north, double east, double& B, double& L) const;
+  void GeocentricFromRadians(int selector, double B, double L, double h, double& x, double& y,
+                             double& z) const;
+  bool GeodeticFromGeocentric(int selector, double x, double y, double z, double& B, double& L,
+                              double& h) const;
+  // Plane (north, east) to latitude and longitude in radians on the target,
+  // as the projection kind says.
+  bool PlaneToTargetRadians(double north, double east, double& B, double& L) const;
+  // A control point's target and source in geocentric coordinates; false
+  // when the target cannot be placed or a coordinate is not finite.
+  bool ControlPointGeocentric(const ControlPoint& p, double target[3], double source[3]) const;
   void ClearSevenSigmas();
 
   EllipsoidParam m_source;       // WGS 84, never changed
@@ -111,6 +160,12 @@ class CCoordTransform {
   FourParams m_four;             // four-parameter method
   double m_heightOffset = 0;     // subtracted from heights by the four-parameter method
   int32_t m_method = kMethodSeven;  // kMethodSeven or kMethodFour
+
+  // Derived from the fields above by UpdateDerived, so that a conversion
+  // computes nothing that depends only on the parameters.
+  EllipsoidShape m_shape[2];        // source and target, by selector
+  double m_centralMeridian = 0;     // radians
+  double m_originArc[2] = {0, 0};   // meridian arc to the latitude of origin, by selector
 };
 
 // One-off Gauss-Krueger projection on WGS 84 with the given packed central

@@ -13,6 +13,8 @@ EllipsoidShape::EllipsoidShape(const EllipsoidParam& e) : a(e.a) {
   c6 = 35.0 / 512 * e6 + 315.0 / 2048 * e8;
   c8 = 315.0 / 16384 * e8;
   arcScale = e.a * (1 - e2);
+  b = e.a * (1 - e.f);
+  e2f = 1 - (1 - e.f) * (1 - e.f);
 }
 
 double EllipsoidShape::MeridianArc(double phi) const {

@@ -15,4 +15,6 @@ struct EllipsoidShape {
   double ep2;     // second eccentricity squared
   double c0, c2, c4, c6, c8;  // meridian-arc series coefficients
   double arcScale;  // a * (1 - e2)
+  double b;         // semi-minor axis from the flattening: a * (1 - f)
+  double e2f;       // first eccentricity squared from the flattening: 1 - (1 - f)^2
 };

@@ -24,20 +24,19 @@ double FootpointStart(const EllipsoidShape& e, double mu) {
   return mu + (1.5 * e1 - 27.0 / 32 * e1c) * s2 + (21.0 / 16 * e1s - 55.0 / 32 * e1q) * s4 +
          151.0 / 96 * e1c * s6 + 1097.0 / 512 * e1q * s8;
 }
-
-// Meridian arc to the latitude of origin; nearly always 0.
-double OriginArc(const EllipsoidShape& e, double packedOrigin) {
-  return packedOrigin == 0 ? 0 : e.MeridianArc(DmsToRadians(packedOrigin));
-}
 }  // namespace
 
 int CCoordTransform::GaussForward(int selector, double lat, double lon, double& north,
                                   double& east) const {
+  return GaussForwardRadians(selector, DmsToRadians(lat), DmsToRadians(lon), north, east);
+}
+
+int CCoordTransform::GaussForwardRadians(int selector, double B, double L, double& north,
+                                         double& east) const {
   if (m_proj.kind == kProjectionNone) return kGaussNoProjection;
-  const EllipsoidShape e(Ellipsoid(selector));
-  const double B = DmsToRadians(lat);
-  const double l = DmsToRadians(lon) - DmsToRadians(m_proj.centralMeridian);
-  const double S0 = OriginArc(e, m_proj.originLatitude);
+  const EllipsoidShape& e = Shape(selector);
+  const double l = L - m_centralMeridian;
+  const double S0 = OriginArc(selector);
   const double sinB = std::sin(B), cosB = std::cos(B);
   const double q = l * cosB, q2 = q * q;
   const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2;
@@ -56,10 +55,21 @@ int CCoordTransform::GaussForward(int selector, double lat, double lon, double& 
 
 int CCoordTransform::GaussInverse(int selector, double north, double east, double& lat,
                                   double& lon) const {
+  double B, L;
+  const int result = GaussInverseRadians(selector, north, east, B, L);
+  if (result != kGaussOk) return result;
+  lat = RadiansToDms(B);
+  lon = RadiansToDms(L);
+  return kGaussOk;
+}
+
+int CCoordTransform::GaussInverseRadians(int selector, double north, double east, double& lat,
+                                         double& lon) const {
   if (m_proj.kind == kProjectionNone) return kGaussNoProjection;
   if (!std::isfinite(north) || !std::isfinite(east)) return kGaussNoSolution;
-  const EllipsoidShape e(Ellipsoid(selector));
-  const double X = OriginArc(e, m_proj.originLatitude) + (north - m_proj.falseNorthing);
+  const EllipsoidShape& e = Shape(selector);
+  const double X =
+      OriginArc(selector) + (north - m_proj.falseNorthing);
   const double y = east - m_proj.falseEasting;
 
   const double slope = e.arcScale * e.c0;
@@ -85,12 +95,12 @@ int CCoordTransform::GaussInverse(int selector, double north, double east, doubl
   const double B = Bf - t * 0.5 * iM * iN * y2 +
                    t * (1.0 / 24) * iM * iN * iN2 * (5 + 3 * t2 + n2 - 9 * n2 * t2) * y2 * y2 -
                    t * (1.0 / 720) * iM * iN * iN2 * iN2 * (61 + 90 * t2 + 45 * t4) * y2 * y2 * y2;
-  const double L = DmsToRadians(m_proj.centralMeridian) + y * iN * iCos -
+  const double L = m_centralMeridian + y * iN * iCos -
                    (1 + 2 * t2 + n2) * y2 * y * (1.0 / 6) * iN * iN2 * iCos +
                    (5 + 28 * t2 + 24 * t4 + 6 * n2 + 8 * n2 * t2) * y2 * y2 * y * (1.0 / 120) * iN *
                        iN2 * iN2 * iCos;
-  lat = RadiansToDms(B);
-  lon = RadiansToDms(L);
+  lat = B;
+  lon = L;
   return kGaussOk;
 }
 

@@ -15,8 +15,12 @@ constexpr double kLatitudeTolerance = 1e-12;
 
 void CCoordTransform::GeodeticToGeocentric(int selector, double lat, double lon, double h,
                                            double& x, double& y, double& z) const {
-  const EllipsoidShape e(Ellipsoid(selector));
-  const double B = DmsToRadians(lat), L = DmsToRadians(lon);
+  GeocentricFromRadians(selector, DmsToRadians(lat), DmsToRadians(lon), h, x, y, z);
+}
+
+void CCoordTransform::GeocentricFromRadians(int selector, double B, double L, double h,
+                                            double& x, double& y, double& z) const {
+  const EllipsoidShape& e = Shape(selector);
   const double sinB = std::sin(B), cosB = std::cos(B);
   const double N = e.a / std::sqrt(1 - e.e2 * sinB * sinB);
   x = (N + h) * cosB * std::cos(L);
@@ -26,17 +30,25 @@ void CCoordTransform::GeodeticToGeocentric(int selector, double lat, double lon,
 
 bool CCoordTransform::GeocentricToGeodetic(int selector, double x, double y, double z,
                                            double& lat, double& lon, double& h) const {
+  double B, L;
+  if (!GeodeticFromGeocentric(selector, x, y, z, B, L, h)) return false;
+  lat = RadiansToDms(B);
+  lon = RadiansToDms(L);
+  return true;
+}
+
+bool CCoordTransform::GeodeticFromGeocentric(int selector, double x, double y, double z,
+                                             double& lat, double& lon, double& h) const {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
-  const EllipsoidParam& ell = Ellipsoid(selector);
-  const double a = ell.a;
-  const double e2 = 1 - (1 - ell.f) * (1 - ell.f);
+  const EllipsoidShape& shape = Shape(selector);
+  const double a = shape.a, b = shape.b, e2 = shape.e2f;
   const double p = std::sqrt(x * x + y * y);
 
   // Start from Bowring's closed form, within a hair of the answer near the
-  // earth's surface, so the iteration only confirms it.
-  const double b = a * (1 - ell.f);
-  const double theta = std::atan2(z * a, p * b);
-  const double st = std::sin(theta), ct = std::cos(theta);
+  // earth's surface, so the iteration only confirms it. Its auxiliary angle
+  // theta = atan(z a / (p b)) is needed only through its sine and cosine.
+  const double hyp = std::hypot(z * a, p * b);
+  const double st = hyp > 0 ? z * a / hyp : 0, ct = hyp > 0 ? p * b / hyp : 1;
   double B = std::atan2(z + e2 / (1 - e2) * b * st * st * st, p - e2 * a * ct * ct * ct);
   for (int step = 0;; ++step) {
     if (step == kMaxLatitudeSteps) return false;
@@ -51,7 +63,7 @@ bool CCoordTransform::GeocentricToGeodetic(int selector, double x, double y, dou
   // this form is the same height and holds at every latitude.
   const double sinB = std::sin(B), cosB = std::cos(B);
   h = p * cosB + z * sinB - a * std::sqrt(1 - e2 * sinB * sinB);
-  lat = RadiansToDms(B);
-  lon = RadiansToDms(std::atan2(y, x));
+  lat = B;
+  lon = std::atan2(y, x);
   return true;
 }
