@@ -1,0 +1,68 @@
+#pragma once
+// The storage manager of every vector layer: entries in pages of a data
+// file (".gdt"), their page lists in an index file (".gdx").
+
+#include "geo_propset.h"
+#include "itc_storage_manager.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class Geo_BlockManager : public ITC_StorageManager {
+public:
+    // Properties: "Overwrite" (VT_BOOL, default false: open existing files),
+    // "FileName" (VT_PCHAR, base path without extension, required),
+    // "PageSize" (VT_ULONG, required when creating), "FileNameIdx" and
+    // "FileNameDat" (VT_PCHAR, extensions, default "gdx" and "gdt").
+    explicit Geo_BlockManager(const Geo_PropSet& properties);
+    ~Geo_BlockManager() override;
+    Geo_BlockManager(const Geo_BlockManager&) = delete;
+    Geo_BlockManager& operator=(const Geo_BlockManager&) = delete;
+
+    void loadByteStream(uint32_t id, uint32_t& length, Geo_PoolPtr<Geo_MemStream>& stream) override;
+    void loadByteArray(uint32_t id, uint32_t& length, uint8_t*& data) override;
+    void storeByteStream(uint32_t& id, uint32_t length, const Geo_PoolPtr<Geo_MemStream>& stream) override;
+    void storeByteArray(uint32_t& id, uint32_t length, const uint8_t* data) override;
+    void deleteByteArray(uint32_t id) override;
+    bool getExtra(uint32_t& value, uint32_t key) override;
+    bool setExtra(uint32_t value, uint32_t key) override;
+    void flush() override;
+
+private:
+    // Ids and page numbers order as signed 32-bit values.
+    struct SignedLess {
+        bool operator()(uint32_t a, uint32_t b) const { return int32_t(a) < int32_t(b); }
+    };
+    struct Entry {
+        uint32_t length = 0;          // bytes of the entry
+        std::vector<uint32_t> pages;  // pages of its chunks, in byte order
+    };
+
+    void openFiles(const Geo_PropSet& properties);
+    void readIndex();
+    const Entry& findEntry(uint32_t id) const;
+    void readEntry(const Entry& entry, uint8_t* out);
+    void store(uint32_t& id, uint32_t length, const uint8_t* data, bool zeroPageTails);
+    std::vector<uint32_t> planPages(const Entry* old, uint32_t count) const;
+    uint64_t pagePosition(uint32_t page, const char* failText) const;
+    uint8_t* pageBuffer();
+
+    int m_indexFd = -1;                                // the ".gdx" file
+    int m_dataFd = -1;                                 // the ".gdt" file
+    uint32_t m_pageSize = 0;                           // bytes per page
+    uint32_t m_nextPage = 0xFFFFFFFF;                  // lowest page never handed out
+    std::set<uint32_t, SignedLess> m_freePages;        // pages no entry uses
+    std::map<uint32_t, Entry, SignedLess> m_entries;   // by id (its first page)
+    std::map<uint32_t, uint32_t> m_extras;             // key/value table
+    std::unique_ptr<uint8_t[]> m_pageBuffer;           // one zero-padded page, made on first use
+    std::unique_ptr<uint8_t[]> m_loadBuffer;           // LoadBufferSize bytes, made on first load
+    Geo_ObjectPool<Geo_MemStream> m_streamPool{1};     // streams of the stream operations
+};
+
+// A new storage manager over base + ".gdx" and base + ".gdt", both files
+// created or emptied. The caller owns the result.
+ITC_StorageManager* Geo_CreateBlockManager(const char* baseName, uint32_t pageSize);
+// The storage manager over existing files of that base name.
+ITC_StorageManager* Geo_OpenBlockManager(const char* baseName);

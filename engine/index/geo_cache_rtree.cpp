@@ -1,0 +1,106 @@
+#include "geo_cache_rtree.h"
+
+#include "geo_rtree_node.h"
+
+Geo_CacheRTree::Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties)
+    : Geo_RTree(storage, properties)
+{
+}
+
+Geo_CacheRTree::~Geo_CacheRTree()
+{
+    try {
+        flushNodeCache();
+    } catch (...) {
+        // The cached copies hold the bytes last written, so a rewrite that
+        // fails here loses nothing; a destructor must not throw.
+    }
+}
+
+Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node)
+{
+    Geo_NodePtr copy = m_indexPool.acquire(false);
+    if (copy)
+        *copy = node;
+    else
+        copy = Geo_NodePtr(new Geo_RTreeBranch(node), &m_indexPool);
+    return copy;
+}
+
+uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node)
+{
+    Geo_NodePtr taken;
+    auto it = m_cache.find(node.getIdentifier());
+    if (it != m_cache.end()) {
+        taken = it->second;
+        m_cache.erase(it);
+        ++m_hits;
+    }
+    if (!node.isBranch())
+        return Geo_RTree::storeNode(node);
+    Geo_NodePtr copy = copyOf(node);
+    taken.reset();
+    uint32_t id = Geo_RTree::storeNode(node);
+    copy->setIdentifier(int32_t(id));
+    m_cache[int32_t(id)] = copy;
+    return id;
+}
+
+void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id)
+{
+    auto it = m_cache.find(int32_t(id));
+    if (it != m_cache.end()) {
+        ++m_hits;
+        out = copyOf(*it->second);
+        return;
+    }
+    Geo_NodePtr node;
+    Geo_RTree::readNode(node, id);
+    if (node->isBranch()) {
+        m_cache[int32_t(id)] = node;
+        out = copyOf(*node);
+    } else {
+        out = node;
+    }
+}
+
+void Geo_CacheRTree::removeNode(Geo_RTreeNode& node)
+{
+    m_cache.erase(node.getIdentifier());
+    Geo_RTree::removeNode(node);
+}
+
+void Geo_CacheRTree::flushNodeCache()
+{
+    for (auto& [id, node] : m_cache)
+        Geo_RTree::storeNode(*node);
+    m_cache.clear();
+    m_hits = 0;
+}
+
+ITC_SpatialIndex* Geo_MakeCacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties)
+{
+    return new Geo_CacheRTree(storage, properties);
+}
+
+ITC_SpatialIndex* Geo_CreateRTree(ITC_StorageManager* storage, double fillFactor, uint32_t indexCapacity,
+                                  uint32_t leafCapacity, uint32_t dimension, uint32_t treeVariant,
+                                  uint32_t& indexId)
+{
+    Geo_PropSet properties;
+    properties.setProperty("FillFactor", Geo_Variant::ofDouble(fillFactor));
+    properties.setProperty("IndexCapacity", Geo_Variant::ofULong(indexCapacity));
+    properties.setProperty("LeafCapacity", Geo_Variant::ofULong(leafCapacity));
+    properties.setProperty("Dimension", Geo_Variant::ofULong(dimension));
+    properties.setProperty("TreeVariant", Geo_Variant::ofLong(int32_t(treeVariant)));
+    ITC_SpatialIndex* tree = Geo_MakeCacheRTree(*storage, properties);
+    indexId = uint32_t(properties.getProperty("IndexIdentifier").m_val.llVal);
+    return tree;
+}
+
+ITC_SpatialIndex* Geo_OpenRTree(ITC_StorageManager* storage, uint32_t indexId)
+{
+    Geo_PropSet properties;
+    properties.setProperty("IndexIdentifier", Geo_Variant::ofLongLong(int64_t(int32_t(indexId))));
+    return Geo_MakeCacheRTree(*storage, properties);
+}

@@ -1,0 +1,10 @@
+#include "geo_statistics.h"
+
+#include "geo_rtree_exception.h"
+
+uint32_t Geo_Statistics::getNodesInLevel(uint32_t level) const
+{
+    if (level >= m_nodesInLevel.size())
+        throw Geo_RTree_Exception(0, level);
+    return m_nodesInLevel[level];
+}

@@ -1,0 +1,461 @@
+// The tree's parts and rules one at a time: hand-worked split and
+// reinsertion numbers, the header record, corrupt nodes, the node cache,
+// the busy flag, pruning and the property checks.
+
+#include "geo_rtree_exception.h"
+#include "geo_rtree_node.h"
+#include "rtree_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+Geo_RTree& asTree(TreeFiles& f) { return static_cast<Geo_RTree&>(*f.tree); }
+
+uint32_t headerId(TreeFiles& f)
+{
+    uint32_t id = 0;
+    EXPECT_TRUE(f.storage->getExtra(id, 0));
+    return id;
+}
+
+Bytes storedEntry(ITC_StorageManager& storage, uint32_t id)
+{
+    uint32_t length = 0;
+    uint8_t* data = nullptr;
+    storage.loadByteArray(id, length, data);
+    return Bytes(data, data + length);
+}
+
+uint32_t u32At(const Bytes& b, size_t at)
+{
+    uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+TEST(RStarDistribution, MinimumAndCountStayWithinTheEntries)
+{
+    struct Case {
+        uint32_t capacity;
+        double factor;
+        uint32_t minimum;
+        uint32_t distributions;
+    } cases[] = {
+        {25, 0.4, 10, 8},   // the layers' trees
+        {25, 0.6, 13, 2},   // floor(26 x 0.6) = 15 would leave -2 distributions
+        {4, 0.1, 2, 3},     // floor(5 x 0.1) = 0 would reach past the last entry
+        {4, 0.3, 2, 3},     // floor(5 x 0.3) = 1 likewise
+        {100, 0.4, 40, 23},
+    };
+    for (const Case& c : cases) {
+        Geo_RTree::SplitDistribution d = Geo_RTree::rstarDistribution(c.capacity, c.factor);
+        EXPECT_EQ(d.minimum, c.minimum) << c.capacity << " " << c.factor;
+        EXPECT_EQ(d.distributions, c.distributions) << c.capacity << " " << c.factor;
+    }
+}
+
+TEST(RStarSplit, FactorsThatWouldWrapStillIndexCorrectly)
+{
+    struct Case {
+        uint32_t capacity;
+        double splitFactor;
+    } cases[] = {{25, 0.6}, {25, 0.95}, {4, 0.1}, {6, 0.9}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string base = dir.file("layer");
+        std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(base.c_str(), 4096));
+        Geo_PropSet ps;
+        ps.setProperty("IndexCapacity", Geo_Variant::ofULong(c.capacity));
+        ps.setProperty("LeafCapacity", Geo_Variant::ofULong(c.capacity));
+        ps.setProperty("NearMinimumOverlapFactor", Geo_Variant::ofULong(c.capacity));
+        ps.setProperty("SplitDistributionFactor", Geo_Variant::ofDouble(c.splitFactor));
+        std::unique_ptr<ITC_SpatialIndex> tree(Geo_MakeCacheRTree(*storage, ps));
+        std::mt19937 random(7);
+        std::vector<Box> boxes = randomBoxes(2000, 1000.0, 10.0, 1, random);
+        for (const Box& b : boxes)
+            tree->insertData(0, nullptr, b.region(), b.id);
+        ASSERT_TRUE(tree->checkConsistency()) << c.capacity << " " << c.splitFactor;
+        Box w{{100, 100}, {600, 500}, 0};
+        EXPECT_EQ(query(*tree, w.region(), false).ids, bruteForce(boxes, w.region(), false));
+    }
+}
+
+TEST(ForcedReinsert, AtCapacity25SevenNearestGoAndNineteenStay)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    Geo_RTreeLeaf leaf(&asTree(f), -1);
+    // Entries on a diagonal: the node centre is (12.5, 12.5) before the new
+    // entry (25, 25) arrives.
+    for (int i = 0; i < 25; ++i) {
+        double low[2] = {double(i), double(i)}, high[2] = {i + 1.0, i + 1.0};
+        leaf.addChild(0, nullptr, Geo_Region(low, high, 2), i);
+    }
+    double low[2] = {25, 25}, high[2] = {26, 26};
+    std::vector<uint32_t> reinsert, keep;
+    leaf.selectForReinsert(0, nullptr, Geo_Region(low, high, 2), 25, reinsert, keep);
+    ASSERT_EQ(reinsert.size(), 7u);
+    ASSERT_EQ(keep.size(), 19u);
+    // The nearest to the centre go, not the farthest (kept as the stored
+    // trees were built): entries 9 to 15, centres 9.5 to 15.5.
+    std::vector<uint32_t> sorted = reinsert;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<uint32_t>{9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(reinsert.front(), 12u);  // nearest first
+}
+
+TEST(ForcedReinsert, ASmallFactorStillMovesOneEntry)
+{
+    Geo_PropSet ps;
+    TempDir dir;
+    std::string base = dir.file("layer");
+    std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(base.c_str(), 4096));
+    ps.setProperty("IndexCapacity", Geo_Variant::ofULong(4));
+    ps.setProperty("LeafCapacity", Geo_Variant::ofULong(4));
+    ps.setProperty("NearMinimumOverlapFactor", Geo_Variant::ofULong(4));
+    ps.setProperty("ReinsertFactor", Geo_Variant::ofDouble(0.1));  // floor(5 x 0.1) = 0
+    std::unique_ptr<ITC_SpatialIndex> tree(Geo_MakeCacheRTree(*storage, ps));
+    std::mt19937 random(3);
+    std::vector<Box> boxes = randomBoxes(3000, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        tree->insertData(0, nullptr, b.region(), b.id);
+    ASSERT_TRUE(tree->checkConsistency());
+    Box all{{-1, -1}, {2000, 2000}, 0};
+    EXPECT_EQ(query(*tree, all.region(), false).ids.size(), boxes.size());
+}
+
+TEST(TreeHeader, NewTreeHeaderIs65BytesAndFollowsEveryChange)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    uint32_t id = headerId(f);
+    EXPECT_EQ(id, f.indexId);
+    Bytes h = storedEntry(*f.storage, id);
+    ASSERT_EQ(h.size(), 65u);
+    EXPECT_EQ(u32At(h, 4), uint32_t(RSTAR));
+    double fill;
+    std::memcpy(&fill, h.data() + 8, 8);
+    EXPECT_EQ(fill, 0.5);
+    EXPECT_EQ(u32At(h, 16), 25u);
+    EXPECT_EQ(u32At(h, 20), 25u);
+    EXPECT_EQ(u32At(h, 24), 32u);  // the default factor stays above the capacities
+    EXPECT_EQ(u32At(h, 44), 2u);
+    EXPECT_EQ(h[48], 1);
+    EXPECT_EQ(u32At(h, 49), 1u);  // nodes
+    EXPECT_EQ(u32At(h, 53), 0u);  // data
+    EXPECT_EQ(u32At(h, 57), 1u);  // height
+    EXPECT_EQ(u32At(h, 61), 1u);  // nodes in level 0
+
+    std::mt19937 random(5);
+    std::vector<Box> boxes = randomBoxes(300, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        f.insert(b);
+    h = storedEntry(*f.storage, id);
+    uint32_t height = u32At(h, 57);
+    EXPECT_EQ(h.size(), 61 + 4 * height);
+    EXPECT_GE(height, 2u);
+    EXPECT_EQ(u32At(h, 53), 300u);
+    Geo_Statistics s = f.stats();
+    EXPECT_EQ(u32At(h, 49), s.getNodeCount());
+    for (uint32_t level = 0; level < height; ++level)
+        EXPECT_EQ(u32At(h, 61 + 4 * level), s.getNodesInLevel(level));
+}
+
+TEST(TreeDelete, ABoxOffBy1e12IsNotDeletedButTheHeaderIsWritten)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    Box b{{10, 20}, {30, 40}, 77};
+    f.insert(b);
+    Box off = b;
+    off.high[0] += 1e-12;
+    uint32_t writes = f.stats().getWrites();
+    EXPECT_FALSE(f.remove(off));
+    Box otherId = b;
+    otherId.id = 78;
+    EXPECT_FALSE(f.remove(otherId));
+    EXPECT_EQ(f.stats().getWrites(), writes);  // no node written
+    EXPECT_EQ(u32At(storedEntry(*f.storage, headerId(f)), 53), 1u);
+    EXPECT_TRUE(f.remove(b));
+    EXPECT_EQ(u32At(storedEntry(*f.storage, headerId(f)), 53), 0u);
+    ITC_Shape* root = nullptr;
+    f.tree->getRootShape(&root);
+    EXPECT_EQ(root, nullptr);
+}
+
+TEST(NodeCache, SecondReadOfABranchIsAHitAndLeavesAreNeverCached)
+{
+    TreeFiles f(RSTAR, 4, 0.5);
+    std::mt19937 random(11);
+    for (const Box& b : randomBoxes(200, 1000.0, 10.0, 1, random))
+        f.insert(b);
+    Geo_CacheRTree& cache = f.cache();
+    cache.flushNodeCache();
+    EXPECT_EQ(cache.getCacheHits(), 0u);
+
+    uint32_t rootId = 0;
+    {
+        Bytes h = storedEntry(*f.storage, headerId(f));
+        rootId = u32At(h, 0);
+    }
+    uint32_t reads = f.stats().getReads();
+    Geo_NodePtr first, second;
+    cache.readNode(first, rootId);
+    ASSERT_TRUE(first->isBranch());
+    EXPECT_EQ(f.stats().getReads(), reads + 1);
+    EXPECT_EQ(cache.getCacheHits(), 0u);
+    cache.readNode(second, rootId);
+    EXPECT_EQ(f.stats().getReads(), reads + 1);  // from the cache
+    EXPECT_EQ(cache.getCacheHits(), 1u);
+    EXPECT_NE(first.get(), second.get());
+    // A caller's copy is its own.
+    first->removeChild(0);
+    Geo_NodePtr third;
+    cache.readNode(third, rootId);
+    EXPECT_EQ(third->getChildCount(), second->getChildCount());
+
+    // Leaves: no hits, every read goes to storage.
+    Geo_NodePtr node = second;
+    while (node->isBranch()) {
+        Geo_NodePtr child;
+        cache.readNode(child, uint32_t(node->getChildId(0)));
+        node = child;
+    }
+    uint32_t hits = cache.getCacheHits();
+    reads = f.stats().getReads();
+    Geo_NodePtr leaf;
+    cache.readNode(leaf, uint32_t(node->getIdentifier()));
+    cache.readNode(leaf, uint32_t(node->getIdentifier()));
+    EXPECT_EQ(cache.getCacheHits(), hits);
+    EXPECT_EQ(f.stats().getReads(), reads + 2);
+}
+
+TEST(NodeCache, DestroyingAndReopeningReadsEveryEntryBack)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    std::mt19937 random(13);
+    std::vector<Box> boxes = randomBoxes(5000, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        f.insert(b);
+    for (size_t i = 0; i < boxes.size(); i += 4)
+        ASSERT_TRUE(f.remove(boxes[i]));
+    f.reopen();
+    ASSERT_TRUE(f.tree->checkConsistency());
+    QueryResult all = query(*f.tree, Box{{-1, -1}, {2000, 2000}, 0}.region(), false);
+    std::vector<uint32_t> expected;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (i % 4 != 0)
+            expected.push_back(boxes[i].id);
+    ASSERT_EQ(all.ids, expected);
+    // Data in report order: ask again, keeping each report's id with its data.
+    struct Seen {
+        std::vector<std::pair<uint32_t, Bytes>> entries;
+    } seen;
+    f.tree->intersectsWithQuery(
+        [](uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t id, const uint8_t* data,
+           uint32_t length) -> uint32_t {
+            reinterpret_cast<Seen*>(a)->entries.emplace_back(id, Bytes(data, data + length));
+            return 0;
+        },
+        [](uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) -> uint32_t { return 1; },
+        reinterpret_cast<uintptr_t>(&seen), 0, 0, 0, Box{{-1, -1}, {2000, 2000}, 0}.region());
+    for (const auto& [id, data] : seen.entries)
+        ASSERT_EQ(data, entryData(id)) << id;
+}
+
+TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
+{
+    TreeFiles f(RSTAR, 4, 0.5);
+    Geo_RTree& tree = asTree(f);
+    Geo_RTreeLeaf leaf(&tree, -1);
+    double low[2] = {1, 2}, high[2] = {3, 4};
+    uint8_t data[3] = {9, 8, 7};
+    uint8_t* block = new uint8_t[3];
+    std::memcpy(block, data, 3);
+    leaf.addChild(3, block, Geo_Region(low, high, 2), 5);
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    leaf.storeToBytes(&bytes, length);
+    Bytes good(bytes, bytes + length);
+    delete[] bytes;
+    ASSERT_EQ(good.size(), 12 + (16 * 2 + 8) + 3 + 16 * 2u);
+
+    auto with = [&](size_t at, uint32_t value) {
+        Bytes b = good;
+        std::memcpy(b.data() + at, &value, 4);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int kind;
+    } cases[] = {
+        {"kind 3", with(0, 3), 2},
+        {"shorter than the kind", Bytes{2, 0}, 2},
+        {"count above the capacity", with(8, 5), 2},
+        {"count past the bytes", with(8, 2), 2},
+        {"data length past the bytes", with(12 + 32 + 4, 0x7FFFFFFF), 2},
+        {"leaf kind with a level", with(4, 1), 2},
+        {"cut before the node MBR", Bytes(good.begin(), good.end() - 8), 2},
+    };
+    for (const Case& c : cases) {
+        uint32_t id = ITC_StorageManager::NewEntry;
+        f.storage->storeByteArray(id, uint32_t(c.bytes.size()), c.bytes.data());
+        Geo_NodePtr node;
+        ThrownIndexError e = thrownBy([&] { tree.readNode(node, id); });
+        EXPECT_TRUE(e.thrown) << c.what;
+        EXPECT_EQ(e.code, c.kind) << c.what;
+        EXPECT_FALSE(node) << c.what;
+    }
+    uint32_t id = ITC_StorageManager::NewEntry;
+    f.storage->storeByteArray(id, uint32_t(good.size()), good.data());
+    Geo_NodePtr node;
+    tree.readNode(node, id);
+    uint32_t got = 0;
+    uint8_t* gotData = nullptr;
+    node->getChildData(0, got, &gotData);
+    EXPECT_EQ(Bytes(gotData, gotData + got), Bytes(data, data + 3));
+    EXPECT_EQ(node->getChildId(0), 5);
+    EXPECT_EQ(thrownBy([&] { node->getChildId(1); }).code, 0);
+}
+
+TEST(NodeLoading, ACorruptHeaderIsRefused)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    uint32_t id = headerId(f);
+    Bytes h = storedEntry(*f.storage, id);
+    std::vector<std::pair<size_t, uint32_t>> edits = {{16, 0xFFFFFFFF}, {20, 2}, {4, 7}, {44, 1}, {57, 0x40000000}};
+    for (auto [at, value] : edits) {
+        Bytes b = h;
+        std::memcpy(b.data() + at, &value, 4);
+        f.storage->storeByteArray(id, uint32_t(b.size()), b.data());
+        ThrownIndexError e = thrownBy([&] { std::unique_ptr<ITC_SpatialIndex>(Geo_OpenRTree(f.storage.get(), id)); });
+        EXPECT_TRUE(e.thrown) << at;
+        EXPECT_EQ(e.code, 2) << at;
+    }
+}
+
+struct Reentry {
+    ITC_SpatialIndex* tree;
+    ThrownIndexError inner;
+    int calls = 0;
+};
+
+TEST(BusyFlag, CallsFromInsideACallbackFailAndTheTreeIsIdleAfterwards)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    f.insert(Box{{0, 0}, {1, 1}, 1});
+    f.insert(Box{{2, 2}, {3, 3}, 2});
+    Reentry r{f.tree.get(), {}};
+    f.tree->intersectsWithQuery(
+        [](uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t, const uint8_t*, uint32_t) -> uint32_t {
+            auto* r = reinterpret_cast<Reentry*>(a);
+            ++r->calls;
+            r->inner = thrownBy([&] { r->tree->insertData(0, nullptr, Box{{5, 5}, {6, 6}, 9}.region(), 9); });
+            return 0;
+        },
+        [](uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) -> uint32_t { return 1; }, reinterpret_cast<uintptr_t>(&r), 0,
+        0, 0, Box{{-1, -1}, {10, 10}, 0}.region());
+    EXPECT_EQ(r.calls, 2);  // the query went on
+    EXPECT_EQ(r.inner.code, 4);
+    EXPECT_NE(r.inner.message.find("insertData: cannot acquire an exclusive lock"), std::string::npos);
+    f.insert(Box{{5, 5}, {6, 6}, 9});  // idle again
+    EXPECT_EQ(query(*f.tree, Box{{-1, -1}, {10, 10}, 0}.region(), false).ids, (std::vector<uint32_t>{1, 2, 9}));
+
+    // A stop request ends the query without counting the entry.
+    uint32_t results = f.stats().getQueryResults();
+    f.tree->intersectsWithQuery(
+        [](uintptr_t, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t, const uint8_t*, uint32_t) -> uint32_t {
+            return 1;
+        },
+        [](uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) -> uint32_t { return 1; }, 0, 0, 0, 0,
+        Box{{-1, -1}, {10, 10}, 0}.region());
+    EXPECT_EQ(f.stats().getQueryResults(), results);
+    EXPECT_EQ(thrownBy([&] { f.tree->insertData(0, nullptr, Geo_Region(), 1); }).code, 1);
+}
+
+TEST(Queries, ANodeCallbackOfZeroSkipsSubtreesInsideTheWindowOnly)
+{
+    TreeFiles f(RSTAR, 4, 0.5);
+    std::mt19937 random(17);
+    std::vector<Box> boxes = randomBoxes(500, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        f.insert(b);
+    Box w{{200, 200}, {700, 700}, 0};
+    QueryResult pruned;
+    f.tree->intersectsWithQuery(
+        [](uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t id, const uint8_t*, uint32_t) -> uint32_t {
+            reinterpret_cast<QueryResult*>(a)->ids.push_back(id);
+            return 0;
+        },
+        [](uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) -> uint32_t { return 0; }, reinterpret_cast<uintptr_t>(&pruned),
+        0, 0, 0, w.region());
+    std::vector<uint32_t> all = bruteForce(boxes, w.region(), false);
+    std::vector<uint32_t> inside = bruteForce(boxes, w.region(), true);
+    // Every reported entry matches, and every entry crossing the border is
+    // reported (its subtree crosses the border too).
+    std::sort(pruned.ids.begin(), pruned.ids.end());
+    EXPECT_LT(pruned.ids.size(), all.size());
+    EXPECT_TRUE(std::includes(all.begin(), all.end(), pruned.ids.begin(), pruned.ids.end()));
+    std::vector<uint32_t> crossing;
+    std::set_difference(all.begin(), all.end(), inside.begin(), inside.end(), std::back_inserter(crossing));
+    EXPECT_TRUE(std::includes(pruned.ids.begin(), pruned.ids.end(), crossing.begin(), crossing.end()));
+}
+
+TEST(TreeProperties, RefusedPropertiesNameTheirRule)
+{
+    struct Case {
+        const char* name;
+        Geo_Variant value;
+        Geo_Variant variant;  // TreeVariant, or empty
+        const char* text;
+    } cases[] = {
+        {"FillFactor", Geo_Variant::ofDouble(0.6), Geo_Variant::ofLong(QUADRATIC),
+         "init_new: Property FillFactor must be in range (0.0, 0.5) for LINEAR or QUADRATIC index types"},
+        {"FillFactor", Geo_Variant::ofDouble(1.0), Geo_Variant::ofLong(RSTAR),
+         "init_new: Property FillFactor must be in range (0.0, 1.0) for RSTAR index type"},
+        {"FillFactor", Geo_Variant::ofDouble(0.0), Geo_Variant::ofLong(LINEAR),
+         "init_new: Property FillFactor was less than 0.0"},
+        {"NearMinimumOverlapFactor", Geo_Variant::ofULong(0), Geo_Variant(),
+         "init_new: Property NearMinimumOverlapFactor must be VT_ULONG and less than both index and leaf capacities"},
+        {"Dimension", Geo_Variant::ofULong(1), Geo_Variant(), "init_new: Property Dimension must be greater than 1"},
+        {"Dimension", Geo_Variant::ofLong(2), Geo_Variant(), "init_new: Property Dimension must be VT_ULONG"},
+        {"TreeVariant", Geo_Variant::ofLong(3), Geo_Variant(),
+         "init_new: Property TreeVariant must be VT_LONG and of RTREE_TYPE type"},
+        {"IndexIdentifier", Geo_Variant::ofDouble(1), Geo_Variant(), "RTree: Property IndexIdentifier must be VT_LONGLONG"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string base = dir.file("layer");
+        std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(base.c_str(), 4096));
+        Geo_PropSet ps;
+        if (c.variant.m_varType != Geo_Variant::VT_EMPTY)
+            ps.setProperty("TreeVariant", c.variant);
+        ps.setProperty(c.name, c.value);
+        ThrownIndexError e = thrownBy([&] { std::unique_ptr<ITC_SpatialIndex>(Geo_MakeCacheRTree(*storage, ps)); });
+        EXPECT_EQ(e.code, 1) << c.text;
+        EXPECT_NE(e.message.find(c.text), std::string::npos) << e.message;
+        uint32_t nothing = 0;
+        EXPECT_FALSE(storage->getExtra(nothing, 0)) << "nothing stored for " << c.text;
+    }
+}
+
+TEST(TreeProperties, OpeningWithAnotherVariantChangesTheHeaderOnlyAtTheNextChange)
+{
+    TreeFiles f(RSTAR, 25, 0.5);
+    uint32_t id = headerId(f);
+    f.storage->flush();
+    f.tree.reset();
+    Geo_PropSet ps;
+    ps.setProperty("IndexIdentifier", Geo_Variant::ofLong(int32_t(id)));
+    ps.setProperty("TreeVariant", Geo_Variant::ofLong(LINEAR));
+    f.tree.reset(Geo_MakeCacheRTree(*f.storage, ps));
+    Geo_PropSet out;
+    f.tree->getTreeProperties(out);
+    EXPECT_EQ(out.getProperty("TreeVariant").m_val.lVal, int32_t(LINEAR));
+    EXPECT_EQ(u32At(storedEntry(*f.storage, id), 4), uint32_t(RSTAR));
+    f.insert(Box{{1, 1}, {2, 2}, 1});
+    EXPECT_EQ(u32At(storedEntry(*f.storage, id), 4), uint32_t(LINEAR));
+}
+
+} // namespace
