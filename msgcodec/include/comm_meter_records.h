@@ -1,6 +1,7 @@
 #pragma once
-// The water-meter reading record. The f32 fields are IEEE 754 singles whose
-// bits travel big-endian; several of them sit unaligned on the wire.
+// The water-meter reading record and the list of them. The f32 fields are
+// IEEE 754 singles whose bits travel big-endian; several of them sit
+// unaligned on the wire.
 // Fields named valueN and textN are carried unchanged; the terminal sends
 // them as zeros.
 
@@ -45,3 +46,7 @@
   F(I32, id, 0)        /* number of the reading in the terminal's store */ \
   F(U16, value12, 0)
 COMM_RECORD(Comm_Meter, COMM_METER_FIELDS)
+
+// The answer to a meter query: the meter records; the first one is shown.
+#define COMM_METER_GROUP_FIELDS(F) F(U32, value1, 0)
+COMM_LIST_RECORD(Comm_Meter_Group, COMM_METER_GROUP_FIELDS, Comm_Meter)

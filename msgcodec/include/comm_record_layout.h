@@ -13,10 +13,18 @@
 // and the codec derives the field table (wire widths, record offsets) that the
 // parsers, the frame writer and the tests walk. No wire offset is written by
 // hand anywhere: each field starts where the one before it ends.
+//
+// A message with attached data lists its head's body fields the same way and
+// its blocks with a second list, one B(name, lengthField) per block in wire
+// order: the record gets one byte vector per block, and lengthField names the
+// head's U32 field that declares the block's size. A record list lists its own
+// head fields (COMM_NO_FIELDS when it has none) and names its element record;
+// the record gets the vector items.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 using Comm_U8 = uint8_t;
 using Comm_U16 = uint16_t;
@@ -43,6 +51,20 @@ struct Comm_MessageLayout {
   size_t recordSize;                       // sizeof the record struct
 };
 
+// One block of attached data of a message.
+struct Comm_BlockSpec {
+  const char* name;                                // the record's vector member
+  uint16_t lengthOffset;                           // body offset of its length field
+  std::vector<uint8_t>& (*bytesOf)(void* record);  // that vector in a record
+};
+
+// What a message with attached data is: its head (length: the head length h,
+// the ids its checks accept, the head's body fields) and its blocks.
+struct Comm_AttachedLayout {
+  Comm_MessageLayout head;                 // recordSize: sizeof the whole record
+  std::span<const Comm_BlockSpec> blocks;  // in wire order
+};
+
 // True for the kinds whose bytes change order between wire and host.
 constexpr bool Comm_IsNumber(Comm_FieldKind k) {
   return k == Comm_FieldKind::U16 || k == Comm_FieldKind::U32 ||
@@ -57,6 +79,8 @@ constexpr bool Comm_IsNumber(Comm_FieldKind k) {
 #define COMM_MEMBER_TEXT(name, width) char name[width] = {};
 #define COMM_MEMBER_SKIP(name, width)
 #define COMM_MEMBER(kind, name, arg) COMM_MEMBER_##kind(name, arg)
+#define COMM_MEMBER_BLOCK(name, lengthField) std::vector<uint8_t> name;
+#define COMM_NO_FIELDS(F)
 
 // Declares struct Rec from its field list, and the accessor of its layout
 // (defined with the other layouts inside the codec).
@@ -66,8 +90,28 @@ constexpr bool Comm_IsNumber(Comm_FieldKind k) {
   };                                                  \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*);
 
+#define COMM_ATTACHED_RECORD(Rec, FIELDS, BLOCKS)   \
+  struct Rec {                                      \
+    FIELDS(COMM_MEMBER)                             \
+    BLOCKS(COMM_MEMBER_BLOCK)                       \
+  };                                                \
+  const Comm_AttachedLayout& Comm_AttachedLayoutOf(const Rec*);
+
+// A list's layout is a message layout whose length is the list's head length.
+#define COMM_LIST_RECORD(Rec, FIELDS, Element)      \
+  struct Rec {                                      \
+    FIELDS(COMM_MEMBER)                             \
+    std::vector<Element> items; /* in frame order */ \
+  };                                                \
+  const Comm_MessageLayout& Comm_LayoutOf(const Rec*);
+
 // The layout of a record type, found by overload on a typed null pointer.
 template <class Rec>
 const Comm_MessageLayout& Comm_LayoutFor() {
   return Comm_LayoutOf(static_cast<const Rec*>(nullptr));
+}
+
+template <class Rec>
+const Comm_AttachedLayout& Comm_AttachedLayoutFor() {
+  return Comm_AttachedLayoutOf(static_cast<const Rec*>(nullptr));
 }

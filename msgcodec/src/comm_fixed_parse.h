@@ -31,7 +31,7 @@ protected:
     std::span<uint8_t> workBytes(reinterpret_cast<uint8_t*>(&work), sizeof work);
     while (static_cast<int32_t>(this->records.size()) < this->maxRecords &&
            Comm_NextFixedFrame(Comm_LayoutFor<Rec>(), buf, len, pos, workBytes, &head) ==
-               Comm_FixedStep::decoded) {
+               Comm_FrameStep::decoded) {
       this->records.push_back(work);
       if (notifyValue != nullptr) this->NotifyFirst(*notifyValue, head, &work);
     }

@@ -36,85 +36,39 @@
 #include "comm_frame.h"
 
 #include "comm_bytes.h"
+#include "comm_fields.h"
 #include "comm_frame_writer.h"
 #include "geo_checksum.h"
-
-#include <algorithm>
 
 uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length) {
   constexpr int kXor = 0;  // ByteChecksum's mode that XORs
   return ByteChecksum(Comm_Bytes(frame, 1, length).data(), static_cast<int>(length), kXor);
 }
 
-namespace {
-
-void FieldsToHost(std::span<uint8_t> area, std::span<const Comm_FieldSpec> fields) {
-  size_t off = 0;
-  for (const Comm_FieldSpec& f : fields) {
-    if (Comm_IsNumber(f.kind))
-      Comm_StoreHost(area, off, f.width, Comm_LoadBE(area, off, f.width));
-    off += f.width;
-  }
-}
-
-// After FieldsToHost the numbers already have their record bytes, so every
-// kept field is one copy.
-void FieldsToRecord(std::span<const uint8_t> area, std::span<const Comm_FieldSpec> fields,
-                    std::span<uint8_t> record) {
-  size_t off = 0;
-  for (const Comm_FieldSpec& f : fields) {
-    if (f.kind != Comm_FieldKind::SKIP)
-      Comm_CopyBytes(record, f.recordOffset, area, off, f.width);
-    off += f.width;
-  }
-}
-
-void RecordToWire(std::span<const uint8_t> record, std::span<const Comm_FieldSpec> fields,
-                  std::span<uint8_t> area) {
-  size_t off = 0;
-  for (const Comm_FieldSpec& f : fields) {
-    if (Comm_IsNumber(f.kind))
-      Comm_StoreBE(area, off, f.width, Comm_LoadHost(record, f.recordOffset, f.width));
-    else if (f.kind != Comm_FieldKind::SKIP)
-      Comm_CopyBytes(area, off, record, f.recordOffset, f.width);
-    off += f.width;
-  }
-}
-
-std::span<uint8_t> BytesOf(Comm_MsgHead& head) {
-  return {reinterpret_cast<uint8_t*>(&head), sizeof head};
-}
-
-bool Accepts(const Comm_MessageLayout& layout, uint16_t type) {
-  return std::find(layout.ids.begin(), layout.ids.end(), type) != layout.ids.end();
-}
-
-}  // namespace
-
-Comm_FixedStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
+Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
                                    unsigned char* buf, int32_t len, int32_t* pos,
                                    std::span<uint8_t> record, Comm_MsgHead* head) {
   const auto& headFields = Comm_LayoutFor<Comm_MsgHead>().fields;
   const int64_t n = int64_t{layout.length} + kCommFrameOverhead;
   // A position outside the caller's data would read outside it.
-  if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FixedStep::noWholeFrame;
+  if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FrameStep::noWholeFrame;
   while (int64_t{len} - *pos >= n) {
     std::span<uint8_t> frame(buf + *pos, static_cast<size_t>(n));
     *pos += static_cast<int32_t>(n);
     if (Comm_FrameChecksum(frame, layout.length) != frame[n - 2])
-      return Comm_FixedStep::badChecksum;
+      return Comm_FrameStep::badChecksum;
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
     std::span<uint8_t> body = Comm_Bytes(frame, 1 + kCommHeaderSize, layout.length - kCommHeaderSize);
-    FieldsToHost(header, headFields);
-    if (!layout.recordIsHeader) FieldsToHost(body, layout.fields);
-    FieldsToRecord(header, headFields, BytesOf(*head));
+    Comm_FieldsToHost(header, headFields);
+    if (!layout.recordIsHeader) Comm_FieldsToHost(body, layout.fields);
+    Comm_FieldsToRecord(header, headFields, Comm_RecordBytes(*head));
     if (frame[0] != kCommFrameOpen || frame[n - 1] != kCommFrameClose ||
-        !Accepts(layout, head->type) || head->length != layout.length)
+        !Comm_Accepts(layout, head->type) || head->length != layout.length)
       continue;
-    FieldsToRecord(layout.recordIsHeader ? header : body, layout.fields, record);
-    return Comm_FixedStep::decoded;
+    Comm_FieldsToRecord(layout.recordIsHeader ? header : body, layout.fields, record);
+    return Comm_FrameStep::decoded;
   }
-  return Comm_FixedStep::noWholeFrame;
+  return Comm_FrameStep::noWholeFrame;
 }
 
 std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout,
@@ -124,11 +78,11 @@ std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout,
   std::vector<uint8_t> frame(layout.length + kCommFrameOverhead);
   std::span<uint8_t> bytes(frame);
   bytes[0] = kCommFrameOpen;
-  RecordToWire(BytesOf(h), Comm_LayoutFor<Comm_MsgHead>().fields,
-               Comm_Bytes(bytes, 1, kCommHeaderSize));
+  Comm_RecordToWire(Comm_RecordBytes(h), Comm_LayoutFor<Comm_MsgHead>().fields,
+                    Comm_Bytes(bytes, 1, kCommHeaderSize));
   if (!layout.recordIsHeader)
-    RecordToWire({static_cast<const uint8_t*>(record), layout.recordSize}, layout.fields,
-                 Comm_Bytes(bytes, 1 + kCommHeaderSize, layout.length - kCommHeaderSize));
+    Comm_RecordToWire({static_cast<const uint8_t*>(record), layout.recordSize}, layout.fields,
+                      Comm_Bytes(bytes, 1 + kCommHeaderSize, layout.length - kCommHeaderSize));
   bytes[layout.length + 1] = Comm_FrameChecksum(bytes, layout.length);
   bytes[layout.length + 2] = kCommFrameClose;
   return frame;

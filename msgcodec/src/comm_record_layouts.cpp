@@ -1,15 +1,22 @@
-// The layout of every fixed-size message: its fixed length, the type ids its
-// frame check accepts and its field table, derived from the record's field
-// list. The static_assert ties each list to its length, so a field list that
-// disagrees with the message's length does not build.
+// The layout of every message: for fixed-size messages the fixed length, the
+// type ids the frame check accepts and the field table, derived from the
+// record's field list; for messages with attached data the head length, ids,
+// head fields and blocks; for record lists the head length, ids and the
+// list's own head fields. The static_asserts tie each list to its length, so
+// a field list that disagrees with the message's length does not build.
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "comm_defect_records.h"
+#include "comm_farm_records.h"
 #include "comm_geometry_records.h"
+#include "comm_line_records.h"
 #include "comm_meter_records.h"
 #include "comm_msghead.h"
 #include "comm_session_records.h"
+#include "comm_task_data_records.h"
 
 #define COMM_SPEC_U8(R, name, arg) {#name, Comm_FieldKind::U8, 1, offsetof(R, name)},
 #define COMM_SPEC_U16(R, name, arg) {#name, Comm_FieldKind::U16, 2, offsetof(R, name)},
@@ -19,22 +26,43 @@
 #define COMM_SPEC_TEXT(R, name, width) {#name, Comm_FieldKind::TEXT, width, offsetof(R, name)},
 #define COMM_SPEC_SKIP(R, name, width) {#name, Comm_FieldKind::SKIP, width, 0},
 #define COMM_SPEC(kind, name, arg) COMM_SPEC_##kind(Record, name, arg)
+#define COMM_COUNT(kind, name, arg) +1
 
 namespace {
 template <size_t N>
-constexpr uint32_t WireSize(const Comm_FieldSpec (&fields)[N]) {
+constexpr uint32_t WireSize(const std::array<Comm_FieldSpec, N>& fields) {
   uint32_t sum = 0;
   for (const Comm_FieldSpec& f : fields) sum += f.width;
   return sum;
 }
+
+// Body offset of the U32 field that declares a block; a name that is not
+// such a field stops the build.
+template <size_t N>
+constexpr uint16_t LengthFieldOffset(const std::array<Comm_FieldSpec, N>& fields,
+                                     std::string_view name) {
+  uint16_t at = 0;
+  for (const Comm_FieldSpec& f : fields) {
+    if (name == f.name) {
+      if (f.kind != Comm_FieldKind::U32) throw "a block length must be a U32 field";
+      return at;
+    }
+    at += f.width;
+  }
+  throw "no such length field";
+}
 }  // namespace
+
+// The field table and ids of record Rec, inside namespace layout_Rec.
+#define COMM_FIELDS_AND_IDS(Rec, FIELDS, ...)                                    \
+  using Record = Rec;                                                            \
+  constexpr std::array<Comm_FieldSpec, 0 FIELDS(COMM_COUNT)> fields = {{FIELDS(COMM_SPEC)}}; \
+  constexpr uint16_t ids[] = {__VA_ARGS__};
 
 // headerBytes: 0 when the fields are the header itself, else 12.
 #define COMM_LAYOUT(Rec, FIELDS, headerBytes, LENGTH, ...)                       \
   namespace layout_##Rec {                                                       \
-  using Record = Rec;                                                            \
-  constexpr Comm_FieldSpec fields[] = {FIELDS(COMM_SPEC)};                       \
-  constexpr uint16_t ids[] = {__VA_ARGS__};                                      \
+  COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                  \
   static_assert(headerBytes + WireSize(fields) == LENGTH,                        \
                 #Rec ": field widths do not add up to its length");              \
   constexpr Comm_MessageLayout layout{LENGTH, ids, fields, headerBytes == 0,     \
@@ -43,6 +71,23 @@ constexpr uint32_t WireSize(const Comm_FieldSpec (&fields)[N]) {
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*) { return layout_##Rec::layout; }
 
 #define COMM_FIXED(Rec, FIELDS, LENGTH, ...) COMM_LAYOUT(Rec, FIELDS, 12, LENGTH, __VA_ARGS__)
+// A list: LENGTH is its head length, the header plus its own head fields.
+#define COMM_LIST(Rec, FIELDS, LENGTH, ...) COMM_LAYOUT(Rec, FIELDS, 12, LENGTH, __VA_ARGS__)
+
+#define COMM_BLOCK_SPEC(name, lengthField)                                       \
+  {#name, LengthFieldOffset(fields, #lengthField),                               \
+   [](void* r) -> std::vector<uint8_t>& { return static_cast<Record*>(r)->name; }},
+
+// HEAD: the head length h, the header plus the head's body fields.
+#define COMM_ATTACHED(Rec, FIELDS, BLOCKS, HEAD, ...)                            \
+  namespace layout_##Rec {                                                       \
+  COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                  \
+  static_assert(12 + WireSize(fields) == HEAD,                                   \
+                #Rec ": head field widths do not add up to its head length");    \
+  constexpr Comm_BlockSpec blocks[] = {BLOCKS(COMM_BLOCK_SPEC)};                 \
+  constexpr Comm_AttachedLayout layout{{HEAD, ids, fields, false, sizeof(Rec)}, blocks}; \
+  }                                                                              \
+  const Comm_AttachedLayout& Comm_AttachedLayoutOf(const Rec*) { return layout_##Rec::layout; }
 
 COMM_LAYOUT(Comm_MsgHead, COMM_MSGHEAD_FIELDS, 0, 12, 18, 115)
 COMM_FIXED(Comm_Login, COMM_LOGIN_FIELDS, 56, 1, 100)
@@ -86,3 +131,33 @@ COMM_FIXED(Comm_GeoMetry_Group_Request, COMM_GEOMETRY_GROUP_REQUEST_FIELDS, 44, 
 
 COMM_FIXED(Comm_Meter, COMM_METER_FIELDS, 381, 35, 37, 173, 175, 176, 177, 178, 179, 180)
 
+
+// Messages with attached data.
+COMM_ATTACHED(Comm_DownTask, COMM_DOWNTASK_FIELDS, COMM_DOWNTASK_BLOCKS, 148, 6, 102, 109)
+COMM_ATTACHED(Comm_UpTask, COMM_UPTASK_FIELDS, COMM_UPTASK_BLOCKS, 427, 7, 104)
+COMM_ATTACHED(Comm_NewProj, COMM_NEWPROJ_FIELDS, COMM_NEWPROJ_BLOCKS, 156, 134)
+COMM_ATTACHED(Comm_MOnlineSta, COMM_MONLINESTA_FIELDS, COMM_MONLINESTA_BLOCKS, 112, 130, 185)
+COMM_ATTACHED(Comm_DataSendInfo, COMM_DATASENDINFO_FIELDS, COMM_DATASENDINFO_BLOCKS, 276, 42)
+COMM_ATTACHED(Comm_Defect, COMM_DEFECT_FIELDS, COMM_DEFECT_BLOCKS, 1354, 30, 31, 141, 142)
+COMM_ATTACHED(Comm_Line, COMM_LINE_FIELDS, COMM_LINE_BLOCKS, 452, 162, 163, 164, 165, 166)
+COMM_ATTACHED(Comm_Lines_Info, COMM_LINES_INFO_FIELDS, COMM_LINES_INFO_BLOCKS, 20, 168)
+COMM_ATTACHED(Comm_Farm_Static, COMM_FARM_STATIC_FIELDS, COMM_FARM_BLOCKS, 80, 184)
+COMM_ATTACHED(Comm_Farm_Driver, COMM_FARM_DRIVER_FIELDS, COMM_FARM_BLOCKS, 20, 186)
+COMM_ATTACHED(Comm_GeoMetry, COMM_GEOMETRY_FIELDS, COMM_GEOMETRY_BLOCKS, 326,
+              13, 15, 17, 122, 124, 126)
+COMM_ATTACHED(Comm_GeoStatis, COMM_GEOSTATIS_FIELDS, COMM_GEOSTATIS_BLOCKS, 28, 24, 111, 113, 189)
+COMM_ATTACHED(Comm_Legder, COMM_LEGDER_FIELDS, COMM_LEGDER_BLOCKS, 86, 137, 138, 139, 140)
+
+// Record lists. The layer list is created for 40 and 183 but its checks
+// accept 183 only, like 147 above: a list object made for 40 skips frames
+// of its own id.
+COMM_LIST(Comm_TQueryAck_Group, COMM_NO_FIELDS, 12, 5, 108)
+COMM_LIST(Comm_GeoMetry_Group, COMM_NO_FIELDS, 12, 26, 28, 29, 187, 191, 193)
+COMM_LIST(Comm_Defect_Group, COMM_TWO_HEAD_WORDS, 20, 32, 143)
+COMM_LIST(Comm_Meter_Group, COMM_METER_GROUP_FIELDS, 16, 36, 174)
+COMM_LIST(Comm_PgLayer_Group, COMM_NO_FIELDS, 12, 183)
+COMM_LIST(Comm_DataSendInfo_Group, COMM_NO_FIELDS, 12, 43)
+COMM_LIST(Comm_PosOrReport_Group, COMM_NO_FIELDS, 12, 129)
+COMM_LIST(Comm_Defect_Detail_Group, COMM_ONE_HEAD_WORD, 16, 145)
+COMM_LIST(Comm_Line_Group, COMM_ONE_HEAD_WORD, 16, 167)
+COMM_LIST(Comm_Task_Progress_Group, COMM_ONE_HEAD_WORD, 16, 171)

@@ -37,3 +37,22 @@ inline std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uin
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+
+// A frame of a message with attached data or of a list, head length h: the
+// head's body zero but for the given 32-bit words (body offset, value), then
+// the attached bytes, a correct checksum and the delimiters.
+inline std::vector<uint8_t> VariableFrame(
+    uint32_t h, uint16_t type, const std::vector<uint8_t>& attached,
+    const std::vector<std::pair<uint16_t, uint32_t>>& headWords = {}) {
+  std::vector<uint8_t> frame(1 + h, 0);
+  frame[0] = 0x7B;
+  SetLength(frame, static_cast<uint32_t>(h + attached.size()));
+  SetType(frame, type);
+  PutBE(frame, 11, kCommServerId, 2);
+  for (auto [offset, value] : headWords) PutBE(frame, 13 + offset, value, 4);
+  frame.insert(frame.end(), attached.begin(), attached.end());
+  frame.push_back(0);
+  frame.push_back(0x7D);
+  Reseal(frame);
+  return frame;
+}

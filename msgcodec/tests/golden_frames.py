@@ -1,20 +1,34 @@
 #!/usr/bin/python3
-"""Golden frames of the fixed-size server messages, for the codec's tests.
+"""Golden frames of the server messages, for the codec's tests.
 
 Written from the message tables of the protocol, independently of the C++
 field lists: each message below is its body table (body offset, type, field)
-with its fixed `length` and type ids. For every message and every type id
-the script packs one frame with struct.pack, big-endian, with a distinct
-random value in every field, and prints it with the values the decoder must
-produce:
+with its `length` (for a message with attached data or a list, its head
+length) and type ids, plus the blocks of a message with attached data and
+the element message of a list. The script packs frames with struct.pack,
+big-endian, with a distinct random value in every field, and prints each
+with what the decoder must produce:
 
   frame <parser class> <type id> <decoded|refused> <frame bytes in hex>
   head <length> <type> <seq> <idFrom> <idTo>
   field <name> <kind> <frame offset> <width> <value>
+  block <name> <frame offset> <size> <bytes in hex, "-" when empty>
+  item
   end
 
 A number's value is decimal (f32: the hex of its 32 bits), a text's or
-skipped span's value is its bytes in hex. Usage: golden_frames.py OUTFILE [SEED]
+skipped span's value is its bytes in hex. The field and block lines after
+"head" are the message's own; each "item" line starts one decoded element of
+a list, whose field and block lines follow it (offsets inside the list
+frame). "refused" frames are consumed without a record.
+
+Frames: fixed-size messages, one per type id. Messages with attached data,
+one per type id with short blocks that hold 0x7B and 0x7D, one with every
+block empty and one with a 300,000-byte block. Lists, one per type id with
+three elements, an empty one, one whose middle element has a bad checksum
+(the list ends before it), one with stray bytes behind two elements, and
+one whose first element carries a type the element does not accept (it is
+skipped). Usage: golden_frames.py OUTFILE [SEED]
 """
 
 import random
@@ -34,7 +48,7 @@ def skip(n):
     return ("SKIP", n)
 
 
-# class, record, length, accepted ids, refused ids, body table
+# class, length, accepted ids, refused ids, body table
 MESSAGES = [
     ("Comm_Heart_Parse", 12, [18, 115], [], []),
     ("Comm_Login_Parse", 56, [1, 100], [], [
@@ -152,9 +166,115 @@ MESSAGES = [
         (363, "I32", "id"), (367, "U16", "value12")]),
 ]
 
+# class, head length, accepted ids, head body table, blocks
+# (name, length field) in wire order
+ATTACHED = [
+    ("Comm_DownTask_Parse", 148, [6, 102, 109], [
+        (0, "U32", "value1"), (4, text(128), "taskName"),
+        (132, "U32", "dataLength")], [("data", "dataLength")]),
+    ("Comm_UpTask_Parse", 427, [7, 104], [
+        (0, "U32", "value1"), (4, "U32", "value2"), (8, text(128), "taskName"),
+        (136, "U32", "value3"), (140, "U32", "value4"),
+        (144, text(255), "text1"), (399, "U32", "value5"),
+        (403, "U32", "value6"), (407, "U32", "taskFileLength"),
+        (411, "U32", "dataLength2")],
+     [("taskFile", "taskFileLength"), ("data2", "dataLength2")]),
+    ("Comm_NewProj_Parse", 156, [134], [
+        (0, text(64), "text1"), (64, text(64), "text2"), (128, "U32", "value1"),
+        (132, "U32", "dataLength1"), (136, "U32", "dataLength2"),
+        (140, "U32", "value2")],
+     [("data1", "dataLength1"), ("data2", "dataLength2")]),
+    ("Comm_MOnlineSta_Parse", 112, [130, 185], [
+        (0, text(12), "text1"), (12, "U32", "value1"), (16, "U32", "value2"),
+        (20, "U32", "value3"), (24, "U32", "value4"), (28, "U32", "value5"),
+        (32, text(64), "text2"), (96, "U32", "dataLength")],
+     [("data", "dataLength")]),
+    ("Comm_DataSendInfo_Parase", 276, [42], [
+        (0, "U32", "value1"), (4, text(128), "projectName"),
+        (132, text(128), "text1"), (260, "U32", "dataLength")],
+     [("data", "dataLength")]),
+    ("Comm_Defect_Parse", 1354, [30, 31, 141, 142], [
+        (0, "U32", "value1"), (4, "U32", "geoId"), (8, "U32", "senderId"),
+        (12, "U32", "faultId"), (16, text(128), "layerName"),
+        (144, text(128), "projectName"), (272, text(128), "text1"),
+        (400, text(128), "text2"), (528, text(32), "text3"),
+        (560, text(32), "text4"), (592, text(32), "text5"),
+        (624, text(512), "faultInfo"), (1136, text(32), "inspecter"),
+        (1168, text(128), "text6"), (1296, text(32), "text7"),
+        (1328, "U32", "value2"), (1332, "U32", "value3"),
+        (1336, "U16", "disType"), (1338, "U32", "dataLength")],
+     [("data", "dataLength")]),
+    ("Comm_Line_Parse", 452, [162, 163, 164, 165, 166], [
+        (0, "U32", "value1"), (4, "U32", "value2"), (8, "U32", "value3"),
+        (12, text(256), "text1"), (268, "U32", "value4"),
+        (272, text(64), "text2"), (336, "U32", "value5"),
+        (340, "U32", "value6"), (344, "U32", "value7"),
+        (348, "U32", "value8"), (352, text(64), "text3"),
+        (416, text(16), "text4"), (432, "U32", "value9"),
+        (436, "U32", "dataLength")], [("data", "dataLength")]),
+    ("Comm_Lines_Info_Parse", 20, [168], [
+        (0, "U32", "dataLength"), (4, "U32", "value1")],
+     [("data", "dataLength")]),
+    ("Comm_Farm_Static_Parse", 80, [184], [
+        (0, "U32", "value1"), (4, "U32", "value2"), (8, "U32", "value3"),
+        (12, "U32", "value4"), (16, text(32), "text1"), (48, "U32", "value5"),
+        (52, "U32", "value6"), (56, "U32", "value7"), (60, "U32", "value8"),
+        (64, "U32", "dataLength")], [("data", "dataLength")]),
+    ("Comm_Farm_Driver_Parse", 20, [186], [
+        (0, "U32", "value1"), (4, "U32", "dataLength")],
+     [("data", "dataLength")]),
+    ("Comm_GeoMetry_Parse", 326, [13, 15, 17, 122, 124, 126], [
+        (0, text(32), "dataId"), (32, text(128), "layerName"),
+        (160, text(128), "projectName"), (288, "U32", "geoId"),
+        (292, "U32", "ledgerId"), (296, "U32", "geometryLength"),
+        (300, "U32", "attributeLength"), (304, "U32", "pictureLength"),
+        (308, "U32", "gpsTime"), (312, "U16", "disType")],
+     [("geometry", "geometryLength"), ("attributes", "attributeLength"),
+      ("pictures", "pictureLength")]),
+    ("Comm_GeoStatis_Parse", 28, [24, 111, 113, 189], [
+        (0, "U32", "value1"), (4, "U32", "value2"), (8, "U32", "value3"),
+        (12, "U32", "dataLength")], [("data", "dataLength")]),
+    ("Comm_Legder_Parse", 86, [137, 138, 139, 140], [
+        (0, "U16", "value1"), (2, text(64), "text1"), (66, "U32", "dataLength"),
+        (70, "U32", "value2")], [("data", "dataLength")]),
+]
+
+# class, head length, accepted ids, refused ids, head words, element class.
+# The layer list is made for 40 as well, but its checks accept 183 only.
+LISTS = [
+    ("Comm_TQueryAck_Group_Parse", 12, [5, 108], [], [], "Comm_UpTaskAck_Parse"),
+    ("Comm_GeoMetry_Group_Parse", 12, [26, 28, 29, 187, 191, 193], [], [],
+     "Comm_GeoMetry_Parse"),
+    ("Comm_Defect_Group_Parse", 20, [32, 143], [], [
+        (0, "U32", "value1"), (4, "U32", "value2")], "Comm_Defect_Parse"),
+    ("Comm_Meter_Group_Parse", 16, [36, 174], [], [(0, "U32", "value1")],
+     "Comm_Meter_Parse"),
+    ("Comm_PgLayer_Group_Parse", 12, [183], [40], [], "Comm_PgLayer_Parse"),
+    ("Comm_DataSendInfo_Group_Parase", 12, [43], [], [],
+     "Comm_DataSendInfo_Parase"),
+    ("Comm_PosOrReport_Group_Parse", 12, [129], [], [], "Comm_PosOrReport_Parse"),
+    ("Comm_Defect_Detail_Group_Parse", 16, [145], [], [(0, "U32", "value1")],
+     "Comm_Defect_Detail_Parse"),
+    ("Comm_Line_Group_Parse", 16, [167], [], [(0, "U32", "value1")],
+     "Comm_Line_Parse"),
+    ("Comm_Task_Progress_Group_Parse", 16, [171], [], [(0, "U32", "value1")],
+     "Comm_Task_Progress_Parse"),
+]
+
 # The keep-alive's record is the header itself.
 HEADER = [(0, "U32", "length"), (4, "U16", "type"), (6, "U16", "seq"),
           (8, "U16", "idFrom"), (10, "U16", "idTo")]
+
+BIG_BLOCK = 300000
+
+
+class Message:
+    """One message class: head length h (the fixed length of a fixed-size
+    message), accepted ids, body table and blocks (none when fixed)."""
+
+    def __init__(self, cls, h, ids, body, blocks):
+        self.cls, self.h, self.ids, self.body, self.blocks = cls, h, ids, body, blocks
+        checked_layout(h, body)
 
 
 class Values:
@@ -204,51 +324,177 @@ def checked_layout(length, body):
     assert at == length - 12, (length, at)
 
 
-def frame_lines(cls, length, type_id, accepted, body, rng):
+def block_bytes(rng, size):
+    """Random bytes; short blocks carry both delimiters inside."""
+    if size == BIG_BLOCK:
+        return rng.randbytes(size)
+    raw = bytearray(rng.randbytes(size))
+    for i in range(0, size, 3):
+        raw[i] = 0x7D if i % 2 else 0x7B
+    return bytes(raw)
+
+
+def xor(data):
+    x = 0
+    for b in data:
+        x ^= b
+    return x
+
+
+def message_frame(msg, type_id, rng, sizes=(), at=0):
+    """One frame of msg with blocks of the given sizes; returns its bytes,
+    head values and field and block lines (frame offsets counted from at)."""
     values = Values(rng)
     seq, _ = values.number("U16")
     id_from, _ = values.number("U16")
     id_to, _ = values.number("U16")
-    header = struct.pack(">IHHHH", length, type_id, seq, id_from, id_to)
+    length_fields = {field: size for (_, field), size in zip(msg.blocks, sizes)}
+    length = msg.h + sum(sizes)
     payload = b""
-    fields = []
-    for offset, kind, name in body:
+    lines = []
+    for offset, kind, name in msg.body:
         if isinstance(kind, tuple):
             raw = values.text(kind[1])
-            fields.append((name, kind[0], 13 + offset, kind[1], raw.hex()))
+            lines.append("field %s %s %d %d %s" % (name, kind[0], at + 13 + offset,
+                                                 kind[1], raw.hex()))
         else:
-            value, raw = values.number(kind)
+            if name in length_fields:
+                value = length_fields[name]
+                raw = struct.pack(">I", value)
+            else:
+                value, raw = values.number(kind)
             shown = "%08x" % value if kind == "F32" else str(value)
-            fields.append((name, kind, 13 + offset, len(raw), shown))
+            lines.append("field %s %s %d %d %s" % (name, kind, at + 13 + offset,
+                                                 len(raw), shown))
         payload += raw
-    checksum = 0
-    for b in header + payload:
-        checksum ^= b
-    frame = b"{" + header + payload + bytes([checksum]) + b"}"
+    blocks = b""
+    for (name, _), size in zip(msg.blocks, sizes):
+        raw = block_bytes(rng, size)
+        lines.append("block %s %d %d %s" % (name, at + 1 + msg.h + len(blocks), size,
+                                          raw.hex() or "-"))
+        blocks += raw
+    header = struct.pack(">IHHHH", length, type_id, seq, id_from, id_to)
+    inner = header + payload + blocks
+    frame = b"{" + inner + bytes([xor(inner)]) + b"}"
     assert len(frame) == length + 3
-    if not body:
-        head_values = [length, type_id, seq, id_from, id_to]
-        fields = [(name, kind, 1 + offset, KINDS[kind][1], str(v))
-                  for (offset, kind, name), v in zip(HEADER, head_values)]
-    lines = ["frame %s %d %s %s" % (cls, type_id,
-                                    "decoded" if accepted else "refused",
+    head = (length, type_id, seq, id_from, id_to)
+    if not msg.body:
+        lines = ["field %s %s %d %d %d" % (name, kind, at + 1 + offset, KINDS[kind][1], v)
+                 for (offset, kind, name), v in zip(HEADER, head)]
+    return frame, head, lines
+
+
+def small_sizes(msg, rng):
+    return [rng.randint(1, 40) for _ in msg.blocks]
+
+
+def entry(cls, type_id, decoded, frame, head, lines):
+    return (["frame %s %d %s %s" % (cls, type_id, "decoded" if decoded else "refused",
                                     frame.hex()),
-             "head %d %d %d %d %d" % (length, type_id, seq, id_from, id_to)]
-    lines += ["field %s %s %d %d %s" % f for f in fields]
-    lines.append("end")
-    return lines
+             "head %d %d %d %d %d" % head] + lines + ["end"])
+
+
+def fixed_and_attached_frames(msg, refused, rng):
+    out = []
+    for type_id in msg.ids:
+        out += entry(msg.cls, type_id, True,
+                     *message_frame(msg, type_id, rng, small_sizes(msg, rng)))
+    for type_id in refused:
+        out += entry(msg.cls, type_id, False,
+                     *message_frame(msg, type_id, rng, small_sizes(msg, rng)))
+    if msg.blocks:
+        first = msg.ids[0]
+        out += entry(msg.cls, first, True, *message_frame(msg, first, rng, [0] * len(msg.blocks)))
+        # The big block is not always the first one of a multi-block message.
+        big = [0] * len(msg.blocks)
+        big[len(msg.cls) % len(big)] = BIG_BLOCK
+        out += entry(msg.cls, first, True, *message_frame(msg, first, rng, big))
+    return out
+
+
+def list_frame(lst, type_id, elements, rng, stray=b""):
+    """A list frame of the given element specs: (type id, corruption) with
+    corruption None, "checksum" or "type". Returns the frame, head, its
+    own lines and the lines of the elements the decoder must keep, which
+    end at a bad checksum and step over a wrong type."""
+    _, h, _, _, words, element = lst
+    checked_layout(h, words)
+    element = MESSAGE_BY_CLASS[element]
+    values = Values(rng)
+    seq, _ = values.number("U16")
+    id_from, _ = values.number("U16")
+    id_to, _ = values.number("U16")
+    payload = b""
+    lines = []
+    for offset, kind, name in words:
+        value, raw = values.number(kind)
+        lines.append("field %s %s %d %d %d" % (name, kind, 13 + offset, 4, value))
+        payload += raw
+    attached = b""
+    items = []
+    ended = False
+    for element_id, corruption in elements:
+        at = 1 + h + len(attached)
+        frame, _, element_lines = message_frame(
+            element, element_id if corruption != "type" else wrong_id(element),
+            rng, small_sizes(element, rng), at)
+        if corruption == "checksum":
+            frame = frame[:-2] + bytes([frame[-2] ^ 0x5A]) + frame[-1:]
+            ended = True
+        elif corruption is None and not ended:
+            items += ["item"] + element_lines
+        attached += frame
+    attached += stray
+    length = h + len(attached)
+    header = struct.pack(">IHHHH", length, type_id, seq, id_from, id_to)
+    inner = header + payload + attached
+    return (b"{" + inner + bytes([xor(inner)]) + b"}",
+            (length, type_id, seq, id_from, id_to), lines + items)
+
+
+def wrong_id(element):
+    return next(i for i in range(1, 44) if i not in element.ids)
+
+
+def list_frames(lst, rng):
+    cls, _, ids, refused, _, element = lst
+    pick = MESSAGE_BY_CLASS[element].ids
+    out = []
+    three = [(rng.choice(pick), None) for _ in range(3)]
+    for type_id in ids:
+        out += entry(cls, type_id, True, *list_frame(lst, type_id, three, rng))
+    for type_id in refused:
+        out += entry(cls, type_id, False, *list_frame(lst, type_id, three, rng))
+    first = ids[0]
+    cases = [
+        [],
+        [(pick[0], None), (pick[-1], "checksum"), (pick[0], None)],
+        [(pick[-1], "type"), (pick[0], None)],
+    ]
+    for elements in cases:
+        out += entry(cls, first, True, *list_frame(lst, first, elements, rng))
+    two = [(pick[0], None), (pick[-1], None)]
+    out += entry(cls, first, True, *list_frame(lst, first, two, rng, rng.randbytes(50)))
+    return out
+
+
+MESSAGE_BY_CLASS = {}
 
 
 def main():
     out = sys.argv[1]
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 20261214)
+    for cls, length, ids, _, body in MESSAGES:
+        MESSAGE_BY_CLASS[cls] = Message(cls, length, ids, body, [])
+    for cls, h, ids, body, blocks in ATTACHED:
+        MESSAGE_BY_CLASS[cls] = Message(cls, h, ids, body, blocks)
     lines = []
-    for cls, length, ids, refused, body in MESSAGES:
-        checked_layout(length, body)
-        for type_id in ids:
-            lines += frame_lines(cls, length, type_id, True, body, rng)
-        for type_id in refused:
-            lines += frame_lines(cls, length, type_id, False, body, rng)
+    for cls, _, _, refused, _ in MESSAGES:
+        lines += fixed_and_attached_frames(MESSAGE_BY_CLASS[cls], refused, rng)
+    for cls, *_ in ATTACHED:
+        lines += fixed_and_attached_frames(MESSAGE_BY_CLASS[cls], [], rng)
+    for lst in LISTS:
+        lines += list_frames(lst, rng)
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -1,97 +1,22 @@
 // Decodes the frames of the independent golden generator (golden_frames.py,
-// written from the protocol's message tables) with every fixed-size parser,
-// and compares every record field, the observer's arguments and the bytes
-// left in the caller's buffer.
+// written from the protocol's message tables) with every parser class, and
+// compares every record field, block and item, the observer's arguments and
+// the bytes left in the caller's buffer.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "comm_frame_writer.h"
 #include "fixed_parser_table.h"
+#include "golden_frames.h"
 #include "recording_observer.h"
 
 namespace {
 
-struct GoldenField {
-  std::string name;
-  std::string kind;
-  size_t frameOffset;
-  size_t width;
-  std::string value;
-};
-
-struct GoldenFrame {
-  std::string className;
-  int type;
-  bool decoded;
-  std::vector<uint8_t> bytes;
-  uint32_t head[5];  // length, type, seq, idFrom, idTo
-  std::vector<GoldenField> fields;
-};
-
-std::vector<uint8_t> FromHex(const std::string& hex) {
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
-std::vector<GoldenFrame> RunGenerator() {
-  char dirTemplate[] = "/tmp/msgcodec-golden-XXXXXX";
-  const char* dir = mkdtemp(dirTemplate);
-  if (dir == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::string out = std::string(dir) + "/frames.txt";
-  const std::string script = OMBRIX_SOURCE_DIR "/msgcodec/tests/golden_frames.py";
-  char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                  const_cast<char*>(out.c_str()), nullptr};
-  pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, "/usr/bin/python3", nullptr, nullptr, argv, environ) != 0 ||
-      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error("golden_frames.py failed");
-
-  std::vector<GoldenFrame> frames;
-  std::ifstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string tag;
-    words >> tag;
-    if (tag == "frame") {
-      GoldenFrame f{};
-      std::string state, hex;
-      words >> f.className >> f.type >> state >> hex;
-      f.decoded = state == "decoded";
-      f.bytes = FromHex(hex);
-      frames.push_back(f);
-    } else if (tag == "head") {
-      for (uint32_t& h : frames.back().head) words >> h;
-    } else if (tag == "field") {
-      GoldenField g;
-      words >> g.name >> g.kind >> g.frameOffset >> g.width >> g.value;
-      frames.back().fields.push_back(g);
-    }
-  }
-  std::filesystem::remove_all(dir);
-  return frames;
-}
-
-const std::vector<GoldenFrame>& Golden() {
-  static const std::vector<GoldenFrame> frames = RunGenerator();
-  return frames;
-}
-
-const FixedParserEntry& EntryFor(const std::string& className) {
+const FixedParserEntry& FixedEntryFor(const std::string& className) {
   for (const FixedParserEntry& e : AllFixedParsers())
     if (className == e.className) return e;
   throw std::runtime_error("no parser class " + className);
@@ -110,40 +35,26 @@ const char* KindName(Comm_FieldKind k) {
   return "?";
 }
 
-// A host-order number of width 1, 2 or 4 at bytes[off].
-uint32_t HostNumber(const uint8_t* bytes, size_t width) {
-  uint32_t v32 = 0;
-  uint16_t v16 = 0;
-  if (width == 4) return std::memcpy(&v32, bytes, 4), v32;
-  if (width == 2) return std::memcpy(&v16, bytes, 2), v16;
-  return bytes[0];
-}
-
-// The value a golden field names, as the 32 bits a host-order number holds.
-uint32_t ExpectedBits(const GoldenField& g) {
-  if (g.kind == "F32") return static_cast<uint32_t>(std::stoul(g.value, nullptr, 16));
-  if (g.kind == "I32") return static_cast<uint32_t>(static_cast<int32_t>(std::stol(g.value)));
-  return static_cast<uint32_t>(std::stoul(g.value));
-}
+bool IsFixed(const GoldenFrame& f) { return FindParser(f.className)->shape->fixed; }
 
 TEST(GoldenFrames, EveryClassGetsAFrameForEachAcceptedTypeId) {
   std::map<std::string, std::set<int>> decodedIds;
   for (const GoldenFrame& f : Golden())
     if (f.decoded) decodedIds[f.className].insert(f.type);
-  for (const FixedParserEntry& e : AllFixedParsers()) {
+  for (const ParserEntry& e : AllParsers()) {
     SCOPED_TRACE(e.className);
-    std::set<int> ids(e.layout->ids.begin(), e.layout->ids.end());
+    std::set<int> ids(e.shape->ids.begin(), e.shape->ids.end());
     EXPECT_EQ(decodedIds[e.className], ids);
   }
-  EXPECT_EQ(decodedIds.size(), AllFixedParsers().size());
+  EXPECT_EQ(decodedIds.size(), AllParsers().size());
 }
 
 TEST(GoldenFrames, FieldListsMatchTheMessageTables) {
   std::set<std::string> seen;
   for (const GoldenFrame& f : Golden()) {
-    if (!seen.insert(f.className).second) continue;
+    if (!IsFixed(f) || !seen.insert(f.className).second) continue;
     SCOPED_TRACE(f.className);
-    const Comm_MessageLayout& layout = *EntryFor(f.className).layout;
+    const Comm_MessageLayout& layout = *FixedEntryFor(f.className).layout;
     ASSERT_EQ(f.fields.size(), layout.fields.size());
     size_t at = layout.recordIsHeader ? 1 : 13;
     for (size_t i = 0; i < f.fields.size(); ++i) {
@@ -159,8 +70,9 @@ TEST(GoldenFrames, FieldListsMatchTheMessageTables) {
 
 TEST(GoldenFrames, DecodesEveryFieldAndLeavesHostOrderInTheBuffer) {
   for (const GoldenFrame& f : Golden()) {
+    if (!IsFixed(f)) continue;
     SCOPED_TRACE(f.className + " type " + std::to_string(f.type));
-    const FixedParserEntry& e = EntryFor(f.className);
+    const FixedParserEntry& e = FixedEntryFor(f.className);
     auto parser = e.make();
     RecordingObserver observer(e.layout->recordSize);
     ASSERT_EQ(parser->AttachObserver(&observer), 1);
@@ -223,9 +135,9 @@ TEST(GoldenFrames, DecodesEveryFieldAndLeavesHostOrderInTheBuffer) {
 // skipped spans are written as zeros, so only their checksum differs.
 TEST(GoldenFrames, WriterRebuildsEveryFrame) {
   for (const GoldenFrame& f : Golden()) {
-    if (!f.decoded) continue;
+    if (!f.decoded || !IsFixed(f)) continue;
     SCOPED_TRACE(f.className + " type " + std::to_string(f.type));
-    const FixedParserEntry& e = EntryFor(f.className);
+    const FixedParserEntry& e = FixedEntryFor(f.className);
     auto parser = e.make();
     std::vector<uint8_t> buf = f.bytes, record;
     int32_t pos = 0;
@@ -245,6 +157,79 @@ TEST(GoldenFrames, WriterRebuildsEveryFrame) {
     for (size_t i = 1; i + 2 < expected.size(); ++i) x ^= expected[i];
     expected[expected.size() - 2] = x;
     EXPECT_EQ(written, expected);
+  }
+}
+
+// The heads of messages with attached data and lists, and their blocks, in
+// the order of the generator's tables.
+TEST(GoldenFrames, HeadsAndBlocksMatchTheMessageTables) {
+  std::set<std::string> seen;
+  for (const GoldenFrame& f : Golden()) {
+    if (IsFixed(f) || !seen.insert(f.className).second) continue;
+    SCOPED_TRACE(f.className);
+    const FrameShape& shape = *FindParser(f.className)->shape;
+    ASSERT_EQ(f.fields.size(), shape.fields.size());
+    size_t at = 13;
+    for (size_t i = 0; i < f.fields.size(); ++i) {
+      EXPECT_EQ(f.fields[i].name, shape.fields[i].name);
+      EXPECT_EQ(f.fields[i].kind, KindName(shape.fields[i].kind));
+      EXPECT_EQ(f.fields[i].width, shape.fields[i].width);
+      EXPECT_EQ(f.fields[i].frameOffset, at);
+      at += shape.fields[i].width;
+    }
+    EXPECT_EQ(at, shape.h + 1u);
+    ASSERT_EQ(f.blocks.size(), shape.blocks.size());
+    for (size_t i = 0; i < f.blocks.size(); ++i) {
+      EXPECT_EQ(f.blocks[i].name, shape.blocks[i].name);
+      EXPECT_EQ(f.blocks[i].frameOffset, at);
+      at += f.blocks[i].bytes.size();
+    }
+  }
+}
+
+// Every frame of every class: the record through GetFirstRecord and through
+// the observer, the head in host order in the buffer and the attached data
+// as received.
+TEST(GoldenFrames, EveryClassDecodesItsFrames) {
+  for (const GoldenFrame& f : Golden()) {
+    SCOPED_TRACE(f.className + " type " + std::to_string(f.type) + ", " +
+                 std::to_string(f.bytes.size()) + " bytes");
+    const ParserEntry& e = *FindParser(f.className);
+    auto parser = e.make();
+    ViewingObserver observer(e);
+    parser->AttachObserver(&observer);
+    std::vector<uint8_t> buf = f.bytes;
+    const int32_t size = static_cast<int32_t>(buf.size());
+    int32_t pos = 0;
+    RecordView first;
+    EXPECT_EQ(parser->ParseFrames(0x5A5A0101, buf.data(), size, &pos), f.decoded ? 1 : 0);
+    EXPECT_EQ(pos, size);
+    EXPECT_EQ(e.first(*parser, &first), f.decoded);
+    if (!f.decoded) {
+      EXPECT_TRUE(observer.notices.empty());
+      continue;
+    }
+    ASSERT_EQ(observer.notices.size(), 1u);
+    EXPECT_EQ(observer.notices[0].value, 0x5A5A0101u);
+    EXPECT_EQ(observer.notices[0].type, f.type);
+    EXPECT_EQ(observer.notices[0].idFrom, f.head[3]);
+    EXPECT_EQ(observer.notices[0].idTo, f.head[4]);
+    ExpectRecord(f, first);
+    ExpectRecord(f, observer.views[0]);
+
+    if (e.shape->fixed) continue;  // the test above checks their buffer
+    const size_t headOffsets[5] = {1, 5, 7, 9, 11}, headWidths[5] = {4, 2, 2, 2, 2};
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(HostNumber(&buf[headOffsets[i]], headWidths[i]), f.head[i]) << "header " << i;
+    for (const GoldenField& g : f.fields) {
+      if (g.kind == "TEXT")
+        EXPECT_EQ(0, std::memcmp(&buf[g.frameOffset], FromHex(g.value).data(), g.width));
+      else
+        EXPECT_EQ(HostNumber(&buf[g.frameOffset], g.width), ExpectedBits(g)) << g.name;
+    }
+    const size_t attachedFrom = 1 + e.shape->h;
+    EXPECT_TRUE(std::equal(buf.begin() + attachedFrom, buf.end(), f.bytes.begin() + attachedFrom))
+        << "attached data changed";
   }
 }
 

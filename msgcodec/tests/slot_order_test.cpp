@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "fixed_parser_table.h"
+#include "parser_classes.h"
 
 namespace {
 
@@ -40,6 +40,22 @@ TEST(SlotOrder, ParserSlots) {
   EXPECT_EQ(Slot(&Comm_UpTaskAck_Parse::GetFirstRecord), 6);
   EXPECT_EQ(Slot(&Comm_Defect_Detail_Parse::ParseFramesQuiet), 5);
   EXPECT_EQ(Slot(&Comm_Defect_Detail_Parse::GetFirstRecord), 6);
+}
+
+// Messages with attached data and lists: GetFirstRecord right after the
+// destructor; the element classes' quiet parse takes no slot.
+TEST(SlotOrder, AttachedAndListParserSlots) {
+  EXPECT_EQ(Slot(&Comm_DownTask_Parse::ParseFrames), 0);
+  EXPECT_EQ(Slot(&Comm_DownTask_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_DataSendInfo_Parase::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_GeoMetry_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_Defect_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_Line_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_Farm_Driver_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_TQueryAck_Group_Parse::ParseFrames), 0);
+  EXPECT_EQ(Slot(&Comm_TQueryAck_Group_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_Meter_Group_Parse::GetFirstRecord), 5);
+  EXPECT_EQ(Slot(&Comm_Defect_Detail_Group_Parse::GetFirstRecord), 5);
 }
 
 }  // namespace
