@@ -1,0 +1,116 @@
+// The send path: the send lock, the buffered frames, direct sends of large
+// records, the keep-alive and the process-wide sequence numbers.
+
+#include <atomic>
+
+#include "comm_frame_writer.h"
+#include "map_comm.h"
+
+namespace {
+
+// How long the timer's steps wait for the send lock: the timer never
+// blocks on the upload worker.
+constexpr uint32_t kTimerLockWaitMs = 1;
+// Keep-alive type ids: the terminal's own and the other terminal type's.
+constexpr uint16_t kKeepAliveType = 18;
+constexpr uint16_t kKeepAliveTypeOther = 115;
+// A header-only frame's length field.
+constexpr uint32_t kHeaderOnlyLength = 12;
+
+// Shared by every frame builder of the process on every thread; atomic, so
+// it is sound from the very first call. 16 bits: after 65535 comes 0.
+std::atomic<uint16_t> sendSequence{0};
+
+}  // namespace
+
+void CMapComm::exSendX() {
+  if (exitFlag.load() || !takeSend(kTimerLockWaitMs)) {
+    return;
+  }
+  if (sendBuf.used > 0) {
+    Geo_Socket s = currentSocket();
+    if (s.isOpen() && !s.sendAll(sendBuf.data(), sendBuf.used, 0)) {
+      loseConnectionLocked(s.getHandle());
+    }
+    // Frames appended while the link is down are dropped here too.
+    sendBuf.reset();
+  }
+  releaseSend();
+}
+
+bool CMapComm::sendMemery(unsigned char* data, int32_t len) {
+  if (exitFlag.load()) {
+    return false;
+  }
+  // A connection made after the lock was taken is not this hold's: the
+  // rest of a record never goes into it.
+  Geo_Socket s = currentSocket();
+  const bool bound = s.isOpen() && s.getHandle() == heldHandle.load();
+  if (bound && s.sendAll(data, len, 0)) {
+    return true;
+  }
+  if (bound) {
+    loseConnectionLocked(s.getHandle());
+  }
+  sendBuf.reset();
+  return false;
+}
+
+bool CMapComm::appendSendBuf(unsigned char* data, int32_t len) {
+  return data != nullptr && sendBuf.append(data, len);
+}
+
+bool CMapComm::lockSend(uint32_t ms) { return takeSend(ms); }
+
+bool CMapComm::takeSend(uint32_t ms) {
+  if (!sendLock.waitFor(ms)) {
+    return false;
+  }
+  heldHandle.store(currentSocket().getHandle());
+  return true;
+}
+
+void CMapComm::unlockSend() { releaseSend(); }
+
+bool CMapComm::isSendSta() {
+  if (!takeSend(kTimerLockWaitMs)) {
+    return true;
+  }
+  releaseSend();
+  return false;
+}
+
+void CMapComm::exKeepLiveX() {
+  if (exitFlag.load()) {
+    return;
+  }
+  Comm_MsgHead head;
+  head.length = kHeaderOnlyLength;
+  head.type = terminalType == 0 ? kKeepAliveType : kKeepAliveTypeOther;
+  head.seq = get_sendSeq();  // drawn even when nothing goes out
+  head.idFrom = id;
+  head.idTo = kCommServerId;
+  std::vector<uint8_t> frame = Comm_WriteFrame(head);
+  if (!currentSocket().isOpen() || !isLog() || !takeSend(kTimerLockWaitMs)) {
+    return;
+  }
+  sendMemery(frame.data(), static_cast<int32_t>(frame.size()));
+  releaseSend();
+}
+
+uint16_t CMapComm::get_sendSeq() {
+  return static_cast<uint16_t>(sendSequence.fetch_add(1) + 1);
+}
+
+void CMapComm::beforeDiscon() { sendBuf.reset(); }
+
+// Called by the thread that holds the send lock: descriptors dropped by any
+// thread are closed now, before the lock is free, and a loss met under the
+// lock is told once it is free.
+void CMapComm::releaseSend() {
+  closeDropped();
+  sendLock.set();
+  if (lossPending.exchange(false)) {
+    announceLoss();
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Runs tools/dataserver/dataserver.py (with /usr/bin/python3) as the peer of
+// a test: on 127.0.0.1, a free port, a JSON-lines log in a temporary folder
+// and the given script steps (one JSON object per string).
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class DataServer {
+public:
+  explicit DataServer(const std::vector<std::string>& script = {});
+  ~DataServer();
+  DataServer(const DataServer&) = delete;
+  DataServer& operator=(const DataServer&) = delete;
+
+  uint16_t port() const { return listenPort; }
+  const std::string& folder() const { return tempFolder; }
+  std::vector<std::string> logLines() const;
+  // Polls the log until `done` holds for its lines or the time is up; the
+  // result is the last value of `done`.
+  bool waitLog(const std::function<bool(const std::vector<std::string>&)>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  // Lines of frames received (dir "in", with a type).
+  std::vector<std::string> framesIn() const;
+
+private:
+  std::string tempFolder;
+  std::string logPath;
+  pid_t child = -1;
+  uint16_t listenPort = 0;
+};
+
+// The value of a key in one compact JSON line: the number or the string
+// without quotes; empty when the key is absent.
+std::string jsonField(const std::string& line, const std::string& key);
+// Hex text of bytes, lower case, as the simulator logs them.
+std::string hexOf(const std::vector<uint8_t>& bytes);

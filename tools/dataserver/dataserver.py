@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""A stand-in for the data server, for tests and demos.
+
+Listens on 127.0.0.1 on the given port (0: any free port) and prints
+"listening <port>" as its first line on standard output. For every client it
+
+- checks every received frame: opening brace 0x7B, a length of at least 12,
+  the XOR of bytes 1..length, closing brace 0x7D, and receiver id 1000;
+- logs each frame as one JSON line (keys sorted, no spaces) to --log:
+    {"conn":1,"dir":"in","errors":[],"hex":"7b...","idFrom":258,"idTo":1000,
+     "length":12,"seq":5,"size":15,"type":18}
+  "hex" is left out for frames above 256 bytes and for login and password
+  frames, which carry a password; bytes that do not start a frame are
+  skipped to the next 0x7B and logged as {"conn":..,"dir":"in","garbage":n};
+  connections are logged as {"conn":..,"event":"connect"|"close"};
+- answers a login (type 1) with a login answer (type 2) from the user table
+  (--users, a JSON object {"name": {"password": "..", "terminal": n,
+  "result": 10..14}}; an unknown user gets 11, a wrong password 12);
+- plays the steps of --script (one JSON object per line) in order:
+    {"send_hex": "7b..."} or {"send_file": "path"}, either with optional
+      "pieces": [sizes...] and "pause_ms": n between the pieces;
+    {"pause_ms": n}; {"wait_type": t} (until a frame of type t came in);
+    {"flood": n} (n bytes of 0x00, no frame at all); {"close": true}.
+
+Frames follow the protocol: '{', a 12-byte big-endian header (length, type,
+seq, idFrom, idTo), the body, the XOR of the header and body bytes, '}'.
+Written independently of the terminal's codec: only the struct module.
+"""
+
+import argparse
+import asyncio
+import json
+import struct
+import sys
+
+OPEN, CLOSE = 0x7B, 0x7D
+HEADER = struct.Struct(">IHHHH")     # length, type, seq, idFrom, idTo
+SERVER_ID = 1000
+LOGIN, LOGIN_ANSWER = 1, 2
+LOGIN_BODY = struct.Struct(">12s32s")  # user name, password
+ANSWER_BODY = struct.Struct(">III")    # terminal id, result, value1
+SECRET_TYPES = {1, 100, 19, 118}       # login and password change frames
+HEX_LIMIT = 256
+
+ACCEPTED, NO_USER, WRONG_PASSWORD = 10, 11, 12
+
+DEFAULT_USERS = {
+    "survey01": {"password": "field-pass", "terminal": 0x0102, "result": ACCEPTED},
+    "elsewhere": {"password": "field-pass", "terminal": 0x0103, "result": 13},
+    "portfail": {"password": "field-pass", "terminal": 0x0104, "result": 14},
+}
+
+
+def xor(data):
+    """XOR of all bytes: the bytes as one integer, folded in halves."""
+    width = 1
+    while width < len(data):
+        width *= 2
+    value = int.from_bytes(data, "little")
+    while width > 1:
+        width //= 2
+        value = (value >> (8 * width)) ^ (value & ((1 << (8 * width)) - 1))
+    return value
+
+
+def build_frame(msg_type, seq, id_from, id_to, body=b""):
+    inner = HEADER.pack(12 + len(body), msg_type, seq, id_from, id_to) + body
+    return bytes([OPEN]) + inner + bytes([xor(inner), CLOSE])
+
+
+class Server:
+    def __init__(self, log_path, script, users):
+        self.log = open(log_path, "a", encoding="utf-8") if log_path else None
+        self.script = script
+        self.users = users
+        self.connections = 0
+        self.seq = 0
+
+    def write_log(self, entry):
+        if self.log:
+            self.log.write(json.dumps(entry, sort_keys=True, separators=(",", ":")) + "\n")
+            self.log.flush()
+
+    def next_seq(self):
+        self.seq = (self.seq + 1) & 0xFFFF
+        return self.seq
+
+    def login_answer(self, frame, id_from):
+        name, password = LOGIN_BODY.unpack_from(frame, 13)
+        name = name.split(b"\0", 1)[0].decode("gbk", "replace")
+        password = password.split(b"\0", 1)[0].decode("gbk", "replace")
+        user = self.users.get(name)
+        if user is None:
+            terminal, result = 0, NO_USER
+        elif user["password"] != password:
+            terminal, result = 0, WRONG_PASSWORD
+        elif user["result"] != ACCEPTED:
+            terminal, result = 0, user["result"]
+        else:
+            terminal, result = user["terminal"], ACCEPTED
+        body = ANSWER_BODY.pack(terminal, result, 0)
+        return build_frame(LOGIN_ANSWER, self.next_seq(), SERVER_ID, id_from, body)
+
+    async def serve(self, reader, writer):
+        self.connections += 1
+        conn = self.connections
+        self.write_log({"conn": conn, "event": "connect"})
+        seen = asyncio.Condition()
+        types_seen = set()
+        player = asyncio.ensure_future(self.play(conn, writer, seen, types_seen))
+        buf = bytearray()
+        try:
+            while True:
+                data = await reader.read(65536)
+                if not data:
+                    break
+                buf += data
+                for frame_type in self.take_frames(conn, buf, writer):
+                    async with seen:
+                        types_seen.add(frame_type)
+                        seen.notify_all()
+        except ConnectionError:
+            pass
+        finally:
+            player.cancel()
+            self.write_log({"conn": conn, "event": "close"})
+            writer.close()
+
+    def take_frames(self, conn, buf, writer):
+        """Checks and logs every whole frame at the front of buf."""
+        types = []
+        while buf:
+            if buf[0] != OPEN:
+                start = buf.find(OPEN)
+                skipped = len(buf) if start < 0 else start
+                del buf[:skipped]
+                self.write_log({"conn": conn, "dir": "in", "garbage": skipped})
+                continue
+            if len(buf) < 13:
+                break
+            length, msg_type, seq, id_from, id_to = HEADER.unpack_from(buf, 1)
+            if length < 12:
+                self.write_log({"conn": conn, "dir": "in", "garbage": 1})
+                del buf[:1]
+                continue
+            if len(buf) < length + 3:
+                break
+            frame = bytes(buf[:length + 3])
+            del buf[:length + 3]
+            errors = []
+            if xor(frame[1:length + 1]) != frame[length + 1]:
+                errors.append("checksum")
+            if frame[length + 2] != CLOSE:
+                errors.append("closing brace")
+            if id_to != SERVER_ID:
+                errors.append("idTo")
+            entry = {"conn": conn, "dir": "in", "errors": errors, "idFrom": id_from,
+                     "idTo": id_to, "length": length, "seq": seq, "size": len(frame),
+                     "type": msg_type}
+            if len(frame) <= HEX_LIMIT and msg_type not in SECRET_TYPES:
+                entry["hex"] = frame.hex()
+            self.write_log(entry)
+            types.append(msg_type)
+            if msg_type == LOGIN and not errors and length == 12 + LOGIN_BODY.size:
+                writer.write(self.login_answer(frame, id_from))
+        return types
+
+    async def play(self, conn, writer, seen, types_seen):
+        for step in self.script:
+            if "wait_type" in step:
+                async with seen:
+                    await seen.wait_for(lambda: step["wait_type"] in types_seen)
+            elif "send_hex" in step or "send_file" in step:
+                if "send_hex" in step:
+                    data = bytes.fromhex(step["send_hex"])
+                else:
+                    with open(step["send_file"], "rb") as f:
+                        data = f.read()
+                await self.send_pieces(writer, data, step.get("pieces", []),
+                                       step.get("pause_ms", 0))
+            elif "flood" in step:
+                left = step["flood"]
+                block = bytes(65536)
+                while left > 0:
+                    writer.write(block[:min(left, len(block))])
+                    left -= len(block)
+                    await writer.drain()
+            elif "close" in step:
+                writer.close()
+                return
+            elif "pause_ms" in step:
+                await asyncio.sleep(step["pause_ms"] / 1000)
+
+    @staticmethod
+    async def send_pieces(writer, data, pieces, pause_ms):
+        at = 0
+        for size in pieces:
+            writer.write(data[at:at + size])
+            await writer.drain()
+            at += size
+            if pause_ms:
+                await asyncio.sleep(pause_ms / 1000)
+        if at < len(data):
+            writer.write(data[at:])
+            await writer.drain()
+
+
+def read_script(path):
+    if not path:
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+async def main():
+    parser = argparse.ArgumentParser(description="data-server simulator")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--log")
+    parser.add_argument("--script")
+    parser.add_argument("--users")
+    args = parser.parse_args()
+    users = DEFAULT_USERS
+    if args.users:
+        with open(args.users, encoding="utf-8") as f:
+            users = json.load(f)
+    server = Server(args.log, read_script(args.script), users)
+    listener = await asyncio.start_server(server.serve, "127.0.0.1", args.port)
+    port = listener.sockets[0].getsockname()[1]
+    print("listening", port, flush=True)
+    async with listener:
+        await listener.serve_forever()
+
+
+if __name__ == "__main__":
+    try:
+        asyncio.run(main())
+    except KeyboardInterrupt:
+        sys.exit(0)
