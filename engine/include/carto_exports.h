@@ -4,7 +4,7 @@
 // entry point checks its pointers and lets no exception out; objects leave
 // through a raw out-parameter with one reference for the caller.
 
-#include "itf_persist.h"
+#include "itf_geometry.h"
 
 #define CARTO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -17,3 +17,23 @@ CARTO_EXPORT uint32_t instantiate(korvath_map::ITF_StreamX* stream, korvath_map:
 
 // Keeps the directory part of `path` as the engine workspace directory.
 CARTO_EXPORT void set_EngineWorkspace(const wchar_t* path);
+
+// A new, empty geometry of GeometryType `type` (1 to 9): 1, or 0 with *out
+// untouched.
+CARTO_EXPORT int create_geometry(int type, korvath_map::ITF_Geometry** out);
+
+// Writes the geometry as a geometry stream record at the stream's position;
+// returns the bytes written.
+CARTO_EXPORT uint32_t geometry2stream(korvath_map::ITF_Geometry* geometry, korvath_map::ITF_StreamX* stream);
+
+// Reads one geometry stream record at the stream's position; returns the
+// bytes consumed. *out is written only when a geometry was read.
+CARTO_EXPORT uint32_t stream2geometry(korvath_map::ITF_StreamX* stream, korvath_map::ITF_Geometry** out);
+
+// Writes the geometry as little-endian WKB at the stream's position;
+// returns the bytes written (0 for kinds WKB does not carry).
+CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry, korvath_map::ITF_StreamX* stream);
+
+// Reads the WKB that fills the stream from its start; returns the bytes it
+// occupies. *out is written only when a geometry was read.
+CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream, korvath_map::ITF_Geometry** out);

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "carto_exports.h"
+#include "itf_paths.h"
+#include "itf_points.h"
 #include "itf_streamx.h"
 
 using namespace korvath_map;
@@ -21,7 +23,10 @@ namespace {
 const std::string kLibrary = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
 
 // The exported functions of this part of the engine.
-const char* const kExports[] = {"create_obj", "instantiate", "set_EngineWorkspace"};
+const char* const kExports[] = {"create_obj",      "instantiate",     "set_EngineWorkspace",
+                                "create_geometry", "geometry2stream", "stream2geometry",
+                                "geometry2wkb",    "wkb2geometry",    "create_fileMappingStream"};
+constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
 protected:
@@ -52,6 +57,8 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_IntArray", L"Gis_DoubleArray", L"Gis_StringArray", L"Gis_ObjArray", L"Gis_PersistArray",
       L"Gis_IntMapInt", L"Gis_IntMapDouble", L"Gis_IntMapString", L"Gis_IntMapObj", L"Gis_IntMapPersist",
       L"Gis_StringMapInt", L"Gis_StringMapDouble", L"Gis_StringMapObj", L"Gis_StringMapPersist",
+      L"Gis_Point", L"Gis_MultiPoint", L"Gis_Path", L"Gis_Ring", L"Gis_Polyline", L"Gis_Polygon",
+      L"Gis_Envelope", L"Gis_Circle", L"Gis_Ellipse",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;
@@ -80,6 +87,77 @@ TEST_F(Library, ObjectRecordRoundTripThroughTheExports) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_STREQ(loaded->GetClassName(), L"Gis_AnsiString");
   EXPECT_EQ(loaded->Release(), 0u);
+}
+
+// The geometry entry points as the main program uses them: a geometry by
+// type code, encoded into a memory stream made by name.
+TEST_F(Library, GeometryEntryPoints) {
+  auto createGeometry = reinterpret_cast<decltype(&create_geometry)>(dlsym(handle_, "create_geometry"));
+  auto toStream = reinterpret_cast<decltype(&geometry2stream)>(dlsym(handle_, "geometry2stream"));
+  auto fromStream = reinterpret_cast<decltype(&stream2geometry)>(dlsym(handle_, "stream2geometry"));
+  auto toWkb = reinterpret_cast<decltype(&geometry2wkb)>(dlsym(handle_, "geometry2wkb"));
+  auto fromWkb = reinterpret_cast<decltype(&wkb2geometry)>(dlsym(handle_, "wkb2geometry"));
+  ASSERT_TRUE(createGeometry && toStream && fromStream && toWkb && fromWkb);
+
+  ITF_Geometry* untouched = reinterpret_cast<ITF_Geometry*>(8);
+  EXPECT_EQ(createGeometry(0, &untouched), 0);
+  EXPECT_EQ(createGeometry(10, &untouched), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<ITF_Geometry*>(8));
+  ITF_Geometry* ring = nullptr;
+  ASSERT_EQ(createGeometry(4, &ring), 1);
+  EXPECT_STREQ(ring->GetClassName(), L"Gis_Ring");
+  EXPECT_EQ(ring->GetRefCount(), 1u);
+  ring->Release();
+
+  ITF_Geometry* geometry = nullptr;
+  ASSERT_EQ(createGeometry(1, &geometry), 1);
+  Gis_ObjPtr<ITF_Point> point;
+  point.QueryFrom(geometry, L"ITF_Point");
+  geometry->Release();
+  const Gis_PointXYZ where{3.5, -2.0, 7.25};
+  point->SetCoords(&where);
+
+  ITF_Obj* raw = nullptr;
+  ASSERT_EQ(createObj_(L"Gis_MemoryStream", &raw), 1);
+  Gis_ObjPtr<ITF_StreamX> stream;
+  stream.QueryFrom(raw, L"ITF_StreamX");
+  raw->Release();
+  EXPECT_EQ(toStream(point.get(), stream.get()), 28u);
+  EXPECT_EQ(stream->GetSize(), 28u);
+  stream->Seek(0, kSeekBegin);
+  ITF_Geometry* back = nullptr;
+  EXPECT_EQ(fromStream(stream.get(), &back), 28u);
+  ASSERT_NE(back, nullptr);
+  Gis_ObjPtr<ITF_Point> backPoint;
+  backPoint.QueryFrom(back, L"ITF_Point");
+  back->Release();
+  Gis_PointXYZ read{};
+  backPoint->GetCoords(&read);
+  EXPECT_EQ(read.x, 3.5);
+  EXPECT_EQ(read.z, 7.25);
+
+  stream->SetSize(0);
+  EXPECT_EQ(toWkb(point.get(), stream.get()), 21u);
+  EXPECT_EQ(static_cast<unsigned char*>(stream->GetBuffer())[0], 1);
+  back = nullptr;
+  EXPECT_EQ(fromWkb(stream.get(), &back), 21u);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetGeometryType(), 1);
+  back->Release();
+
+  EXPECT_EQ(toStream(nullptr, stream.get()), 0u);
+  EXPECT_EQ(toWkb(point.get(), nullptr), 0u);
+  EXPECT_EQ(fromStream(stream.get(), nullptr), 0u);
+  EXPECT_EQ(fromWkb(nullptr, &back), 0u);
+  // Undecodable data leaves the out address alone.
+  const unsigned char four[4] = {1, 1, 0, 0};
+  stream->SetSize(0);
+  stream->WriteRaw(four, 4);
+  stream->Seek(0, kSeekBegin);
+  untouched = reinterpret_cast<ITF_Geometry*>(8);
+  EXPECT_EQ(fromWkb(stream.get(), &untouched), 0u);
+  EXPECT_EQ(fromStream(stream.get(), &untouched), 4u);  // an unknown type word
+  EXPECT_EQ(untouched, reinterpret_cast<ITF_Geometry*>(8));
 }
 
 // Our own names: the engine's namespace and the prefixes of the engine and
@@ -124,7 +202,7 @@ TEST(LibrarySymbols, OnlyTheExportsAreVisible) {
     EXPECT_TRUE(IsAllowed(symbol)) << symbol;
     for (const char* name : kExports) exports += symbol == name;
   }
-  EXPECT_EQ(exports, 3);
+  EXPECT_EQ(exports, kExportCount);
 }
 
 }  // namespace

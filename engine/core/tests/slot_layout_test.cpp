@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "itf_maps.h"
+#include "itf_points.h"
+#include "itf_polys.h"
+#include "itf_shapes.h"
 
 using namespace korvath_map;
 
@@ -44,6 +47,16 @@ using SaveObjectOwnContext = uint32_t (ITF_Persist::*)(ITF_StreamX*);
       SLOT(Itf::GetKeys, first + 3), SLOT(Itf::GetValues, first + 4), SLOT(Itf::Clear, first + 5), \
       SLOT(Itf::GetCount, first + 6)
 
+// Slots 17 to 23, alike in paths and rings.
+#define VERTEX_SLOTS(Itf)                                                                         \
+  SLOT(Itf::AddPoint, 17), SLOT(Itf::InsertPoint, 18), SLOT(Itf::RemovePoint, 19), SLOT(Itf::Clear, 20), \
+      SLOT(Itf::SetPoint, 21), SLOT(Itf::GetPoint, 22), SLOT(Itf::GetPointCoords, 23)
+// Slots 17 to 26, alike in envelopes and ellipses.
+#define RECT_SLOTS(Itf)                                                                              \
+  SLOT(Itf::SetMinX, 17), SLOT(Itf::SetMinY, 18), SLOT(Itf::SetMaxX, 19), SLOT(Itf::SetMaxY, 20),    \
+      SLOT(Itf::GetMinX, 21), SLOT(Itf::GetMinY, 22), SLOT(Itf::GetMaxX, 23), SLOT(Itf::GetMaxY, 24), \
+      SLOT(Itf::GetArea, 25), SLOT(Itf::GetPerimeter, 26)
+
 TEST(SlotLayout, EveryOperationSitsInItsSlot) {
   const SlotCase cases[] = {
       SLOT(ITF_Obj::Reserved, 0), SLOT(ITF_Obj::AddRef, 1), SLOT(ITF_Obj::Release, 2),
@@ -72,6 +85,39 @@ TEST(SlotLayout, EveryOperationSitsInItsSlot) {
       MAP_SLOTS(ITF_IntMapObj, 7), MAP_SLOTS(ITF_IntMapPersist, 11),
       MAP_SLOTS(ITF_StringMapInt, 11), MAP_SLOTS(ITF_StringMapDouble, 11),
       MAP_SLOTS(ITF_StringMapObj, 7), MAP_SLOTS(ITF_StringMapPersist, 11),
+
+      SLOT(ITF_Geometry::GetGeometryType, 11), SLOT(ITF_Geometry::GetDimension, 12),
+      SLOT(ITF_Geometry::GetEnvelope, 13), SLOT(ITF_Geometry::IntersectsEnvelope, 14),
+      SLOT(ITF_Geometry::Move, 15), SLOT(ITF_Geometry::ReservedQuery, 16),
+
+      SLOT(ITF_Point::SetX, 17), SLOT(ITF_Point::SetY, 18), SLOT(ITF_Point::SetZ, 19),
+      SLOT(ITF_Point::GetX, 20), SLOT(ITF_Point::GetY, 21), SLOT(ITF_Point::GetZ, 22),
+      SLOT(ITF_Point::SetCoords, 23), SLOT(ITF_Point::GetCoords, 24),
+
+      SLOT(ITF_MultiPoint::AddPoint, 17), SLOT(ITF_MultiPoint::RemovePoint, 18),
+      SLOT(ITF_MultiPoint::Clear, 19), SLOT(ITF_MultiPoint::GetPoint, 20),
+      SLOT(ITF_MultiPoint::ReservedPointQuery, 21), SLOT(ITF_MultiPoint::GetPointCount, 22),
+
+      VERTEX_SLOTS(ITF_Path), SLOT(ITF_Path::GetPointCount, 24), SLOT(ITF_Path::GetPointsInEnvelope, 25),
+      SLOT(ITF_Path::GetLength, 26), SLOT(ITF_Path::IsValid, 27),
+
+      VERTEX_SLOTS(ITF_Ring), SLOT(ITF_Ring::GetPointsInEnvelope, 24), SLOT(ITF_Ring::GetPointCount, 25),
+      SLOT(ITF_Ring::GetSignedArea, 26), SLOT(ITF_Ring::GetPerimeter, 27),
+      SLOT(ITF_Ring::IsCounterClockwise, 28), SLOT(ITF_Ring::IsValid, 29),
+
+      SLOT(ITF_Polyline::AddPart, 17), SLOT(ITF_Polyline::RemovePart, 18), SLOT(ITF_Polyline::Clear, 19),
+      SLOT(ITF_Polyline::GetPart, 20), SLOT(ITF_Polyline::ReservedPartQuery, 21),
+      SLOT(ITF_Polyline::GetPartCount, 22), SLOT(ITF_Polyline::GetLength, 23), SLOT(ITF_Polyline::IsValid, 24),
+
+      SLOT(ITF_Polygon::AddRing, 17), SLOT(ITF_Polygon::RemoveRing, 18), SLOT(ITF_Polygon::Clear, 19),
+      SLOT(ITF_Polygon::GetRing, 20), SLOT(ITF_Polygon::ReservedRingQuery, 21),
+      SLOT(ITF_Polygon::GetRingCount, 22), SLOT(ITF_Polygon::GetArea, 23),
+      SLOT(ITF_Polygon::GetPerimeter, 24), SLOT(ITF_Polygon::IsValid, 25),
+
+      RECT_SLOTS(ITF_Envelope), RECT_SLOTS(ITF_Ellipse),
+
+      SLOT(ITF_Circle::SetCenter, 17), SLOT(ITF_Circle::GetCenter, 18), SLOT(ITF_Circle::SetRadius, 19),
+      SLOT(ITF_Circle::GetRadius, 20), SLOT(ITF_Circle::GetArea, 21), SLOT(ITF_Circle::GetPerimeter, 22),
   };
   for (const SlotCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.operation;
 }

@@ -1,0 +1,61 @@
+#include "gis_circle.h"
+
+#include <cmath>
+
+#include "envelope_rect.h"
+#include "geometry_stream.h"
+#include "gis_class_registry.h"
+
+namespace korvath_map {
+
+namespace {
+
+// The circle's measures use these rounded constants, not full-precision pi:
+// stored areas and lengths were computed with them.
+constexpr double kAreaFactor = 3.1415927;
+constexpr double kPerimeterFactor = 6.2831854;
+
+}  // namespace
+
+uint32_t Gis_Circle::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  return stream ? SaveDoublesBody(stream, {center_.x, center_.y, center_.z, radius_}) : 0;
+}
+
+uint32_t Gis_Circle::Load(ITF_StreamX* stream, Gis_PersistContext*) {
+  return stream ? LoadDoublesBody(stream, {&center_.x, &center_.y, &center_.z, &radius_}) : 0;
+}
+
+int Gis_Circle::GetEnvelope(Gis_EnvelopeRect* out) {
+  if (!out) return 0;
+  *out = {center_.x - radius_, center_.y + radius_, center_.x + radius_, center_.y - radius_};
+  return 1;
+}
+
+// The centre in the envelope, or a corner of the envelope strictly inside
+// the circle. A circle that only crosses a side answers 0.
+int Gis_Circle::IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t) {
+  if (!envelope) return 0;
+  const Gis_EnvelopeRect& e = *envelope;
+  if (EnvelopeContainsXY(&center_.x, &center_.y, envelope)) return 1;
+  const double corners[4][2] = {{e.left, e.top}, {e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}};
+  for (const auto& c : corners) {
+    double dx = center_.x - c[0];
+    double dy = center_.y - c[1];
+    if (std::sqrt(dx * dx + dy * dy) < radius_) return 1;
+  }
+  return 0;
+}
+
+int Gis_Circle::Move(const double* dx, const double* dy) {
+  center_.x += *dx;
+  center_.y += *dy;
+  return 1;
+}
+
+void Gis_Circle::GetArea(double* out) { *out = radius_ * radius_ * kAreaFactor; }
+
+void Gis_Circle::GetPerimeter(double* out) { *out = radius_ * kPerimeterFactor; }
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_Circle)

@@ -1,0 +1,35 @@
+#include "gis_point.h"
+
+#include "envelope_rect.h"
+#include "geometry_stream.h"
+#include "gis_class_registry.h"
+
+namespace korvath_map {
+
+uint32_t Gis_Point::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  return stream ? SaveDoublesBody(stream, {point_.x, point_.y, point_.z}) : 0;
+}
+
+uint32_t Gis_Point::Load(ITF_StreamX* stream, Gis_PersistContext*) {
+  return stream ? LoadDoublesBody(stream, {&point_.x, &point_.y, &point_.z}) : 0;
+}
+
+int Gis_Point::GetEnvelope(Gis_EnvelopeRect* out) {
+  if (!out) return 0;
+  *out = {point_.x, point_.y, point_.x, point_.y};
+  return 1;
+}
+
+int Gis_Point::IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t) {
+  return envelope && EnvelopeContainsXY(&point_.x, &point_.y, envelope);
+}
+
+int Gis_Point::Move(const double* dx, const double* dy) {
+  point_.x += *dx;
+  point_.y += *dy;
+  return 1;
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_Point)

@@ -1,0 +1,24 @@
+#include "gis_polyline.h"
+
+#include "geometry_stream.h"
+#include "gis_class_registry.h"
+
+namespace korvath_map {
+
+uint32_t Gis_Polyline::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  return stream ? SavePartsBody(stream, members_) : 0;
+}
+
+uint32_t Gis_Polyline::Load(ITF_StreamX* stream, Gis_PersistContext*) {
+  return stream ? LoadPartsBody(stream, members_) : 0;
+}
+
+int Gis_Polyline::GetLength(double* out) {
+  if (!out) return 0;
+  *out = Sum(&ITF_Path::GetLength);
+  return 1;
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_Polyline)
