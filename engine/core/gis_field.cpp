@@ -1,0 +1,86 @@
+// Field body (Save, Load):
+//
+//   name     string record   the wide name in the ANSI code page
+//   int      i32             kept for the main program
+//   flag     u8              kept for the main program
+//   default  object record   a Gis_FieldValue written with id 0 (no context)
+
+#include "gis_field.h"
+
+#include "engine_text.h"
+#include "gis_class_registry.h"
+#include "gis_field_value.h"
+#include "object_record.h"
+#include "stream_io.h"
+#include "string_record.h"
+
+namespace korvath_map {
+
+Gis_Field::Gis_Field() : value_(new Gis_FieldValue()) {}
+
+Gis_Field::Gis_Field(const wchar_t* name, int32_t type, int32_t userInt, uint8_t userFlag) : Gis_Field() {
+  std::wstring trimmed = TrimSpaces(name ? name : L"");
+  if (trimmed.empty()) return;
+  name_ = std::move(trimmed);
+  value_ = new Gis_FieldValue(type);
+  userInt_ = userInt;
+  userFlag_ = userFlag;
+}
+
+int Gis_Field::Clone(ITF_Obj** out) {
+  if (!out) return 0;
+  auto* copy = new (std::nothrow) Gis_Field();
+  if (!copy) return 0;
+  copy->name_ = name_;
+  copy->userInt_ = userInt_;
+  copy->userFlag_ = userFlag_;
+  ITF_FieldValue* value = nullptr;
+  if (GetDefaultValue(&value)) copy->value_.Adopt(value);
+  return HandOut(copy, out);
+}
+
+uint32_t Gis_Field::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  WriteWString(stream, name_);
+  WriteI32(stream, userInt_);
+  WriteU8(stream, userFlag_);
+  value_->SaveObject(stream, nullptr);
+  return span.Moved();
+}
+
+uint32_t Gis_Field::Load(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  ReadWString(stream, name_);
+  ReadI32(stream, userInt_);
+  ReadU8(stream, userFlag_);
+  Gis_ObjPtr<ITF_Obj> loaded;
+  LoadObject(stream, &loaded, nullptr);
+  Gis_ObjPtr<ITF_FieldValue> value;
+  if (value.QueryFrom(loaded.get(), L"Gis_FieldValue")) value_ = value;
+  else value_ = new Gis_FieldValue();
+  return span.Moved();
+}
+
+int Gis_Field::GetDefaultValue(ITF_FieldValue** out) {
+  if (!out) return 0;
+  ITF_Obj* raw = nullptr;
+  if (!value_->Clone(&raw)) return 0;
+  Gis_ObjPtr<ITF_Obj> copy;
+  copy.Adopt(raw);
+  Gis_ObjPtr<ITF_FieldValue> typed;
+  if (!typed.QueryFrom(copy.get(), L"ITF_FieldValue")) return 0;
+  *out = typed.Detach();
+  return 1;
+}
+
+int Gis_Field::SetDefaultValue(ITF_FieldValue* value) {
+  if (!value) return 0;
+  value_ = value;
+  return 1;
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_Field)

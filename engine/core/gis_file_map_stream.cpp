@@ -1,0 +1,304 @@
+// File-mapping stream files (little-endian):
+//
+//   0    19 bytes  "Brelk FileMapStream" (ASCII, no terminator)
+//   19   61 bytes  free text, never checked (zeros when we create a file)
+//   80   u32       1
+//   84   u32       1
+//   88   u32       4
+//   92   120 bytes zero
+//   212  u32       data length: the valid data bytes
+//   216  data length bytes of data
+//   ...  unused room up to the end of the file
+//
+// A file is accepted when it is at least 216 bytes long, starts with the
+// magic text, holds 1, 1, 4 at 80, 84 and 88, and its data length fits in
+// the file. A new file is exactly 216 bytes. The file grows in steps of
+// 16,384 bytes when data reaches past its end and never shrinks.
+//
+// The state record (SaveState, LoadState) is the path as a wide string
+// record, the read-only flag as one byte and the position as u32.
+//
+// SaveToFile and LoadFromFile use the plain form of every stream: u32 size
+// and the data (gis_memory_stream.cpp).
+
+#include "gis_file_map_stream.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "geo_path.h"
+#include "geo_string.h"
+#include "stream_io.h"
+#include "string_record.h"
+
+namespace korvath_map {
+
+namespace {
+
+constexpr char kMagic[] = "Brelk FileMapStream";
+constexpr size_t kMagicSize = sizeof kMagic - 1;  // 19, no terminator on file
+constexpr uint32_t kLengthAt = 212;
+
+void PutU32(unsigned char* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t GetU32(const unsigned char* at) {
+  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+bool HeaderMatches(const unsigned char* header) {
+  return std::memcmp(header, kMagic, kMagicSize) == 0 && GetU32(header + 80) == 1 &&
+         GetU32(header + 84) == 1 && GetU32(header + 88) == 4;
+}
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File OpenAnsiPath(const char* path, const char* mode) {
+  if (!path) return nullptr;
+  return File(std::fopen(Geo_GB2312ToUTF8(path).c_str(), mode));
+}
+
+}  // namespace
+
+Gis_FileMapStream::Gis_FileMapStream(const wchar_t* path, bool readOnly) {
+  if (path) Open(path, readOnly);
+}
+
+Gis_FileMapStream::~Gis_FileMapStream() { Close(); }
+
+bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
+  Close();
+  readOnly_ = readOnly;
+  if (path.empty() || path.size() > kMaxPath) return false;
+  const std::string native = Geo_PathToNative(Geo_string(path));
+  fd_ = readOnly ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC)
+                 : ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  uint64_t size = ok ? static_cast<uint64_t>(st.st_size) : 0;
+  unsigned char header[kHeadSize] = {};
+  if (ok && size == 0) {
+    // A new file: the header and a data length of 0, nothing more.
+    std::memcpy(header, kMagic, kMagicSize);
+    PutU32(header + 80, 1);
+    PutU32(header + 84, 1);
+    PutU32(header + 88, 4);
+    ok = !readOnly && ::pwrite(fd_, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize);
+    size = kHeadSize;
+  } else if (ok) {
+    ok = size >= kHeadSize && size <= UINT32_MAX &&
+         ::pread(fd_, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize) && HeaderMatches(header) &&
+         // A data length past the end of the file would let reads run off
+         // the mapped view.
+         GetU32(header + kLengthAt) <= size - kHeadSize;
+  }
+  if (!ok || !Map(size)) {
+    Close();
+    return false;
+  }
+  length_ = GetU32(view_ + kLengthAt);
+  position_ = 0;
+  path_ = path;
+  RememberFileTime();
+  return true;
+}
+
+void Gis_FileMapStream::Close() {
+  Unmap();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+  fileSize_ = 0;
+  position_ = length_ = 0;
+}
+
+bool Gis_FileMapStream::Map(uint64_t size) {
+  int protection = readOnly_ ? PROT_READ : PROT_READ | PROT_WRITE;
+  void* view = ::mmap(nullptr, size, protection, MAP_SHARED, fd_, 0);
+  if (view == MAP_FAILED) return false;
+  view_ = static_cast<unsigned char*>(view);
+  fileSize_ = size;
+  return true;
+}
+
+void Gis_FileMapStream::Unmap() {
+  if (view_) ::munmap(view_, fileSize_);
+  view_ = nullptr;
+}
+
+bool Gis_FileMapStream::MakeRoom(uint64_t more) {
+  if (kHeadSize + uint64_t{length_} + more <= fileSize_) return true;
+  const uint64_t oldSize = fileSize_;
+  const uint64_t newSize = oldSize + (more / kGrowthStep + 1) * kGrowthStep;
+  Unmap();
+  if (newSize <= UINT32_MAX && ::ftruncate(fd_, static_cast<off_t>(newSize)) == 0 && Map(newSize))
+    return true;
+  if (::ftruncate(fd_, static_cast<off_t>(oldSize)) == 0 && Map(oldSize)) return false;
+  Close();
+  return false;
+}
+
+void Gis_FileMapStream::StoreLength(uint32_t length) {
+  length_ = length;
+  PutU32(view_ + kLengthAt, length);
+}
+
+bool Gis_FileMapStream::FileTime(timespec& out) const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  out = st.st_mtim;
+  return true;
+}
+
+int Gis_FileMapStream::Clone(ITF_Obj** out) {
+  if (!out || path_.empty()) return 0;
+  auto* copy = new (std::nothrow) Gis_FileMapStream(path_.c_str(), readOnly_);
+  if (!copy) return 0;
+  if (copy->fd_ < 0) {
+    delete copy;
+    return 0;
+  }
+  return HandOut(copy, out);
+}
+
+uint32_t Gis_FileMapStream::Seek(uint32_t offset, int origin) {
+  uint32_t target;
+  switch (origin) {
+    case kSeekBegin: target = offset; break;
+    case kSeekCurrent: target = position_ + offset; break;  // 32-bit sum: large offsets go back
+    case kSeekEnd: target = length_ - offset; break;
+    default: return 0;
+  }
+  if (target > length_) return 0;
+  position_ = target;
+  return target;
+}
+
+int Gis_FileMapStream::SetSize(uint32_t size) {
+  if (readOnly_ || !view_ || size == length_) return 0;
+  if (size > length_ && !MakeRoom(size - length_)) return 0;
+  StoreLength(size);
+  position_ = std::min(position_, size);
+  RememberFileTime();
+  return 1;
+}
+
+int Gis_FileMapStream::SaveToFile(const char* path) {
+  File file = OpenAnsiPath(path, "wb");
+  if (!file) return 0;
+  unsigned char header[4];
+  PutU32(header, length_);
+  bool written = std::fwrite(header, 1, 4, file.get()) == 4 &&
+                 (length_ == 0 || std::fwrite(view_ + kHeadSize, 1, length_, file.get()) == length_);
+  return std::fclose(file.release()) == 0 && written;
+}
+
+int Gis_FileMapStream::LoadFromFile(const char* path) {
+  if (readOnly_ || !view_) return 0;
+  StoreLength(0);
+  position_ = 0;
+  File file = OpenAnsiPath(path, "rb");
+  if (!file) return 0;
+  unsigned char header[4];
+  if (std::fread(header, 1, 4, file.get()) != 4) return 0;
+  const uint32_t size = GetU32(header);
+  // A size field larger than what the file holds is refused before the
+  // mapped file is grown for it.
+  long here = std::ftell(file.get());
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
+  long end = std::ftell(file.get());
+  if (here < 0 || end < here || static_cast<uint64_t>(end - here) < size ||
+      std::fseek(file.get(), here, SEEK_SET) != 0)
+    return 0;
+  if (!MakeRoom(size)) return 0;
+  if (size != 0 && std::fread(view_ + kHeadSize, 1, size, file.get()) != size) return 0;
+  file.reset();
+  StoreLength(size);
+  RememberFileTime();
+  return 1;
+}
+
+uint32_t Gis_FileMapStream::ReadRaw(void* buffer, uint32_t count) {
+  if (!buffer || !view_) return 0;
+  uint32_t n = std::min(count, length_ - position_);
+  if (n != 0) std::memcpy(buffer, view_ + kHeadSize + position_, n);
+  position_ += n;
+  return n;
+}
+
+uint32_t Gis_FileMapStream::WriteRaw(const void* buffer, uint32_t count) {
+  if (readOnly_ || !view_ || !buffer || count == 0) return 0;
+  const uint64_t end = uint64_t{position_} + count;
+  if (end > length_) {
+    if (!MakeRoom(end - length_)) return 0;
+  }
+  std::memcpy(view_ + kHeadSize + position_, buffer, count);
+  position_ += count;
+  StoreLength(std::max<uint32_t>(length_, position_));
+  RememberFileTime();
+  return count;
+}
+
+uint32_t Gis_FileMapStream::CopyTo(Gis_ObjPtr<ITF_StreamX> destination, uint32_t count) {
+  if (!destination || !view_) return 0;
+  uint32_t n = std::min(count, length_ - position_);
+  if (n == 0) return 0;
+  uint32_t accepted = destination->WriteRaw(view_ + kHeadSize + position_, n);
+  position_ += accepted;
+  return accepted;
+}
+
+const wchar_t* Gis_FileMapStream::GetPath() { return path_.c_str(); }
+
+int Gis_FileMapStream::IsModified() {
+  timespec now;
+  if (!FileTime(now)) return 0;
+  return now.tv_sec != writeTime_.tv_sec || now.tv_nsec != writeTime_.tv_nsec;
+}
+
+int Gis_FileMapStream::RememberFileTime() { return FileTime(writeTime_) ? 1 : 0; }
+
+Gis_FileMapStream* Gis_FileMapStream::Self() { return this; }
+
+int Gis_FileMapStream::Reopen() {
+  if (fd_ < 0) return 0;
+  std::wstring path = path_;
+  return Open(path, readOnly_) ? 1 : 0;
+}
+
+uint32_t Gis_FileMapStream::SaveState(Gis_ObjPtr<ITF_StreamX> stream) {
+  if (!stream) return 0;
+  StreamSpan span(stream.get());
+  WriteWString(stream.get(), path_);
+  WriteU8(stream.get(), readOnly_ ? 1 : 0);
+  WriteU32(stream.get(), position_);
+  return span.Moved();
+}
+
+uint32_t Gis_FileMapStream::LoadState(Gis_ObjPtr<ITF_StreamX> stream) {
+  if (!stream) return 0;
+  StreamSpan span(stream.get());
+  std::wstring path;
+  uint8_t readOnly = 0;
+  uint32_t position = 0;
+  ReadWString(stream.get(), path);
+  ReadU8(stream.get(), readOnly);
+  ReadU32(stream.get(), position);
+  if (path.empty()) Close();
+  else if (Open(path, readOnly != 0)) Seek(position, kSeekBegin);
+  return span.Moved();
+}
+
+}  // namespace korvath_map

@@ -1,0 +1,172 @@
+// Multi-cell quadtree body (Save, Load), little-endian:
+//
+//   f64   grid origin x (lower left corner of cell (0, 0))
+//   f64   grid origin y
+//   u32   cell count c
+//   c x   i32 cell key, then the cell's Gis_SingleQuadTree as an object
+//         record written without a context (id 0, full body), in
+//         ascending key order
+//   u32   spanning count m
+//   m x   36 bytes: u32 item id, f64 left, top, right, bottom, in
+//         ascending id order
+//   32    parameters: f64 centre x and centre y of cell (0, 0)'s tree,
+//         f64 cell size, i32 depth, 4 reserved bytes
+//
+// A key or id read twice keeps the later entry.
+
+#include "gis_multi_quad_tree.h"
+
+#include <cmath>
+
+#include "envelope_rect.h"
+#include "gis_class_registry.h"
+#include "object_record.h"
+#include "stream_io.h"
+
+namespace korvath_map {
+
+namespace {
+
+int16_t CellIndex(double v, double origin, double size) {
+  const double cell = std::floor((v - origin) * (1 / size));
+  if (!std::isfinite(cell)) return 0;
+  // Exact for any double; keeps the low 16 bits as the grid wraps.
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(std::fmod(cell, 65536.0))));
+}
+
+}  // namespace
+
+int32_t Gis_MultiQuadTree::CellKey(double x, double y) const {
+  const uint16_t ix = static_cast<uint16_t>(CellIndex(x, originX_, params_.size));
+  const uint16_t iy = static_cast<uint16_t>(CellIndex(y, originY_, params_.size));
+  return static_cast<int32_t>(static_cast<uint32_t>(iy) << 16 | ix);
+}
+
+int Gis_MultiQuadTree::GetParameter(int index, double* out) {
+  if (!out) return 0;
+  switch (index) {
+    case 0: *out = params_.centreX; return 1;
+    case 1: *out = params_.centreY; return 1;
+    case 2: *out = params_.size; return 1;
+    case 3: *out = params_.depth; return 1;
+    default: return 0;
+  }
+}
+
+void Gis_MultiQuadTree::GetCellParams(Gis_QuadCellParams* out) {
+  if (out) *out = params_;
+}
+
+int Gis_MultiQuadTree::Insert(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
+  if (!id || !envelope) return 0;
+  const int32_t key = CellKey(envelope->left, envelope->bottom);
+  if (key != CellKey(envelope->right, envelope->top)) {
+    spanning_[*id] = *envelope;
+    return 1;
+  }
+  Gis_ObjPtr<Gis_SingleQuadTree>& cell = cells_[key];
+  if (!cell) {
+    const int16_t ix = static_cast<int16_t>(key & 0xffff);
+    const int16_t iy = static_cast<int16_t>(static_cast<uint32_t>(key) >> 16);
+    Gis_QuadCellParams record = params_;
+    record.centreX = ix * params_.size + params_.centreX;
+    record.centreY = iy * params_.size + params_.centreY;
+    cell = new Gis_SingleQuadTree(record);
+  }
+  return cell->Insert(id, envelope);
+}
+
+int Gis_MultiQuadTree::Remove(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
+  if (!id) return 0;
+  for (auto& [key, cell] : cells_)
+    if (cell->Remove(id, envelope)) return 1;
+  return spanning_.erase(*id) ? 1 : 0;
+}
+
+int Gis_MultiQuadTree::Reset() {
+  for (auto& [key, cell] : cells_) cell->Reset();
+  return 1;
+}
+
+uint32_t Gis_MultiQuadTree::GetCount() {
+  size_t count = spanning_.size();
+  for (auto& [key, cell] : cells_) count += cell->GetCount();
+  return static_cast<uint32_t>(count);
+}
+
+int Gis_MultiQuadTree::Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_EnvelopeRect* query) {
+  if (!out) return 0;
+  Gis_ObjPtr<Gis_QTreeSearchResult> result(new Gis_QTreeSearchResult());
+  for (auto& [key, cell] : cells_) cell->SearchInto(result.get(), query);
+  for (auto& [id, envelope] : spanning_)
+    if (!query || EnvelopeIntersects(&envelope, query)) result->Hits().push_back(id);
+  result->Rewind();
+  *out = result.get();
+  return 1;
+}
+
+uint32_t Gis_MultiQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  WriteF64(stream, originX_);
+  WriteF64(stream, originY_);
+  WriteU32(stream, static_cast<uint32_t>(cells_.size()));
+  for (auto& [key, cell] : cells_) {
+    WriteI32(stream, key);
+    cell->SaveObject(stream, nullptr);
+  }
+  ByteWriter tail(4 + 36 * spanning_.size() + 32);
+  tail.U32(static_cast<uint32_t>(spanning_.size()));
+  for (auto& [id, e] : spanning_) {
+    tail.U32(id);
+    tail.F64(e.left), tail.F64(e.top), tail.F64(e.right), tail.F64(e.bottom);
+  }
+  tail.F64(params_.centreX), tail.F64(params_.centreY), tail.F64(params_.size);
+  tail.U32(static_cast<uint32_t>(params_.depth)), tail.U32(static_cast<uint32_t>(params_.reserved));
+  tail.WriteTo(stream);
+  return span.Moved();
+}
+
+uint32_t Gis_MultiQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  cells_.clear();
+  spanning_.clear();
+  uint32_t cellCount = 0;
+  if (!ReadF64(stream, originX_) || !ReadF64(stream, originY_) || !ReadU32(stream, cellCount))
+    return span.Moved();
+  for (uint32_t i = 0; i < cellCount; ++i) {
+    int32_t key = 0;
+    if (!ReadI32(stream, key)) return span.Moved();
+    Gis_ObjPtr<ITF_Obj> loaded;
+    LoadObject(stream, &loaded, context);
+    Gis_ObjPtr<Gis_CellQuadTree> tree;
+    // Records carry no length: after a cell that is not a single tree the
+    // rest cannot be found, so the load ends there.
+    if (!tree.QueryFrom(loaded.get(), L"Gis_SingleQuadTree")) return span.Moved();
+    cells_[key] = static_cast<Gis_SingleQuadTree*>(tree.get());
+  }
+  uint32_t spanCount = 0;
+  if (!ReadU32(stream, spanCount)) return span.Moved();
+  for (uint32_t i = 0; i < spanCount; ++i) {
+    uint32_t id = 0;
+    Gis_EnvelopeRect e;
+    if (!ReadU32(stream, id) || !ReadF64(stream, e.left) || !ReadF64(stream, e.top) ||
+        !ReadF64(stream, e.right) || !ReadF64(stream, e.bottom))
+      return span.Moved();
+    spanning_[id] = e;
+  }
+  unsigned char block[32];
+  if (!ReadBytes(stream, block, sizeof block)) return span.Moved();
+  ByteReader reader(block, sizeof block);
+  uint32_t depth = 0, reserved = 0;
+  reader.F64(params_.centreX), reader.F64(params_.centreY), reader.F64(params_.size);
+  reader.U32(depth), reader.U32(reserved);
+  params_.depth = static_cast<int32_t>(depth);
+  params_.reserved = static_cast<int32_t>(reserved);
+  return span.Moved();
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_MultiQuadTree)

@@ -1,0 +1,37 @@
+#pragma once
+// The hits of one quadtree search, independent of the tree once made.
+
+#include <vector>
+
+#include "gis_object.h"
+#include "gis_spatial_index.h"
+
+namespace korvath_map {
+
+class Gis_CellQuadTree::Gis_QTreeSearchResult final
+    : public Gis_Object<Gis_CellQuadTree::Gis_QTreeSearchResult, Gis_SpatialIndex::Gis_SISearchResult> {
+public:
+  static constexpr const wchar_t* kClassName = L"Gis_QTreeSearchResult";
+  static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"Gis_SpatialIndex", L"Gis_QTreeSearchResult"};
+
+  int Clone(ITF_Obj**) override { return 0; }
+  int Next(uint32_t* out) override {
+    if (!out || cursor_ >= hits_.size()) return 0;
+    *out = hits_[cursor_++];
+    return 1;
+  }
+  int IsBOF() override { return cursor_ == 0; }
+  uint32_t GetCount() override { return static_cast<uint32_t>(hits_.size()); }
+  int IsEOF() override { return cursor_ >= hits_.size(); }
+
+  std::vector<uint32_t>& Hits() { return hits_; }
+  void Rewind() { cursor_ = 0; }
+
+private:
+  std::vector<uint32_t> hits_;  // in the order found
+  size_t cursor_ = 0;           // index of the next hit
+};
+
+using Gis_QTreeSearchResult = Gis_CellQuadTree::Gis_QTreeSearchResult;
+
+}  // namespace korvath_map

@@ -1,0 +1,265 @@
+// Single quadtree body (Save, Load), little-endian:
+//
+//   0   32  parameters: f64 centre x, f64 centre y, f64 size, i32 depth,
+//           4 reserved bytes
+//   32  32  extent: f64 left, top, right, bottom
+//   64  4   i32 root flag: a root node follows unless 0
+//   68  ... the root node
+//
+// A node, depth first:
+//
+//   0       32  box: f64 left, top, right, bottom
+//   32      4   u32 item count n
+//   36      4n  the item ids in stored order
+//   36+4n   4   i32 children flag: four child nodes follow (quadrants 0,
+//               1, 2, 3) unless 0
+//
+// Quadrant boxes are not stored; they are computed again from the node's
+// box. Loading does not check the nodes against the parameters.
+
+#include "gis_single_quad_tree.h"
+
+#include <new>
+
+#include "envelope_rect.h"
+#include "gis_class_registry.h"
+#include "stream_io.h"
+
+namespace korvath_map {
+
+namespace {
+
+constexpr double kMinSize = 0.0001;
+
+void WriteRect(ByteWriter& out, const Gis_EnvelopeRect& r) {
+  out.F64(r.left), out.F64(r.top), out.F64(r.right), out.F64(r.bottom);
+}
+
+bool ReadRect(ITF_StreamX* in, Gis_EnvelopeRect& r) {
+  unsigned char bytes[32];
+  if (!ReadBytes(in, bytes, sizeof bytes)) return false;
+  ByteReader reader(bytes, sizeof bytes);
+  return reader.F64(r.left) && reader.F64(r.top) && reader.F64(r.right) && reader.F64(r.bottom);
+}
+
+}  // namespace
+
+Gis_EnvelopeRect Gis_SingleQuadTree::QuadrantBox(int q, const Gis_EnvelopeRect& b) {
+  const double cx = (b.right + b.left) * 0.5;
+  const double cy = (b.bottom + b.top) * 0.5;
+  switch (q) {
+    case 0: return {b.left, b.top, cx, cy};
+    case 1: return {cx, b.top, b.right, cy};
+    case 2: return {cx, cy, b.right, b.bottom};
+    default: return {b.left, cy, cx, b.bottom};
+  }
+}
+
+int64_t Gis_SingleQuadTree::AddChildren(size_t parent) {
+  const int64_t first = static_cast<int64_t>(nodes_.size());
+  nodes_.resize(nodes_.size() + 4);
+  Node& p = nodes_[parent];
+  p.firstChild = first;
+  for (int q = 0; q < 4; ++q) {
+    p.quadrants[q] = QuadrantBox(q, p.box);
+    nodes_[first + q].box = p.quadrants[q];
+  }
+  return first;
+}
+
+int Gis_SingleQuadTree::Init(const Gis_QuadCellParams& params) {
+  if (params.depth < 1) return 0;
+  params_ = params;
+  if (params_.size < kMinSize) params_.size = kMinSize;
+  nodes_.clear();
+  const double half = params_.size / 2;
+  extent_ = {params_.centreX - half, params_.centreY + half, params_.centreX + half, params_.centreY - half};
+  try {
+    const int levels = static_cast<int16_t>(params_.depth);
+    nodes_.push_back(Node{});
+    nodes_[0].box = extent_;
+    // Level by level: the nodes of one level are a contiguous range.
+    size_t levelBegin = 0, levelEnd = 1;
+    for (int level = levels; level >= 2; --level) {
+      for (size_t n = levelBegin; n < levelEnd; ++n) AddChildren(n);
+      levelBegin = levelEnd;
+      levelEnd = nodes_.size();
+    }
+  } catch (const std::bad_alloc&) {
+    // A depth too large for memory leaves a tree without nodes.
+    nodes_.clear();
+    return 0;
+  }
+  return 1;
+}
+
+int Gis_SingleQuadTree::GetParameter(int index, double* out) {
+  if (!out) return 0;
+  switch (index) {
+    case 0: *out = params_.centreX; return 1;
+    case 1: *out = params_.centreY; return 1;
+    case 2: *out = params_.size; return 1;
+    case 3: *out = params_.depth; return 1;
+    default: return 0;
+  }
+}
+
+void Gis_SingleQuadTree::GetCellParams(Gis_QuadCellParams* out) {
+  if (out) *out = params_;
+}
+
+int Gis_SingleQuadTree::Insert(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
+  if (!id || !envelope || nodes_.empty() || !EnvelopeIntersects(envelope, &extent_)) return 0;
+  size_t n = 0;
+  for (bool deeper = true; deeper && nodes_[n].firstChild >= 0;) {
+    deeper = false;
+    for (int q = 0; q < 4; ++q) {
+      if (EnvelopeContains(&nodes_[n].quadrants[q], envelope)) {
+        n = static_cast<size_t>(nodes_[n].firstChild + q);
+        deeper = true;
+        break;
+      }
+    }
+  }
+  nodes_[n].items.push_back(*id);
+  return 1;
+}
+
+int Gis_SingleQuadTree::Remove(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
+  if (!id || nodes_.empty()) return 0;
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    Node& node = nodes_[pending.back()];
+    pending.pop_back();
+    for (auto it = node.items.begin(); it != node.items.end(); ++it) {
+      if (*it == *id) {
+        node.items.erase(it);
+        return 1;
+      }
+    }
+    if (node.firstChild < 0) continue;
+    if (!envelope) {
+      for (int q = 3; q >= 0; --q) pending.push_back(static_cast<size_t>(node.firstChild + q));
+      continue;
+    }
+    // Only the first child whose box meets the envelope is searched.
+    for (int q = 0; q < 4; ++q) {
+      size_t child = static_cast<size_t>(node.firstChild + q);
+      if (EnvelopeIntersects(&nodes_[child].box, envelope)) {
+        pending.push_back(child);
+        break;
+      }
+    }
+  }
+  return 0;
+}
+
+int Gis_SingleQuadTree::Reset() {
+  nodes_.clear();
+  return Init(params_);
+}
+
+uint32_t Gis_SingleQuadTree::GetCount() {
+  size_t count = 0;
+  for (const Node& node : nodes_) count += node.items.size();
+  return static_cast<uint32_t>(count);
+}
+
+void Gis_SingleQuadTree::SearchInto(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query) {
+  if (!query || EnvelopeIntersects(query, &extent_)) Collect(result, query);
+  result->Rewind();
+}
+
+void Gis_SingleQuadTree::Collect(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query) {
+  if (nodes_.empty()) return;
+  // Children before their parent, child 0's subtree first: a node is
+  // visited twice, first to queue its children, then to take its items.
+  std::vector<std::pair<size_t, bool>> pending{{0, false}};
+  while (!pending.empty()) {
+    auto [n, childrenDone] = pending.back();
+    pending.pop_back();
+    const Node& node = nodes_[n];
+    if (childrenDone) {
+      result->Hits().insert(result->Hits().end(), node.items.begin(), node.items.end());
+      continue;
+    }
+    pending.emplace_back(n, true);
+    if (node.firstChild < 0) continue;
+    for (int q = 3; q >= 0; --q)
+      if (!query || EnvelopeIntersects(&node.quadrants[q], query))
+        pending.emplace_back(static_cast<size_t>(node.firstChild + q), false);
+  }
+}
+
+int Gis_SingleQuadTree::Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_EnvelopeRect* query) {
+  if (!out) return 0;
+  Gis_ObjPtr<Gis_QTreeSearchResult> result(new Gis_QTreeSearchResult());
+  // The root's items are hits of every query, also one that misses the
+  // extent.
+  Collect(result.get(), query);
+  result->Rewind();
+  *out = result.get();
+  return 1;
+}
+
+uint32_t Gis_SingleQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  ByteWriter out(68 + nodes_.size() * 40);
+  out.F64(params_.centreX), out.F64(params_.centreY), out.F64(params_.size);
+  out.U32(static_cast<uint32_t>(params_.depth)), out.U32(static_cast<uint32_t>(params_.reserved));
+  WriteRect(out, extent_);
+  out.U32(nodes_.empty() ? 0 : 1);
+  std::vector<size_t> pending;
+  if (!nodes_.empty()) pending.push_back(0);
+  while (!pending.empty()) {
+    const Node& node = nodes_[pending.back()];
+    pending.pop_back();
+    WriteRect(out, node.box);
+    out.U32(static_cast<uint32_t>(node.items.size()));
+    for (uint32_t id : node.items) out.U32(id);
+    out.U32(node.firstChild >= 0 ? 1 : 0);
+    if (node.firstChild >= 0)
+      for (int q = 3; q >= 0; --q) pending.push_back(static_cast<size_t>(node.firstChild + q));
+  }
+  return out.WriteTo(stream);
+}
+
+uint32_t Gis_SingleQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  nodes_.clear();
+  unsigned char head[32];
+  if (!ReadBytes(stream, head, sizeof head)) return span.Moved();
+  ByteReader reader(head, sizeof head);
+  uint32_t depth = 0, reserved = 0;
+  reader.F64(params_.centreX), reader.F64(params_.centreY), reader.F64(params_.size);
+  reader.U32(depth), reader.U32(reserved);
+  params_.depth = static_cast<int32_t>(depth);
+  params_.reserved = static_cast<int32_t>(reserved);
+  int32_t rootFlag = 0;
+  if (!ReadRect(stream, extent_) || !ReadI32(stream, rootFlag) || rootFlag == 0) return span.Moved();
+  // Every node read takes at least 40 bytes of the stream, so the array
+  // never outgrows what the stream holds.
+  nodes_.push_back(Node{});
+  std::vector<size_t> pending{0};
+  while (!pending.empty()) {
+    const size_t n = pending.back();
+    pending.pop_back();
+    uint32_t count = 0;
+    if (!ReadRect(stream, nodes_[n].box) || !ReadU32(stream, count)) break;
+    if (count > Remaining(stream) / 4) break;
+    std::vector<uint32_t> items(count);
+    for (uint32_t& id : items) ReadU32(stream, id);
+    nodes_[n].items = std::move(items);
+    int32_t childrenFlag = 0;
+    if (!ReadI32(stream, childrenFlag)) break;
+    if (childrenFlag == 0) continue;
+    const int64_t first = AddChildren(n);
+    for (int q = 3; q >= 0; --q) pending.push_back(static_cast<size_t>(first + q));
+  }
+  return span.Moved();
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_SingleQuadTree)

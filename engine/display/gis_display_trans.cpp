@@ -1,0 +1,345 @@
+// The display transformation and its record.
+//
+// Transformation record (the body of a "Gis_DisplayTrans" object record;
+// little-endian, packed):
+//
+//   offset  size   field
+//        0     8   f64 pixels per map unit (f)
+//        8     8   f64 centre x
+//       16     8   f64 centre y
+//       24     4   i32 frame left
+//       28     4   i32 frame top
+//       32     4   i32 frame right
+//       36     4   i32 frame bottom
+//       40     4   i32 map-units code (0 to 8)
+//       44     4   i32 dpi x
+//       48     4   i32 dpi y
+//       52     8   f64 reference scale (0: none)
+//       60 4 + n   coordinate-system text as a string record (string_record.h)
+//
+// A new object's record is 164 bytes (its text is 100 bytes). The minimum
+// scale, the second text and the change callback are not persisted.
+//
+// Conversions, with (L, T, R, B) the frame and midX, midY its middle
+// (device_units.h):
+//   to map:    x = ((f cx + devX) - midX) / f;   y = ((midY + f cy) - devY) / f
+//   to device: devX = trunc((x f - f cx) + midX); devY = trunc((cy - y) f + midY)
+//   scale:     S = 1 / (((1 / inches per unit) / dpiX) f)
+// Device y grows downwards, map y upwards.
+
+#include "gis_display_trans.h"
+
+#include <cmath>
+
+#include "device_units.h"
+#include "geo_string.h"
+#include "gis_class_registry.h"
+#include "map_units.h"
+#include "stream_io.h"
+#include "string_record.h"
+
+namespace korvath_map {
+
+namespace {
+
+// Below this a map extent counts as having no size: the fit and the frame
+// test would otherwise divide by (nearly) zero.
+constexpr double kNoMapSize = 1e-9;
+
+}  // namespace
+
+bool Gis_DisplayTrans::Drawable(const View& view) {
+  return IsMapUnits(view.units) && view.frame.left != view.frame.right &&
+         view.frame.top != view.frame.bottom;
+}
+
+uint32_t Gis_DisplayTrans::Save(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  WriteF64(stream, view_.f);
+  WriteF64(stream, view_.cx);
+  WriteF64(stream, view_.cy);
+  WriteI32(stream, view_.frame.left);
+  WriteI32(stream, view_.frame.top);
+  WriteI32(stream, view_.frame.right);
+  WriteI32(stream, view_.frame.bottom);
+  WriteI32(stream, view_.units);
+  WriteI32(stream, view_.dpiX);
+  WriteI32(stream, view_.dpiY);
+  WriteF64(stream, view_.referenceScale);
+  WriteString(stream, coordSys_);
+  return span.Moved();
+}
+
+// A record cut short, or one holding a view that cannot be drawn through
+// (an unknown map-units code, a flat frame), is refused whole: the object
+// keeps its view, text and callback, the stream goes back to where the
+// record began and the answer is 0. Other values are taken as they stand.
+uint32_t Gis_DisplayTrans::Load(ITF_StreamX* stream, Gis_PersistContext*) {
+  if (!stream) return 0;
+  StreamSpan span(stream);
+  uint32_t start = stream->GetPosition();
+  View read;
+  bool whole = ReadF64(stream, read.f) && ReadF64(stream, read.cx) && ReadF64(stream, read.cy) &&
+               ReadI32(stream, read.frame.left) && ReadI32(stream, read.frame.top) &&
+               ReadI32(stream, read.frame.right) && ReadI32(stream, read.frame.bottom) &&
+               ReadI32(stream, read.units) && ReadI32(stream, read.dpiX) &&
+               ReadI32(stream, read.dpiY) && ReadF64(stream, read.referenceScale) &&
+               Remaining(stream) >= 4;  // the text's length at least
+  if (!whole || !Drawable(read)) {
+    stream->Seek(start, kSeekBegin);
+    return 0;
+  }
+  std::string text = coordSys_;
+  ReadString(stream, text);
+  callback_ = nullptr;
+  view_ = read;
+  coordSys_ = std::move(text);
+  return span.Moved();
+}
+
+int Gis_DisplayTrans::SetMapUnits(int32_t code) {
+  if (!IsMapUnits(code)) return 0;
+  view_.units = code;
+  return 1;
+}
+
+int Gis_DisplayTrans::SetScale(const double* denominator) {
+  if (!denominator) return 0;
+  double s = minScale_ > *denominator ? minScale_ : *denominator;
+  view_.f = (view_.dpiX / s) * InchesPerMapUnit(view_.units);
+  Fire();
+  return 1;
+}
+
+double Gis_DisplayTrans::GetScale(double* out) {
+  double s = 1.0 / (((1.0 / InchesPerMapUnit(view_.units)) / view_.dpiX) * view_.f);
+  if (out) *out = s;
+  return s;
+}
+
+int Gis_DisplayTrans::GetPixelsPerUnit(double* out) {
+  if (!out) return 0;
+  *out = view_.f;
+  return 1;
+}
+
+int Gis_DisplayTrans::SetCenter(const double* xy) {
+  if (!xy) return 0;
+  view_.cx = xy[0];
+  view_.cy = xy[1];
+  Fire();
+  return 1;
+}
+
+int Gis_DisplayTrans::GetCenter(double* xy) {
+  if (!xy) return 0;
+  xy[0] = view_.cx;
+  xy[1] = view_.cy;
+  return 1;
+}
+
+// Centres the extent and fits it whole: the factor comes from the side
+// that is relatively longer than the frame's.
+int Gis_DisplayTrans::SetVisibleExtent(const Gis_EnvelopeRect* e) {
+  if (!e) return 0;
+  view_.cx = (e->right + e->left) * 0.5;
+  view_.cy = (e->bottom + e->top) * 0.5;
+  const RECT& r = view_.frame;
+  double devW = std::fabs(static_cast<double>(r.right) - r.left);
+  if (devW == 0.0) devW = 1.0;
+  double devH = std::fabs(static_cast<double>(r.bottom) - r.top);
+  double mapW = std::fabs(e->right - e->left);
+  if (mapW < kNoMapSize) mapW = kNoMapSize;
+  double mapH = std::fabs(e->top - e->bottom);
+  if (mapH / mapW < devH / devW) {
+    view_.f = devW / mapW;
+  } else {
+    if (mapH < kNoMapSize) mapH = kNoMapSize;
+    view_.f = devH / mapH;
+  }
+  if (GetScale(nullptr) < minScale_) SetScale(&minScale_);
+  Fire();
+  return 1;
+}
+
+int Gis_DisplayTrans::GetVisibleExtent(Gis_EnvelopeRect* out) {
+  if (!out) return 0;
+  DeviceXToMapX(view_.frame.left, &out->left);
+  DeviceXToMapX(view_.frame.right, &out->right);
+  DeviceYToMapY(view_.frame.bottom, &out->bottom);
+  DeviceYToMapY(view_.frame.top, &out->top);
+  return 1;
+}
+
+int Gis_DisplayTrans::SetMinScale(const double* denominator) {
+  if (!denominator) return 0;
+  minScale_ = *denominator;
+  return 1;
+}
+
+int Gis_DisplayTrans::GetMinScale(double* out) {
+  if (!out) return 0;
+  *out = minScale_;
+  return 1;
+}
+
+// The centre and the scale stay; the visible map extent grows or shrinks
+// with the frame. A frame without width or height would leave no factor to
+// draw with, so it is refused and the old frame kept.
+int Gis_DisplayTrans::SetDeviceFrame(const RECT* frame) {
+  if (!frame || frame->top == frame->bottom) return 0;
+  RECT old = view_.frame;
+  view_.frame = *frame;
+  Gis_EnvelopeRect visible;
+  GetVisibleExtent(&visible);
+  double w = visible.right - visible.left;
+  if (std::fabs(w) < kNoMapSize) {
+    view_.frame = old;
+    return 0;
+  }
+  view_.f = std::fabs((static_cast<double>(frame->right) - frame->left) / w);
+  Fire();
+  return 1;
+}
+
+int Gis_DisplayTrans::GetDeviceFrame(RECT* out) {
+  if (!out) return 0;
+  *out = view_.frame;
+  return 1;
+}
+
+int Gis_DisplayTrans::SetDPI(int32_t x, int32_t y) {
+  if (x <= 0 || y <= 0) return 0;
+  view_.dpiX = x;
+  view_.dpiY = y;
+  return 1;
+}
+
+int Gis_DisplayTrans::GetDPI(int32_t* x, int32_t* y) {
+  if (x) *x = view_.dpiX;
+  if (y) *y = view_.dpiY;
+  return 1;
+}
+
+double Gis_DisplayTrans::DeviceXToMapX(int32_t devX, double* out) {
+  int32_t midX = DeviceMiddle(view_.frame.left, view_.frame.right);
+  double x = ((view_.f * view_.cx + devX) - midX) / view_.f;
+  if (out) *out = x;
+  return x;
+}
+
+double Gis_DisplayTrans::DeviceYToMapY(int32_t devY, double* out) {
+  int32_t midY = DeviceMiddle(view_.frame.top, view_.frame.bottom);
+  double y = ((midY + view_.f * view_.cy) - devY) / view_.f;
+  if (out) *out = y;
+  return y;
+}
+
+int Gis_DisplayTrans::DevicePointToMap(const POINT* device, double* xy) {
+  if (!device || !xy) return 0;
+  DeviceXToMapX(device->x, &xy[0]);
+  DeviceYToMapY(device->y, &xy[1]);
+  return 1;
+}
+
+int Gis_DisplayTrans::DeviceRectToEnvelope(const RECT* device, Gis_EnvelopeRect* out) {
+  if (!device || !out) return 0;
+  DeviceXToMapX(device->left, &out->left);
+  DeviceXToMapX(device->right, &out->right);
+  DeviceYToMapY(device->top, &out->top);
+  DeviceYToMapY(device->bottom, &out->bottom);
+  return 1;
+}
+
+int32_t Gis_DisplayTrans::MapXToDeviceX(const double* x, int32_t* out) {
+  if (!x) return 0;
+  int32_t midX = DeviceMiddle(view_.frame.left, view_.frame.right);
+  int32_t devX = TruncToDevice((*x * view_.f - view_.f * view_.cx) + midX);
+  if (out) *out = devX;
+  return devX;
+}
+
+int32_t Gis_DisplayTrans::MapYToDeviceY(const double* y, int32_t* out) {
+  if (!y) return 0;
+  int32_t midY = DeviceMiddle(view_.frame.top, view_.frame.bottom);
+  int32_t devY = TruncToDevice((view_.cy - *y) * view_.f + midY);
+  if (out) *out = devY;
+  return devY;
+}
+
+int Gis_DisplayTrans::MapPointToDevice(const double* xy, POINT* out) {
+  if (!xy || !out) return 0;
+  MapXToDeviceX(&xy[0], &out->x);
+  MapYToDeviceY(&xy[1], &out->y);
+  return 1;
+}
+
+int Gis_DisplayTrans::EnvelopeToDeviceRect(const Gis_EnvelopeRect* envelope, RECT* out) {
+  if (!envelope || !out) return 0;
+  MapXToDeviceX(&envelope->left, &out->left);
+  MapXToDeviceX(&envelope->right, &out->right);
+  MapYToDeviceY(&envelope->top, &out->top);
+  MapYToDeviceY(&envelope->bottom, &out->bottom);
+  return 1;
+}
+
+int Gis_DisplayTrans::SetReferenceScale(const double* denominator) {
+  if (!denominator) return 0;
+  view_.referenceScale = *denominator;
+  return 1;
+}
+
+int Gis_DisplayTrans::GetReferenceScale(double* out) {
+  if (!out) return 0;
+  *out = view_.referenceScale;
+  return 1;
+}
+
+int Gis_DisplayTrans::SetChangeCallback(DisplayChangeCallback callback) {
+  callback_ = callback;
+  return 1;
+}
+
+int Gis_DisplayTrans::SetCoordSys(const char* text) {
+  if (!text || !*text || Geo_string(text).empty()) return 0;
+  coordSys_ = text;
+  return 1;
+}
+
+int Gis_DisplayTrans::GetCoordSys(std::string& out) const {
+  out = coordSys_;
+  return 1;
+}
+
+int Gis_DisplayTrans::SetAltCoordSys(int32_t, const char* text) {
+  altCoordSys_ = text ? text : "";
+  return 1;
+}
+
+void Gis_DisplayTrans::Fire() {
+  if (!callback_) return;
+  Gis_EnvelopeRect visible;
+  GetVisibleExtent(&visible);
+  callback_(&visible);
+}
+
+void MapPointToDeviceD(ITF_DisplayTrans* trans, const double* xy, double* device) {
+  device[0] = trans->MapXToDeviceX(&xy[0], nullptr);
+  device[1] = trans->MapYToDeviceY(&xy[1], nullptr);
+}
+
+void DevicePointToMapD(ITF_DisplayTrans* trans, const double* device, double* xy) {
+  double f = 0.0;
+  double centre[2] = {0.0, 0.0};
+  RECT frame = {};
+  trans->GetPixelsPerUnit(&f);
+  trans->GetCenter(centre);
+  trans->GetDeviceFrame(&frame);
+  xy[0] = ((f * centre[0] + device[0]) - DeviceMiddle(frame.left, frame.right)) / f;
+  xy[1] = ((DeviceMiddle(frame.top, frame.bottom) + f * centre[1]) - device[1]) / f;
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_DisplayTrans)
