@@ -35,10 +35,27 @@ uint32_t SaveObjectWithFreshContext(ITF_Persist* self, ITF_StreamX* stream) {
   return SaveObjectRecord(self, stream, &context);
 }
 
+namespace {
+
+// Records nest (a list of lists of symbols ...) and every level is a call
+// of LoadObject, so a crafted record nested without end would exhaust the
+// stack. Real object graphs are a few levels deep; reading gives up far
+// beyond them and the enclosing body stops there as at a cut record.
+constexpr int kMaxRecordDepth = 256;
+thread_local int recordDepth = 0;
+
+struct RecordDepthGuard {
+  RecordDepthGuard() { ++recordDepth; }
+  ~RecordDepthGuard() { --recordDepth; }
+};
+
+}  // namespace
+
 uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
                     Gis_PersistContext* context) {
   *out = nullptr;
-  if (!stream) return 0;
+  if (!stream || recordDepth >= kMaxRecordDepth) return 0;
+  RecordDepthGuard depth;
   StreamSpan span(stream.get());
   uint32_t id = 0;
   if (!ReadU32(stream.get(), id)) return span.Moved();

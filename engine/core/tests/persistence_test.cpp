@@ -141,6 +141,37 @@ TEST(ObjectRecord, ListThatHoldsItselfRoundTrips) {
   back->Clear();  // break the cycle again before letting go
 }
 
+namespace {
+
+std::string StreamBytes(Gis_ObjPtr<ITF_StreamX> stream) {
+  std::string bytes(stream->GetSize(), '\0');
+  stream->Seek(0, kSeekBegin);
+  stream->ReadRaw(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
+// A list that holds a list that holds a list ..., nested far deeper than
+// any real object graph: reading stops at a depth limit instead of running
+// out of stack, and the outer list still comes back.
+TEST(ObjectRecord, EndlesslyNestedListsDoNotExhaustTheStack) {
+  // One level: id 0, the class name, a count of 1 and the "object follows" flag.
+  const std::string level = StreamBytes(StreamOf("00000000" + NameHex(L"Gis_PersistArray") + "01000000" "01"));
+  const std::string innermost = StreamBytes(StreamOf("00000000" + NameHex(L"Gis_PersistArray") + "00000000"));
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += level;
+  bytes += innermost;
+
+  auto s = NewStream();
+  s->WriteRaw(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  s->Seek(0, kSeekBegin);
+  Gis_ObjPtr<ITF_Obj> loaded;
+  EXPECT_GT(LoadObjectWithFreshContext(s, &loaded), 0u);
+  Gis_ObjPtr<ITF_PersistArray> outer;
+  EXPECT_TRUE(outer.QueryFrom(loaded.get(), L"ITF_PersistArray"));
+}
+
 TEST(ObjectRecord, RecordsThatYieldNoObject) {
   struct Case {
     const char* what;
