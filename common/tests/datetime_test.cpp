@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "geo_checksum.h"
 #include "geo_datetime.h"
@@ -92,6 +93,32 @@ TEST(GeoChecksum, Modes) {
   EXPECT_EQ(ByteChecksum(same, 3, 3), static_cast<std::uint8_t>(0x3C + 0x3C + 0xFC));
   EXPECT_EQ(ByteChecksum(bytes, 0, 0), 0);
   EXPECT_EQ(ByteChecksum(bytes, -5, 0), 0);
+}
+
+// The checksum folds several bytes at a time: every mode must still give
+// what a byte-by-byte fold gives, at every length and alignment.
+TEST(GeoChecksum, MatchesByteByByteFold) {
+  std::vector<unsigned char> bytes(300);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 73 + 29);
+  auto byByte = [](const unsigned char* p, int n, int mode) {
+    unsigned v = mode == 1 ? 0xFF : 0;
+    for (int i = 0; i < n; ++i) {
+      if (mode == 1) v &= p[i];
+      else if (mode == 2) v |= p[i];
+      else if (mode == 3) v += p[i];
+      else v ^= p[i];
+    }
+    return static_cast<std::uint8_t>(v);
+  };
+  for (int mode : {0, 1, 2, 3, 9})
+    for (int start = 0; start < 8; ++start)
+      for (int n : {1, 2, 7, 8, 9, 15, 16, 17, 24, 63, 64, 65, 255, 291})
+        EXPECT_EQ(ByteChecksum(bytes.data() + start, n, mode), byByte(bytes.data() + start, n, mode))
+            << "mode " << mode << " start " << start << " length " << n;
+  // AND over whole words of all-ones bits but one byte.
+  std::vector<unsigned char> ones(40, 0xFF);
+  ones[21] = 0x7E;
+  EXPECT_EQ(ByteChecksum(ones.data(), 40, 1), 0x7E);
 }
 
 TEST(GeoSplitLines, DropsEmptyLines) {

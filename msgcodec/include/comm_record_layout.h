@@ -11,8 +11,9 @@
 //                                                checksum, not kept in the record
 // From that one list COMM_RECORD declares the naturally aligned record struct,
 // and the codec derives the field table (wire widths, record offsets) that the
-// parsers, the frame writer and the tests walk. No wire offset is written by
-// hand anywhere: each field starts where the one before it ends.
+// frame writer and the tests walk, and from the table the plan the parsers
+// follow. No wire offset is written by hand anywhere: each field starts where
+// the one before it ends.
 //
 // A message with attached data lists its head's body fields the same way and
 // its blocks with a second list, one B(name, lengthField) per block in wire
@@ -41,6 +42,26 @@ struct Comm_FieldSpec {
   uint16_t recordOffset;  // offset of the member inside the record struct
 };
 
+// Decoding walks derived from a field table when the codec is built, so
+// that reading a frame does not interpret the table field by field: every
+// frame of a message takes the same few swaps and copies.
+struct Comm_SwapRun {
+  uint16_t offset;  // wire offset of the first number
+  uint16_t count;   // numbers of this width back to back from there
+  uint8_t width;    // 2 or 4
+};
+
+struct Comm_CopyRun {
+  uint16_t wireOffset;    // where the bytes start on the wire
+  uint16_t recordOffset;  // where they land in the record struct
+  uint16_t width;         // adjacent kept fields that sit adjacent in the record too
+};
+
+struct Comm_FieldPlan {
+  std::span<const Comm_SwapRun> swaps;   // the numbers, wire order to host order
+  std::span<const Comm_CopyRun> copies;  // the kept fields, frame to record
+};
+
 // What a fixed-size message is: its fixed header-plus-body length, the type
 // ids its frame check accepts and the fields of its record.
 struct Comm_MessageLayout {
@@ -49,6 +70,7 @@ struct Comm_MessageLayout {
   std::span<const Comm_FieldSpec> fields;  // record fields in wire order
   bool recordIsHeader;                     // the keep-alive: record = header
   size_t recordSize;                       // sizeof the record struct
+  Comm_FieldPlan plan;                     // the decoding walks of fields
 };
 
 // One block of attached data of a message.

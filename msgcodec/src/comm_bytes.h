@@ -2,12 +2,15 @@
 // The few helpers through which the codec touches frame bytes. Every access
 // names an offset and a width inside a span and is checked against it, so a
 // wrong table entry fails loudly instead of reading past a frame. Frames
-// need not be aligned: numbers are assembled byte by byte.
+// need not be aligned: numbers are assembled byte by byte or copied out with
+// memcpy, never read as words where they lie.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 
 // The width bytes at off, or std::out_of_range when they leave the span.
 template <class Byte>
@@ -37,11 +40,22 @@ inline uint32_t Comm_LoadHost(std::span<const uint8_t> area, size_t off, size_t 
   return in[0];
 }
 
-inline void Comm_StoreHost(std::span<uint8_t> area, size_t off, size_t width, uint32_t v) {
-  std::span<uint8_t> out = Comm_Bytes(area, off, width);
-  if (width == 2) { uint16_t h = static_cast<uint16_t>(v); std::memcpy(out.data(), &h, 2); return; }
-  if (width == 4) { std::memcpy(out.data(), &v, 4); return; }
-  out[0] = static_cast<uint8_t>(v);
+// count big-endian numbers of width W (2 or 4) back to back from off,
+// rewritten to host order in place.
+template <size_t W>
+void Comm_SwapToHost(std::span<uint8_t> area, size_t off, size_t count) {
+  using Number = std::conditional_t<W == 2, uint16_t, uint32_t>;
+  static_assert(W == sizeof(Number), "numbers are 2 or 4 bytes wide");
+  std::span<uint8_t> run = Comm_Bytes(area, off, W * count);
+  for (size_t at = 0; at < run.size(); at += W) {
+    Number v;
+    std::memcpy(&v, run.data() + at, W);
+    if constexpr (std::endian::native == std::endian::little) {
+      if constexpr (W == 2) v = __builtin_bswap16(v);
+      else v = __builtin_bswap32(v);
+    }
+    std::memcpy(run.data() + at, &v, W);
+  }
 }
 
 inline void Comm_CopyBytes(std::span<uint8_t> to, size_t toOff,

@@ -6,25 +6,21 @@
 
 #include "comm_bytes.h"
 
-void Comm_FieldsToHost(std::span<uint8_t> area, std::span<const Comm_FieldSpec> fields) {
-  size_t off = 0;
-  for (const Comm_FieldSpec& f : fields) {
-    if (Comm_IsNumber(f.kind))
-      Comm_StoreHost(area, off, f.width, Comm_LoadBE(area, off, f.width));
-    off += f.width;
+void Comm_FieldsToHost(std::span<uint8_t> area, const Comm_FieldPlan& plan) {
+  for (const Comm_SwapRun& r : plan.swaps) {
+    if (r.width == 4)
+      Comm_SwapToHost<4>(area, r.offset, r.count);
+    else
+      Comm_SwapToHost<2>(area, r.offset, r.count);
   }
 }
 
 // After Comm_FieldsToHost the numbers already have their record bytes, so
-// every kept field is one copy.
-void Comm_FieldsToRecord(std::span<const uint8_t> area, std::span<const Comm_FieldSpec> fields,
+// every run of kept fields is one copy.
+void Comm_FieldsToRecord(std::span<const uint8_t> area, const Comm_FieldPlan& plan,
                          std::span<uint8_t> record) {
-  size_t off = 0;
-  for (const Comm_FieldSpec& f : fields) {
-    if (f.kind != Comm_FieldKind::SKIP)
-      Comm_CopyBytes(record, f.recordOffset, area, off, f.width);
-    off += f.width;
-  }
+  for (const Comm_CopyRun& c : plan.copies)
+    Comm_CopyBytes(record, c.recordOffset, area, c.wireOffset, c.width);
 }
 
 void Comm_RecordToWire(std::span<const uint8_t> record, std::span<const Comm_FieldSpec> fields,

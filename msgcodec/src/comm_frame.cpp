@@ -28,7 +28,7 @@
 //   2. The XOR of bytes 1 to N - 3 must equal byte N - 2 (the range comes
 //      from the fixed length, not from the frame's own length field).
 //   3. The header and every number of the body are rewritten to host order
-//      in place, byte by byte, since frames need not be aligned.
+//      in place (frames need not be aligned).
 //   4. Byte 0 is "{", byte N - 1 is "}", type is one the message accepts and
 //      length equals the fixed length; a frame that fails is skipped.
 //   5. The body is copied field by field into the record.
@@ -48,7 +48,7 @@ uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length) {
 Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
                                    unsigned char* buf, int32_t len, int32_t* pos,
                                    std::span<uint8_t> record, Comm_MsgHead* head) {
-  const auto& headFields = Comm_LayoutFor<Comm_MsgHead>().fields;
+  const Comm_FieldPlan& headPlan = Comm_LayoutFor<Comm_MsgHead>().plan;
   const int64_t n = int64_t{layout.length} + kCommFrameOverhead;
   // A position outside the caller's data would read outside it.
   if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FrameStep::noWholeFrame;
@@ -59,13 +59,13 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
       return Comm_FrameStep::badChecksum;
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
     std::span<uint8_t> body = Comm_Bytes(frame, 1 + kCommHeaderSize, layout.length - kCommHeaderSize);
-    Comm_FieldsToHost(header, headFields);
-    if (!layout.recordIsHeader) Comm_FieldsToHost(body, layout.fields);
-    Comm_FieldsToRecord(header, headFields, Comm_RecordBytes(*head));
+    Comm_FieldsToHost(header, headPlan);
+    if (!layout.recordIsHeader) Comm_FieldsToHost(body, layout.plan);
+    Comm_FieldsToRecord(header, headPlan, Comm_RecordBytes(*head));
     if (frame[0] != kCommFrameOpen || frame[n - 1] != kCommFrameClose ||
         !Comm_Accepts(layout, head->type) || head->length != layout.length)
       continue;
-    Comm_FieldsToRecord(layout.recordIsHeader ? header : body, layout.fields, record);
+    Comm_FieldsToRecord(layout.recordIsHeader ? header : body, layout.plan, record);
     return Comm_FrameStep::decoded;
   }
   return Comm_FrameStep::noWholeFrame;

@@ -2,8 +2,10 @@
 // type ids the frame check accepts and the field table, derived from the
 // record's field list; for messages with attached data the head length, ids,
 // head fields and blocks; for record lists the head length, ids and the
-// list's own head fields. The static_asserts tie each list to its length, so
-// a field list that disagrees with the message's length does not build.
+// list's own head fields. Each field table also yields, at compile time, the
+// plan by which frames are decoded. The static_asserts tie each list to its
+// length, so a field list that disagrees with the message's length does not
+// build.
 
 #include <array>
 #include <cstddef>
@@ -51,12 +53,64 @@ constexpr uint16_t LengthFieldOffset(const std::array<Comm_FieldSpec, N>& fields
   }
   throw "no such length field";
 }
+
+// Up to N runs, the first count of them used.
+template <class Run, size_t N>
+struct RunList {
+  std::array<Run, N> runs{};
+  size_t count = 0;
+};
+
+// The numbers of a field table as runs of one width: a run grows while the
+// next field is a number of the same width.
+template <size_t N>
+constexpr RunList<Comm_SwapRun, N> SwapRuns(const std::array<Comm_FieldSpec, N>& fields) {
+  RunList<Comm_SwapRun, N> out;
+  uint16_t at = 0;
+  for (const Comm_FieldSpec& f : fields) {
+    if (Comm_IsNumber(f.kind)) {
+      Comm_SwapRun* last = out.count > 0 ? &out.runs[out.count - 1] : nullptr;
+      if (last != nullptr && last->width == f.width && last->offset + last->count * f.width == at)
+        ++last->count;
+      else
+        out.runs[out.count++] = {at, 1, static_cast<uint8_t>(f.width)};
+    }
+    at += f.width;
+  }
+  return out;
+}
+
+// The kept fields of a field table as copies: a copy grows while the next
+// field follows on directly both on the wire and in the record.
+template <size_t N>
+constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>& fields) {
+  RunList<Comm_CopyRun, N> out;
+  uint16_t at = 0;
+  for (const Comm_FieldSpec& f : fields) {
+    if (f.kind != Comm_FieldKind::SKIP) {
+      Comm_CopyRun* last = out.count > 0 ? &out.runs[out.count - 1] : nullptr;
+      if (last != nullptr && last->wireOffset + last->width == at &&
+          last->recordOffset + last->width == f.recordOffset)
+        last->width += f.width;
+      else
+        out.runs[out.count++] = {at, f.recordOffset, f.width};
+    }
+    at += f.width;
+  }
+  return out;
+}
+
 }  // namespace
 
-// The field table and ids of record Rec, inside namespace layout_Rec.
+// The field table, its decoding plan and the ids of record Rec, inside
+// namespace layout_Rec.
 #define COMM_FIELDS_AND_IDS(Rec, FIELDS, ...)                                    \
   using Record = Rec;                                                            \
   constexpr std::array<Comm_FieldSpec, 0 FIELDS(COMM_COUNT)> fields = {{FIELDS(COMM_SPEC)}}; \
+  constexpr auto swapRuns = SwapRuns(fields);                                    \
+  constexpr auto copyRuns = CopyRuns(fields);                                    \
+  constexpr Comm_FieldPlan plan{{swapRuns.runs.data(), swapRuns.count},         \
+                                {copyRuns.runs.data(), copyRuns.count}};        \
   constexpr uint16_t ids[] = {__VA_ARGS__};
 
 // headerBytes: 0 when the fields are the header itself, else 12.
@@ -66,7 +120,7 @@ constexpr uint16_t LengthFieldOffset(const std::array<Comm_FieldSpec, N>& fields
   static_assert(headerBytes + WireSize(fields) == LENGTH,                        \
                 #Rec ": field widths do not add up to its length");              \
   constexpr Comm_MessageLayout layout{LENGTH, ids, fields, headerBytes == 0,     \
-                                      sizeof(Rec)};                              \
+                                      sizeof(Rec), plan};                        \
   }                                                                              \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*) { return layout_##Rec::layout; }
 
@@ -85,7 +139,7 @@ constexpr uint16_t LengthFieldOffset(const std::array<Comm_FieldSpec, N>& fields
   static_assert(12 + WireSize(fields) == HEAD,                                   \
                 #Rec ": head field widths do not add up to its head length");    \
   constexpr Comm_BlockSpec blocks[] = {BLOCKS(COMM_BLOCK_SPEC)};                 \
-  constexpr Comm_AttachedLayout layout{{HEAD, ids, fields, false, sizeof(Rec)}, blocks}; \
+  constexpr Comm_AttachedLayout layout{{HEAD, ids, fields, false, sizeof(Rec), plan}, blocks}; \
   }                                                                              \
   const Comm_AttachedLayout& Comm_AttachedLayoutOf(const Rec*) { return layout_##Rec::layout; }
 

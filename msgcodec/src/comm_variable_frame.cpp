@@ -71,7 +71,7 @@ uint64_t DeclaredBytes(std::span<const uint8_t> body, std::span<const Comm_Block
 Comm_FrameStep NextFrame(const Comm_MessageLayout& layout, std::span<const Comm_BlockSpec> blocks,
                          unsigned char* buf, int32_t len, int32_t* pos, Comm_MsgHead* head,
                          Comm_CheckedFrame* out) {
-  const auto& headFields = Comm_LayoutFor<Comm_MsgHead>().fields;
+  const Comm_FieldPlan& headPlan = Comm_LayoutFor<Comm_MsgHead>().plan;
   const uint32_t h = layout.length;
   // A position outside the caller's data would read outside it.
   if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FrameStep::noWholeFrame;
@@ -94,12 +94,12 @@ Comm_FrameStep NextFrame(const Comm_MessageLayout& layout, std::span<const Comm_
     // belong to the next frame and stay as they are.
     if (length < h) continue;
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
-    Comm_FieldsToHost(header, headFields);
-    Comm_FieldsToHost(body, layout.fields);
+    Comm_FieldsToHost(header, headPlan);
+    Comm_FieldsToHost(body, layout.plan);
     if (!headOk) continue;
     if (Comm_FrameChecksum(frame, length) != frame[n - 2]) return Comm_FrameStep::badChecksum;
     if (frame[n - 1] != kCommFrameClose) continue;
-    Comm_FieldsToRecord(header, headFields, Comm_RecordBytes(*head));
+    Comm_FieldsToRecord(header, headPlan, Comm_RecordBytes(*head));
     *out = {body, Comm_Bytes(frame, 1 + h, length - h)};
     return Comm_FrameStep::decoded;
   }
@@ -113,7 +113,7 @@ Comm_FrameStep Comm_NextAttachedFrame(const Comm_AttachedLayout& layout, unsigne
   Comm_CheckedFrame frame;
   const Comm_FrameStep step = NextFrame(layout.head, layout.blocks, buf, len, pos, head, &frame);
   if (step != Comm_FrameStep::decoded) return step;
-  Comm_FieldsToRecord(frame.body, layout.head.fields,
+  Comm_FieldsToRecord(frame.body, layout.head.plan,
                       {static_cast<uint8_t*>(record), layout.head.recordSize});
   size_t at = 0;
   for (const Comm_BlockSpec& b : layout.blocks) {
@@ -131,7 +131,7 @@ Comm_FrameStep Comm_NextListFrame(const Comm_MessageLayout& layout, unsigned cha
   Comm_CheckedFrame frame;
   const Comm_FrameStep step = NextFrame(layout, {}, buf, len, pos, head, &frame);
   if (step != Comm_FrameStep::decoded) return step;
-  Comm_FieldsToRecord(frame.body, layout.fields,
+  Comm_FieldsToRecord(frame.body, layout.plan,
                       {static_cast<uint8_t*>(record), layout.recordSize});
   elements->assign(frame.attached.begin(), frame.attached.end());
   return step;
