@@ -33,6 +33,10 @@
 // header. Bytes of a page after its chunk are zeros or older bytes, and the
 // file may end inside its last page, right after the last chunk written
 // there. Page positions must lie below 2 GiB.
+//
+// Loads copy the bytes out of a read-only shared mapping of the data file
+// (the kernel keeps it coherent with the writes), so reading a node costs
+// no system call; bytes outside the file's known size are read with pread.
 
 #include "geo_block_manager.h"
 
@@ -44,6 +48,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +63,10 @@ const char* const kLoadFailed = "Geo_BlockManager: Corrupted data file.";
 
 // The data file is addressed by signed 32-bit positions.
 constexpr uint64_t kMaxPosition = 0x7FFFFFFF;
+
+// Ids the lookup table covers: 32 MiB of table at most, which at the
+// layers' page size of 4096 is every page below 2 GiB.
+constexpr uint32_t kIndexedIds = 1u << 22;
 
 bool readFully(int fd, uint8_t* buffer, size_t size, uint64_t offset)
 {
@@ -129,6 +138,7 @@ Geo_BlockManager::Geo_BlockManager(const Geo_PropSet& properties)
 
 Geo_BlockManager::~Geo_BlockManager()
 {
+    unmapData();
     ::close(m_indexFd);
     ::close(m_dataFd);
 }
@@ -205,7 +215,9 @@ void Geo_BlockManager::readIndex()
         entry.pages.reserve(pageCount);
         for (uint32_t p = 0; p < pageCount; ++p)
             entry.pages.push_back(in.u32());
-        m_entries.try_emplace(id, std::move(entry));
+        auto [it, added] = m_entries.try_emplace(id, std::move(entry));
+        if (added)
+            noteEntry(id, &it->second);
     }
 
     if (in.remaining() == 0)
@@ -218,8 +230,13 @@ void Geo_BlockManager::readIndex()
     }
 }
 
-const Geo_BlockManager::Entry& Geo_BlockManager::findEntry(uint32_t id) const
+Geo_BlockManager::Entry& Geo_BlockManager::findEntry(uint32_t id)
 {
+    if (id < kIndexedIds) {
+        if (id >= m_byId.size() || !m_byId[id])
+            throw Geo_RTree_Exception(6, id);
+        return *m_byId[id];
+    }
     auto it = m_entries.find(id);
     if (it == m_entries.end())
         throw Geo_RTree_Exception(6, id);
@@ -241,15 +258,64 @@ uint8_t* Geo_BlockManager::pageBuffer()
     return m_pageBuffer.get();
 }
 
+void Geo_BlockManager::readChunk(uint32_t page, uint32_t size, uint8_t* out)
+{
+    uint64_t position = pagePosition(page, kLoadFailed);
+    if (const uint8_t* mapped = mappedBytes(position, size))
+        std::memcpy(out, mapped, size);
+    else if (!readFully(m_dataFd, out, size, position))
+        throw Geo_RTree_Exception(2, kLoadFailed);
+}
+
 void Geo_BlockManager::readEntry(const Entry& entry, uint8_t* out)
 {
     uint32_t done = 0;
     for (size_t i = 0; done < entry.length; ++i) {
         uint32_t chunk = std::min(entry.length - done, m_pageSize);
-        if (!readFully(m_dataFd, out + done, chunk, pagePosition(entry.pages[i], kLoadFailed)))
-            throw Geo_RTree_Exception(2, kLoadFailed);
+        readChunk(entry.pages[i], chunk, out + done);
         done += chunk;
     }
+}
+
+const uint8_t* Geo_BlockManager::mappedBytes(uint64_t position, uint32_t size)
+{
+    uint64_t end = position + size;
+    if (end > m_dataSize) {
+        // Written by someone else, or not there at all: ask the file.
+        struct stat st {};
+        if (::fstat(m_dataFd, &st) != 0 || uint64_t(st.st_size) < end)
+            return nullptr;
+        m_dataSize = uint64_t(st.st_size);
+    }
+    if (end > m_mapLength) {
+        // Room for the file to double before the next remapping; no page
+        // past the file's end is ever touched.
+        size_t length = size_t(std::max<uint64_t>(2 * m_dataSize, uint64_t(1) << 20));
+        unmapData();
+        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, m_dataFd, 0);
+        if (map == MAP_FAILED)
+            return nullptr;
+        m_map = static_cast<uint8_t*>(map);
+        m_mapLength = length;
+    }
+    return m_map + position;
+}
+
+void Geo_BlockManager::unmapData()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapLength);
+    m_map = nullptr;
+    m_mapLength = 0;
+}
+
+void Geo_BlockManager::noteEntry(uint32_t id, Entry* entry)
+{
+    if (id >= kIndexedIds || (!entry && id >= m_byId.size()))
+        return;
+    if (id >= m_byId.size())
+        m_byId.resize(std::max<size_t>(size_t(id) + 1, 2 * m_byId.size()), nullptr);
+    m_byId[id] = entry;
 }
 
 void Geo_BlockManager::loadByteArray(uint32_t id, uint32_t& length, uint8_t*& data)
@@ -311,7 +377,7 @@ std::vector<uint32_t> Geo_BlockManager::planPages(const Entry* old, uint32_t cou
 
 void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data, bool zeroPageTails)
 {
-    const Entry* old = id == NewEntry ? nullptr : &findEntry(id);
+    Entry* old = id == NewEntry ? nullptr : &findEntry(id);
     // An entry of no bytes still holds its first page: the page is its id.
     uint32_t chunks = uint32_t((uint64_t(length) + m_pageSize - 1) / m_pageSize);
     std::vector<uint32_t> pages = planPages(old, std::max<uint32_t>(chunks, 1));
@@ -325,10 +391,12 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
             std::memcpy(page, data + done, chunk);
             std::memset(page + chunk, 0, m_pageSize - chunk);
             size_t written = writeFully(m_dataFd, page, m_pageSize, position);
+            m_dataSize = std::max(m_dataSize, position + written);
             if (written < m_pageSize)
                 throw Geo_RTree_Exception(2, written < chunk ? kLoadFailed : kStoreFailed);
         } else {
             size_t written = writeFully(m_dataFd, data + done, chunk, position);
+            m_dataSize = std::max(m_dataSize, position + written);
             if (written < chunk)
                 throw Geo_RTree_Exception(2, old ? kLoadFailed : kStoreFailed);
         }
@@ -345,10 +413,18 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
     if (old) {
         for (size_t i = pages.size(); i < old->pages.size(); ++i)
             m_freePages.insert(old->pages[i]);
+        // The old pages in their order (every node rewrite): only the
+        // length changes.
+        if (pages.size() == old->pages.size()) {
+            old->length = length;
+            return;
+        }
     } else {
         id = pages[0];
     }
-    m_entries[id] = Entry{length, std::move(pages)};
+    Entry& stored = m_entries[id];
+    stored = Entry{length, std::move(pages)};
+    noteEntry(id, &stored);
 }
 
 void Geo_BlockManager::deleteByteArray(uint32_t id)
@@ -358,6 +434,7 @@ void Geo_BlockManager::deleteByteArray(uint32_t id)
         throw Geo_RTree_Exception(6, id);
     for (uint32_t page : it->second.pages)
         m_freePages.insert(page);
+    noteEntry(id, nullptr);
     m_entries.erase(it);
 }
 

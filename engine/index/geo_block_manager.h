@@ -42,8 +42,16 @@ private:
 
     void openFiles(const Geo_PropSet& properties);
     void readIndex();
-    const Entry& findEntry(uint32_t id) const;
+    Entry& findEntry(uint32_t id);
     void readEntry(const Entry& entry, uint8_t* out);
+    // size bytes (at most a page) from the start of the page.
+    void readChunk(uint32_t page, uint32_t size, uint8_t* out);
+    // The size bytes at position in the data file, through the read
+    // mapping; null when they are not mapped (the caller then uses pread).
+    const uint8_t* mappedBytes(uint64_t position, uint32_t size);
+    void unmapData();
+    // Keeps m_byId in step with the entry of that id (null when deleted).
+    void noteEntry(uint32_t id, Entry* entry);
     void store(uint32_t& id, uint32_t length, const uint8_t* data, bool zeroPageTails);
     std::vector<uint32_t> planPages(const Entry* old, uint32_t count) const;
     uint64_t pagePosition(uint32_t page, const char* failText) const;
@@ -55,9 +63,15 @@ private:
     uint32_t m_nextPage = 0xFFFFFFFF;                  // lowest page never handed out
     std::set<uint32_t, SignedLess> m_freePages;        // pages no entry uses
     std::map<uint32_t, Entry, SignedLess> m_entries;   // by id (its first page)
+    // The same entries by id, for ids below kIndexedIds, so finding one
+    // costs no map walk; the table grows with the ids stored.
+    std::vector<Entry*> m_byId;
     std::map<uint32_t, uint32_t> m_extras;             // key/value table
     std::unique_ptr<uint8_t[]> m_pageBuffer;           // one zero-padded page, made on first use
     std::unique_ptr<uint8_t[]> m_loadBuffer;           // LoadBufferSize bytes, made on first load
+    uint64_t m_dataSize = 0;                           // bytes of the data file known to exist
+    uint8_t* m_map = nullptr;                          // read-only shared mapping of the data file
+    size_t m_mapLength = 0;                            // bytes of address space it spans
     Geo_ObjectPool<Geo_MemStream> m_streamPool{1};     // streams of the stream operations
 };
 

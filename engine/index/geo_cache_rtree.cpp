@@ -2,6 +2,9 @@
 
 #include "geo_rtree_node.h"
 
+#include <algorithm>
+#include <vector>
+
 Geo_CacheRTree::Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties)
     : Geo_RTree(storage, properties)
 {
@@ -29,20 +32,33 @@ Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node)
 
 uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node)
 {
-    Geo_NodePtr taken;
+    // One map walk per call: a cached copy is replaced where it lies, and
+    // dropped when the write fails, as if it had been taken out first.
     auto it = m_cache.find(node.getIdentifier());
-    if (it != m_cache.end()) {
-        taken = it->second;
-        m_cache.erase(it);
+    bool cached = it != m_cache.end();
+    if (cached)
         ++m_hits;
-    }
-    if (!node.isBranch())
+    if (!node.isBranch()) {
+        if (cached)
+            m_cache.erase(it);
         return Geo_RTree::storeNode(node);
+    }
     Geo_NodePtr copy = copyOf(node);
-    taken.reset();
-    uint32_t id = Geo_RTree::storeNode(node);
+    if (cached)
+        it->second.reset();
+    uint32_t id = 0;
+    try {
+        id = Geo_RTree::storeNode(node);
+    } catch (...) {
+        if (cached)
+            m_cache.erase(it);
+        throw;
+    }
     copy->setIdentifier(int32_t(id));
-    m_cache[int32_t(id)] = copy;
+    if (cached)
+        it->second = copy;
+    else
+        m_cache.insert_or_assign(int32_t(id), copy);
     return id;
 }
 
@@ -57,7 +73,7 @@ void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id)
     Geo_NodePtr node;
     Geo_RTree::readNode(node, id);
     if (node->isBranch()) {
-        m_cache[int32_t(id)] = node;
+        m_cache.emplace(int32_t(id), node);
         out = copyOf(*node);
     } else {
         out = node;
@@ -72,8 +88,13 @@ void Geo_CacheRTree::removeNode(Geo_RTreeNode& node)
 
 void Geo_CacheRTree::flushNodeCache()
 {
-    for (auto& [id, node] : m_cache)
-        Geo_RTree::storeNode(*node);
+    std::vector<int32_t> ids;
+    ids.reserve(m_cache.size());
+    for (const auto& [id, node] : m_cache)
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    for (int32_t id : ids)
+        Geo_RTree::storeNode(*m_cache.at(id));
     m_cache.clear();
     m_hits = 0;
 }

@@ -9,7 +9,7 @@
 
 #include "geo_rtree.h"
 
-#include <map>
+#include <unordered_map>
 
 class Geo_CacheRTree : public Geo_RTree {
 public:
@@ -32,7 +32,9 @@ private:
     // A copy of an index node, from the index-node pool when it has a spare.
     Geo_NodePtr copyOf(const Geo_RTreeNode& node);
 
-    std::map<int32_t, Geo_NodePtr> m_cache;  // index nodes by entry id, held here alone
+    // Index nodes by entry id, held here alone; hashed, as every descent
+    // looks up each level, and ordered by id only when flushed.
+    std::unordered_map<int32_t, Geo_NodePtr> m_cache;
     uint32_t m_hits = 0;                     // cache hits since the last flush
 };
 

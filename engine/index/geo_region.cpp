@@ -69,7 +69,7 @@ bool Geo_Region::operator==(const Geo_Region& r) const
 {
     requireDimension(r.m_dimension, "Geo_Region::operator==: Regions have different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (!within(m_low[i], r.m_low[i]) || !within(m_high[i], r.m_high[i]))
+        if (!within(m_low.get()[i], r.m_low.get()[i]) || !within(m_high.get()[i], r.m_high.get()[i]))
             return false;
     return true;
 }
@@ -80,10 +80,10 @@ double Geo_Region::getMinimumDistance(const Geo_Point& p) const
     double sum = 0.0;
     for (uint32_t i = 0; i < m_dimension; ++i) {
         double c = p.m_coords[i];
-        if (c < m_low[i])
-            sum += std::pow(m_low[i] - c, 2.0);
-        else if (c > m_high[i])
-            sum += std::pow(c - m_high[i], 2.0);
+        if (c < m_low.get()[i])
+            sum += std::pow(m_low.get()[i] - c, 2.0);
+        else if (c > m_high.get()[i])
+            sum += std::pow(c - m_high.get()[i], 2.0);
     }
     return std::sqrt(sum);
 }
@@ -94,10 +94,10 @@ double Geo_Region::getMinimumDistance(const Geo_Region& r) const
     double sum = 0.0;
     for (uint32_t i = 0; i < m_dimension; ++i) {
         double gap = 0.0;
-        if (r.m_high[i] < m_low[i])
-            gap = std::fabs(m_low[i] - r.m_high[i]);
-        else if (m_high[i] < r.m_low[i])
-            gap = std::fabs(r.m_low[i] - m_high[i]);
+        if (r.m_high.get()[i] < m_low.get()[i])
+            gap = std::fabs(m_low.get()[i] - r.m_high.get()[i]);
+        else if (m_high.get()[i] < r.m_low.get()[i])
+            gap = std::fabs(r.m_low.get()[i] - m_high.get()[i]);
         sum += gap * gap;
     }
     return std::sqrt(sum);
@@ -107,7 +107,7 @@ bool Geo_Region::intersectsRegion(const Geo_Region& r) const
 {
     requireDimension(r.m_dimension, "Geo_Region::intersectsRegion: Regions have different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (m_low[i] > r.m_high[i] || m_high[i] < r.m_low[i])
+        if (m_low.get()[i] > r.m_high.get()[i] || m_high.get()[i] < r.m_low.get()[i])
             return false;
     return true;
 }
@@ -116,7 +116,7 @@ bool Geo_Region::containsRegion(const Geo_Region& r) const
 {
     requireDimension(r.m_dimension, "Geo_Region::containsRegion: Regions have different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (m_low[i] > r.m_low[i] || m_high[i] < r.m_high[i])
+        if (m_low.get()[i] > r.m_low.get()[i] || m_high.get()[i] < r.m_high.get()[i])
             return false;
     return true;
 }
@@ -125,7 +125,7 @@ bool Geo_Region::touchesRegion(const Geo_Region& r) const
 {
     requireDimension(r.m_dimension, "Geo_Region::touchesRegion: Regions have different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (within(m_low[i], r.m_low[i]) || within(m_high[i], r.m_high[i]))
+        if (within(m_low.get()[i], r.m_low.get()[i]) || within(m_high.get()[i], r.m_high.get()[i]))
             return true;
     return false;
 }
@@ -134,7 +134,7 @@ bool Geo_Region::containsPoint(const Geo_Point& p) const
 {
     requireDimension(p.m_dimension, "Geo_Region::containsPoint: Geo_Point has different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (m_low[i] > p.m_coords[i] || m_high[i] < p.m_coords[i])
+        if (m_low.get()[i] > p.m_coords[i] || m_high.get()[i] < p.m_coords[i])
             return false;
     return true;
 }
@@ -143,7 +143,7 @@ bool Geo_Region::touchesPoint(const Geo_Point& p) const
 {
     requireDimension(p.m_dimension, "Geo_Region::touchesPoint: Geo_Point has different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (within(p.m_coords[i], m_low[i]) || within(p.m_coords[i], m_high[i]))
+        if (within(p.m_coords[i], m_low.get()[i]) || within(p.m_coords[i], m_high.get()[i]))
             return true;
     return false;
 }
@@ -154,11 +154,11 @@ Geo_Region Geo_Region::getIntersectingRegion(const Geo_Region& r) const
     Geo_Region out;
     out.makeInverted(m_dimension);
     for (uint32_t i = 0; i < m_dimension; ++i)
-        if (m_low[i] > r.m_high[i] || m_high[i] < r.m_low[i])
+        if (m_low.get()[i] > r.m_high.get()[i] || m_high.get()[i] < r.m_low.get()[i])
             return out;
     for (uint32_t i = 0; i < m_dimension; ++i) {
-        out.m_low[i] = std::max(m_low[i], r.m_low[i]);
-        out.m_high[i] = std::min(m_high[i], r.m_high[i]);
+        out.m_low.get()[i] = std::max(m_low.get()[i], r.m_low.get()[i]);
+        out.m_high.get()[i] = std::min(m_high.get()[i], r.m_high.get()[i]);
     }
     return out;
 }
@@ -168,9 +168,9 @@ double Geo_Region::getIntersectingArea(const Geo_Region& r) const
     requireDimension(r.m_dimension, "Geo_Region::getIntersectingArea: Regions have different number of dimensions.");
     double area = 1.0;
     for (uint32_t i = 0; i < m_dimension; ++i) {
-        if (m_low[i] > r.m_high[i] || m_high[i] < r.m_low[i])
+        if (m_low.get()[i] > r.m_high.get()[i] || m_high.get()[i] < r.m_low.get()[i])
             return 0.0;
-        area *= std::min(m_high[i], r.m_high[i]) - std::max(m_low[i], r.m_low[i]);
+        area *= std::min(m_high.get()[i], r.m_high.get()[i]) - std::max(m_low.get()[i], r.m_low.get()[i]);
     }
     return area;
 }
@@ -181,7 +181,7 @@ double Geo_Region::getMargin() const
         return 0.0;
     double sum = 0.0;
     for (uint32_t i = 0; i < m_dimension; ++i)
-        sum += m_high[i] - m_low[i];
+        sum += m_high.get()[i] - m_low.get()[i];
     return std::pow(2.0, double(m_dimension) - 1.0) * sum;
 }
 
@@ -189,8 +189,8 @@ void Geo_Region::combineRegion(const Geo_Region& r)
 {
     requireDimension(r.m_dimension, "Geo_Region::combineRegion: Geo_Region has different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i) {
-        m_low[i] = std::min(m_low[i], r.m_low[i]);
-        m_high[i] = std::max(m_high[i], r.m_high[i]);
+        m_low.get()[i] = std::min(m_low.get()[i], r.m_low.get()[i]);
+        m_high.get()[i] = std::max(m_high.get()[i], r.m_high.get()[i]);
     }
 }
 
@@ -198,8 +198,8 @@ void Geo_Region::combinePoint(const Geo_Point& p)
 {
     requireDimension(p.m_dimension, "Geo_Region::combinePoint: Geo_Point has different number of dimensions.");
     for (uint32_t i = 0; i < m_dimension; ++i) {
-        m_low[i] = std::min(m_low[i], p.m_coords[i]);
-        m_high[i] = std::max(m_high[i], p.m_coords[i]);
+        m_low.get()[i] = std::min(m_low.get()[i], p.m_coords[i]);
+        m_high.get()[i] = std::max(m_high.get()[i], p.m_coords[i]);
     }
 }
 
@@ -214,14 +214,14 @@ double Geo_Region::getLow(uint32_t axis) const
 {
     if (axis >= m_dimension)
         throw Geo_RTree_Exception(0, axis);
-    return m_low[axis];
+    return m_low.get()[axis];
 }
 
 double Geo_Region::getHigh(uint32_t axis) const
 {
     if (axis >= m_dimension)
         throw Geo_RTree_Exception(0, axis);
-    return m_high[axis];
+    return m_high.get()[axis];
 }
 
 void Geo_Region::makeInverted(uint32_t dimension)
@@ -261,9 +261,9 @@ void Geo_Region::storeToBytes(uint8_t** data, uint32_t& length) const
     Geo_ByteWriter out(bytes.get(), length);
     out.u32(m_dimension);
     for (uint32_t i = 0; i < m_dimension; ++i)
-        out.f64(m_low[i]);
+        out.f64(m_low.get()[i]);
     for (uint32_t i = 0; i < m_dimension; ++i)
-        out.f64(m_high[i]);
+        out.f64(m_high.get()[i]);
     *data = bytes.release();
 }
 
@@ -275,9 +275,9 @@ void Geo_Region::loadFromBytes(const uint8_t* data, uint32_t length)
     in.require(16 * uint64_t(dimension));
     setDimension(dimension);
     for (uint32_t i = 0; i < m_dimension; ++i)
-        m_low[i] = in.f64();
+        m_low.get()[i] = in.f64();
     for (uint32_t i = 0; i < m_dimension; ++i)
-        m_high[i] = in.f64();
+        m_high.get()[i] = in.f64();
 }
 
 bool Geo_Region::intersectsShape(const ITC_Shape& shape) const
@@ -320,7 +320,7 @@ void Geo_Region::getCenter(Geo_Point& out) const
 {
     out.setDimension(m_dimension);
     for (uint32_t i = 0; i < m_dimension; ++i)
-        out.m_coords[i] = (m_low[i] + m_high[i]) * 0.5;
+        out.m_coords[i] = (m_low.get()[i] + m_high.get()[i]) * 0.5;
 }
 
 void Geo_Region::getMBR(Geo_Region& out) const
@@ -332,6 +332,6 @@ double Geo_Region::getArea() const
 {
     double area = 1.0;
     for (uint32_t i = 0; i < m_dimension; ++i)
-        area *= m_high[i] - m_low[i];
+        area *= m_high.get()[i] - m_low.get()[i];
     return area;
 }

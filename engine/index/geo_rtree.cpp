@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -32,6 +33,18 @@ private:
 
 constexpr uint32_t kBranchKind = 1;
 constexpr uint32_t kLeafKind = 2;
+
+// The kind word that starts a node's bytes; anything but a branch or a
+// leaf is refused.
+uint32_t nodeKind(const uint8_t* data, uint32_t length)
+{
+    uint32_t kind = 0;
+    if (length >= 4)
+        kind = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    if (kind != kBranchKind && kind != kLeafKind)
+        throw Geo_RTree_Exception(2, "readNode: failed reading the correct node type information");
+    return kind;
+}
 
 } // namespace
 
@@ -68,12 +81,7 @@ void Geo_RTree::readNode(Geo_NodePtr& out, uint32_t id)
     m_storage.loadByteArray(id, length, data);
     std::unique_ptr<uint8_t[]> owned(length > ITC_StorageManager::LoadBufferSize ? data : nullptr);
     out.reset();
-
-    uint32_t kind = 0;
-    if (length >= 4)
-        kind = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
-    if (kind != kBranchKind && kind != kLeafKind)
-        throw Geo_RTree_Exception(2, "readNode: failed reading the correct node type information");
+    uint32_t kind = nodeKind(data, length);
 
     Geo_ObjectPool<Geo_RTreeNode>& pool = kind == kBranchKind ? m_indexPool : m_leafPool;
     Geo_NodePtr node = pool.acquire(false);
@@ -188,61 +196,132 @@ void Geo_RTree::intersectsWithQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn node
     rangeQuery(dataFn, nodeFn, a, b, c, d, IntersectionQuery, shape);
 }
 
-void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b,
-                           uintptr_t c, uintptr_t d, QueryType type, const ITC_Shape& shape)
+bool Geo_RTree::pushLeafBytes(std::vector<QueryStep>& stack, uint32_t id)
+{
+    uint32_t length = 0;
+    uint8_t* data = nullptr;
+    m_storage.loadByteArray(id, length, data);
+    std::unique_ptr<uint8_t[]> owned(length > ITC_StorageManager::LoadBufferSize ? data : nullptr);
+    if (nodeKind(data, length) != kLeafKind)
+        return false;
+    Geo_LeafBytes checked(data, length, m_dimension, m_leafCapacity);
+    ++m_stats.m_reads;
+    size_t offset = m_queryBytes.size();
+    m_queryBytes.insert(m_queryBytes.end(), data, data + length);
+    stack.push_back({Geo_NodePtr(), offset, length});
+    return true;
+}
+
+void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b, uintptr_t c,
+                           uintptr_t d, QueryType type, const ITC_Shape& shape)
 {
     if (m_busy)
         throw Geo_RTree_Exception(4, "rangeQuery: cannot acquire a shared lock");
     BusyGuard busy(m_busy);
 
-    // A region window (the usual case) is tested directly; other shapes
+    // A plain region window (the usual case) is tested directly, and its
+    // leaf entries straight on their stored coordinates; other shapes
     // through the shape interface.
     const Geo_Region* window = dynamic_cast<const Geo_Region*>(&shape);
     auto intersects = [&](const Geo_Region& r) {
         return window ? window->intersectsRegion(r) : shape.intersectsShape(r);
     };
     auto contains = [&](const Geo_Region& r) { return window ? window->containsRegion(r) : shape.containsShape(r); };
+    const uint32_t dim = m_dimension;
+    std::vector<double> windowLow, windowHigh;
+    if (window && typeid(*window) == typeid(Geo_Region)) {
+        for (uint32_t k = 0; k < dim; ++k) {
+            windowLow.push_back(window->getLow(k));
+            windowHigh.push_back(window->getHigh(k));
+        }
+    }
+    const bool direct = !windowLow.empty();
+    // The same tests as intersectsRegion and containsRegion, on lows then highs.
+    auto matches = [&](const double* coords) {
+        for (uint32_t k = 0; k < dim; ++k) {
+            bool miss = type == ContainmentQuery
+                            ? windowLow[k] > coords[k] || windowHigh[k] < coords[dim + k]
+                            : windowLow[k] > coords[dim + k] || windowHigh[k] < coords[k];
+            if (miss)
+                return false;
+        }
+        return true;
+    };
 
-    std::vector<Geo_NodePtr> stack;
+    // Leaves are read for the query as bytes (their copies stacked in
+    // m_queryBytes, last read on top), index nodes as nodes.
+    m_queryBytes.clear();
+    std::vector<QueryStep> stack;
     Geo_NodePtr root;
     readNode(root, m_rootID);
     if (root->getChildCount() > 0 && intersects(root->nodeMBR()))
-        stack.push_back(root);
+        stack.push_back({root, 0, 0});
     root.reset();
 
     std::optional<Geo_Stopwatch> watch;
     if (Geo_DebugListening())
         watch.emplace();
 
+    Geo_Region entry;
+    entry.makeInverted(dim);
+    std::vector<double> coords(2 * size_t(dim));
     while (!stack.empty()) {
-        Geo_NodePtr node = stack.back();
+        QueryStep step = stack.back();
         stack.pop_back();
-        uint32_t count = node->getChildCount();
-        if (node->isBranch()) {
+        if (step.node && step.node->isBranch()) {
+            const Geo_RTreeNode& node = *step.node;
+            // Children of the lowest index nodes are leaves, read as bytes.
+            bool leafChildren = node.getLevel() == 1;
+            uint32_t count = node.getChildCount();
             for (uint32_t i = 0; i < count; ++i) {
-                Geo_Region& r = const_cast<Geo_Region&>(node->childMBR(i));
+                Geo_Region& r = const_cast<Geo_Region&>(node.childMBR(i));
                 if (!intersects(r))
                     continue;
                 if (contains(r) && nodeFn(a, b, c, &r) == 0)
                     continue;
+                uint32_t id = uint32_t(node.getChildId(i));
+                if (leafChildren && pushLeafBytes(stack, id))
+                    continue;
                 Geo_NodePtr child;
-                readNode(child, uint32_t(node->getChildId(i)));
-                stack.push_back(child);
+                readNode(child, id);
+                stack.push_back({child, 0, 0});
             }
             continue;
         }
-        for (uint32_t i = 0; i < count; ++i) {
-            Geo_Region& r = const_cast<Geo_Region&>(node->childMBR(i));
-            bool match = type == ContainmentQuery ? contains(r) : intersects(r);
-            if (!match)
-                continue;
+        if (step.node) {
+            // A leaf where an index node was expected: read as a node.
+            const Geo_RTreeNode& node = *step.node;
+            for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+                Geo_Region& r = const_cast<Geo_Region&>(node.childMBR(i));
+                bool match = type == ContainmentQuery ? contains(r) : intersects(r);
+                if (!match)
+                    continue;
+                uint32_t length = 0;
+                uint8_t* data = nullptr;
+                node.getChildData(i, length, &data);
+                if (dataFn(a, b, c, d, &r, uint32_t(node.getChildId(i)), data, length) != 0)
+                    return;
+                ++m_stats.m_queryResults;
+            }
+            continue;
+        }
+        Geo_LeafBytes leaf(m_queryBytes.data() + step.offset, step.length, dim, m_leafCapacity);
+        for (uint32_t i = 0; i < leaf.count(); ++i) {
+            int32_t id = 0;
+            const uint8_t* data = nullptr;
             uint32_t length = 0;
-            uint8_t* data = nullptr;
-            node->getChildData(i, length, &data);
-            if (dataFn(a, b, c, d, &r, uint32_t(node->getChildId(i)), data, length) != 0)
+            leaf.next(coords.data(), id, data, length);
+            if (direct && !matches(coords.data()))
+                continue;
+            entry.setCoordinates(coords.data(), coords.data() + dim);
+            if (!direct && !(type == ContainmentQuery ? contains(entry) : intersects(entry)))
+                continue;
+            if (dataFn(a, b, c, d, &entry, uint32_t(id), data, length) != 0)
                 return;
             ++m_stats.m_queryResults;
         }
+        // This leaf's copy was the top one: its bytes are no longer needed.
+        m_queryBytes.resize(step.offset);
     }
 
     if (watch) {

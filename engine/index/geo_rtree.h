@@ -104,6 +104,17 @@ private:
     void insertEntryAtLevel(uint32_t length, uint8_t* data, const Geo_Region& mbr, int32_t id, uint32_t level,
                             Geo_OverflowTable& overflow);
     bool removeEntry(const Geo_Region& mbr, int32_t id);
+    // One step of a query: an index node (or a leaf read as a node), or,
+    // with no node, a leaf's bytes at offset in m_queryBytes.
+    struct QueryStep {
+        Geo_NodePtr node;
+        size_t offset;
+        uint32_t length;
+    };
+    // Reads the leaf of that entry as bytes onto the query's stack, counted
+    // as a node read; false, with nothing pushed, when the entry holds an
+    // index node.
+    bool pushLeafBytes(std::vector<QueryStep>& stack, uint32_t id);
     void rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b, uintptr_t c,
                     uintptr_t d, QueryType type, const ITC_Shape& shape);
     // An overflow table for one insertion: a byte for every level the tree
@@ -134,4 +145,5 @@ private:
     bool m_busy = false;                     // an operation is running
     std::vector<uint8_t> m_nodeBytes;        // byte form of the node being stored
     std::vector<double> m_scratch;           // coordinates of the region being loaded
+    std::vector<uint8_t> m_queryBytes;       // bytes of the leaves a query has read and not yet searched
 };

@@ -44,13 +44,22 @@ Geo_RTreeNode& Geo_RTreeNode::operator=(const Geo_RTreeNode& other)
     m_level = other.m_level;
     m_identifier = other.m_identifier;
     m_nodeMBR = other.m_nodeMBR;
+    // addChild's steps, in one loop: the cache copies a node on every read.
     for (uint32_t i = 0; i < other.m_children; ++i) {
+        uint32_t length = other.m_pDataLength[i];
         uint8_t* copy = nullptr;
-        if (other.m_pDataLength[i] > 0) {
-            copy = new uint8_t[other.m_pDataLength[i]];
-            std::copy(other.m_pData[i], other.m_pData[i] + other.m_pDataLength[i], copy);
+        if (length > 0) {
+            copy = new uint8_t[length];
+            std::copy(other.m_pData[i], other.m_pData[i] + length, copy);
         }
-        addChild(other.m_pDataLength[i], copy, *other.m_ptrMBR[i], other.m_pIdentifier[i]);
+        const Geo_Region& region = *other.m_ptrMBR[i];
+        setSlotRegion(i, region);
+        m_pDataLength[i] = length;
+        m_pData[i] = copy;
+        m_pIdentifier[i] = other.m_pIdentifier[i];
+        m_totalDataLength += length;
+        m_children = i + 1;
+        m_nodeMBR.combineRegion(region);
     }
     return *this;
 }
@@ -117,19 +126,27 @@ uint32_t Geo_RTreeNode::findChild(int32_t id) const
     return i;
 }
 
+void Geo_RTreeNode::setSlotRegion(uint32_t slot, const Geo_Region& region)
+{
+    // A region the slot still holds alone is overwritten in place: copies
+    // and refills of pooled nodes then cost no pool round trip per entry.
+    Geo_PoolPtr<Geo_Region>& held = m_ptrMBR[slot];
+    if (!held || !held.unique() || &*held == &region)
+        held = m_tree->m_regionPool.acquire(true);
+    *held = region;
+}
+
 void Geo_RTreeNode::placeSpare(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id)
 {
     m_pDataLength[m_capacity] = length;
     m_pData[m_capacity] = data;
-    m_ptrMBR[m_capacity] = m_tree->m_regionPool.acquire(true);
-    *m_ptrMBR[m_capacity] = region;
+    setSlotRegion(m_capacity, region);
     m_pIdentifier[m_capacity] = id;
 }
 
 void Geo_RTreeNode::addChild(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id)
 {
-    m_ptrMBR[m_children] = m_tree->m_regionPool.acquire(true);
-    *m_ptrMBR[m_children] = region;
+    setSlotRegion(m_children, region);
     m_pDataLength[m_children] = length;
     m_pData[m_children] = data;
     m_pIdentifier[m_children] = id;

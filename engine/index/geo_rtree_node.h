@@ -4,6 +4,7 @@
 // Entry arrays have capacity + 1 slots, so a full node can take one more
 // entry while it is split or sheds entries for reinsertion.
 
+#include "geo_byte_cursor.h"
 #include "geo_rtree.h"
 
 #include <memory>
@@ -102,6 +103,8 @@ protected:
     void clearEntries(uint32_t last);
     // Node MBR = the union of the entries' regions (inverted when none).
     void recomputeMBR();
+    // The slot's region becomes a copy of region.
+    void setSlotRegion(uint32_t slot, const Geo_Region& region);
     // Places the new entry in the spare slot without counting it.
     void placeSpare(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id);
     // The union of the entries at positions [first, last) of order.
@@ -123,6 +126,27 @@ protected:
     std::unique_ptr<uint8_t*[]> m_pData;                  // owned data block or null
     std::unique_ptr<uint32_t[]> m_pDataLength;            // bytes of each block
     uint32_t m_totalDataLength = 0;                       // sum over the entries in use
+};
+
+// A leaf's byte form read where it lies, for queries that only test the
+// entries' regions: no node object, no copies of the entries' data. The
+// constructor accepts exactly the leaves loadFromBytes accepts (kind 2 at
+// level 0, at most capacity entries, every length within the bytes) and
+// throws the same failure otherwise; next() then walks the entries in
+// stored order.
+class Geo_LeafBytes {
+public:
+    Geo_LeafBytes(const uint8_t* data, uint32_t length, uint32_t dimension, uint32_t capacity);
+
+    uint32_t count() const { return m_count; }
+    // The next entry: its lows then highs (2 x dimension values) into
+    // coords, its id, and its data where it lies (null when it has none).
+    void next(double* coords, int32_t& id, const uint8_t*& data, uint32_t& dataLength);
+
+private:
+    Geo_ByteReader m_in;   // at the next entry
+    uint32_t m_dimension;  // axes of every region
+    uint32_t m_count;      // entries of the leaf
 };
 
 class Geo_RTreeLeaf : public Geo_RTreeNode {

@@ -45,11 +45,16 @@ static void writeRegion(Geo_ByteWriter& out, const Geo_Region& region, uint32_t 
         out.f64(region.getHigh(k));
 }
 
+static void readRegion(Geo_ByteReader& in, double* coords, uint32_t dim)
+{
+    for (uint32_t k = 0; k < 2 * dim; ++k)
+        coords[k] = in.f64();
+}
+
 static void readRegion(Geo_ByteReader& in, Geo_Region& region, std::vector<double>& scratch, uint32_t dim)
 {
     scratch.resize(2 * size_t(dim));
-    for (double& c : scratch)
-        c = in.f64();
+    readRegion(in, scratch.data(), dim);
     region.setCoordinates(scratch.data(), scratch.data() + dim);
 }
 
@@ -92,8 +97,13 @@ void Geo_RTreeNode::loadFromBytes(const uint8_t* data, uint32_t length)
         throw Geo_RTree_Exception(2, kCorruptNode);
     m_level = level;
     for (uint32_t i = 0; i < count; ++i) {
-        Geo_PoolPtr<Geo_Region> region = tree.m_regionPool.acquire(true);
-        *region = tree.m_infiniteRegion;
+        // A region this node still holds alone is reused: reloading a
+        // pooled node then costs no pool round trip per entry.
+        Geo_PoolPtr<Geo_Region>& region = m_ptrMBR[i];
+        if (!region || !region.unique() || region->getDimension() != dim) {
+            region = tree.m_regionPool.acquire(true);
+            *region = tree.m_infiniteRegion;
+        }
         readRegion(in, *region, tree.m_scratch, dim);
         int32_t id = int32_t(in.u32());
         uint32_t dataLength = in.u32();
@@ -103,7 +113,6 @@ void Geo_RTreeNode::loadFromBytes(const uint8_t* data, uint32_t length)
             block = new uint8_t[dataLength];
             in.bytes(block, dataLength);
         }
-        m_ptrMBR[i] = region;
         m_pIdentifier[i] = id;
         m_pData[i] = block;
         m_pDataLength[i] = dataLength;
@@ -111,6 +120,30 @@ void Geo_RTreeNode::loadFromBytes(const uint8_t* data, uint32_t length)
         m_children = i + 1;
     }
     readRegion(in, m_nodeMBR, tree.m_scratch, dim);
+}
+
+Geo_LeafBytes::Geo_LeafBytes(const uint8_t* data, uint32_t length, uint32_t dimension, uint32_t capacity)
+    : m_in(data, length, 2, kCorruptNode), m_dimension(dimension)
+{
+    uint32_t kind = m_in.u32();
+    uint32_t level = m_in.u32();
+    m_count = m_in.u32();
+    if (kind != 2 || level != 0 || m_count > capacity)
+        throw Geo_RTree_Exception(2, kCorruptNode);
+    Geo_ByteReader walk = m_in;
+    for (uint32_t i = 0; i < m_count; ++i) {
+        walk.view(16 * size_t(dimension) + 4);
+        walk.view(walk.u32());
+    }
+    walk.require(16 * uint64_t(dimension));
+}
+
+void Geo_LeafBytes::next(double* coords, int32_t& id, const uint8_t*& data, uint32_t& dataLength)
+{
+    readRegion(m_in, coords, m_dimension);
+    id = int32_t(m_in.u32());
+    dataLength = m_in.u32();
+    data = dataLength > 0 ? m_in.view(dataLength) : nullptr;
 }
 
 void Geo_RTreeNode::storeToStream(Geo_MemStream& stream, uint32_t& length) const

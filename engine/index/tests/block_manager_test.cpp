@@ -202,6 +202,45 @@ TEST(BlockManager, EntriesSurviveFlushAndReopenByteForByte)
               layout.end());
 }
 
+TEST(BlockManager, LoadsSeeEveryStoreWhileTheDataFileGrows)
+{
+    Manager m(4096);
+    constexpr uint32_t New = ITC_StorageManager::NewEntry;
+    // Loads between stores, so reads interleave with the file's growth
+    // (past 1 MiB and again past twice that).
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < 700; ++i) {
+        ids.push_back(m.store(New, 100 + i % 3000, uint8_t(i)));
+        ASSERT_EQ(m.load(ids.back()), m.model[ids.back()]) << i;
+        ASSERT_EQ(m.load(ids[i / 2]), m.model[ids[i / 2]]) << i;
+    }
+    // Rewrites in place, onto more pages, back onto fewer, and a page handed
+    // out again after a delete: each load gives the bytes stored last.
+    struct Step {
+        uint32_t id;
+        uint32_t length;
+    } steps[] = {{ids[5], 4000}, {ids[5], 9000}, {ids[5], 10}, {ids[6], 0}, {ids[7], 4096}};
+    uint8_t seed = 1;
+    for (const Step& s : steps) {
+        m.store(s.id, s.length, seed++);
+        EXPECT_EQ(m.load(s.id), m.model[s.id]) << s.id << " " << s.length;
+    }
+    m.remove(ids[8]);
+    uint32_t reused = m.store(New, 50, 99);
+    EXPECT_EQ(m.load(reused), m.model[reused]);
+
+    // A second manager on the same files, and this one after a flush.
+    m.sm->flush();
+    std::unique_ptr<ITC_StorageManager> other(Geo_OpenBlockManager(m.base.c_str()));
+    for (const auto& [id, bytes] : m.model) {
+        uint32_t length = 0;
+        uint8_t* data = nullptr;
+        other->loadByteArray(id, length, data);
+        ASSERT_EQ(Bytes(data, data + length), bytes) << id;
+        ASSERT_EQ(m.load(id), bytes) << id;
+    }
+}
+
 TEST(BlockManager, SmallEntriesLoadIntoTheManagersBufferLargeOnesIntoTheirOwn)
 {
     Manager m(65536);

@@ -1,8 +1,7 @@
 // The tree against a brute-force scan and Boost.Geometry's rtree, on real
-// storage files, for every variant and the capacities 4, 25 and 100: 50,000
-// boxes at the layers' capacity 25, 10,000 at the others, and 100,000 mixed
-// operations at the layers' settings (sizes that keep the run under ASan
-// within the test suite's time).
+// storage files: 50,000 boxes for every variant and the capacities 4, 25
+// and 100 (each its own test, so they run in parallel), and 100,000 mixed
+// operations at the layers' settings.
 
 #include "rtree_test_util.h"
 
@@ -41,7 +40,10 @@ template <class Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     const char* names[] = {"Linear", "Quadratic", "RStar"};
-    return std::string(names[info.param.variant]) + std::to_string(info.param.capacity);
+    std::string name = std::string(names[info.param.variant]) + std::to_string(info.param.capacity);
+    if (info.param.fillFactor != 0.5)
+        name += "Fill" + std::to_string(int(info.param.fillFactor * 100 + 0.5));
+    return name;
 }
 
 struct Variant {
@@ -108,10 +110,13 @@ TEST_P(TreeAgainstReferences, QueriesMatchThroughInsertDeleteAndReopen)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVariants, TreeAgainstReferences,
-                         ::testing::Values(Variant{LINEAR, 4, 0.5, 10000}, Variant{LINEAR, 25, 0.5, 50000},
-                                           Variant{LINEAR, 100, 0.5, 10000}, Variant{QUADRATIC, 4, 0.5, 10000},
-                                           Variant{QUADRATIC, 25, 0.5, 50000}, Variant{QUADRATIC, 100, 0.5, 10000},
-                                           Variant{RSTAR, 4, 0.5, 10000}, Variant{RSTAR, 25, 0.5, 50000},
+                         ::testing::Values(Variant{LINEAR, 4, 0.5, 50000}, Variant{LINEAR, 25, 0.5, 50000},
+                                           Variant{LINEAR, 100, 0.5, 50000}, Variant{QUADRATIC, 4, 0.5, 50000},
+                                           Variant{QUADRATIC, 25, 0.5, 50000}, Variant{QUADRATIC, 100, 0.5, 50000},
+                                           Variant{RSTAR, 4, 0.5, 50000}, Variant{RSTAR, 25, 0.5, 50000},
+                                           Variant{RSTAR, 100, 0.5, 50000},
+                                           // A high minimum fill: most deletions condense and
+                                           // reinsert a whole leaf.
                                            Variant{RSTAR, 100, 0.7, 10000}),
                          caseName<Variant>);
 

@@ -402,6 +402,117 @@ TEST(Queries, ANodeCallbackOfZeroSkipsSubtreesInsideTheWindowOnly)
     EXPECT_TRUE(std::includes(pruned.ids.begin(), pruned.ids.end(), crossing.begin(), crossing.end()));
 }
 
+// The order the query rule gives (the last qualifying child of an index
+// node first, a leaf's entries in stored order), the ids of the nodes it
+// enters, found by walking the nodes one by one.
+void walkInQueryOrder(Geo_CacheRTree& tree, uint32_t id, const Geo_Region& window, std::vector<uint32_t>& reported,
+                      std::vector<uint32_t>& entered)
+{
+    entered.push_back(id);
+    Geo_NodePtr node;
+    tree.readNode(node, id);
+    if (node->isBranch()) {
+        for (uint32_t i = node->getChildCount(); i-- > 0;)
+            if (window.intersectsRegion(node->childMBR(i)))
+                walkInQueryOrder(tree, uint32_t(node->getChildId(i)), window, reported, entered);
+        return;
+    }
+    for (uint32_t i = 0; i < node->getChildCount(); ++i)
+        if (window.intersectsRegion(node->childMBR(i)))
+            reported.push_back(uint32_t(node->getChildId(i)));
+}
+
+uint32_t recordId(uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t id, const uint8_t*, uint32_t)
+{
+    reinterpret_cast<std::vector<uint32_t>*>(a)->push_back(id);
+    return 0;
+}
+
+uint32_t alwaysDescend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*)
+{
+    return 1;
+}
+
+TEST(Queries, ReportsFollowTheVisitOrderAndEachEnteredNodeIsReadOnce)
+{
+    TreeFiles f(RSTAR, 4, 0.5);
+    std::mt19937 random(19);
+    for (const Box& b : randomBoxes(2000, 1000.0, 10.0, 1, random))
+        f.insert(b);
+    Geo_CacheRTree& cache = f.cache();
+    uint32_t rootId = u32At(storedEntry(*f.storage, headerId(f)), 0);
+    for (const Box& w : randomBoxes(8, 900.0, 300.0, 0, random)) {
+        Geo_Region window = w.region();
+        std::vector<uint32_t> expected, entered;
+        walkInQueryOrder(cache, rootId, window, expected, entered);
+        ASSERT_FALSE(expected.empty());
+
+        // With an empty cache every node entered is one read from storage.
+        cache.flushNodeCache();
+        uint32_t reads = f.stats().getReads();
+        std::vector<uint32_t> got;
+        f.tree->intersectsWithQuery(recordId, alwaysDescend, reinterpret_cast<uintptr_t>(&got), 0, 0, 0, window);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(f.stats().getReads() - reads, entered.size());
+    }
+}
+
+TEST(Queries, ACorruptLeafFailsTheQueryWithTheIndexException)
+{
+    TreeFiles f(RSTAR, 4, 0.5);
+    std::mt19937 random(23);
+    std::vector<Box> boxes = randomBoxes(300, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        f.insert(b);
+    Geo_CacheRTree& cache = f.cache();
+    Geo_NodePtr node;
+    cache.readNode(node, u32At(storedEntry(*f.storage, headerId(f)), 0));
+    while (node->isBranch()) {
+        Geo_NodePtr child;
+        cache.readNode(child, uint32_t(node->getChildId(0)));
+        node = child;
+    }
+    uint32_t leafId = uint32_t(node->getIdentifier());
+    Bytes good = storedEntry(*f.storage, leafId);
+    uint32_t count = u32At(good, 8);
+    uint32_t firstLength = u32At(good, 12 + 32 + 4);
+    auto with = [&](size_t at, uint32_t value) {
+        Bytes b = good;
+        std::memcpy(b.data() + at, &value, 4);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"kind 3", with(0, 3)},
+        {"shorter than the kind", Bytes{2, 0}},
+        {"count above the capacity", with(8, 5)},
+        {"last entry cut short", Bytes(good.begin(), good.end() - 32 - 1)},
+        {"data length past the bytes", with(12 + 32 + 4, uint32_t(good.size()))},
+        {"leaf kind with a level", with(4, 1)},
+        {"cut before the node MBR", Bytes(good.begin(), good.end() - 8)},
+    };
+    ASSERT_GE(count, 2u);
+    ASSERT_LT(firstLength, good.size());
+    Geo_Region everything = Box{{-1, -1}, {2000, 2000}, 0}.region();
+    for (const Case& c : cases) {
+        uint32_t id = leafId;
+        f.storage->storeByteArray(id, uint32_t(c.bytes.size()), c.bytes.data());
+        std::vector<uint32_t> got;
+        ThrownIndexError e = thrownBy([&] {
+            f.tree->intersectsWithQuery(recordId, alwaysDescend, reinterpret_cast<uintptr_t>(&got), 0, 0, 0,
+                                        everything);
+        });
+        EXPECT_TRUE(e.thrown) << c.what;
+        EXPECT_EQ(e.code, 2) << c.what;
+    }
+    // The tree is idle again and whole once the leaf is.
+    uint32_t id = leafId;
+    f.storage->storeByteArray(id, uint32_t(good.size()), good.data());
+    EXPECT_EQ(query(*f.tree, everything, false).ids, bruteForce(boxes, everything, false));
+}
+
 TEST(TreeProperties, RefusedPropertiesNameTheirRule)
 {
     struct Case {
