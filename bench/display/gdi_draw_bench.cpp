@@ -13,10 +13,11 @@
 #include <QPainter>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "bench_ratio.h"
 
 namespace {
 
@@ -46,60 +47,70 @@ const Shapes& TheShapes() {
 
 const COLORREF kLine = RGB(200, 30, 30), kFill = RGB(90, 160, 230);
 
+// A white surface with the layer's device context on it, the line pen
+// selected; set back and freed after the timing.
+struct LayerCanvas {
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  HDC dc;
+  HPEN pen;
+  HGDIOBJ oldPen;
+  LayerCanvas() {
+    image.fill(Qt::white);
+    dc = CreateSurfaceDC(&image, 96, 96);
+    pen = CreatePen(PS_SOLID, 1, kLine);
+    oldPen = SelectObject(dc, pen);
+  }
+  ~LayerCanvas() {
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    DeleteDC(dc);
+  }
+};
+
+// A white surface with one QPainter on it holding the same line colour.
+struct PlainCanvas {
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  QPainter painter;
+  PlainCanvas() {
+    image.fill(Qt::white);
+    painter.begin(&image);
+    QPen pen(QColor(200, 30, 30), 1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setCosmetic(true);  // Qt's fastest hairline
+    painter.setPen(pen);
+  }
+};
+
 void LayerPolylines(benchmark::State& state) {
   const Shapes& s = TheShapes();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  HDC dc = CreateSurfaceDC(&image, 96, 96);
-  HPEN pen = CreatePen(PS_SOLID, 1, kLine);
-  HGDIOBJ old = SelectObject(dc, pen);
+  LayerCanvas canvas;
   for (auto _ : state)
-    for (int i = 0; i < kShapes; ++i) Polyline(dc, &s.points[size_t(i * kVertices)], kVertices);
-  SelectObject(dc, old);
-  DeleteObject(pen);
-  DeleteDC(dc);
+    for (int i = 0; i < kShapes; ++i) Polyline(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
 }
 
 void QPainterPolylines(benchmark::State& state) {
   const Shapes& s = TheShapes();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  QPen pen(QColor(200, 30, 30), 1);
-  pen.setCapStyle(Qt::FlatCap);
-  pen.setCosmetic(true);  // Qt's fastest hairline
-  p.setPen(pen);
+  PlainCanvas canvas;
+  QPainter& p = canvas.painter;
   for (auto _ : state)
     for (int i = 0; i < kShapes; ++i) p.drawPolyline(&s.qpoints[size_t(i * kVertices)], kVertices);
 }
 
 void LayerPolygons(benchmark::State& state) {
   const Shapes& s = TheShapes();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  HDC dc = CreateSurfaceDC(&image, 96, 96);
-  HPEN pen = CreatePen(PS_SOLID, 1, kLine);
+  LayerCanvas canvas;
   HBRUSH brush = CreateSolidBrush(kFill);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
   for (auto _ : state)
-    for (int i = 0; i < kShapes; ++i) Polygon(dc, &s.points[size_t(i * kVertices)], kVertices);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
+    for (int i = 0; i < kShapes; ++i) Polygon(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
+  SelectObject(canvas.dc, oldBrush);
   DeleteObject(brush);
-  DeleteDC(dc);
 }
 
 void QPainterPolygons(benchmark::State& state) {
   const Shapes& s = TheShapes();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  QPen pen(QColor(200, 30, 30), 1);
-  pen.setCapStyle(Qt::FlatCap);
-  pen.setCosmetic(true);  // Qt's fastest hairline
-  p.setPen(pen);
+  PlainCanvas canvas;
+  QPainter& p = canvas.painter;
   p.setBrush(QColor(90, 160, 230));
   for (auto _ : state)
     for (int i = 0; i < kShapes; ++i)
@@ -111,29 +122,17 @@ BENCHMARK(QPainterPolylines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LayerPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(QPainterPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints the usual table and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TheShapes();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   for (const char* kind : {"Polylines", "Polygons"}) {
-    std::string layer = std::string("Layer") + kind + "/iterations:3";
-    std::string plain = std::string("QPainter") + kind + "/iterations:3";
-    if (reporter.seconds.count(layer) && reporter.seconds.count(plain))
-      std::printf("%s: layer / QPainter = %.2f (target <= 1.30)\n", kind,
-                  reporter.seconds[layer] / reporter.seconds[plain]);
+    const std::string layer = std::string("Layer") + kind + "/iterations:3";
+    const std::string plain = std::string("QPainter") + kind + "/iterations:3";
+    if (const auto r = ombrix_bench::Ratio(seconds, layer, plain))
+      std::printf("%s: layer / QPainter = %.2f (target <= 1.30)\n", kind, *r);
   }
   benchmark::Shutdown();
   return 0;

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "envelope_clip.h"
 
 using namespace korvath_map;
@@ -102,26 +102,14 @@ void GeosClip(benchmark::State& state) {
 BENCHMARK(OursClip)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GeosClip)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each run's time per iteration so the ratio can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Shapes();  // built before timing
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto o = reporter.seconds.find("OursClip/iterations:5"), g = reporter.seconds.find("GeosClip/iterations:5");
-  if (o != reporter.seconds.end() && g != reporter.seconds.end() && o->second > 0)
-    std::printf("clipping: GEOS / ours = %.2f (target >= 1)\n", g->second / o->second);
+  const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
+  if (const auto r = ombrix_bench::Ratio(seconds, "GeosClip/iterations:5", "OursClip/iterations:5"))
+    std::printf("clipping: GEOS / ours = %.2f (target >= 1)\n", *r);
   benchmark::Shutdown();
   return 0;
 }

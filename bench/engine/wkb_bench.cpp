@@ -8,11 +8,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "carto_exports.h"
 #include "gis_memory_stream.h"
 #include "gis_polygon.h"
@@ -149,26 +148,14 @@ BENCHMARK(GeosWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(OursRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GeosRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   const auto ratio = [&](const char* ours, const char* geos) {
-    const auto o = reporter.seconds.find(ours), g = reporter.seconds.find(geos);
-    if (o == reporter.seconds.end() || g == reporter.seconds.end() || o->second <= 0) return;
-    std::printf("%s: GEOS / ours = %.2f (target >= 1)\n", ours, g->second / o->second);
+    if (const auto r = ombrix_bench::Ratio(seconds, geos, ours))
+      std::printf("%s: GEOS / ours = %.2f (target >= 1)\n", ours, *r);
   };
   ratio("OursWrite/iterations:5", "GeosWrite/iterations:5");
   ratio("OursRead/iterations:5", "GeosRead/iterations:5");

@@ -6,11 +6,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "coord_transform.h"
 
 namespace {
@@ -127,25 +126,14 @@ BENCHMARK(ProjForward)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(OursInverse)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ProjInverse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Keeps each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   const auto ratio = [&](const char* ours, const char* proj) {
-    const auto o = reporter.seconds.find(ours), p = reporter.seconds.find(proj);
-    if (o == reporter.seconds.end() || p == reporter.seconds.end() || o->second <= 0) return;
-    std::printf("%s: PROJ / ours = %.2f (target >= 1)\n", ours, p->second / o->second);
+    if (const auto r = ombrix_bench::Ratio(seconds, proj, ours))
+      std::printf("%s: PROJ / ours = %.2f (target >= 1)\n", ours, *r);
   };
   ratio("OursForward/iterations:5", "ProjForward/iterations:5");
   ratio("OursInverse/iterations:5", "ProjInverse/iterations:5");

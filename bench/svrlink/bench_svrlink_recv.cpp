@@ -12,11 +12,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "geo_socket.h"
 #include "map_comm.h"
 
@@ -83,7 +83,7 @@ public:
   std::thread thread;
 };
 
-std::map<std::string, double> secondsPerRun;  // label -> mean seconds of one run
+ombrix_bench::Seconds secondsPerRun;  // label -> mean seconds of one run
 
 void record(benchmark::State& state, const std::string& label, double seconds, size_t bytes,
             long frames) {
@@ -166,9 +166,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   auto ratio = [](const char* a, const char* b) {
-    if (secondsPerRun.count(a) && secondsPerRun.count(b))
-      std::printf("%-26s %6.2fx\n", (std::string(a) + " / " + b).c_str(),
-                  secondsPerRun[a] / secondsPerRun[b]);
+    if (const auto r = ombrix_bench::Ratio(secondsPerRun, a, b))
+      std::printf("%-26s %6.2fx\n", (std::string(a) + " / " + b).c_str(), *r);
   };
   std::printf("\nratios (targets: link within 3x of plain; 10 MB within 12x of 1 MB)\n");
   ratio("link 10 MB", "plain 10 MB");

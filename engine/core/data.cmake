@@ -12,6 +12,7 @@ target_sources(carto_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/offset_lines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/envelope_clip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geometry_clip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quad_cell_params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gis_single_quad_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gis_multi_quad_tree.cpp
 )

@@ -7,17 +7,8 @@ namespace korvath_map {
 
 namespace {
 
-template <class T>
-Gis_ObjPtr<T> NewByName(const wchar_t* className, const wchar_t* itf) {
-  Gis_ObjPtr<ITF_Obj> made;
-  CreateObjectByName(className, &made);
-  Gis_ObjPtr<T> typed;
-  typed.QueryFrom(made.get(), itf);
-  return typed;
-}
-
 int ClipPolylineGeometry(ITF_Polyline* in, Gis_ObjPtr<ITF_Geometry>& out, const Gis_EnvelopeRect* envelope) {
-  auto clipped = NewByName<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
+  auto clipped = CreateObjectAs<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
   if (!clipped) return 0;
   for (uint32_t i = 0; i < in->GetPartCount(); ++i) {
     ITF_Path* raw = nullptr;
@@ -33,7 +24,7 @@ int ClipPolylineGeometry(ITF_Polyline* in, Gis_ObjPtr<ITF_Geometry>& out, const 
 }
 
 int ClipPolygonGeometry(ITF_Polygon* in, Gis_ObjPtr<ITF_Geometry>& out, const Gis_EnvelopeRect* envelope) {
-  auto clipped = NewByName<ITF_Polygon>(L"Gis_Polygon", L"ITF_Polygon");
+  auto clipped = CreateObjectAs<ITF_Polygon>(L"Gis_Polygon", L"ITF_Polygon");
   if (!clipped) return 0;
   for (uint32_t i = 0; i < in->GetRingCount(); ++i) {
     ITF_Ring* raw = nullptr;
@@ -74,7 +65,7 @@ int ClipPathToEnvelope(Gis_ObjPtr<ITF_Path> path, std::vector<Gis_ObjPtr<ITF_Pat
   ClipRunList runs;
   ClipPolylineToEnvelope(points, runs, envelope);
   for (const auto& run : runs) {
-    auto piece = NewByName<ITF_Path>(L"Gis_Path", L"ITF_Path");
+    auto piece = CreateObjectAs<ITF_Path>(L"Gis_Path", L"ITF_Path");
     if (!piece) return 0;
     for (const auto& p : run) piece->AddPoint(&p, 0);
     pieces.push_back(piece);
@@ -83,7 +74,7 @@ int ClipPathToEnvelope(Gis_ObjPtr<ITF_Path> path, std::vector<Gis_ObjPtr<ITF_Pat
 }
 
 Gis_ObjPtr<ITF_Ring> ClipRingToEdge(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope, int edge) {
-  auto cut = NewByName<ITF_Ring>(L"Gis_Ring", L"ITF_Ring");
+  auto cut = CreateObjectAs<ITF_Ring>(L"Gis_Ring", L"ITF_Ring");
   if (!cut || !ring) return cut;
   const uint32_t n = ring->GetPointCount();
   Gis_PointXYZ prev{};

@@ -48,6 +48,17 @@ int RegisterFactory(Gis_ClassRegistry& registry, _ClassFactory* factory);
 // not registered (its previous content is released either way).
 void CreateObjectByName(const wchar_t* className, Gis_ObjPtr<ITF_Obj>* out);
 
+// A new object of the named class asked for interface `name`: null when
+// the class is not registered or the object has no such interface.
+template <class T>
+Gis_ObjPtr<T> CreateObjectAs(const wchar_t* className, const wchar_t* name) {
+  Gis_ObjPtr<ITF_Obj> made;
+  CreateObjectByName(className, &made);
+  Gis_ObjPtr<T> typed;
+  typed.QueryFrom(made.get(), name);
+  return typed;
+}
+
 template <class T>
 class Gis_FactoryOf : public _ClassFactory {
 public:

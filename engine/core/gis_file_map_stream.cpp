@@ -19,7 +19,7 @@
 // record, the read-only flag as one byte and the position as u32.
 //
 // SaveToFile and LoadFromFile use the plain form of every stream: u32 size
-// and the data (gis_memory_stream.cpp).
+// and the data (stream_file_form.cpp).
 
 #include "gis_file_map_stream.h"
 
@@ -29,12 +29,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "geo_path.h"
 #include "geo_string.h"
+#include "stream_file_form.h"
 #include "stream_io.h"
 #include "string_record.h"
 
@@ -57,16 +56,6 @@ uint32_t GetU32(const unsigned char* at) {
 bool HeaderMatches(const unsigned char* header) {
   return std::memcmp(header, kMagic, kMagicSize) == 0 && GetU32(header + 80) == 1 &&
          GetU32(header + 84) == 1 && GetU32(header + 88) == 4;
-}
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-File OpenAnsiPath(const char* path, const char* mode) {
-  if (!path) return nullptr;
-  return File(std::fopen(Geo_GB2312ToUTF8(path).c_str(), mode));
 }
 
 }  // namespace
@@ -174,16 +163,7 @@ int Gis_FileMapStream::Clone(ITF_Obj** out) {
 }
 
 uint32_t Gis_FileMapStream::Seek(uint32_t offset, int origin) {
-  uint32_t target;
-  switch (origin) {
-    case kSeekBegin: target = offset; break;
-    case kSeekCurrent: target = position_ + offset; break;  // 32-bit sum: large offsets go back
-    case kSeekEnd: target = length_ - offset; break;
-    default: return 0;
-  }
-  if (target > length_) return 0;
-  position_ = target;
-  return target;
+  return SeekWithin(length_, position_, offset, origin);
 }
 
 int Gis_FileMapStream::SetSize(uint32_t size) {
@@ -196,35 +176,20 @@ int Gis_FileMapStream::SetSize(uint32_t size) {
 }
 
 int Gis_FileMapStream::SaveToFile(const char* path) {
-  File file = OpenAnsiPath(path, "wb");
-  if (!file) return 0;
-  unsigned char header[4];
-  PutU32(header, length_);
-  bool written = std::fwrite(header, 1, 4, file.get()) == 4 &&
-                 (length_ == 0 || std::fwrite(view_ + kHeadSize, 1, length_, file.get()) == length_);
-  return std::fclose(file.release()) == 0 && written;
+  // A closed stream saves an empty one.
+  return SaveStreamFile(path, view_ ? view_ + kHeadSize : nullptr, length_) ? 1 : 0;
 }
 
 int Gis_FileMapStream::LoadFromFile(const char* path) {
   if (readOnly_ || !view_) return 0;
   StoreLength(0);
   position_ = 0;
-  File file = OpenAnsiPath(path, "rb");
-  if (!file) return 0;
-  unsigned char header[4];
-  if (std::fread(header, 1, 4, file.get()) != 4) return 0;
-  const uint32_t size = GetU32(header);
-  // A size field larger than what the file holds is refused before the
-  // mapped file is grown for it.
-  long here = std::ftell(file.get());
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
-  long end = std::ftell(file.get());
-  if (here < 0 || end < here || static_cast<uint64_t>(end - here) < size ||
-      std::fseek(file.get(), here, SEEK_SET) != 0)
-    return 0;
-  if (!MakeRoom(size)) return 0;
-  if (size != 0 && std::fread(view_ + kHeadSize, 1, size, file.get()) != size) return 0;
-  file.reset();
+  uint32_t size = 0;
+  const bool loaded = LoadStreamFile(path, [&](uint32_t wanted) -> void* {
+    size = wanted;
+    return MakeRoom(wanted) ? view_ + kHeadSize : nullptr;
+  });
+  if (!loaded) return 0;
   StoreLength(size);
   RememberFileTime();
   return 1;
@@ -232,10 +197,7 @@ int Gis_FileMapStream::LoadFromFile(const char* path) {
 
 uint32_t Gis_FileMapStream::ReadRaw(void* buffer, uint32_t count) {
   if (!buffer || !view_) return 0;
-  uint32_t n = std::min(count, length_ - position_);
-  if (n != 0) std::memcpy(buffer, view_ + kHeadSize + position_, n);
-  position_ += n;
-  return n;
+  return ReadWithin(view_ + kHeadSize, length_, position_, buffer, count);
 }
 
 uint32_t Gis_FileMapStream::WriteRaw(const void* buffer, uint32_t count) {
@@ -253,11 +215,7 @@ uint32_t Gis_FileMapStream::WriteRaw(const void* buffer, uint32_t count) {
 
 uint32_t Gis_FileMapStream::CopyTo(Gis_ObjPtr<ITF_StreamX> destination, uint32_t count) {
   if (!destination || !view_) return 0;
-  uint32_t n = std::min(count, length_ - position_);
-  if (n == 0) return 0;
-  uint32_t accepted = destination->WriteRaw(view_ + kHeadSize + position_, n);
-  position_ += accepted;
-  return accepted;
+  return CopyWithin(view_ + kHeadSize, length_, position_, destination.get(), count);
 }
 
 const wchar_t* Gis_FileMapStream::GetPath() { return path_.c_str(); }

@@ -9,8 +9,8 @@
 //   u32   spanning count m
 //   m x   36 bytes: u32 item id, f64 left, top, right, bottom, in
 //         ascending id order
-//   32    parameters: f64 centre x and centre y of cell (0, 0)'s tree,
-//         f64 cell size, i32 depth, 4 reserved bytes
+//   32    parameters of cell (0, 0)'s tree, its size being the cell size
+//         (quad_cell_params.cpp)
 //
 // A key or id read twice keeps the later entry.
 
@@ -20,6 +20,7 @@
 
 #include "envelope_rect.h"
 #include "gis_class_registry.h"
+#include "quad_cell_params.h"
 #include "object_record.h"
 #include "stream_io.h"
 
@@ -42,16 +43,7 @@ int32_t Gis_MultiQuadTree::CellKey(double x, double y) const {
   return static_cast<int32_t>(static_cast<uint32_t>(iy) << 16 | ix);
 }
 
-int Gis_MultiQuadTree::GetParameter(int index, double* out) {
-  if (!out) return 0;
-  switch (index) {
-    case 0: *out = params_.centreX; return 1;
-    case 1: *out = params_.centreY; return 1;
-    case 2: *out = params_.size; return 1;
-    case 3: *out = params_.depth; return 1;
-    default: return 0;
-  }
-}
+int Gis_MultiQuadTree::GetParameter(int index, double* out) { return CellParameter(params_, index, out); }
 
 void Gis_MultiQuadTree::GetCellParams(Gis_QuadCellParams* out) {
   if (out) *out = params_;
@@ -121,8 +113,7 @@ uint32_t Gis_MultiQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
     tail.U32(id);
     tail.F64(e.left), tail.F64(e.top), tail.F64(e.right), tail.F64(e.bottom);
   }
-  tail.F64(params_.centreX), tail.F64(params_.centreY), tail.F64(params_.size);
-  tail.U32(static_cast<uint32_t>(params_.depth)), tail.U32(static_cast<uint32_t>(params_.reserved));
+  WriteCellParams(tail, params_);
   tail.WriteTo(stream);
   return span.Moved();
 }
@@ -156,14 +147,7 @@ uint32_t Gis_MultiQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext* contex
       return span.Moved();
     spanning_[id] = e;
   }
-  unsigned char block[32];
-  if (!ReadBytes(stream, block, sizeof block)) return span.Moved();
-  ByteReader reader(block, sizeof block);
-  uint32_t depth = 0, reserved = 0;
-  reader.F64(params_.centreX), reader.F64(params_.centreY), reader.F64(params_.size);
-  reader.U32(depth), reader.U32(reserved);
-  params_.depth = static_cast<int32_t>(depth);
-  params_.reserved = static_cast<int32_t>(reserved);
+  ReadCellParams(stream, params_);
   return span.Moved();
 }
 

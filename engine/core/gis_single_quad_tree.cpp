@@ -1,7 +1,6 @@
 // Single quadtree body (Save, Load), little-endian:
 //
-//   0   32  parameters: f64 centre x, f64 centre y, f64 size, i32 depth,
-//           4 reserved bytes
+//   0   32  parameters (quad_cell_params.cpp)
 //   32  32  extent: f64 left, top, right, bottom
 //   64  4   i32 root flag: a root node follows unless 0
 //   68  ... the root node
@@ -23,6 +22,7 @@
 
 #include "envelope_rect.h"
 #include "gis_class_registry.h"
+#include "quad_cell_params.h"
 #include "stream_io.h"
 
 namespace korvath_map {
@@ -93,16 +93,7 @@ int Gis_SingleQuadTree::Init(const Gis_QuadCellParams& params) {
   return 1;
 }
 
-int Gis_SingleQuadTree::GetParameter(int index, double* out) {
-  if (!out) return 0;
-  switch (index) {
-    case 0: *out = params_.centreX; return 1;
-    case 1: *out = params_.centreY; return 1;
-    case 2: *out = params_.size; return 1;
-    case 3: *out = params_.depth; return 1;
-    default: return 0;
-  }
-}
+int Gis_SingleQuadTree::GetParameter(int index, double* out) { return CellParameter(params_, index, out); }
 
 void Gis_SingleQuadTree::GetCellParams(Gis_QuadCellParams* out) {
   if (out) *out = params_;
@@ -205,8 +196,7 @@ int Gis_SingleQuadTree::Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_En
 uint32_t Gis_SingleQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   ByteWriter out(68 + nodes_.size() * 40);
-  out.F64(params_.centreX), out.F64(params_.centreY), out.F64(params_.size);
-  out.U32(static_cast<uint32_t>(params_.depth)), out.U32(static_cast<uint32_t>(params_.reserved));
+  WriteCellParams(out, params_);
   WriteRect(out, extent_);
   out.U32(nodes_.empty() ? 0 : 1);
   std::vector<size_t> pending;
@@ -228,14 +218,7 @@ uint32_t Gis_SingleQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
   nodes_.clear();
-  unsigned char head[32];
-  if (!ReadBytes(stream, head, sizeof head)) return span.Moved();
-  ByteReader reader(head, sizeof head);
-  uint32_t depth = 0, reserved = 0;
-  reader.F64(params_.centreX), reader.F64(params_.centreY), reader.F64(params_.size);
-  reader.U32(depth), reader.U32(reserved);
-  params_.depth = static_cast<int32_t>(depth);
-  params_.reserved = static_cast<int32_t>(reserved);
+  if (!ReadCellParams(stream, params_)) return span.Moved();
   int32_t rootFlag = 0;
   if (!ReadRect(stream, extent_) || !ReadI32(stream, rootFlag) || rootFlag == 0) return span.Moved();
   // Every node read takes at least 40 bytes of the stream, so the array

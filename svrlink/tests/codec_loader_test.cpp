@@ -3,30 +3,18 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "data_obj_registry.h"
 #include "geo_error.h"
 #include "map_comm.h"
+#include "program_folder.h"
 #include "test_frames.h"
 
 namespace {
 
-class ProgramFolder {
-public:
-  ProgramFolder() {
-    char pattern[] = "/tmp/svrlink_codec_XXXXXX";
-    path = mkdtemp(pattern);
-    setenv("OMBRIX_PROGRAM_DIR", path.c_str(), 1);
-  }
-  ~ProgramFolder() {
-    unsetenv("OMBRIX_PROGRAM_DIR");
-    std::filesystem::remove_all(path);
-  }
-  std::string path;
-};
+constexpr char kFolderPattern[] = "/tmp/svrlink_codec_XXXXXX";
 
 // The constructor's exception and what the loader printed.
 std::pair<Geo_string, std::string> constructFailing() {
@@ -65,7 +53,7 @@ TEST(CodecLoader, LoadsOnceAndKeepsOneParserPerType) {
 }
 
 TEST(CodecLoader, MissingCodecThrowsAfterTwoLines) {
-  ProgramFolder folder;
+  ProgramFolder folder(kFolderPattern);
   const auto [message, printed] = constructFailing();
   EXPECT_EQ(message, L"load msgcodec_ce.dll fail");
   EXPECT_EQ(printed, "Loadmsgcodec_ce.dll failed\nSYS-2: No such file or directory\n");
@@ -73,7 +61,7 @@ TEST(CodecLoader, MissingCodecThrowsAfterTwoLines) {
 }
 
 TEST(CodecLoader, CodecWithoutDestroyStaysLoadedAndFails) {
-  ProgramFolder folder;
+  ProgramFolder folder(kFolderPattern);
   const std::string codec = folder.path + "/libmsgcodec_ce.so";
   std::filesystem::copy_file(FAKE_CODEC_PATH, codec);
   const auto [message, printed] = constructFailing();

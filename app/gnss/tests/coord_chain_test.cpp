@@ -10,22 +10,13 @@
 #include "coord_transform.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
+#include "target_transform.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kArcSecond = 4.84813681109536e-6;  // radians
 constexpr double kMetresPerDegree = 111320;
-
-CCoordTransform Target(int32_t type, int32_t kind, double meridian = 117) {
-  CCoordTransform t;
-  t.SetTargetEllipsoid(EllipsoidParam(type));
-  ProjectionParam p;
-  p.kind = kind;
-  p.centralMeridian = meridian;
-  t.SetProjParam(p);
-  return t;
-}
 
 struct Geo {
   double lon, lat, h;
@@ -149,13 +140,11 @@ TEST(CoordChain, SevenParametersAgainstProjPipeline) {
     g = {lonOf(random), latOf(random), hOf(random)};
     input << g.lon << ' ' << g.lat << ' ' << g.h << " 0\n";
   }
-  std::istringstream args(
-      "/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
-      "+x=100 +y=-87.5 +z=-62.3 +rx=0.8 +ry=-1.0 +rz=0.6 +s=3.2 +convention=coordinate_frame "
-      "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass");
-  std::vector<std::string> argv;
-  for (std::string w; args >> w;) argv.push_back(w);
-  const auto ref = RunReferenceTool(argv, input.str());
+  const auto ref = RunReferenceTool(
+      ArgvOf("/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
+             "+x=100 +y=-87.5 +z=-62.3 +rx=0.8 +ry=-1.0 +rz=0.6 +s=3.2 +convention=coordinate_frame "
+             "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass"),
+      input.str());
   ASSERT_EQ(ref.size(), points.size());
 
   for (size_t i = 0; i < points.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "coord_transform.h"
+#include "target_transform.h"
 #include "geo_string.h"
 
 namespace {
@@ -131,12 +132,7 @@ TEST(SpatialValue, RefusesTextsItCannotReadWhole) {
       L"Gauss_Kruger,0.00,117.000000,1.00,500000.00,",  // thirteen fields
   };
   for (const wchar_t* text : refused) {
-    CCoordTransform t;
-    t.SetTargetEllipsoid(EllipsoidParam(kEllipsoidXian1980));
-    ProjectionParam p;
-    p.kind = kProjectionGauss;
-    p.centralMeridian = 120;
-    t.SetProjParam(p);
+    CCoordTransform t = Target(kEllipsoidXian1980, kProjectionGauss, 120);
     const Geo_string before = SpatialText(t);
     EXPECT_EQ(t.SetSpatialReference(text), 0) << text;
     EXPECT_EQ(SpatialText(t), before) << text;

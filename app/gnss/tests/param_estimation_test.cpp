@@ -12,6 +12,7 @@
 #include "coord_transform.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
+#include "target_transform.h"
 
 // The debugger output of the platform layer, caught here to read the
 // seven-parameter estimate's dump.
@@ -23,16 +24,6 @@ extern "C" void OutputDebugStringW(const wchar_t* text) { debugOutput += text; }
 namespace {
 constexpr double kArcSecond = 4.84813681109536e-6;  // radians
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-CCoordTransform Target(int32_t type, int32_t kind) {
-  CCoordTransform t;
-  t.SetTargetEllipsoid(EllipsoidParam(type));
-  ProjectionParam p;
-  p.kind = kind;
-  p.centralMeridian = 117;
-  t.SetProjParam(p);
-  return t;
-}
 
 // A control point from its WGS 84 position in decimal degrees and its
 // target (north, east, height).
@@ -183,13 +174,11 @@ TEST(SevenParameters, RecoversParametersFromProjTargets) {
     input << DmsToDegrees(points.back().L) << ' ' << DmsToDegrees(points.back().B) << ' '
           << points.back().H << " 0\n";
   }
-  std::istringstream args(
-      "/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
-      "+x=100 +y=-50 +z=30 +rx=10 +ry=10 +rz=10 +s=5 +convention=coordinate_frame "
-      "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass");
-  std::vector<std::string> argv;
-  for (std::string w; args >> w;) argv.push_back(w);
-  const auto ref = RunReferenceTool(argv, input.str());
+  const auto ref = RunReferenceTool(
+      ArgvOf("/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
+             "+x=100 +y=-50 +z=30 +rx=10 +ry=10 +rz=10 +s=5 +convention=coordinate_frame "
+             "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass"),
+      input.str());
   ASSERT_EQ(ref.size(), points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     points[i].east = ref[i][0];

@@ -8,6 +8,7 @@
 #include "coord_transform.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
+#include "target_transform.h"
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -28,23 +29,8 @@ const Datum kDatums[] = {
 };
 
 // A transformation whose target is `type` with Gauss-Krueger on `meridian`
-// (packed), origin latitude 0, false northing 0 and false easting 500000.
-CCoordTransform GaussOn(int32_t type, double meridian) {
-  CCoordTransform t;
-  t.SetTargetEllipsoid(EllipsoidParam(type));
-  ProjectionParam p;
-  p.kind = kProjectionGauss;
-  p.centralMeridian = meridian;
-  t.SetProjParam(p);
-  return t;
-}
-
-std::vector<std::string> Split(const char* args) {
-  std::istringstream in(args);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
+// (packed).
+CCoordTransform GaussOn(int32_t type, double meridian) { return Target(type, kProjectionGauss, meridian); }
 
 TEST(GaussKruger, Goldens) {
   const CCoordTransform t = GaussOn(kEllipsoidWgs84, 117);
@@ -58,7 +44,7 @@ TEST(GaussKruger, Goldens) {
 
   // The same point through cs2cs.
   const auto ref = RunReferenceTool(
-      Split("/usr/bin/cs2cs -f %.4f +proj=latlong +datum=WGS84 +to +proj=tmerc +lon_0=117 "
+      ArgvOf("/usr/bin/cs2cs -f %.4f +proj=latlong +datum=WGS84 +to +proj=tmerc +lon_0=117 "
             "+x_0=500000 +ellps=WGS84"),
       "120 40\n");
   ASSERT_EQ(ref.size(), 1u);
@@ -207,7 +193,7 @@ TEST(Geocentric, AgainstCart) {
           input << lon << ' ' << lat << ' ' << h << " 0\n";
         }
     std::vector<std::string> args = {"/usr/bin/cct", "-d", "6", "+proj=cart"};
-    for (const std::string& w : Split(d.projEllipsoid)) args.push_back(w);
+    for (const std::string& w : ArgvOf(d.projEllipsoid)) args.push_back(w);
     const auto ref = RunReferenceTool(args, input.str());
     ASSERT_EQ(ref.size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
@@ -246,7 +232,7 @@ TEST(SevenParams, EpsgCoordinateFrameExample) {
   double x, y, z;
   t.SevenParamShift(3657660.66, 255768.55, 5201382.11, x, y, z);
   const auto ref = RunReferenceTool(
-      Split("/usr/bin/cct -d 6 +proj=helmert +z=4.5 +rz=-0.554 +s=0.219 "
+      ArgvOf("/usr/bin/cct -d 6 +proj=helmert +z=4.5 +rz=-0.554 +s=0.219 "
             "+convention=coordinate_frame"),
       "3657660.66 255768.55 5201382.11 0\n");
   ASSERT_EQ(ref.size(), 1u);

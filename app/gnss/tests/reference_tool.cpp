@@ -74,3 +74,10 @@ std::vector<std::vector<double>> RunReferenceTool(const std::vector<std::string>
   }
   return rows;
 }
+
+std::vector<std::string> ArgvOf(const char* commandLine) {
+  std::istringstream in(commandLine);
+  std::vector<std::string> argv;
+  for (std::string w; in >> w;) argv.push_back(w);
+  return argv;
+}

@@ -9,3 +9,7 @@
 // nothing) when the program cannot run or exits with an error.
 std::vector<std::vector<double>> RunReferenceTool(const std::vector<std::string>& argv,
                                                   const std::string& input);
+
+// The argument vector of a command line written as one text, split at
+// white space (no quoting).
+std::vector<std::string> ArgvOf(const char* commandLine);

@@ -1,23 +1,23 @@
 #pragma once
 // Small helpers of the engine core tests: objects made by class name,
-// streams from and to hex text.
+// streams from and to hex text, object records saved and loaded again.
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "gis_class_registry.h"
 #include "gis_memory_stream.h"
+#include "object_record.h"
 
 namespace korvath_map::test {
 
 // A new object of a registered class, asked for interface `name`.
 template <class T>
 Gis_ObjPtr<T> Make(const wchar_t* className, const wchar_t* name) {
-  Gis_ObjPtr<ITF_Obj> made;
-  CreateObjectByName(className, &made);
-  Gis_ObjPtr<T> typed;
-  typed.QueryFrom(made.get(), name);
-  return typed;
+  return CreateObjectAs<T>(className, name);
 }
 
 inline Gis_ObjPtr<ITF_StreamX> NewStream() {
@@ -66,6 +66,36 @@ inline Gis_ObjPtr<ITF_StreamX> StreamOf(const std::string& hex) {
   }
   stream->Seek(0, kSeekBegin);
   return stream;
+}
+
+// `object` saved as an object record and loaded with a fresh context,
+// asked for interface `name` (null when the copy has none); the load must
+// take every byte the save wrote. `saved`, when given, receives the record.
+template <class T>
+Gis_ObjPtr<T> Reloaded(ITF_Persist* object, const wchar_t* name, Gis_ObjPtr<ITF_StreamX>* saved = nullptr) {
+  auto s = NewStream();
+  uint32_t written = object->SaveObject(s.get());
+  s->Seek(0, kSeekBegin);
+  Gis_ObjPtr<ITF_Obj> loaded;
+  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
+  if (saved) *saved = s;
+  Gis_ObjPtr<T> back;
+  back.QueryFrom(loaded.get(), name);
+  return back;
+}
+
+// The copy of each object that an object record rebuilds saves the same
+// bytes.
+inline void ExpectRecordRoundTrips(std::initializer_list<ITF_Persist*> objects) {
+  for (ITF_Persist* object : objects) {
+    SCOPED_TRACE(Narrow(object->GetClassName()));
+    Gis_ObjPtr<ITF_StreamX> saved;
+    Gis_ObjPtr<ITF_Persist> back = Reloaded<ITF_Persist>(object, L"ITF_Persist", &saved);
+    ASSERT_TRUE(back);
+    auto again = NewStream();
+    back->SaveObject(again.get());
+    EXPECT_EQ(Hex(again.get()), Hex(saved.get()));
+  }
 }
 
 }  // namespace korvath_map::test

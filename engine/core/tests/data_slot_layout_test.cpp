@@ -4,34 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "gis_file_map_stream.h"
 #include "gis_spatial_index.h"
 #include "itf_column_info.h"
 #include "itf_fields.h"
+#include "slot_test_util.h"
 
 using namespace korvath_map;
-
-namespace {
-
-template <class M>
-long SlotOf(M member) {
-  static_assert(sizeof(M) == 2 * sizeof(long));
-  long encoded;
-  std::memcpy(&encoded, &member, sizeof encoded);
-  return (encoded - 1) / static_cast<long>(sizeof(void*));
-}
-
-struct SlotCase {
-  const char* operation;
-  long actual;
-  long expected;
-};
-
-#define SLOT(member, slot) SlotCase{#member, SlotOf(&member), slot}
-
-}  // namespace
+using korvath_map::test::SlotCase;
 
 TEST(DataSlotLayout, EveryOperationSitsInItsSlot) {
   const SlotCase cases[] = {

@@ -238,13 +238,8 @@ TEST(FieldValues, SaveAndLoadKeepEveryValue) {
   list->SetInteger(0, -3);
   list->SetDouble(1, &d);
   list->SetString(2, "name");
-  auto s = NewStream();
-  uint32_t written = list->SaveObject(s.get());
-  s->Seek(0, kSeekBegin);
-  Gis_ObjPtr<ITF_Obj> loaded;
-  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-  Gis_ObjPtr<ITF_FieldValues> back;
-  ASSERT_TRUE(back.QueryFrom(loaded.get(), L"ITF_FieldValues"));
+  auto back = test::Reloaded<ITF_FieldValues>(list.get(), L"ITF_FieldValues");
+  ASSERT_TRUE(back);
   std::string a, b;
   Gis_FieldValues::ToText(list.get(), a);
   Gis_FieldValues::ToText(back.get(), b);

@@ -91,13 +91,8 @@ TEST(Fields, SchemaSurvivesSaveAndLoad) {
   schema->AddField(L"\u540d\u79f0", kFieldText, 7, 2, L"\u6c34\u8868");
   schema->AddField(L"level", kFieldInt16, -1, 255, L"");
   schema->AddField(L"depth", kFieldDouble, 0, 0, L"-12.5");
-  auto s = NewStream();
-  uint32_t written = schema->SaveObject(s.get());
-  s->Seek(0, kSeekBegin);
-  Gis_ObjPtr<ITF_Obj> loaded;
-  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-  Gis_ObjPtr<ITF_Fields> back;
-  ASSERT_TRUE(back.QueryFrom(loaded.get(), L"ITF_Fields"));
+  auto back = test::Reloaded<ITF_Fields>(schema.get(), L"ITF_Fields");
+  ASSERT_TRUE(back);
   ASSERT_EQ(back->GetFieldCount(), 3u);
   for (uint32_t i = 0; i < 3; ++i) {
     auto a = FieldAt(schema.get(), i), b = FieldAt(back.get(), i);

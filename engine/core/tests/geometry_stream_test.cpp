@@ -136,13 +136,8 @@ TEST(GeometryStream, RecordsTheBytesCannotHoldGiveZero) {
 
 TEST(GeometryStream, BodiesInsideObjectRecords) {
   auto area = PolygonOf({Square(0, 0, 10), Square(2, 2, 5, true)});
-  auto s = NewStream();
-  uint32_t written = area->SaveObject(s.get());
-  s->Seek(0, kSeekBegin);
-  Gis_ObjPtr<ITF_Obj> loaded;
-  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-  Gis_ObjPtr<ITF_Polygon> back;
-  ASSERT_TRUE(back.QueryFrom(loaded.get(), L"ITF_Polygon"));
+  auto back = test::Reloaded<ITF_Polygon>(area.get(), L"ITF_Polygon");
+  ASSERT_TRUE(back);
   double a = 0;
   back->GetArea(&a);
   EXPECT_EQ(a, 75);

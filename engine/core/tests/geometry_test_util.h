@@ -1,5 +1,6 @@
 #pragma once
-// Geometries of the engine core tests, built from coordinate lists.
+// Geometries of the engine tests, built from coordinate lists, and the
+// members of lines and areas.
 
 #include <cstdio>
 #include <cstring>
@@ -90,5 +91,30 @@ private:
   }
   std::string hex_;
 };
+
+// Calls `visit` with each part of a polyline or each ring of a polygon, in
+// order, while it is held; nothing for other kinds.
+template <class Visit>
+void ForEachMember(ITF_Geometry* g, Visit visit) {
+  Gis_ObjPtr<ITF_Polyline> line;
+  Gis_ObjPtr<ITF_Polygon> area;
+  if (line.QueryFrom(g, L"ITF_Polyline")) {
+    for (uint32_t i = 0; i < line->GetPartCount(); ++i) {
+      ITF_Path* raw = nullptr;
+      line->GetPart(&raw, i);
+      Gis_ObjPtr<ITF_Path> part;
+      part.Adopt(raw);
+      visit(part.get());
+    }
+  } else if (area.QueryFrom(g, L"ITF_Polygon")) {
+    for (uint32_t i = 0; i < area->GetRingCount(); ++i) {
+      ITF_Ring* raw = nullptr;
+      area->GetRing(&raw, i);
+      Gis_ObjPtr<ITF_Ring> ring;
+      ring.Adopt(raw);
+      visit(ring.get());
+    }
+  }
+}
 
 }  // namespace korvath_map::test

@@ -97,25 +97,7 @@ std::vector<std::vector<Gis_PointXYZ>> MembersOf(ITF_Geometry* g) {
     }
     members.push_back(points);
   };
-  Gis_ObjPtr<ITF_Polyline> line;
-  Gis_ObjPtr<ITF_Polygon> area;
-  if (line.QueryFrom(g, L"ITF_Polyline")) {
-    for (uint32_t i = 0; i < line->GetPartCount(); ++i) {
-      Gis_ObjPtr<ITF_Path> part;
-      ITF_Path* raw = nullptr;
-      line->GetPart(&raw, i);
-      part.Adopt(raw);
-      collect(part.get());
-    }
-  } else if (area.QueryFrom(g, L"ITF_Polygon")) {
-    for (uint32_t i = 0; i < area->GetRingCount(); ++i) {
-      Gis_ObjPtr<ITF_Ring> ring;
-      ITF_Ring* raw = nullptr;
-      area->GetRing(&raw, i);
-      ring.Adopt(raw);
-      collect(ring.get());
-    }
-  }
+  test::ForEachMember(g, collect);
   return members;
 }
 

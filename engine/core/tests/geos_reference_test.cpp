@@ -210,25 +210,7 @@ std::vector<XY> FlatPoints(ITF_Geometry* g, std::vector<double>* zs) {
       zs->push_back(p.z);
     }
   };
-  Gis_ObjPtr<ITF_Polyline> line;
-  Gis_ObjPtr<ITF_Polygon> area;
-  if (line.QueryFrom(g, L"ITF_Polyline")) {
-    for (uint32_t i = 0; i < line->GetPartCount(); ++i) {
-      ITF_Path* raw = nullptr;
-      line->GetPart(&raw, i);
-      Gis_ObjPtr<ITF_Path> part;
-      part.Adopt(raw);
-      take(raw);
-    }
-  } else if (area.QueryFrom(g, L"ITF_Polygon")) {
-    for (uint32_t i = 0; i < area->GetRingCount(); ++i) {
-      ITF_Ring* raw = nullptr;
-      area->GetRing(&raw, i);
-      Gis_ObjPtr<ITF_Ring> ring;
-      ring.Adopt(raw);
-      take(raw);
-    }
-  }
+  test::ForEachMember(g, take);
   return points;
 }
 

@@ -78,21 +78,7 @@ TEST(Lists, EveryPersistableListRoundTrips) {
   persists->Add(ints.get());  // a list inside a list
   persists->Add(nullptr);
 
-  for (ITF_Persist* list : {static_cast<ITF_Persist*>(ints.get()), static_cast<ITF_Persist*>(doubles.get()),
-                            static_cast<ITF_Persist*>(strings.get()), static_cast<ITF_Persist*>(persists.get())}) {
-    SCOPED_TRACE(test::Narrow(list->GetClassName()));
-    auto s = NewStream();
-    uint32_t written = list->SaveObject(s.get());
-    s->Seek(0, kSeekBegin);
-    Gis_ObjPtr<ITF_Obj> loaded;
-    EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-    ASSERT_TRUE(loaded);
-    auto again = NewStream();
-    Gis_ObjPtr<ITF_Persist> back;
-    back.QueryFrom(loaded.get(), L"ITF_Persist");
-    back->SaveObject(again.get());
-    EXPECT_EQ(Hex(again.get()), Hex(s.get()));
-  }
+  test::ExpectRecordRoundTrips({ints.get(), doubles.get(), strings.get(), persists.get()});
 }
 
 TEST(Lists, IndexesAtOrBeyondTheCountAreRefused) {

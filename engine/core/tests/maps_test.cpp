@@ -129,13 +129,8 @@ TEST(Maps, PersistValuesRoundTripWithSharing) {
   map->Set("second", list.get());
   map->Set("none", nullptr);
 
-  auto s = NewStream();
-  uint32_t written = map->SaveObject(s.get());
-  s->Seek(0, kSeekBegin);
-  Gis_ObjPtr<ITF_Obj> loaded;
-  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-  Gis_ObjPtr<ITF_StringMapPersist> back;
-  ASSERT_TRUE(back.QueryFrom(loaded.get(), L"ITF_StringMapPersist"));
+  auto back = test::Reloaded<ITF_StringMapPersist>(map.get(), L"ITF_StringMapPersist");
+  ASSERT_TRUE(back);
   ITF_Persist *first = nullptr, *second = nullptr, *none = reinterpret_cast<ITF_Persist*>(0x10);
   EXPECT_EQ(back->Get("first", &first), 1);
   EXPECT_EQ(back->Get("second", &second), 1);
@@ -162,20 +157,7 @@ TEST(Maps, EveryPersistableMapRoundTrips) {
   ip->Set(1, is.get());
   auto sd = Make<ITF_StringMapDouble>(L"Gis_StringMapDouble", L"ITF_StringMapDouble");
   sd->Set("x", 1e300);
-  for (ITF_Persist* map : {static_cast<ITF_Persist*>(d.get()), static_cast<ITF_Persist*>(is.get()),
-                           static_cast<ITF_Persist*>(ip.get()), static_cast<ITF_Persist*>(sd.get())}) {
-    SCOPED_TRACE(test::Narrow(map->GetClassName()));
-    auto s = NewStream();
-    uint32_t written = map->SaveObject(s.get());
-    s->Seek(0, kSeekBegin);
-    Gis_ObjPtr<ITF_Obj> loaded;
-    EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-    Gis_ObjPtr<ITF_Persist> back;
-    ASSERT_TRUE(back.QueryFrom(loaded.get(), L"ITF_Persist"));
-    auto again = NewStream();
-    back->SaveObject(again.get());
-    EXPECT_EQ(Hex(again.get()), Hex(s.get()));
-  }
+  test::ExpectRecordRoundTrips({d.get(), is.get(), ip.get(), sd.get()});
 }
 
 TEST(Maps, CloneCopiesDeeply) {

@@ -31,14 +31,8 @@ uint32_t SavedSize(ITF_Persist* object) {
 }
 
 template <class T>
-Gis_ObjPtr<T> Reloaded(ITF_Persist* object, const wchar_t* className) {
-  auto s = NewStream();
-  uint32_t written = object->SaveObject(s.get());
-  s->Seek(0, kSeekBegin);
-  Gis_ObjPtr<ITF_Obj> loaded;
-  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), written);
-  Gis_ObjPtr<Gis_CellQuadTree> tree;
-  tree.QueryFrom(loaded.get(), className);
+Gis_ObjPtr<T> ReloadedTree(ITF_Persist* object, const wchar_t* className) {
+  Gis_ObjPtr<Gis_CellQuadTree> tree = test::Reloaded<Gis_CellQuadTree>(object, className);
   return Gis_ObjPtr<T>(static_cast<T*>(tree.get()));
 }
 
@@ -132,7 +126,7 @@ TEST(SingleQuadTree, SavesTwoHundredSeventyTwoBytesAndLoadsBack) {
   uint32_t a = 42;
   tree->Insert(&a, &inQ3);
   EXPECT_EQ(SavedSize(tree.get()), 272u);
-  auto back = Reloaded<Gis_SingleQuadTree>(tree.get(), L"Gis_SingleQuadTree");
+  auto back = ReloadedTree<Gis_SingleQuadTree>(tree.get(), L"Gis_SingleQuadTree");
   ASSERT_TRUE(back);
   EXPECT_EQ(Hits(back.get(), &inQ3), (std::vector<uint32_t>{42}));
   const Gis_EnvelopeRect q1{0.5, 0.9, 0.9, 0.5};
@@ -214,7 +208,7 @@ TEST(MultiQuadTree, CellsSpanningItemsAndOrder) {
   EXPECT_EQ(grid->Insert(&s1, &moved), 1);
   EXPECT_EQ(Hits(grid.get(), &spans), (std::vector<uint32_t>{3}));
 
-  auto back = Reloaded<Gis_MultiQuadTree>(grid.get(), L"Gis_MultiQuadTree");
+  auto back = ReloadedTree<Gis_MultiQuadTree>(grid.get(), L"Gis_MultiQuadTree");
   ASSERT_TRUE(back);
   EXPECT_EQ(Hits(back.get(), nullptr), Hits(grid.get(), nullptr));
   EXPECT_EQ(Hits(back.get(), &moved), Hits(grid.get(), &moved));

@@ -6,36 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "itf_maps.h"
 #include "itf_points.h"
 #include "itf_polys.h"
 #include "itf_shapes.h"
+#include "slot_test_util.h"
 
 using namespace korvath_map;
+using korvath_map::test::SlotCase;
+using korvath_map::test::SlotOf;
 
 namespace {
-
-template <class M>
-long SlotOf(M member) {
-  static_assert(sizeof(M) == 2 * sizeof(long));
-  long encoded;
-  std::memcpy(&encoded, &member, sizeof encoded);
-  return (encoded - 1) / static_cast<long>(sizeof(void*));
-}
-
-struct SlotCase {
-  const char* operation;
-  long actual;
-  long expected;
-};
 
 // Overloaded operations need their exact type to be named.
 using SaveObjectWithContext = uint32_t (ITF_Persist::*)(ITF_StreamX*, Gis_PersistContext*);
 using SaveObjectOwnContext = uint32_t (ITF_Persist::*)(ITF_StreamX*);
-
-#define SLOT(member, slot) SlotCase{#member, SlotOf(&member), slot}
 
 // The operations after ITF_Persist (slot 11 onwards) or after ITF_Obj
 // (slot 7 onwards) of one list or map interface.

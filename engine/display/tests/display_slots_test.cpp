@@ -5,38 +5,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "itf_displaytrans.h"
+#include "slot_test_util.h"
 
 using namespace korvath_map;
 
 namespace {
 
-template <class M>
-long SlotOf(M member) {
-  static_assert(sizeof(M) == 2 * sizeof(long));
-  long encoded;
-  std::memcpy(&encoded, &member, sizeof encoded);
-  return (encoded - 1) / static_cast<long>(sizeof(void*));
-}
-
-#define SLOT(op, slot) {#op, SlotOf(&ITF_DisplayTrans::op), slot}
+#define TRANS_SLOT(op, slot) SLOT(ITF_DisplayTrans::op, slot)
 
 TEST(DisplayTransSlots, EveryOperationSitsInItsSlot) {
-  struct {
-    const char* operation;
-    long actual, expected;
-  } rows[] = {
-      SLOT(SetMapUnits, 11),       SLOT(GetMapUnits, 12),          SLOT(SetScale, 13),
-      SLOT(GetScale, 14),          SLOT(GetPixelsPerUnit, 15),     SLOT(SetCenter, 16),
-      SLOT(GetCenter, 17),         SLOT(SetVisibleExtent, 18),     SLOT(GetVisibleExtent, 19),
-      SLOT(SetMinScale, 20),       SLOT(GetMinScale, 21),          SLOT(SetDeviceFrame, 22),
-      SLOT(GetDeviceFrame, 23),    SLOT(SetDPI, 24),               SLOT(GetDPI, 25),
-      SLOT(DeviceXToMapX, 26),     SLOT(DeviceYToMapY, 27),        SLOT(DevicePointToMap, 28),
-      SLOT(DeviceRectToEnvelope, 29), SLOT(MapXToDeviceX, 30),     SLOT(MapYToDeviceY, 31),
-      SLOT(MapPointToDevice, 32),  SLOT(EnvelopeToDeviceRect, 33), SLOT(SetReferenceScale, 34),
-      SLOT(GetReferenceScale, 35), SLOT(SetChangeCallback, 36),
+  const test::SlotCase rows[] = {
+      TRANS_SLOT(SetMapUnits, 11),           TRANS_SLOT(GetMapUnits, 12),           TRANS_SLOT(SetScale, 13),
+      TRANS_SLOT(GetScale, 14),              TRANS_SLOT(GetPixelsPerUnit, 15),      TRANS_SLOT(SetCenter, 16),
+      TRANS_SLOT(GetCenter, 17),             TRANS_SLOT(SetVisibleExtent, 18),      TRANS_SLOT(GetVisibleExtent, 19),
+      TRANS_SLOT(SetMinScale, 20),           TRANS_SLOT(GetMinScale, 21),           TRANS_SLOT(SetDeviceFrame, 22),
+      TRANS_SLOT(GetDeviceFrame, 23),        TRANS_SLOT(SetDPI, 24),                TRANS_SLOT(GetDPI, 25),
+      TRANS_SLOT(DeviceXToMapX, 26),         TRANS_SLOT(DeviceYToMapY, 27),         TRANS_SLOT(DevicePointToMap, 28),
+      TRANS_SLOT(DeviceRectToEnvelope, 29),  TRANS_SLOT(MapXToDeviceX, 30),         TRANS_SLOT(MapYToDeviceY, 31),
+      TRANS_SLOT(MapPointToDevice, 32),      TRANS_SLOT(EnvelopeToDeviceRect, 33),  TRANS_SLOT(SetReferenceScale, 34),
+      TRANS_SLOT(GetReferenceScale, 35),     TRANS_SLOT(SetChangeCallback, 36),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }

@@ -15,6 +15,7 @@
 #include "gis_point.h"
 #include "gis_polygon.h"
 #include "gis_polyline.h"
+#include "geometry_test_util.h"
 #include "thinned_geometry_reader.h"
 
 using namespace korvath_map;
@@ -75,25 +76,7 @@ std::vector<V> VerticesIn(Member* member) {
 
 std::vector<std::vector<V>> PartsOf(ITF_Geometry* g) {
   std::vector<std::vector<V>> parts;
-  Gis_ObjPtr<ITF_Polyline> line;
-  Gis_ObjPtr<ITF_Polygon> area;
-  if (line.QueryFrom(g, L"ITF_Polyline")) {
-    for (uint32_t i = 0; i < line->GetPartCount(); ++i) {
-      Gis_ObjPtr<ITF_Path> part;
-      ITF_Path* raw = nullptr;
-      line->GetPart(&raw, i);
-      part.Adopt(raw);
-      parts.push_back(VerticesIn(part.get()));
-    }
-  } else if (area.QueryFrom(g, L"ITF_Polygon")) {
-    for (uint32_t i = 0; i < area->GetRingCount(); ++i) {
-      Gis_ObjPtr<ITF_Ring> ring;
-      ITF_Ring* raw = nullptr;
-      area->GetRing(&raw, i);
-      ring.Adopt(raw);
-      parts.push_back(VerticesIn(ring.get()));
-    }
-  }
+  test::ForEachMember(g, [&](auto* member) { parts.push_back(VerticesIn(member)); });
   return parts;
 }
 

@@ -1,35 +1,22 @@
 // Loading libraries by their handheld names from the program folder.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "geo_error.h"
 #include "platform_dll.h"
+#include "program_folder.h"
 
 namespace {
 
-// A temporary program folder for the duration of a test.
-class ProgramFolder {
-public:
-  ProgramFolder() {
-    char pattern[] = "/tmp/platform_dll_XXXXXX";
-    path = mkdtemp(pattern);
-    setenv("OMBRIX_PROGRAM_DIR", path.c_str(), 1);
-  }
-  ~ProgramFolder() {
-    unsetenv("OMBRIX_PROGRAM_DIR");
-    std::filesystem::remove_all(path);
-  }
-  std::string path;
-};
+constexpr char kFolderPattern[] = "/tmp/platform_dll_XXXXXX";
 
 }  // namespace
 
 TEST(PlatformDll, MapsHandheldNamesIntoTheProgramFolder) {
-  ProgramFolder folder;
+  ProgramFolder folder(kFolderPattern);
   const Geo_string base = Geo_string(folder.path);
   EXPECT_EQ(Geo_LibraryPath(L"msgcodec_ce.dll"), base + L"/libmsgcodec_ce.so");
   EXPECT_EQ(Geo_LibraryPath(L"NtripAgent.DLL"), base + L"/libNtripAgent.so");
@@ -37,7 +24,7 @@ TEST(PlatformDll, MapsHandheldNamesIntoTheProgramFolder) {
 }
 
 TEST(PlatformDll, LoadsResolvesAndFrees) {
-  ProgramFolder folder;
+  ProgramFolder folder(kFolderPattern);
   std::filesystem::copy_file(TEST_LIB_PATH, folder.path + "/libanswer.so");
   HMODULE module = LoadLibrary(L"answer.dll");
   ASSERT_NE(module, nullptr);
@@ -51,7 +38,7 @@ TEST(PlatformDll, LoadsResolvesAndFrees) {
 }
 
 TEST(PlatformDll, MissingOrBrokenLibraries) {
-  ProgramFolder folder;
+  ProgramFolder folder(kFolderPattern);
   EXPECT_EQ(LoadLibrary(L"absent.dll"), nullptr);
   EXPECT_EQ(Geo_GetLastError(), ENOENT);
   // A file that is no library.
