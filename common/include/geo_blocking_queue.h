@@ -59,6 +59,11 @@ private:
     }
     element = std::move(m_elements.front());
     m_elements.pop_front();
+    // Pushes that came while nobody drained the event left one signal for
+    // all of them: pass it on so that another waiter takes the rest.
+    if (!m_elements.empty()) {
+      m_pushed.set();
+    }
     return true;
   }
 

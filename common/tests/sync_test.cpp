@@ -140,3 +140,31 @@ TEST(GeoBlockingQueue, EveryItemTakenExactlyOnce) {
   for (std::size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i].load(), 1) << "item " << i;
   EXPECT_EQ(queue.size(), 0u);
 }
+
+// Pushes that come faster than the waiting consumers wake merge into one
+// signal of the queue's event; every waiting consumer must still be woken
+// for an element, not left waiting out its time beside a full queue.
+TEST(GeoBlockingQueue, WaitingConsumersWakeForEveryPush) {
+  constexpr int kConsumers = 8;
+  constexpr std::uint32_t kPopTimeoutMs = 20000;
+  Geo_BlockingQueue<int> queue(0);
+  std::atomic<int> received{0};
+  std::vector<std::thread> consumers;
+  for (int c = 0; c < kConsumers; ++c) {
+    consumers.emplace_back([&] {
+      int item;
+      if (queue.pop(item, kPopTimeoutMs)) {
+        ++received;
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto start = Clock::now();
+  for (int i = 0; i < kConsumers; ++i) {
+    queue.push(i);
+  }
+  for (auto& t : consumers) t.join();
+  EXPECT_EQ(received.load(), kConsumers);
+  // Far below the pop time-out: nobody waited it out.
+  EXPECT_LT(msSince(start), static_cast<long long>(kPopTimeoutMs) / 4);
+}
