@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 namespace {
@@ -17,6 +18,11 @@ namespace {
 constexpr int kDefaultCellHeight = 16;
 // Qt accepts stretch factors of 1 to 4000 percent.
 constexpr int kMaxStretch = 4000;
+// Qt's font metrics overflow at some tens of thousands of pixels (the cell
+// then reads as a small or negative number, and the size search below
+// would never end); no surface shows text of more than a few hundred, so
+// larger requests are taken at this size.
+constexpr int kMaxPixelSize = 8192;
 
 int CellHeight(const QFont& f) {
   QFontMetrics m(f);
@@ -53,9 +59,10 @@ QFont BuildFont(const LOGFONTW& lf) {
   // Whole-pixel advances, as the handheld lays text out.
   f.setHintingPreference(QFont::PreferFullHinting);
   if (lf.lfHeight < 0)
-    f.setPixelSize(-lf.lfHeight);
+    f.setPixelSize(int(std::min<int64_t>(-int64_t(lf.lfHeight), kMaxPixelSize)));
   else
-    ApplyCellHeight(f, lf.lfHeight ? lf.lfHeight : kDefaultCellHeight);
+    ApplyCellHeight(f, lf.lfHeight ? std::min<LONG>(lf.lfHeight, kMaxPixelSize)
+                                   : kDefaultCellHeight);
   // lfWidth is the average character width: a horizontal stretch of the
   // face's own average.
   if (lf.lfWidth > 0) {

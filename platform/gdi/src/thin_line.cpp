@@ -71,7 +71,10 @@ void DrawThinLine(HDC dc, POINT from, POINT to) {
   const qsizetype stride = image->bytesPerLine();
   for (long long k = first; k <= last; ++k) {
     const long long major = major0 + k * majorStep;
-    const long long minor = minor0 + minorSign * ((2 * k * minorAbs + n) / (2 * n));
+    // k and minorAbs may each near 2^32 (ends far off the surface): their
+    // product is taken in 128 bits.
+    const long long minor =
+        minor0 + minorSign * (long long)((2 * (__int128)k * minorAbs + n) / (2 * n));
     if (minor < 0 || minor >= minorLimit) continue;
     const int x = int(xMajor ? major : minor), y = int(xMajor ? minor : major);
     QRgb& pixel = reinterpret_cast<QRgb*>(bits + y * stride)[x];

@@ -30,6 +30,9 @@ TEST(Lines, LineToLeavesOutTheEndPixel) {
       {"from outside", {{-3, 1}, {3, 1}}, {{0, 1}, {1, 1}, {2, 1}}},
       {"across the image", {{10, 2}, {-5, 2}}, Box(0, 2, 8, 3)},
       {"far outside", {{-100000, -5}, {100000, -5}}, {}},
+      // A map zoomed far in hands over ends far off the surface.
+      {"huge diagonal", {{-2000000000, -2000000000}, {2000000000, 2000000000}},
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},
       {"zero length", {{3, 3}, {3, 3}}, {}},
   };
   for (const LineCase& c : cases) {

@@ -59,6 +59,17 @@ TEST(Fonts, PositiveHeightIsTheCellHeight) {
   }
 }
 
+// Heights far beyond any text on a surface (a damaged symbol record) give
+// a font at once, not an endless search for its size; the measure stays a
+// real, positive cell.
+TEST(Fonts, AbsurdHeightsStillGiveAFont) {
+  for (LONG height : {LONG(100000), LONG(2000000000), LONG(-2147483647 - 1)}) {
+    FontScope f(Font(L"Arial", height));
+    SIZE s = Extent(f.canvas.dc, L"Ag");
+    EXPECT_GT(s.cy, 16) << height;
+  }
+}
+
 TEST(Fonts, NegativeHeightIsTheCharacterHeight) {
   FontScope em(Font(L"Arial", -20)), cell(Font(L"Arial", 20));
   EXPECT_GT(Extent(em.canvas.dc, L"Ag").cy, Extent(cell.canvas.dc, L"Ag").cy);

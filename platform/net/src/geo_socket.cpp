@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 
 #include "geo_error.h"
@@ -114,8 +115,11 @@ bool Geo_Socket::connectTimeout(const Geo_string& host, std::uint16_t port,
       Geo_SetLastError(errno);
       return closeKeepingError(*this);
     }
+    // poll counts milliseconds in an int: a longer wait is as good as endless.
+    const std::int64_t milliseconds = static_cast<std::int64_t>(std::max(seconds, 0)) * 1000;
     pollfd entry{fd, POLLOUT, 0};
-    const int ready = ::poll(&entry, 1, std::max(seconds, 0) * 1000);
+    const int ready =
+        ::poll(&entry, 1, static_cast<int>(std::min<std::int64_t>(milliseconds, INT_MAX)));
     if (ready <= 0) {
       Geo_SetLastError(ready == 0 ? ETIMEDOUT : errno);
       return closeKeepingError(*this);

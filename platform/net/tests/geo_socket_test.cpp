@@ -195,3 +195,15 @@ TEST(GeoSocket, DatagramsCarryTheirSender) {
   client.close(false);
   server.close(false);
 }
+
+// Any count of seconds is a time-out the wait can take, the largest too.
+TEST(GeoSocket, ConnectTimeoutTakesTheLargestCountOfSeconds) {
+  Geo_Socket server;
+  ASSERT_TRUE(server.createTcpServer(0));
+  uint16_t port = 0;
+  ASSERT_TRUE(server.localAddress(nullptr, &port));
+  Geo_Socket client;
+  EXPECT_TRUE(client.connectTimeout(L"127.0.0.1", port, INT32_MAX));
+  client.close(false);
+  server.close(false);
+}

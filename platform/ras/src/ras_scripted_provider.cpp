@@ -17,6 +17,8 @@ std::int32_t Ras_ScriptedProvider::enumDestinations(std::uint32_t index,
   if (index >= destinations.size() || destination == nullptr) {
     return RAS_E_FAIL;
   }
+  // A whole fresh record: the name ends inside it however long it is.
+  std::memset(destination, 0, sizeof *destination);
   // The index travels in the network identifier, so a request tells which
   // destination it asked for.
   destination->networkId[0] = static_cast<std::uint8_t>(index);
