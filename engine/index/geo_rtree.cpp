@@ -97,6 +97,15 @@ void Geo_RTree::readNode(Geo_NodePtr& out, uint32_t id)
     out = node;
 }
 
+void Geo_RTree::readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_t index)
+{
+    readNode(out, uint32_t(parent.getChildId(index)));
+    if (out->getLevel() >= parent.getLevel()) {
+        out.reset();
+        throw Geo_RTree_Exception(2, "Geo_RTree::readChild: Corrupted index node.");
+    }
+}
+
 void Geo_RTree::removeNode(Geo_RTreeNode& node)
 {
     m_storage.deleteByteArray(uint32_t(node.getIdentifier()));
@@ -279,11 +288,10 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
                     continue;
                 if (contains(r) && nodeFn(a, b, c, &r) == 0)
                     continue;
-                uint32_t id = uint32_t(node.getChildId(i));
-                if (leafChildren && pushLeafBytes(stack, id))
+                if (leafChildren && pushLeafBytes(stack, uint32_t(node.getChildId(i))))
                     continue;
                 Geo_NodePtr child;
-                readNode(child, id);
+                readChild(child, node, i);
                 stack.push_back({child, 0, 0});
             }
             continue;

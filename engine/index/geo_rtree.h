@@ -104,6 +104,10 @@ private:
     void insertEntryAtLevel(uint32_t length, uint8_t* data, const Geo_Region& mbr, int32_t id, uint32_t level,
                             Geo_OverflowTable& overflow);
     bool removeEntry(const Geo_Region& mbr, int32_t id);
+    // Reads the child that entry index of parent names. Its level must lie below
+    // the parent's, so that every descent ends even in a damaged file (a
+    // node naming itself or an ancestor as its child).
+    void readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_t index);
     // One step of a query: an index node (or a leaf read as a node), or,
     // with no node, a leaf's bytes at offset in m_queryBytes.
     struct QueryStep {

@@ -33,7 +33,7 @@ Geo_NodePtr Geo_RTreeBranch::chooseSubtree(const Geo_Region& region, uint32_t le
     path.push_back(m_identifier);
     uint32_t entry = variant == RSTAR && m_level == 1 ? leastOverlapChild(region) : leastEnlargementChild(region);
     Geo_NodePtr child;
-    m_tree->readNode(child, uint32_t(m_pIdentifier[entry]));
+    m_tree->readChild(child, *this, entry);
     return child->chooseSubtree(region, level, path, child);
 }
 
@@ -45,7 +45,7 @@ Geo_NodePtr Geo_RTreeBranch::findLeaf(const Geo_Region& region, int32_t id, Geo_
         if (!m_ptrMBR[i]->containsRegion(region))
             continue;
         Geo_NodePtr child;
-        m_tree->readNode(child, uint32_t(m_pIdentifier[i]));
+        m_tree->readChild(child, *this, i);
         Geo_NodePtr found = child->findLeaf(region, id, path, child);
         if (found)
             return found;

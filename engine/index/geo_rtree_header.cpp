@@ -23,7 +23,8 @@
 // 61 + 4h bytes; a new tree's header is 65. The pool capacities are not
 // stored. The header id is also kept under key 0 of the storage manager's
 // key/value table. A stored header whose values no tree could have been
-// created with is refused as corrupt (kind 2).
+// created with, or whose dimension the root node's bytes cannot hold, is
+// refused as corrupt (kind 2).
 
 #include "geo_rtree.h"
 
@@ -268,6 +269,15 @@ void Geo_RTree::readHeader()
     if (!valid)
         throw Geo_RTree_Exception(2, kCorruptHeader);
     m_treeVariant = RTREE_TYPE(variant);
+
+    // Every region is sized by the dimension before a node's bytes are
+    // checked: a dimension the root's bytes cannot hold (12 bytes and its
+    // MBR at least) is refused here, before it asks for gigabytes.
+    owned.reset();
+    m_storage.loadByteArray(m_rootID, length, data);
+    owned.reset(length > ITC_StorageManager::LoadBufferSize ? data : nullptr);
+    if (length < 12 + 16 * uint64_t(m_dimension))
+        throw Geo_RTree_Exception(2, kCorruptHeader);
 }
 
 void Geo_RTree::getTreeProperties(Geo_PropSet& out)

@@ -17,8 +17,10 @@
 Geo_RTree::SplitDistribution Geo_RTree::rstarDistribution(uint32_t capacity, double splitFactor)
 {
     uint32_t m = uint32_t(std::floor((double(capacity) + 1.0) * splitFactor));
-    m = std::clamp(m, 2u, (capacity + 2) / 2);
-    return {m, capacity + 1 - 2 * m + 2};
+    // In 64 bits: a stored capacity near 2^32 must not wrap the upper bound
+    // below the lower one.
+    m = std::clamp(m, 2u, uint32_t((uint64_t(capacity) + 2) / 2));
+    return {m, uint32_t(uint64_t(capacity) + 1 - 2 * uint64_t(m) + 2)};
 }
 
 void Geo_RTreeNode::groupRegion(Geo_Region& out, const std::vector<uint32_t>& order, uint32_t first,

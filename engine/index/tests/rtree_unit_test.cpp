@@ -49,6 +49,7 @@ TEST(RStarDistribution, MinimumAndCountStayWithinTheEntries)
         {4, 0.1, 2, 3},     // floor(5 x 0.1) = 0 would reach past the last entry
         {4, 0.3, 2, 3},     // floor(5 x 0.3) = 1 likewise
         {100, 0.4, 40, 23},
+        {0xFFFFFFFE, 0.6, 0x80000000, 1},  // capacity + 2 and 2m would wrap in 32 bits
     };
     for (const Case& c : cases) {
         Geo_RTree::SplitDistribution d = Geo_RTree::rstarDistribution(c.capacity, c.factor);
@@ -324,7 +325,10 @@ TEST(NodeLoading, ACorruptHeaderIsRefused)
     TreeFiles f(RSTAR, 25, 0.5);
     uint32_t id = headerId(f);
     Bytes h = storedEntry(*f.storage, id);
-    std::vector<std::pair<size_t, uint32_t>> edits = {{16, 0xFFFFFFFF}, {20, 2}, {4, 7}, {44, 1}, {57, 0x40000000}};
+    // A dimension of 2^24 is more than the root node's bytes can hold: it
+    // must be refused before it sizes regions of 128 MiB.
+    std::vector<std::pair<size_t, uint32_t>> edits = {{16, 0xFFFFFFFF}, {20, 2},         {4, 7},
+                                                       {44, 1},         {44, 0x01000000}, {57, 0x40000000}};
     for (auto [at, value] : edits) {
         Bytes b = h;
         std::memcpy(b.data() + at, &value, 4);
@@ -511,6 +515,46 @@ TEST(Queries, ACorruptLeafFailsTheQueryWithTheIndexException)
     uint32_t id = leafId;
     f.storage->storeByteArray(id, uint32_t(good.size()), good.data());
     EXPECT_EQ(query(*f.tree, everything, false).ids, bruteForce(boxes, everything, false));
+}
+
+// Every index node whose children all name the node itself: without a
+// check of the child's level, the descents recurse until the stack runs
+// out and the query loops for ever.
+TEST(Queries, AnIndexNodeThatIsItsOwnChildIsRefusedWithTheIndexException)
+{
+    TreeFiles f(RSTAR, 4, 0.5);
+    std::mt19937 random(29);
+    std::vector<Box> boxes = randomBoxes(100, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        f.insert(b);
+    f.tree.reset();  // writes the cached index nodes back
+    uint32_t rootId = u32At(storedEntry(*f.storage, f.indexId), 0);
+    Bytes root = storedEntry(*f.storage, rootId);
+    ASSERT_EQ(u32At(root, 0), 1u);  // an index node
+    uint32_t count = u32At(root, 8);
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t at = 12 + i * (16 * 2 + 8) + 32;
+        std::memcpy(root.data() + at, &rootId, 4);
+    }
+    uint32_t id = rootId;
+    f.storage->storeByteArray(id, uint32_t(root.size()), root.data());
+
+    Geo_Region everything = Box{{-1, -1}, {2000, 2000}, 0}.region();
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"query", [&] {
+             std::vector<uint32_t> got;
+             f.tree->intersectsWithQuery(recordId, alwaysDescend, reinterpret_cast<uintptr_t>(&got), 0, 0, 0,
+                                         everything);
+         }},
+        {"insert", [&] { f.insert(Box{{5, 5}, {6, 6}, 9999}); }},
+        {"delete", [&] { f.remove(boxes[0]); }},
+    };
+    for (const auto& [what, call] : calls) {
+        f.tree.reset(Geo_OpenRTree(f.storage.get(), f.indexId));
+        ThrownIndexError e = thrownBy(call);
+        EXPECT_TRUE(e.thrown) << what;
+        EXPECT_EQ(e.code, 2) << what;
+    }
 }
 
 TEST(TreeProperties, RefusedPropertiesNameTheirRule)
