@@ -14,9 +14,10 @@
 // lock was taken: a worker still streaming a record when that connection
 // goes never writes the rest into the next one. For the same reason a
 // descriptor is closed only by a thread that holds the send lock, so its
-// number cannot be reused by the next connection meanwhile. The connection-lost notice (value 0xFFFFFFFF,
-// type 0, no record, ids 0) is given once per lost connection and never
-// while the send lock is held, so the observer may append frames from it.
+// number cannot be reused by the next connection meanwhile. The
+// connection-lost notice (value 0xFFFFFFFF, type 0, no record, ids 0) is
+// given once per lost connection and never while the send lock is held, so
+// the observer may append frames from it.
 
 #include <atomic>
 #include <cstdint>

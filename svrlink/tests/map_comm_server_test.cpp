@@ -89,6 +89,20 @@ TEST_F(LinkTest, RefusedLoginsGiveTheirResults) {
   EXPECT_FALSE(link.isLog());
 }
 
+TEST_F(LinkTest, LoginAnswerFollowsTheFrameTheServerIsSending) {
+  // The login arrives while the server is between two pieces of a 287-byte
+  // frame: the answer comes after that frame, never inside it.
+  const std::vector<uint8_t> confirm = makeFrame(21, std::vector<uint8_t>(272, 0x20));
+  startServer({sendHexStep(confirm, {5}, 400)});
+  ASSERT_TRUE(connect());
+  queueFrame(link, loginFrame(link, "survey01", "field-pass"));
+  ASSERT_TRUE(pumpUntil(link, [&] { return observer.notices().size() >= 2; }));
+  const auto notices = observer.notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].type, 21);
+  EXPECT_EQ(notices[1].digest, "2|258,10,0");
+}
+
 TEST_F(LinkTest, KeepAliveOnlyWhenLoggedInButSequenceAlwaysDrawn) {
   startServer();
   ASSERT_TRUE(connect());

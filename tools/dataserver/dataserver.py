@@ -15,7 +15,9 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
   connections are logged as {"conn":..,"event":"connect"|"close"};
 - answers a login (type 1) with a login answer (type 2) from the user table
   (--users, a JSON object {"name": {"password": "..", "terminal": n,
-  "result": 10..14}}; an unknown user gets 11, a wrong password 12);
+  "result": 10..14}}; an unknown user gets 11, a wrong password 12); an
+  answer never cuts into a scripted frame being sent in pieces: it follows
+  that frame, as a real server's one writer per connection would;
 - plays the steps of --script (one JSON object per line) in order:
     {"send_hex": "7b..."} or {"send_file": "path"}, either with optional
       "pieces": [sizes...] and "pause_ms": n between the pieces;
@@ -107,7 +109,8 @@ class Server:
         self.write_log({"conn": conn, "event": "connect"})
         seen = asyncio.Condition()
         types_seen = set()
-        player = asyncio.ensure_future(self.play(conn, writer, seen, types_seen))
+        sending = asyncio.Lock()  # held while a scripted step or an answer goes out
+        player = asyncio.ensure_future(self.play(writer, seen, types_seen, sending))
         buf = bytearray()
         try:
             while True:
@@ -115,10 +118,15 @@ class Server:
                 if not data:
                     break
                 buf += data
-                for frame_type in self.take_frames(conn, buf, writer):
+                types, answers = self.take_frames(conn, buf)
+                for frame_type in types:
                     async with seen:
                         types_seen.add(frame_type)
                         seen.notify_all()
+                for answer in answers:
+                    async with sending:
+                        writer.write(answer)
+                        await writer.drain()
         except ConnectionError:
             pass
         finally:
@@ -126,9 +134,10 @@ class Server:
             self.write_log({"conn": conn, "event": "close"})
             writer.close()
 
-    def take_frames(self, conn, buf, writer):
-        """Checks and logs every whole frame at the front of buf."""
-        types = []
+    def take_frames(self, conn, buf):
+        """Checks and logs every whole frame at the front of buf; gives the
+        types of the frames taken and the answers to send."""
+        types, answers = [], []
         while buf:
             if buf[0] != OPEN:
                 start = buf.find(OPEN)
@@ -162,10 +171,10 @@ class Server:
             self.write_log(entry)
             types.append(msg_type)
             if msg_type == LOGIN and not errors and length == 12 + LOGIN_BODY.size:
-                writer.write(self.login_answer(frame, id_from))
-        return types
+                answers.append(self.login_answer(frame, id_from))
+        return types, answers
 
-    async def play(self, conn, writer, seen, types_seen):
+    async def play(self, writer, seen, types_seen, sending):
         for step in self.script:
             if "wait_type" in step:
                 async with seen:
@@ -176,8 +185,9 @@ class Server:
                 else:
                     with open(step["send_file"], "rb") as f:
                         data = f.read()
-                await self.send_pieces(writer, data, step.get("pieces", []),
-                                       step.get("pause_ms", 0))
+                async with sending:
+                    await self.send_pieces(writer, data, step.get("pieces", []),
+                                           step.get("pause_ms", 0))
             elif "flood" in step:
                 left = step["flood"]
                 block = bytes(65536)
