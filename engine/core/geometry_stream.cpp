@@ -57,6 +57,19 @@ uint32_t Refuse(ITF_StreamX* stream, uint32_t start) {
   return 0;
 }
 
+// A point of the format: x, y, z as three little-endian doubles.
+void WriteXYZ(ByteWriter& out, const Gis_PointXYZ& p) {
+  out.F64(p.x);
+  out.F64(p.y);
+  out.F64(p.z);
+}
+
+void ReadXYZ(ByteReader& in, Gis_PointXYZ& p) {
+  in.F64(p.x);
+  in.F64(p.y);
+  in.F64(p.z);
+}
+
 template <class Member>
 void EncodeMemberVertices(ByteWriter& out, Member* member) {
   uint32_t count = member->GetPointCount();
@@ -64,9 +77,7 @@ void EncodeMemberVertices(ByteWriter& out, Member* member) {
   Gis_PointXYZ point;
   uint8_t flag = 0;
   for (uint32_t i = 0; i < count && member->GetPoint(i, &point, &flag); ++i) {
-    out.F64(point.x);
-    out.F64(point.y);
-    out.F64(point.z);
+    WriteXYZ(out, point);
     out.U8(flag);
   }
 }
@@ -122,9 +133,7 @@ uint32_t SavePointsBody(ITF_StreamX* stream, const std::vector<Gis_PointXYZ>& po
   ByteWriter out(kCountBytes + size_t{kPointBytes} * points.size());
   out.U32(static_cast<uint32_t>(points.size()));
   for (const Gis_PointXYZ& p : points) {
-    out.F64(p.x);
-    out.F64(p.y);
-    out.F64(p.z);
+    WriteXYZ(out, p);
   }
   return out.WriteTo(stream);
 }
@@ -138,9 +147,7 @@ uint32_t LoadPointsBody(ITF_StreamX* stream, std::vector<Gis_PointXYZ>& into) {
   ByteReader in(block.data(), block.size());
   std::vector<Gis_PointXYZ> points(count);
   for (Gis_PointXYZ& p : points) {
-    in.F64(p.x);
-    in.F64(p.y);
-    in.F64(p.z);
+    ReadXYZ(in, p);
   }
   into.swap(points);
   return span.Moved();
@@ -150,9 +157,7 @@ uint32_t SaveVerticesBody(ITF_StreamX* stream, const std::vector<Gis_Vertex>& ve
   ByteWriter out(kCountBytes + size_t{kVertexBytes} * vertices.size());
   out.U32(static_cast<uint32_t>(vertices.size()));
   for (const Gis_Vertex& v : vertices) {
-    out.F64(v.point.x);
-    out.F64(v.point.y);
-    out.F64(v.point.z);
+    WriteXYZ(out, v.point);
     out.U8(v.flag);
   }
   return out.WriteTo(stream);
@@ -167,9 +172,7 @@ uint32_t LoadVerticesBody(ITF_StreamX* stream, std::vector<Gis_Vertex>& into) {
   ByteReader in(block.data(), block.size());
   std::vector<Gis_Vertex> vertices(count);
   for (Gis_Vertex& v : vertices) {
-    in.F64(v.point.x);
-    in.F64(v.point.y);
-    in.F64(v.point.z);
+    ReadXYZ(in, v.point);
     in.U8(v.flag);
   }
   into.swap(vertices);

@@ -36,6 +36,13 @@ uint32_t u32At(const Bytes& b, size_t at)
     return v;
 }
 
+// A copy of the bytes with the 32-bit word at `at` replaced.
+Bytes withU32At(Bytes b, size_t at, uint32_t value)
+{
+    std::memcpy(b.data() + at, &value, 4);
+    return b;
+}
+
 TEST(RStarDistribution, MinimumAndCountStayWithinTheEntries)
 {
     struct Case {
@@ -281,22 +288,17 @@ TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
     delete[] bytes;
     ASSERT_EQ(good.size(), 12 + (16 * 2 + 8) + 3 + 16 * 2u);
 
-    auto with = [&](size_t at, uint32_t value) {
-        Bytes b = good;
-        std::memcpy(b.data() + at, &value, 4);
-        return b;
-    };
     struct Case {
         const char* what;
         Bytes bytes;
         int kind;
     } cases[] = {
-        {"kind 3", with(0, 3), 2},
+        {"kind 3", withU32At(good, 0, 3), 2},
         {"shorter than the kind", Bytes{2, 0}, 2},
-        {"count above the capacity", with(8, 5), 2},
-        {"count past the bytes", with(8, 2), 2},
-        {"data length past the bytes", with(12 + 32 + 4, 0x7FFFFFFF), 2},
-        {"leaf kind with a level", with(4, 1), 2},
+        {"count above the capacity", withU32At(good, 8, 5), 2},
+        {"count past the bytes", withU32At(good, 8, 2), 2},
+        {"data length past the bytes", withU32At(good, 12 + 32 + 4, 0x7FFFFFFF), 2},
+        {"leaf kind with a level", withU32At(good, 4, 1), 2},
         {"cut before the node MBR", Bytes(good.begin(), good.end() - 8), 2},
     };
     for (const Case& c : cases) {
@@ -480,21 +482,16 @@ TEST(Queries, ACorruptLeafFailsTheQueryWithTheIndexException)
     Bytes good = storedEntry(*f.storage, leafId);
     uint32_t count = u32At(good, 8);
     uint32_t firstLength = u32At(good, 12 + 32 + 4);
-    auto with = [&](size_t at, uint32_t value) {
-        Bytes b = good;
-        std::memcpy(b.data() + at, &value, 4);
-        return b;
-    };
     struct Case {
         const char* what;
         Bytes bytes;
     } cases[] = {
-        {"kind 3", with(0, 3)},
+        {"kind 3", withU32At(good, 0, 3)},
         {"shorter than the kind", Bytes{2, 0}},
-        {"count above the capacity", with(8, 5)},
+        {"count above the capacity", withU32At(good, 8, 5)},
         {"last entry cut short", Bytes(good.begin(), good.end() - 32 - 1)},
-        {"data length past the bytes", with(12 + 32 + 4, uint32_t(good.size()))},
-        {"leaf kind with a level", with(4, 1)},
+        {"data length past the bytes", withU32At(good, 12 + 32 + 4, uint32_t(good.size()))},
+        {"leaf kind with a level", withU32At(good, 4, 1)},
         {"cut before the node MBR", Bytes(good.begin(), good.end() - 8)},
     };
     ASSERT_GE(count, 2u);
