@@ -43,6 +43,7 @@
 // carries a thirteenth). A text of fewer than 12 fields resets the method
 // to seven parameters with no shift; a method code other than 0 and 1 is
 // refused. Numbers that do not parse read as 0.
+#include <initializer_list>
 #include <vector>
 
 #include "coord_transform.h"
@@ -85,6 +86,13 @@ int32_t SpheroidType(const Geo_string& name) {
 bool IsGaussName(const Geo_string& name) {
   return name == L"Gauss_Kruger" || name == L"Transverse_Mercator";
 }
+
+// A number field and the comma after it, as "%.*f" writes it under "C":
+// the texts are the same whatever locale the program runs in.
+void AppendField(Geo_string& text, double value, int decimals) {
+  text += Geo_string(value, decimals);
+  text += L',';
+}
 }  // namespace
 
 int CCoordTransform::SetSpatialReference(const Geo_string& text) {
@@ -122,9 +130,13 @@ int CCoordTransform::GetSpatialReference(Geo_string& text) const {
   out.format(L"%ls,%ls,%ls,%ls,%ls,0.0,Degree,%ls,", d.gcs, d.datum, d.spheroid, d.a,
              d.inverseFlattening, d.unitFactor);
   if (m_proj.kind == kProjectionGauss) {
-    out.appendFormat(L"Gauss_Kruger,%.2f,%.6f,%.2f,%.2f,%.2f,Meter,1.0,",
-                     DmsToDegrees(m_proj.originLatitude), DmsToDegrees(m_proj.centralMeridian),
-                     m_proj.scaleFactor, m_proj.falseEasting, m_proj.falseNorthing);
+    out += L"Gauss_Kruger,";
+    AppendField(out, DmsToDegrees(m_proj.originLatitude), 2);
+    AppendField(out, DmsToDegrees(m_proj.centralMeridian), 6);
+    AppendField(out, m_proj.scaleFactor, 2);
+    AppendField(out, m_proj.falseEasting, 2);
+    AppendField(out, m_proj.falseNorthing, 2);
+    out += L"Meter,1.0,";
   }
   text = out;
   return 1;
@@ -156,10 +168,12 @@ int CCoordTransform::SetTransPara(const Geo_string& text) {
 }
 
 int CCoordTransform::GetTransPara(Geo_string& text) const {
-  Geo_string out;
-  out.format(L"%d,%.13f,%.13f,%.13f,%.13f,%.13f,%.13f,%.12f,%.13f,%.13f,%.13f,%.13f,",
-             m_method, m_seven.dx, m_seven.dy, m_seven.dz, m_seven.rx, m_seven.ry, m_seven.rz,
-             m_seven.scale, m_four.dx, m_four.dy, m_four.b, m_four.a);
+  Geo_string out(m_method);
+  out += L',';
+  for (double value : {m_seven.dx, m_seven.dy, m_seven.dz, m_seven.rx, m_seven.ry, m_seven.rz})
+    AppendField(out, value, 13);
+  AppendField(out, m_seven.scale, 12);
+  for (double value : {m_four.dx, m_four.dy, m_four.b, m_four.a}) AppendField(out, value, 13);
   text = out;
   return 1;
 }

@@ -6,11 +6,10 @@
 
 #include <cmath>
 
+#include "geo_angles.h"
 #include "packed_angle.h"
 
 namespace {
-constexpr double kRadToDeg = 57.29577951308232;
-
 bool AllFinite(double a, double b, double c) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }

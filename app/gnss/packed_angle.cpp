@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "geo_angles.h"
+
 namespace {
 // A packed 117.3 is held as 117.29999...; the margin added before each
 // truncation keeps it from reading as 117 deg 29' 99.99".
 constexpr double kMargin = 1e-9;
 constexpr double kSixtieth = 0.016666666666666666;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 }  // namespace
 
 double DmsToRadians(double packed) {

@@ -11,11 +11,11 @@
 
 #include "bench_ratio.h"
 #include "coord_transform.h"
+#include "geo_angles.h"
 
 namespace {
 constexpr int kPoints = 1000000;
 constexpr double kArcSecond = 4.84813681109536e-6;
-constexpr double kDegToRad = 0.017453292519943295;
 const char kPipeline[] =
     "+proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert +x=100 +y=-87.5 "
     "+z=-62.3 +rx=0.8 +ry=-1.0 +rz=0.6 +s=3.2 +convention=coordinate_frame "

@@ -1,7 +1,10 @@
 #pragma once
-// Calendar dates and 32-bit counts of seconds since 1970-01-01 00:00:00.
+// Calendar dates and 32-bit counts of seconds since 1970-01-01 00:00:00,
+// and their text.
 
 #include <cstdint>
+
+#include "geo_string.h"
 
 // Seconds of the date and time read as UTC (no time-zone shift), modulo 2^32.
 std::uint32_t Geo_DateToSeconds(int year, int month, int day, int hour, int minute, int second);
@@ -11,3 +14,8 @@ std::uint32_t Geo_DateToSeconds(int year, int month, int day, int hour, int minu
 // passed as negative numbers.
 void Geo_SecondsToDate(std::uint32_t seconds, int& year, int& month, int& day, int& hour,
                        int& minute, int& second);
+
+// The local date and time (Geo_SecondsToDate) of seconds, printed with a
+// wide format that receives year, month, day, hour, minute and second in
+// that order; null or empty takes "%04d-%02d-%02d %02d:%02d:%02d".
+Geo_string Geo_FormatDateTime(std::uint32_t seconds, const wchar_t* format = nullptr);

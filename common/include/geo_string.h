@@ -26,7 +26,7 @@ public:
   explicit Geo_string(unsigned int value);
   explicit Geo_string(unsigned long value);        // unsigned 64-bit
   explicit Geo_string(unsigned long long value);   // unsigned 64-bit
-  Geo_string(double value, int decimals);
+  Geo_string(double value, int decimals);   // as "%.*f"
 
   Geo_string(const Geo_string&) = default;
   Geo_string(Geo_string&&) = default;
@@ -49,7 +49,9 @@ public:
 
   // printf-style with a wide format ("%ls" for wide strings). A result
   // longer than 8,191 characters or a bad format returns false and keeps
-  // the previous content.
+  // the previous content. "%f" follows the process locale's decimal
+  // separator: numbers of stored texts are written by the constructor or
+  // the setters, which never do.
   bool formatV(const wchar_t* format, va_list args);
   bool format(const wchar_t* format, ...);
   bool appendFormat(const wchar_t* format, ...);
@@ -57,6 +59,7 @@ public:
   std::string toMultiByte() const;   // system code page; empty on failure
   std::wstring toWString() const;
   Geo_string& toLower();
+  // Numbers as geo_number_text.h reads them, in every locale.
   int toInt() const;                 // leading decimal number, 0 when none
   std::uint32_t toULong() const;     // leading unsigned decimal number
   double toDouble() const;

@@ -1,4 +1,4 @@
-// The byte checksum of the server frames and the splitting of text lines.
+// The byte checksum of the server frames and the CRC-16.
 
 #include "geo_checksum.h"
 
@@ -47,6 +47,16 @@ std::uint8_t ByteChecksum(const void* bytes, int length, int mode) {
   }
 }
 
-void Geo_SplitLines(std::vector<Geo_string>& lines, const Geo_string& text) {
-  text.splitAny(lines, L"\r\n");
+std::uint16_t Geo_CRC16(const void* data, std::uint32_t len) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::uint16_t crc = 0xFFFF;
+  for (std::uint32_t i = 0; i < len; ++i) {
+    crc ^= p[i];
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                      : static_cast<std::uint16_t>(crc >> 1);
+    }
+  }
+  // This library hands the register out with its bytes exchanged.
+  return static_cast<std::uint16_t>((crc << 8) | (crc >> 8));
 }

@@ -1,5 +1,5 @@
 // Calendar dates and 32-bit second counts, with days counted from
-// 1970-01-01 in the Gregorian calendar.
+// 1970-01-01 in the Gregorian calendar, and their text.
 
 #include "geo_datetime.h"
 
@@ -89,4 +89,15 @@ void Geo_SecondsToDate(std::uint32_t seconds, int& year, int& month, int& day, i
   hour = rest / 3600;
   minute = rest % 3600 / 60;
   second = rest % 60;
+}
+
+Geo_string Geo_FormatDateTime(std::uint32_t seconds, const wchar_t* format) {
+  if (format == nullptr || *format == L'\0') {
+    format = L"%04d-%02d-%02d %02d:%02d:%02d";
+  }
+  int year, month, day, hour, minute, second;
+  Geo_SecondsToDate(seconds, year, month, day, hour, minute, second);
+  Geo_string text;
+  text.format(format, year, month, day, hour, minute, second);
+  return text;
 }

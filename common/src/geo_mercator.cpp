@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "geo_angles.h"
 #include "geo_mercator.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 // The latitude where the spherical web map is square; the clamp of the map.
 constexpr double kMaxLatitude = 85.05112877980659;
 // WGS 84: equatorial radius and flattening. The eccentricity follows from

@@ -1,27 +1,16 @@
-// Geo_string as decimal text of numbers, and numbers read from it.
+// Geo_string as decimal text of numbers, and numbers read from it, through
+// the locale-free pair.
 
 #include <climits>
-#include <cstdio>
-#include <cwchar>
-#include <cwctype>
-#include <string>
+#include <cstdint>
 
+#include "geo_number_text.h"
 #include "geo_string.h"
 
 namespace {
 
-// Number texts are ASCII: format narrow, then widen byte by byte.
-template <typename... Args>
-std::wstring printNumber(const char* format, Args... args) {
-  const int length = std::snprintf(nullptr, 0, format, args...);
-  if (length <= 0) {
-    return {};
-  }
-  std::string narrow(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(narrow.data(), narrow.size(), format, args...);
-  narrow.resize(static_cast<std::size_t>(length));
-  return std::wstring(narrow.begin(), narrow.end());
-}
+// Number texts are ASCII: widened byte by byte.
+std::wstring Widen(const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); }
 
 }  // namespace
 
@@ -31,22 +20,20 @@ Geo_string::Geo_string(unsigned long value) { setUInt64(value); }
 Geo_string::Geo_string(unsigned long long value) { setUInt64(value); }
 Geo_string::Geo_string(double value, int decimals) { setDouble(value, decimals); }
 
-void Geo_string::setInt(int value) { assign(printNumber("%d", value)); }
+void Geo_string::setInt(int value) { assign(Widen(Geo_IntText(value))); }
 
-void Geo_string::setUInt(unsigned int value) { assign(printNumber("%u", value)); }
+void Geo_string::setUInt(unsigned int value) { assign(Widen(Geo_IntText(value))); }
 
-void Geo_string::setUInt64(std::uint64_t value) {
-  assign(printNumber("%llu", static_cast<unsigned long long>(value)));
-}
+void Geo_string::setUInt64(std::uint64_t value) { assign(Widen(Geo_IntText(value))); }
 
 // The whole text, however long: a huge value with many decimals is not cut.
 void Geo_string::setDouble(double value, int decimals) {
-  assign(printNumber("%.*f", decimals, value));
+  assign(Widen(Geo_FixedText(value, decimals)));
 }
 
-// Leading blanks skipped; a value beyond the 32-bit range saturates.
+// A value beyond the 32-bit range saturates.
 int Geo_string::toInt() const {
-  const long value = std::wcstol(c_str(), nullptr, 10);
+  const long value = Geo_TextToLong(*this);
   if (value > INT_MAX) {
     return INT_MAX;
   }
@@ -59,23 +46,13 @@ int Geo_string::toInt() const {
 // A 32-bit unsigned long: a value beyond it saturates at 0xFFFFFFFF, and a
 // leading minus negates modulo 2^32.
 std::uint32_t Geo_string::toULong() const {
-  const wchar_t* p = c_str();
-  while (std::iswspace(static_cast<wint_t>(*p))) {
-    ++p;
+  const long value = Geo_TextToLong(*this);
+  const unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  if (magnitude > UINT32_MAX) {
+    return UINT32_MAX;
   }
-  const bool negative = *p == L'-';
-  if (*p == L'-' || *p == L'+') {
-    ++p;
-  }
-  std::uint64_t value = 0;
-  for (; *p >= L'0' && *p <= L'9'; ++p) {
-    value = value * 10 + static_cast<std::uint64_t>(*p - L'0');
-    if (value > UINT32_MAX) {
-      return UINT32_MAX;
-    }
-  }
-  const auto result = static_cast<std::uint32_t>(value);
-  return negative ? static_cast<std::uint32_t>(0u - result) : result;
+  return static_cast<std::uint32_t>(value);
 }
 
-double Geo_string::toDouble() const { return std::wcstod(c_str(), nullptr); }
+double Geo_string::toDouble() const { return Geo_TextToDouble(*this); }

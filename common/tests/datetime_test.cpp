@@ -1,11 +1,10 @@
-// Dates against Python's calendar.timegm, the checksum and line splitting.
+// Dates against Python's calendar.timegm, and their text.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
-#include "geo_checksum.h"
 #include "geo_datetime.h"
 #include "peer.h"
 
@@ -84,54 +83,9 @@ TEST(GeoDate, RoundTripsMatchPythonTimegm) {
   }
 }
 
-TEST(GeoChecksum, Modes) {
-  const unsigned char bytes[] = {0x0F, 0xF0};
-  struct Case { int mode; std::uint8_t value; } cases[] = {{0, 0xFF}, {3, 0xFF}, {2, 0xFF}, {1, 0x00}, {7, 0xFF}};
-  for (const auto& c : cases) EXPECT_EQ(ByteChecksum(bytes, 2, c.mode), c.value) << c.mode;
-  const unsigned char same[] = {0x3C, 0x3C, 0xFC};
-  EXPECT_EQ(ByteChecksum(same, 3, 1), 0x3C);
-  EXPECT_EQ(ByteChecksum(same, 3, 3), static_cast<std::uint8_t>(0x3C + 0x3C + 0xFC));
-  EXPECT_EQ(ByteChecksum(bytes, 0, 0), 0);
-  EXPECT_EQ(ByteChecksum(bytes, -5, 0), 0);
-}
-
-// The checksum folds several bytes at a time: every mode must still give
-// what a byte-by-byte fold gives, at every length and alignment.
-TEST(GeoChecksum, MatchesByteByByteFold) {
-  std::vector<unsigned char> bytes(300);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 73 + 29);
-  auto byByte = [](const unsigned char* p, int n, int mode) {
-    unsigned v = mode == 1 ? 0xFF : 0;
-    for (int i = 0; i < n; ++i) {
-      if (mode == 1) v &= p[i];
-      else if (mode == 2) v |= p[i];
-      else if (mode == 3) v += p[i];
-      else v ^= p[i];
-    }
-    return static_cast<std::uint8_t>(v);
-  };
-  for (int mode : {0, 1, 2, 3, 9})
-    for (int start = 0; start < 8; ++start)
-      for (int n : {1, 2, 7, 8, 9, 15, 16, 17, 24, 63, 64, 65, 255, 291})
-        EXPECT_EQ(ByteChecksum(bytes.data() + start, n, mode), byByte(bytes.data() + start, n, mode))
-            << "mode " << mode << " start " << start << " length " << n;
-  // AND over whole words of all-ones bits but one byte.
-  std::vector<unsigned char> ones(40, 0xFF);
-  ones[21] = 0x7E;
-  EXPECT_EQ(ByteChecksum(ones.data(), 40, 1), 0x7E);
-}
-
-TEST(GeoSplitLines, DropsEmptyLines) {
-  struct Case { const wchar_t* text; std::vector<const wchar_t*> lines; } cases[] = {
-      {L"a\r\n\r\nb\r\n", {L"a", L"b"}},
-      {L"\r\n\n\r", {}},
-      {L"", {}},
-      {L"one", {L"one"}},
-      {L"x\ny\rz", {L"x", L"y", L"z"}},
-  };
-  std::vector<Geo_string> lines{Geo_string(L"stale")};
-  for (const auto& c : cases) {
-    Geo_SplitLines(lines, c.text);
-    EXPECT_EQ(lines, std::vector<Geo_string>(c.lines.begin(), c.lines.end()));
-  }
+TEST(GeoDate, FormatDateTime) {
+  EXPECT_EQ(Geo_FormatDateTime(0, nullptr), L"1970-01-01 08:00:00");
+  EXPECT_EQ(Geo_FormatDateTime(0, L""), L"1970-01-01 08:00:00");
+  EXPECT_EQ(Geo_FormatDateTime(951868800, L"%d/%d"), L"2000/3");
+  EXPECT_EQ(Geo_FormatDateTime(static_cast<std::uint32_t>(-28801)), L"1969-12-31 23:59:59");
 }

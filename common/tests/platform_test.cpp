@@ -1,13 +1,13 @@
-// Platform names, CRC-16, date-time text, the backward byte search, the
-// byte buffer and the stopwatch.
+// Platform names, the backward byte search, the byte buffer and the
+// stopwatch.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "geo_buffer.h"
+#include "geo_byte_search.h"
 #include "geo_platform.h"
 #include "geo_stopwatch.h"
 
@@ -17,26 +17,6 @@ TEST(GeoPlatform, Names) {
       {10, L"unknown"}, {0xFFFFFFFF, L"unknown"}};
   for (const auto& c : cases) EXPECT_STREQ(Geo_PlatformName(c.code), c.name);
   EXPECT_STREQ(Geo_CurrentPlatformName(), L"LINUX64");
-}
-
-TEST(GeoPlatform, Crc16) {
-  struct Case { const char* text; std::uint32_t length; std::uint16_t crc; } cases[] = {
-      {"abc", 3, 0x4957}, {"123456789", 9, 0x374B}, {"", 0, 0xFFFF}};
-  for (const auto& c : cases) EXPECT_EQ(Geo_CRC16(c.text, c.length), c.crc) << c.text;
-  // Every byte counts: a change in the last of 300 bytes changes the value.
-  unsigned char bytes[300];
-  std::memset(bytes, 0x5A, sizeof bytes);
-  const std::uint16_t before = Geo_CRC16(bytes, 300);
-  bytes[299] ^= 1;
-  EXPECT_NE(Geo_CRC16(bytes, 300), before);
-  EXPECT_EQ(Geo_CRC16(bytes, 299), Geo_CRC16(bytes, 299));
-}
-
-TEST(GeoPlatform, FormatDateTime) {
-  EXPECT_EQ(Geo_FormatDateTime(0, nullptr), L"1970-01-01 08:00:00");
-  EXPECT_EQ(Geo_FormatDateTime(0, L""), L"1970-01-01 08:00:00");
-  EXPECT_EQ(Geo_FormatDateTime(951868800, L"%d/%d"), L"2000/3");
-  EXPECT_EQ(Geo_FormatDateTime(static_cast<std::uint32_t>(-28801)), L"1969-12-31 23:59:59");
 }
 
 TEST(GeoPlatform, BackwardSearchStopsAtTheStart) {

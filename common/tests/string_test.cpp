@@ -1,8 +1,9 @@
-// Geo_string: construction, assignment, formatting, numbers, trimming and
-// splitting.
+// Geo_string: construction, assignment, formatting, numbers, trimming,
+// splitting, and the split into lines.
 
 #include <gtest/gtest.h>
 
+#include "geo_split_lines.h"
 #include "geo_string.h"
 
 namespace {
@@ -134,4 +135,19 @@ TEST(GeoString, Splitting) {
   EXPECT_TRUE(out.empty());
   Geo_string(L"x y").splitAny(out, L"");
   EXPECT_EQ(out, fields({L"x y"}));
+}
+
+TEST(GeoSplitLines, DropsEmptyLines) {
+  struct Case { const wchar_t* text; std::vector<const wchar_t*> lines; } cases[] = {
+      {L"a\r\n\r\nb\r\n", {L"a", L"b"}},
+      {L"\r\n\n\r", {}},
+      {L"", {}},
+      {L"one", {L"one"}},
+      {L"x\ny\rz", {L"x", L"y", L"z"}},
+  };
+  std::vector<Geo_string> lines{Geo_string(L"stale")};
+  for (const auto& c : cases) {
+    Geo_SplitLines(lines, c.text);
+    EXPECT_EQ(lines, std::vector<Geo_string>(c.lines.begin(), c.lines.end()));
+  }
 }

@@ -1,11 +1,10 @@
 #include "engine_text.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <locale.h>
 
+#include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_string.h"
 
@@ -28,11 +27,6 @@ std::string ConvertInto(size_t size, Convert convert) {
   }
   int written = convert(buffer, static_cast<int>(size));
   return std::string(buffer, written > 0 ? written : 0);
-}
-
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-  return c;
 }
 
 std::wstring& Workspace() {
@@ -81,18 +75,14 @@ std::string Utf8ToAnsiString(const char* text) {
   });
 }
 
-int TextToInt(const std::string& text) { return std::atoi(text.c_str()); }
+// atoi keeps the low 32 bits of strtol's long.
+int TextToInt(const std::string& text) { return static_cast<int>(Geo_TextToLong(text)); }
 
-double TextToDouble(const std::string& text) { return strtod_l(text.c_str(), nullptr, CLocale()); }
+double TextToDouble(const std::string& text) { return Geo_TextToDouble(text); }
 
-std::string IntToText(int value) { return std::to_string(value); }
+std::string IntToText(int value) { return Geo_IntText(value); }
 
-std::string DoubleToText(double value) {
-  // "%f" of the largest double: 309 digits, the point and six decimals.
-  char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  return std::string(buffer, result.ptr);
-}
+std::string DoubleToText(double value) { return Geo_FixedText(value, 6); }
 
 std::wstring TrimLeftSpaces(const std::wstring& text) {
   size_t first = text.find_first_not_of(L' ');

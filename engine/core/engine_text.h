@@ -19,7 +19,7 @@ int WideToAnsiAlloc(const wchar_t* text, char** out);
 std::string AnsiToUtf8String(const std::string& text);
 std::string Utf8ToAnsiString(const char* text);
 
-// atoi and atof rules, always with the point as decimal separator.
+// atoi and atof rules under every locale (geo_number_text.h).
 int TextToInt(const std::string& text);
 double TextToDouble(const std::string& text);
 std::string IntToText(int value);

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "geo_angles.h"
+
 namespace korvath_map {
 
 namespace {
@@ -159,7 +161,7 @@ void RotatePoint(PlanePoint* p, const PlanePoint& c, double radians) {
 }
 
 void RotatePointDegrees(PlanePoint* p, const PlanePoint& c, double degrees) {
-  RotatePoint(p, c, degrees * 0.017453292519943295);
+  RotatePoint(p, c, degrees * kDegToRad);
 }
 
 }  // namespace korvath_map

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "coord_transform.h"
+#include "geo_angles.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
 #include "target_transform.h"
@@ -158,7 +159,7 @@ TEST(CoordChain, SevenParametersAgainstProjPipeline) {
     double lon, lat, hh;
     ASSERT_TRUE(t.PlaneToGeographic(ref[i][0], ref[i][1], ref[i][2], lon, lat, hh));
     EXPECT_NEAR((lat - g.lat) * kMetresPerDegree, 0, 0.002) << g.lon << " " << g.lat;
-    EXPECT_NEAR((lon - g.lon) * kMetresPerDegree * std::cos(g.lat * M_PI / 180), 0, 0.002)
+    EXPECT_NEAR((lon - g.lon) * kMetresPerDegree * std::cos(g.lat * kDegToRad), 0, 0.002)
         << g.lon << " " << g.lat;
     EXPECT_NEAR(hh, g.h, 0.002) << g.lon << " " << g.lat;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
 #include "coord_transform.h"
 #include "target_transform.h"
 #include "geo_string.h"
@@ -217,3 +218,33 @@ TEST(RefPara, RefusesEmptyTextAndUnknownMethods) {
   }
 }
 }  // namespace
+
+// Both texts are stored in files: under a locale with a decimal comma they
+// are written byte for byte as under "C", and read back to the same values.
+TEST(CoordSystemTexts, DecimalCommaLocaleChangesNothing) {
+  const wchar_t spatialValue[] =
+      L"GCS_Beijing_1954,D_Beijing_1954,Krasovsky_1940,6378245.0,298.3,0.0,Degree,"
+      L"0.017453292519943295,Gauss_Kruger,0.00,117.500000,1.00,39500000.25,-0.50,Meter,1.0,";
+  const wchar_t refPara[] =
+      L"0,-15.4150000000000,120.5000000000000,80.2500000000000,0.0000048481368,"
+      L"-0.0000024240684,0.0000012120342,1.000002190000,100.1250000000000,-50.5000000000000,"
+      L"0.0000009696274,0.9999980000000,";
+
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma: " << comma.failure();
+  CCoordTransform t;
+  ASSERT_EQ(t.SetSpatialReference(spatialValue), 1);
+  ASSERT_EQ(t.SetTransPara(refPara), 1);
+  EXPECT_EQ(t.GetTargetEllipsoid().a, 6378245.0);
+  EXPECT_DOUBLE_EQ(1 / t.GetTargetEllipsoid().f, 298.3);
+  ProjectionParam p;
+  t.GetProjParam(p);
+  EXPECT_NEAR(p.centralMeridian, 117.3, 1e-12);
+  EXPECT_EQ(p.falseEasting, 39500000.25);
+  EXPECT_EQ(p.falseNorthing, -0.5);
+  EXPECT_EQ(t.GetSevenParams().dx, -15.415);
+  EXPECT_EQ(t.GetSevenParams().scale, 1.00000219);
+  EXPECT_EQ(t.GetFourParams().a, 0.999998);
+  EXPECT_EQ(SpatialText(t), Geo_string(spatialValue));
+  EXPECT_EQ(ParaText(t), Geo_string(refPara));
+}

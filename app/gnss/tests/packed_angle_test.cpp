@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "geo_angles.h"
+
 namespace {
-constexpr double kDegToRad = 0.017453292519943295;
 
 TEST(PackedAngle, DmsToRadians) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "coord_transform.h"
+#include "geo_angles.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
 #include "target_transform.h"
@@ -211,7 +212,7 @@ TEST(Geocentric, AgainstCart) {
       const double metresPerDegree = 111320;
       EXPECT_NEAR(DmsToDegrees(lat), p[0], 1e-4 / metresPerDegree) << d.a;
       double dLon = std::remainder(DmsToDegrees(lon) - p[1], 360.0);
-      EXPECT_NEAR(dLon * std::cos(p[0] * M_PI / 180), 0, 1e-4 / metresPerDegree) << d.a;
+      EXPECT_NEAR(dLon * std::cos(p[0] * kDegToRad), 0, 1e-4 / metresPerDegree) << d.a;
       EXPECT_NEAR(h, p[2], 1e-4) << d.a;
     }
   }

@@ -1,3 +1,4 @@
+#include "comma_locale.h"
 #include "project_setting.h"
 #include "settings_test_files.h"
 
@@ -20,6 +21,14 @@ LayerItem Layer(const wchar_t* name, std::vector<FieldDef> fields = {}) {
   return item;
 }
 
+// Everything Load fills in.
+struct Loaded {
+  std::vector<LayerItem> work, base;
+  double x = 0, y = 0, scale = 0;
+  int type = 0;
+  Geo_string spatialValue, refPara;
+};
+
 std::vector<Geo_string> Names(const std::vector<LayerItem>& items) {
   std::vector<Geo_string> names;
   for (const LayerItem& item : items)
@@ -37,6 +46,11 @@ protected:
   void Create() { ASSERT_TRUE(settings.Create(Folder(), L"P1", kSpatialValue, kRefPara, 2)); }
   Geo_string Folder() const { return Geo_string(folder.string()); }
   fs::path File() const { return folder / "P1" / "P1.xml"; }
+  // Load of "P1" into `out` by `reader`.
+  bool Load(CProjectSetting& reader, Loaded& out) const {
+    return reader.Load(Folder(), L"P1", out.work, out.base, out.x, out.y, out.type, out.scale,
+                       out.spatialValue, out.refPara);
+  }
   std::string XPath(const std::string& expression) const {
     std::string out = RunCommand("xmllint --xpath '" + expression + "' " + File().string() + " 2>&1");
     while (!out.empty() && out.back() == '\n')
@@ -87,6 +101,39 @@ TEST_F(ProjectSettingTest, ViewIsStoredWithNineDecimals) {
   EXPECT_EQ(y, 30.25);
   EXPECT_TRUE(settings.ReadMapScale(scale));
   EXPECT_EQ(scale, 1500.13);
+}
+
+// Under a locale with a decimal comma the file is written byte for byte as
+// under "C", and a file written under "C" reads back the same values.
+TEST_F(ProjectSettingTest, DecimalCommaLocaleChangesNothing) {
+  // The file as created, and after the view is stored.
+  const auto write = [&] {
+    std::vector<std::string> files;
+    EXPECT_TRUE(settings.CreateFile(Folder(), L"P1", kSpatialValue, kRefPara, 2, -0.125, 30.255,
+                                    1500.126));
+    EXPECT_TRUE(settings.AddWorkLayer(L"W", Layer(L"W", {{L"高度", L"浮点型", L"2.5", L""}})));
+    files.push_back(ReadBytes(File()));
+    EXPECT_TRUE(settings.WriteMapCenter(440123.456789, 3512345.5));
+    EXPECT_TRUE(settings.WriteMapScale(2000.5));
+    files.push_back(ReadBytes(File()));
+    return files;
+  };
+  const std::vector<std::string> underC = write();
+  EXPECT_NE(underC[0].find("<map_center_x>-0.12</map_center_x>"), std::string::npos);
+  EXPECT_NE(underC[1].find("<map_center_x>440123.456789000</map_center_x>"), std::string::npos);
+
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma: " << comma.failure();
+  CProjectSetting reader;
+  Loaded loaded;
+  ASSERT_TRUE(Load(reader, loaded));
+  EXPECT_EQ(loaded.x, 440123.456789);
+  EXPECT_EQ(loaded.y, 3512345.5);
+  EXPECT_EQ(loaded.scale, 2000.5);
+  EXPECT_EQ(loaded.type, 2);
+  EXPECT_EQ(loaded.refPara, Geo_string(kRefPara));
+
+  EXPECT_EQ(write(), underC);
 }
 
 TEST_F(ProjectSettingTest, NewLayersComeFirstAndNamesAreUnique) {
@@ -227,31 +274,28 @@ TEST_F(ProjectSettingTest, Load) {
   ASSERT_TRUE(settings.AddWorkLayer(L"W", Layer(L"W", {{L"f", L"整型", L"0", L""}})));
   ASSERT_TRUE(settings.AddBaseLayer(L"B", Layer(L"B")));
 
-  CProjectSetting loaded;
-  std::vector<LayerItem> work, base;
-  double x = 0, y = 0, scale = 0;
-  int type = 0;
-  Geo_string spatialValue, refPara;
-  ASSERT_TRUE(loaded.Load(Folder(), L"P1", work, base, x, y, type, scale, spatialValue, refPara));
-  EXPECT_EQ(spatialValue, Geo_string(L"北京54"));
-  EXPECT_EQ(refPara, Geo_string(kRefPara));
-  EXPECT_EQ(x, 1.5);
-  EXPECT_EQ(y, 2.5);
-  EXPECT_EQ(scale, 500.0);
-  EXPECT_EQ(type, 1);
-  ASSERT_EQ(work.size(), 1u);
-  EXPECT_EQ(work[0].fields.size(), 1u);
-  EXPECT_EQ(work[0].IsBaseMap, 0);
-  ASSERT_EQ(base.size(), 1u);
-  EXPECT_EQ(base[0].IsBaseMap, 1);
+  CProjectSetting reader;
+  Loaded loaded;
+  ASSERT_TRUE(Load(reader, loaded));
+  EXPECT_EQ(loaded.spatialValue, Geo_string(L"北京54"));
+  EXPECT_EQ(loaded.refPara, Geo_string(kRefPara));
+  EXPECT_EQ(loaded.x, 1.5);
+  EXPECT_EQ(loaded.y, 2.5);
+  EXPECT_EQ(loaded.scale, 500.0);
+  EXPECT_EQ(loaded.type, 1);
+  ASSERT_EQ(loaded.work.size(), 1u);
+  EXPECT_EQ(loaded.work[0].fields.size(), 1u);
+  EXPECT_EQ(loaded.work[0].IsBaseMap, 0);
+  ASSERT_EQ(loaded.base.size(), 1u);
+  EXPECT_EQ(loaded.base[0].IsBaseMap, 1);
 
   ASSERT_TRUE(settings.WriteTransPara(L""));
-  spatialValue.clear();
-  scale = 0;
-  EXPECT_FALSE(loaded.Load(Folder(), L"P1", work, base, x, y, type, scale, spatialValue, refPara));
-  EXPECT_EQ(spatialValue, Geo_string(L"北京54"));  // read before the failure
-  EXPECT_EQ(scale, 0);
-  EXPECT_TRUE(loaded.IsLoaded());
+  loaded.spatialValue.clear();
+  loaded.scale = 0;
+  EXPECT_FALSE(Load(reader, loaded));
+  EXPECT_EQ(loaded.spatialValue, Geo_string(L"北京54"));  // read before the failure
+  EXPECT_EQ(loaded.scale, 0);
+  EXPECT_TRUE(reader.IsLoaded());
 }
 
 TEST_F(ProjectSettingTest, ValuesByName) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gcj_offset.h"
+#include "geo_angles.h"
 
 extern char** environ;
 
@@ -129,7 +130,7 @@ TEST(GcjOffset, AgreesWithAnIndependentImplementation) {
     int32_t gotLon = 0, gotLat = 0;
     ASSERT_EQ(WgsToGcj(Units(lon), Units(lat), &gotLon, &gotLat), 0);
     const double metresPerDegree = 111319.49;
-    double dx = (Degrees(gotLon) - refLon) * metresPerDegree * std::cos(lat * M_PI / 180);
+    double dx = (Degrees(gotLon) - refLon) * metresPerDegree * std::cos(lat * kDegToRad);
     double dy = (Degrees(gotLat) - refLat) * metresPerDegree;
     double apart = std::hypot(dx, dy);
     worst = std::max(worst, apart);
