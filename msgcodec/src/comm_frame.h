@@ -4,13 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "comm_frame_head.h"
 #include "comm_msghead.h"
-
-constexpr uint8_t kCommFrameOpen = 0x7B;   // "{"
-constexpr uint8_t kCommFrameClose = 0x7D;  // "}"
-constexpr uint32_t kCommHeaderSize = 12;   // the smallest length field
-// Delimiters and checksum: a frame is its length field plus these bytes.
-constexpr uint32_t kCommFrameOverhead = 3;
 
 // XOR of frame bytes 1 to length: what frame byte length + 1 must hold.
 uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length);

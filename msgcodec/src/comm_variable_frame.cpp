@@ -79,11 +79,12 @@ Comm_FrameStep NextFrame(const Comm_MessageLayout& layout, std::span<const Comm_
     const int64_t remaining = int64_t{len} - *pos;
     if (remaining < int64_t{h} + 1) return Comm_FrameStep::noWholeFrame;
     std::span<uint8_t> area(buf + *pos, static_cast<size_t>(remaining));
-    if (area[0] != kCommFrameOpen) return Comm_FrameStep::noWholeFrame;
+    Comm_MsgHead peek;
+    if (!Comm_ReadFrameHead(peek, area.data(), static_cast<uint32_t>(remaining)))
+      return Comm_FrameStep::noWholeFrame;
     std::span<uint8_t> body = Comm_Bytes(area, 1 + kCommHeaderSize, h - kCommHeaderSize);
-    const uint32_t length = Comm_LoadBE(area, 1, 4);
-    const bool headOk = Comm_Accepts(layout, static_cast<uint16_t>(Comm_LoadBE(area, 5, 2))) &&
-                        length >= h &&
+    const uint32_t length = peek.length;
+    const bool headOk = Comm_Accepts(layout, peek.type) && length >= h &&
                         (blocks.empty() || uint64_t{length} == h + DeclaredBytes(body, blocks));
     const int64_t n = int64_t{length} + kCommFrameOverhead;
     if (remaining < n) return Comm_FrameStep::noWholeFrame;

@@ -1,7 +1,7 @@
 // The receive path: reading the socket and splitting the bytes into frames.
 
+#include "comm_frame_head.h"
 #include "data_obj_registry.h"
-#include "frame_head.h"
 #include "geo_stopwatch.h"
 #include "map_comm.h"
 
@@ -91,7 +91,8 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
   if (!accepted) {
     // The first bytes of a frame may arrive alone; keep them until the
     // rest of the head is there.
-    if (recv.used > 0 && recv.used < static_cast<int32_t>(kFrameHeadBytes) && recv.data()[0] == 0x7B) {
+    if (recv.used > 0 && recv.used < static_cast<int32_t>(kCommFrameHeadBytes) &&
+        recv.data()[0] == kCommFrameOpen) {
       return true;
     }
     recv.reset();
