@@ -1,7 +1,8 @@
 #pragma once
 // The head of a server frame: its delimiters and sizes, the type ids the
-// catalogue serves, and the test the server link applies to a head before
-// it picks a parser. The frame format is described once, in comm_frame.cpp.
+// catalogue serves, and the head test that the server link applies before it
+// picks a parser and the parsers apply before they consume a frame. The frame
+// format is described once, in comm_frame.cpp.
 
 #include <cstdint>
 
@@ -25,7 +26,8 @@ constexpr bool Comm_IsCatalogueType(uint32_t type) {
 // head then holds the header in host order. Nothing at `at` is changed.
 bool Comm_ReadFrameHead(Comm_MsgHead& head, const unsigned char* at, uint32_t avail);
 
-// True when the avail bytes at `at` start with "{" and a header whose length
-// is at least the header's own and whose type the catalogue serves; head
-// then holds the header in host order.
+// True when the avail bytes at `at` start with a readable head: "{" and a
+// header whose length is at least the header's own, so that the frame's
+// size is known. head then holds the header in host order. Whether a parser
+// serves its type is the caller's question (Comm_IsCatalogueType).
 bool CheckFrameHead(Comm_MsgHead& head, const unsigned char* at, uint32_t avail);

@@ -20,6 +20,5 @@ bool Comm_ReadFrameHead(Comm_MsgHead& head, const unsigned char* at, uint32_t av
 }
 
 bool CheckFrameHead(Comm_MsgHead& head, const unsigned char* at, uint32_t avail) {
-  return Comm_ReadFrameHead(head, at, avail) && head.length >= kCommHeaderSize &&
-         Comm_IsCatalogueType(head.type);
+  return Comm_ReadFrameHead(head, at, avail) && head.length >= kCommHeaderSize;
 }

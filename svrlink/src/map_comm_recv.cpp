@@ -66,6 +66,17 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
       loseConnection(handle);
       return false;
     }
+    if (!Comm_IsCatalogueType(head.type)) {
+      // No parser serves this type, and parsers leave a frame of a type
+      // they do not take to the splitter: it steps over the frame here, once
+      // the frame is whole, so the frames behind it are read.
+      const int64_t size = int64_t{head.length} + kCommFrameOverhead;
+      if (recv.used - pos < size) {
+        break;
+      }
+      pos += static_cast<int32_t>(size);
+      continue;
+    }
     if (parser == nullptr || parserType != head.type) {
       if (parser != nullptr) {
         registry->PutDataObj(parserType, parser);
@@ -79,8 +90,9 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
     const int32_t before = pos;
     parser->ParseFrames(handle, recv.data(), recv.used, &pos);
     // Nothing consumed: the frame is still arriving. A frame consumed
-    // without a record (a failed checksum) does not stop the walk, so the
-    // frames behind it are not held back until the server sends again.
+    // without a record (a failed check) does not stop the walk, so the
+    // frames behind it are not held back until the server sends again; a
+    // frame of another type that ended the parser's walk gets its own.
     if (pos == before) {
       break;
     }
