@@ -17,9 +17,12 @@
 class Comm_IData {
 public:
   // Decodes at most one frame from buf[*pos, len), in place: every frame the
-  // call consumes has its header and numbers rewritten to host order. *pos
-  // moves past the consumed frames. value is handed to the observer as is.
-  // 1 when a record was decoded, else 0.
+  // call consumes has its header and numbers rewritten to host order, but for
+  // a frame whose length cannot be its message's, which stays as received.
+  // *pos moves past the consumed frames; after the first, a frame of a type
+  // the class does not accept ends the call there, left for its own parser.
+  // value is handed to the observer as is. 1 when a record was decoded,
+  // else 0.
   virtual int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
                           int32_t* pos) = 0;
   // Null: 0. Otherwise 1; an observer already attached stays attached once.

@@ -24,13 +24,15 @@ public:
   virtual int GetFirstRecord(Rec* out) { return this->CopyFirstRecord(out); }
 
 protected:
-  // notifyValue: the value for the observer, or null for the quiet parse.
+  // notifyValue: the value for the observer, or null for the quiet parse,
+  // which reads a list's element frames.
   int Decode(const uint32_t* notifyValue, unsigned char* buf, int32_t len, int32_t* pos) {
     this->records.clear();
     Rec work;
     Comm_MsgHead head;
-    if (Comm_NextAttachedFrame(Comm_AttachedLayoutFor<Rec>(), buf, len, pos, &work, &head) !=
-        Comm_FrameStep::decoded)
+    const Comm_Walk walk = notifyValue != nullptr ? Comm_Walk::stream : Comm_Walk::elements;
+    if (Comm_NextAttachedFrame(Comm_AttachedLayoutFor<Rec>(), walk, buf, len, pos, &work,
+                               &head) != Comm_FrameStep::decoded)
       return 0;
     // Moved, not copied: the blocks may be large. The observer sees the
     // record that GetFirstRecord hands out.

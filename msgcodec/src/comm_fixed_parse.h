@@ -23,14 +23,16 @@ public:
   }
 
 protected:
-  // notifyValue: the value for the observer, or null for the quiet parse.
+  // notifyValue: the value for the observer, or null for the quiet parse,
+  // which reads a list's element frames.
   int Decode(const uint32_t* notifyValue, unsigned char* buf, int32_t len, int32_t* pos) {
     this->records.clear();
     Rec work;  // the working record the observer sees
     Comm_MsgHead head;
     std::span<uint8_t> workBytes(reinterpret_cast<uint8_t*>(&work), sizeof work);
+    const Comm_Walk walk = notifyValue != nullptr ? Comm_Walk::stream : Comm_Walk::elements;
     while (static_cast<int32_t>(this->records.size()) < this->maxRecords &&
-           Comm_NextFixedFrame(Comm_LayoutFor<Rec>(), buf, len, pos, workBytes, &head) ==
+           Comm_NextFixedFrame(Comm_LayoutFor<Rec>(), walk, buf, len, pos, workBytes, &head) ==
                Comm_FrameStep::decoded) {
       this->records.push_back(work);
       if (notifyValue != nullptr) this->NotifyFirst(*notifyValue, head, &work);

@@ -23,15 +23,29 @@
 // the XOR is the same before and after: fixed-size frames are tested first
 // and converted afterwards.
 //
+// A parser walks the frames from the read position until it decodes one, a
+// checksum fails or no whole frame is left. A frame's head is readable when
+// "{" and the whole header are there and its length is at least 12: the
+// frame is then length + 3 bytes, and a frame still arriving is never
+// consumed. In the link's stream, a frame after the walk's first one whose
+// readable head carries a type the message does not accept ends the walk
+// unconsumed: it is another message's, and the link hands it to the parser
+// of its own type. The walk's first frame is the one the link chose the
+// parser for; a frame of a type its class does not accept (40 and 147 are
+// created for classes that do not take them) is skipped, as inside a list,
+// where foreign element frames are the list's own data and skipped too.
+//
 // Reading a fixed-size frame, N = the message's fixed length + 3:
-//   1. N bytes must remain; the read position moves past them at once.
-//   2. The XOR of bytes 1 to N - 3 must equal byte N - 2 (the range comes
-//      from the fixed length, not from the frame's own length field).
-//   3. The header and every number of the body are rewritten to host order
+//   1. The frame is its own length + 3 bytes when its head is readable, else
+//      N bytes; they must all be there. The read position moves past them.
+//   2. A readable head whose length is not the fixed length: the frame is
+//      skipped as received (no checksum range of this message fits it).
+//   3. The XOR of bytes 1 to N - 3 must equal byte N - 2.
+//   4. The header and every number of the body are rewritten to host order
 //      in place (frames need not be aligned).
-//   4. Byte 0 is "{", byte N - 1 is "}", type is one the message accepts and
+//   5. Byte 0 is "{", byte N - 1 is "}", type is one the message accepts and
 //      length equals the fixed length; a frame that fails is skipped.
-//   5. The body is copied field by field into the record.
+//   6. The body is copied field by field into the record.
 
 #include "comm_frame.h"
 
@@ -45,16 +59,33 @@ uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length) {
   return ByteChecksum(Comm_Bytes(frame, 1, length).data(), static_cast<int>(length), kXor);
 }
 
-Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
+bool Comm_FrameEndsWalk(const Comm_MessageLayout& layout, Comm_Walk walk, bool first,
+                        const unsigned char* at, uint32_t avail) {
+  Comm_MsgHead head;
+  return walk == Comm_Walk::stream && !first && CheckFrameHead(head, at, avail) &&
+         !Comm_Accepts(layout, head.type);
+}
+
+Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk walk,
                                    unsigned char* buf, int32_t len, int32_t* pos,
                                    std::span<uint8_t> record, Comm_MsgHead* head) {
   const Comm_FieldPlan& headPlan = Comm_LayoutFor<Comm_MsgHead>().plan;
-  const int64_t n = int64_t{layout.length} + kCommFrameOverhead;
+  const int64_t fixedSize = int64_t{layout.length} + kCommFrameOverhead;
   // A position outside the caller's data would read outside it.
   if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FrameStep::noWholeFrame;
-  while (int64_t{len} - *pos >= n) {
-    std::span<uint8_t> frame(buf + *pos, static_cast<size_t>(n));
+  for (bool first = true;; first = false) {
+    const int64_t remaining = int64_t{len} - *pos;
+    if (remaining < kCommFrameHeadBytes) return Comm_FrameStep::noWholeFrame;
+    unsigned char* at = buf + *pos;
+    const auto avail = static_cast<uint32_t>(remaining);
+    if (Comm_FrameEndsWalk(layout, walk, first, at, avail)) return Comm_FrameStep::noWholeFrame;
+    Comm_MsgHead own;
+    const int64_t n =
+        CheckFrameHead(own, at, avail) ? int64_t{own.length} + kCommFrameOverhead : fixedSize;
+    if (remaining < n) return Comm_FrameStep::noWholeFrame;
+    std::span<uint8_t> frame(at, static_cast<size_t>(n));
     *pos += static_cast<int32_t>(n);
+    if (n != fixedSize) continue;
     if (Comm_FrameChecksum(frame, layout.length) != frame[n - 2])
       return Comm_FrameStep::badChecksum;
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
@@ -68,7 +99,6 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
     Comm_FieldsToRecord(layout.recordIsHeader ? header : body, layout.plan, record);
     return Comm_FrameStep::decoded;
   }
-  return Comm_FrameStep::noWholeFrame;
 }
 
 std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout,

@@ -4,13 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "comm_frame_head.h"
 #include "comm_msghead.h"
-
-constexpr uint8_t kCommFrameOpen = 0x7B;   // "{"
-constexpr uint8_t kCommFrameClose = 0x7D;  // "}"
-constexpr uint32_t kCommHeaderSize = 12;   // the smallest length field
-// Delimiters and checksum: a frame is its length field plus these bytes.
-constexpr uint32_t kCommFrameOverhead = 3;
 
 // XOR of frame bytes 1 to length: what frame byte length + 1 must hold.
 uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length);
@@ -22,10 +17,25 @@ enum class Comm_FrameStep {
   noWholeFrame,    // no whole frame to decode from here; nothing consumed
 };
 
-// Walks buf from *pos over frames of layout's fixed size: consumes each frame
+// What a reading loop makes of a frame, after the loop's first one, whose
+// type its message does not accept.
+enum class Comm_Walk {
+  stream,    // the link's bytes: the frame ends the loop, unconsumed, so the
+             // link hands it to the parser of its own type
+  elements,  // a list's element frames, the list's own data: it is skipped
+};
+
+// True when the frame at `at` (avail bytes from there) ends a loop of
+// layout's message before it is consumed: in a stream, after the loop's
+// first frame, a frame with a readable head of a type the message does not
+// accept.
+bool Comm_FrameEndsWalk(const Comm_MessageLayout& layout, Comm_Walk walk, bool first,
+                        const unsigned char* at, uint32_t avail);
+
+// Walks buf from *pos over frames of layout's message: consumes each frame
 // before testing it, stops at the first bad checksum, skips frames that fail
 // the delimiter, type or length check, and decodes the first good one into
 // record (the bytes of a record struct) and head.
-Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout,
+Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk walk,
                                    unsigned char* buf, int32_t len, int32_t* pos,
                                    std::span<uint8_t> record, Comm_MsgHead* head);

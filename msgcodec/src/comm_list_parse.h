@@ -33,8 +33,9 @@ private:
 
   // The elements up to the first element call that yields nothing: the end
   // of the data, trailing bytes too few for a whole element frame, or an
-  // element whose checksum fails. Elements that fail only their own checks
-  // are stepped over by the element parser.
+  // element whose checksum fails. Elements that fail only their own checks,
+  // those of another type among them, are stepped over by the element
+  // parser's quiet parse.
   static std::vector<Element> ListRecordsFromFrames(std::vector<uint8_t>& data) {
     std::vector<Element> items;
     ElementParse parser;

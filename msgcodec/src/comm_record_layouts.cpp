@@ -13,6 +13,7 @@
 
 #include "comm_defect_records.h"
 #include "comm_farm_records.h"
+#include "comm_frame_head.h"
 #include "comm_geometry_records.h"
 #include "comm_line_records.h"
 #include "comm_meter_records.h"
@@ -113,7 +114,7 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
                                 {copyRuns.runs.data(), copyRuns.count}};        \
   constexpr uint16_t ids[] = {__VA_ARGS__};
 
-// headerBytes: 0 when the fields are the header itself, else 12.
+// headerBytes: 0 when the fields are the header itself, else the header's size.
 #define COMM_LAYOUT(Rec, FIELDS, headerBytes, LENGTH, ...)                       \
   namespace layout_##Rec {                                                       \
   COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                  \
@@ -124,9 +125,11 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
   }                                                                              \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*) { return layout_##Rec::layout; }
 
-#define COMM_FIXED(Rec, FIELDS, LENGTH, ...) COMM_LAYOUT(Rec, FIELDS, 12, LENGTH, __VA_ARGS__)
+#define COMM_FIXED(Rec, FIELDS, LENGTH, ...) \
+  COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH, __VA_ARGS__)
 // A list: LENGTH is its head length, the header plus its own head fields.
-#define COMM_LIST(Rec, FIELDS, LENGTH, ...) COMM_LAYOUT(Rec, FIELDS, 12, LENGTH, __VA_ARGS__)
+#define COMM_LIST(Rec, FIELDS, LENGTH, ...) \
+  COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH, __VA_ARGS__)
 
 #define COMM_BLOCK_SPEC(name, lengthField)                                       \
   {#name, LengthFieldOffset(fields, #lengthField),                               \
@@ -136,7 +139,7 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
 #define COMM_ATTACHED(Rec, FIELDS, BLOCKS, HEAD, ...)                            \
   namespace layout_##Rec {                                                       \
   COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                  \
-  static_assert(12 + WireSize(fields) == HEAD,                                   \
+  static_assert(kCommHeaderSize + WireSize(fields) == HEAD,                      \
                 #Rec ": head field widths do not add up to its head length");    \
   constexpr Comm_BlockSpec blocks[] = {BLOCKS(COMM_BLOCK_SPEC)};                 \
   constexpr Comm_AttachedLayout layout{{HEAD, ids, fields, false, sizeof(Rec), plan}, blocks}; \

@@ -23,25 +23,28 @@
 // message, back to back, each with its own delimiters, header, body and
 // checksum; the list's head may hold one or two U32 words of its own.
 //
-// Reading one frame at the read position, with remaining = len - *pos:
-//   1. Fewer than h + 1 bytes remaining, or a byte other than "{" at the
-//      position: stop, nothing consumed.
-//   2. Head check on the big-endian header and head: type one the message
-//      accepts, length at least h, and for a message with attached data
-//      length equal to h plus its length fields, summed in 64 bits so that
-//      crafted lengths cannot wrap around to a matching value.
-//   3. Fewer than length + 3 bytes remaining: the frame is still arriving;
+// Reading one frame at the read position, with remaining = len - *pos; the
+// walk from frame to frame, and what ends it, are those of comm_frame.cpp:
+//   1. No "{" and whole header at the position, or (in the link's stream,
+//      after the walk's first frame) a readable head of a type the message
+//      does not accept: stop, nothing consumed.
+//   2. Fewer than length + 3 bytes remaining: the frame is still arriving;
 //      stop, nothing consumed, not a byte changed.
-//   4. The frame is consumed from here on: the read position moves past it,
-//      and its header and head numbers are rewritten to host order in place
-//      (the attached data stays as received; a frame whose length ends
-//      inside the head stays wholly as received). A frame that failed the
-//      head check is skipped: back to 1 with the next frame.
-//   5. The XOR of bytes 1 to length must equal byte 1 + length; a mismatch
+//   3. The frame is consumed from here on: the read position moves past it.
+//      A length below h ends the frame inside the head: it is skipped wholly
+//      as received, back to 1 with the next frame.
+//   4. Head check on the big-endian header and head: type one the message
+//      accepts, and for a message with attached data length equal to h plus
+//      its length fields, summed in 64 bits so that crafted lengths cannot
+//      wrap around to a matching value.
+//   5. The header and head numbers are rewritten to host order in place (the
+//      attached data stays as received). A frame that failed the head check
+//      is skipped: back to 1 with the next frame.
+//   6. The XOR of bytes 1 to length must equal byte 1 + length; a mismatch
 //      stops the call.
-//   6. Record check: byte 2 + length is "}"; a frame that fails is skipped
+//   7. Record check: byte 2 + length is "}"; a frame that fails is skipped
 //      (back to 1). The head check has already tied the blocks to length.
-//   7. The head's fields go into the record, each block into its vector, or
+//   8. The head's fields go into the record, each block into its vector, or
 //      for a list, the attached data into the caller's copy.
 // All sizes are compared as 64-bit values, so a length near the top of the
 // 32-bit range is never taken for a short frame.
@@ -66,33 +69,33 @@ uint64_t DeclaredBytes(std::span<const uint8_t> body, std::span<const Comm_Block
   return sum;
 }
 
-// Steps 1 to 6 above. blocks is empty for a list, whose attached data the
+// Steps 1 to 7 above. blocks is empty for a list, whose attached data the
 // head does not declare.
 Comm_FrameStep NextFrame(const Comm_MessageLayout& layout, std::span<const Comm_BlockSpec> blocks,
-                         unsigned char* buf, int32_t len, int32_t* pos, Comm_MsgHead* head,
-                         Comm_CheckedFrame* out) {
+                         Comm_Walk walk, unsigned char* buf, int32_t len, int32_t* pos,
+                         Comm_MsgHead* head, Comm_CheckedFrame* out) {
   const Comm_FieldPlan& headPlan = Comm_LayoutFor<Comm_MsgHead>().plan;
   const uint32_t h = layout.length;
   // A position outside the caller's data would read outside it.
   if (buf == nullptr || pos == nullptr || *pos < 0) return Comm_FrameStep::noWholeFrame;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const int64_t remaining = int64_t{len} - *pos;
-    if (remaining < int64_t{h} + 1) return Comm_FrameStep::noWholeFrame;
-    std::span<uint8_t> area(buf + *pos, static_cast<size_t>(remaining));
-    if (area[0] != kCommFrameOpen) return Comm_FrameStep::noWholeFrame;
-    std::span<uint8_t> body = Comm_Bytes(area, 1 + kCommHeaderSize, h - kCommHeaderSize);
-    const uint32_t length = Comm_LoadBE(area, 1, 4);
-    const bool headOk = Comm_Accepts(layout, static_cast<uint16_t>(Comm_LoadBE(area, 5, 2))) &&
-                        length >= h &&
-                        (blocks.empty() || uint64_t{length} == h + DeclaredBytes(body, blocks));
+    if (remaining < kCommFrameHeadBytes) return Comm_FrameStep::noWholeFrame;
+    unsigned char* at = buf + *pos;
+    const auto avail = static_cast<uint32_t>(remaining);
+    Comm_MsgHead peek;
+    if (!Comm_ReadFrameHead(peek, at, avail) || Comm_FrameEndsWalk(layout, walk, first, at, avail))
+      return Comm_FrameStep::noWholeFrame;
+    const uint32_t length = peek.length;
     const int64_t n = int64_t{length} + kCommFrameOverhead;
     if (remaining < n) return Comm_FrameStep::noWholeFrame;
 
-    std::span<uint8_t> frame = area.first(static_cast<size_t>(n));
+    std::span<uint8_t> frame(at, static_cast<size_t>(n));
     *pos += static_cast<int32_t>(n);
-    // A length below h ends the frame inside the head: the bytes behind it
-    // belong to the next frame and stay as they are.
     if (length < h) continue;
+    std::span<uint8_t> body = Comm_Bytes(frame, 1 + kCommHeaderSize, h - kCommHeaderSize);
+    const bool headOk = Comm_Accepts(layout, peek.type) &&
+                        (blocks.empty() || uint64_t{length} == h + DeclaredBytes(body, blocks));
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
     Comm_FieldsToHost(header, headPlan);
     Comm_FieldsToHost(body, layout.plan);
@@ -107,11 +110,12 @@ Comm_FrameStep NextFrame(const Comm_MessageLayout& layout, std::span<const Comm_
 
 }  // namespace
 
-Comm_FrameStep Comm_NextAttachedFrame(const Comm_AttachedLayout& layout, unsigned char* buf,
-                                      int32_t len, int32_t* pos, void* record,
+Comm_FrameStep Comm_NextAttachedFrame(const Comm_AttachedLayout& layout, Comm_Walk walk,
+                                      unsigned char* buf, int32_t len, int32_t* pos, void* record,
                                       Comm_MsgHead* head) {
   Comm_CheckedFrame frame;
-  const Comm_FrameStep step = NextFrame(layout.head, layout.blocks, buf, len, pos, head, &frame);
+  const Comm_FrameStep step =
+      NextFrame(layout.head, layout.blocks, walk, buf, len, pos, head, &frame);
   if (step != Comm_FrameStep::decoded) return step;
   Comm_FieldsToRecord(frame.body, layout.head.plan,
                       {static_cast<uint8_t*>(record), layout.head.recordSize});
@@ -129,7 +133,7 @@ Comm_FrameStep Comm_NextListFrame(const Comm_MessageLayout& layout, unsigned cha
                                   int32_t len, int32_t* pos, void* record,
                                   std::vector<uint8_t>* elements, Comm_MsgHead* head) {
   Comm_CheckedFrame frame;
-  const Comm_FrameStep step = NextFrame(layout, {}, buf, len, pos, head, &frame);
+  const Comm_FrameStep step = NextFrame(layout, {}, Comm_Walk::stream, buf, len, pos, head, &frame);
   if (step != Comm_FrameStep::decoded) return step;
   Comm_FieldsToRecord(frame.body, layout.plan,
                       {static_cast<uint8_t*>(record), layout.recordSize});

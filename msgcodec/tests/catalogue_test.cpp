@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "comm_codec.h"
+#include "comm_frame_head.h"
 #include "geo_error.h"
 #include "golden_frames.h"
 
@@ -62,6 +63,8 @@ TEST_F(CodecLibrary, EveryTypeIdGivesItsClassOrInvalidDataType) {
   ids.push_back(0xFFFFFFFF);
   for (uint32_t id : ids) {
     auto g = golden.find(id);
+    // The link places a frame by the same ranges the catalogue serves.
+    EXPECT_EQ(Comm_IsCatalogueType(id), g != golden.end()) << id;
     if (g == golden.end()) {
       try {
         Comm_IData* object = create(id);

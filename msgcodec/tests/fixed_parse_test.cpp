@@ -70,15 +70,20 @@ struct DamageCase {
   std::function<void(std::vector<uint8_t>&)> damage;
   int firstResult;     // result of the first call
   int32_t firstPos;    // position after it
+  bool goodReported;   // the good frame is decoded, by the first call or the next
 };
 
 TEST(FixedParse, DamagedFrameFollowedByAGoodOne) {
   const DamageCase cases[] = {
-      {"bad checksum", [](auto& f) { f[13] ^= 0x40; }, 0, 15},
-      {"bad opening delimiter", [](auto& f) { f[0] = 0x5B; }, 1, 30},
-      {"bad closing delimiter", [](auto& f) { f[14] = 0x5D; }, 1, 30},
-      {"type of another class", [](auto& f) { SetType(f, 19); Reseal(f); }, 1, 30},
-      {"length not the fixed one", [](auto& f) { SetLength(f, 13); Reseal(f); }, 1, 30},
+      {"bad checksum", [](auto& f) { f[13] ^= 0x40; }, 0, 15, true},
+      {"bad opening delimiter", [](auto& f) { f[0] = 0x5B; }, 1, 30, true},
+      {"bad closing delimiter", [](auto& f) { f[14] = 0x5D; }, 1, 30, true},
+      {"type of another class", [](auto& f) { SetType(f, 19); Reseal(f); }, 1, 30, true},
+      // A frame is as long as its head says: this one claims the good
+      // frame's opening brace as its last byte, and what is left of the
+      // good frame is no frame.
+      {"length one more than its bytes", [](auto& f) { SetLength(f, 13); Reseal(f); }, 0, 16,
+       false},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,24 +98,23 @@ TEST(FixedParse, DamagedFrameFollowedByAGoodOne) {
     EXPECT_EQ(pos, c.firstPos);
     if (c.firstResult == 0) {
       // Nothing was reported, the bad frame was left as received, and the
-      // good frame waits for the next call.
+      // good frame, if whole, waits for the next call.
       EXPECT_TRUE(observer.notices.empty());
       EXPECT_TRUE(std::equal(bad.begin(), bad.end(), buf.begin()));
       Comm_MsgHead none;
       EXPECT_EQ(parser.GetFirstRecord(&none), 0);
-      EXPECT_EQ(Parse(parser, buf, &pos), 1);
-      EXPECT_EQ(pos, 30);
+      EXPECT_EQ(Parse(parser, buf, &pos), c.goodReported ? 1 : 0);
+      EXPECT_EQ(pos, c.goodReported ? 30 : c.firstPos);
     }
-    ASSERT_EQ(observer.notices.size(), 1u);
-    EXPECT_EQ(observer.notices[0].type, 18);
+    ASSERT_EQ(observer.notices.size(), c.goodReported ? 1u : 0u);
+    if (c.goodReported) EXPECT_EQ(observer.notices[0].type, 18);
   }
 }
 
-// The loop takes the class's frame size whatever the frame's own length
-// says. A frame one byte longer than the keep-alive therefore leaves the
-// reading one byte short of the good frame behind it, and that frame is
-// lost: the next window straddles it and fails its checksum.
-TEST(FixedParse, LongerFrameSwallowsTheStartOfTheNextOne) {
+// A frame one byte longer than the keep-alive, valid for its own length, is
+// skipped by that length: the good frame behind it is the next one read,
+// in the same call.
+TEST(FixedParse, LongerFrameIsSkippedByItsOwnLengthAndTheNextOneReported) {
   std::vector<uint8_t> longer = kKeepAlive;
   SetLength(longer, 13);
   longer.insert(longer.begin() + 13, 0x00);  // one body byte
@@ -120,16 +124,20 @@ TEST(FixedParse, LongerFrameSwallowsTheStartOfTheNextOne) {
   ASSERT_EQ(buf.size(), 31u);
 
   Comm_Heart_Parse parser;
-  RecordingObserver observer;
+  RecordingObserver observer(sizeof(Comm_MsgHead));
   parser.AttachObserver(&observer);
   int32_t pos = 0;
-  EXPECT_EQ(Parse(parser, buf, &pos), 0);  // 15 bytes of the longer frame
-  EXPECT_EQ(pos, 15);
-  EXPECT_EQ(Parse(parser, buf, &pos), 0);  // bytes 15..29: its "}" and 14 of the good frame
-  EXPECT_EQ(pos, 30);
-  EXPECT_EQ(Parse(parser, buf, &pos), 0);  // one byte left
-  EXPECT_EQ(pos, 30);
-  EXPECT_TRUE(observer.notices.empty());
+  EXPECT_EQ(Parse(parser, buf, &pos), 1);
+  EXPECT_EQ(pos, 31);
+  ASSERT_EQ(observer.notices.size(), 1u);
+  EXPECT_EQ(observer.notices[0].type, 18);
+  EXPECT_TRUE(std::equal(longer.begin(), longer.end(), buf.begin()));  // skipped as received
+
+  // Until its last byte is there, the longer frame is still arriving.
+  std::vector<uint8_t> part(longer.begin(), longer.end() - 1);
+  pos = 0;
+  EXPECT_EQ(Parse(parser, part, &pos), 0);
+  EXPECT_EQ(pos, 0);
 }
 
 // A frame one byte short of whole leaves position and bytes untouched, for
@@ -210,7 +218,10 @@ TEST(FixedParse, FrameCheckAcceptsTheClassIdsAndLengthOnly) {
     parser->AttachObserver(&observer);
     int32_t pos = 0;
     EXPECT_EQ(Parse(*parser, buf, &pos), c.decoded ? 1 : 0);
-    EXPECT_EQ(pos, static_cast<int32_t>(buf.size()));  // consumed either way
+    // Consumed by its own length, once its bytes are all there: a longer
+    // frame is still arriving.
+    const int32_t own = static_cast<int32_t>(buf.size()) + c.lengthDelta;
+    EXPECT_EQ(pos, c.lengthDelta > 0 ? 0 : own);
     ASSERT_EQ(observer.notices.size(), c.decoded ? 1u : 0u);
     if (c.decoded) {
       EXPECT_EQ(observer.notices[0].type, c.type);

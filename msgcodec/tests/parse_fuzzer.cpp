@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "comm_frame_head.h"
 #include "parser_table.h"
 
 namespace {
@@ -85,6 +86,20 @@ void MakePlausible(std::span<uint8_t> buf, const FrameShape& s, uint8_t flags) {
   }
 }
 
+// True when [from, to) of the bytes as they were before a fixed-size call is
+// a run of whole frames: each its own length + 3 bytes when its head is
+// readable, else the message's fixed length + 3.
+bool WholeFixedFrames(const std::vector<uint8_t>& was, int32_t from, int32_t to, uint32_t h) {
+  int64_t at = from;
+  while (at < to) {
+    Comm_MsgHead head;
+    const auto avail = static_cast<uint32_t>(was.size() - static_cast<size_t>(at));
+    at += int64_t{CheckFrameHead(head, was.data() + at, avail) ? head.length : h} +
+          kCommFrameOverhead;
+  }
+  return at == to;
+}
+
 const ParserEntry* ChosenClass() {
   const char* name = std::getenv("MSGCODEC_FUZZ_CLASS");
   if (name == nullptr) return nullptr;
@@ -122,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The position moves forward, by whole frames for a fixed size, and
     // stays inside the data; a call that consumes nothing changes nothing.
     if (pos < before || pos > len) abort();
-    if (e->shape->fixed && (pos - before) % static_cast<int32_t>(e->shape->h + 3) != 0) abort();
+    if (e->shape->fixed && !WholeFixedFrames(was, before, pos, e->shape->h)) abort();
     if (pos == before && (r != 0 || buf != was)) abort();
     RecordView record;
     if (e->first(*parser, &record) != (r == 1)) abort();

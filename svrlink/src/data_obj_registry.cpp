@@ -9,8 +9,6 @@
 
 namespace {
 
-DataObjRegistry* theRegistry = nullptr;
-
 // The loader's only diagnostics: one line of what failed, one of why.
 void reportFailure(const Geo_string& what) {
   const Geo_string why = Geo_Error::lastErrorText();
@@ -22,31 +20,29 @@ void reportFailure(const Geo_string& what) {
 }  // namespace
 
 DataObjRegistry* DataObjRegistry::instance() {
-  if (theRegistry == nullptr) {
-    theRegistry = new DataObjRegistry();
-  }
-  return theRegistry;
+  // Made once, thread-safely, and never destroyed: a parser may still be out
+  // while the process ends, and no exit-time destructor races the timer.
+  static DataObjRegistry* const registry = new DataObjRegistry();
+  return registry;
 }
 
 void DataObjRegistry::destroy() {
-  DataObjRegistry* registry = theRegistry;
-  if (registry == nullptr) {
-    return;
-  }
-  if (registry->destroyFn != nullptr) {
-    std::lock_guard<Geo_Lock> guard(registry->lock);
-    for (auto& [type, entry] : registry->parsers) {
+  DataObjRegistry& registry = *instance();
+  std::lock_guard<Geo_Lock> guard(registry.lock);
+  if (registry.destroyFn != nullptr) {
+    for (auto& [type, entry] : registry.parsers) {
       if (!entry.out) {
-        registry->destroyFn(entry.parser);
+        registry.destroyFn(entry.parser);
       }
     }
   }
-  registry->parsers.clear();
-  if (registry->module != nullptr) {
-    FreeLibrary(registry->module);
+  registry.parsers.clear();
+  if (registry.module != nullptr) {
+    FreeLibrary(registry.module);
   }
-  theRegistry = nullptr;
-  delete registry;
+  registry.module = nullptr;
+  registry.createFn = nullptr;
+  registry.destroyFn = nullptr;
 }
 
 bool DataObjRegistry::load(const Geo_string& fileName) {

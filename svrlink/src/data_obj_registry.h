@@ -1,10 +1,11 @@
 #pragma once
 // The codec loaded at run time and its parsers, one per message type id.
 //
-// One registry per process. A parser taken out with GetDataObj belongs to
-// the caller until PutDataObj puts it back; the registry owns the rest and
-// the library, and destroy() gives every parser back to the codec before it
-// unloads the library.
+// One registry per process, made on first use. A parser taken out with
+// GetDataObj belongs to the caller until PutDataObj puts it back; the
+// registry owns the rest and the library, and destroy() gives every parser
+// back to the codec before it unloads the library, leaving the registry as
+// new.
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 // The receive path: reading the socket and splitting the bytes into frames.
 
+#include "comm_frame_head.h"
 #include "data_obj_registry.h"
-#include "frame_head.h"
 #include "geo_stopwatch.h"
 #include "map_comm.h"
 
@@ -66,6 +66,17 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
       loseConnection(handle);
       return false;
     }
+    if (!Comm_IsCatalogueType(head.type)) {
+      // No parser serves this type, and parsers leave a frame of a type
+      // they do not take to the splitter: it steps over the frame here, once
+      // the frame is whole, so the frames behind it are read.
+      const int64_t size = int64_t{head.length} + kCommFrameOverhead;
+      if (recv.used - pos < size) {
+        break;
+      }
+      pos += static_cast<int32_t>(size);
+      continue;
+    }
     if (parser == nullptr || parserType != head.type) {
       if (parser != nullptr) {
         registry->PutDataObj(parserType, parser);
@@ -79,8 +90,9 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
     const int32_t before = pos;
     parser->ParseFrames(handle, recv.data(), recv.used, &pos);
     // Nothing consumed: the frame is still arriving. A frame consumed
-    // without a record (a failed checksum) does not stop the walk, so the
-    // frames behind it are not held back until the server sends again.
+    // without a record (a failed check) does not stop the walk, so the
+    // frames behind it are not held back until the server sends again; a
+    // frame of another type that ended the parser's walk gets its own.
     if (pos == before) {
       break;
     }
@@ -91,7 +103,8 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
   if (!accepted) {
     // The first bytes of a frame may arrive alone; keep them until the
     // rest of the head is there.
-    if (recv.used > 0 && recv.used < static_cast<int32_t>(kFrameHeadBytes) && recv.data()[0] == 0x7B) {
+    if (recv.used > 0 && recv.used < static_cast<int32_t>(kCommFrameHeadBytes) &&
+        recv.data()[0] == kCommFrameOpen) {
       return true;
     }
     recv.reset();

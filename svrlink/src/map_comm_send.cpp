@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "comm_frame_head.h"
 #include "comm_frame_writer.h"
 #include "map_comm.h"
 
@@ -14,8 +15,6 @@ constexpr uint32_t kTimerLockWaitMs = 1;
 // Keep-alive type ids: the terminal's own and the other terminal type's.
 constexpr uint16_t kKeepAliveType = 18;
 constexpr uint16_t kKeepAliveTypeOther = 115;
-// A header-only frame's length field.
-constexpr uint32_t kHeaderOnlyLength = 12;
 
 // Shared by every frame builder of the process on every thread; atomic, so
 // it is sound from the very first call. 16 bits: after 65535 comes 0.
@@ -85,7 +84,7 @@ void CMapComm::exKeepLiveX() {
     return;
   }
   Comm_MsgHead head;
-  head.length = kHeaderOnlyLength;
+  head.length = kCommHeaderSize;  // header only
   head.type = terminalType == 0 ? kKeepAliveType : kKeepAliveTypeOther;
   head.seq = get_sendSeq();  // drawn even when nothing goes out
   head.idFrom = id;

@@ -24,6 +24,10 @@ std::vector<uint8_t> badChecksum(std::vector<uint8_t> f) {
   f[f.size() - 2] ^= 0xFF;
   return f;
 }
+std::vector<uint8_t> badClose(std::vector<uint8_t> f) {
+  f.back() = 0x5D;
+  return f;
+}
 
 struct SplitCase {
   const char* name;
@@ -48,7 +52,13 @@ TEST_F(LinkTest, SplitterCases) {
        {100, 0}, {21}, {true, true}},
       {"first 5 bytes alone", {slice(kAck, 0, 5), slice(kAck, 5, 27)}, {5, 0}, {2}, {true, true}},
       {"5 bytes without a brace", {{1, 2, 3, 4, 5}}, {0}, {}, {false}},
-      {"type 50 at the front", {cat(type50, kAck)}, {0}, {}, {false}},
+      // No parser serves type 50: the splitter steps over the frame once it
+      // is whole and reads what follows.
+      {"type 50 at the front is stepped over", {cat(type50, kAck)}, {0}, {2}, {true}},
+      {"type 50 in two reads", {slice(type50, 0, 14), cat(slice(type50, 14, 15), kAck)}, {14, 0},
+       {2}, {true, true}},
+      {"type 50 behind a failed keep-alive", {cat(badClose(kKeepAlive), cat(type50, kKeepAlive))},
+       {0}, {18}, {true}},
       {"length 11", {length11}, {0}, {}, {false}},
       {"good frame and 7 bytes", {ackThenSeven, slice(kConfirm, 7, 287)}, {7, 0}, {2, 21},
        {true, true}},
