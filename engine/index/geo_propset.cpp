@@ -74,9 +74,9 @@ void Geo_PropSet::storeToBytes(uint8_t** data, uint32_t& length) const
             out.u8(value.m_val.blVal ? 1 : 0);
             continue;
         }
-        uint64_t raw = value.m_val.raw;
-        for (int i = 0; i < valueWidth(value.m_varType); ++i)
-            out.u8(uint8_t(raw >> (8 * i)));
+        uint8_t raw[8];
+        korvath_map::StoreLE(raw, value.m_val.raw);
+        out.bytes(raw, size_t(valueWidth(value.m_varType)));
     }
     *data = bytes.release();
 }
@@ -97,8 +97,9 @@ void Geo_PropSet::loadFromBytes(const uint8_t* data, uint32_t length)
         if (value.m_varType == Geo_Variant::VT_BOOL) {
             value.m_val.blVal = in.u8() != 0;
         } else {
-            for (int b = 0; b < width; ++b)
-                value.m_val.raw |= uint64_t(in.u8()) << (8 * b);
+            uint8_t raw[8] = {};
+            in.bytes(raw, size_t(width));
+            value.m_val.raw = korvath_map::LoadLE<uint64_t>(raw);
         }
         m_properties.try_emplace(std::string(name, nameLength), value);
     }

@@ -5,6 +5,7 @@
 
 #include "geo_rtree.h"
 
+#include "byte_access.h"
 #include "geo_debug_output.h"
 #include "geo_rtree_exception.h"
 #include "geo_rtree_node.h"
@@ -40,7 +41,7 @@ uint32_t nodeKind(const uint8_t* data, uint32_t length)
 {
     uint32_t kind = 0;
     if (length >= 4)
-        kind = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+        kind = korvath_map::LoadLE<uint32_t>(data);
     if (kind != kBranchKind && kind != kLeafKind)
         throw Geo_RTree_Exception(2, "readNode: failed reading the correct node type information");
     return kind;
