@@ -6,7 +6,7 @@
 
 void Geo_ByteReader::fail() const
 {
-    throw Geo_RTree_Exception(m_failKind, m_failText);
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, m_failText);
 }
 
 void Geo_ByteWriter::tooLong()

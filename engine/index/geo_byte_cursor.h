@@ -2,8 +2,9 @@
 // The index's side of the engine's byte access (byte_access.h): every
 // reader and writer of stored index bytes goes through these two cursors,
 // so a count or length taken from a file can never move past the buffer.
-// A reader that runs out of bytes throws the index exception with the kind
-// and text its owner gives, the same failure as any other malformed input.
+// A reader that runs out of bytes throws the index exception of a bad
+// state with the text its owner gives, the same failure as any other
+// malformed input.
 
 #include "byte_access.h"
 
@@ -13,8 +14,7 @@
 
 class Geo_ByteReader {
 public:
-    Geo_ByteReader(const uint8_t* data, size_t size, int failKind, const char* failText)
-        : m_in(data, size), m_failKind(failKind), m_failText(failText) {}
+    Geo_ByteReader(const uint8_t* data, size_t size, const char* failText) : m_in(data, size), m_failText(failText) {}
 
     uint8_t u8() { return *take(1); }
     uint32_t u32() { return korvath_map::LoadLE<uint32_t>(take(4)); }
@@ -50,7 +50,6 @@ private:
     [[noreturn]] void fail() const;
 
     korvath_map::ByteReader m_in;  // the form, at the next byte to read
-    int m_failKind;                // exception kind of a short form
     const char* m_failText;        // exception text of a short form
 };
 

@@ -55,7 +55,7 @@ uint32_t Geo_PropSet::getByteSize() const
     for (const auto& [name, value] : m_properties) {
         int width = valueWidth(value.m_varType);
         if (width < 0)
-            throw Geo_RTree_Exception(5, kNoByteForm);
+            throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, kNoByteForm);
         size += uint32_t(name.size()) + 1 + 4 + uint32_t(width);
     }
     return size;
@@ -84,7 +84,7 @@ void Geo_PropSet::storeToBytes(uint8_t** data, uint32_t& length) const
 void Geo_PropSet::loadFromBytes(const uint8_t* data, uint32_t length)
 {
     m_properties.clear();
-    Geo_ByteReader in(data, length, 2, kBadForm);
+    Geo_ByteReader in(data, length, kBadForm);
     uint32_t count = in.u32();
     for (uint32_t i = 0; i < count; ++i) {
         size_t nameLength = 0;
@@ -93,7 +93,7 @@ void Geo_PropSet::loadFromBytes(const uint8_t* data, uint32_t length)
         value.m_varType = in.u32();
         int width = valueWidth(value.m_varType);
         if (width < 0)
-            throw Geo_RTree_Exception(2, kBadForm);
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kBadForm);
         if (value.m_varType == Geo_Variant::VT_BOOL) {
             value.m_val.blVal = in.u8() != 0;
         } else {
