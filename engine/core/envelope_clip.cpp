@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "byte_access.h"
 #include "plane_geometry.h"
 #include "stream_io.h"
 

@@ -27,6 +27,7 @@
 
 #include "geometry_stream.h"
 
+#include "byte_access.h"
 #include "geometry_factory.h"
 #include "gis_path.h"
 #include "gis_ring.h"

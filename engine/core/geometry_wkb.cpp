@@ -38,6 +38,7 @@
 
 #include <vector>
 
+#include "byte_access.h"
 #include "geometry_type.h"
 #include "gis_multipoint.h"
 #include "gis_point.h"

@@ -20,6 +20,7 @@
 
 #include <cstring>
 
+#include "byte_access.h"
 #include "gis_class_registry.h"
 #include "stream_io.h"
 

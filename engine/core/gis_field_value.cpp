@@ -13,34 +13,15 @@
 
 #include "gis_field_value.h"
 
-#include <bit>
 #include <cstring>
 
+#include "byte_access.h"
 #include "engine_text.h"
 #include "gis_ansi_string.h"
 #include "gis_class_registry.h"
 #include "stream_io.h"
 
 namespace korvath_map {
-
-namespace {
-
-template <class T>
-void PutLE(unsigned char* slot, T value) {
-  using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
-  auto bits = std::bit_cast<Bits>(value);
-  for (size_t i = 0; i < sizeof(T); ++i) slot[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-template <class T>
-T GetLE(const unsigned char* slot) {
-  using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
-  Bits bits = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<Bits>(static_cast<Bits>(slot[i]) << (8 * i));
-  return std::bit_cast<T>(bits);
-}
-
-}  // namespace
 
 int Gis_FieldValue::Clone(ITF_Obj** out) {
   if (!out) return 0;
@@ -95,32 +76,32 @@ void Gis_FieldValue::SetType(int32_t type) {
 }
 
 int Gis_FieldValue::SetInteger(int value) {
-  if (type_ == kFieldInt16) PutLE(slot_, static_cast<int16_t>(static_cast<uint16_t>(value)));
-  else if (type_ == kFieldInt32) PutLE(slot_, static_cast<int32_t>(value));
+  if (type_ == kFieldInt16) StoreLE(slot_, static_cast<int16_t>(static_cast<uint16_t>(value)));
+  else if (type_ == kFieldInt32) StoreLE(slot_, static_cast<int32_t>(value));
   else return 0;
   return 1;
 }
 
 int Gis_FieldValue::GetInteger(int* out) {
   if (!out) return 0;
-  if (type_ == kFieldInt16) *out = GetLE<int16_t>(slot_);
-  else if (type_ == kFieldInt32) *out = GetLE<int32_t>(slot_);
+  if (type_ == kFieldInt16) *out = LoadLE<int16_t>(slot_);
+  else if (type_ == kFieldInt32) *out = LoadLE<int32_t>(slot_);
   else return 0;
   return 1;
 }
 
 int Gis_FieldValue::SetDouble(const double* value) {
   if (!value) return 0;
-  if (type_ == kFieldFloat) PutLE(slot_, static_cast<float>(*value));
-  else if (type_ == kFieldDouble) PutLE(slot_, *value);
+  if (type_ == kFieldFloat) StoreLE(slot_, static_cast<float>(*value));
+  else if (type_ == kFieldDouble) StoreLE(slot_, *value);
   else return 0;
   return 1;
 }
 
 int Gis_FieldValue::GetDouble(double* out) {
   if (!out) return 0;
-  if (type_ == kFieldFloat) *out = GetLE<float>(slot_);
-  else if (type_ == kFieldDouble) *out = GetLE<double>(slot_);
+  if (type_ == kFieldFloat) *out = LoadLE<float>(slot_);
+  else if (type_ == kFieldDouble) *out = LoadLE<double>(slot_);
   else return 0;
   return 1;
 }

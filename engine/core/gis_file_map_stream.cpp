@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_access.h"
 #include "geo_path.h"
 #include "geo_string.h"
 #include "stream_file_form.h"
@@ -45,17 +46,9 @@ constexpr char kMagic[] = "Brelk FileMapStream";
 constexpr size_t kMagicSize = sizeof kMagic - 1;  // 19, no terminator on file
 constexpr uint32_t kLengthAt = 212;
 
-void PutU32(unsigned char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-uint32_t GetU32(const unsigned char* at) {
-  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
 bool HeaderMatches(const unsigned char* header) {
-  return std::memcmp(header, kMagic, kMagicSize) == 0 && GetU32(header + 80) == 1 &&
-         GetU32(header + 84) == 1 && GetU32(header + 88) == 4;
+  return std::memcmp(header, kMagic, kMagicSize) == 0 && LoadLE<uint32_t>(header + 80) == 1 &&
+         LoadLE<uint32_t>(header + 84) == 1 && LoadLE<uint32_t>(header + 88) == 4;
 }
 
 }  // namespace
@@ -81,9 +74,9 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
   if (ok && size == 0) {
     // A new file: the header and a data length of 0, nothing more.
     std::memcpy(header, kMagic, kMagicSize);
-    PutU32(header + 80, 1);
-    PutU32(header + 84, 1);
-    PutU32(header + 88, 4);
+    StoreLE<uint32_t>(header + 80, 1);
+    StoreLE<uint32_t>(header + 84, 1);
+    StoreLE<uint32_t>(header + 88, 4);
     ok = !readOnly && ::pwrite(fd_, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize);
     size = kHeadSize;
   } else if (ok) {
@@ -91,13 +84,13 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
          ::pread(fd_, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize) && HeaderMatches(header) &&
          // A data length past the end of the file would let reads run off
          // the mapped view.
-         GetU32(header + kLengthAt) <= size - kHeadSize;
+         LoadLE<uint32_t>(header + kLengthAt) <= size - kHeadSize;
   }
   if (!ok || !Map(size)) {
     Close();
     return false;
   }
-  length_ = GetU32(view_ + kLengthAt);
+  length_ = LoadLE<uint32_t>(view_ + kLengthAt);
   position_ = 0;
   path_ = path;
   RememberFileTime();
@@ -141,7 +134,7 @@ bool Gis_FileMapStream::MakeRoom(uint64_t more) {
 
 void Gis_FileMapStream::StoreLength(uint32_t length) {
   length_ = length;
-  PutU32(view_ + kLengthAt, length);
+  StoreLE<uint32_t>(view_ + kLengthAt, length);
 }
 
 bool Gis_FileMapStream::FileTime(timespec& out) const {

@@ -20,6 +20,7 @@
 
 #include <new>
 
+#include "byte_access.h"
 #include "envelope_rect.h"
 #include "gis_class_registry.h"
 #include "quad_cell_params.h"

@@ -9,6 +9,8 @@
 
 #include "quad_cell_params.h"
 
+#include "byte_access.h"
+
 namespace korvath_map {
 
 int CellParameter(const Gis_QuadCellParams& params, int index, double* out) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "byte_access.h"
 #include "geo_string.h"
 
 namespace korvath_map {
@@ -32,8 +33,8 @@ File OpenAnsiPath(const char* path, const char* mode) {
 bool SaveStreamFile(const char* path, const void* data, uint32_t size) {
   File file = OpenAnsiPath(path, "wb");
   if (!file) return false;
-  const unsigned char header[4] = {static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
-                                   static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+  unsigned char header[4];
+  StoreLE(header, size);
   bool written = std::fwrite(header, 1, 4, file.get()) == 4 &&
                  (size == 0 || std::fwrite(data, 1, size, file.get()) == size);
   return std::fclose(file.release()) == 0 && written;
@@ -44,7 +45,7 @@ bool LoadStreamFile(const char* path, const std::function<void*(uint32_t size)>&
   if (!file) return false;
   unsigned char header[4];
   if (std::fread(header, 1, 4, file.get()) != 4) return false;
-  uint32_t size = header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24;
+  uint32_t size = LoadLE<uint32_t>(header);
   // A size field larger than the file is refused before any room is made,
   // so a damaged header cannot ask for gigabytes; the result is the same.
   long here = std::ftell(file.get());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "byte_access.h"
 #include "itf_streamx.h"
 
 namespace korvath_map {
@@ -32,36 +33,21 @@ class ByteWriter {
 public:
   explicit ByteWriter(size_t expected = 0) { bytes_.reserve(expected); }
   void U8(uint8_t value) { bytes_.push_back(value); }
-  void U32(uint32_t value);
-  void F64(double value);
+  void U32(uint32_t value) { Append(value); }
+  void F64(double value) { Append(value); }
   // Bytes the stream took: the whole buffer, or fewer when it refused.
   uint32_t WriteTo(ITF_StreamX* stream) const;
   size_t Size() const { return bytes_.size(); }
 
 private:
+  template <class T>
+  void Append(T value) {
+    size_t at = bytes_.size();
+    bytes_.resize(at + sizeof(T));
+    StoreLE(bytes_.data() + at, value);
+  }
+
   std::vector<unsigned char> bytes_;  // encoded so far
-};
-
-// Bounds-checked reading of a block of bytes in either byte order. A read
-// that the remaining bytes cannot hold fails and moves nothing.
-class ByteReader {
-public:
-  ByteReader(const unsigned char* data, size_t size) : data_(data), size_(size) {}
-  void SetBigEndian(bool big) { big_ = big; }
-  bool U8(uint8_t& value);
-  bool U32(uint32_t& value);
-  bool F64(double& value);
-  bool Skip(uint64_t count);
-  // Whether `count` items of `width` bytes fit in what is left (no overflow).
-  bool Holds(uint64_t count, uint64_t width) const { return count <= Left() / width; }
-  size_t Left() const { return size_ - offset_; }
-  size_t Offset() const { return offset_; }
-
-private:
-  const unsigned char* data_;  // not owned
-  size_t size_;                // bytes in the block
-  size_t offset_ = 0;          // next byte to read
-  bool big_ = false;           // numbers stored most significant byte first
 };
 
 // Measures what one save or load moved: the position difference.

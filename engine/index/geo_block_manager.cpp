@@ -105,7 +105,7 @@ const char* textProperty(const Geo_PropSet& properties, const char* name, const 
     if (v.m_varType == Geo_Variant::VT_EMPTY)
         return nullptr;
     if (v.m_varType != Geo_Variant::VT_PCHAR)
-        throw Geo_RTree_Exception(1, wrongType);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, wrongType);
     return v.m_val.pcVal;
 }
 
@@ -117,7 +117,7 @@ int openFile(const char* base, const char* extension, bool create)
     int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
     int fd = path.empty() ? -1 : ::open(path.c_str(), flags, 0666);
     if (fd < 0)
-        throw Geo_RTree_Exception(1, " Geo_BlockManager: Index/Data file cannot be read/writen.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, " Geo_BlockManager: Index/Data file cannot be read/writen.");
     return fd;
 }
 
@@ -149,13 +149,13 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties)
     Geo_Variant v = properties.getProperty("Overwrite");
     if (v.m_varType != Geo_Variant::VT_EMPTY) {
         if (v.m_varType != Geo_Variant::VT_BOOL)
-            throw Geo_RTree_Exception(1, "Geo_BlockManager: Property Overwrite must be VT_BOOL");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "Geo_BlockManager: Property Overwrite must be VT_BOOL");
         overwrite = v.m_val.blVal;
     }
 
     const char* base = textProperty(properties, "FileName", " Geo_BlockManager: Property FileName must be VT_PCHAR");
     if (!base)
-        throw Geo_RTree_Exception(1, " Geo_BlockManager: Property FileName was not specified.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, " Geo_BlockManager: Property FileName was not specified.");
     const char* idx = textProperty(properties, "FileNameIdx", " Geo_BlockManager: Property FileNameIdx must be VT_PCHAR");
     const char* dat = textProperty(properties, "FileNameDat", " Geo_BlockManager: Property FileNameDat must be VT_PCHAR");
 
@@ -168,12 +168,14 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties)
     }
     v = properties.getProperty("PageSize");
     if (v.m_varType == Geo_Variant::VT_EMPTY)
-        throw Geo_RTree_Exception(1, " Geo_BlockManager: A new storage manager is created and property PageSize was not specified.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  " Geo_BlockManager: A new storage manager is created and property PageSize was not specified.");
     if (v.m_varType != Geo_Variant::VT_ULONG)
-        throw Geo_RTree_Exception(1, " Geo_BlockManager: Property PageSize must be VT_ULONG");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, " Geo_BlockManager: Property PageSize must be VT_ULONG");
     // A page of no bytes would never take a chunk of an entry.
     if (v.m_val.ulVal == 0)
-        throw Geo_RTree_Exception(1, " Geo_BlockManager: Property PageSize must be greater than 0");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  " Geo_BlockManager: Property PageSize must be greater than 0");
     m_pageSize = v.m_val.ulVal;
     m_nextPage = 0;
     flush();
@@ -183,19 +185,19 @@ void Geo_BlockManager::readIndex()
 {
     struct stat st {};
     if (::fstat(m_indexFd, &st) != 0)
-        throw Geo_RTree_Exception(2, " Geo_BlockManager: Failed reading pageSize.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, " Geo_BlockManager: Failed reading pageSize.");
     std::vector<uint8_t> bytes(size_t(st.st_size));
     if (!readFully(m_indexFd, bytes.data(), bytes.size(), 0))
-        throw Geo_RTree_Exception(2, kCorruptIndex);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptIndex);
 
-    Geo_ByteReader head(bytes.data(), bytes.size(), 2, " Geo_BlockManager: Failed reading pageSize.");
+    Geo_ByteReader head(bytes.data(), bytes.size(), " Geo_BlockManager: Failed reading pageSize.");
     m_pageSize = head.u32();
     if (m_pageSize == 0)
-        throw Geo_RTree_Exception(2, " Geo_BlockManager: Failed reading pageSize.");
-    Geo_ByteReader in(bytes.data() + 4, bytes.size() - 4, 2, " Geo_BlockManager: Failed reading nextPage.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, " Geo_BlockManager: Failed reading pageSize.");
+    Geo_ByteReader in(bytes.data() + 4, bytes.size() - 4, " Geo_BlockManager: Failed reading nextPage.");
     m_nextPage = in.u32();
 
-    in = Geo_ByteReader(bytes.data() + 8, bytes.size() - 8, 2, kCorruptIndex);
+    in = Geo_ByteReader(bytes.data() + 8, bytes.size() - 8, kCorruptIndex);
     uint32_t freeCount = in.u32();
     in.require(4 * uint64_t(freeCount));
     for (uint32_t i = 0; i < freeCount; ++i)
@@ -210,7 +212,7 @@ void Geo_BlockManager::readIndex()
         uint64_t needed = (uint64_t(entry.length) + m_pageSize - 1) / m_pageSize;
         bool fits = pageCount == needed || (entry.length == 0 && pageCount <= 1);
         if (!fits)
-            throw Geo_RTree_Exception(2, kCorruptIndex);
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptIndex);
         in.require(4 * uint64_t(pageCount));
         entry.pages.reserve(pageCount);
         for (uint32_t p = 0; p < pageCount; ++p)
@@ -234,12 +236,12 @@ Geo_BlockManager::Entry& Geo_BlockManager::findEntry(uint32_t id)
 {
     if (id < kIndexedIds) {
         if (id >= m_byId.size() || !m_byId[id])
-            throw Geo_RTree_Exception(6, id);
+            throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, id);
         return *m_byId[id];
     }
     auto it = m_entries.find(id);
     if (it == m_entries.end())
-        throw Geo_RTree_Exception(6, id);
+        throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, id);
     return it->second;
 }
 
@@ -247,7 +249,7 @@ uint64_t Geo_BlockManager::pagePosition(uint32_t page, const char* failText) con
 {
     uint64_t position = uint64_t(page) * m_pageSize;
     if (position > kMaxPosition)
-        throw Geo_RTree_Exception(2, failText);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, failText);
     return position;
 }
 
@@ -264,7 +266,7 @@ void Geo_BlockManager::readChunk(uint32_t page, uint32_t size, uint8_t* out)
     if (const uint8_t* mapped = mappedBytes(position, size))
         std::memcpy(out, mapped, size);
     else if (!readFully(m_dataFd, out, size, position))
-        throw Geo_RTree_Exception(2, kLoadFailed);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kLoadFailed);
 }
 
 void Geo_BlockManager::readEntry(const Entry& entry, uint8_t* out)
@@ -352,7 +354,8 @@ void Geo_BlockManager::storeByteArray(uint32_t& id, uint32_t length, const uint8
 void Geo_BlockManager::storeByteStream(uint32_t& id, uint32_t length, const Geo_PoolPtr<Geo_MemStream>& stream)
 {
     if (length > 0 && (!stream || stream->getSize() < length))
-        throw Geo_RTree_Exception(1, " Geo_BlockManager: Stream holds fewer bytes than the length given.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  " Geo_BlockManager: Stream holds fewer bytes than the length given.");
     store(id, length, length ? stream->getBuffer() : nullptr, false);
 }
 
@@ -393,12 +396,12 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
             size_t written = writeFully(m_dataFd, page, m_pageSize, position);
             m_dataSize = std::max(m_dataSize, position + written);
             if (written < m_pageSize)
-                throw Geo_RTree_Exception(2, written < chunk ? kLoadFailed : kStoreFailed);
+                throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, written < chunk ? kLoadFailed : kStoreFailed);
         } else {
             size_t written = writeFully(m_dataFd, data + done, chunk, position);
             m_dataSize = std::max(m_dataSize, position + written);
             if (written < chunk)
-                throw Geo_RTree_Exception(2, old ? kLoadFailed : kStoreFailed);
+                throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, old ? kLoadFailed : kStoreFailed);
         }
         done += chunk;
     }
@@ -431,7 +434,7 @@ void Geo_BlockManager::deleteByteArray(uint32_t id)
 {
     auto it = m_entries.find(id);
     if (it == m_entries.end())
-        throw Geo_RTree_Exception(6, id);
+        throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, id);
     for (uint32_t page : it->second.pages)
         m_freePages.insert(page);
     noteEntry(id, nullptr);
@@ -481,7 +484,7 @@ void Geo_BlockManager::flush()
     }
 
     if (writeFully(m_indexFd, bytes.data(), bytes.size(), 0) < bytes.size())
-        throw Geo_RTree_Exception(2, kCorruptIndex);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptIndex);
     // Durability is best effort, as the owner of the files decides when to flush.
     (void)::fsync(m_indexFd);
     (void)::fsync(m_dataFd);

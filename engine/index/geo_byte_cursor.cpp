@@ -6,18 +6,7 @@
 
 void Geo_ByteReader::fail() const
 {
-    throw Geo_RTree_Exception(m_failKind, m_failText);
-}
-
-const char* Geo_ByteReader::cstring(size_t& length)
-{
-    const void* end = remaining() ? std::memchr(m_data + m_pos, 0, remaining()) : nullptr;
-    if (!end)
-        fail();
-    const char* text = reinterpret_cast<const char*>(m_data + m_pos);
-    length = static_cast<const uint8_t*>(end) - (m_data + m_pos);
-    m_pos += length + 1;
-    return text;
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, m_failText);
 }
 
 void Geo_ByteWriter::tooLong()

@@ -45,7 +45,8 @@ Geo_Point& Geo_Point::operator=(const Geo_Point& other)
 bool Geo_Point::operator==(const Geo_Point& other) const
 {
     if (other.m_dimension != m_dimension)
-        throw Geo_RTree_Exception(1, "Geo_Point::operator==: Points have different number of dimensions.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  "Geo_Point::operator==: Points have different number of dimensions.");
     // An absolute tolerance of DBL_EPSILON per axis, whatever the magnitude.
     for (uint32_t i = 0; i < m_dimension; ++i) {
         double d = other.m_coords[i];
@@ -58,7 +59,8 @@ bool Geo_Point::operator==(const Geo_Point& other) const
 double Geo_Point::get_minimum_distance(const Geo_Point& other) const
 {
     if (other.m_dimension != m_dimension)
-        throw Geo_RTree_Exception(1, "Geo_Point::get_minimum_distance: Shapes have different number of dimensions.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  "Geo_Point::get_minimum_distance: Shapes have different number of dimensions.");
     double sum = 0.0;
     for (uint32_t i = 0; i < m_dimension; ++i)
         sum += std::pow(m_coords[i] - other.m_coords[i], 2.0);
@@ -68,7 +70,7 @@ double Geo_Point::get_minimum_distance(const Geo_Point& other) const
 double Geo_Point::getCoordinate(uint32_t axis) const
 {
     if (axis >= m_dimension)
-        throw Geo_RTree_Exception(0, axis);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, axis);
     return m_coords[axis];
 }
 
@@ -104,7 +106,7 @@ void Geo_Point::storeToBytes(uint8_t** data, uint32_t& length) const
 
 void Geo_Point::loadFromBytes(const uint8_t* data, uint32_t length)
 {
-    Geo_ByteReader in(data, length, 2, "Geo_Point::loadFromBytes: Deserialization problem.");
+    Geo_ByteReader in(data, length, "Geo_Point::loadFromBytes: Deserialization problem.");
     uint32_t dimension = in.u32();
     // Check the stored dimension against the bytes before it sizes anything.
     in.require(8 * uint64_t(dimension));
@@ -117,7 +119,7 @@ bool Geo_Point::intersectsShape(const ITC_Shape& shape) const
 {
     if (auto r = dynamic_cast<const Geo_Region*>(&shape))
         return r->containsPoint(*this);
-    throw Geo_RTree_Exception(2, "Geo_Point::intersectsShape: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Point::intersectsShape: Not implemented yet!");
 }
 
 bool Geo_Point::containsShape(const ITC_Shape&) const
@@ -131,7 +133,7 @@ bool Geo_Point::touchesShape(const ITC_Shape& shape) const
         return *this == *p;
     if (auto r = dynamic_cast<const Geo_Region*>(&shape))
         return r->touchesPoint(*this);
-    throw Geo_RTree_Exception(2, "Geo_Point::touchesShape: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Point::touchesShape: Not implemented yet!");
 }
 
 double Geo_Point::getMinimumDistance(const ITC_Shape& shape) const
@@ -140,7 +142,7 @@ double Geo_Point::getMinimumDistance(const ITC_Shape& shape) const
         return get_minimum_distance(*p);
     if (auto r = dynamic_cast<const Geo_Region*>(&shape))
         return r->getMinimumDistance(*this);
-    throw Geo_RTree_Exception(2, "Geo_Point::get_minimum_distance: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Point::get_minimum_distance: Not implemented yet!");
 }
 
 void Geo_Point::getCenter(Geo_Point& out) const

@@ -55,7 +55,7 @@ uint32_t Geo_PropSet::getByteSize() const
     for (const auto& [name, value] : m_properties) {
         int width = valueWidth(value.m_varType);
         if (width < 0)
-            throw Geo_RTree_Exception(5, kNoByteForm);
+            throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, kNoByteForm);
         size += uint32_t(name.size()) + 1 + 4 + uint32_t(width);
     }
     return size;
@@ -74,9 +74,9 @@ void Geo_PropSet::storeToBytes(uint8_t** data, uint32_t& length) const
             out.u8(value.m_val.blVal ? 1 : 0);
             continue;
         }
-        uint64_t raw = value.m_val.raw;
-        for (int i = 0; i < valueWidth(value.m_varType); ++i)
-            out.u8(uint8_t(raw >> (8 * i)));
+        uint8_t raw[8];
+        korvath_map::StoreLE(raw, value.m_val.raw);
+        out.bytes(raw, size_t(valueWidth(value.m_varType)));
     }
     *data = bytes.release();
 }
@@ -84,7 +84,7 @@ void Geo_PropSet::storeToBytes(uint8_t** data, uint32_t& length) const
 void Geo_PropSet::loadFromBytes(const uint8_t* data, uint32_t length)
 {
     m_properties.clear();
-    Geo_ByteReader in(data, length, 2, kBadForm);
+    Geo_ByteReader in(data, length, kBadForm);
     uint32_t count = in.u32();
     for (uint32_t i = 0; i < count; ++i) {
         size_t nameLength = 0;
@@ -93,12 +93,13 @@ void Geo_PropSet::loadFromBytes(const uint8_t* data, uint32_t length)
         value.m_varType = in.u32();
         int width = valueWidth(value.m_varType);
         if (width < 0)
-            throw Geo_RTree_Exception(2, kBadForm);
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kBadForm);
         if (value.m_varType == Geo_Variant::VT_BOOL) {
             value.m_val.blVal = in.u8() != 0;
         } else {
-            for (int b = 0; b < width; ++b)
-                value.m_val.raw |= uint64_t(in.u8()) << (8 * b);
+            uint8_t raw[8] = {};
+            in.bytes(raw, size_t(width));
+            value.m_val.raw = korvath_map::LoadLE<uint64_t>(raw);
         }
         m_properties.try_emplace(std::string(name, nameLength), value);
     }

@@ -62,7 +62,7 @@ Geo_Region& Geo_Region::operator=(const Geo_Region& other)
 void Geo_Region::requireDimension(uint32_t dimension, const char* text) const
 {
     if (dimension != m_dimension)
-        throw Geo_RTree_Exception(1, text);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, text);
 }
 
 bool Geo_Region::operator==(const Geo_Region& r) const
@@ -213,14 +213,14 @@ void Geo_Region::getCombinedRegion(Geo_Region& out, const Geo_Region& in) const
 double Geo_Region::getLow(uint32_t axis) const
 {
     if (axis >= m_dimension)
-        throw Geo_RTree_Exception(0, axis);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, axis);
     return m_low.get()[axis];
 }
 
 double Geo_Region::getHigh(uint32_t axis) const
 {
     if (axis >= m_dimension)
-        throw Geo_RTree_Exception(0, axis);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, axis);
     return m_high.get()[axis];
 }
 
@@ -269,7 +269,7 @@ void Geo_Region::storeToBytes(uint8_t** data, uint32_t& length) const
 
 void Geo_Region::loadFromBytes(const uint8_t* data, uint32_t length)
 {
-    Geo_ByteReader in(data, length, 2, "Geo_Region::loadFromBytes: Deserialization problem.");
+    Geo_ByteReader in(data, length, "Geo_Region::loadFromBytes: Deserialization problem.");
     uint32_t dimension = in.u32();
     // Check the stored dimension against the bytes before it sizes anything.
     in.require(16 * uint64_t(dimension));
@@ -286,7 +286,7 @@ bool Geo_Region::intersectsShape(const ITC_Shape& shape) const
         return intersectsRegion(*r);
     if (auto p = dynamic_cast<const Geo_Point*>(&shape))
         return containsPoint(*p);
-    throw Geo_RTree_Exception(2, "Geo_Region::intersectsShape: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Region::intersectsShape: Not implemented yet!");
 }
 
 bool Geo_Region::containsShape(const ITC_Shape& shape) const
@@ -295,7 +295,7 @@ bool Geo_Region::containsShape(const ITC_Shape& shape) const
         return containsRegion(*r);
     if (auto p = dynamic_cast<const Geo_Point*>(&shape))
         return containsPoint(*p);
-    throw Geo_RTree_Exception(2, "Geo_Region::containsShape: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Region::containsShape: Not implemented yet!");
 }
 
 bool Geo_Region::touchesShape(const ITC_Shape& shape) const
@@ -304,7 +304,7 @@ bool Geo_Region::touchesShape(const ITC_Shape& shape) const
         return touchesRegion(*r);
     if (auto p = dynamic_cast<const Geo_Point*>(&shape))
         return touchesPoint(*p);
-    throw Geo_RTree_Exception(2, "Geo_Region::touchesShape: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Region::touchesShape: Not implemented yet!");
 }
 
 double Geo_Region::getMinimumDistance(const ITC_Shape& shape) const
@@ -313,7 +313,7 @@ double Geo_Region::getMinimumDistance(const ITC_Shape& shape) const
         return getMinimumDistance(*r);
     if (auto p = dynamic_cast<const Geo_Point*>(&shape))
         return getMinimumDistance(*p);
-    throw Geo_RTree_Exception(2, "Geo_Region::getMinimumDistance: Not implemented yet!");
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Region::getMinimumDistance: Not implemented yet!");
 }
 
 void Geo_Region::getCenter(Geo_Point& out) const

@@ -5,6 +5,7 @@
 
 #include "geo_rtree.h"
 
+#include "byte_access.h"
 #include "geo_debug_output.h"
 #include "geo_rtree_exception.h"
 #include "geo_rtree_node.h"
@@ -40,9 +41,9 @@ uint32_t nodeKind(const uint8_t* data, uint32_t length)
 {
     uint32_t kind = 0;
     if (length >= 4)
-        kind = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+        kind = korvath_map::LoadLE<uint32_t>(data);
     if (kind != kBranchKind && kind != kLeafKind)
-        throw Geo_RTree_Exception(2, "readNode: failed reading the correct node type information");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "readNode: failed reading the correct node type information");
     return kind;
 }
 
@@ -102,7 +103,7 @@ void Geo_RTree::readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_
     readNode(out, uint32_t(parent.getChildId(index)));
     if (out->getLevel() >= parent.getLevel()) {
         out.reset();
-        throw Geo_RTree_Exception(2, "Geo_RTree::readChild: Corrupted index node.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_RTree::readChild: Corrupted index node.");
     }
 }
 
@@ -118,11 +119,11 @@ void Geo_RTree::removeNode(Geo_RTreeNode& node)
 void Geo_RTree::insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape, uint32_t id)
 {
     if (shape.getDimension() != m_dimension)
-        throw Geo_RTree_Exception(1, "insertData: Shape has the wrong number of dimensions.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "insertData: Shape has the wrong number of dimensions.");
     if (m_busy)
-        throw Geo_RTree_Exception(4, "insertData: cannot acquire an exclusive lock");
+        throw Geo_RTree_Exception(GEO_INDEX_BUSY, "insertData: cannot acquire an exclusive lock");
     if (length > 0 && data == nullptr)
-        throw Geo_RTree_Exception(1, "insertData: Data pointer is null.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "insertData: Data pointer is null.");
     BusyGuard busy(m_busy);
     Geo_PoolPtr<Geo_Region> mbr = m_regionPool.acquire(true);
     shape.getMBR(*mbr);
@@ -138,9 +139,9 @@ void Geo_RTree::insertData(uint32_t length, const uint8_t* data, const ITC_Shape
 bool Geo_RTree::deleteData(const ITC_Shape& shape, uint32_t id)
 {
     if (shape.getDimension() != m_dimension)
-        throw Geo_RTree_Exception(1, "deleteData: Shape has the wrong number of dimensions.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "deleteData: Shape has the wrong number of dimensions.");
     if (m_busy)
-        throw Geo_RTree_Exception(4, "deleteData: cannot acquire an exclusive lock");
+        throw Geo_RTree_Exception(GEO_INDEX_BUSY, "deleteData: cannot acquire an exclusive lock");
     BusyGuard busy(m_busy);
     Geo_PoolPtr<Geo_Region> mbr = m_regionPool.acquire(true);
     shape.getMBR(*mbr);
@@ -193,7 +194,8 @@ void Geo_RTree::containsWhatQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn
                                   uintptr_t c, uintptr_t d, const ITC_Shape& shape)
 {
     if (shape.getDimension() != m_dimension)
-        throw Geo_RTree_Exception(1, "containsWhatQuery: Shape has the wrong number of dimensions.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  "containsWhatQuery: Shape has the wrong number of dimensions.");
     rangeQuery(dataFn, nodeFn, a, b, c, d, ContainmentQuery, shape);
 }
 
@@ -201,7 +203,8 @@ void Geo_RTree::intersectsWithQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn node
                                     uintptr_t c, uintptr_t d, const ITC_Shape& shape)
 {
     if (shape.getDimension() != m_dimension)
-        throw Geo_RTree_Exception(1, "intersectsWithQuery: Shape has the wrong number of dimensions.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                  "intersectsWithQuery: Shape has the wrong number of dimensions.");
     rangeQuery(dataFn, nodeFn, a, b, c, d, IntersectionQuery, shape);
 }
 
@@ -225,7 +228,7 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
                            uintptr_t d, QueryType type, const ITC_Shape& shape)
 {
     if (m_busy)
-        throw Geo_RTree_Exception(4, "rangeQuery: cannot acquire a shared lock");
+        throw Geo_RTree_Exception(GEO_INDEX_BUSY, "rangeQuery: cannot acquire a shared lock");
     BusyGuard busy(m_busy);
 
     // A plain region window (the usual case) is tested directly, and its

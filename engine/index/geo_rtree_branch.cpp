@@ -27,9 +27,10 @@ Geo_NodePtr Geo_RTreeBranch::chooseSubtree(const Geo_Region& region, uint32_t le
         return self;
     RTREE_TYPE variant = m_tree->m_treeVariant;
     if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
-        throw Geo_RTree_Exception(5, "Geo_RTreeBranch::chooseSubtree: Tree variant not supported.");
+        throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED,
+                                  "Geo_RTreeBranch::chooseSubtree: Tree variant not supported.");
     if (m_children == 0 || m_level < level)
-        throw Geo_RTree_Exception(2, "Geo_RTreeBranch::chooseSubtree: Corrupted index node.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_RTreeBranch::chooseSubtree: Corrupted index node.");
     path.push_back(m_identifier);
     uint32_t entry = variant == RSTAR && m_level == 1 ? leastOverlapChild(region) : leastEnlargementChild(region);
     Geo_NodePtr child;
@@ -59,7 +60,7 @@ void Geo_RTreeBranch::split(uint32_t length, uint8_t* data, const Geo_Region& re
 {
     RTREE_TYPE variant = m_tree->m_treeVariant;
     if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
-        throw Geo_RTree_Exception(5, "Geo_RTreeBranch::split: Tree variant not supported.");
+        throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, "Geo_RTreeBranch::split: Tree variant not supported.");
     splitInto(length, data, region, id, left, right);
 }
 
@@ -68,7 +69,7 @@ bool Geo_RTreeBranch::updateChildEntry(Geo_RTreeNode& child)
     ++m_tree->m_stats.m_adjustments;
     uint32_t entry = findChild(child.m_identifier);
     if (entry == m_children)
-        throw Geo_RTree_Exception(2, "Geo_RTreeBranch::adjustTree: Corrupted index node.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_RTreeBranch::adjustTree: Corrupted index node.");
     bool contained = m_nodeMBR.containsRegion(child.m_nodeMBR);
     bool touching = m_nodeMBR.touchesRegion(*m_ptrMBR[entry]);
     bool recompute = !contained || (touching && m_tree->m_tightMBRs);

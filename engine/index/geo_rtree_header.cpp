@@ -24,7 +24,7 @@
 // stored. The header id is also kept under key 0 of the storage manager's
 // key/value table. A stored header whose values no tree could have been
 // created with, or whose dimension the root node's bytes cannot hold, is
-// refused as corrupt (kind 2).
+// refused as corrupt (GEO_INDEX_BAD_STATE).
 
 #include "geo_rtree.h"
 
@@ -61,7 +61,7 @@ Geo_RTree::Geo_RTree(ITC_StorageManager& storage, Geo_PropSet& properties)
         m_headerID = uint32_t(id.m_val.lVal);
         initOld(properties);
     } else {
-        throw Geo_RTree_Exception(1, "RTree: Property IndexIdentifier must be VT_LONGLONG");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "RTree: Property IndexIdentifier must be VT_LONGLONG");
     }
 }
 
@@ -72,7 +72,7 @@ static void readCommonProperties(Geo_RTree::Settings& s, const Geo_PropSet& ps, 
 {
     const std::string pre = creating ? "init_new: Property " : "initOld: Property ";
     const std::string vt = creating ? "VT_" : "Geo_Variant::VT_";
-    auto fail = [](const std::string& text) { throw Geo_RTree_Exception(1, text.c_str()); };
+    auto fail = [](const std::string& text) { throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, text.c_str()); };
 
     Geo_Variant v = ps.getProperty("NearMinimumOverlapFactor");
     if (present(v)) {
@@ -126,7 +126,7 @@ static void readVariant(Geo_RTree::Settings& s, const Geo_PropSet& ps, bool crea
     if (!present(v))
         return;
     if (v.m_varType != Geo_Variant::VT_LONG || v.m_val.lVal < 0 || v.m_val.lVal > int32_t(RSTAR))
-        throw Geo_RTree_Exception(1, creating
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, creating
             ? "init_new: Property TreeVariant must be VT_LONG and of RTREE_TYPE type"
             : "initOld: Property TreeVariant must be Geo_Variant::VT_LONG and of RTREE_TYPE type");
     s.variant = RTREE_TYPE(v.m_val.lVal);
@@ -165,26 +165,31 @@ void Geo_RTree::init_new(const Geo_PropSet& ps)
     Geo_Variant v = ps.getProperty("FillFactor");
     if (present(v)) {
         if (v.m_varType != Geo_Variant::VT_DOUBLE)
-            throw Geo_RTree_Exception(1, "init_new: Property FillFactor was not of type VT_DOUBLE");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                      "init_new: Property FillFactor was not of type VT_DOUBLE");
         double f = v.m_val.dblVal;
         if (!(f > 0.0))
-            throw Geo_RTree_Exception(1, "init_new: Property FillFactor was less than 0.0");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "init_new: Property FillFactor was less than 0.0");
         if ((s.variant == LINEAR || s.variant == QUADRATIC) && f > 0.5)
-            throw Geo_RTree_Exception(1, "init_new: Property FillFactor must be in range (0.0, 0.5) for LINEAR or QUADRATIC index types");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                      "init_new: Property FillFactor must be in range (0.0, 0.5) for LINEAR or QUADRATIC index types");
         if (f >= 1.0)
-            throw Geo_RTree_Exception(1, "init_new: Property FillFactor must be in range (0.0, 1.0) for RSTAR index type");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                      "init_new: Property FillFactor must be in range (0.0, 1.0) for RSTAR index type");
         s.fillFactor = f;
     }
     v = ps.getProperty("IndexCapacity");
     if (present(v)) {
         if (!isULong(v) || v.m_val.ulVal < 4 || v.m_val.ulVal > kMaxCapacity)
-            throw Geo_RTree_Exception(1, "init_new: Property IndexCapacity must be VT_ULONG and >= 4");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                      "init_new: Property IndexCapacity must be VT_ULONG and >= 4");
         s.indexCapacity = v.m_val.ulVal;
     }
     v = ps.getProperty("LeafCapacity");
     if (present(v)) {
         if (!isULong(v) || v.m_val.ulVal < 4 || v.m_val.ulVal > kMaxCapacity)
-            throw Geo_RTree_Exception(1, "init_new: Property LeafCapacity must be VT_ULONG and >= 4");
+            throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
+                                      "init_new: Property LeafCapacity must be VT_ULONG and >= 4");
         s.leafCapacity = v.m_val.ulVal;
     }
     readCommonProperties(s, ps, true);
@@ -241,7 +246,7 @@ void Geo_RTree::readHeader()
     m_storage.loadByteArray(m_headerID, length, data);
     std::unique_ptr<uint8_t[]> owned(length > ITC_StorageManager::LoadBufferSize ? data : nullptr);
 
-    Geo_ByteReader in(data, length, 2, kCorruptHeader);
+    Geo_ByteReader in(data, length, kCorruptHeader);
     m_rootID = in.u32();
     uint32_t variant = in.u32();
     m_fillFactor = in.f64();
@@ -267,7 +272,7 @@ void Geo_RTree::readHeader()
                  m_nearMinimumOverlapFactor >= 1 && openUnit(m_splitDistributionFactor) &&
                  openUnit(m_reinsertFactor) && m_dimension >= 2 && height >= 1;
     if (!valid)
-        throw Geo_RTree_Exception(2, kCorruptHeader);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptHeader);
     m_treeVariant = RTREE_TYPE(variant);
 
     // Every region is sized by the dimension before a node's bytes are
@@ -277,7 +282,7 @@ void Geo_RTree::readHeader()
     m_storage.loadByteArray(m_rootID, length, data);
     owned.reset(length > ITC_StorageManager::LoadBufferSize ? data : nullptr);
     if (length < 12 + 16 * uint64_t(m_dimension))
-        throw Geo_RTree_Exception(2, kCorruptHeader);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptHeader);
 }
 
 void Geo_RTree::getTreeProperties(Geo_PropSet& out)

@@ -38,7 +38,7 @@ void Geo_RTreeLeaf::split(uint32_t length, uint8_t* data, const Geo_Region& regi
 {
     RTREE_TYPE variant = m_tree->m_treeVariant;
     if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
-        throw Geo_RTree_Exception(5, "Geo_RTreeLeaf::split: Tree variant not supported.");
+        throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, "Geo_RTreeLeaf::split: Tree variant not supported.");
     splitInto(length, data, region, id, left, right);
 }
 

@@ -66,7 +66,7 @@ Geo_RTreeNode& Geo_RTreeNode::operator=(const Geo_RTreeNode& other)
 
 ITC_Object* Geo_RTreeNode::clone()
 {
-    throw Geo_RTree_Exception(5, "IObject::clone should never be called.");
+    throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, "IObject::clone should never be called.");
 }
 
 void Geo_RTreeNode::getShape(ITC_Shape** out) const
@@ -77,21 +77,21 @@ void Geo_RTreeNode::getShape(ITC_Shape** out) const
 int32_t Geo_RTreeNode::getChildId(uint32_t index) const
 {
     if (index >= m_children)
-        throw Geo_RTree_Exception(0, index);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, index);
     return m_pIdentifier[index];
 }
 
 void Geo_RTreeNode::getChildShape(uint32_t index, ITC_Shape** out) const
 {
     if (index >= m_children)
-        throw Geo_RTree_Exception(0, index);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, index);
     *out = new Geo_Region(*m_ptrMBR[index]);
 }
 
 void Geo_RTreeNode::getChildData(uint32_t index, uint32_t& length, uint8_t** data) const
 {
     if (index >= m_children)
-        throw Geo_RTree_Exception(0, index);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, index);
     if (m_pData[index] == nullptr) {
         length = 0;
         return;
@@ -158,7 +158,7 @@ void Geo_RTreeNode::addChild(uint32_t length, uint8_t* data, const Geo_Region& r
 void Geo_RTreeNode::removeChild(uint32_t index)
 {
     if (index >= m_children)
-        throw Geo_RTree_Exception(0, index);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, index);
     Geo_PoolPtr<Geo_Region> removed = m_ptrMBR[index];
     m_totalDataLength -= m_pDataLength[index];
     delete[] m_pData[index];
@@ -359,7 +359,8 @@ void Geo_RTreeNode::condenseTree(std::vector<Geo_NodePtr>& toReinsert, Geo_PathS
     path.pop_back();
     uint32_t entry = parent->findChild(m_identifier);
     if (entry == parent->m_children)
-        throw Geo_RTree_Exception(2, "Geo_RTreeNode::condenseTree: parent has no entry for the node.");
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE,
+                                  "Geo_RTreeNode::condenseTree: parent has no entry for the node.");
 
     uint32_t minimumLoad = uint32_t(std::floor(m_capacity * tree.m_fillFactor));
     if (m_children < minimumLoad) {

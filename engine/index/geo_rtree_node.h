@@ -51,7 +51,8 @@ public:
     // ITC_Serialize: the byte form described in geo_rtree_node.cpp.
     uint32_t getByteSize() const override;
     // Reads everything but the kind word; the identifier is left alone.
-    // Counts and lengths that do not fit the node or the bytes throw kind 2.
+    // Counts and lengths that do not fit the node or the bytes throw
+    // GEO_INDEX_BAD_STATE.
     void loadFromBytes(const uint8_t* data, uint32_t length) override;
     void storeToBytes(uint8_t** data, uint32_t& length) const override;
     // The byte form into length = getByteSize() bytes at data.

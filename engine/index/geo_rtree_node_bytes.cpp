@@ -18,7 +18,7 @@
 // node without entries has the inverted MBR (lows +DBL_MAX, highs
 // -DBL_MAX). Loading checks the kind against the level, n against the
 // node's capacity and every length against the bytes there are: a corrupt
-// node is reported as the index exception of kind 2.
+// node is reported as the index exception GEO_INDEX_BAD_STATE.
 
 #include "geo_rtree_node.h"
 
@@ -89,12 +89,12 @@ void Geo_RTreeNode::loadFromBytes(const uint8_t* data, uint32_t length)
     clearEntries(m_capacity);
     m_nodeMBR = tree.m_infiniteRegion;
 
-    Geo_ByteReader in(data, length, 2, kCorruptNode);
+    Geo_ByteReader in(data, length, kCorruptNode);
     uint32_t kind = in.u32();
     uint32_t level = in.u32();
     uint32_t count = in.u32();
     if (kind != (level == 0 ? 2u : 1u) || kind != (dynamic_cast<const Geo_RTreeLeaf*>(this) ? 2u : 1u) || count > m_capacity)
-        throw Geo_RTree_Exception(2, kCorruptNode);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptNode);
     m_level = level;
     for (uint32_t i = 0; i < count; ++i) {
         // A region this node still holds alone is reused: reloading a
@@ -123,13 +123,13 @@ void Geo_RTreeNode::loadFromBytes(const uint8_t* data, uint32_t length)
 }
 
 Geo_LeafBytes::Geo_LeafBytes(const uint8_t* data, uint32_t length, uint32_t dimension, uint32_t capacity)
-    : m_in(data, length, 2, kCorruptNode), m_dimension(dimension)
+    : m_in(data, length, kCorruptNode), m_dimension(dimension)
 {
     uint32_t kind = m_in.u32();
     uint32_t level = m_in.u32();
     m_count = m_in.u32();
     if (kind != 2 || level != 0 || m_count > capacity)
-        throw Geo_RTree_Exception(2, kCorruptNode);
+        throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptNode);
     Geo_ByteReader walk = m_in;
     for (uint32_t i = 0; i < m_count; ++i) {
         walk.view(16 * size_t(dimension) + 4);

@@ -54,7 +54,7 @@ void Geo_RTreeNode::pickSeeds(uint32_t& seed1, uint32_t& seed2)
         return;
     }
     if (tree.m_treeVariant != LINEAR && tree.m_treeVariant != RSTAR)
-        throw Geo_RTree_Exception(5, "Geo_RTreeNode::pickSeeds: Tree variant not supported.");
+        throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, "Geo_RTreeNode::pickSeeds: Tree variant not supported.");
 
     double best = -DBL_MAX;
     for (uint32_t k = 0; k < tree.m_dimension; ++k) {

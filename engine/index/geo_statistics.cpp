@@ -5,6 +5,6 @@
 uint32_t Geo_Statistics::getNodesInLevel(uint32_t level) const
 {
     if (level >= m_nodesInLevel.size())
-        throw Geo_RTree_Exception(0, level);
+        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, level);
     return m_nodesInLevel[level];
 }

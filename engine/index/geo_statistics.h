@@ -31,7 +31,8 @@ public:
     virtual uint32_t getAdjustments() const { return m_adjustments; }
     virtual uint32_t getQueryResults() const { return m_queryResults; }
     virtual uint32_t getTreeHeight() const { return m_treeHeight; }
-    // Throws kind 0 with the level when it is at or beyond the height list.
+    // Throws GEO_INDEX_OUT_OF_BOUNDS with the level when it is at or beyond
+    // the height list.
     virtual uint32_t getNodesInLevel(uint32_t level) const;
 
     uint32_t m_reads = 0;         // nodes read

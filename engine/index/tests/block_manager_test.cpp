@@ -304,7 +304,7 @@ TEST(BlockManager, StreamOperationsRoundTrip)
 
     // A length beyond the stream's bytes is refused instead of read past it.
     ThrownIndexError e = thrownBy([&] { m.sm->storeByteStream(id, 101, out); });
-    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.code, GEO_INDEX_BAD_ARGUMENT);
     EXPECT_EQ(m.load(id), b);
 }
 
@@ -320,7 +320,7 @@ TEST(BlockManager, UnknownIdsAreRefusedWithTheirNumber)
              [&] { m.sm->storeByteArray(id, 1, reinterpret_cast<const uint8_t*>("x")); },
              [&] { m.sm->deleteByteArray(7); }}) {
         ThrownIndexError e = thrownBy(call);
-        EXPECT_EQ(e.code, 6);
+        EXPECT_EQ(e.code, GEO_INDEX_UNKNOWN_PAGE);
         EXPECT_EQ(e.message, text);
     }
 }
@@ -332,31 +332,31 @@ TEST(BlockManager, ConstructionRefusals)
     struct Case {
         const char* name;
         std::function<void(Geo_PropSet&)> fill;
-        int code;
+        Geo_IndexError code;
         const char* message;
     };
     const Case cases[] = {
         {"missing files", [&](Geo_PropSet& p) { p.setProperty("FileName", Geo_Variant::ofPChar(base.c_str())); },
-         1, "GEOERR_ARGUMENT-- Geo_BlockManager: Index/Data file cannot be read/writen."},
-        {"no file name", [](Geo_PropSet&) {}, 1,
+         GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT-- Geo_BlockManager: Index/Data file cannot be read/writen."},
+        {"no file name", [](Geo_PropSet&) {}, GEO_INDEX_BAD_ARGUMENT,
          "GEOERR_ARGUMENT-- Geo_BlockManager: Property FileName was not specified."},
-        {"file name not text", [](Geo_PropSet& p) { p.setProperty("FileName", Geo_Variant::ofULong(1)); }, 1,
+        {"file name not text", [](Geo_PropSet& p) { p.setProperty("FileName", Geo_Variant::ofULong(1)); }, GEO_INDEX_BAD_ARGUMENT,
          "GEOERR_ARGUMENT-- Geo_BlockManager: Property FileName must be VT_PCHAR"},
-        {"overwrite not bool", [](Geo_PropSet& p) { p.setProperty("Overwrite", Geo_Variant::ofLong(1)); }, 1,
+        {"overwrite not bool", [](Geo_PropSet& p) { p.setProperty("Overwrite", Geo_Variant::ofLong(1)); }, GEO_INDEX_BAD_ARGUMENT,
          "GEOERR_ARGUMENT--Geo_BlockManager: Property Overwrite must be VT_BOOL"},
         {"no page size", [&](Geo_PropSet& p) {
              p.setProperty("FileName", Geo_Variant::ofPChar(base.c_str()));
-             p.setProperty("Overwrite", Geo_Variant::ofBool(true)); }, 1,
+             p.setProperty("Overwrite", Geo_Variant::ofBool(true)); }, GEO_INDEX_BAD_ARGUMENT,
          "GEOERR_ARGUMENT-- Geo_BlockManager: A new storage manager is created and property PageSize was not specified."},
         {"page size not u32", [&](Geo_PropSet& p) {
              p.setProperty("FileName", Geo_Variant::ofPChar(base.c_str()));
              p.setProperty("Overwrite", Geo_Variant::ofBool(true));
-             p.setProperty("PageSize", Geo_Variant::ofLong(4096)); }, 1,
+             p.setProperty("PageSize", Geo_Variant::ofLong(4096)); }, GEO_INDEX_BAD_ARGUMENT,
          "GEOERR_ARGUMENT-- Geo_BlockManager: Property PageSize must be VT_ULONG"},
         {"page size 0", [&](Geo_PropSet& p) {
              p.setProperty("FileName", Geo_Variant::ofPChar(base.c_str()));
              p.setProperty("Overwrite", Geo_Variant::ofBool(true));
-             p.setProperty("PageSize", Geo_Variant::ofULong(0)); }, 1,
+             p.setProperty("PageSize", Geo_Variant::ofULong(0)); }, GEO_INDEX_BAD_ARGUMENT,
          "GEOERR_ARGUMENT-- Geo_BlockManager: Property PageSize must be greater than 0"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "geo_memstream.h"
 #include "geo_object_pool.h"
 #include "geo_region.h"
+#include "geo_rtree_exception.h"
 #include "geo_statistics.h"
 #include "index_test_util.h"
 
@@ -96,7 +97,7 @@ TEST(Statistics, CopiesAndLevels)
     EXPECT_EQ(copy.getHits(), 0u);
     EXPECT_EQ(copy.getMisses(), 0u);
     ThrownIndexError e = thrownBy([&] { copy.getNodesInLevel(copy.getTreeHeight()); });
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, GEO_INDEX_OUT_OF_BOUNDS);
     EXPECT_EQ(e.message, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 2");
 }
 

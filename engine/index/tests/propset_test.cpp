@@ -134,7 +134,7 @@ TEST(PropSet, PropertiesWithoutByteFormCanBeReadButNotStored)
         for (auto call : {std::function<void()>([&] { set.getByteSize(); }),
                           std::function<void()>([&] { bytesOf(set); })}) {
             ThrownIndexError e = thrownBy(call);
-            EXPECT_EQ(e.code, 5);
+            EXPECT_EQ(e.code, GEO_INDEX_NOT_SUPPORTED);
             EXPECT_EQ(e.message, "GEOERR_ARGUMENT--Geo_PropSet::getSize: Unknown type.");
         }
     }
@@ -179,7 +179,7 @@ TEST(PropSet, ShortOrBadFormsThrowAndKeepWhatWasRead)
         Geo_PropSet set;
         set.setProperty("old", Geo_Variant::ofBool(true));
         ThrownIndexError e = thrownBy([&] { set.loadFromBytes(c.form.data(), uint32_t(c.form.size())); });
-        EXPECT_EQ(e.code, 2);
+        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE);
         EXPECT_EQ(e.message, bad);
         EXPECT_EQ(set.getProperty("old").m_varType, Geo_Variant::VT_EMPTY);
         EXPECT_EQ(set.getProperty("a").m_varType == Geo_Variant::VT_ULONG, c.keepsA);
@@ -190,21 +190,20 @@ TEST(RTreeException, MessagesByKind)
 {
     struct Case {
         std::function<void()> raise;
-        int code;
+        Geo_IndexError code;
         const char* message;
     };
     const Case cases[] = {
-        {[] { throw Geo_RTree_Exception(6, 7u); }, 6, "GEOERR_INVALIDPAGE--Unknown page id 7"},
-        {[] { throw Geo_RTree_Exception(0, 3u); }, 0, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 3"},
-        {[] { throw Geo_RTree_Exception(6, 0xFFFFFFFFu); }, 6, "GEOERR_INVALIDPAGE--Unknown page id -1"},
-        {[] { throw Geo_RTree_Exception(2, 12u); }, 2, "GEOERR_UNKNOW-- 12"},
-        {[] { throw Geo_RTree_Exception(1, "x"); }, 1, "GEOERR_ARGUMENT--x"},
-        {[] { throw Geo_RTree_Exception(2, " x"); }, 2, "GEOERR_STATE-- x"},
-        {[] { throw Geo_RTree_Exception(3, "x"); }, 3, "GEOERR_ARGUMENT--x"},
-        {[] { throw Geo_RTree_Exception(4, "x"); }, 4, "GEOERR_ARGUMENT--x"},
-        {[] { throw Geo_RTree_Exception(5, "x"); }, 5, "GEOERR_ARGUMENT--x"},
-        {[] { throw Geo_RTree_Exception(0, "x"); }, 0, "GEOERR_UNKNOW--x"},
-        {[] { throw Geo_RTree_Exception(6, "x"); }, 6, "GEOERR_UNKNOW--x"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, 7u); }, GEO_INDEX_UNKNOWN_PAGE, "GEOERR_INVALIDPAGE--Unknown page id 7"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, 3u); }, GEO_INDEX_OUT_OF_BOUNDS, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 3"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, 0xFFFFFFFFu); }, GEO_INDEX_UNKNOWN_PAGE, "GEOERR_INVALIDPAGE--Unknown page id -1"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, 12u); }, GEO_INDEX_BAD_STATE, "GEOERR_UNKNOW-- 12"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT, "x"); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--x"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, " x"); }, GEO_INDEX_BAD_STATE, "GEOERR_STATE-- x"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_BUSY, "x"); }, GEO_INDEX_BUSY, "GEOERR_ARGUMENT--x"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, "x"); }, GEO_INDEX_NOT_SUPPORTED, "GEOERR_ARGUMENT--x"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, "x"); }, GEO_INDEX_OUT_OF_BOUNDS, "GEOERR_UNKNOW--x"},
+        {[] { throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, "x"); }, GEO_INDEX_UNKNOWN_PAGE, "GEOERR_UNKNOW--x"},
     };
     for (const Case& c : cases) {
         ThrownIndexError e = thrownBy(c.raise);

@@ -291,15 +291,14 @@ TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
     struct Case {
         const char* what;
         Bytes bytes;
-        int kind;
     } cases[] = {
-        {"kind 3", withU32At(good, 0, 3), 2},
-        {"shorter than the kind", Bytes{2, 0}, 2},
-        {"count above the capacity", withU32At(good, 8, 5), 2},
-        {"count past the bytes", withU32At(good, 8, 2), 2},
-        {"data length past the bytes", withU32At(good, 12 + 32 + 4, 0x7FFFFFFF), 2},
-        {"leaf kind with a level", withU32At(good, 4, 1), 2},
-        {"cut before the node MBR", Bytes(good.begin(), good.end() - 8), 2},
+        {"kind 3", withU32At(good, 0, 3)},
+        {"shorter than the kind", Bytes{2, 0}},
+        {"count above the capacity", withU32At(good, 8, 5)},
+        {"count past the bytes", withU32At(good, 8, 2)},
+        {"data length past the bytes", withU32At(good, 12 + 32 + 4, 0x7FFFFFFF)},
+        {"leaf kind with a level", withU32At(good, 4, 1)},
+        {"cut before the node MBR", Bytes(good.begin(), good.end() - 8)},
     };
     for (const Case& c : cases) {
         uint32_t id = ITC_StorageManager::NewEntry;
@@ -307,7 +306,7 @@ TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
         Geo_NodePtr node;
         ThrownIndexError e = thrownBy([&] { tree.readNode(node, id); });
         EXPECT_TRUE(e.thrown) << c.what;
-        EXPECT_EQ(e.code, c.kind) << c.what;
+        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE) << c.what;
         EXPECT_FALSE(node) << c.what;
     }
     uint32_t id = ITC_StorageManager::NewEntry;
@@ -319,7 +318,7 @@ TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
     node->getChildData(0, got, &gotData);
     EXPECT_EQ(Bytes(gotData, gotData + got), Bytes(data, data + 3));
     EXPECT_EQ(node->getChildId(0), 5);
-    EXPECT_EQ(thrownBy([&] { node->getChildId(1); }).code, 0);
+    EXPECT_EQ(thrownBy([&] { node->getChildId(1); }).code, GEO_INDEX_OUT_OF_BOUNDS);
 }
 
 TEST(NodeLoading, ACorruptHeaderIsRefused)
@@ -337,7 +336,7 @@ TEST(NodeLoading, ACorruptHeaderIsRefused)
         f.storage->storeByteArray(id, uint32_t(b.size()), b.data());
         ThrownIndexError e = thrownBy([&] { std::unique_ptr<ITC_SpatialIndex>(Geo_OpenRTree(f.storage.get(), id)); });
         EXPECT_TRUE(e.thrown) << at;
-        EXPECT_EQ(e.code, 2) << at;
+        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE) << at;
     }
 }
 
@@ -363,7 +362,7 @@ TEST(BusyFlag, CallsFromInsideACallbackFailAndTheTreeIsIdleAfterwards)
         [](uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) -> uint32_t { return 1; }, reinterpret_cast<uintptr_t>(&r), 0,
         0, 0, Box{{-1, -1}, {10, 10}, 0}.region());
     EXPECT_EQ(r.calls, 2);  // the query went on
-    EXPECT_EQ(r.inner.code, 4);
+    EXPECT_EQ(r.inner.code, GEO_INDEX_BUSY);
     EXPECT_NE(r.inner.message.find("insertData: cannot acquire an exclusive lock"), std::string::npos);
     f.insert(Box{{5, 5}, {6, 6}, 9});  // idle again
     EXPECT_EQ(query(*f.tree, Box{{-1, -1}, {10, 10}, 0}.region(), false).ids, (std::vector<uint32_t>{1, 2, 9}));
@@ -377,7 +376,7 @@ TEST(BusyFlag, CallsFromInsideACallbackFailAndTheTreeIsIdleAfterwards)
         [](uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) -> uint32_t { return 1; }, 0, 0, 0, 0,
         Box{{-1, -1}, {10, 10}, 0}.region());
     EXPECT_EQ(f.stats().getQueryResults(), results);
-    EXPECT_EQ(thrownBy([&] { f.tree->insertData(0, nullptr, Geo_Region(), 1); }).code, 1);
+    EXPECT_EQ(thrownBy([&] { f.tree->insertData(0, nullptr, Geo_Region(), 1); }).code, GEO_INDEX_BAD_ARGUMENT);
 }
 
 TEST(Queries, ANodeCallbackOfZeroSkipsSubtreesInsideTheWindowOnly)
@@ -506,7 +505,7 @@ TEST(Queries, ACorruptLeafFailsTheQueryWithTheIndexException)
                                         everything);
         });
         EXPECT_TRUE(e.thrown) << c.what;
-        EXPECT_EQ(e.code, 2) << c.what;
+        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE) << c.what;
     }
     // The tree is idle again and whole once the leaf is.
     uint32_t id = leafId;
@@ -550,7 +549,7 @@ TEST(Queries, AnIndexNodeThatIsItsOwnChildIsRefusedWithTheIndexException)
         f.tree.reset(Geo_OpenRTree(f.storage.get(), f.indexId));
         ThrownIndexError e = thrownBy(call);
         EXPECT_TRUE(e.thrown) << what;
-        EXPECT_EQ(e.code, 2) << what;
+        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE) << what;
     }
 }
 
@@ -585,7 +584,7 @@ TEST(TreeProperties, RefusedPropertiesNameTheirRule)
             ps.setProperty("TreeVariant", c.variant);
         ps.setProperty(c.name, c.value);
         ThrownIndexError e = thrownBy([&] { std::unique_ptr<ITC_SpatialIndex>(Geo_MakeCacheRTree(*storage, ps)); });
-        EXPECT_EQ(e.code, 1) << c.text;
+        EXPECT_EQ(e.code, GEO_INDEX_BAD_ARGUMENT) << c.text;
         EXPECT_NE(e.message.find(c.text), std::string::npos) << e.message;
         uint32_t nothing = 0;
         EXPECT_FALSE(storage->getExtra(nothing, 0)) << "nothing stored for " << c.text;

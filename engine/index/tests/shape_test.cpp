@@ -216,22 +216,22 @@ TEST(Region, RefusalsAndTheirTexts)
     Triangle t;
     struct Case {
         std::function<void()> call;
-        int code;
+        Geo_IndexError code;
         const char* message;
     };
     const Case cases[] = {
-        {[&] { (void)(a == three); }, 1, "GEOERR_ARGUMENT--Geo_Region::operator==: Regions have different number of dimensions."},
-        {[&] { a.intersectsRegion(three); }, 1, "GEOERR_ARGUMENT--Geo_Region::intersectsRegion: Regions have different number of dimensions."},
-        {[&] { a.containsPoint(p3); }, 1, "GEOERR_ARGUMENT--Geo_Region::containsPoint: Geo_Point has different number of dimensions."},
-        {[&] { a.combineRegion(three); }, 1, "GEOERR_ARGUMENT--Geo_Region::combineRegion: Geo_Region has different number of dimensions."},
-        {[&] { a.getMinimumDistance(p3); }, 1, "GEOERR_ARGUMENT--Geo_Region::getMinimumDistance: Geo_Point has different number of dimensions."},
-        {[&] { a.getLow(2); }, 0, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 2"},
-        {[&] { a.intersectsShape(t); }, 2, "GEOERR_STATE--Geo_Region::intersectsShape: Not implemented yet!"},
-        {[&] { a.touchesShape(t); }, 2, "GEOERR_STATE--Geo_Region::touchesShape: Not implemented yet!"},
-        {[&] { (void)(point(0, 0) == p3); }, 1, "GEOERR_ARGUMENT--Geo_Point::operator==: Points have different number of dimensions."},
-        {[&] { point(0, 0).getCoordinate(2); }, 0, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 2"},
-        {[&] { point(0, 0).touchesShape(t); }, 2, "GEOERR_STATE--Geo_Point::touchesShape: Not implemented yet!"},
-        {[&] { point(0, 0).getMinimumDistance(t); }, 2, "GEOERR_STATE--Geo_Point::get_minimum_distance: Not implemented yet!"},
+        {[&] { (void)(a == three); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--Geo_Region::operator==: Regions have different number of dimensions."},
+        {[&] { a.intersectsRegion(three); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--Geo_Region::intersectsRegion: Regions have different number of dimensions."},
+        {[&] { a.containsPoint(p3); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--Geo_Region::containsPoint: Geo_Point has different number of dimensions."},
+        {[&] { a.combineRegion(three); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--Geo_Region::combineRegion: Geo_Region has different number of dimensions."},
+        {[&] { a.getMinimumDistance(p3); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--Geo_Region::getMinimumDistance: Geo_Point has different number of dimensions."},
+        {[&] { a.getLow(2); }, GEO_INDEX_OUT_OF_BOUNDS, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 2"},
+        {[&] { a.intersectsShape(t); }, GEO_INDEX_BAD_STATE, "GEOERR_STATE--Geo_Region::intersectsShape: Not implemented yet!"},
+        {[&] { a.touchesShape(t); }, GEO_INDEX_BAD_STATE, "GEOERR_STATE--Geo_Region::touchesShape: Not implemented yet!"},
+        {[&] { (void)(point(0, 0) == p3); }, GEO_INDEX_BAD_ARGUMENT, "GEOERR_ARGUMENT--Geo_Point::operator==: Points have different number of dimensions."},
+        {[&] { point(0, 0).getCoordinate(2); }, GEO_INDEX_OUT_OF_BOUNDS, "GEOERR_INDEXOUtOfBOUNDS--Invalid index 2"},
+        {[&] { point(0, 0).touchesShape(t); }, GEO_INDEX_BAD_STATE, "GEOERR_STATE--Geo_Point::touchesShape: Not implemented yet!"},
+        {[&] { point(0, 0).getMinimumDistance(t); }, GEO_INDEX_BAD_STATE, "GEOERR_STATE--Geo_Point::get_minimum_distance: Not implemented yet!"},
     };
     for (const Case& c : cases) {
         ThrownIndexError e = thrownBy(c.call);
