@@ -7,11 +7,8 @@
 #include "coord_transform.h"
 #include "householder_qr.h"
 #include "packed_angle.h"
+#include "platform_debug.h"
 #include "weighted_adjustment.h"
-
-// The platform's debugger output, present when the program links the
-// platform layer; without it the estimate's dump is not built.
-extern "C" __attribute__((weak)) void OutputDebugStringW(const wchar_t* text);
 
 namespace {
 // A column or pivot below this share of the matrix's own scale is rounding
@@ -30,9 +27,9 @@ bool Finite(const Matrix& values) {
 }
 
 // Points, design matrix and observation vectors of the seven-parameter
-// estimate, for whoever watches the debugger output.
+// estimate, made only for someone watching the debugger output.
 void DumpSevenParamSystem(int points, const Matrix& A, const Matrix& L, const Matrix& S) {
-  if (!OutputDebugStringW) return;
+  if (!DebugOutputListening()) return;
   Geo_string text;
   for (int i = 0; i < points; ++i) {
     const size_t r = size_t(3) * i;

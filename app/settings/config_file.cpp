@@ -38,6 +38,7 @@
 #include <string_view>
 
 #include "geo_path.h"
+#include "geo_wgs84_text.h"
 #include "layer_xml.h"
 #include "xml_file.h"
 
@@ -78,9 +79,6 @@ constexpr SectionKeys kDefaultSections[] = {
     {"VeltoExportData_Config", "ExportPath,ExitExport,OpenExPath"},
 };
 
-const wchar_t* const kDefaultSpatialValue =
-    L"GCS_WGS_1984,WGS_1984,WGS_1984,6378137.0,298.257223563,0.0000000000000000,Degree,"
-    L"0.0174532925199433,";
 const wchar_t* const kDefaultRefPara =
     L"1,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
     L"0.0000000000000,0.000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
@@ -137,7 +135,7 @@ void CConfigFile::LoadConfig(const Geo_string& fileName) {
     return;
   }
   m_loaded = WriteDefaultConfig();
-  m_loaded = WriteSpatialRef(kDefaultSpatialValue, kDefaultRefPara);
+  m_loaded = WriteSpatialRef(kWgs84CoordSysTextW.data(), kDefaultRefPara);
   m_loaded = WriteFeatureNames({std::begin(kDefaultFeatureNames), std::end(kDefaultFeatureNames)});
 }
 

@@ -41,4 +41,8 @@ if(TARGET engine_clip_tests)
   target_include_directories(engine_clip_tests PRIVATE ${OMBRIX_GEOS_INCLUDE} ${_data_tests})
 endif()
 
+# Offset lines drawn by tile workers at once.
+ombrix_test(engine_offset_threads_test SOURCES ${_data_tests}/offset_lines_threads_test.cpp
+            LIBS carto_objects common LABELS threads)
+
 ombrix_fuzzer(fuzz_attribute_records SOURCES ${_data_tests}/fuzz_attribute_records.cpp LIBS carto_objects common)

@@ -7,10 +7,20 @@ namespace korvath_map {
 
 namespace {
 
-// The scratch area of every list the display draws each frame (up to 5000
-// points), so that drawing does not allocate; longer lists take the heap.
-constexpr uint32_t kStaticScratchPoints = 10000;
-PlanePoint g_scratch[kStaticScratchPoints];
+// Room for the moved segments of every list the display draws each frame
+// (up to 5000 points), so that drawing does not allocate; longer lists
+// take the heap. Each thread has its own, so tile workers draw at once.
+constexpr uint32_t kScratchPoints = 10000;
+
+PlanePoint* Scratch(uint64_t points, std::unique_ptr<PlanePoint[]>& heap) {
+  if (points > kScratchPoints) {
+    heap.reset(new PlanePoint[points]);
+    return heap.get();
+  }
+  thread_local std::unique_ptr<PlanePoint[]> scratch;
+  if (!scratch) scratch.reset(new PlanePoint[kScratchPoints]);
+  return scratch.get();
+}
 
 }  // namespace
 
@@ -23,11 +33,7 @@ int OffsetPolyline(const PlanePoint* in, uint32_t n, const double* d, PlanePoint
     return 1;
   }
   std::unique_ptr<PlanePoint[]> heap;
-  PlanePoint* moved = g_scratch;
-  if (uint64_t{2} * n > kStaticScratchPoints) {
-    heap.reset(new PlanePoint[uint64_t{2} * n]);
-    moved = heap.get();
-  }
+  PlanePoint* moved = Scratch(uint64_t{2} * n, heap);
   // Segment i moved sideways by d runs from moved[2i] to moved[2i + 1].
   for (uint32_t i = 0; i + 1 < n; ++i) {
     PerpendicularPoints(in[i], in[i + 1], d, &moved[2 * i], &unused);

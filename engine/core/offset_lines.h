@@ -12,8 +12,8 @@ namespace korvath_map {
 
 // The n points of the line at distance *d beside `in` (positive: left of
 // the direction of travel) into `out`: 1; 0 with `out` untouched when a
-// pointer is null or n < 2. Lists of up to 5000 points use one static
-// scratch area, so calls must not overlap in time.
+// pointer is null or n < 2. Lists of up to 5000 points reuse a scratch
+// area of the calling thread instead of allocating one.
 int OffsetPolyline(const PlanePoint* in, uint32_t n, const double* d, PlanePoint* out);
 
 // `destination` resized to the source's length and filled by

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "geo_wgs84_text.h"
 #include "gis_persistent.h"
 #include "itf_displaytrans.h"
 
@@ -17,9 +18,7 @@ public:
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_DisplayTrans", L"Gis_DisplayTrans"};
   // The WGS 84 geographic system every new view starts in.
-  static constexpr const char* kDefaultCoordSys =
-      "GCS_WGS_1984,WGS_1984,WGS_1984,6378137.0,298.257223563,0.0000000000000000,Degree,"
-      "0.0174532925199433,";
+  static constexpr const char* kDefaultCoordSys = kWgs84CoordSysText;
 
   Gis_DisplayTrans() = default;
 

@@ -6,11 +6,11 @@
 #include "geo_rtree.h"
 
 #include "byte_access.h"
-#include "geo_debug_output.h"
 #include "geo_rtree_exception.h"
 #include "geo_rtree_node.h"
 #include "geo_stopwatch.h"
 #include "geo_string.h"
+#include "platform_debug.h"
 
 #include <cfloat>
 #include <cstring>
@@ -271,7 +271,7 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
     root.reset();
 
     std::optional<Geo_Stopwatch> watch;
-    if (Geo_DebugListening())
+    if (DebugOutputListening())
         watch.emplace();
 
     Geo_Region entry;
@@ -339,7 +339,7 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
         watch->mark(1);
         Geo_string line;
         line.format(L"QUERY_TIME = %.6lf\n", watch->elapsed(0, 1));
-        Geo_DebugOutput(line.c_str());
+        OutputDebugStringW(line.c_str());
     }
 }
 

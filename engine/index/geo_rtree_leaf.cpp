@@ -3,9 +3,9 @@
 
 #include "geo_rtree_node.h"
 
-#include "geo_debug_output.h"
 #include "geo_rtree_exception.h"
 #include "geo_string.h"
+#include "platform_debug.h"
 
 Geo_RTreeLeaf::Geo_RTreeLeaf(Geo_RTree* tree, int32_t id)
     : Geo_RTreeNode(tree, id, 0, tree->m_leafCapacity)
@@ -22,10 +22,10 @@ Geo_NodePtr Geo_RTreeLeaf::findLeaf(const Geo_Region& region, int32_t id, Geo_Pa
     for (uint32_t i = 0; i < m_children; ++i) {
         if (m_pIdentifier[i] != id)
             continue;
-        if (Geo_DebugListening()) {
+        if (DebugOutputListening()) {
             Geo_string line;
             line.format(L"找到_______id = %d\n", id);
-            Geo_DebugOutput(line.c_str());
+            OutputDebugStringW(line.c_str());
         }
         if (region == *m_ptrMBR[i])
             return self;

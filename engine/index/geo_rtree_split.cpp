@@ -4,10 +4,10 @@
 
 #include "geo_rtree_node.h"
 
-#include "geo_debug_output.h"
 #include "geo_rtree_exception.h"
 #include "geo_stopwatch.h"
 #include "geo_string.h"
+#include "platform_debug.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -240,7 +240,7 @@ void Geo_RTreeNode::splitInto(uint32_t length, uint8_t* data, const Geo_Region& 
 {
     Geo_RTree& tree = *m_tree;
     std::optional<Geo_Stopwatch> watch;
-    if (isLeaf() && Geo_DebugListening())
+    if (isLeaf() && DebugOutputListening())
         watch.emplace();
     ++tree.m_stats.m_splits;
     std::vector<uint32_t> group1, group2;
@@ -278,6 +278,6 @@ void Geo_RTreeNode::splitInto(uint32_t length, uint8_t* data, const Geo_Region& 
         watch->mark(2);
         Geo_string line;
         line.format(L"rtree_splite = %.6lf, insert_data = %.6lf\n", watch->elapsed(0, 1), watch->elapsed(1, 2));
-        Geo_DebugOutput(line.c_str());
+        OutputDebugStringW(line.c_str());
     }
 }

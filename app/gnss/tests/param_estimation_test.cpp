@@ -11,32 +11,13 @@
 
 #include "coord_transform.h"
 #include "packed_angle.h"
+#include "platform_debug.h"
 #include "reference_tool.h"
 #include "target_transform.h"
-
-// The debugger output of the platform layer, caught here to read the
-// seven-parameter estimate's dump.
-namespace {
-std::wstring debugOutput;
-}
-extern "C" void OutputDebugStringW(const wchar_t* text) { debugOutput += text; }
 
 namespace {
 constexpr double kArcSecond = 4.84813681109536e-6;  // radians
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A control point from its WGS 84 position in decimal degrees and its
-// target (north, east, height).
-ControlPoint Point(double lon, double lat, double H, double north, double east, double h) {
-  ControlPoint p;
-  p.B = DegreesToDms(lat);
-  p.L = DegreesToDms(lon);
-  p.H = H;
-  p.north = north;
-  p.east = east;
-  p.h = h;
-  return p;
-}
 
 // The source point's plane position (north, east) as the four-parameter
 // estimate takes it.
@@ -279,8 +260,12 @@ TEST(SevenParameters, DumpsTheSystemToTheDebugOutput) {
       Point(115, 37, 300, 4096000, 322000, 290)};
   std::array<double, 7> sigmas;
   std::vector<double> observationSigmas;
-  debugOutput.clear();
-  ASSERT_EQ(t.EstimateSevenParams(points, sigmas, observationSigmas), 1);
+  std::wstring debugOutput;
+  SetDebugOutputSink([](const wchar_t* text, void* out) { *static_cast<std::wstring*>(out) += text; },
+                     &debugOutput);
+  const int estimated = t.EstimateSevenParams(points, sigmas, observationSigmas);
+  SetDebugOutputSink(nullptr, nullptr);
+  ASSERT_EQ(estimated, 1);
 
   std::vector<std::wstring> lines;
   std::wistringstream in(debugOutput);

@@ -1,9 +1,12 @@
 #pragma once
-// The transformation most coordinate tests start from.
+// The transformation most coordinate tests start from, and the control
+// points they give it.
 
 #include <cstdint>
 
+#include "control_point.h"
 #include "coord_transform.h"
+#include "packed_angle.h"
 
 // A transformation whose target is ellipsoid `type` with projection `kind`
 // on `meridian` (packed); the other projection parameters keep their
@@ -16,4 +19,17 @@ inline CCoordTransform Target(int32_t type, int32_t kind, double meridian = 117)
   p.centralMeridian = meridian;
   t.SetProjParam(p);
   return t;
+}
+
+// A control point from its WGS 84 position in decimal degrees and its
+// target (north, east, height).
+inline ControlPoint Point(double lon, double lat, double H, double north, double east, double h) {
+  ControlPoint p;
+  p.B = DegreesToDms(lat);
+  p.L = DegreesToDms(lon);
+  p.H = H;
+  p.north = north;
+  p.east = east;
+  p.h = h;
+  return p;
 }

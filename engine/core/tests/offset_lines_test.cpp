@@ -54,8 +54,8 @@ TEST(OffsetLines, Cases) {
   EXPECT_EQ(result[0].x, 5);
 }
 
-TEST(OffsetLines, StaticAndHeapScratchAgree) {
-  // 5000 points fit the static scratch area, 5001 do not.
+TEST(OffsetLines, ThreadAndHeapScratchAgree) {
+  // 5000 points fit the thread's scratch area, 5001 do not.
   Points zigzag;
   for (int i = 0; i < 5001; ++i) zigzag.push_back({i * 1.0, (i % 2) * 0.5});
   const double d = 0.1;

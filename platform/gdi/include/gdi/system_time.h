@@ -1,7 +1,8 @@
-// Tick count, FILETIME conversion and the debug-output sink.
+// Tick count, FILETIME conversion, and the debugger output of platform/debug.
 #pragma once
 
 #include "gdi/gdi_types.h"
+#include "platform_debug.h"
 
 #include <cstdint>
 
@@ -17,11 +18,4 @@ GDI_API void GetSystemTimeAsFileTime(FILETIME* out);
 // Unix time in 100 ns units <-> FILETIME; times before 1601 are refused.
 GDI_API BOOL UnixTimeToFileTime(int64_t unix100ns, FILETIME* out);
 GDI_API int64_t FileTimeToUnixTime(const FILETIME* time);
-
-// Debug output goes to the installed sink; without one, to standard error.
-typedef void (*DebugOutputSink)(const wchar_t* text, void* context);
-GDI_API void SetDebugOutputSink(DebugOutputSink sink, void* context);
-GDI_API void OutputDebugStringW(const wchar_t* text);
 }
-
-inline void OutputDebugString(const wchar_t* text) { OutputDebugStringW(text); }
