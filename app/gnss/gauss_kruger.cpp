@@ -46,11 +46,11 @@ void GaussKrugerForward(const EllipsoidShape& e, const GaussKrugerOrigin& origin
   const double N = e.a / std::sqrt(1 - e.e2 * sinB * sinB);
   north = e.MeridianArc(B) - S0 +
           N * t *
-              (q2 / 2 + (5 - t2 + 9 * n2 + 4 * n4) * q2 * q2 * 0.041666666666666664 +
-               (61 - 58 * t2 + t4) * q2 * q2 * q2 * 0.001388888888888889) +
+              (q2 / 2 + (5 - t2 + 9 * n2 + 4 * n4) * q2 * q2 * (1.0 / 24) +
+               (61 - 58 * t2 + t4) * q2 * q2 * q2 * (1.0 / 720)) +
           origin.falseNorthing;
-  east = N * (q + (1 - t2 + n2) * q2 * q * 0.16666666666666666 +
-              (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2) * q2 * q2 * q * 0.008333333333333333) +
+  east = N * (q + (1 - t2 + n2) * q2 * q * (1.0 / 6) +
+              (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2) * q2 * q2 * q * (1.0 / 120)) +
          origin.falseEasting;
 }
 
