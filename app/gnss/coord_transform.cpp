@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "geo_angles.h"
+#include "geocentric.h"
 #include "packed_angle.h"
 
 namespace {
@@ -15,7 +16,9 @@ bool AllFinite(double a, double b, double c) {
 }
 }  // namespace
 
-CCoordTransform::CCoordTransform() : m_shape{EllipsoidShape(m_source), EllipsoidShape(m_target)} {
+CCoordTransform::CCoordTransform()
+    : m_shape{EllipsoidShape(m_source), EllipsoidShape(m_target)},
+      m_origin{GaussKrugerOrigin(m_shape[0], m_proj), GaussKrugerOrigin(m_shape[1], m_proj)} {
   ClearSevenSigmas();
   UpdateDerived();
 }
@@ -26,17 +29,14 @@ const EllipsoidShape& CCoordTransform::Shape(int selector) const {
   return m_shape[selector == kSourceEllipsoid ? 0 : 1];
 }
 
-double CCoordTransform::OriginArc(int selector) const {
-  return m_originArc[selector == kSourceEllipsoid ? 0 : 1];
+const GaussKrugerOrigin& CCoordTransform::Origin(int selector) const {
+  return m_origin[selector == kSourceEllipsoid ? 0 : 1];
 }
 
 void CCoordTransform::UpdateDerived() {
   m_shape[0] = EllipsoidShape(m_source);
   m_shape[1] = EllipsoidShape(m_target);
-  m_centralMeridian = DmsToRadians(m_proj.centralMeridian);
-  // Nearly always 0: the latitude of origin is the equator.
-  const double origin = DmsToRadians(m_proj.originLatitude);
-  for (int i = 0; i < 2; ++i) m_originArc[i] = origin == 0 ? 0 : m_shape[i].MeridianArc(origin);
+  for (int i = 0; i < 2; ++i) m_origin[i] = GaussKrugerOrigin(m_shape[i], m_proj);
 }
 
 void CCoordTransform::ClearSevenSigmas() {
@@ -75,9 +75,9 @@ bool CCoordTransform::GeographicToPlane(double lon, double lat, double h, double
     double X, Y, Z, Xs, Ys, Zs, Bt, Lt;
     GeodeticToGeocentric(kSourceEllipsoid, B, L, h, X, Y, Z);
     SevenParamShift(X, Y, Z, Xs, Ys, Zs);
-    if (!GeodeticFromGeocentric(kTargetEllipsoid, Xs, Ys, Zs, Bt, Lt, hh)) return false;
+    if (!GeodeticFromGeocentric(Shape(kTargetEllipsoid), Xs, Ys, Zs, Bt, Lt, hh)) return false;
     if (projected) {
-      GaussForwardRadians(kTargetEllipsoid, Bt, Lt, n, e);
+      GaussKrugerForward(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), Bt, Lt, n, e);
     } else {
       e = Lt * kRadToDeg;
       n = Bt * kRadToDeg;
@@ -94,7 +94,8 @@ bool CCoordTransform::GeographicToPlane(double lon, double lat, double h, double
 bool CCoordTransform::PlaneToTargetRadians(double north, double east, double& B,
                                            double& L) const {
   if (m_proj.kind != kProjectionNone)
-    return GaussInverseRadians(kTargetEllipsoid, north, east, B, L) == kGaussOk;
+    return GaussKrugerInverse(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), north, east, B,
+                              L);
   // Without a projection the plane holds decimal degrees; they pass through
   // the packed form as every stored angle does.
   B = DmsToRadians(DegreesToDms(north));
@@ -110,16 +111,18 @@ bool CCoordTransform::PlaneToGeographic(double east, double north, double h, dou
 
   if (m_target.type == kEllipsoidWgs84) {
     if (m_proj.kind != kProjectionNone) {
-      if (GaussInverseRadians(kTargetEllipsoid, north, east, B, L) != kGaussOk) return false;
+      if (!GaussKrugerInverse(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), north, east, B,
+                              L))
+        return false;
       lo = L * kRadToDeg;
       la = B * kRadToDeg;
     }
   } else if (m_method == kMethodSeven) {
     double X, Y, Z, Xs, Ys, Zs;
     if (!PlaneToTargetRadians(north, east, B, L)) return false;
-    GeocentricFromRadians(kTargetEllipsoid, B, L, h, Xs, Ys, Zs);
+    GeocentricFromGeodetic(Shape(kTargetEllipsoid), B, L, h, Xs, Ys, Zs);
     SevenParamShiftInverse(Xs, Ys, Zs, X, Y, Z);
-    if (!GeodeticFromGeocentric(kSourceEllipsoid, X, Y, Z, B, L, hh)) return false;
+    if (!GeodeticFromGeocentric(Shape(kSourceEllipsoid), X, Y, Z, B, L, hh)) return false;
     lo = L * kRadToDeg;
     la = B * kRadToDeg;
   } else if (m_method == kMethodFour) {
@@ -128,7 +131,8 @@ bool CCoordTransform::PlaneToGeographic(double east, double north, double h, dou
     la = x;
     lo = y;
     if (m_proj.kind != kProjectionNone) {
-      if (GaussInverseRadians(kSourceEllipsoid, x, y, B, L) != kGaussOk) return false;
+      if (!GaussKrugerInverse(Shape(kSourceEllipsoid), Origin(kSourceEllipsoid), x, y, B, L))
+        return false;
       lo = L * kRadToDeg;
       la = B * kRadToDeg;
     }

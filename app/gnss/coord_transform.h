@@ -8,6 +8,7 @@
 #include "control_point.h"
 #include "ellipsoid_param.h"
 #include "ellipsoid_shape.h"
+#include "gauss_kruger.h"
 #include "projection_param.h"
 
 class Geo_string;
@@ -132,18 +133,10 @@ class CCoordTransform {
 
  private:
   const EllipsoidShape& Shape(int selector) const;
-  double OriginArc(int selector) const;
+  const GaussKrugerOrigin& Origin(int selector) const;
   // Recomputes what the formulas derive from the ellipsoids and the
   // projection; every change of either goes through it.
   void UpdateDerived();
-  // The steps in radians, which the chains use between two steps instead
-  // of a round trip through the packed form.
-  int GaussForwardRadians(int selector, double B, double L, double& north, double& east) const;
-  int GaussInverseRadians(int selector, double north, double east, double& B, double& L) const;
-  void GeocentricFromRadians(int selector, double B, double L, double h, double& x, double& y,
-                             double& z) const;
-  bool GeodeticFromGeocentric(int selector, double x, double y, double z, double& B, double& L,
-                              double& h) const;
   // Plane (north, east) to latitude and longitude in radians on the target,
   // as the projection kind says.
   bool PlaneToTargetRadians(double north, double east, double& B, double& L) const;
@@ -164,11 +157,5 @@ class CCoordTransform {
   // Derived from the fields above by UpdateDerived, so that a conversion
   // computes nothing that depends only on the parameters.
   EllipsoidShape m_shape[2];        // source and target, by selector
-  double m_centralMeridian = 0;     // radians
-  double m_originArc[2] = {0, 0};   // meridian arc to the latitude of origin, by selector
+  GaussKrugerOrigin m_origin[2];    // the projection on each of them, by selector
 };
-
-// One-off Gauss-Krueger projection on WGS 84 with the given packed central
-// meridian, origin latitude 0, false northing 0 and false easting 500000.
-void GaussProjectPoint(double centralMeridian, double lat, double lon, double& north,
-                       double& east);

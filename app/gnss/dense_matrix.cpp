@@ -14,7 +14,7 @@ bool Holds(const Matrix& M, int rows, int cols) {
 }
 
 template <typename Op>
-bool ElementWise(const Matrix& A, const Matrix& B, Matrix& C, int m, int n, Op op) {
+bool ElementWise(const Matrix& A, const Matrix& B, int m, int n, Matrix& C, Op op) {
   if (!Holds(A, m, n) || !Holds(B, m, n)) return false;
   Matrix out(A.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = op(A[i], B[i]);
@@ -46,12 +46,12 @@ bool MatrixTranspose(const Matrix& A, int m, int n, Matrix& T) {
   return true;
 }
 
-bool MatrixAdd(const Matrix& A, const Matrix& B, Matrix& C, int m, int n) {
-  return ElementWise(A, B, C, m, n, [](double a, double b) { return a + b; });
+bool MatrixAdd(const Matrix& A, const Matrix& B, int m, int n, Matrix& C) {
+  return ElementWise(A, B, m, n, C, [](double a, double b) { return a + b; });
 }
 
-bool MatrixSubtract(const Matrix& A, const Matrix& B, Matrix& C, int m, int n) {
-  return ElementWise(A, B, C, m, n, [](double a, double b) { return a - b; });
+bool MatrixSubtract(const Matrix& A, const Matrix& B, int m, int n, Matrix& C) {
+  return ElementWise(A, B, m, n, C, [](double a, double b) { return a - b; });
 }
 
 int MatrixInverse(Matrix& A, int n, double relativePivot) {

@@ -1,10 +1,10 @@
 // Gauss-Krueger projection by its series in the longitude difference. The
 // central meridian alone decides the projection: the longitude difference
 // is not reduced into a zone, and the record's scale factor is not applied.
+#include "gauss_kruger.h"
+
 #include <cmath>
 
-#include "coord_transform.h"
-#include "ellipsoid_shape.h"
 #include "packed_angle.h"
 
 namespace {
@@ -26,17 +26,19 @@ double FootpointStart(const EllipsoidShape& e, double mu) {
 }
 }  // namespace
 
-int CCoordTransform::GaussForward(int selector, double lat, double lon, double& north,
-                                  double& east) const {
-  return GaussForwardRadians(selector, DmsToRadians(lat), DmsToRadians(lon), north, east);
+GaussKrugerOrigin::GaussKrugerOrigin(const EllipsoidShape& shape, const ProjectionParam& proj)
+    : centralMeridian(DmsToRadians(proj.centralMeridian)),
+      falseNorthing(proj.falseNorthing),
+      falseEasting(proj.falseEasting) {
+  // Nearly always 0: the latitude of origin is the equator.
+  const double origin = DmsToRadians(proj.originLatitude);
+  originArc = origin == 0 ? 0 : shape.MeridianArc(origin);
 }
 
-int CCoordTransform::GaussForwardRadians(int selector, double B, double L, double& north,
-                                         double& east) const {
-  if (m_proj.kind == kProjectionNone) return kGaussNoProjection;
-  const EllipsoidShape& e = Shape(selector);
-  const double l = L - m_centralMeridian;
-  const double S0 = OriginArc(selector);
+void GaussKrugerForward(const EllipsoidShape& e, const GaussKrugerOrigin& origin, double B,
+                        double L, double& north, double& east) {
+  const double l = L - origin.centralMeridian;
+  const double S0 = origin.originArc;
   const double sinB = std::sin(B), cosB = std::cos(B);
   const double q = l * cosB, q2 = q * q;
   const double t = sinB / cosB, t2 = t * t, t4 = t2 * t2;
@@ -44,38 +46,24 @@ int CCoordTransform::GaussForwardRadians(int selector, double B, double L, doubl
   const double N = e.a / std::sqrt(1 - e.e2 * sinB * sinB);
   north = e.MeridianArc(B) - S0 +
           N * t *
-              (q2 / 2 + (5 - t2 + 9 * n2 + 4 * n4) * q2 * q2 * 0.041666666666666664 +
-               (61 - 58 * t2 + t4) * q2 * q2 * q2 * 0.001388888888888889) +
-          m_proj.falseNorthing;
-  east = N * (q + (1 - t2 + n2) * q2 * q * 0.16666666666666666 +
-              (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2) * q2 * q2 * q * 0.008333333333333333) +
-         m_proj.falseEasting;
-  return kGaussOk;
+              (q2 / 2 + (5 - t2 + 9 * n2 + 4 * n4) * q2 * q2 * (1.0 / 24) +
+               (61 - 58 * t2 + t4) * q2 * q2 * q2 * (1.0 / 720)) +
+          origin.falseNorthing;
+  east = N * (q + (1 - t2 + n2) * q2 * q * (1.0 / 6) +
+              (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2) * q2 * q2 * q * (1.0 / 120)) +
+         origin.falseEasting;
 }
 
-int CCoordTransform::GaussInverse(int selector, double north, double east, double& lat,
-                                  double& lon) const {
-  double B, L;
-  const int result = GaussInverseRadians(selector, north, east, B, L);
-  if (result != kGaussOk) return result;
-  lat = RadiansToDms(B);
-  lon = RadiansToDms(L);
-  return kGaussOk;
-}
-
-int CCoordTransform::GaussInverseRadians(int selector, double north, double east, double& lat,
-                                         double& lon) const {
-  if (m_proj.kind == kProjectionNone) return kGaussNoProjection;
-  if (!std::isfinite(north) || !std::isfinite(east)) return kGaussNoSolution;
-  const EllipsoidShape& e = Shape(selector);
-  const double X =
-      OriginArc(selector) + (north - m_proj.falseNorthing);
-  const double y = east - m_proj.falseEasting;
+bool GaussKrugerInverse(const EllipsoidShape& e, const GaussKrugerOrigin& origin, double north,
+                        double east, double& lat, double& lon) {
+  if (!std::isfinite(north) || !std::isfinite(east)) return false;
+  const double X = origin.originArc + (north - origin.falseNorthing);
+  const double y = east - origin.falseEasting;
 
   const double slope = e.arcScale * e.c0;
   double Bf = FootpointStart(e, X / slope);
   for (int step = 0;; ++step) {
-    if (step == kMaxFootpointSteps) return kGaussNoSolution;
+    if (step == kMaxFootpointSteps) return false;
     const double next = Bf - (e.MeridianArc(Bf) - X) / slope;
     const bool settled = std::fabs(next - Bf) <= kFootpointTolerance;
     Bf = next;
@@ -95,24 +83,23 @@ int CCoordTransform::GaussInverseRadians(int selector, double north, double east
   const double B = Bf - t * 0.5 * iM * iN * y2 +
                    t * (1.0 / 24) * iM * iN * iN2 * (5 + 3 * t2 + n2 - 9 * n2 * t2) * y2 * y2 -
                    t * (1.0 / 720) * iM * iN * iN2 * iN2 * (61 + 90 * t2 + 45 * t4) * y2 * y2 * y2;
-  const double L = m_centralMeridian + y * iN * iCos -
+  const double L = origin.centralMeridian + y * iN * iCos -
                    (1 + 2 * t2 + n2) * y2 * y * (1.0 / 6) * iN * iN2 * iCos +
                    (5 + 28 * t2 + 24 * t4 + 6 * n2 + 8 * n2 * t2) * y2 * y2 * y * (1.0 / 120) * iN *
                        iN2 * iN2 * iCos;
   lat = B;
   lon = L;
-  return kGaussOk;
+  return true;
 }
 
 void GaussProjectPoint(double centralMeridian, double lat, double lon, double& north,
                        double& east) {
-  CCoordTransform t;
   ProjectionParam p;
-  p.kind = kProjectionGauss;
   p.centralMeridian = centralMeridian;
   p.originLatitude = 0;
   p.falseNorthing = 0;
   p.falseEasting = 500000;
-  t.SetProjParam(p);
-  t.GaussForward(kSourceEllipsoid, lat, lon, north, east);
+  const EllipsoidShape wgs84{EllipsoidParam(kEllipsoidWgs84)};
+  GaussKrugerForward(wgs84, GaussKrugerOrigin(wgs84, p), DmsToRadians(lat), DmsToRadians(lon),
+                     north, east);
 }

@@ -1,10 +1,8 @@
-// Geodetic (packed latitude, longitude, ellipsoidal height) to geocentric
+// Geodetic (latitude, longitude, ellipsoidal height) to geocentric
 // (earth-centred X, Y, Z in metres) and back.
-#include <cmath>
+#include "geocentric.h"
 
-#include "coord_transform.h"
-#include "ellipsoid_shape.h"
-#include "packed_angle.h"
+#include <cmath>
 
 namespace {
 // The latitude iteration settles in a handful of steps near the earth's
@@ -13,14 +11,8 @@ constexpr int kMaxLatitudeSteps = 50;
 constexpr double kLatitudeTolerance = 1e-12;
 }  // namespace
 
-void CCoordTransform::GeodeticToGeocentric(int selector, double lat, double lon, double h,
-                                           double& x, double& y, double& z) const {
-  GeocentricFromRadians(selector, DmsToRadians(lat), DmsToRadians(lon), h, x, y, z);
-}
-
-void CCoordTransform::GeocentricFromRadians(int selector, double B, double L, double h,
-                                            double& x, double& y, double& z) const {
-  const EllipsoidShape& e = Shape(selector);
+void GeocentricFromGeodetic(const EllipsoidShape& e, double B, double L, double h, double& x,
+                            double& y, double& z) {
   const double sinB = std::sin(B), cosB = std::cos(B);
   const double N = e.a / std::sqrt(1 - e.e2 * sinB * sinB);
   x = (N + h) * cosB * std::cos(L);
@@ -28,19 +20,9 @@ void CCoordTransform::GeocentricFromRadians(int selector, double B, double L, do
   z = (N * (1 - e.e2) + h) * sinB;
 }
 
-bool CCoordTransform::GeocentricToGeodetic(int selector, double x, double y, double z,
-                                           double& lat, double& lon, double& h) const {
-  double B, L;
-  if (!GeodeticFromGeocentric(selector, x, y, z, B, L, h)) return false;
-  lat = RadiansToDms(B);
-  lon = RadiansToDms(L);
-  return true;
-}
-
-bool CCoordTransform::GeodeticFromGeocentric(int selector, double x, double y, double z,
-                                             double& lat, double& lon, double& h) const {
+bool GeodeticFromGeocentric(const EllipsoidShape& shape, double x, double y, double z,
+                            double& lat, double& lon, double& h) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
-  const EllipsoidShape& shape = Shape(selector);
   const double a = shape.a, b = shape.b, e2 = shape.e2f;
   const double p = std::sqrt(x * x + y * y);
 

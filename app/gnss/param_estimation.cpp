@@ -5,6 +5,7 @@
 #include <new>
 
 #include "coord_transform.h"
+#include "geocentric.h"
 #include "householder_qr.h"
 #include "packed_angle.h"
 #include "platform_debug.h"
@@ -54,7 +55,7 @@ bool CCoordTransform::ControlPointGeocentric(const ControlPoint& p, double targe
   if (!std::isfinite(p.h) || !std::isfinite(p.B) || !std::isfinite(p.L) ||
       !std::isfinite(p.H) || !PlaneToTargetRadians(p.north, p.east, B, L))
     return false;
-  GeocentricFromRadians(kTargetEllipsoid, B, L, p.h, target[0], target[1], target[2]);
+  GeocentricFromGeodetic(Shape(kTargetEllipsoid), B, L, p.h, target[0], target[1], target[2]);
   GeodeticToGeocentric(kSourceEllipsoid, p.B, p.L, p.H, source[0], source[1], source[2]);
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(target[i]) || !std::isfinite(source[i])) return false;

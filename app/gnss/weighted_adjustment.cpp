@@ -48,12 +48,12 @@ int LeastSquaresSolve(int iterations, int m, int u, const Matrix& A, const Matri
   Matrix x = X, AX, l, dX, AdX, V;
   for (int it = 0; it < iterations; ++it) {
     MatrixMultiply(A, x, m, u, 1, AX);
-    MatrixAdd(AX, S, AX, m, 1);
-    MatrixSubtract(L, AX, l, m, 1);
+    MatrixAdd(AX, S, m, 1, AX);
+    MatrixSubtract(L, AX, m, 1, l);
     MatrixMultiply(K, l, u, m, 1, dX);
-    MatrixAdd(x, dX, x, u, 1);
+    MatrixAdd(x, dX, u, 1, x);
     MatrixMultiply(A, dX, m, u, 1, AdX);
-    MatrixSubtract(AdX, l, V, m, 1);
+    MatrixSubtract(AdX, l, m, 1, V);
   }
 
   double sigma0 = 0;

@@ -9,6 +9,8 @@
 
 #include "coord_transform.h"
 #include "geo_angles.h"
+#include "gauss_kruger.h"
+#include "geocentric.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
 #include "target_transform.h"
@@ -162,6 +164,72 @@ TEST(CoordChain, SevenParametersAgainstProjPipeline) {
     EXPECT_NEAR((lon - g.lon) * kMetresPerDegree * std::cos(g.lat * kDegToRad), 0, 0.002)
         << g.lon << " " << g.lat;
     EXPECT_NEAR(hh, g.h, 0.002) << g.lon << " " << g.lat;
+  }
+}
+
+// The chains are the free formulas composed on the two shapes, to the last
+// bit, so whoever runs the formulas alone gets what a chain gives: the
+// seven-parameter chain uses geocentric on both shapes and Gauss-Krueger on
+// the target, the four-parameter chain Gauss-Krueger on the source. The
+// latitude of origin and false northing are set so the origin counts too.
+TEST(CoordChain, ComposesTheFreeFormulas) {
+  constexpr double kRadToDeg = 180 / M_PI;
+  ProjectionParam proj;
+  proj.kind = kProjectionGauss;
+  proj.originLatitude = 23.3;
+  proj.falseNorthing = -200;
+  const EllipsoidShape wgs84{EllipsoidParam(kEllipsoidWgs84)};
+  const GaussKrugerOrigin wgs84Origin(wgs84, proj);
+
+  CCoordTransform seven = Target(kEllipsoidBeijing1954, kProjectionGauss);
+  seven.SetProjParam(proj);
+  seven.SetTransPara(L"0,100,-87.5,-62.3,0.000004,-0.000005,0.000003,1.0000032,0,0,0,0,");
+  const EllipsoidShape krass{EllipsoidParam(kEllipsoidBeijing1954)};
+  const GaussKrugerOrigin krassOrigin(krass, proj);
+
+  CCoordTransform four = Target(kEllipsoidXian1980, kProjectionGauss);
+  four.SetProjParam(proj);
+  four.SetTransPara(L"1,0,0,0,0,0,0,1,-35.2,81.7,0.000003,1.000004,");
+
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> lonOf(114, 120), latOf(-80, 80), hOf(-100, 5000);
+  for (int i = 0; i < 10000; ++i) {
+    const Geo g = {lonOf(random), latOf(random), hOf(random)};
+    const double B0 = DmsToRadians(DegreesToDms(g.lat)), L0 = DmsToRadians(DegreesToDms(g.lon));
+    double X, Y, Z, Xs, Ys, Zs, B, L, h, north, east;
+
+    GeocentricFromGeodetic(wgs84, B0, L0, g.h, X, Y, Z);
+    seven.SevenParamShift(X, Y, Z, Xs, Ys, Zs);
+    ASSERT_TRUE(GeodeticFromGeocentric(krass, Xs, Ys, Zs, B, L, h));
+    GaussKrugerForward(krass, krassOrigin, B, L, north, east);
+    double e, n, hh;
+    ASSERT_TRUE(seven.GeographicToPlane(g.lon, g.lat, g.h, e, n, hh));
+    ASSERT_EQ(e, east) << g.lon << " " << g.lat;
+    ASSERT_EQ(n, north) << g.lon << " " << g.lat;
+    ASSERT_EQ(hh, h) << g.lon << " " << g.lat;
+
+    ASSERT_TRUE(GaussKrugerInverse(krass, krassOrigin, north, east, B, L));
+    GeocentricFromGeodetic(krass, B, L, h, Xs, Ys, Zs);
+    seven.SevenParamShiftInverse(Xs, Ys, Zs, X, Y, Z);
+    ASSERT_TRUE(GeodeticFromGeocentric(wgs84, X, Y, Z, B, L, h));
+    double lon, lat;
+    ASSERT_TRUE(seven.PlaneToGeographic(e, n, hh, lon, lat, hh));
+    ASSERT_EQ(lon, L * kRadToDeg) << g.lon << " " << g.lat;
+    ASSERT_EQ(lat, B * kRadToDeg) << g.lon << " " << g.lat;
+    ASSERT_EQ(hh, h) << g.lon << " " << g.lat;
+
+    double x, y;
+    GaussKrugerForward(wgs84, wgs84Origin, B0, L0, x, y);
+    four.PlaneSimilarity(x, y, north, east);
+    ASSERT_TRUE(four.GeographicToPlane(g.lon, g.lat, g.h, e, n, hh));
+    ASSERT_EQ(e, east) << g.lon << " " << g.lat;
+    ASSERT_EQ(n, north) << g.lon << " " << g.lat;
+
+    four.PlaneSimilarityInverse(north, east, x, y);
+    ASSERT_TRUE(GaussKrugerInverse(wgs84, wgs84Origin, x, y, B, L));
+    ASSERT_TRUE(four.PlaneToGeographic(e, n, hh, lon, lat, hh));
+    ASSERT_EQ(lon, L * kRadToDeg) << g.lon << " " << g.lat;
+    ASSERT_EQ(lat, B * kRadToDeg) << g.lon << " " << g.lat;
   }
 }
 

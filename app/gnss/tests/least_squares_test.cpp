@@ -49,9 +49,9 @@ TEST(DenseMatrix, ElementaryRoutines) {
   EXPECT_EQ(C, (Matrix{7, -1, 16, -1}));
   ASSERT_TRUE(MatrixTranspose(A, 2, 3, C));
   EXPECT_EQ(C, (Matrix{1, 4, 2, 5, 3, 6}));
-  ASSERT_TRUE(MatrixAdd(A, A, C, 2, 3));
+  ASSERT_TRUE(MatrixAdd(A, A, 2, 3, C));
   EXPECT_EQ(C, (Matrix{2, 4, 6, 8, 10, 12}));
-  ASSERT_TRUE(MatrixSubtract(A, Matrix(6, 1.0), C, 3, 2));
+  ASSERT_TRUE(MatrixSubtract(A, Matrix(6, 1.0), 3, 2, C));
   EXPECT_EQ(C, (Matrix{0, 1, 2, 3, 4, 5}));
 
   // Counts that do not match the values are refused, the output untouched.
@@ -59,8 +59,8 @@ TEST(DenseMatrix, ElementaryRoutines) {
   EXPECT_FALSE(MatrixMultiply(A, B, 2, 3, 3, C));
   EXPECT_FALSE(MatrixMultiply(A, B, 3, 3, 2, C));
   EXPECT_FALSE(MatrixTranspose(A, 2, 2, C));
-  EXPECT_FALSE(MatrixAdd(A, Matrix(5, 1.0), C, 2, 3));
-  EXPECT_FALSE(MatrixSubtract(A, A, C, -2, -3));
+  EXPECT_FALSE(MatrixAdd(A, Matrix(5, 1.0), 2, 3, C));
+  EXPECT_FALSE(MatrixSubtract(A, A, -2, -3, C));
   Matrix notSquare = A;
   EXPECT_EQ(MatrixInverse(notSquare, 2), 0);
   EXPECT_EQ(C, (Matrix{42}));
