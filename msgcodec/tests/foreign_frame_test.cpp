@@ -73,7 +73,7 @@ std::vector<FollowCase> FollowCases() {
   };
 }
 
-TEST(ForeignFrame, EndsTheCallBehindAFailedFrameUnlessItIsTheClasss) {
+TEST(ForeignFrame, EndsTheCallBehindAFailedFrameUnlessOfTheSameClass) {
   for (const FollowCase& c : FollowCases()) {
     SCOPED_TRACE(std::string(c.className) + ", " + c.what + ", then " + c.nextClass);
     auto parser = FindParser(c.className)->make();

@@ -11,8 +11,9 @@
 //   c & 0x80   the next (c & 0x1F) + 1 input bytes as they are
 //   otherwise  a frame with a readable head: type and size from kShapes
 //              (size 0: 15 to 1414 bytes from the next two input bytes),
-//              header and body from the input; a correct checksum when
-//              c & 0x20, a closing brace when c & 0x40.
+//              the rest of the header and the body from the input; the
+//              checksum from the input unless c & 0x20, the closing byte
+//              unless c & 0x40.
 
 #include <algorithm>
 #include <cstddef>
@@ -52,10 +53,6 @@ private:
   size_t at = 0;
 };
 
-void putBE(std::vector<uint8_t>& f, size_t off, uint32_t v, size_t width) {
-  for (size_t i = width; i-- > 0; v >>= 8) f[off + i] = uint8_t(v);
-}
-
 std::vector<uint8_t> bytesAhead(Input in) {
   std::vector<uint8_t> out;
   while (in.more()) {
@@ -67,17 +64,12 @@ std::vector<uint8_t> bytesAhead(Input in) {
     const Shape& s = kShapes[(c & 0x1F) % std::size(kShapes)];
     uint32_t size = s.size;
     if (size == 0) size = 15 + ((in.next() << 8) | in.next()) % 1400;
-    std::vector<uint8_t> f(size);
-    for (uint8_t& b : f) b = in.next();
-    f[0] = 0x7B;
-    putBE(f, 1, size - 3, 4);
-    putBE(f, 5, s.type, 2);
-    if (c & 0x20) {
-      uint8_t x = 0;
-      for (size_t i = 1; i + 2 < size; ++i) x ^= f[i];
-      f[size - 2] = x;
-    }
-    if (c & 0x40) f[size - 1] = 0x7D;
+    const uint16_t seq = in.next(), idFrom = in.next(), idTo = in.next();
+    std::vector<uint8_t> body(size - 15);
+    for (uint8_t& b : body) b = in.next();
+    std::vector<uint8_t> f = makeFrame(s.type, body, seq, idFrom, idTo);
+    if (!(c & 0x20)) f[size - 2] = in.next();
+    if (!(c & 0x40)) f[size - 1] = in.next();
     out.insert(out.end(), f.begin(), f.end());
   }
   return out;

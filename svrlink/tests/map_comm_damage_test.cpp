@@ -15,11 +15,6 @@ std::vector<uint8_t> cat(const std::vector<std::vector<uint8_t>>& frames) {
   return all;
 }
 
-std::vector<uint8_t> badChecksum(std::vector<uint8_t> f) {
-  f[f.size() - 2] ^= 0x5A;
-  return f;
-}
-
 // Task data (type 6 or 102): value1, the task name, the data length as
 // declared, then the data.
 std::vector<uint8_t> taskData(uint16_t type, const std::vector<uint8_t>& data,

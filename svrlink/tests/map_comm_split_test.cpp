@@ -20,10 +20,6 @@ const std::vector<uint8_t> kKeepAlive = makeFrame(18, {}, 77);
 // A message acknowledgement (type 21): 287 bytes.
 const std::vector<uint8_t> kConfirm = makeFrame(21, std::vector<uint8_t>(272, 0));
 
-std::vector<uint8_t> badChecksum(std::vector<uint8_t> f) {
-  f[f.size() - 2] ^= 0xFF;
-  return f;
-}
 std::vector<uint8_t> badClose(std::vector<uint8_t> f) {
   f.back() = 0x5D;
   return f;

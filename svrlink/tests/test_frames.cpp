@@ -22,6 +22,11 @@ std::vector<uint8_t> makeFrame(uint16_t type, const std::vector<uint8_t>& body, 
   return frame;
 }
 
+std::vector<uint8_t> badChecksum(std::vector<uint8_t> frame) {
+  frame[frame.size() - 2] ^= 0xFF;
+  return frame;
+}
+
 namespace {
 
 std::string text(const char* field, size_t width) {

@@ -27,6 +27,9 @@ struct Body {
 std::vector<uint8_t> makeFrame(uint16_t type, const std::vector<uint8_t>& body,
                                uint16_t seq = 1, uint16_t idFrom = 1000, uint16_t idTo = 0x0102);
 
+// The frame with its checksum byte spoiled.
+std::vector<uint8_t> badChecksum(std::vector<uint8_t> frame);
+
 // One random frame of a mix of kinds (login answers, keep-alives, position
 // lists, task data and gathered features, from both id ranges) and the
 // digest its decoded record must give.
