@@ -81,18 +81,18 @@ inline void StoreLE(unsigned char* bytes, T value) {
 // coordinate through here.
 class ByteReader {
 public:
-  ByteReader(const unsigned char* data, size_t size) : data_(data), size_(size) {}
-  void SetBigEndian(bool big) { big_ = big; }
+  ByteReader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
+  void SetBigEndian(bool big) { m_big = big; }
 
   // The next `count` bytes where they lie, passed over; null when fewer
   // remain.
   const unsigned char* Take(uint64_t count) {
-    const unsigned char* at = data_ + offset_;
+    const unsigned char* at = m_data + m_offset;
     return Skip(count) ? at : nullptr;
   }
   bool Skip(uint64_t count) {
     if (count > Left()) return false;
-    offset_ += static_cast<size_t>(count);
+    m_offset += static_cast<size_t>(count);
     return true;
   }
 
@@ -103,32 +103,32 @@ public:
   // A NUL-terminated text and its length without the terminator, passed
   // over; null when no terminator lies in what is left.
   const char* Text(size_t& length) {
-    const void* end = Left() != 0 ? std::memchr(data_ + offset_, 0, Left()) : nullptr;
+    const void* end = Left() != 0 ? std::memchr(m_data + m_offset, 0, Left()) : nullptr;
     if (!end) return nullptr;
-    const char* text = reinterpret_cast<const char*>(data_ + offset_);
-    length = static_cast<size_t>(static_cast<const unsigned char*>(end) - (data_ + offset_));
-    offset_ += length + 1;
+    const char* text = reinterpret_cast<const char*>(m_data + m_offset);
+    length = static_cast<size_t>(static_cast<const unsigned char*>(end) - (m_data + m_offset));
+    m_offset += length + 1;
     return text;
   }
 
   // Whether `count` items of `width` bytes fit in what is left (no overflow).
   bool Holds(uint64_t count, uint64_t width) const { return count <= Left() / width; }
-  size_t Left() const { return size_ - offset_; }
-  size_t Offset() const { return offset_; }
+  size_t Left() const { return m_size - m_offset; }
+  size_t Offset() const { return m_offset; }
 
 private:
   template <class T>
   bool Number(T& value) {
     const unsigned char* at = Take(sizeof(T));
     if (!at) return false;
-    value = big_ ? LoadBE<T>(at) : LoadLE<T>(at);
+    value = m_big ? LoadBE<T>(at) : LoadLE<T>(at);
     return true;
   }
 
-  const unsigned char* data_;  // not owned
-  size_t size_;                // bytes in the block
-  size_t offset_ = 0;          // next byte to read
-  bool big_ = false;           // numbers stored most significant byte first
+  const unsigned char* m_data;  // not owned
+  size_t m_size;                // bytes in the block
+  size_t m_offset = 0;          // next byte to read
+  bool m_big = false;           // numbers stored most significant byte first
 };
 
 }  // namespace korvath_map

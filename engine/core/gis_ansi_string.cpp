@@ -12,20 +12,20 @@ int Gis_AnsiString::HandOutCopy(const std::string& text, ITF_AnsiString** out) {
 
 int Gis_AnsiString::Clone(ITF_Obj** out) {
   if (!out) return 0;
-  return HandOut(new (std::nothrow) Gis_AnsiString(text_), out);
+  return HandOut(new (std::nothrow) Gis_AnsiString(m_text), out);
 }
 
 uint32_t Gis_AnsiString::Save(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? WriteString(stream, text_) : 0;
+  return stream ? WriteString(stream, m_text) : 0;
 }
 
 uint32_t Gis_AnsiString::Load(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? ReadString(stream, text_) : 0;
+  return stream ? ReadString(stream, m_text) : 0;
 }
 
 void Gis_AnsiString::Set(const char* text) {
   if (!text) return;
-  text_ = std::string(text);  // a copy first: text may point into text_
+  m_text = std::string(text);  // a copy first: text may point into m_text
 }
 
 }  // namespace korvath_map

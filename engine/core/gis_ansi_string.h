@@ -16,7 +16,7 @@ public:
                                               L"ITF_AnsiString", L"Gis_AnsiString"};
 
   Gis_AnsiString() = default;
-  explicit Gis_AnsiString(std::string text) : text_(std::move(text)) {}
+  explicit Gis_AnsiString(std::string text) : m_text(std::move(text)) {}
 
   // A new object holding `text`, with one reference for the caller.
   static int HandOutCopy(const std::string& text, ITF_AnsiString** out);
@@ -26,11 +26,11 @@ public:
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override;
 
   void Set(const char* text) override;
-  const char* Get() override { return text_.c_str(); }
-  uint32_t GetLength() override { return static_cast<uint32_t>(text_.size()); }
+  const char* Get() override { return m_text.c_str(); }
+  uint32_t GetLength() override { return static_cast<uint32_t>(m_text.size()); }
 
 private:
-  std::string text_;  // never holds a NUL byte
+  std::string m_text;  // never holds a NUL byte
 };
 
 }  // namespace korvath_map

@@ -13,8 +13,8 @@ public:
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Circle", L"Gis_Circle");
 
   Gis_Circle() = default;
-  Gis_Circle(const Gis_PointXYZ& center, double radius) : center_(center), radius_(radius) {}
-  Gis_Circle* Copy() const { return new (std::nothrow) Gis_Circle(center_, radius_); }
+  Gis_Circle(const Gis_PointXYZ& center, double radius) : m_center(center), m_radius(radius) {}
+  Gis_Circle* Copy() const { return new (std::nothrow) Gis_Circle(m_center, m_radius); }
 
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override;
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override;
@@ -24,16 +24,16 @@ public:
   int IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t mode) override;
   int Move(const double* dx, const double* dy) override;
 
-  void SetCenter(const Gis_PointXYZ* center) override { center_ = *center; }
-  void GetCenter(Gis_PointXYZ* out) override { *out = center_; }
-  void SetRadius(const double* radius) override { radius_ = *radius; }
-  void GetRadius(double* out) override { *out = radius_; }
+  void SetCenter(const Gis_PointXYZ* center) override { m_center = *center; }
+  void GetCenter(Gis_PointXYZ* out) override { *out = m_center; }
+  void SetRadius(const double* radius) override { m_radius = *radius; }
+  void GetRadius(double* out) override { *out = m_radius; }
   void GetArea(double* out) override;
   void GetPerimeter(double* out) override;
 
 private:
-  Gis_PointXYZ center_{0, 0, 0};
-  double radius_ = 0;
+  Gis_PointXYZ m_center{0, 0, 0};
+  double m_radius = 0;
 };
 
 }  // namespace korvath_map

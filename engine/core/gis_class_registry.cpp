@@ -2,8 +2,8 @@
 
 namespace korvath_map {
 
-_ClassFactory::_ClassFactory(const wchar_t* className) : className_(className) {
-  registered_ = RegisterFactory(GetClassRegistry(), this);
+_ClassFactory::_ClassFactory(const wchar_t* className) : m_className(className) {
+  m_registered = RegisterFactory(GetClassRegistry(), this);
 }
 
 Gis_ClassRegistry& GetClassRegistry() {

@@ -23,16 +23,16 @@ public:
   // not be made.
   virtual uint32_t CreateInstance(Gis_ObjPtr<ITF_Obj>* out) = 0;
 
-  const wchar_t* ClassName() const { return className_; }
-  uint32_t Registered() const { return registered_; }
+  const wchar_t* ClassName() const { return m_className; }
+  uint32_t Registered() const { return m_registered; }
 
 protected:
   explicit _ClassFactory(const wchar_t* className);
   ~_ClassFactory() = default;
 
 private:
-  const wchar_t* className_;  // static text of the library
-  uint32_t registered_ = 0;   // non-zero once registration succeeded
+  const wchar_t* m_className;  // static text of the library
+  uint32_t m_registered = 0;   // non-zero once registration succeeded
 };
 
 // Class name (compared exactly) to factory; the factories are not owned.

@@ -30,41 +30,41 @@ int Gis_ColumnInfo::Clone(ITF_Obj** out) {
   if (!out) return 0;
   auto* copy = new (std::nothrow) Gis_ColumnInfo();
   if (!copy) return 0;
-  copy->geometryKind_ = geometryKind_;
-  copy->scaleMode_ = scaleMode_;
-  copy->measureCode_ = measureCode_;
-  copy->referenceScale_ = referenceScale_;
-  std::memcpy(copy->reserved20_, reserved20_, sizeof reserved20_);
-  copy->extraValue_ = extraValue_;
-  copy->extraFirst_ = extraFirst_;
-  copy->extraSecond_ = extraSecond_;
-  copy->reserved76_ = reserved76_;
-  copy->reserved84_ = reserved84_;
-  copy->reserved88_ = reserved88_;
-  copy->reserved92_ = reserved92_;
+  copy->m_geometryKind = m_geometryKind;
+  copy->m_scaleMode = m_scaleMode;
+  copy->m_measureCode = m_measureCode;
+  copy->m_referenceScale = m_referenceScale;
+  std::memcpy(copy->m_reserved20, m_reserved20, sizeof m_reserved20);
+  copy->m_extraValue = m_extraValue;
+  copy->m_extraFirst = m_extraFirst;
+  copy->m_extraSecond = m_extraSecond;
+  copy->m_reserved76 = m_reserved76;
+  copy->m_reserved84 = m_reserved84;
+  copy->m_reserved88 = m_reserved88;
+  copy->m_reserved92 = m_reserved92;
   return HandOut(copy, out);
 }
 
 void Gis_ColumnInfo::GetExtraPair(double* first, double* second) {
-  if (first) *first = extraFirst_;
-  if (second) *second = extraSecond_;
+  if (first) *first = m_extraFirst;
+  if (second) *second = m_extraSecond;
 }
 
 uint32_t Gis_ColumnInfo::WriteBody(Gis_ObjPtr<ITF_StreamX> stream) {
   if (!stream) return 0;
   ByteWriter bytes(RecordSize);
-  bytes.U32(static_cast<uint32_t>(geometryKind_));
-  bytes.U32(static_cast<uint32_t>(scaleMode_));
-  bytes.U32(static_cast<uint32_t>(measureCode_));
-  bytes.F64(referenceScale_);
-  for (unsigned char b : reserved20_) bytes.U8(b);
-  bytes.F64(extraValue_);
-  bytes.F64(extraFirst_);
-  bytes.F64(extraSecond_);
-  bytes.F64(reserved76_);
-  bytes.U32(static_cast<uint32_t>(reserved84_));
-  bytes.U32(static_cast<uint32_t>(reserved88_));
-  bytes.F64(reserved92_);
+  bytes.U32(static_cast<uint32_t>(m_geometryKind));
+  bytes.U32(static_cast<uint32_t>(m_scaleMode));
+  bytes.U32(static_cast<uint32_t>(m_measureCode));
+  bytes.F64(m_referenceScale);
+  for (unsigned char b : m_reserved20) bytes.U8(b);
+  bytes.F64(m_extraValue);
+  bytes.F64(m_extraFirst);
+  bytes.F64(m_extraSecond);
+  bytes.F64(m_reserved76);
+  bytes.U32(static_cast<uint32_t>(m_reserved84));
+  bytes.U32(static_cast<uint32_t>(m_reserved88));
+  bytes.F64(m_reserved92);
   return bytes.WriteTo(stream.get());
 }
 
@@ -75,18 +75,18 @@ uint32_t Gis_ColumnInfo::ReadBody(Gis_ObjPtr<ITF_StreamX> stream) {
   if (got != RecordSize) return got;
   ByteReader in(record, RecordSize);
   uint32_t word = 0;
-  in.U32(word), geometryKind_ = static_cast<int32_t>(word);
-  in.U32(word), scaleMode_ = static_cast<int32_t>(word);
-  in.U32(word), measureCode_ = static_cast<int32_t>(word);
-  in.F64(referenceScale_);
-  for (unsigned char& b : reserved20_) in.U8(b);
-  in.F64(extraValue_);
-  in.F64(extraFirst_);
-  in.F64(extraSecond_);
-  in.F64(reserved76_);
-  in.U32(word), reserved84_ = static_cast<int32_t>(word);
-  in.U32(word), reserved88_ = static_cast<int32_t>(word);
-  in.F64(reserved92_);
+  in.U32(word), m_geometryKind = static_cast<int32_t>(word);
+  in.U32(word), m_scaleMode = static_cast<int32_t>(word);
+  in.U32(word), m_measureCode = static_cast<int32_t>(word);
+  in.F64(m_referenceScale);
+  for (unsigned char& b : m_reserved20) in.U8(b);
+  in.F64(m_extraValue);
+  in.F64(m_extraFirst);
+  in.F64(m_extraSecond);
+  in.F64(m_reserved76);
+  in.U32(word), m_reserved84 = static_cast<int32_t>(word);
+  in.U32(word), m_reserved88 = static_cast<int32_t>(word);
+  in.F64(m_reserved92);
   return got;
 }
 

@@ -23,32 +23,32 @@ public:
   uint32_t WriteBody(Gis_ObjPtr<ITF_StreamX> stream);
   uint32_t ReadBody(Gis_ObjPtr<ITF_StreamX> stream);
 
-  void SetGeometryKind(int32_t kind) override { geometryKind_ = kind; }
-  int32_t GetGeometryKind() override { return geometryKind_; }
-  void SetScaleMode(int32_t mode) override { scaleMode_ = mode; }
-  int32_t GetScaleMode() override { return scaleMode_; }
-  void SetMeasureCode(int32_t code) override { measureCode_ = code; }
-  int32_t GetMeasureCode() override { return measureCode_; }
-  void SetReferenceScale(double scale) override { referenceScale_ = scale; }
-  void GetReferenceScale(double* out) override { if (out) *out = referenceScale_; }
-  void SetExtraPair(double first, double second) override { extraFirst_ = first, extraSecond_ = second; }
+  void SetGeometryKind(int32_t kind) override { m_geometryKind = kind; }
+  int32_t GetGeometryKind() override { return m_geometryKind; }
+  void SetScaleMode(int32_t mode) override { m_scaleMode = mode; }
+  int32_t GetScaleMode() override { return m_scaleMode; }
+  void SetMeasureCode(int32_t code) override { m_measureCode = code; }
+  int32_t GetMeasureCode() override { return m_measureCode; }
+  void SetReferenceScale(double scale) override { m_referenceScale = scale; }
+  void GetReferenceScale(double* out) override { if (out) *out = m_referenceScale; }
+  void SetExtraPair(double first, double second) override { m_extraFirst = first, m_extraSecond = second; }
   void GetExtraPair(double* first, double* second) override;
-  void SetExtraValue(double value) override { extraValue_ = value; }
-  void GetExtraValue(double* out) override { if (out) *out = extraValue_; }
+  void SetExtraValue(double value) override { m_extraValue = value; }
+  void GetExtraValue(double* out) override { if (out) *out = m_extraValue; }
 
 private:
-  int32_t geometryKind_ = 0;          // 0: layer not usable
-  int32_t scaleMode_ = 0;             // < 0: layer not usable; 1: draw at the reference scale
-  int32_t measureCode_ = 0;           // map-unit code of the display transformation
-  double referenceScale_ = 2000.0;    // scale denominator
-  unsigned char reserved20_[32] = {}; // kept, never read
-  double extraValue_ = 0.01;
-  double extraFirst_ = 0.0;
-  double extraSecond_ = 0.0;
-  double reserved76_ = 0.0;           // kept, never read
-  int32_t reserved84_ = 0;
-  int32_t reserved88_ = 0;
-  double reserved92_ = 0.0;
+  int32_t m_geometryKind = 0;          // 0: layer not usable
+  int32_t m_scaleMode = 0;             // < 0: layer not usable; 1: draw at the reference scale
+  int32_t m_measureCode = 0;           // map-unit code of the display transformation
+  double m_referenceScale = 2000.0;    // scale denominator
+  unsigned char m_reserved20[32] = {}; // kept, never read
+  double m_extraValue = 0.01;
+  double m_extraFirst = 0.0;
+  double m_extraSecond = 0.0;
+  double m_reserved76 = 0.0;           // kept, never read
+  int32_t m_reserved84 = 0;
+  int32_t m_reserved88 = 0;
+  double m_reserved92 = 0.0;
 };
 
 }  // namespace korvath_map

@@ -7,11 +7,11 @@
 namespace korvath_map {
 
 void Gis_Envelope::GetArea(double* out) {
-  *out = std::fabs((rect_.top - rect_.bottom) * (rect_.right - rect_.left));
+  *out = std::fabs((m_rect.top - m_rect.bottom) * (m_rect.right - m_rect.left));
 }
 
 void Gis_Envelope::GetPerimeter(double* out) {
-  *out = (std::fabs(rect_.top - rect_.bottom) + std::fabs(rect_.right - rect_.left)) * 2;
+  *out = (std::fabs(m_rect.top - m_rect.bottom) + std::fabs(m_rect.right - m_rect.left)) * 2;
 }
 
 }  // namespace korvath_map

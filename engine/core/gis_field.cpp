@@ -16,57 +16,57 @@
 
 namespace korvath_map {
 
-Gis_Field::Gis_Field() : value_(new Gis_FieldValue()) {}
+Gis_Field::Gis_Field() : m_value(new Gis_FieldValue()) {}
 
 Gis_Field::Gis_Field(const wchar_t* name, int32_t type, int32_t userInt, uint8_t userFlag) : Gis_Field() {
   std::wstring trimmed = TrimSpaces(name ? name : L"");
   if (trimmed.empty()) return;
-  name_ = std::move(trimmed);
-  value_ = new Gis_FieldValue(type);
-  userInt_ = userInt;
-  userFlag_ = userFlag;
+  m_name = std::move(trimmed);
+  m_value = new Gis_FieldValue(type);
+  m_userInt = userInt;
+  m_userFlag = userFlag;
 }
 
 int Gis_Field::Clone(ITF_Obj** out) {
   if (!out) return 0;
   auto* copy = new (std::nothrow) Gis_Field();
   if (!copy) return 0;
-  copy->name_ = name_;
-  copy->userInt_ = userInt_;
-  copy->userFlag_ = userFlag_;
+  copy->m_name = m_name;
+  copy->m_userInt = m_userInt;
+  copy->m_userFlag = m_userFlag;
   ITF_FieldValue* value = nullptr;
-  if (GetDefaultValue(&value)) copy->value_.Adopt(value);
+  if (GetDefaultValue(&value)) copy->m_value.Adopt(value);
   return HandOut(copy, out);
 }
 
 uint32_t Gis_Field::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  WriteWString(stream, name_);
-  WriteI32(stream, userInt_);
-  WriteU8(stream, userFlag_);
-  value_->SaveObject(stream, nullptr);
+  WriteWString(stream, m_name);
+  WriteI32(stream, m_userInt);
+  WriteU8(stream, m_userFlag);
+  m_value->SaveObject(stream, nullptr);
   return span.Moved();
 }
 
 uint32_t Gis_Field::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  ReadWString(stream, name_);
-  ReadI32(stream, userInt_);
-  ReadU8(stream, userFlag_);
+  ReadWString(stream, m_name);
+  ReadI32(stream, m_userInt);
+  ReadU8(stream, m_userFlag);
   Gis_ObjPtr<ITF_Obj> loaded;
   LoadObject(stream, &loaded, nullptr);
   Gis_ObjPtr<ITF_FieldValue> value;
-  if (value.QueryFrom(loaded.get(), L"Gis_FieldValue")) value_ = value;
-  else value_ = new Gis_FieldValue();
+  if (value.QueryFrom(loaded.get(), L"Gis_FieldValue")) m_value = value;
+  else m_value = new Gis_FieldValue();
   return span.Moved();
 }
 
 int Gis_Field::GetDefaultValue(ITF_FieldValue** out) {
   if (!out) return 0;
   ITF_Obj* raw = nullptr;
-  if (!value_->Clone(&raw)) return 0;
+  if (!m_value->Clone(&raw)) return 0;
   Gis_ObjPtr<ITF_Obj> copy;
   copy.Adopt(raw);
   Gis_ObjPtr<ITF_FieldValue> typed;
@@ -77,7 +77,7 @@ int Gis_Field::GetDefaultValue(ITF_FieldValue** out) {
 
 int Gis_Field::SetDefaultValue(ITF_FieldValue* value) {
   if (!value) return 0;
-  value_ = value;
+  m_value = value;
   return 1;
 }
 

@@ -25,18 +25,18 @@ public:
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override;
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override;
 
-  const wchar_t* GetName() override { return name_.c_str(); }
-  int32_t GetType() override { return value_->GetType(); }
-  int32_t GetUserInt() override { return userInt_; }
-  uint8_t GetUserFlag() override { return userFlag_; }
+  const wchar_t* GetName() override { return m_name.c_str(); }
+  int32_t GetType() override { return m_value->GetType(); }
+  int32_t GetUserInt() override { return m_userInt; }
+  uint8_t GetUserFlag() override { return m_userFlag; }
   int GetDefaultValue(ITF_FieldValue** out) override;
   int SetDefaultValue(ITF_FieldValue* value) override;
 
 private:
-  std::wstring name_;
-  int32_t userInt_ = 0;
-  uint8_t userFlag_ = 0;
-  Gis_ObjPtr<ITF_FieldValue> value_;  // never null; its type is the field's
+  std::wstring m_name;
+  int32_t m_userInt = 0;
+  uint8_t m_userFlag = 0;
+  Gis_ObjPtr<ITF_FieldValue> m_value;  // never null; its type is the field's
 };
 
 }  // namespace korvath_map

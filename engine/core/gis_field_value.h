@@ -22,7 +22,7 @@ public:
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override;
 
   void SetType(int32_t type) override;
-  int32_t GetType() override { return type_; }
+  int32_t GetType() override { return m_type; }
   int SetInteger(int value) override;
   int GetInteger(int* out) override;
   int SetDouble(const double* value) override;
@@ -35,10 +35,10 @@ public:
 private:
   static bool HoldsBlock(int32_t type) { return type == kFieldText || type == kFieldBinary; }
 
-  int32_t type_ = kFieldNone;
-  unsigned char slot_[8] = {};  // number of types 1 to 4, little-endian at the start
-  bool hasBlock_ = false;       // types 5 and 6: whether block_ means anything
-  std::string block_;           // types 5 and 6: the stored bytes (text with its zero)
+  int32_t m_type = kFieldNone;
+  unsigned char m_slot[8] = {};  // number of types 1 to 4, little-endian at the start
+  bool m_hasBlock = false;       // types 5 and 6: whether m_block means anything
+  std::string m_block;           // types 5 and 6: the stored bytes (text with its zero)
 };
 
 }  // namespace korvath_map

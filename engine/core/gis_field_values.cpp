@@ -46,7 +46,7 @@ Gis_FieldValues::Gis_FieldValues(ITF_Fields* schema) {
     if (field->GetDefaultValue(&value)) held.Adopt(value);
     else held = new Gis_FieldValue();
     held->SetType(field->GetType());
-    values_.push_back(held);
+    m_values.push_back(held);
   }
 }
 
@@ -54,7 +54,7 @@ int Gis_FieldValues::Clone(ITF_Obj** out) {
   if (!out) return 0;
   auto* copy = new (std::nothrow) Gis_FieldValues();
   if (!copy) return 0;
-  for (auto& value : values_) copy->values_.push_back(CopyOf(value.get()));
+  for (auto& value : m_values) copy->m_values.push_back(CopyOf(value.get()));
   return HandOut(copy, out);
 }
 
@@ -62,14 +62,14 @@ uint32_t Gis_FieldValues::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
   WriteU32(stream, GetCount());
-  for (auto& value : values_) value->SaveObject(stream, nullptr);
+  for (auto& value : m_values) value->SaveObject(stream, nullptr);
   return span.Moved();
 }
 
 uint32_t Gis_FieldValues::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  values_.clear();
+  m_values.clear();
   uint32_t count = 0;
   if (!ReadU32(stream, count)) return span.Moved();
   for (uint32_t i = 0; i < count; ++i) {
@@ -80,7 +80,7 @@ uint32_t Gis_FieldValues::Load(ITF_StreamX* stream, Gis_PersistContext* context)
     // later can be found again: the list ends there.
     // The class name answers with the value's ITF_FieldValue interface.
     if (!value.QueryFrom(loaded.get(), L"Gis_FieldValue")) break;
-    values_.push_back(value);
+    m_values.push_back(value);
   }
   return span.Moved();
 }

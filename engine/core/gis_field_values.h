@@ -32,7 +32,7 @@ public:
   int GetDouble(uint32_t index, double* out) override;
   int SetString(uint32_t index, const char* text) override;
   const char* GetString(uint32_t index) override;
-  uint32_t GetCount() override { return static_cast<uint32_t>(values_.size()); }
+  uint32_t GetCount() override { return static_cast<uint32_t>(m_values.size()); }
 
   // Every value followed by one newline: numbers in decimal or "%f", texts
   // escaped. FromText sets the values from such a text, line by line.
@@ -47,9 +47,9 @@ public:
   static bool UnescapeText(const std::string& text, std::string& out);
 
 private:
-  ITF_FieldValue* At(uint32_t index) { return index < values_.size() ? values_[index].get() : nullptr; }
+  ITF_FieldValue* At(uint32_t index) { return index < m_values.size() ? m_values[index].get() : nullptr; }
 
-  std::vector<Gis_ObjPtr<ITF_FieldValue>> values_;  // each held with one reference
+  std::vector<Gis_ObjPtr<ITF_FieldValue>> m_values;  // each held with one reference
 };
 
 }  // namespace korvath_map

@@ -39,7 +39,7 @@ int Gis_Fields::Clone(ITF_Obj** out) {
   if (!out) return 0;
   auto* copy = new (std::nothrow) Gis_Fields();
   if (!copy) return 0;
-  for (auto& field : fields_) copy->fields_.push_back(CopyOf(field.get()));
+  for (auto& field : m_fields) copy->m_fields.push_back(CopyOf(field.get()));
   return HandOut(copy, out);
 }
 
@@ -47,14 +47,14 @@ uint32_t Gis_Fields::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
   WriteU32(stream, GetFieldCount());
-  for (auto& field : fields_) CopyOf(field.get())->SaveObject(stream, nullptr);
+  for (auto& field : m_fields) CopyOf(field.get())->SaveObject(stream, nullptr);
   return span.Moved();
 }
 
 uint32_t Gis_Fields::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  fields_.clear();
+  m_fields.clear();
   uint32_t count = 0;
   if (!ReadU32(stream, count)) return span.Moved();
   for (uint32_t i = 0; i < count; ++i) {
@@ -71,11 +71,11 @@ uint32_t Gis_Fields::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
 
 int Gis_Fields::AddFieldObject(ITF_Field* field) {
   if (!field || field->GetName()[0] == L'\0' || field->GetType() == kFieldNone) return 0;
-  for (auto& held : fields_)
+  for (auto& held : m_fields)
     if (std::wcscmp(held->GetName(), field->GetName()) == 0) return 0;
   Gis_ObjPtr<ITF_Field> copy = CopyOf(field);
   if (!copy) return 0;
-  fields_.push_back(copy);
+  m_fields.push_back(copy);
   return 1;
 }
 
@@ -102,16 +102,16 @@ int Gis_Fields::AddField(const wchar_t* name, int32_t type, int32_t userInt, uin
 }
 
 int Gis_Fields::RemoveField(uint32_t index) {
-  if (index >= fields_.size()) return 0;
-  fields_.erase(fields_.begin() + index);
+  if (index >= m_fields.size()) return 0;
+  m_fields.erase(m_fields.begin() + index);
   return 1;
 }
 
 int Gis_Fields::CloneField(uint32_t index, ITF_Field** out) {
   if (!out) return 0;
   *out = nullptr;
-  if (index >= fields_.size()) return 0;
-  Gis_ObjPtr<ITF_Field> copy = CopyOf(fields_[index].get());
+  if (index >= m_fields.size()) return 0;
+  Gis_ObjPtr<ITF_Field> copy = CopyOf(m_fields[index].get());
   if (!copy) return 0;
   *out = copy.Detach();
   return 1;

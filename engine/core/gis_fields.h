@@ -25,7 +25,7 @@ public:
   int RemoveField(uint32_t index) override;
   int Reserved15() override { return 0; }
   int GetField(uint32_t index, ITF_Field** out) override { return CloneField(index, out); }
-  uint32_t GetFieldCount() override { return static_cast<uint32_t>(fields_.size()); }
+  uint32_t GetFieldCount() override { return static_cast<uint32_t>(m_fields.size()); }
 
   // A copy of the index-th field with one reference; 0 (out null) when
   // the index is not below the count.
@@ -35,7 +35,7 @@ public:
   int AddFieldObject(ITF_Field* field);
 
 private:
-  std::vector<Gis_ObjPtr<ITF_Field>> fields_;  // each held with one reference
+  std::vector<Gis_ObjPtr<ITF_Field>> m_fields;  // each held with one reference
 };
 
 }  // namespace korvath_map

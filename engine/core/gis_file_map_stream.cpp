@@ -61,14 +61,14 @@ Gis_FileMapStream::~Gis_FileMapStream() { Close(); }
 
 bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
   Close();
-  readOnly_ = readOnly;
+  m_readOnly = readOnly;
   if (path.empty() || path.size() > kMaxPath) return false;
   const std::string native = Geo_PathToNative(Geo_string(path));
-  fd_ = readOnly ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC)
+  m_fd = readOnly ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC)
                  : ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) return false;
+  if (m_fd < 0) return false;
   struct stat st;
-  bool ok = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
   uint64_t size = ok ? static_cast<uint64_t>(st.st_size) : 0;
   unsigned char header[kHeadSize] = {};
   if (ok && size == 0) {
@@ -77,11 +77,11 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
     StoreLE<uint32_t>(header + 80, 1);
     StoreLE<uint32_t>(header + 84, 1);
     StoreLE<uint32_t>(header + 88, 4);
-    ok = !readOnly && ::pwrite(fd_, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize);
+    ok = !readOnly && ::pwrite(m_fd, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize);
     size = kHeadSize;
   } else if (ok) {
     ok = size >= kHeadSize && size <= UINT32_MAX &&
-         ::pread(fd_, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize) && HeaderMatches(header) &&
+         ::pread(m_fd, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize) && HeaderMatches(header) &&
          // A data length past the end of the file would let reads run off
          // the mapped view.
          LoadLE<uint32_t>(header + kLengthAt) <= size - kHeadSize;
@@ -90,65 +90,65 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
     Close();
     return false;
   }
-  length_ = LoadLE<uint32_t>(view_ + kLengthAt);
-  position_ = 0;
-  path_ = path;
+  m_length = LoadLE<uint32_t>(m_view + kLengthAt);
+  m_position = 0;
+  m_path = path;
   RememberFileTime();
   return true;
 }
 
 void Gis_FileMapStream::Close() {
   Unmap();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  path_.clear();
-  fileSize_ = 0;
-  position_ = length_ = 0;
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_path.clear();
+  m_fileSize = 0;
+  m_position = m_length = 0;
 }
 
 bool Gis_FileMapStream::Map(uint64_t size) {
-  int protection = readOnly_ ? PROT_READ : PROT_READ | PROT_WRITE;
-  void* view = ::mmap(nullptr, size, protection, MAP_SHARED, fd_, 0);
+  int protection = m_readOnly ? PROT_READ : PROT_READ | PROT_WRITE;
+  void* view = ::mmap(nullptr, size, protection, MAP_SHARED, m_fd, 0);
   if (view == MAP_FAILED) return false;
-  view_ = static_cast<unsigned char*>(view);
-  fileSize_ = size;
+  m_view = static_cast<unsigned char*>(view);
+  m_fileSize = size;
   return true;
 }
 
 void Gis_FileMapStream::Unmap() {
-  if (view_) ::munmap(view_, fileSize_);
-  view_ = nullptr;
+  if (m_view) ::munmap(m_view, m_fileSize);
+  m_view = nullptr;
 }
 
 bool Gis_FileMapStream::MakeRoom(uint64_t more) {
-  if (kHeadSize + uint64_t{length_} + more <= fileSize_) return true;
-  const uint64_t oldSize = fileSize_;
+  if (kHeadSize + uint64_t{m_length} + more <= m_fileSize) return true;
+  const uint64_t oldSize = m_fileSize;
   const uint64_t newSize = oldSize + (more / kGrowthStep + 1) * kGrowthStep;
   Unmap();
-  if (newSize <= UINT32_MAX && ::ftruncate(fd_, static_cast<off_t>(newSize)) == 0 && Map(newSize))
+  if (newSize <= UINT32_MAX && ::ftruncate(m_fd, static_cast<off_t>(newSize)) == 0 && Map(newSize))
     return true;
-  if (::ftruncate(fd_, static_cast<off_t>(oldSize)) == 0 && Map(oldSize)) return false;
+  if (::ftruncate(m_fd, static_cast<off_t>(oldSize)) == 0 && Map(oldSize)) return false;
   Close();
   return false;
 }
 
 void Gis_FileMapStream::StoreLength(uint32_t length) {
-  length_ = length;
-  StoreLE<uint32_t>(view_ + kLengthAt, length);
+  m_length = length;
+  StoreLE<uint32_t>(m_view + kLengthAt, length);
 }
 
 bool Gis_FileMapStream::FileTime(timespec& out) const {
   struct stat st;
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return false;
   out = st.st_mtim;
   return true;
 }
 
 int Gis_FileMapStream::Clone(ITF_Obj** out) {
-  if (!out || path_.empty()) return 0;
-  auto* copy = new (std::nothrow) Gis_FileMapStream(path_.c_str(), readOnly_);
+  if (!out || m_path.empty()) return 0;
+  auto* copy = new (std::nothrow) Gis_FileMapStream(m_path.c_str(), m_readOnly);
   if (!copy) return 0;
-  if (copy->fd_ < 0) {
+  if (copy->m_fd < 0) {
     delete copy;
     return 0;
   }
@@ -156,31 +156,31 @@ int Gis_FileMapStream::Clone(ITF_Obj** out) {
 }
 
 uint32_t Gis_FileMapStream::Seek(uint32_t offset, int origin) {
-  return SeekWithin(length_, position_, offset, origin);
+  return SeekWithin(m_length, m_position, offset, origin);
 }
 
 int Gis_FileMapStream::SetSize(uint32_t size) {
-  if (readOnly_ || !view_ || size == length_) return 0;
-  if (size > length_ && !MakeRoom(size - length_)) return 0;
+  if (m_readOnly || !m_view || size == m_length) return 0;
+  if (size > m_length && !MakeRoom(size - m_length)) return 0;
   StoreLength(size);
-  position_ = std::min(position_, size);
+  m_position = std::min(m_position, size);
   RememberFileTime();
   return 1;
 }
 
 int Gis_FileMapStream::SaveToFile(const char* path) {
   // A closed stream saves an empty one.
-  return SaveStreamFile(path, view_ ? view_ + kHeadSize : nullptr, length_) ? 1 : 0;
+  return SaveStreamFile(path, m_view ? m_view + kHeadSize : nullptr, m_length) ? 1 : 0;
 }
 
 int Gis_FileMapStream::LoadFromFile(const char* path) {
-  if (readOnly_ || !view_) return 0;
+  if (m_readOnly || !m_view) return 0;
   StoreLength(0);
-  position_ = 0;
+  m_position = 0;
   uint32_t size = 0;
   const bool loaded = LoadStreamFile(path, [&](uint32_t wanted) -> void* {
     size = wanted;
-    return MakeRoom(wanted) ? view_ + kHeadSize : nullptr;
+    return MakeRoom(wanted) ? m_view + kHeadSize : nullptr;
   });
   if (!loaded) return 0;
   StoreLength(size);
@@ -189,52 +189,52 @@ int Gis_FileMapStream::LoadFromFile(const char* path) {
 }
 
 uint32_t Gis_FileMapStream::ReadRaw(void* buffer, uint32_t count) {
-  if (!buffer || !view_) return 0;
-  return ReadWithin(view_ + kHeadSize, length_, position_, buffer, count);
+  if (!buffer || !m_view) return 0;
+  return ReadWithin(m_view + kHeadSize, m_length, m_position, buffer, count);
 }
 
 uint32_t Gis_FileMapStream::WriteRaw(const void* buffer, uint32_t count) {
-  if (readOnly_ || !view_ || !buffer || count == 0) return 0;
-  const uint64_t end = uint64_t{position_} + count;
-  if (end > length_) {
-    if (!MakeRoom(end - length_)) return 0;
+  if (m_readOnly || !m_view || !buffer || count == 0) return 0;
+  const uint64_t end = uint64_t{m_position} + count;
+  if (end > m_length) {
+    if (!MakeRoom(end - m_length)) return 0;
   }
-  std::memcpy(view_ + kHeadSize + position_, buffer, count);
-  position_ += count;
-  StoreLength(std::max<uint32_t>(length_, position_));
+  std::memcpy(m_view + kHeadSize + m_position, buffer, count);
+  m_position += count;
+  StoreLength(std::max<uint32_t>(m_length, m_position));
   RememberFileTime();
   return count;
 }
 
 uint32_t Gis_FileMapStream::CopyTo(Gis_ObjPtr<ITF_StreamX> destination, uint32_t count) {
-  if (!destination || !view_) return 0;
-  return CopyWithin(view_ + kHeadSize, length_, position_, destination.get(), count);
+  if (!destination || !m_view) return 0;
+  return CopyWithin(m_view + kHeadSize, m_length, m_position, destination.get(), count);
 }
 
-const wchar_t* Gis_FileMapStream::GetPath() { return path_.c_str(); }
+const wchar_t* Gis_FileMapStream::GetPath() { return m_path.c_str(); }
 
 int Gis_FileMapStream::IsModified() {
   timespec now;
   if (!FileTime(now)) return 0;
-  return now.tv_sec != writeTime_.tv_sec || now.tv_nsec != writeTime_.tv_nsec;
+  return now.tv_sec != m_writeTime.tv_sec || now.tv_nsec != m_writeTime.tv_nsec;
 }
 
-int Gis_FileMapStream::RememberFileTime() { return FileTime(writeTime_) ? 1 : 0; }
+int Gis_FileMapStream::RememberFileTime() { return FileTime(m_writeTime) ? 1 : 0; }
 
 Gis_FileMapStream* Gis_FileMapStream::Self() { return this; }
 
 int Gis_FileMapStream::Reopen() {
-  if (fd_ < 0) return 0;
-  std::wstring path = path_;
-  return Open(path, readOnly_) ? 1 : 0;
+  if (m_fd < 0) return 0;
+  std::wstring path = m_path;
+  return Open(path, m_readOnly) ? 1 : 0;
 }
 
 uint32_t Gis_FileMapStream::SaveState(Gis_ObjPtr<ITF_StreamX> stream) {
   if (!stream) return 0;
   StreamSpan span(stream.get());
-  WriteWString(stream.get(), path_);
-  WriteU8(stream.get(), readOnly_ ? 1 : 0);
-  WriteU32(stream.get(), position_);
+  WriteWString(stream.get(), m_path);
+  WriteU8(stream.get(), m_readOnly ? 1 : 0);
+  WriteU32(stream.get(), m_position);
   return span.Moved();
 }
 

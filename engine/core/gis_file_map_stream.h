@@ -28,14 +28,14 @@ public:
   ~Gis_FileMapStream();
 
   // The descriptor of the open file, -1 while closed.
-  int GetFileHandle() const { return fd_; }
+  int GetFileHandle() const { return m_fd; }
 
   int Clone(ITF_Obj** out) override;
-  int IsReadOnly() override { return readOnly_; }
+  int IsReadOnly() override { return m_readOnly; }
   uint32_t Seek(uint32_t offset, int origin) override;
-  uint32_t GetPosition() override { return position_; }
+  uint32_t GetPosition() override { return m_position; }
   int SetSize(uint32_t size) override;
-  uint32_t GetSize() override { return length_; }
+  uint32_t GetSize() override { return m_length; }
   void* GetBuffer() override { return nullptr; }
   int Attach(void*, uint32_t) override { return 0; }
   int Detach(void*) override { return 0; }
@@ -63,14 +63,14 @@ private:
   void StoreLength(uint32_t length);
   bool FileTime(timespec& out) const;
 
-  std::wstring path_;                // empty while closed
-  bool readOnly_ = false;
-  uint64_t fileSize_ = 0;            // bytes, as last known
-  int fd_ = -1;                      // -1 while closed
-  unsigned char* view_ = nullptr;    // the whole file mapped, or null
-  uint32_t position_ = 0;            // offset into the data
-  uint32_t length_ = 0;              // copy of the data length in the header
-  timespec writeTime_ = {};          // last-write time remembered
+  std::wstring m_path;                // empty while closed
+  bool m_readOnly = false;
+  uint64_t m_fileSize = 0;            // bytes, as last known
+  int m_fd = -1;                      // -1 while closed
+  unsigned char* m_view = nullptr;    // the whole file mapped, or null
+  uint32_t m_position = 0;            // offset into the data
+  uint32_t m_length = 0;              // copy of the data length in the header
+  timespec m_writeTime = {};          // last-write time remembered
 };
 
 }  // namespace korvath_map

@@ -30,33 +30,33 @@ public:
     if (!out) return 0;
     auto* copy = new (std::nothrow) Derived();
     if (!copy) return 0;
-    copy->items_.reserve(items_.size());
-    for (const auto& item : items_) copy->items_.push_back(Element::Copy(item));
+    copy->m_items.reserve(m_items.size());
+    for (const auto& item : m_items) copy->m_items.push_back(Element::Copy(item));
     return HandOut(copy, out);
   }
 
   int Add(In value) override {
-    items_.push_back(Element::Make(value));
+    m_items.push_back(Element::Make(value));
     return 1;
   }
   int SetAt(uint32_t index, In value) override {
-    if (index >= items_.size()) return 0;
-    items_[index] = Element::Make(value);
+    if (index >= m_items.size()) return 0;
+    m_items[index] = Element::Make(value);
     return 1;
   }
   int GetAt(uint32_t index, Out* out) override {
-    if (index >= items_.size() || !out) return 0;
-    return Element::Give(items_[index], out);
+    if (index >= m_items.size() || !out) return 0;
+    return Element::Give(m_items[index], out);
   }
-  void Clear() override { items_.clear(); }
+  void Clear() override { m_items.clear(); }
   int Resize(uint32_t count) override {
-    items_.resize(count);
+    m_items.resize(count);
     return Element::kResizeResult;
   }
-  uint32_t GetCount() override { return static_cast<uint32_t>(items_.size()); }
+  uint32_t GetCount() override { return static_cast<uint32_t>(m_items.size()); }
 
 protected:
-  std::vector<typename Element::Value> items_;
+  std::vector<typename Element::Value> m_items;
 };
 
 template <class Derived, class Itf, class Element>
@@ -65,8 +65,8 @@ public:
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override {
     if (!stream) return 0;
     StreamSpan span(stream);
-    WriteU32(stream, static_cast<uint32_t>(this->items_.size()));
-    for (const auto& item : this->items_) Element::Write(stream, context, item);
+    WriteU32(stream, static_cast<uint32_t>(this->m_items.size()));
+    for (const auto& item : this->m_items) Element::Write(stream, context, item);
     return span.Moved();
   }
 
@@ -78,7 +78,7 @@ public:
     for (uint32_t i = 0; i < count; ++i) {
       typename Element::Value item{};
       if (!Element::Read(stream, context, item)) break;
-      this->items_.push_back(std::move(item));
+      this->m_items.push_back(std::move(item));
     }
     return span.Moved();
   }

@@ -33,48 +33,48 @@ public:
     if (!out) return 0;
     auto* copy = new (std::nothrow) Derived();
     if (!copy) return 0;
-    for (const auto& [key, value] : entries_) copy->entries_.emplace(key, Element::Copy(value));
+    for (const auto& [key, value] : m_entries) copy->m_entries.emplace(key, Element::Copy(value));
     return HandOut(copy, out);
   }
 
   int Set(KeyIn key, In value) override {
-    auto [at, inserted] = entries_.try_emplace(Key::Make(key), Element::Make(value));
+    auto [at, inserted] = m_entries.try_emplace(Key::Make(key), Element::Make(value));
     if (!inserted) at->second = Element::Make(value);
     return 1;
   }
   int Get(KeyIn key, Out* out) override {
     if (!out) return 0;
     Element::ClearOut(out);
-    auto found = entries_.find(Key::Make(key));
-    if (found == entries_.end()) return 0;
+    auto found = m_entries.find(Key::Make(key));
+    if (found == m_entries.end()) return 0;
     return Element::Give(found->second, out);
   }
   int GetAt(uint32_t index, KeyOut* keyOut, Out* valueOut) override {
     if (!keyOut || !valueOut) return 0;
     Key::ClearOut(keyOut);
     Element::ClearOut(valueOut);
-    if (index >= entries_.size()) return 0;
-    auto at = std::next(entries_.begin(), index);  // walks from the smallest key
+    if (index >= m_entries.size()) return 0;
+    auto at = std::next(m_entries.begin(), index);  // walks from the smallest key
     Key::Give(at->first, keyOut);
     return Element::Give(at->second, valueOut);
   }
   void GetKeys(typename KeyList::Interface** out) override {
     if (!out) return;
     auto* list = new KeyList();
-    for (const auto& entry : entries_) list->Add(Key::AsIn(entry.first));
+    for (const auto& entry : m_entries) list->Add(Key::AsIn(entry.first));
     HandOut(list, out);
   }
   void GetValues(typename ValueList::Interface** out) override {
     if (!out) return;
     auto* list = new ValueList();
-    for (const auto& entry : entries_) list->Add(Element::AsIn(entry.second));
+    for (const auto& entry : m_entries) list->Add(Element::AsIn(entry.second));
     HandOut(list, out);
   }
-  void Clear() override { entries_.clear(); }
-  uint32_t GetCount() override { return static_cast<uint32_t>(entries_.size()); }
+  void Clear() override { m_entries.clear(); }
+  uint32_t GetCount() override { return static_cast<uint32_t>(m_entries.size()); }
 
 protected:
-  std::map<typename Key::Value, typename Element::Value> entries_;
+  std::map<typename Key::Value, typename Element::Value> m_entries;
 };
 
 template <class Derived, class Itf, class Key, class Element, class KeyList, class ValueList>
@@ -84,8 +84,8 @@ public:
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override {
     if (!stream) return 0;
     StreamSpan span(stream);
-    WriteU32(stream, static_cast<uint32_t>(this->entries_.size()));
-    for (const auto& [key, value] : this->entries_) {
+    WriteU32(stream, static_cast<uint32_t>(this->m_entries.size()));
+    for (const auto& [key, value] : this->m_entries) {
       Key::Write(stream, context, key);
       Element::Write(stream, context, value);
     }
@@ -95,14 +95,14 @@ public:
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override {
     if (!stream) return 0;
     StreamSpan span(stream);
-    this->entries_.clear();
+    this->m_entries.clear();
     int32_t count = 0;
     if (!ReadI32(stream, count)) return span.Moved();
     for (int32_t i = 0; i < count; ++i) {
       typename Key::Value key{};
       typename Element::Value value{};
       if (!Key::Read(stream, context, key) || !Element::Read(stream, context, value)) break;
-      this->entries_.insert_or_assign(std::move(key), std::move(value));
+      this->m_entries.insert_or_assign(std::move(key), std::move(value));
     }
     return span.Moved();
   }

@@ -19,13 +19,13 @@ public:
   Derived* Copy() const {
     auto* copy = new (std::nothrow) Derived();
     if (!copy) return nullptr;
-    for (const auto& member : members_) {
+    for (const auto& member : m_members) {
       Gis_ObjPtr<Member> own(CopyOf(member.get()));
       if (!own) {
         delete copy;
         return nullptr;
       }
-      copy->members_.push_back(own);
+      copy->m_members.push_back(own);
     }
     return copy;
   }
@@ -33,7 +33,7 @@ public:
   int GetEnvelope(Gis_EnvelopeRect* out) override {
     if (!out) return 0;
     bool found = false;
-    for (const auto& member : members_) {
+    for (const auto& member : m_members) {
       Gis_EnvelopeRect e;
       if (!member->GetEnvelope(found ? &e : out)) continue;
       if (!found) {
@@ -48,56 +48,56 @@ public:
     return found;
   }
   int IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t mode) override {
-    for (const auto& member : members_)
+    for (const auto& member : m_members)
       if (member->IntersectsEnvelope(envelope, mode)) return 1;
     return 0;
   }
   int Move(const double* dx, const double* dy) override {
-    for (const auto& member : members_) member->Move(dx, dy);
+    for (const auto& member : m_members) member->Move(dx, dy);
     return 1;
   }
-  void Clear() override { members_.clear(); }
+  void Clear() override { m_members.clear(); }
 
   // The member at index into *out: 1, or 0 past the end.
   int MemberAt(uint32_t index, Gis_ObjPtr<Member>* out) const {
-    if (index >= members_.size()) return 0;
-    *out = members_[index].get();
+    if (index >= m_members.size()) return 0;
+    *out = m_members[index].get();
     return 1;
   }
-  const std::vector<Gis_ObjPtr<Member>>& Members() const { return members_; }
+  const std::vector<Gis_ObjPtr<Member>>& Members() const { return m_members; }
 
 protected:
   int AddMember(Member* member) {
     if (!member) return 0;
-    for (const auto& held : members_)
+    for (const auto& held : m_members)
       if (held.get() == member) return 0;
-    members_.emplace_back(member);
+    m_members.emplace_back(member);
     return 1;
   }
   int RemoveMember(uint32_t index) {
-    if (index >= members_.size()) return 0;
-    members_.erase(members_.begin() + index);
+    if (index >= m_members.size()) return 0;
+    m_members.erase(m_members.begin() + index);
     return 1;
   }
   int GiveMember(Member** out, uint32_t index) {
-    if (!out || index >= members_.size()) return 0;
-    *out = members_[index].get();
+    if (!out || index >= m_members.size()) return 0;
+    *out = m_members[index].get();
     (*out)->AddRef();
     return 1;
   }
-  uint32_t MemberCount() const { return static_cast<uint32_t>(members_.size()); }
+  uint32_t MemberCount() const { return static_cast<uint32_t>(m_members.size()); }
   // Adds up what `measure` gives for each member that can be measured.
   template <class Measure>
   double Sum(Measure measure) const {
     double total = 0;
-    for (const auto& member : members_) {
+    for (const auto& member : m_members) {
       double value = 0;
       if ((member.get()->*measure)(&value)) total += value;
     }
     return total;
   }
 
-  std::vector<Gis_ObjPtr<Member>> members_;  // list order, one reference each
+  std::vector<Gis_ObjPtr<Member>> m_members;  // list order, one reference each
 
 private:
   // A new member object with the same vertices and flags as `source`.

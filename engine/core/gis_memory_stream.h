@@ -22,10 +22,10 @@ public:
 
   int IsReadOnly() override { return 0; }
   uint32_t Seek(uint32_t offset, int origin) override;
-  uint32_t GetPosition() override { return position_; }
+  uint32_t GetPosition() override { return m_position; }
   int SetSize(uint32_t size) override;
-  uint32_t GetSize() override { return size_; }
-  void* GetBuffer() override { return data_; }
+  uint32_t GetSize() override { return m_size; }
+  void* GetBuffer() override { return m_data; }
   int Attach(void* buffer, uint32_t size) override;
   int Detach(void* buffer) override;
   int SaveToFile(const char* path) override;
@@ -34,16 +34,16 @@ public:
   uint32_t WriteRaw(const void* buffer, uint32_t count) override;
   uint32_t CopyTo(Gis_ObjPtr<ITF_StreamX> destination, uint32_t count) override;
 
-  uint32_t Capacity() const { return capacity_; }
+  uint32_t Capacity() const { return m_capacity; }
 
 private:
   bool Grow(uint32_t size);
   void Forget();
 
-  unsigned char* data_ = nullptr;  // malloc'ed block, null while nothing is held
-  uint32_t position_ = 0;          // where the next read or write happens
-  uint32_t capacity_ = 0;          // bytes allocated
-  uint32_t size_ = 0;              // valid bytes, <= capacity_
+  unsigned char* m_data = nullptr;  // malloc'ed block, null while nothing is held
+  uint32_t m_position = 0;          // where the next read or write happens
+  uint32_t m_capacity = 0;          // bytes allocated
+  uint32_t m_size = 0;              // valid bytes, <= m_capacity
 };
 
 }  // namespace korvath_map

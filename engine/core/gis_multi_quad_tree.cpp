@@ -38,31 +38,31 @@ int16_t CellIndex(double v, double origin, double size) {
 }  // namespace
 
 int32_t Gis_MultiQuadTree::CellKey(double x, double y) const {
-  const uint16_t ix = static_cast<uint16_t>(CellIndex(x, originX_, params_.size));
-  const uint16_t iy = static_cast<uint16_t>(CellIndex(y, originY_, params_.size));
+  const uint16_t ix = static_cast<uint16_t>(CellIndex(x, m_originX, m_params.size));
+  const uint16_t iy = static_cast<uint16_t>(CellIndex(y, m_originY, m_params.size));
   return static_cast<int32_t>(static_cast<uint32_t>(iy) << 16 | ix);
 }
 
-int Gis_MultiQuadTree::GetParameter(int index, double* out) { return CellParameter(params_, index, out); }
+int Gis_MultiQuadTree::GetParameter(int index, double* out) { return CellParameter(m_params, index, out); }
 
 void Gis_MultiQuadTree::GetCellParams(Gis_QuadCellParams* out) {
-  if (out) *out = params_;
+  if (out) *out = m_params;
 }
 
 int Gis_MultiQuadTree::Insert(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
   if (!id || !envelope) return 0;
   const int32_t key = CellKey(envelope->left, envelope->bottom);
   if (key != CellKey(envelope->right, envelope->top)) {
-    spanning_[*id] = *envelope;
+    m_spanning[*id] = *envelope;
     return 1;
   }
-  Gis_ObjPtr<Gis_SingleQuadTree>& cell = cells_[key];
+  Gis_ObjPtr<Gis_SingleQuadTree>& cell = m_cells[key];
   if (!cell) {
     const int16_t ix = static_cast<int16_t>(key & 0xffff);
     const int16_t iy = static_cast<int16_t>(static_cast<uint32_t>(key) >> 16);
-    Gis_QuadCellParams record = params_;
-    record.centreX = ix * params_.size + params_.centreX;
-    record.centreY = iy * params_.size + params_.centreY;
+    Gis_QuadCellParams record = m_params;
+    record.centreX = ix * m_params.size + m_params.centreX;
+    record.centreY = iy * m_params.size + m_params.centreY;
     cell = new Gis_SingleQuadTree(record);
   }
   return cell->Insert(id, envelope);
@@ -70,27 +70,27 @@ int Gis_MultiQuadTree::Insert(const uint32_t* id, const Gis_EnvelopeRect* envelo
 
 int Gis_MultiQuadTree::Remove(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
   if (!id) return 0;
-  for (auto& [key, cell] : cells_)
+  for (auto& [key, cell] : m_cells)
     if (cell->Remove(id, envelope)) return 1;
-  return spanning_.erase(*id) ? 1 : 0;
+  return m_spanning.erase(*id) ? 1 : 0;
 }
 
 int Gis_MultiQuadTree::Reset() {
-  for (auto& [key, cell] : cells_) cell->Reset();
+  for (auto& [key, cell] : m_cells) cell->Reset();
   return 1;
 }
 
 uint32_t Gis_MultiQuadTree::GetCount() {
-  size_t count = spanning_.size();
-  for (auto& [key, cell] : cells_) count += cell->GetCount();
+  size_t count = m_spanning.size();
+  for (auto& [key, cell] : m_cells) count += cell->GetCount();
   return static_cast<uint32_t>(count);
 }
 
 int Gis_MultiQuadTree::Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_EnvelopeRect* query) {
   if (!out) return 0;
   Gis_ObjPtr<Gis_QTreeSearchResult> result(new Gis_QTreeSearchResult());
-  for (auto& [key, cell] : cells_) cell->SearchInto(result.get(), query);
-  for (auto& [id, envelope] : spanning_)
+  for (auto& [key, cell] : m_cells) cell->SearchInto(result.get(), query);
+  for (auto& [id, envelope] : m_spanning)
     if (!query || EnvelopeIntersects(&envelope, query)) result->Hits().push_back(id);
   result->Rewind();
   *out = result.get();
@@ -100,20 +100,20 @@ int Gis_MultiQuadTree::Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_Env
 uint32_t Gis_MultiQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  WriteF64(stream, originX_);
-  WriteF64(stream, originY_);
-  WriteU32(stream, static_cast<uint32_t>(cells_.size()));
-  for (auto& [key, cell] : cells_) {
+  WriteF64(stream, m_originX);
+  WriteF64(stream, m_originY);
+  WriteU32(stream, static_cast<uint32_t>(m_cells.size()));
+  for (auto& [key, cell] : m_cells) {
     WriteI32(stream, key);
     cell->SaveObject(stream, nullptr);
   }
-  ByteWriter tail(4 + 36 * spanning_.size() + 32);
-  tail.U32(static_cast<uint32_t>(spanning_.size()));
-  for (auto& [id, e] : spanning_) {
+  ByteWriter tail(4 + 36 * m_spanning.size() + 32);
+  tail.U32(static_cast<uint32_t>(m_spanning.size()));
+  for (auto& [id, e] : m_spanning) {
     tail.U32(id);
     tail.F64(e.left), tail.F64(e.top), tail.F64(e.right), tail.F64(e.bottom);
   }
-  WriteCellParams(tail, params_);
+  WriteCellParams(tail, m_params);
   tail.WriteTo(stream);
   return span.Moved();
 }
@@ -121,10 +121,10 @@ uint32_t Gis_MultiQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
 uint32_t Gis_MultiQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  cells_.clear();
-  spanning_.clear();
+  m_cells.clear();
+  m_spanning.clear();
   uint32_t cellCount = 0;
-  if (!ReadF64(stream, originX_) || !ReadF64(stream, originY_) || !ReadU32(stream, cellCount))
+  if (!ReadF64(stream, m_originX) || !ReadF64(stream, m_originY) || !ReadU32(stream, cellCount))
     return span.Moved();
   for (uint32_t i = 0; i < cellCount; ++i) {
     int32_t key = 0;
@@ -135,7 +135,7 @@ uint32_t Gis_MultiQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext* contex
     // Records carry no length: after a cell that is not a single tree the
     // rest cannot be found, so the load ends there.
     if (!tree.QueryFrom(loaded.get(), L"Gis_SingleQuadTree")) return span.Moved();
-    cells_[key] = static_cast<Gis_SingleQuadTree*>(tree.get());
+    m_cells[key] = static_cast<Gis_SingleQuadTree*>(tree.get());
   }
   uint32_t spanCount = 0;
   if (!ReadU32(stream, spanCount)) return span.Moved();
@@ -145,9 +145,9 @@ uint32_t Gis_MultiQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext* contex
     if (!ReadU32(stream, id) || !ReadF64(stream, e.left) || !ReadF64(stream, e.top) ||
         !ReadF64(stream, e.right) || !ReadF64(stream, e.bottom))
       return span.Moved();
-    spanning_[id] = e;
+    m_spanning[id] = e;
   }
-  ReadCellParams(stream, params_);
+  ReadCellParams(stream, m_params);
   return span.Moved();
 }
 

@@ -33,11 +33,11 @@ public:
   int32_t CellKey(double x, double y) const;
 
 private:
-  double originX_ = 0;                // lower left corner of cell (0, 0)
-  double originY_ = 0;
-  Gis_QuadCellParams params_ = {};    // tree of cell (0, 0); size is the cell size
-  std::map<int32_t, Gis_ObjPtr<Gis_SingleQuadTree>> cells_;  // ascending keys
-  std::map<uint32_t, Gis_EnvelopeRect> spanning_;            // ascending ids
+  double m_originX = 0;                // lower left corner of cell (0, 0)
+  double m_originY = 0;
+  Gis_QuadCellParams m_params = {};    // tree of cell (0, 0); size is the cell size
+  std::map<int32_t, Gis_ObjPtr<Gis_SingleQuadTree>> m_cells;  // ascending keys
+  std::map<uint32_t, Gis_EnvelopeRect> m_spanning;            // ascending ids
 };
 
 }  // namespace korvath_map

@@ -26,13 +26,13 @@ public:
 
   int AddPoint(const Gis_PointXYZ* point) override;
   int RemovePoint(uint32_t index) override;
-  void Clear() override { points_.clear(); }
+  void Clear() override { m_points.clear(); }
   int GetPoint(Gis_PointXYZ* out, uint32_t index) override;
   int ReservedPointQuery() override { return 0; }
-  uint32_t GetPointCount() override { return static_cast<uint32_t>(points_.size()); }
+  uint32_t GetPointCount() override { return static_cast<uint32_t>(m_points.size()); }
 
 private:
-  std::vector<Gis_PointXYZ> points_;  // insertion order
+  std::vector<Gis_PointXYZ> m_points;  // insertion order
 };
 
 }  // namespace korvath_map

@@ -23,13 +23,13 @@ public:
 
   // Slot 0 is reserved; reaching it means a caller's slot table is off.
   void Reserved() override { std::abort(); }
-  uint32_t AddRef() override { return ++refs_; }
+  uint32_t AddRef() override { return ++m_refs; }
   uint32_t Release() override {
-    if (--refs_ != 0) return refs_;
+    if (--m_refs != 0) return m_refs;
     delete static_cast<Derived*>(this);
     return 0;
   }
-  uint32_t GetRefCount() override { return refs_; }
+  uint32_t GetRefCount() override { return m_refs; }
   int QueryInterface(const wchar_t* name, void** out) override {
     if (!out) return 0;
     *out = nullptr;
@@ -52,7 +52,7 @@ protected:
   ~Gis_Object() = default;
 
 private:
-  uint32_t refs_ = 0;
+  uint32_t m_refs = 0;
 };
 
 // Hands a freshly made object (count 0) out through a raw out-parameter

@@ -29,15 +29,15 @@ bool EdgeCrossesEnvelope(const std::vector<Gis_Vertex>& vertices, const Gis_Enve
 }
 
 int Gis_Path::IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t) {
-  if (!envelope || vertices_.size() < 2) return 0;
-  for (const Gis_Vertex& v : vertices_)
+  if (!envelope || m_vertices.size() < 2) return 0;
+  for (const Gis_Vertex& v : m_vertices)
     if (EnvelopeContainsXY(&v.point.x, &v.point.y, envelope)) return 1;
-  return EdgeCrossesEnvelope(vertices_, *envelope);
+  return EdgeCrossesEnvelope(m_vertices, *envelope);
 }
 
 int Gis_Path::GetLength(double* out) {
-  if (!out || vertices_.size() < 2) return 0;
-  *out = SumOfEdges(vertices_);
+  if (!out || m_vertices.size() < 2) return 0;
+  *out = SumOfEdges(m_vertices);
   return 1;
 }
 

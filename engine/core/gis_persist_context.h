@@ -33,10 +33,10 @@ public:
   int RegisterObject(uint32_t id, ITF_Persist* object);
 
 private:
-  std::unordered_map<ITF_Persist*, uint32_t> ids_;                 // save side
-  std::vector<Gis_ObjPtr<ITF_Persist>> saved_;                     // keeps the saved ones alive
-  uint32_t nextId_ = 1;                                            // id of the next new object
-  std::unordered_map<uint32_t, Gis_ObjPtr<ITF_Persist>> objects_;  // load side
+  std::unordered_map<ITF_Persist*, uint32_t> m_ids;                 // save side
+  std::vector<Gis_ObjPtr<ITF_Persist>> m_saved;                     // keeps the saved ones alive
+  uint32_t m_nextId = 1;                                            // id of the next new object
+  std::unordered_map<uint32_t, Gis_ObjPtr<ITF_Persist>> m_objects;  // load side
 };
 
 }  // namespace korvath_map

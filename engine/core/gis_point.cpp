@@ -7,26 +7,26 @@
 namespace korvath_map {
 
 uint32_t Gis_Point::Save(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? SaveDoublesBody(stream, {point_.x, point_.y, point_.z}) : 0;
+  return stream ? SaveDoublesBody(stream, {m_point.x, m_point.y, m_point.z}) : 0;
 }
 
 uint32_t Gis_Point::Load(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? LoadDoublesBody(stream, {&point_.x, &point_.y, &point_.z}) : 0;
+  return stream ? LoadDoublesBody(stream, {&m_point.x, &m_point.y, &m_point.z}) : 0;
 }
 
 int Gis_Point::GetEnvelope(Gis_EnvelopeRect* out) {
   if (!out) return 0;
-  *out = {point_.x, point_.y, point_.x, point_.y};
+  *out = {m_point.x, m_point.y, m_point.x, m_point.y};
   return 1;
 }
 
 int Gis_Point::IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t) {
-  return envelope && EnvelopeContainsXY(&point_.x, &point_.y, envelope);
+  return envelope && EnvelopeContainsXY(&m_point.x, &m_point.y, envelope);
 }
 
 int Gis_Point::Move(const double* dx, const double* dy) {
-  point_.x += *dx;
-  point_.y += *dy;
+  m_point.x += *dx;
+  m_point.y += *dy;
   return 1;
 }
 

@@ -13,8 +13,8 @@ public:
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Point", L"Gis_Point");
 
   Gis_Point() = default;
-  explicit Gis_Point(const Gis_PointXYZ& point) : point_(point) {}
-  Gis_Point* Copy() const { return new (std::nothrow) Gis_Point(point_); }
+  explicit Gis_Point(const Gis_PointXYZ& point) : m_point(point) {}
+  Gis_Point* Copy() const { return new (std::nothrow) Gis_Point(m_point); }
 
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override;
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override;
@@ -24,21 +24,21 @@ public:
   int IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t mode) override;
   int Move(const double* dx, const double* dy) override;
 
-  void SetX(const double* value) override { point_.x = *value; }
-  void SetY(const double* value) override { point_.y = *value; }
-  void SetZ(const double* value) override { point_.z = *value; }
-  void GetX(double* out) override { *out = point_.x; }
-  void GetY(double* out) override { *out = point_.y; }
-  void GetZ(double* out) override { *out = point_.z; }
-  void SetCoords(const Gis_PointXYZ* point) override { point_ = *point; }
-  void GetCoords(Gis_PointXYZ* out) override { *out = point_; }
+  void SetX(const double* value) override { m_point.x = *value; }
+  void SetY(const double* value) override { m_point.y = *value; }
+  void SetZ(const double* value) override { m_point.z = *value; }
+  void GetX(double* out) override { *out = m_point.x; }
+  void GetY(double* out) override { *out = m_point.y; }
+  void GetZ(double* out) override { *out = m_point.z; }
+  void SetCoords(const Gis_PointXYZ* point) override { m_point = *point; }
+  void GetCoords(Gis_PointXYZ* out) override { *out = m_point; }
 
   // Sets the point in place, as the display and the symbols do.
-  void SetXYZ(const double* x, const double* y, const double* z) { point_ = {*x, *y, *z}; }
-  const Gis_PointXYZ& Coords() const { return point_; }
+  void SetXYZ(const double* x, const double* y, const double* z) { m_point = {*x, *y, *z}; }
+  const Gis_PointXYZ& Coords() const { return m_point; }
 
 private:
-  Gis_PointXYZ point_{0, 0, 0};
+  Gis_PointXYZ m_point{0, 0, 0};
 };
 
 }  // namespace korvath_map

@@ -6,11 +6,11 @@
 namespace korvath_map {
 
 uint32_t Gis_Polygon::Save(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? SaveRingsBody(stream, members_) : 0;
+  return stream ? SaveRingsBody(stream, m_members) : 0;
 }
 
 uint32_t Gis_Polygon::Load(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? LoadRingsBody(stream, members_) : 0;
+  return stream ? LoadRingsBody(stream, m_members) : 0;
 }
 
 int Gis_Polygon::GetArea(double* out) {

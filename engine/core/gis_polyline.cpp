@@ -6,11 +6,11 @@
 namespace korvath_map {
 
 uint32_t Gis_Polyline::Save(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? SavePartsBody(stream, members_) : 0;
+  return stream ? SavePartsBody(stream, m_members) : 0;
 }
 
 uint32_t Gis_Polyline::Load(ITF_StreamX* stream, Gis_PersistContext*) {
-  return stream ? LoadPartsBody(stream, members_) : 0;
+  return stream ? LoadPartsBody(stream, m_members) : 0;
 }
 
 int Gis_Polyline::GetLength(double* out) {

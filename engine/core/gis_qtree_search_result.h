@@ -16,20 +16,20 @@ public:
 
   int Clone(ITF_Obj**) override { return 0; }
   int Next(uint32_t* out) override {
-    if (!out || cursor_ >= hits_.size()) return 0;
-    *out = hits_[cursor_++];
+    if (!out || m_cursor >= m_hits.size()) return 0;
+    *out = m_hits[m_cursor++];
     return 1;
   }
-  int IsBOF() override { return cursor_ == 0; }
-  uint32_t GetCount() override { return static_cast<uint32_t>(hits_.size()); }
-  int IsEOF() override { return cursor_ >= hits_.size(); }
+  int IsBOF() override { return m_cursor == 0; }
+  uint32_t GetCount() override { return static_cast<uint32_t>(m_hits.size()); }
+  int IsEOF() override { return m_cursor >= m_hits.size(); }
 
-  std::vector<uint32_t>& Hits() { return hits_; }
-  void Rewind() { cursor_ = 0; }
+  std::vector<uint32_t>& Hits() { return m_hits; }
+  void Rewind() { m_cursor = 0; }
 
 private:
-  std::vector<uint32_t> hits_;  // in the order found
-  size_t cursor_ = 0;           // index of the next hit
+  std::vector<uint32_t> m_hits;  // in the order found
+  size_t m_cursor = 0;           // index of the next hit
 };
 
 using Gis_QTreeSearchResult = Gis_CellQuadTree::Gis_QTreeSearchResult;

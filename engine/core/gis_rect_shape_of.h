@@ -15,20 +15,20 @@ class Gis_RectShapeOf : public Gis_Geometry<Derived, Itf> {
 public:
   Derived* Copy() const {
     auto* copy = new (std::nothrow) Derived();
-    if (copy) copy->rect_ = rect_;
+    if (copy) copy->m_rect = m_rect;
     return copy;
   }
 
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext*) override {
-    return stream ? SaveDoublesBody(stream, {rect_.left, rect_.top, rect_.right, rect_.bottom}) : 0;
+    return stream ? SaveDoublesBody(stream, {m_rect.left, m_rect.top, m_rect.right, m_rect.bottom}) : 0;
   }
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext*) override {
-    return stream ? LoadDoublesBody(stream, {&rect_.left, &rect_.top, &rect_.right, &rect_.bottom}) : 0;
+    return stream ? LoadDoublesBody(stream, {&m_rect.left, &m_rect.top, &m_rect.right, &m_rect.bottom}) : 0;
   }
 
   int GetEnvelope(Gis_EnvelopeRect* out) override {
     if (!out) return 0;
-    *out = rect_;
+    *out = m_rect;
     EnvelopeNormalize(out);
     return 1;
   }
@@ -37,32 +37,32 @@ public:
   int IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t mode) override {
     if (!envelope) return 0;
     Gis_EnvelopeRect e = *envelope;
-    Gis_EnvelopeRect s = rect_;
+    Gis_EnvelopeRect s = m_rect;
     EnvelopeNormalize(&e);
     EnvelopeNormalize(&s);
     return mode == 0 ? EnvelopeContains(&e, &s) : EnvelopeIntersects(&e, &s);
   }
   int Move(const double* dx, const double* dy) override {
-    rect_.left += *dx;
-    rect_.right += *dx;
-    rect_.top += *dy;
-    rect_.bottom += *dy;
+    m_rect.left += *dx;
+    m_rect.right += *dx;
+    m_rect.top += *dy;
+    m_rect.bottom += *dy;
     return 1;
   }
 
-  void SetMinX(const double* value) override { rect_.left = *value; }
-  void SetMinY(const double* value) override { rect_.bottom = *value; }
-  void SetMaxX(const double* value) override { rect_.right = *value; }
-  void SetMaxY(const double* value) override { rect_.top = *value; }
-  void GetMinX(double* out) override { *out = rect_.left; }
-  void GetMinY(double* out) override { *out = rect_.bottom; }
-  void GetMaxX(double* out) override { *out = rect_.right; }
-  void GetMaxY(double* out) override { *out = rect_.top; }
+  void SetMinX(const double* value) override { m_rect.left = *value; }
+  void SetMinY(const double* value) override { m_rect.bottom = *value; }
+  void SetMaxX(const double* value) override { m_rect.right = *value; }
+  void SetMaxY(const double* value) override { m_rect.top = *value; }
+  void GetMinX(double* out) override { *out = m_rect.left; }
+  void GetMinY(double* out) override { *out = m_rect.bottom; }
+  void GetMaxX(double* out) override { *out = m_rect.right; }
+  void GetMaxY(double* out) override { *out = m_rect.top; }
 
-  const Gis_EnvelopeRect& Rect() const { return rect_; }
+  const Gis_EnvelopeRect& Rect() const { return m_rect; }
 
 protected:
-  Gis_EnvelopeRect rect_{0, 0, 0, 0};
+  Gis_EnvelopeRect m_rect{0, 0, 0, 0};
 };
 
 }  // namespace korvath_map

@@ -57,71 +57,71 @@ Gis_EnvelopeRect Gis_SingleQuadTree::QuadrantBox(int q, const Gis_EnvelopeRect& 
 }
 
 int64_t Gis_SingleQuadTree::AddChildren(size_t parent) {
-  const int64_t first = static_cast<int64_t>(nodes_.size());
-  nodes_.resize(nodes_.size() + 4);
-  Node& p = nodes_[parent];
+  const int64_t first = static_cast<int64_t>(m_nodes.size());
+  m_nodes.resize(m_nodes.size() + 4);
+  Node& p = m_nodes[parent];
   p.firstChild = first;
   for (int q = 0; q < 4; ++q) {
     p.quadrants[q] = QuadrantBox(q, p.box);
-    nodes_[first + q].box = p.quadrants[q];
+    m_nodes[first + q].box = p.quadrants[q];
   }
   return first;
 }
 
 int Gis_SingleQuadTree::Init(const Gis_QuadCellParams& params) {
   if (params.depth < 1) return 0;
-  params_ = params;
-  if (params_.size < kMinSize) params_.size = kMinSize;
-  nodes_.clear();
-  const double half = params_.size / 2;
-  extent_ = {params_.centreX - half, params_.centreY + half, params_.centreX + half, params_.centreY - half};
+  m_params = params;
+  if (m_params.size < kMinSize) m_params.size = kMinSize;
+  m_nodes.clear();
+  const double half = m_params.size / 2;
+  m_extent = {m_params.centreX - half, m_params.centreY + half, m_params.centreX + half, m_params.centreY - half};
   try {
-    const int levels = static_cast<int16_t>(params_.depth);
-    nodes_.push_back(Node{});
-    nodes_[0].box = extent_;
+    const int levels = static_cast<int16_t>(m_params.depth);
+    m_nodes.push_back(Node{});
+    m_nodes[0].box = m_extent;
     // Level by level: the nodes of one level are a contiguous range.
     size_t levelBegin = 0, levelEnd = 1;
     for (int level = levels; level >= 2; --level) {
       for (size_t n = levelBegin; n < levelEnd; ++n) AddChildren(n);
       levelBegin = levelEnd;
-      levelEnd = nodes_.size();
+      levelEnd = m_nodes.size();
     }
   } catch (const std::bad_alloc&) {
     // A depth too large for memory leaves a tree without nodes.
-    nodes_.clear();
+    m_nodes.clear();
     return 0;
   }
   return 1;
 }
 
-int Gis_SingleQuadTree::GetParameter(int index, double* out) { return CellParameter(params_, index, out); }
+int Gis_SingleQuadTree::GetParameter(int index, double* out) { return CellParameter(m_params, index, out); }
 
 void Gis_SingleQuadTree::GetCellParams(Gis_QuadCellParams* out) {
-  if (out) *out = params_;
+  if (out) *out = m_params;
 }
 
 int Gis_SingleQuadTree::Insert(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
-  if (!id || !envelope || nodes_.empty() || !EnvelopeIntersects(envelope, &extent_)) return 0;
+  if (!id || !envelope || m_nodes.empty() || !EnvelopeIntersects(envelope, &m_extent)) return 0;
   size_t n = 0;
-  for (bool deeper = true; deeper && nodes_[n].firstChild >= 0;) {
+  for (bool deeper = true; deeper && m_nodes[n].firstChild >= 0;) {
     deeper = false;
     for (int q = 0; q < 4; ++q) {
-      if (EnvelopeContains(&nodes_[n].quadrants[q], envelope)) {
-        n = static_cast<size_t>(nodes_[n].firstChild + q);
+      if (EnvelopeContains(&m_nodes[n].quadrants[q], envelope)) {
+        n = static_cast<size_t>(m_nodes[n].firstChild + q);
         deeper = true;
         break;
       }
     }
   }
-  nodes_[n].items.push_back(*id);
+  m_nodes[n].items.push_back(*id);
   return 1;
 }
 
 int Gis_SingleQuadTree::Remove(const uint32_t* id, const Gis_EnvelopeRect* envelope) {
-  if (!id || nodes_.empty()) return 0;
+  if (!id || m_nodes.empty()) return 0;
   std::vector<size_t> pending{0};
   while (!pending.empty()) {
-    Node& node = nodes_[pending.back()];
+    Node& node = m_nodes[pending.back()];
     pending.pop_back();
     for (auto it = node.items.begin(); it != node.items.end(); ++it) {
       if (*it == *id) {
@@ -137,7 +137,7 @@ int Gis_SingleQuadTree::Remove(const uint32_t* id, const Gis_EnvelopeRect* envel
     // Only the first child whose box meets the envelope is searched.
     for (int q = 0; q < 4; ++q) {
       size_t child = static_cast<size_t>(node.firstChild + q);
-      if (EnvelopeIntersects(&nodes_[child].box, envelope)) {
+      if (EnvelopeIntersects(&m_nodes[child].box, envelope)) {
         pending.push_back(child);
         break;
       }
@@ -147,30 +147,30 @@ int Gis_SingleQuadTree::Remove(const uint32_t* id, const Gis_EnvelopeRect* envel
 }
 
 int Gis_SingleQuadTree::Reset() {
-  nodes_.clear();
-  return Init(params_);
+  m_nodes.clear();
+  return Init(m_params);
 }
 
 uint32_t Gis_SingleQuadTree::GetCount() {
   size_t count = 0;
-  for (const Node& node : nodes_) count += node.items.size();
+  for (const Node& node : m_nodes) count += node.items.size();
   return static_cast<uint32_t>(count);
 }
 
 void Gis_SingleQuadTree::SearchInto(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query) {
-  if (!query || EnvelopeIntersects(query, &extent_)) Collect(result, query);
+  if (!query || EnvelopeIntersects(query, &m_extent)) Collect(result, query);
   result->Rewind();
 }
 
 void Gis_SingleQuadTree::Collect(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query) {
-  if (nodes_.empty()) return;
+  if (m_nodes.empty()) return;
   // Children before their parent, child 0's subtree first: a node is
   // visited twice, first to queue its children, then to take its items.
   std::vector<std::pair<size_t, bool>> pending{{0, false}};
   while (!pending.empty()) {
     auto [n, childrenDone] = pending.back();
     pending.pop_back();
-    const Node& node = nodes_[n];
+    const Node& node = m_nodes[n];
     if (childrenDone) {
       result->Hits().insert(result->Hits().end(), node.items.begin(), node.items.end());
       continue;
@@ -196,14 +196,14 @@ int Gis_SingleQuadTree::Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_En
 
 uint32_t Gis_SingleQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
-  ByteWriter out(68 + nodes_.size() * 40);
-  WriteCellParams(out, params_);
-  WriteRect(out, extent_);
-  out.U32(nodes_.empty() ? 0 : 1);
+  ByteWriter out(68 + m_nodes.size() * 40);
+  WriteCellParams(out, m_params);
+  WriteRect(out, m_extent);
+  out.U32(m_nodes.empty() ? 0 : 1);
   std::vector<size_t> pending;
-  if (!nodes_.empty()) pending.push_back(0);
+  if (!m_nodes.empty()) pending.push_back(0);
   while (!pending.empty()) {
-    const Node& node = nodes_[pending.back()];
+    const Node& node = m_nodes[pending.back()];
     pending.pop_back();
     WriteRect(out, node.box);
     out.U32(static_cast<uint32_t>(node.items.size()));
@@ -218,23 +218,23 @@ uint32_t Gis_SingleQuadTree::Save(ITF_StreamX* stream, Gis_PersistContext*) {
 uint32_t Gis_SingleQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  nodes_.clear();
-  if (!ReadCellParams(stream, params_)) return span.Moved();
+  m_nodes.clear();
+  if (!ReadCellParams(stream, m_params)) return span.Moved();
   int32_t rootFlag = 0;
-  if (!ReadRect(stream, extent_) || !ReadI32(stream, rootFlag) || rootFlag == 0) return span.Moved();
+  if (!ReadRect(stream, m_extent) || !ReadI32(stream, rootFlag) || rootFlag == 0) return span.Moved();
   // Every node read takes at least 40 bytes of the stream, so the array
   // never outgrows what the stream holds.
-  nodes_.push_back(Node{});
+  m_nodes.push_back(Node{});
   std::vector<size_t> pending{0};
   while (!pending.empty()) {
     const size_t n = pending.back();
     pending.pop_back();
     uint32_t count = 0;
-    if (!ReadRect(stream, nodes_[n].box) || !ReadU32(stream, count)) break;
+    if (!ReadRect(stream, m_nodes[n].box) || !ReadU32(stream, count)) break;
     if (count > Remaining(stream) / 4) break;
     std::vector<uint32_t> items(count);
     for (uint32_t& id : items) ReadU32(stream, id);
-    nodes_[n].items = std::move(items);
+    m_nodes[n].items = std::move(items);
     int32_t childrenFlag = 0;
     if (!ReadI32(stream, childrenFlag)) break;
     if (childrenFlag == 0) continue;

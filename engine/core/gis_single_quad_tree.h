@@ -41,7 +41,7 @@ public:
   // Appends the hits to `result` (nothing when the query misses the
   // extent) and puts its cursor on the first hit.
   void SearchInto(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query);
-  const Gis_EnvelopeRect& Extent() const { return extent_; }
+  const Gis_EnvelopeRect& Extent() const { return m_extent; }
 
   // The box of quadrant q (0 upper left, 1 upper right, 2 lower right,
   // 3 lower left) of a node's box; neighbours share their borders.
@@ -63,9 +63,9 @@ private:
   // before their parent, in quadrant order.
   void Collect(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query);
 
-  Gis_QuadCellParams params_ = {};
-  Gis_EnvelopeRect extent_ = {};
-  std::vector<Node> nodes_;  // empty, or the root first
+  Gis_QuadCellParams m_params = {};
+  Gis_EnvelopeRect m_extent = {};
+  std::vector<Node> m_nodes;  // empty, or the root first
 };
 
 }  // namespace korvath_map

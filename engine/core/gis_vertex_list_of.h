@@ -20,27 +20,27 @@ class Gis_VertexListOf : public Gis_Geometry<Derived, Itf> {
 public:
   Derived* Copy() const {
     auto* copy = new (std::nothrow) Derived();
-    if (copy) copy->vertices_ = vertices_;
+    if (copy) copy->m_vertices = m_vertices;
     return copy;
   }
 
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext*) override {
-    return stream ? SaveVerticesBody(stream, vertices_) : 0;
+    return stream ? SaveVerticesBody(stream, m_vertices) : 0;
   }
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext*) override {
-    return stream ? LoadVerticesBody(stream, vertices_) : 0;
+    return stream ? LoadVerticesBody(stream, m_vertices) : 0;
   }
 
   int GetEnvelope(Gis_EnvelopeRect* out) override {
-    if (!out || vertices_.size() < kMinVertices) return 0;
-    const Gis_PointXYZ& first = vertices_[0].point;
+    if (!out || m_vertices.size() < kMinVertices) return 0;
+    const Gis_PointXYZ& first = m_vertices[0].point;
     Gis_EnvelopeRect r{first.x, first.y, first.x, first.y};
-    for (const Gis_Vertex& v : vertices_) EnvelopeExtend(r, v.point.x, v.point.y);
+    for (const Gis_Vertex& v : m_vertices) EnvelopeExtend(r, v.point.x, v.point.y);
     *out = r;
     return 1;
   }
   int Move(const double* dx, const double* dy) override {
-    for (Gis_Vertex& v : vertices_) {
+    for (Gis_Vertex& v : m_vertices) {
       v.point.x += *dx;
       v.point.y += *dy;
     }
@@ -49,52 +49,52 @@ public:
 
   int AddPoint(const Gis_PointXYZ* point, int32_t flag) override {
     if (!point) return 0;
-    vertices_.push_back({*point, static_cast<uint8_t>(flag)});
+    m_vertices.push_back({*point, static_cast<uint8_t>(flag)});
     return 1;
   }
   int InsertPoint(uint32_t index, const Gis_PointXYZ* point, int32_t flag) override {
-    if (!point || index >= vertices_.size()) return 0;
-    vertices_.insert(vertices_.begin() + index, Gis_Vertex{*point, static_cast<uint8_t>(flag)});
+    if (!point || index >= m_vertices.size()) return 0;
+    m_vertices.insert(m_vertices.begin() + index, Gis_Vertex{*point, static_cast<uint8_t>(flag)});
     return 1;
   }
   int RemovePoint(uint32_t index) override {
-    if (index >= vertices_.size()) return 0;
-    vertices_.erase(vertices_.begin() + index);
+    if (index >= m_vertices.size()) return 0;
+    m_vertices.erase(m_vertices.begin() + index);
     return 1;
   }
-  void Clear() override { vertices_.clear(); }
+  void Clear() override { m_vertices.clear(); }
   int SetPoint(uint32_t index, const Gis_PointXYZ* point, int32_t flag) override {
-    if (!point || index >= vertices_.size()) return 0;
-    vertices_[index] = {*point, static_cast<uint8_t>(flag)};
+    if (!point || index >= m_vertices.size()) return 0;
+    m_vertices[index] = {*point, static_cast<uint8_t>(flag)};
     return 1;
   }
   int GetPoint(uint32_t index, Gis_PointXYZ* out, uint8_t* flag) override {
-    if (!out || !flag || index >= vertices_.size()) return 0;
-    *out = vertices_[index].point;
-    *flag = vertices_[index].flag;
+    if (!out || !flag || index >= m_vertices.size()) return 0;
+    *out = m_vertices[index].point;
+    *flag = m_vertices[index].flag;
     return 1;
   }
   int GetPointCoords(uint32_t index, Gis_PointXYZ* out) override {
-    if (!out || index >= vertices_.size()) return 0;
-    *out = vertices_[index].point;
+    if (!out || index >= m_vertices.size()) return 0;
+    *out = m_vertices[index].point;
     return 1;
   }
-  uint32_t GetPointCount() override { return static_cast<uint32_t>(vertices_.size()); }
+  uint32_t GetPointCount() override { return static_cast<uint32_t>(m_vertices.size()); }
   std::vector<uint32_t> GetPointsInEnvelope(const Gis_EnvelopeRect* envelope) override {
     std::vector<uint32_t> inside;
-    if (!envelope || vertices_.size() < 2) return inside;
-    for (uint32_t i = 0; i < vertices_.size(); ++i) {
-      const Gis_PointXYZ& p = vertices_[i].point;
+    if (!envelope || m_vertices.size() < 2) return inside;
+    for (uint32_t i = 0; i < m_vertices.size(); ++i) {
+      const Gis_PointXYZ& p = m_vertices[i].point;
       if (EnvelopeContainsXY(&p.x, &p.y, envelope)) inside.push_back(i);
     }
     return inside;
   }
-  int IsValid() override { return vertices_.size() >= kMinVertices; }
+  int IsValid() override { return m_vertices.size() >= kMinVertices; }
 
-  const std::vector<Gis_Vertex>& Vertices() const { return vertices_; }
+  const std::vector<Gis_Vertex>& Vertices() const { return m_vertices; }
 
 protected:
-  std::vector<Gis_Vertex> vertices_;  // list order
+  std::vector<Gis_Vertex> m_vertices;  // list order
 };
 
 // The length of the open line through the vertices (gis_path.cpp).

@@ -39,8 +39,8 @@ bool WriteF64(ITF_StreamX* stream, double value) { return WriteLE(stream, value)
 bool ReadF64(ITF_StreamX* stream, double& value) { return ReadLE(stream, value); }
 
 uint32_t ByteWriter::WriteTo(ITF_StreamX* stream) const {
-  if (bytes_.empty()) return 0;
-  return stream->WriteRaw(bytes_.data(), static_cast<uint32_t>(bytes_.size()));
+  if (m_bytes.empty()) return 0;
+  return stream->WriteRaw(m_bytes.data(), static_cast<uint32_t>(m_bytes.size()));
 }
 
 uint32_t Remaining(ITF_StreamX* stream) {

@@ -31,34 +31,34 @@ uint32_t Remaining(ITF_StreamX* stream);
 // reaches its stream in a single write (one growth of the stream at most).
 class ByteWriter {
 public:
-  explicit ByteWriter(size_t expected = 0) { bytes_.reserve(expected); }
-  void U8(uint8_t value) { bytes_.push_back(value); }
+  explicit ByteWriter(size_t expected = 0) { m_bytes.reserve(expected); }
+  void U8(uint8_t value) { m_bytes.push_back(value); }
   void U32(uint32_t value) { Append(value); }
   void F64(double value) { Append(value); }
   // Bytes the stream took: the whole buffer, or fewer when it refused.
   uint32_t WriteTo(ITF_StreamX* stream) const;
-  size_t Size() const { return bytes_.size(); }
+  size_t Size() const { return m_bytes.size(); }
 
 private:
   template <class T>
   void Append(T value) {
-    size_t at = bytes_.size();
-    bytes_.resize(at + sizeof(T));
-    StoreLE(bytes_.data() + at, value);
+    size_t at = m_bytes.size();
+    m_bytes.resize(at + sizeof(T));
+    StoreLE(m_bytes.data() + at, value);
   }
 
-  std::vector<unsigned char> bytes_;  // encoded so far
+  std::vector<unsigned char> m_bytes;  // encoded so far
 };
 
 // Measures what one save or load moved: the position difference.
 class StreamSpan {
 public:
-  explicit StreamSpan(ITF_StreamX* stream) : stream_(stream), start_(stream->GetPosition()) {}
-  uint32_t Moved() const { return stream_->GetPosition() - start_; }
+  explicit StreamSpan(ITF_StreamX* stream) : m_stream(stream), m_start(stream->GetPosition()) {}
+  uint32_t Moved() const { return m_stream->GetPosition() - m_start; }
 
 private:
-  ITF_StreamX* stream_;
-  uint32_t start_;
+  ITF_StreamX* m_stream;
+  uint32_t m_start;
 };
 
 }  // namespace korvath_map

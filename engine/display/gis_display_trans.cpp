@@ -56,18 +56,18 @@ bool Gis_DisplayTrans::Drawable(const View& view) {
 uint32_t Gis_DisplayTrans::Save(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  WriteF64(stream, view_.f);
-  WriteF64(stream, view_.cx);
-  WriteF64(stream, view_.cy);
-  WriteI32(stream, view_.frame.left);
-  WriteI32(stream, view_.frame.top);
-  WriteI32(stream, view_.frame.right);
-  WriteI32(stream, view_.frame.bottom);
-  WriteI32(stream, view_.units);
-  WriteI32(stream, view_.dpiX);
-  WriteI32(stream, view_.dpiY);
-  WriteF64(stream, view_.referenceScale);
-  WriteString(stream, coordSys_);
+  WriteF64(stream, m_view.f);
+  WriteF64(stream, m_view.cx);
+  WriteF64(stream, m_view.cy);
+  WriteI32(stream, m_view.frame.left);
+  WriteI32(stream, m_view.frame.top);
+  WriteI32(stream, m_view.frame.right);
+  WriteI32(stream, m_view.frame.bottom);
+  WriteI32(stream, m_view.units);
+  WriteI32(stream, m_view.dpiX);
+  WriteI32(stream, m_view.dpiY);
+  WriteF64(stream, m_view.referenceScale);
+  WriteString(stream, m_coordSys);
   return span.Moved();
 }
 
@@ -90,52 +90,52 @@ uint32_t Gis_DisplayTrans::Load(ITF_StreamX* stream, Gis_PersistContext*) {
     stream->Seek(start, kSeekBegin);
     return 0;
   }
-  std::string text = coordSys_;
+  std::string text = m_coordSys;
   ReadString(stream, text);
-  callback_ = nullptr;
-  view_ = read;
-  coordSys_ = std::move(text);
+  m_callback = nullptr;
+  m_view = read;
+  m_coordSys = std::move(text);
   return span.Moved();
 }
 
 int Gis_DisplayTrans::SetMapUnits(int32_t code) {
   if (!IsMapUnits(code)) return 0;
-  view_.units = code;
+  m_view.units = code;
   return 1;
 }
 
 int Gis_DisplayTrans::SetScale(const double* denominator) {
   if (!denominator) return 0;
-  double s = minScale_ > *denominator ? minScale_ : *denominator;
-  view_.f = (view_.dpiX / s) * InchesPerMapUnit(view_.units);
+  double s = m_minScale > *denominator ? m_minScale : *denominator;
+  m_view.f = (m_view.dpiX / s) * InchesPerMapUnit(m_view.units);
   Fire();
   return 1;
 }
 
 double Gis_DisplayTrans::GetScale(double* out) {
-  double s = 1.0 / (((1.0 / InchesPerMapUnit(view_.units)) / view_.dpiX) * view_.f);
+  double s = 1.0 / (((1.0 / InchesPerMapUnit(m_view.units)) / m_view.dpiX) * m_view.f);
   if (out) *out = s;
   return s;
 }
 
 int Gis_DisplayTrans::GetPixelsPerUnit(double* out) {
   if (!out) return 0;
-  *out = view_.f;
+  *out = m_view.f;
   return 1;
 }
 
 int Gis_DisplayTrans::SetCenter(const double* xy) {
   if (!xy) return 0;
-  view_.cx = xy[0];
-  view_.cy = xy[1];
+  m_view.cx = xy[0];
+  m_view.cy = xy[1];
   Fire();
   return 1;
 }
 
 int Gis_DisplayTrans::GetCenter(double* xy) {
   if (!xy) return 0;
-  xy[0] = view_.cx;
-  xy[1] = view_.cy;
+  xy[0] = m_view.cx;
+  xy[1] = m_view.cy;
   return 1;
 }
 
@@ -143,9 +143,9 @@ int Gis_DisplayTrans::GetCenter(double* xy) {
 // that is relatively longer than the frame's.
 int Gis_DisplayTrans::SetVisibleExtent(const Gis_EnvelopeRect* e) {
   if (!e) return 0;
-  view_.cx = (e->right + e->left) * 0.5;
-  view_.cy = (e->bottom + e->top) * 0.5;
-  const RECT& r = view_.frame;
+  m_view.cx = (e->right + e->left) * 0.5;
+  m_view.cy = (e->bottom + e->top) * 0.5;
+  const RECT& r = m_view.frame;
   double devW = std::fabs(static_cast<double>(r.right) - r.left);
   if (devW == 0.0) devW = 1.0;
   double devH = std::fabs(static_cast<double>(r.bottom) - r.top);
@@ -153,34 +153,34 @@ int Gis_DisplayTrans::SetVisibleExtent(const Gis_EnvelopeRect* e) {
   if (mapW < kNoMapSize) mapW = kNoMapSize;
   double mapH = std::fabs(e->top - e->bottom);
   if (mapH / mapW < devH / devW) {
-    view_.f = devW / mapW;
+    m_view.f = devW / mapW;
   } else {
     if (mapH < kNoMapSize) mapH = kNoMapSize;
-    view_.f = devH / mapH;
+    m_view.f = devH / mapH;
   }
-  if (GetScale(nullptr) < minScale_) SetScale(&minScale_);
+  if (GetScale(nullptr) < m_minScale) SetScale(&m_minScale);
   Fire();
   return 1;
 }
 
 int Gis_DisplayTrans::GetVisibleExtent(Gis_EnvelopeRect* out) {
   if (!out) return 0;
-  DeviceXToMapX(view_.frame.left, &out->left);
-  DeviceXToMapX(view_.frame.right, &out->right);
-  DeviceYToMapY(view_.frame.bottom, &out->bottom);
-  DeviceYToMapY(view_.frame.top, &out->top);
+  DeviceXToMapX(m_view.frame.left, &out->left);
+  DeviceXToMapX(m_view.frame.right, &out->right);
+  DeviceYToMapY(m_view.frame.bottom, &out->bottom);
+  DeviceYToMapY(m_view.frame.top, &out->top);
   return 1;
 }
 
 int Gis_DisplayTrans::SetMinScale(const double* denominator) {
   if (!denominator) return 0;
-  minScale_ = *denominator;
+  m_minScale = *denominator;
   return 1;
 }
 
 int Gis_DisplayTrans::GetMinScale(double* out) {
   if (!out) return 0;
-  *out = minScale_;
+  *out = m_minScale;
   return 1;
 }
 
@@ -189,49 +189,49 @@ int Gis_DisplayTrans::GetMinScale(double* out) {
 // draw with, so it is refused and the old frame kept.
 int Gis_DisplayTrans::SetDeviceFrame(const RECT* frame) {
   if (!frame || frame->top == frame->bottom) return 0;
-  RECT old = view_.frame;
-  view_.frame = *frame;
+  RECT old = m_view.frame;
+  m_view.frame = *frame;
   Gis_EnvelopeRect visible;
   GetVisibleExtent(&visible);
   double w = visible.right - visible.left;
   if (std::fabs(w) < kNoMapSize) {
-    view_.frame = old;
+    m_view.frame = old;
     return 0;
   }
-  view_.f = std::fabs((static_cast<double>(frame->right) - frame->left) / w);
+  m_view.f = std::fabs((static_cast<double>(frame->right) - frame->left) / w);
   Fire();
   return 1;
 }
 
 int Gis_DisplayTrans::GetDeviceFrame(RECT* out) {
   if (!out) return 0;
-  *out = view_.frame;
+  *out = m_view.frame;
   return 1;
 }
 
 int Gis_DisplayTrans::SetDPI(int32_t x, int32_t y) {
   if (x <= 0 || y <= 0) return 0;
-  view_.dpiX = x;
-  view_.dpiY = y;
+  m_view.dpiX = x;
+  m_view.dpiY = y;
   return 1;
 }
 
 int Gis_DisplayTrans::GetDPI(int32_t* x, int32_t* y) {
-  if (x) *x = view_.dpiX;
-  if (y) *y = view_.dpiY;
+  if (x) *x = m_view.dpiX;
+  if (y) *y = m_view.dpiY;
   return 1;
 }
 
 double Gis_DisplayTrans::DeviceXToMapX(int32_t devX, double* out) {
-  int32_t midX = DeviceMiddle(view_.frame.left, view_.frame.right);
-  double x = ((view_.f * view_.cx + devX) - midX) / view_.f;
+  int32_t midX = DeviceMiddle(m_view.frame.left, m_view.frame.right);
+  double x = ((m_view.f * m_view.cx + devX) - midX) / m_view.f;
   if (out) *out = x;
   return x;
 }
 
 double Gis_DisplayTrans::DeviceYToMapY(int32_t devY, double* out) {
-  int32_t midY = DeviceMiddle(view_.frame.top, view_.frame.bottom);
-  double y = ((midY + view_.f * view_.cy) - devY) / view_.f;
+  int32_t midY = DeviceMiddle(m_view.frame.top, m_view.frame.bottom);
+  double y = ((midY + m_view.f * m_view.cy) - devY) / m_view.f;
   if (out) *out = y;
   return y;
 }
@@ -254,16 +254,16 @@ int Gis_DisplayTrans::DeviceRectToEnvelope(const RECT* device, Gis_EnvelopeRect*
 
 int32_t Gis_DisplayTrans::MapXToDeviceX(const double* x, int32_t* out) {
   if (!x) return 0;
-  int32_t midX = DeviceMiddle(view_.frame.left, view_.frame.right);
-  int32_t devX = TruncToDevice((*x * view_.f - view_.f * view_.cx) + midX);
+  int32_t midX = DeviceMiddle(m_view.frame.left, m_view.frame.right);
+  int32_t devX = TruncToDevice((*x * m_view.f - m_view.f * m_view.cx) + midX);
   if (out) *out = devX;
   return devX;
 }
 
 int32_t Gis_DisplayTrans::MapYToDeviceY(const double* y, int32_t* out) {
   if (!y) return 0;
-  int32_t midY = DeviceMiddle(view_.frame.top, view_.frame.bottom);
-  int32_t devY = TruncToDevice((view_.cy - *y) * view_.f + midY);
+  int32_t midY = DeviceMiddle(m_view.frame.top, m_view.frame.bottom);
+  int32_t devY = TruncToDevice((m_view.cy - *y) * m_view.f + midY);
   if (out) *out = devY;
   return devY;
 }
@@ -286,42 +286,42 @@ int Gis_DisplayTrans::EnvelopeToDeviceRect(const Gis_EnvelopeRect* envelope, REC
 
 int Gis_DisplayTrans::SetReferenceScale(const double* denominator) {
   if (!denominator) return 0;
-  view_.referenceScale = *denominator;
+  m_view.referenceScale = *denominator;
   return 1;
 }
 
 int Gis_DisplayTrans::GetReferenceScale(double* out) {
   if (!out) return 0;
-  *out = view_.referenceScale;
+  *out = m_view.referenceScale;
   return 1;
 }
 
 int Gis_DisplayTrans::SetChangeCallback(DisplayChangeCallback callback) {
-  callback_ = callback;
+  m_callback = callback;
   return 1;
 }
 
 int Gis_DisplayTrans::SetCoordSys(const char* text) {
   if (!text || !*text || Geo_string(text).empty()) return 0;
-  coordSys_ = text;
+  m_coordSys = text;
   return 1;
 }
 
 int Gis_DisplayTrans::GetCoordSys(std::string& out) const {
-  out = coordSys_;
+  out = m_coordSys;
   return 1;
 }
 
 int Gis_DisplayTrans::SetAltCoordSys(int32_t, const char* text) {
-  altCoordSys_ = text ? text : "";
+  m_altCoordSys = text ? text : "";
   return 1;
 }
 
 void Gis_DisplayTrans::Fire() {
-  if (!callback_) return;
+  if (!m_callback) return;
   Gis_EnvelopeRect visible;
   GetVisibleExtent(&visible);
-  callback_(&visible);
+  m_callback(&visible);
 }
 
 void MapPointToDeviceD(ITF_DisplayTrans* trans, const double* xy, double* device) {

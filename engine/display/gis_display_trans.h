@@ -28,7 +28,7 @@ public:
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) override;
 
   int SetMapUnits(int32_t code) override;
-  int32_t GetMapUnits() override { return view_.units; }
+  int32_t GetMapUnits() override { return m_view.units; }
   int SetScale(const double* denominator) override;
   double GetScale(double* out) override;
   int GetPixelsPerUnit(double* out) override;
@@ -78,11 +78,11 @@ private:
   static bool Drawable(const View& view);
   void Fire();
 
-  View view_;
-  std::string coordSys_ = kDefaultCoordSys;  // ANSI code page
-  std::string altCoordSys_;                  // ANSI code page, not persisted
-  double minScale_ = 50.0;                   // smallest denominator allowed; not persisted
-  DisplayChangeCallback callback_ = nullptr; // lives as long as the object
+  View m_view;
+  std::string m_coordSys = kDefaultCoordSys;  // ANSI code page
+  std::string m_altCoordSys;                  // ANSI code page, not persisted
+  double m_minScale = 50.0;                   // smallest denominator allowed; not persisted
+  DisplayChangeCallback m_callback = nullptr; // lives as long as the object
 };
 
 // Conversions of points held as two doubles, for the drawing functions that

@@ -34,16 +34,16 @@ template <class T>
 class Gis_ObjPtr {
 public:
   Gis_ObjPtr() = default;
-  Gis_ObjPtr(T* p) : p_(p) { if (p_) p_->AddRef(); }
-  Gis_ObjPtr(const Gis_ObjPtr& o) : Gis_ObjPtr(o.p_) {}
-  ~Gis_ObjPtr() { if (p_) p_->Release(); }
+  Gis_ObjPtr(T* p) : m_p(p) { if (m_p) m_p->AddRef(); }
+  Gis_ObjPtr(const Gis_ObjPtr& o) : Gis_ObjPtr(o.m_p) {}
+  ~Gis_ObjPtr() { if (m_p) m_p->Release(); }
 
-  Gis_ObjPtr& operator=(const Gis_ObjPtr& o) { return *this = o.p_; }
+  Gis_ObjPtr& operator=(const Gis_ObjPtr& o) { return *this = o.m_p; }
   Gis_ObjPtr& operator=(T* p) {
-    if (p == p_) return *this;
-    T* old = p_;
-    p_ = p;
-    if (p_) p_->AddRef();
+    if (p == m_p) return *this;
+    T* old = m_p;
+    m_p = p;
+    if (m_p) m_p->AddRef();
     if (old) old->Release();
     return *this;
   }
@@ -51,14 +51,14 @@ public:
   // Takes over a pointer that already carries one reference for us (what a
   // raw out-parameter delivers).
   void Adopt(T* p) {
-    T* old = p_;
-    p_ = p;
+    T* old = m_p;
+    m_p = p;
     if (old) old->Release();
   }
   // Gives the held reference to the caller and forgets the pointer.
   T* Detach() {
-    T* p = p_;
-    p_ = nullptr;
+    T* p = m_p;
+    m_p = nullptr;
     return p;
   }
 
@@ -68,15 +68,15 @@ public:
     void* raw = nullptr;
     if (obj) obj->QueryInterface(name, &raw);
     Adopt(static_cast<T*>(raw));
-    return p_ != nullptr;
+    return m_p != nullptr;
   }
 
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
+  T* get() const { return m_p; }
+  T* operator->() const { return m_p; }
+  explicit operator bool() const { return m_p != nullptr; }
 
 private:
-  T* p_ = nullptr;
+  T* m_p = nullptr;
 };
 
 }  // namespace korvath_map

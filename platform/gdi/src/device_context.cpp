@@ -58,19 +58,19 @@ QPen ToQPen(const LOGPEN& p) {
 }  // namespace
 
 DcLock::DcLock(HDC a, HDC b) {
-  if (a && a->surface) first_ = &a->lock;
-  if (b && b->surface && b != a) second_ = &b->lock;
-  if (first_ && second_)
-    std::lock(*first_, *second_);
-  else if (first_)
-    first_->lock();
-  else if (second_)
-    second_->lock();
+  if (a && a->surface) m_first = &a->lock;
+  if (b && b->surface && b != a) m_second = &b->lock;
+  if (m_first && m_second)
+    std::lock(*m_first, *m_second);
+  else if (m_first)
+    m_first->lock();
+  else if (m_second)
+    m_second->lock();
 }
 
 DcLock::~DcLock() {
-  if (first_) first_->unlock();
-  if (second_) second_->unlock();
+  if (m_first) m_first->unlock();
+  if (m_second) m_second->unlock();
 }
 
 QPainter* OpenPainter(HDC dc) {

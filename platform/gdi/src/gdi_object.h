@@ -70,8 +70,8 @@ class DcLock {
   DcLock& operator=(const DcLock&) = delete;
 
  private:
-  std::mutex* first_ = nullptr;
-  std::mutex* second_ = nullptr;
+  std::mutex* m_first = nullptr;
+  std::mutex* m_second = nullptr;
 };
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

@@ -7,28 +7,28 @@
 
 class SelectGuard {
  public:
-  SelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+  SelectGuard(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(SelectObject(dc, object)) {}
   ~SelectGuard() {
-    if (previous_) SelectObject(dc_, previous_);
+    if (m_previous) SelectObject(m_dc, m_previous);
   }
   SelectGuard(const SelectGuard&) = delete;
   SelectGuard& operator=(const SelectGuard&) = delete;
 
-  HGDIOBJ Previous() const { return previous_; }  // null when the selection failed
+  HGDIOBJ Previous() const { return m_previous; }  // null when the selection failed
 
  private:
-  HDC dc_;
-  HGDIOBJ previous_;
+  HDC m_dc;
+  HGDIOBJ m_previous;
 };
 
 // Holds a window surface's mutex while its owner reads or replaces pixels.
 class SurfaceLock {
  public:
-  explicit SurfaceLock(HDC surface) : surface_(surface) { LockSurface(surface_); }
-  ~SurfaceLock() { UnlockSurface(surface_); }
+  explicit SurfaceLock(HDC surface) : m_surface(surface) { LockSurface(m_surface); }
+  ~SurfaceLock() { UnlockSurface(m_surface); }
   SurfaceLock(const SurfaceLock&) = delete;
   SurfaceLock& operator=(const SurfaceLock&) = delete;
 
  private:
-  HDC surface_;
+  HDC m_surface;
 };
