@@ -56,7 +56,7 @@ bool Geo_Point::operator==(const Geo_Point& other) const
     return true;
 }
 
-double Geo_Point::get_minimum_distance(const Geo_Point& other) const
+double Geo_Point::pointDistance(const Geo_Point& other) const
 {
     if (other.m_dimension != m_dimension)
         throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
@@ -139,7 +139,7 @@ bool Geo_Point::touchesShape(const ITC_Shape& shape) const
 double Geo_Point::getMinimumDistance(const ITC_Shape& shape) const
 {
     if (auto p = dynamic_cast<const Geo_Point*>(&shape))
-        return get_minimum_distance(*p);
+        return pointDistance(*p);
     if (auto r = dynamic_cast<const Geo_Region*>(&shape))
         return r->getMinimumDistance(*this);
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_Point::get_minimum_distance: Not implemented yet!");

@@ -16,7 +16,7 @@ public:
     Geo_Point* clone() override;
     virtual Geo_Point& operator=(const Geo_Point& other);
     virtual bool operator==(const Geo_Point& other) const;
-    virtual double get_minimum_distance(const Geo_Point& other) const;
+    virtual double pointDistance(const Geo_Point& other) const;
     virtual double getCoordinate(uint32_t axis) const;
     // Every coordinate +DBL_MAX.
     virtual void makeInverted(uint32_t dimension);

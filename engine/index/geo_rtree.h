@@ -95,7 +95,7 @@ private:
 
     Settings settings() const;
     void apply(const Settings& settings);
-    void init_new(const Geo_PropSet& properties);
+    void initNew(const Geo_PropSet& properties);
     void initOld(const Geo_PropSet& properties);
     void writeHeader();
     void readHeader();

@@ -52,7 +52,7 @@ Geo_RTree::Geo_RTree(ITC_StorageManager& storage, Geo_PropSet& properties)
 {
     Geo_Variant id = properties.getProperty("IndexIdentifier");
     if (id.m_varType == Geo_Variant::VT_EMPTY) {
-        init_new(properties);
+        initNew(properties);
         properties.setProperty("IndexIdentifier", Geo_Variant::ofLongLong(int64_t(int32_t(m_headerID))));
     } else if (id.m_varType == Geo_Variant::VT_LONGLONG) {
         m_headerID = uint32_t(id.m_val.llVal);
@@ -157,7 +157,7 @@ void Geo_RTree::apply(const Settings& s)
     m_pointPool.setCapacity(s.pointPool);
 }
 
-void Geo_RTree::init_new(const Geo_PropSet& ps)
+void Geo_RTree::initNew(const Geo_PropSet& ps)
 {
     Settings s = settings();
     readVariant(s, ps, true);

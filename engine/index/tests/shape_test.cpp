@@ -199,7 +199,7 @@ TEST(Region, PointsAgainstRegions)
     EXPECT_FALSE(point(1, 1).touchesShape(a));
     EXPECT_FALSE(point(1, 1).containsShape(a));
     EXPECT_DOUBLE_EQ(a.getMinimumDistance(point(5, 6)), 5.0);
-    EXPECT_DOUBLE_EQ(point(0, 0).get_minimum_distance(point(3, 4)), 5.0);
+    EXPECT_DOUBLE_EQ(point(0, 0).pointDistance(point(3, 4)), 5.0);
     EXPECT_DOUBLE_EQ(point(5, 6).getMinimumDistance(a), 5.0);
     Geo_Region mbr;
     point(3, 4).getMBR(mbr);
