@@ -102,7 +102,7 @@ TEST(GcjOffset, OutsideTheBoxGivesZeros) {
 TEST(GcjOffset, AgreesWithAnIndependentImplementation) {
   const std::string node = FindOnPath("node"), npm = FindOnPath("npm");
   if (node.empty() || npm.empty()) GTEST_SKIP() << "node and npm are not on PATH: the comparison with gcoord is skipped";
-  const std::string dir = std::string(OMBRIX_SOURCE_DIR) + "/engine/core/tests/gcj";
+  const std::string dir = std::string(OMBRIX_SOURCE_DIR) + "/engine/geometry/tests/gcj";
   if (::access((dir + "/node_modules/gcoord/package.json").c_str(), R_OK) != 0 &&
       RunProgram(dir, {npm, "ci", "--offline", "--no-audit", "--no-fund"}) != 0)
     ASSERT_EQ(RunProgram(dir, {npm, "ci", "--no-audit", "--no-fund"}), 0) << "npm ci of gcoord failed in " << dir;
