@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,24 @@ int RunProgram(const std::string& dir, std::vector<std::string> args, std::strin
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A folder of its own under the system's temporary folder, removed with
+// all it holds; empty when none could be made.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ombrix_gcj_XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 TEST(GcjOffset, SeriesSine) {
@@ -103,10 +122,18 @@ TEST(GcjOffset, OutsideTheBoxGivesZeros) {
 TEST(GcjOffset, AgreesWithAnIndependentImplementation) {
   const std::string node = FindOnPath("node"), npm = FindOnPath("npm");
   if (node.empty() || npm.empty()) GTEST_SKIP() << "node and npm are not on PATH: the comparison with gcoord is skipped";
-  const std::string dir = std::string(OMBRIX_SOURCE_DIR) + "/engine/core/tests/gcj";
-  if (::access((dir + "/node_modules/gcoord/package.json").c_str(), R_OK) != 0 &&
-      RunProgram(dir, {npm, "ci", "--offline", "--no-audit", "--no-fund"}) != 0)
-    ASSERT_EQ(RunProgram(dir, {npm, "ci", "--no-audit", "--no-fund"}), 0) << "npm ci of gcoord failed in " << dir;
+  // The pinned package goes into a scratch folder, never into the source
+  // tree; npm's own cache first, so a machine that fetched it once needs
+  // no network.
+  ScratchFolder scratch;
+  ASSERT_FALSE(scratch.path().empty()) << "no temporary folder for the install of gcoord";
+  const std::filesystem::path package = std::filesystem::path(OMBRIX_SOURCE_DIR) / "engine/geometry/tests/gcj";
+  for (const char* name : {"package.json", "package-lock.json"})
+    std::filesystem::copy_file(package / name, scratch.path() / name);
+  const std::string dir = scratch.path().string();
+  if (RunProgram(dir, {npm, "ci", "--offline", "--no-audit", "--no-fund"}) != 0 &&
+      RunProgram(dir, {npm, "ci", "--no-audit", "--no-fund"}) != 0)
+    GTEST_SKIP() << "npm ci of gcoord failed, from the cache and from the registry: the comparison with gcoord is skipped";
 
   std::vector<std::pair<double, double>> points;
   for (double lon = 73.3; lon < 137.5; lon += 2.9)
