@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "geo_string.h"
-#include "peer.h"
+#include "peer_program.h"
 
 namespace {
 
 std::string iconvTool(const char* from, const char* to, const std::string& input) {
-  const PeerResult r = runPeer(std::string("iconv -c -f ") + from + " -t " + to, input);
+  const ombrix_test::ProgramRun r = ombrix_test::RunProgram({"iconv", "-c", "-f", from, "-t", to}, input);
   EXPECT_NE(r.status, -1) << "iconv could not be run";
   return r.output;
 }

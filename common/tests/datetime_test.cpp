@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geo_datetime.h"
-#include "peer.h"
+#include "peer_program.h"
 
 namespace {
 struct Instant { int year, month, day, hour, minute, second; };
@@ -58,9 +58,10 @@ TEST(GeoDate, RoundTripsMatchPythonTimegm) {
     input << i.year << ' ' << i.month << ' ' << i.day << ' ' << i.hour << ' ' << i.minute << ' '
           << i.second << '\n';
   }
-  const PeerResult python = runPeer(
-      "/usr/bin/python3 -c 'import sys, calendar\n"
-      "for line in sys.stdin: print(calendar.timegm(tuple(int(f) for f in line.split())))'",
+  const ombrix_test::ProgramRun python = ombrix_test::RunProgram(
+      {"/usr/bin/python3", "-c",
+       "import sys, calendar\n"
+       "for line in sys.stdin: print(calendar.timegm(tuple(int(f) for f in line.split())))"},
       input.str());
   ASSERT_EQ(python.status, 0);
   std::istringstream output(python.output);

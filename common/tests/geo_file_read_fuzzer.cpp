@@ -6,24 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "geo_file.h"
 #include "geo_path.h"
-
-namespace {
-
-// The one scratch file of this run, removed when the run ends.
-struct Scratch {
-  std::string path = "/tmp/geo_file_read_fuzzer_" + std::to_string(getpid());
-  ~Scratch() { unlink(path.c_str()); }
-};
-
-}  // namespace
+#include "temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Scratch scratch;
-  const std::string& path = scratch.path;
+  // The one scratch folder of this run, removed when the run ends.
+  static const ombrix_test::TempFolder scratch;
+  static const std::string path = scratch.join("input");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) {
     return 0;

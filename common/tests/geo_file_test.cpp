@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,8 @@
 
 #include "geo_file.h"
 #include "geo_path.h"
+#include "peer_program.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +24,6 @@ const wchar_t kChinese[] = L"采集失败，GPS未定位！\n与服务器的连�
 
 class GeoFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/geo_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
   fs::path at(const std::string& name) const { return m_dir / name; }
   static Geo_string wide(const fs::path& p) { return Geo_PathFromNative(p.string()); }
 
@@ -41,13 +35,15 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // Converts a UTF-8 file with the iconv tool.
-  void iconv(const std::string& to, const fs::path& from, const fs::path& into) const {
-    const std::string command = "/usr/bin/iconv -f UTF-8 -t " + to + " '" + from.string() +
-                                "' > '" + into.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  static void iconv(const std::string& to, const fs::path& from, const fs::path& into) {
+    const ombrix_test::ProgramRun run =
+        ombrix_test::RunProgram({"/usr/bin/iconv", "-f", "UTF-8", "-t", to, from.string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    put(into, run.output);
   }
 
-  fs::path m_dir;
+  const ombrix_test::TempFolder m_folder;
+  const fs::path m_dir{m_folder.path()};
 };
 
 TEST_F(GeoFileTest, ReadsFilesMadeByIconv) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "geo_path.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +19,6 @@ namespace {
 
 class GeoPathFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/geo_path_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
   // A file below the folder with the given content; its path as wide text.
   Geo_string make(const std::string& nativeName, const std::string& content) {
     std::ofstream(m_dir / nativeName, std::ios::binary) << content;
@@ -34,7 +28,8 @@ protected:
     return Geo_PathFromNative((m_dir / nativeName).string());
   }
 
-  fs::path m_dir;
+  const ombrix_test::TempFolder m_folder;
+  const fs::path m_dir{m_folder.path()};
 };
 
 TEST(GeoPath, ExtensionPieces) {

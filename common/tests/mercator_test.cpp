@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "geo_mercator.h"
-#include "peer.h"
+#include "peer_program.h"
 
 namespace {
 constexpr double kClamp = 85.05112877980659;
@@ -49,7 +49,8 @@ TEST(GeoMercator, AgreesWithProj) {
   std::ostringstream lonLat;
   lonLat.precision(17);
   for (const auto& [lon, lat] : grid) lonLat << lon << ' ' << lat << '\n';
-  const PeerResult forward = runPeer("proj -f %.9f +proj=merc +ellps=WGS84", lonLat.str());
+  const ombrix_test::ProgramRun forward =
+      ombrix_test::RunProgram({"proj", "-f", "%.9f", "+proj=merc", "+ellps=WGS84"}, lonLat.str());
   ASSERT_EQ(forward.status, 0);
   const auto expectedXY = readPairs(forward.output);
   ASSERT_EQ(expectedXY.size(), grid.size());
@@ -63,7 +64,8 @@ TEST(GeoMercator, AgreesWithProj) {
     EXPECT_NEAR(y, expectedXY[i].second, 1e-6) << grid[i].first << ' ' << grid[i].second;
     xy << x << ' ' << y << '\n';
   }
-  const PeerResult inverse = runPeer("invproj -f %.12f +proj=merc +ellps=WGS84", xy.str());
+  const ombrix_test::ProgramRun inverse =
+      ombrix_test::RunProgram({"invproj", "-f", "%.12f", "+proj=merc", "+ellps=WGS84"}, xy.str());
   ASSERT_EQ(inverse.status, 0);
   const auto expectedLonLat = readPairs(inverse.output);
   ASSERT_EQ(expectedLonLat.size(), grid.size());

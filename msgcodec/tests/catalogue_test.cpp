@@ -17,6 +17,7 @@
 #include "comm_frame_head.h"
 #include "geo_error.h"
 #include "golden_frames.h"
+#include "peer_program.h"
 
 namespace {
 
@@ -123,12 +124,11 @@ TEST_F(CodecLibrary, EachCallMakesANewIndependentObject) {
 
 // Only the two exports are ours; the exception's type information may show.
 TEST(CodecLibraryFile, ExportsTheTwoFunctionsOnly) {
-  const std::string command = "nm -D --defined-only " + std::string(kLibrary);
-  FILE* nm = popen(command.c_str(), "r");
-  ASSERT_NE(nm, nullptr);
+  const ombrix_test::ProgramRun nm = ombrix_test::RunProgram({"nm", "-D", "--defined-only", kLibrary});
+  ASSERT_EQ(nm.status, 0) << nm.errors;
   std::vector<std::string> symbols;
-  char line[512];
-  while (fgets(line, sizeof line, nm) != nullptr) {
+  std::istringstream lines(nm.output);
+  for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string address, kind, name;
     words >> address >> kind >> name;
@@ -138,7 +138,6 @@ TEST(CodecLibraryFile, ExportsTheTwoFunctionsOnly) {
     }
     symbols.push_back(kind + " " + name);
   }
-  EXPECT_EQ(pclose(nm), 0);
   EXPECT_EQ(symbols, (std::vector<std::string>{"T createDataObj", "T destroyDataObj"}));
 }
 

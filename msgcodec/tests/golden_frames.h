@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hex_text.h"
 #include "parser_table.h"
 #include "recording_observer.h"
 
@@ -42,14 +43,9 @@ struct GoldenFrame : GoldenRecord {
   std::vector<GoldenRecord> items;
 };
 
+// The generator writes "-" for no bytes.
 inline std::vector<uint8_t> FromHex(const std::string& hex) {
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-  std::vector<uint8_t> out;
-  if (hex == "-") return out;
-  out.reserve(hex.size() / 2);
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
-  return out;
+  return hex == "-" ? std::vector<uint8_t>() : ombrix_test::BytesOfHex(hex);
 }
 
 inline std::vector<GoldenFrame> ReadGolden() {

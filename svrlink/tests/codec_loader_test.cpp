@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr char kFolderPattern[] = "/tmp/svrlink_codec_XXXXXX";
-
 // The constructor's exception and what the loader printed.
 std::pair<Geo_string, std::string> constructFailing() {
   testing::internal::CaptureStdout();
@@ -53,7 +51,7 @@ TEST(CodecLoader, LoadsOnceAndKeepsOneParserPerType) {
 }
 
 TEST(CodecLoader, MissingCodecThrowsAfterTwoLines) {
-  ProgramFolder folder(kFolderPattern);
+  const ombrix_test::ProgramFolder folder;
   const auto [message, printed] = constructFailing();
   EXPECT_EQ(message, L"load msgcodec_ce.dll fail");
   EXPECT_EQ(printed, "Loadmsgcodec_ce.dll failed\nSYS-2: No such file or directory\n");
@@ -61,8 +59,8 @@ TEST(CodecLoader, MissingCodecThrowsAfterTwoLines) {
 }
 
 TEST(CodecLoader, CodecWithoutDestroyStaysLoadedAndFails) {
-  ProgramFolder folder(kFolderPattern);
-  const std::string codec = folder.path + "/libmsgcodec_ce.so";
+  const ombrix_test::ProgramFolder folder;
+  const std::string codec = folder.path() + "/libmsgcodec_ce.so";
   std::filesystem::copy_file(FAKE_CODEC_PATH, codec);
   const auto [message, printed] = constructFailing();
   EXPECT_EQ(message, L"load msgcodec_ce.dll fail");

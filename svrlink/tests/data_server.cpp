@@ -3,57 +3,28 @@
 #include "data_server.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "peer_program.h"
 
 DataServer::DataServer(const std::vector<std::string>& script) {
-  char pattern[] = "/tmp/svrlink_test_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    throw std::runtime_error("no temporary folder");
-  }
-  tempFolder = pattern;
-  logPath = tempFolder + "/server.jsonl";
-  const std::string scriptPath = tempFolder + "/script.jsonl";
+  const std::string scriptPath = tempFolder.join("script.jsonl");
   {
     std::ofstream out(scriptPath);
     for (const std::string& step : script) {
       out << step << "\n";
     }
   }
-  int fds[2];
-  if (pipe(fds) != 0) {
-    throw std::runtime_error("no pipe");
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
   const std::string program = std::string(OMBRIX_SOURCE_DIR) + "/tools/dataserver/dataserver.py";
-  std::vector<std::string> args = {"/usr/bin/python3", program, "--port", "0",
-                                   "--log", logPath, "--script", scriptPath};
-  std::vector<char*> argv;
-  for (std::string& a : args) {
-    argv.push_back(a.data());
-  }
-  argv.push_back(nullptr);
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) {
-    close(fds[0]);
-    throw std::runtime_error("cannot start the simulator");
-  }
-  FILE* out = fdopen(fds[0], "r");
+  const ombrix_test::StartedProgram started = ombrix_test::StartProgram(
+      {"/usr/bin/python3", program, "--port", "0", "--log", logPath, "--script", scriptPath});
+  child = started.pid;
+  FILE* out = fdopen(started.output, "r");
   char line[128] = {};
   unsigned port = 0;
   if (out == nullptr || std::fgets(line, sizeof line, out) == nullptr ||
@@ -71,8 +42,6 @@ DataServer::~DataServer() {
     int status = 0;
     waitpid(child, &status, 0);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(tempFolder, ignored);
 }
 
 std::vector<std::string> DataServer::logLines() const {
@@ -127,14 +96,4 @@ std::string jsonField(const std::string& line, const std::string& key) {
   }
   const std::size_t end = line.find_first_of(",}", start);
   return line.substr(start, end - start);
-}
-
-std::string hexOf(const std::vector<uint8_t>& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (uint8_t b : bytes) {
-    text += digits[b >> 4];
-    text += digits[b & 15];
-  }
-  return text;
 }

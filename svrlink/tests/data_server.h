@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 class DataServer {
 public:
   explicit DataServer(const std::vector<std::string>& script = {});
@@ -19,7 +21,7 @@ public:
   DataServer& operator=(const DataServer&) = delete;
 
   uint16_t port() const { return listenPort; }
-  const std::string& folder() const { return tempFolder; }
+  const std::string& folder() const { return tempFolder.path(); }
   std::vector<std::string> logLines() const;
   // Polls the log until `done` holds for its lines or the time is up; the
   // result is the last value of `done`.
@@ -29,8 +31,8 @@ public:
   std::vector<std::string> framesIn() const;
 
 private:
-  std::string tempFolder;
-  std::string logPath;
+  const ombrix_test::TempFolder tempFolder;
+  const std::string logPath = tempFolder.join("server.jsonl");
   pid_t child = -1;
   uint16_t listenPort = 0;
 };
@@ -38,5 +40,3 @@ private:
 // The value of a key in one compact JSON line: the number or the string
 // without quotes; empty when the key is absent.
 std::string jsonField(const std::string& line, const std::string& key);
-// Hex text of bytes, lower case, as the simulator logs them.
-std::string hexOf(const std::vector<uint8_t>& bytes);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "data_server.h"
+#include "hex_text.h"
 #include "map_comm.h"
 #include "test_frames.h"
 
@@ -55,7 +56,7 @@ protected:
 
 inline std::string sendHexStep(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces = {},
                                int pauseMs = 0) {
-  std::string step = "{\"send_hex\":\"" + hexOf(bytes) + "\"";
+  std::string step = "{\"send_hex\":\"" + ombrix_test::HexOf(bytes) + "\"";
   if (!pieces.empty()) {
     step += ",\"pieces\":[";
     for (size_t i = 0; i < pieces.size(); ++i) step += (i ? "," : "") + std::to_string(pieces[i]);

@@ -2,10 +2,8 @@
 // seven-parameter estimate of app_gnss and a caller of the drawing layer
 // all write to the sink a test installs through the drawing layer's header.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "geo_cache_rtree.h"
 #include "gdi/system_time.h"
 #include "target_transform.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -30,18 +29,14 @@ uint32_t Descend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) { return 1; }
 // One box in a tree on storage files in a temporary folder, and a window
 // query over it.
 void QueryAnRTree() {
-  std::string folder = (std::filesystem::temp_directory_path() / "ombrix_debug_XXXXXX").string();
-  ASSERT_TRUE(mkdtemp(folder.data()));
-  {
-    std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager((folder + "/layer").c_str(), 4096));
-    uint32_t indexId = 0;
-    std::unique_ptr<ITC_SpatialIndex> tree(Geo_CreateRTree(storage.get(), 0.4, 25, 25, 2, RSTAR, indexId));
-    const double low[2] = {0, 0}, high[2] = {1, 1}, windowHigh[2] = {2, 2};
-    tree->insertData(0, nullptr, Geo_Region(low, high, 2), 1);
-    tree->intersectsWithQuery(Keep, Descend, 0, 0, 0, 0, Geo_Region(low, windowHigh, 2));
-    storage->flush();
-  }
-  std::filesystem::remove_all(folder);
+  const ombrix_test::TempFolder folder;
+  std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(folder.join("layer").c_str(), 4096));
+  uint32_t indexId = 0;
+  std::unique_ptr<ITC_SpatialIndex> tree(Geo_CreateRTree(storage.get(), 0.4, 25, 25, 2, RSTAR, indexId));
+  const double low[2] = {0, 0}, high[2] = {1, 1}, windowHigh[2] = {2, 2};
+  tree->insertData(0, nullptr, Geo_Region(low, high, 2), 1);
+  tree->intersectsWithQuery(Keep, Descend, 0, 0, 0, 0, Geo_Region(low, windowHigh, 2));
+  storage->flush();
 }
 
 void EstimateSevenParameters() {

@@ -13,6 +13,15 @@ std::string ConfigDocument(const std::string& sections) {
   return kDeclaration + "\n<VeltoMap_Config>" + sections + "</VeltoMap_Config>\n";
 }
 
+// The element tree of an XML file as xml_sections.py prints it from
+// xmllint's UTF-8 form.
+std::string SectionsOf(const std::string& path) {
+  const std::string script = std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/xml_sections.py";
+  const ombrix_test::ProgramRun utf8 = RunProgram({"xmllint", "--encode", "UTF-8", path});
+  EXPECT_EQ(utf8.status, 0) << utf8.errors;
+  return RunProgram({"/usr/bin/python3", script}, utf8.output).output;
+}
+
 std::string Utf8(const Geo_string& text) {
   return Geo_GB2312ToUTF8(text.toMultiByte());
 }
@@ -27,12 +36,10 @@ TEST_F(ConfigFileTest, MissingFileBecomesTheCompleteDefaultFile) {
   ASSERT_TRUE(config.IsLoaded());
   const std::string path = File().string();
 
-  int code = -1;
-  RunCommand("xmllint --noout " + path + " 2>&1", &code);
-  EXPECT_EQ(code, 0);
+  const ombrix_test::ProgramRun lint = RunProgram({"xmllint", "--noout", path});
+  EXPECT_EQ(lint.status, 0) << lint.errors;
 
-  const std::string script = std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/xml_sections.py";
-  const std::string tree = RunCommand("xmllint --encode UTF-8 " + path + " | /usr/bin/python3 " + script);
+  const std::string tree = SectionsOf(path);
   const std::string expected =
       "VeltoMap_Config\n"
       "VeltoData_Config\n Path=\n DirType=\n WorkPath=\n WorkType=\n MapPath=\n MapType=\n"
@@ -217,7 +224,7 @@ TEST_F(ConfigFileTest, ChineseTextsRoundTripAsGbkBytes) {
     ASSERT_TRUE(config.ReadValue("VeltoData_Config", "Path", back));
     EXPECT_EQ(back, text);
     // iconv reads the file as GBK and finds the text.
-    const std::string utf8 = RunCommand("iconv -f GBK -t UTF-8 " + File().string());
+    const std::string utf8 = RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", File().string()}).output;
     const std::string escaped = text == texts[2] ? "电力巡检&lt;&amp;&gt;&quot;&apos;" : Utf8(text);
     EXPECT_NE(utf8.find(">" + escaped + "<"), std::string::npos);
   }

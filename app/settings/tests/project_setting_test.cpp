@@ -52,7 +52,8 @@ protected:
                        out.spatialValue, out.refPara);
   }
   std::string XPath(const std::string& expression) const {
-    std::string out = RunCommand("xmllint --xpath '" + expression + "' " + File().string() + " 2>&1");
+    const ombrix_test::ProgramRun run = RunProgram({"xmllint", "--xpath", expression, File().string()});
+    std::string out = run.output + run.errors;
     while (!out.empty() && out.back() == '\n')
       out.pop_back();
     return out;

@@ -3,8 +3,6 @@
 // readers: nothing may crash or read out of bounds, whatever a file
 // received with a task or edited by hand holds.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,26 +10,12 @@
 #include <string>
 
 #include "config_file.h"
+#include "program_folder.h"
 #include "project_setting.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh program folder for one input, removed after it.
-struct TempFolder {
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ombrix-settings-fuzz-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-    fs::create_directory(path / "P");
-    setenv("OMBRIX_PROGRAM_DIR", path.c_str(), 1);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
 
 void Write(const fs::path& path, const char* root, const std::uint8_t* data, std::size_t size) {
   std::ofstream(path, std::ios::binary)
@@ -42,8 +26,10 @@ void Write(const fs::path& path, const char* root, const std::uint8_t* data, std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const TempFolder temp;
-  const fs::path& folder = temp.path;
+  // A fresh program folder for each input.
+  const ombrix_test::ProgramFolder temp;
+  const fs::path folder = temp.path();
+  fs::create_directory(folder / "P");
   const fs::path project = folder / "P" / "P.xml";
   Write(project, "proj_setting", data, size);
   const Geo_string path(project.string());

@@ -9,23 +9,19 @@
 #include "platform_dll.h"
 #include "program_folder.h"
 
-namespace {
-
-constexpr char kFolderPattern[] = "/tmp/platform_dll_XXXXXX";
-
-}  // namespace
+using ombrix_test::ProgramFolder;
 
 TEST(PlatformDll, MapsHandheldNamesIntoTheProgramFolder) {
-  ProgramFolder folder(kFolderPattern);
-  const Geo_string base = Geo_string(folder.path);
+  const ProgramFolder folder;
+  const Geo_string base = Geo_string(folder.path());
   EXPECT_EQ(Geo_LibraryPath(L"msgcodec_ce.dll"), base + L"/libmsgcodec_ce.so");
   EXPECT_EQ(Geo_LibraryPath(L"NtripAgent.DLL"), base + L"/libNtripAgent.so");
   EXPECT_EQ(Geo_LibraryPath(L"resource"), base + L"/libresource.so");
 }
 
 TEST(PlatformDll, LoadsResolvesAndFrees) {
-  ProgramFolder folder(kFolderPattern);
-  std::filesystem::copy_file(TEST_LIB_PATH, folder.path + "/libanswer.so");
+  const ProgramFolder folder;
+  std::filesystem::copy_file(TEST_LIB_PATH, folder.path() + "/libanswer.so");
   HMODULE module = LoadLibrary(L"answer.dll");
   ASSERT_NE(module, nullptr);
   auto answer = reinterpret_cast<int (*)()>(GetProcAddress(module, "answer"));
@@ -38,11 +34,11 @@ TEST(PlatformDll, LoadsResolvesAndFrees) {
 }
 
 TEST(PlatformDll, MissingOrBrokenLibraries) {
-  ProgramFolder folder(kFolderPattern);
+  const ProgramFolder folder;
   EXPECT_EQ(LoadLibrary(L"absent.dll"), nullptr);
   EXPECT_EQ(Geo_GetLastError(), ENOENT);
   // A file that is no library.
-  FILE* f = std::fopen((folder.path + "/libbroken.so").c_str(), "w");
+  FILE* f = std::fopen((folder.path() + "/libbroken.so").c_str(), "w");
   std::fputs("not a library", f);
   std::fclose(f);
   EXPECT_EQ(LoadLibrary(L"broken.dll"), nullptr);
