@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "gis_class_registry.h"
 #include "gis_memory_stream.h"
+#include "hex_text.h"
 #include "object_record.h"
 
 namespace korvath_map::test {
@@ -29,14 +30,7 @@ inline std::string Narrow(const std::wstring& text) { return std::string(text.be
 
 // Every byte of the stream as lower-case hex, no separators.
 inline std::string Hex(ITF_StreamX* stream) {
-  std::string hex;
-  auto* bytes = static_cast<const unsigned char*>(stream->GetBuffer());
-  for (uint32_t i = 0; i < stream->GetSize(); ++i) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02x", bytes[i]);
-    hex += two;
-  }
-  return hex;
+  return ombrix_test::HexOf(stream->GetBuffer(), stream->GetSize());
 }
 
 // The name part of an object record (u32 units, UTF-16LE text) as hex.
@@ -55,15 +49,8 @@ inline std::string NameHex(const std::wstring& name) {
 // A stream holding the bytes of `hex` (spaces ignored), positioned at 0.
 inline Gis_ObjPtr<ITF_StreamX> StreamOf(const std::string& hex) {
   Gis_ObjPtr<ITF_StreamX> stream = NewStream();
-  for (size_t i = 0; i < hex.size();) {
-    if (hex[i] == ' ') {
-      ++i;
-      continue;
-    }
-    unsigned char byte = static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    stream->WriteRaw(&byte, 1);
-    i += 2;
-  }
+  const std::vector<uint8_t> bytes = ombrix_test::BytesOfHex(hex);
+  stream->WriteRaw(bytes.data(), static_cast<uint32_t>(bytes.size()));
   stream->Seek(0, kSeekBegin);
   return stream;
 }

@@ -6,15 +6,15 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cwchar>
-#include <memory>
+#include <sstream>
 #include <string>
 
 #include "carto_exports.h"
 #include "itf_paths.h"
 #include "itf_points.h"
 #include "itf_streamx.h"
+#include "peer_program.h"
 
 using namespace korvath_map;
 
@@ -186,14 +186,11 @@ bool IsAllowed(const std::string& symbol) {
 }
 
 TEST(LibrarySymbols, OnlyTheExportsAreVisible) {
-  std::string command = "nm -D --defined-only -C '" + kLibrary + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> nm(popen(command.c_str(), "r"), pclose);
-  ASSERT_NE(nm, nullptr);
-  char line[8192];
+  const ombrix_test::ProgramRun nm = ombrix_test::RunProgram({"nm", "-D", "--defined-only", "-C", kLibrary});
+  ASSERT_EQ(nm.status, 0) << nm.errors;
+  std::istringstream lines(nm.output);
   int exports = 0;
-  while (std::fgets(line, sizeof line, nm.get())) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+  for (std::string text; std::getline(lines, text);) {
     // "address type name"
     size_t second = text.find(' ', text.find(' ') + 1);
     ASSERT_NE(second, std::string::npos) << text;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core_test_util.h"
+#include "temp_folder.h"
 
 using namespace korvath_map;
 using korvath_map::test::Hex;
@@ -18,16 +19,10 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("carto_stream_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::string Path(const char* name) const { return folder_.join(name); }
 
-  std::filesystem::path dir_;
+  const ombrix_test::TempFolder folder_;
+  const std::filesystem::path dir_{folder_.path()};
 };
 
 TEST(MemoryStream, FreshStreamIsEmpty) {

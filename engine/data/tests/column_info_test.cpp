@@ -38,12 +38,9 @@ TEST(ColumnInfo, SettersAndGetters) {
 }
 
 TEST(ColumnInfo, RecordReproducedByteForByteWithReservedFields) {
-  std::string record;
-  for (int i = 0; i < 100; ++i) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02x", (i * 37 + 11) & 0xff);
-    record += two;
-  }
+  std::vector<uint8_t> bytes(100);
+  for (int i = 0; i < 100; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+  const std::string record = ombrix_test::HexOf(bytes);
   auto in = StreamOf(record);
   Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
   EXPECT_EQ(info->ReadBody(in), 100u);

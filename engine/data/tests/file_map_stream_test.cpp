@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "carto_stream_exports.h"
 #include "core_test_util.h"
 #include "gis_file_map_stream.h"
+#include "temp_folder.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;
@@ -20,14 +20,6 @@ namespace {
 
 class FileMapStream : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ombrix_fms_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::wstring Path(const char* name) const { return (dir_ / name).wstring(); }
   std::string Narrow(const char* name) const { return (dir_ / name).string(); }
 
@@ -44,7 +36,8 @@ protected:
     return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
   }
 
-  fs::path dir_;
+  const ombrix_test::TempFolder folder_;
+  const fs::path dir_{folder_.path()};
 };
 
 }  // namespace

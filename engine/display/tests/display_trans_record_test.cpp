@@ -3,30 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "gis_class_registry.h"
+#include "core_test_util.h"
 #include "gis_display_trans.h"
-#include "gis_memory_stream.h"
-#include "object_record.h"
 
 using namespace korvath_map;
+using korvath_map::test::Hex;
+using korvath_map::test::NewStream;
 
 namespace {
-
-Gis_ObjPtr<ITF_StreamX> NewStream() { return Gis_ObjPtr<ITF_StreamX>(new Gis_MemoryStream()); }
-
-std::string Hex(ITF_StreamX* stream, uint32_t from = 0, uint32_t to = UINT32_MAX) {
-  std::string hex;
-  auto* bytes = static_cast<const unsigned char*>(stream->GetBuffer());
-  for (uint32_t i = from; i < stream->GetSize() && i < to; ++i) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02x", bytes[i]);
-    hex += two;
-  }
-  return hex;
-}
 
 // The fixed part of a new object's record, field by field.
 const std::string kFreshFixedPart =
@@ -48,7 +34,7 @@ TEST(DisplayTransRecord, FreshRecordIs164Bytes) {
   auto stream = NewStream();
   EXPECT_EQ(trans.Save(stream.get(), nullptr), 164u);
   ASSERT_EQ(stream->GetSize(), 164u);
-  EXPECT_EQ(Hex(stream.get(), 0, 64), kFreshFixedPart);
+  EXPECT_EQ(Hex(stream.get()).substr(0, 2 * 64), kFreshFixedPart);
   std::string text(static_cast<const char*>(stream->GetBuffer()) + 64, 100);
   EXPECT_EQ(text, Gis_DisplayTrans::kDefaultCoordSys);
 }

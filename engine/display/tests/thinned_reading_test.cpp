@@ -19,34 +19,16 @@
 #include "thinned_geometry_reader.h"
 
 using namespace korvath_map;
+using korvath_map::test::XY;
 
 namespace {
 
-struct V {
-  double x, y;
-  uint8_t flag = 0;
-};
-
-template <class Member>
-Gis_ObjPtr<Member> VerticesOf(Member* made, const std::vector<V>& vertices) {
-  Gis_ObjPtr<Member> member(made);
-  for (const V& v : vertices) {
-    Gis_PointXYZ p{v.x, v.y, 1.5};
-    member->AddPoint(&p, v.flag);
-  }
-  return member;
+Gis_ObjPtr<ITF_Geometry> Polyline(const std::vector<std::vector<XY>>& parts) {
+  return test::PolylineOf(parts).get();
 }
 
-Gis_ObjPtr<ITF_Geometry> Polyline(const std::vector<std::vector<V>>& parts) {
-  Gis_ObjPtr<ITF_Polyline> line(new Gis_Polyline());
-  for (const auto& part : parts) line->AddPart(VerticesOf<ITF_Path>(new Gis_Path(), part).get());
-  return Gis_ObjPtr<ITF_Geometry>(line.get());
-}
-
-Gis_ObjPtr<ITF_Geometry> Polygon(const std::vector<std::vector<V>>& rings) {
-  Gis_ObjPtr<ITF_Polygon> area(new Gis_Polygon());
-  for (const auto& ring : rings) area->AddRing(VerticesOf<ITF_Ring>(new Gis_Ring(), ring).get());
-  return Gis_ObjPtr<ITF_Geometry>(area.get());
+Gis_ObjPtr<ITF_Geometry> Polygon(const std::vector<std::vector<XY>>& rings) {
+  return test::PolygonOf(rings).get();
 }
 
 Gis_ObjPtr<ITF_StreamX> RecordOf(std::initializer_list<Gis_ObjPtr<ITF_Geometry>> geometries) {
@@ -56,35 +38,35 @@ Gis_ObjPtr<ITF_StreamX> RecordOf(std::initializer_list<Gis_ObjPtr<ITF_Geometry>>
   return stream;
 }
 
-std::vector<V> Line(int count, double dx, double dy) {
-  std::vector<V> vertices;
-  for (int i = 0; i < count; ++i) vertices.push_back({i * dx, i * dy});
+// Vertex i at (i dx, i dy) with height i.
+std::vector<XY> Line(int count, double dx, double dy) {
+  std::vector<XY> vertices;
+  for (int i = 0; i < count; ++i) vertices.push_back({i * dx, i * dy, double(i)});
   return vertices;
 }
 
 template <class Member>
-std::vector<V> VerticesIn(Member* member) {
-  std::vector<V> got;
+std::vector<XY> VerticesIn(Member* member) {
+  std::vector<XY> got;
   Gis_PointXYZ p;
   uint8_t flag = 0;
-  for (uint32_t i = 0; member->GetPoint(i, &p, &flag); ++i) {
-    EXPECT_EQ(p.z, 1.5);  // z travels with the kept vertices
-    got.push_back({p.x, p.y, flag});
-  }
+  for (uint32_t i = 0; member->GetPoint(i, &p, &flag); ++i) got.push_back({p.x, p.y, p.z, flag});
   return got;
 }
 
-std::vector<std::vector<V>> PartsOf(ITF_Geometry* g) {
-  std::vector<std::vector<V>> parts;
+std::vector<std::vector<XY>> PartsOf(ITF_Geometry* g) {
+  std::vector<std::vector<XY>> parts;
   test::ForEachMember(g, [&](auto* member) { parts.push_back(VerticesIn(member)); });
   return parts;
 }
 
-void ExpectVertices(const std::vector<V>& got, const std::vector<V>& want) {
+// Heights and flags travel with the kept vertices.
+void ExpectVertices(const std::vector<XY>& got, const std::vector<XY>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].x, want[i].x) << i;
     EXPECT_EQ(got[i].y, want[i].y) << i;
+    EXPECT_EQ(got[i].z, want[i].z) << i;
     EXPECT_EQ(got[i].flag, want[i].flag) << i;
   }
 }
@@ -111,7 +93,7 @@ TEST_F(Thinning, HundredCollinearVerticesReadAsTwo) {
   EXPECT_EQ(stream->GetPosition(), 2512u);
   auto parts = PartsOf(out_.get());
   ASSERT_EQ(parts.size(), 1u);
-  ExpectVertices(parts[0], {{0, 0}, {990, 495}});
+  ExpectVertices(parts[0], {{0, 0, 0}, {990, 495, 99}});
 }
 
 TEST_F(Thinning, EmptyPartStaysEmptyAndTheNextIsRead) {
@@ -119,13 +101,13 @@ TEST_F(Thinning, EmptyPartStaysEmptyAndTheNextIsRead) {
   EXPECT_EQ(Read(stream), stream->GetSize());
   auto parts = PartsOf(out_.get());
   ASSERT_EQ(parts.size(), 3u);
-  ExpectVertices(parts[0], {{0, 0}, {4, 0}});
+  ExpectVertices(parts[0], {{0, 0, 0}, {4, 0, 4}});
   EXPECT_TRUE(parts[1].empty());
   ExpectVertices(parts[2], {{0, 0}, {100, 0}, {100, 100}});  // the corner stays
 }
 
 TEST_F(Thinning, RingSmallerThanAPixelKeepsItsEnds) {
-  std::vector<V> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+  std::vector<XY> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
   auto stream = RecordOf({Polygon({square})});
   ASSERT_EQ(Read(stream), stream->GetSize());
   ExpectVertices(PartsOf(out_.get())[0], square);  // at 0.9 units every corner shows
@@ -158,17 +140,17 @@ TEST_F(Thinning, DeviationAgainstTheViewDecides) {
 }
 
 TEST_F(Thinning, EndsKeepTheirFlags) {
-  auto stream = RecordOf({Polyline({{{0, 0, 7}, {1, 0, 3}, {2, 0, 4}, {3, 0, 9}}})});
+  auto stream = RecordOf({Polyline({{{0, 0, 10, 7}, {1, 0, 11, 3}, {2, 0, 12, 4}, {3, 0, 13, 9}}})});
   Read(stream);
-  ExpectVertices(PartsOf(out_.get())[0], {{0, 0, 7}, {3, 0, 9}});
+  ExpectVertices(PartsOf(out_.get())[0], {{0, 0, 10, 7}, {3, 0, 13, 9}});
 
   // A single vertex comes back twice, with its flag both times.
-  Gis_ObjPtr<ITF_Geometry> path(VerticesOf<ITF_Path>(new Gis_Path(), {{5, 6, 2}}).get());
+  Gis_ObjPtr<ITF_Geometry> path(test::PathOf({{5, 6, 1.5, 2}}).get());
   auto one = RecordOf({path});
   EXPECT_EQ(Read(one), 4u + 4 + 25);
   Gis_ObjPtr<ITF_Path> read;
   ASSERT_TRUE(read.QueryFrom(out_.get(), L"ITF_Path"));
-  ExpectVertices(VerticesIn(read.get()), {{5, 6, 2}, {5, 6, 2}});
+  ExpectVertices(VerticesIn(read.get()), {{5, 6, 1.5, 2}, {5, 6, 1.5, 2}});
 }
 
 TEST_F(Thinning, OtherKindsReadAsTheRecordReaderReadsThem) {

@@ -9,6 +9,7 @@
 #include "core_test_util.h"
 #include "envelope_clip.h"
 #include "geometry_clip.h"
+#include "geometry_test_util.h"
 #include "geos_reference.h"
 #include "stream_io.h"
 
@@ -159,26 +160,6 @@ TEST(EnvelopeClip, ThinnedPathReading) {
 
 namespace {
 
-Gis_ObjPtr<ITF_Polygon> PolygonOf(const std::vector<ClipPointList>& rings) {
-  auto polygon = Make<ITF_Polygon>(L"Gis_Polygon", L"ITF_Polygon");
-  for (const auto& points : rings) {
-    auto ring = Make<ITF_Ring>(L"Gis_Ring", L"ITF_Ring");
-    for (const auto& p : points) ring->AddPoint(&p, 1);
-    polygon->AddRing(ring.get());
-  }
-  return polygon;
-}
-
-Gis_ObjPtr<ITF_Polyline> PolylineOf(const std::vector<ClipPointList>& parts) {
-  auto line = Make<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
-  for (const auto& points : parts) {
-    auto path = Make<ITF_Path>(L"Gis_Path", L"ITF_Path");
-    for (const auto& p : points) path->AddPoint(&p, 1);
-    line->AddPart(path.get());
-  }
-  return line;
-}
-
 Gis_ObjPtr<ITF_Geometry> AsGeometry(ITF_Obj* object) {
   Gis_ObjPtr<ITF_Geometry> g;
   g.QueryFrom(object, L"ITF_Geometry");
@@ -188,7 +169,8 @@ Gis_ObjPtr<ITF_Geometry> AsGeometry(ITF_Obj* object) {
 }  // namespace
 
 TEST(GeometryClip, PolygonsAndPolylines) {
-  auto outside = PolygonOf({{P(11, 1), P(15, 1), P(13, 4), P(11, 1)}});
+  // Every vertex given flag 1: what clipping makes carries flag 0.
+  auto outside = PolygonOf(Flagged({{P(11, 1), P(15, 1), P(13, 4), P(11, 1)}}, 1));
   Gis_ObjPtr<ITF_Geometry> out;
   ASSERT_EQ(ClipGeometryToEnvelope(AsGeometry(outside.get()), out, &kBox), 1);
   Gis_ObjPtr<ITF_Polygon> clipped;
@@ -196,8 +178,9 @@ TEST(GeometryClip, PolygonsAndPolylines) {
   // Wholly outside: nothing to draw, not the whole view.
   EXPECT_EQ(clipped->GetRingCount(), 0u);
 
-  auto enclosing = PolygonOf({{P(-5, -5), P(15, -5), P(15, 15), P(-5, 15), P(-5, -5)},
-                              {P(2, 2), P(2, 4), P(4, 4), P(4, 2), P(2, 2)}});
+  auto enclosing = PolygonOf(Flagged({{P(-5, -5), P(15, -5), P(15, 15), P(-5, 15), P(-5, -5)},
+                                      {P(2, 2), P(2, 4), P(4, 4), P(4, 2), P(2, 2)}},
+                                     1));
   ASSERT_EQ(ClipGeometryToEnvelope(AsGeometry(enclosing.get()), out, &kBox), 1);
   clipped.QueryFrom(out.get(), L"ITF_Polygon");
   ASSERT_EQ(clipped->GetRingCount(), 2u);
@@ -214,7 +197,7 @@ TEST(GeometryClip, PolygonsAndPolylines) {
   EXPECT_TRUE(Same(first, last));
   ring->Release();
 
-  auto line = PolylineOf({{P(-5, 5), P(5, 5), P(5, 20), P(8, 20), P(8, 5)}, {P(20, 20), P(30, 30)}});
+  auto line = PolylineOf(Flagged({{P(-5, 5), P(5, 5), P(5, 20), P(8, 20), P(8, 5)}, {P(20, 20), P(30, 30)}}, 1));
   ASSERT_EQ(ClipGeometryToEnvelope(AsGeometry(line.get()), out, &kBox), 1);
   Gis_ObjPtr<ITF_Polyline> pieces;
   ASSERT_TRUE(pieces.QueryFrom(out.get(), L"ITF_Polyline"));
@@ -292,7 +275,7 @@ TEST(EnvelopeClip, PolygonAreasMatchGeos) {
     EXPECT_TRUE(Close(visible ? ShoelaceArea(out) : 0, expected, scale)) << i << ": " << expected;
 
     Gis_ObjPtr<ITF_Geometry> clipped;
-    auto polygon = PolygonOf({ring});
+    auto polygon = PolygonOf(Flagged({ring}, 1));
     ASSERT_EQ(ClipGeometryToEnvelope(AsGeometry(polygon.get()), clipped, &box), 1);
     Gis_ObjPtr<ITF_Polygon> area;
     area.QueryFrom(clipped.get(), L"ITF_Polygon");
@@ -319,7 +302,7 @@ TEST(EnvelopeClip, LineLengthsMatchGeos) {
     EXPECT_TRUE(Close(RunsLength(runs), expected, scale)) << i << ": " << RunsLength(runs) << " vs " << expected;
 
     Gis_ObjPtr<ITF_Geometry> clipped;
-    auto polyline = PolylineOf({line});
+    auto polyline = PolylineOf(Flagged({line}, 1));
     ASSERT_EQ(ClipGeometryToEnvelope(AsGeometry(polyline.get()), clipped, &box), 1);
     Gis_ObjPtr<ITF_Polyline> pieces;
     pieces.QueryFrom(clipped.get(), L"ITF_Polyline");

@@ -3,12 +3,8 @@
 // package gcoord, run by node).
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,72 +12,17 @@
 
 #include "gcj_offset.h"
 #include "geo_angles.h"
-
-extern char** environ;
+#include "peer_program.h"
+#include "temp_folder.h"
 
 using namespace korvath_map;
+using ombrix_test::FindProgram;
+using ombrix_test::RunProgram;
 
 namespace {
 
 int32_t Units(double degrees) { return static_cast<int32_t>(degrees * kGcjUnitsPerDegree); }
 double Degrees(int32_t units) { return units * kGcjDegreesPerUnit; }
-
-// An executable of that name on PATH, or empty.
-std::string FindOnPath(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// Runs the program with its arguments in `dir`, no shell; its exit status
-// and standard output.
-int RunProgram(const std::string& dir, std::vector<std::string> args, std::string* output = nullptr) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-  ::close(pipeFds[0]);
-  if (spawned != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A folder of its own under the system's temporary folder, removed with
-// all it holds; empty when none could be made.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ombrix_gcj_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace
 
@@ -120,19 +61,18 @@ TEST(GcjOffset, OutsideTheBoxGivesZeros) {
 }
 
 TEST(GcjOffset, AgreesWithAnIndependentImplementation) {
-  const std::string node = FindOnPath("node"), npm = FindOnPath("npm");
+  const std::string node = FindProgram("node"), npm = FindProgram("npm");
   if (node.empty() || npm.empty()) GTEST_SKIP() << "node and npm are not on PATH: the comparison with gcoord is skipped";
   // The pinned package goes into a scratch folder, never into the source
   // tree; npm's own cache first, so a machine that fetched it once needs
   // no network.
-  ScratchFolder scratch;
-  ASSERT_FALSE(scratch.path().empty()) << "no temporary folder for the install of gcoord";
+  const ombrix_test::TempFolder scratch;
   const std::filesystem::path package = std::filesystem::path(OMBRIX_SOURCE_DIR) / "engine/geometry/tests/gcj";
   for (const char* name : {"package.json", "package-lock.json"})
-    std::filesystem::copy_file(package / name, scratch.path() / name);
-  const std::string dir = scratch.path().string();
-  if (RunProgram(dir, {npm, "ci", "--offline", "--no-audit", "--no-fund"}) != 0 &&
-      RunProgram(dir, {npm, "ci", "--no-audit", "--no-fund"}) != 0)
+    std::filesystem::copy_file(package / name, scratch.join(name));
+  const std::string& dir = scratch.path();
+  if (RunProgram({npm, "ci", "--offline", "--no-audit", "--no-fund"}, {}, dir).status != 0 &&
+      RunProgram({npm, "ci", "--no-audit", "--no-fund"}, {}, dir).status != 0)
     GTEST_SKIP() << "npm ci of gcoord failed, from the cache and from the registry: the comparison with gcoord is skipped";
 
   std::vector<std::pair<double, double>> points;
@@ -147,9 +87,9 @@ TEST(GcjOffset, AgreesWithAnIndependentImplementation) {
       "  const r = g.transform(p, g.WGS84, g.GCJ02);"
       "  console.log(r[0].toFixed(12) + ' ' + r[1].toFixed(12));"
       "}";
-  std::string output;
-  ASSERT_EQ(RunProgram(dir, {node, "-e", script, json}, &output), 0);
-  std::istringstream lines(output);
+  const ombrix_test::ProgramRun run = RunProgram({node, "-e", script, json}, {}, dir);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::istringstream lines(run.output);
   double worst = 0;
   for (auto& [lon, lat] : points) {
     double refLon = 0, refLat = 0;

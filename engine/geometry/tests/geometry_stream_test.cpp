@@ -74,7 +74,7 @@ TEST(GeometryStream, ExactBytes) {
   Gis_ObjPtr<Gis_Polyline> none(new Gis_Polyline());
   Write(none.get(), s);
   EXPECT_EQ(Hex(s.get()), "0500000000000000");
-  auto flagged = VerticesOf<Gis_Path>({{1, 2}}, 0x1FE);  // the flag keeps its low byte
+  auto flagged = PathOf({{1, 2, 0, 0x1FE}});  // the flag keeps its low byte
   Write(flagged.get(), s);
   EXPECT_EQ(Hex(s.get()), HexBytes().U32(3).U32(1).F64(1).F64(2).F64(0).U8(0xFE).Text());
   for (auto* empty : {static_cast<ITF_Geometry*>(new Gis_MultiPoint()), static_cast<ITF_Geometry*>(new Gis_Path()),

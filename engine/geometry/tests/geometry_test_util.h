@@ -2,9 +2,9 @@
 // Geometries of the engine tests, built from coordinate lists, and the
 // members of lines and areas.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,31 +18,45 @@
 
 namespace korvath_map::test {
 
+// A vertex of a built line or ring: its coordinates and its flag (of
+// which a line or ring keeps the low byte).
 struct XY {
   double x;
   double y;
+  double z = 0;
+  int32_t flag = 0;
 };
 
+// The parts or rings of points as vertices that all carry `flag`.
+inline std::vector<std::vector<XY>> Flagged(const std::vector<std::vector<Gis_PointXYZ>>& members, int32_t flag) {
+  std::vector<std::vector<XY>> flagged;
+  for (const auto& points : members) {
+    flagged.emplace_back();
+    for (const Gis_PointXYZ& p : points) flagged.back().push_back({p.x, p.y, p.z, flag});
+  }
+  return flagged;
+}
+
 template <class T>
-Gis_ObjPtr<T> VerticesOf(const std::vector<XY>& points, int flag = 0) {
+Gis_ObjPtr<T> VerticesOf(const std::vector<XY>& vertices) {
   Gis_ObjPtr<T> made(new T());
-  for (const XY& p : points) {
-    Gis_PointXYZ v{p.x, p.y, 0};
-    made->AddPoint(&v, flag);
+  for (const XY& v : vertices) {
+    Gis_PointXYZ p{v.x, v.y, v.z};
+    made->AddPoint(&p, v.flag);
   }
   return made;
 }
 
-inline Gis_ObjPtr<Gis_Path> PathOf(const std::vector<XY>& points) { return VerticesOf<Gis_Path>(points); }
-inline Gis_ObjPtr<Gis_Ring> RingOf(const std::vector<XY>& points) { return VerticesOf<Gis_Ring>(points); }
+inline Gis_ObjPtr<Gis_Path> PathOf(const std::vector<XY>& vertices) { return VerticesOf<Gis_Path>(vertices); }
+inline Gis_ObjPtr<Gis_Ring> RingOf(const std::vector<XY>& vertices) { return VerticesOf<Gis_Ring>(vertices); }
 
-inline Gis_ObjPtr<Gis_Polyline> PolylineOf(std::initializer_list<std::vector<XY>> parts) {
+inline Gis_ObjPtr<Gis_Polyline> PolylineOf(const std::vector<std::vector<XY>>& parts) {
   Gis_ObjPtr<Gis_Polyline> line(new Gis_Polyline());
   for (const auto& part : parts) line->AddPart(PathOf(part).get());
   return line;
 }
 
-inline Gis_ObjPtr<Gis_Polygon> PolygonOf(std::initializer_list<std::vector<XY>> rings) {
+inline Gis_ObjPtr<Gis_Polygon> PolygonOf(const std::vector<std::vector<XY>>& rings) {
   Gis_ObjPtr<Gis_Polygon> area(new Gis_Polygon());
   for (const auto& ring : rings) area->AddRing(RingOf(ring).get());
   return area;
