@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <signal.h>
@@ -26,8 +26,8 @@ Bytes pattern(uint32_t length, uint8_t seed)
 }
 
 struct Manager {
-    TempDir dir;
-    std::string base = dir.file("layer");
+    TempFolder dir;
+    std::string base = dir.join("layer");
     std::unique_ptr<ITC_StorageManager> sm;
     std::map<uint32_t, Bytes> model;  // what each entry should hold
 
@@ -81,7 +81,7 @@ std::vector<std::string> readerLayout(Manager& m)
     ReaderRun run = runGdxReader(m.base);
     EXPECT_EQ(run.status, 0) << run.errors;
     for (const auto& [id, bytes] : m.model) {
-        std::string line = "data " + std::to_string(id) + " " + hexOf(bytes.data(), bytes.size());
+        std::string line = "data " + std::to_string(id) + " " + HexOf(bytes);
         EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), line), run.lines.end())
             << "entry " << id << " not found byte for byte";
     }
@@ -327,8 +327,8 @@ TEST(BlockManager, UnknownIdsAreRefusedWithTheirNumber)
 
 TEST(BlockManager, ConstructionRefusals)
 {
-    TempDir dir;
-    std::string base = dir.file("layer");
+    TempFolder dir;
+    std::string base = dir.join("layer");
     struct Case {
         const char* name;
         std::function<void(Geo_PropSet&)> fill;
@@ -374,8 +374,8 @@ TEST(BlockManager, ConstructionRefusals)
 
 TEST(BlockManager, ExtensionPropertiesNameTheFiles)
 {
-    TempDir dir;
-    std::string base = dir.file("layer");
+    TempFolder dir;
+    std::string base = dir.join("layer");
     Geo_PropSet p;
     p.setProperty("FileName", Geo_Variant::ofPChar(base.c_str()));
     p.setProperty("Overwrite", Geo_Variant::ofBool(true));
@@ -414,8 +414,8 @@ TEST(BlockManager, IndexFilesAreCheckedWhereTheyAreRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::string base = dir.file("layer");
+        TempFolder dir;
+        std::string base = dir.join("layer");
         writeFileBytes(base + ".gdx", c.index);
         writeFileBytes(base + ".gdt", pattern(5000, 1));
         ThrownIndexError e = thrownBy([&] { delete Geo_OpenBlockManager(base.c_str()); });
@@ -461,8 +461,8 @@ TEST(BlockManager, StoreThatFailsPartWayKeepsTheOldEntry)
 // over page 0.
 TEST(BlockManager, PagePositionsPastTwoGigabytesAreRefused)
 {
-    TempDir dir;
-    std::string base = dir.file("layer");
+    TempFolder dir;
+    std::string base = dir.join("layer");
     writeFileBytes(base + ".gdx", words({0x10000, 0x10000, 0, 1, 0, 4, 1, 0, 0}));
     writeFileBytes(base + ".gdt", {1, 2, 3, 4});
     std::unique_ptr<ITC_StorageManager> sm(Geo_OpenBlockManager(base.c_str()));
@@ -477,10 +477,10 @@ TEST(BlockManager, PagePositionsPastTwoGigabytesAreRefused)
 // system as UTF-8.
 TEST(BlockManager, GbkBaseNamesBecomeUtf8FileNames)
 {
-    TempDir dir;
-    std::string gbkBase = dir.path().string() + "/\xB5\xC0\xC2\xB7";  // "道路" in GBK
+    TempFolder dir;
+    std::string gbkBase = dir.path() + "/\xB5\xC0\xC2\xB7";  // "道路" in GBK
     delete Geo_CreateBlockManager(gbkBase.c_str(), 4096);
-    EXPECT_TRUE(std::filesystem::exists(dir.file("道路.gdx")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("道路.gdt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.join("道路.gdx")));
+    EXPECT_TRUE(std::filesystem::exists(dir.join("道路.gdt")));
     delete Geo_OpenBlockManager(gbkBase.c_str());
 }

@@ -4,33 +4,15 @@
 
 #include "geo_block_manager.h"
 #include "geo_error.h"
+#include "temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// One scratch folder per run, removed at exit; kept in a never-destroyed
-// string so the exit handler can still read it.
-const std::string& scratchDir()
-{
-    static const std::string* dir = [] {
-        auto* d = new std::string((std::filesystem::temp_directory_path() / "ombrix_fuzz_gdx_XXXXXX").string());
-        if (!::mkdtemp(d->data()))
-            std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchDir(), ignored);
-        });
-        return d;
-    }();
-    return *dir;
-}
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size)
 {
@@ -46,7 +28,9 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string base = scratchDir() + "/layer";
+    // One scratch folder per run, removed when the run ends.
+    static const ombrix_test::TempFolder scratch;
+    const std::string base = scratch.join("layer");
     writeFile(base + ".gdx", data, size);
     // A small data file: loads of entries that reach past it must fail cleanly.
     std::vector<uint8_t> pages(4096, 0x5A);

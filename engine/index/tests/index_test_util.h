@@ -1,33 +1,31 @@
 #pragma once
-// Helpers shared by the index tests: a temporary folder, file bytes, the
-// text of an index exception and the independent Python reader of the
-// storage files.
+// Helpers shared by the index tests: file bytes, byte forms, the text of
+// an index exception and the independent Python reader of the storage
+// files. Temporary folders and hex text come from the test-support library.
+
+#include "hex_text.h"
+#include "itc_object.h"
+#include "temp_folder.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return m_path; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using ombrix_test::HexOf;
+using ombrix_test::TempFolder;
 
 Bytes readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const Bytes& bytes);
-std::string hexOf(const uint8_t* data, size_t size);
 
 // Little-endian u32 words as bytes, for hand-made index files.
 Bytes words(std::initializer_list<uint32_t> values);
+// The parts one after the other.
+Bytes cat(std::initializer_list<Bytes> parts);
+// The byte form an object stores, which must be as long as it says.
+Bytes bytesOf(const ITC_Serialize& object);
 
 struct ThrownIndexError {
     bool thrown = false;

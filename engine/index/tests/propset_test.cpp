@@ -8,27 +8,8 @@
 
 #include <cstring>
 #include <functional>
-#include <memory>
 
 namespace {
-
-Bytes bytesOf(const Geo_PropSet& set)
-{
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    set.storeToBytes(&data, length);
-    std::unique_ptr<uint8_t[]> owned(data);
-    EXPECT_EQ(length, set.getByteSize());
-    return Bytes(data, data + length);
-}
-
-Bytes cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 Bytes text(const char* s)
 {

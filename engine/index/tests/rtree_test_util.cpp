@@ -74,9 +74,16 @@ Bytes entryData(uint32_t id)
 }
 
 TreeFiles::TreeFiles(RTREE_TYPE variant, uint32_t capacity, double fillFactor)
-    : storage(Geo_CreateBlockManager(base.c_str(), 4096))
 {
     tree.reset(Geo_CreateRTree(storage.get(), fillFactor, capacity, capacity, 2, variant, indexId));
+}
+
+void TreeFiles::make(Geo_PropSet properties)
+{
+    tree.reset();
+    tree.reset(Geo_MakeCacheRTree(*storage, properties));
+    const Geo_Variant id = properties.getProperty("IndexIdentifier");
+    indexId = id.m_varType == Geo_Variant::VT_LONG ? uint32_t(id.m_val.lVal) : uint32_t(id.m_val.llVal);
 }
 
 void TreeFiles::reopen()

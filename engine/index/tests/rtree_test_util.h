@@ -4,6 +4,7 @@
 
 #include "geo_block_manager.h"
 #include "geo_cache_rtree.h"
+#include "geo_propset.h"
 #include "geo_region.h"
 #include "index_test_util.h"
 
@@ -36,15 +37,24 @@ QueryResult query(ITC_SpatialIndex& tree, const Geo_Region& window, bool contain
 // from the id (none for ids divisible by 7).
 Bytes entryData(uint32_t id);
 
+// Storage files of 4096-byte pages in a temporary folder and a cache tree
+// on them.
 struct TreeFiles {
-    TempDir dir;
-    std::string base = dir.file("layer");
-    std::unique_ptr<ITC_StorageManager> storage;
+    TempFolder dir;
+    std::string base = dir.join("layer");
+    std::unique_ptr<ITC_StorageManager> storage{Geo_CreateBlockManager(base.c_str(), 4096)};
     std::unique_ptr<ITC_SpatialIndex> tree;
     uint32_t indexId = 0;
 
-    // Creates the files and a cache tree of this kind on them.
+    // The files alone, no tree yet.
+    TreeFiles() = default;
+    // A tree of this kind, made as the layers make theirs.
     TreeFiles(RTREE_TYPE variant, uint32_t capacity, double fillFactor);
+    // A tree made from these properties.
+    explicit TreeFiles(const Geo_PropSet& properties) { make(properties); }
+    // Deletes the tree, then makes one from these properties on the same
+    // storage (a new one, or the one they name).
+    void make(Geo_PropSet properties);
     // Flushes, deletes the tree, then the storage manager, and opens both again.
     void reopen();
     void insert(const Box& box);

@@ -43,6 +43,17 @@ Bytes withU32At(Bytes b, size_t at, uint32_t value)
     return b;
 }
 
+// The properties of a tree of `capacity` entries a node, with one factor set.
+Geo_PropSet capacityWithFactor(uint32_t capacity, const char* factor, double value)
+{
+    Geo_PropSet ps;
+    ps.setProperty("IndexCapacity", Geo_Variant::ofULong(capacity));
+    ps.setProperty("LeafCapacity", Geo_Variant::ofULong(capacity));
+    ps.setProperty("NearMinimumOverlapFactor", Geo_Variant::ofULong(capacity));
+    ps.setProperty(factor, Geo_Variant::ofDouble(value));
+    return ps;
+}
+
 TEST(RStarDistribution, MinimumAndCountStayWithinTheEntries)
 {
     struct Case {
@@ -72,22 +83,14 @@ TEST(RStarSplit, FactorsThatWouldWrapStillIndexCorrectly)
         double splitFactor;
     } cases[] = {{25, 0.6}, {25, 0.95}, {4, 0.1}, {6, 0.9}};
     for (const Case& c : cases) {
-        TempDir dir;
-        std::string base = dir.file("layer");
-        std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(base.c_str(), 4096));
-        Geo_PropSet ps;
-        ps.setProperty("IndexCapacity", Geo_Variant::ofULong(c.capacity));
-        ps.setProperty("LeafCapacity", Geo_Variant::ofULong(c.capacity));
-        ps.setProperty("NearMinimumOverlapFactor", Geo_Variant::ofULong(c.capacity));
-        ps.setProperty("SplitDistributionFactor", Geo_Variant::ofDouble(c.splitFactor));
-        std::unique_ptr<ITC_SpatialIndex> tree(Geo_MakeCacheRTree(*storage, ps));
+        TreeFiles f(capacityWithFactor(c.capacity, "SplitDistributionFactor", c.splitFactor));
         std::mt19937 random(7);
         std::vector<Box> boxes = randomBoxes(2000, 1000.0, 10.0, 1, random);
         for (const Box& b : boxes)
-            tree->insertData(0, nullptr, b.region(), b.id);
-        ASSERT_TRUE(tree->checkConsistency()) << c.capacity << " " << c.splitFactor;
+            f.tree->insertData(0, nullptr, b.region(), b.id);
+        ASSERT_TRUE(f.tree->checkConsistency()) << c.capacity << " " << c.splitFactor;
         Box w{{100, 100}, {600, 500}, 0};
-        EXPECT_EQ(query(*tree, w.region(), false).ids, bruteForce(boxes, w.region(), false));
+        EXPECT_EQ(query(*f.tree, w.region(), false).ids, bruteForce(boxes, w.region(), false));
     }
 }
 
@@ -116,22 +119,14 @@ TEST(ForcedReinsert, AtCapacity25SevenNearestGoAndNineteenStay)
 
 TEST(ForcedReinsert, ASmallFactorStillMovesOneEntry)
 {
-    Geo_PropSet ps;
-    TempDir dir;
-    std::string base = dir.file("layer");
-    std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(base.c_str(), 4096));
-    ps.setProperty("IndexCapacity", Geo_Variant::ofULong(4));
-    ps.setProperty("LeafCapacity", Geo_Variant::ofULong(4));
-    ps.setProperty("NearMinimumOverlapFactor", Geo_Variant::ofULong(4));
-    ps.setProperty("ReinsertFactor", Geo_Variant::ofDouble(0.1));  // floor(5 x 0.1) = 0
-    std::unique_ptr<ITC_SpatialIndex> tree(Geo_MakeCacheRTree(*storage, ps));
+    TreeFiles f(capacityWithFactor(4, "ReinsertFactor", 0.1));  // floor(5 x 0.1) = 0
     std::mt19937 random(3);
     std::vector<Box> boxes = randomBoxes(3000, 1000.0, 10.0, 1, random);
     for (const Box& b : boxes)
-        tree->insertData(0, nullptr, b.region(), b.id);
-    ASSERT_TRUE(tree->checkConsistency());
+        f.tree->insertData(0, nullptr, b.region(), b.id);
+    ASSERT_TRUE(f.tree->checkConsistency());
     Box all{{-1, -1}, {2000, 2000}, 0};
-    EXPECT_EQ(query(*tree, all.region(), false).ids.size(), boxes.size());
+    EXPECT_EQ(query(*f.tree, all.region(), false).ids.size(), boxes.size());
 }
 
 TEST(TreeHeader, NewTreeHeaderIs65BytesAndFollowsEveryChange)
@@ -271,22 +266,51 @@ TEST(NodeCache, DestroyingAndReopeningReadsEveryEntryBack)
         ASSERT_EQ(data, entryData(id)) << id;
 }
 
-TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
+// A leaf below the root with room for one more entry, or kNoLeaf.
+constexpr uint32_t kNoLeaf = UINT32_MAX;
+uint32_t leafWithRoom(Geo_RTree& tree, uint32_t id, uint32_t capacity)
+{
+    Geo_NodePtr node;
+    tree.readNode(node, id);
+    if (!node->isBranch())
+        return node->getChildCount() < capacity ? id : kNoLeaf;
+    for (uint32_t i = 0; i < node->getChildCount(); ++i) {
+        uint32_t leaf = leafWithRoom(tree, uint32_t(node->getChildId(i)), capacity);
+        if (leaf != kNoLeaf)
+            return leaf;
+    }
+    return kNoLeaf;
+}
+
+uint32_t recordId(uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t id, const uint8_t*, uint32_t)
+{
+    reinterpret_cast<std::vector<uint32_t>*>(a)->push_back(id);
+    return 0;
+}
+
+uint32_t alwaysDescend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*)
+{
+    return 1;
+}
+
+// Each corrupt leaf goes through both readers of a leaf: the node loader,
+// and a query, which tests the leaves below an index node in place.
+TEST(NodeLoading, CorruptLeavesAreRefusedByTheLoaderAndTheQuery)
 {
     TreeFiles f(RSTAR, 4, 0.5);
+    std::mt19937 random(23);
+    std::vector<Box> boxes = randomBoxes(300, 1000.0, 10.0, 1, random);
+    for (const Box& b : boxes)
+        f.insert(b);
     Geo_RTree& tree = asTree(f);
-    Geo_RTreeLeaf leaf(&tree, -1);
-    double low[2] = {1, 2}, high[2] = {3, 4};
-    uint8_t data[3] = {9, 8, 7};
-    uint8_t* block = new uint8_t[3];
-    std::memcpy(block, data, 3);
-    leaf.addChild(3, block, Geo_Region(low, high, 2), 5);
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    leaf.storeToBytes(&bytes, length);
-    Bytes good(bytes, bytes + length);
-    delete[] bytes;
-    ASSERT_EQ(good.size(), 12 + (16 * 2 + 8) + 3 + 16 * 2u);
+    const uint32_t rootId = u32At(storedEntry(*f.storage, headerId(f)), 0);
+    const uint32_t leafId = leafWithRoom(tree, rootId, 4);
+    ASSERT_NE(leafId, kNoLeaf);
+    ASSERT_NE(leafId, rootId);
+    Bytes good = storedEntry(*f.storage, leafId);
+    uint32_t count = u32At(good, 8);
+    ASSERT_GE(count, 2u);
+    ASSERT_LT(u32At(good, 12 + 32 + 4), good.size());  // the first entry's data length
 
     struct Case {
         const char* what;
@@ -294,31 +318,46 @@ TEST(NodeLoading, CorruptNodesAreRefusedWithTheIndexException)
     } cases[] = {
         {"kind 3", withU32At(good, 0, 3)},
         {"shorter than the kind", Bytes{2, 0}},
-        {"count above the capacity", withU32At(good, 8, 5)},
-        {"count past the bytes", withU32At(good, 8, 2)},
-        {"data length past the bytes", withU32At(good, 12 + 32 + 4, 0x7FFFFFFF)},
         {"leaf kind with a level", withU32At(good, 4, 1)},
+        {"count above the capacity", withU32At(good, 8, 5)},
+        {"count past the bytes", withU32At(good, 8, count + 1)},
+        {"data length past the bytes", withU32At(good, 12 + 32 + 4, uint32_t(good.size()))},
+        {"data length near 2^31", withU32At(good, 12 + 32 + 4, 0x7FFFFFFF)},
+        {"last entry cut short", Bytes(good.begin(), good.end() - 32 - 1)},
         {"cut before the node MBR", Bytes(good.begin(), good.end() - 8)},
     };
+    Geo_Region everything = Box{{-1, -1}, {2000, 2000}, 0}.region();
     for (const Case& c : cases) {
-        uint32_t id = ITC_StorageManager::NewEntry;
+        uint32_t id = leafId;
         f.storage->storeByteArray(id, uint32_t(c.bytes.size()), c.bytes.data());
         Geo_NodePtr node;
-        ThrownIndexError e = thrownBy([&] { tree.readNode(node, id); });
-        EXPECT_TRUE(e.thrown) << c.what;
-        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE) << c.what;
+        ThrownIndexError loaded = thrownBy([&] { tree.readNode(node, leafId); });
+        EXPECT_TRUE(loaded.thrown) << c.what;
+        EXPECT_EQ(loaded.code, GEO_INDEX_BAD_STATE) << c.what;
         EXPECT_FALSE(node) << c.what;
+        std::vector<uint32_t> got;
+        ThrownIndexError queried = thrownBy([&] {
+            f.tree->intersectsWithQuery(recordId, alwaysDescend, reinterpret_cast<uintptr_t>(&got), 0, 0, 0,
+                                        everything);
+        });
+        EXPECT_TRUE(queried.thrown) << c.what;
+        EXPECT_EQ(queried.code, GEO_INDEX_BAD_STATE) << c.what;
     }
-    uint32_t id = ITC_StorageManager::NewEntry;
+
+    // Whole again: the tree is idle, the query whole, every entry's data read.
+    uint32_t id = leafId;
     f.storage->storeByteArray(id, uint32_t(good.size()), good.data());
+    EXPECT_EQ(query(*f.tree, everything, false).ids, bruteForce(boxes, everything, false));
     Geo_NodePtr node;
-    tree.readNode(node, id);
-    uint32_t got = 0;
-    uint8_t* gotData = nullptr;
-    node->getChildData(0, got, &gotData);
-    EXPECT_EQ(Bytes(gotData, gotData + got), Bytes(data, data + 3));
-    EXPECT_EQ(node->getChildId(0), 5);
-    EXPECT_EQ(thrownBy([&] { node->getChildId(1); }).code, GEO_INDEX_OUT_OF_BOUNDS);
+    tree.readNode(node, leafId);
+    ASSERT_EQ(node->getChildCount(), count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        uint8_t* data = nullptr;
+        node->getChildData(i, length, &data);
+        EXPECT_EQ(Bytes(data, data + length), entryData(uint32_t(node->getChildId(i)))) << i;
+    }
+    EXPECT_EQ(thrownBy([&] { node->getChildId(count); }).code, GEO_INDEX_OUT_OF_BOUNDS);
 }
 
 TEST(NodeLoading, ACorruptHeaderIsRefused)
@@ -427,17 +466,6 @@ void walkInQueryOrder(Geo_CacheRTree& tree, uint32_t id, const Geo_Region& windo
             reported.push_back(uint32_t(node->getChildId(i)));
 }
 
-uint32_t recordId(uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t id, const uint8_t*, uint32_t)
-{
-    reinterpret_cast<std::vector<uint32_t>*>(a)->push_back(id);
-    return 0;
-}
-
-uint32_t alwaysDescend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*)
-{
-    return 1;
-}
-
 TEST(Queries, ReportsFollowTheVisitOrderAndEachEnteredNodeIsReadOnce)
 {
     TreeFiles f(RSTAR, 4, 0.5);
@@ -460,57 +488,6 @@ TEST(Queries, ReportsFollowTheVisitOrderAndEachEnteredNodeIsReadOnce)
         EXPECT_EQ(got, expected);
         EXPECT_EQ(f.stats().getReads() - reads, entered.size());
     }
-}
-
-TEST(Queries, ACorruptLeafFailsTheQueryWithTheIndexException)
-{
-    TreeFiles f(RSTAR, 4, 0.5);
-    std::mt19937 random(23);
-    std::vector<Box> boxes = randomBoxes(300, 1000.0, 10.0, 1, random);
-    for (const Box& b : boxes)
-        f.insert(b);
-    Geo_CacheRTree& cache = f.cache();
-    Geo_NodePtr node;
-    cache.readNode(node, u32At(storedEntry(*f.storage, headerId(f)), 0));
-    while (node->isBranch()) {
-        Geo_NodePtr child;
-        cache.readNode(child, uint32_t(node->getChildId(0)));
-        node = child;
-    }
-    uint32_t leafId = uint32_t(node->getIdentifier());
-    Bytes good = storedEntry(*f.storage, leafId);
-    uint32_t count = u32At(good, 8);
-    uint32_t firstLength = u32At(good, 12 + 32 + 4);
-    struct Case {
-        const char* what;
-        Bytes bytes;
-    } cases[] = {
-        {"kind 3", withU32At(good, 0, 3)},
-        {"shorter than the kind", Bytes{2, 0}},
-        {"count above the capacity", withU32At(good, 8, 5)},
-        {"last entry cut short", Bytes(good.begin(), good.end() - 32 - 1)},
-        {"data length past the bytes", withU32At(good, 12 + 32 + 4, uint32_t(good.size()))},
-        {"leaf kind with a level", withU32At(good, 4, 1)},
-        {"cut before the node MBR", Bytes(good.begin(), good.end() - 8)},
-    };
-    ASSERT_GE(count, 2u);
-    ASSERT_LT(firstLength, good.size());
-    Geo_Region everything = Box{{-1, -1}, {2000, 2000}, 0}.region();
-    for (const Case& c : cases) {
-        uint32_t id = leafId;
-        f.storage->storeByteArray(id, uint32_t(c.bytes.size()), c.bytes.data());
-        std::vector<uint32_t> got;
-        ThrownIndexError e = thrownBy([&] {
-            f.tree->intersectsWithQuery(recordId, alwaysDescend, reinterpret_cast<uintptr_t>(&got), 0, 0, 0,
-                                        everything);
-        });
-        EXPECT_TRUE(e.thrown) << c.what;
-        EXPECT_EQ(e.code, GEO_INDEX_BAD_STATE) << c.what;
-    }
-    // The tree is idle again and whole once the leaf is.
-    uint32_t id = leafId;
-    f.storage->storeByteArray(id, uint32_t(good.size()), good.data());
-    EXPECT_EQ(query(*f.tree, everything, false).ids, bruteForce(boxes, everything, false));
 }
 
 // Every index node whose children all name the node itself: without a
@@ -576,18 +553,16 @@ TEST(TreeProperties, RefusedPropertiesNameTheirRule)
         {"IndexIdentifier", Geo_Variant::ofDouble(1), Geo_Variant(), "RTree: Property IndexIdentifier must be VT_LONGLONG"},
     };
     for (const Case& c : cases) {
-        TempDir dir;
-        std::string base = dir.file("layer");
-        std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(base.c_str(), 4096));
+        TreeFiles f;
         Geo_PropSet ps;
         if (c.variant.m_varType != Geo_Variant::VT_EMPTY)
             ps.setProperty("TreeVariant", c.variant);
         ps.setProperty(c.name, c.value);
-        ThrownIndexError e = thrownBy([&] { std::unique_ptr<ITC_SpatialIndex>(Geo_MakeCacheRTree(*storage, ps)); });
+        ThrownIndexError e = thrownBy([&] { f.make(ps); });
         EXPECT_EQ(e.code, GEO_INDEX_BAD_ARGUMENT) << c.text;
         EXPECT_NE(e.message.find(c.text), std::string::npos) << e.message;
         uint32_t nothing = 0;
-        EXPECT_FALSE(storage->getExtra(nothing, 0)) << "nothing stored for " << c.text;
+        EXPECT_FALSE(f.storage->getExtra(nothing, 0)) << "nothing stored for " << c.text;
     }
 }
 
@@ -596,11 +571,10 @@ TEST(TreeProperties, OpeningWithAnotherVariantChangesTheHeaderOnlyAtTheNextChang
     TreeFiles f(RSTAR, 25, 0.5);
     uint32_t id = headerId(f);
     f.storage->flush();
-    f.tree.reset();
     Geo_PropSet ps;
     ps.setProperty("IndexIdentifier", Geo_Variant::ofLong(int32_t(id)));
     ps.setProperty("TreeVariant", Geo_Variant::ofLong(LINEAR));
-    f.tree.reset(Geo_MakeCacheRTree(*f.storage, ps));
+    f.make(ps);
     Geo_PropSet out;
     f.tree->getTreeProperties(out);
     EXPECT_EQ(out.getProperty("TreeVariant").m_val.lVal, int32_t(LINEAR));

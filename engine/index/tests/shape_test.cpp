@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -28,16 +27,6 @@ Geo_Point point(double x, double y)
     return Geo_Point(c, 2);
 }
 
-Bytes bytesOf(const ITC_Serialize& s)
-{
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    s.storeToBytes(&data, length);
-    std::unique_ptr<uint8_t[]> owned(data);
-    EXPECT_EQ(length, s.getByteSize());
-    return Bytes(data, data + length);
-}
-
 Bytes doubles(std::initializer_list<double> values)
 {
     Bytes b;
@@ -48,13 +37,6 @@ Bytes doubles(std::initializer_list<double> values)
             b.push_back(uint8_t(bits >> (8 * i)));
     }
     return b;
-}
-
-Bytes cat(const Bytes& a, const Bytes& b)
-{
-    Bytes all = a;
-    all.insert(all.end(), b.begin(), b.end());
-    return all;
 }
 
 // A shape of neither class, to reach the refusals of the shape operations.
@@ -78,7 +60,7 @@ public:
 TEST(Region, GoldenByteForms)
 {
     Geo_Region r = box(1, 2, 3, 4);
-    Bytes golden = cat(words({2}), doubles({1, 2, 3, 4}));
+    Bytes golden = cat({words({2}), doubles({1, 2, 3, 4})});
     EXPECT_EQ(golden.size(), 36u);
     EXPECT_EQ(bytesOf(r), golden);
     EXPECT_EQ(bytesOf(Geo_Region()), words({0}));
@@ -89,7 +71,7 @@ TEST(Region, GoldenByteForms)
     EXPECT_EQ(loaded.getDimension(), 2u);
     EXPECT_EQ(bytesOf(loaded), golden);
 
-    Bytes p = cat(words({2}), doubles({5, 6}));
+    Bytes p = cat({words({2}), doubles({5, 6})});
     EXPECT_EQ(p.size(), 20u);
     EXPECT_EQ(bytesOf(point(5, 6)), p);
     Geo_Point back;
@@ -99,14 +81,14 @@ TEST(Region, GoldenByteForms)
 
 TEST(Region, ShortFormsThrowAndLeaveTheShapeAlone)
 {
-    Bytes huge = cat(words({0xFFFFFFFF}), doubles({1}));
-    for (const Bytes& form : {Bytes{2, 0}, cat(words({2}), doubles({1, 2, 3})), huge}) {
+    Bytes huge = cat({words({0xFFFFFFFF}), doubles({1})});
+    for (const Bytes& form : {Bytes{2, 0}, cat({words({2}), doubles({1, 2, 3})}), huge}) {
         Geo_Region r = box(1, 1, 2, 2);
         ThrownIndexError e = thrownBy([&] { r.loadFromBytes(form.data(), uint32_t(form.size())); });
         EXPECT_EQ(e.message, "GEOERR_STATE--Geo_Region::loadFromBytes: Deserialization problem.");
         EXPECT_TRUE(r == box(1, 1, 2, 2));
     }
-    for (const Bytes& form : {Bytes{2, 0}, cat(words({2}), doubles({1})), huge}) {
+    for (const Bytes& form : {Bytes{2, 0}, cat({words({2}), doubles({1})}), huge}) {
         Geo_Point p = point(1, 1);
         ThrownIndexError e = thrownBy([&] { p.loadFromBytes(form.data(), uint32_t(form.size())); });
         EXPECT_EQ(e.message, "GEOERR_STATE--Geo_Point::loadFromBytes: Deserialization problem.");
