@@ -31,24 +31,24 @@ constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 class Library : public ::testing::Test {
 protected:
   void SetUp() override {
-    handle_ = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    createObj_ = reinterpret_cast<decltype(&create_obj)>(dlsym(handle_, "create_obj"));
-    instantiate_ = reinterpret_cast<decltype(&instantiate)>(dlsym(handle_, "instantiate"));
-    ASSERT_NE(createObj_, nullptr);
-    ASSERT_NE(instantiate_, nullptr);
+    m_handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_handle, nullptr) << dlerror();
+    m_createObj = reinterpret_cast<decltype(&create_obj)>(dlsym(m_handle, "create_obj"));
+    m_instantiate = reinterpret_cast<decltype(&instantiate)>(dlsym(m_handle, "instantiate"));
+    ASSERT_NE(m_createObj, nullptr);
+    ASSERT_NE(m_instantiate, nullptr);
   }
   void TearDown() override {
-    if (handle_) dlclose(handle_);
+    if (m_handle) dlclose(m_handle);
   }
 
-  void* handle_ = nullptr;
-  decltype(&create_obj) createObj_ = nullptr;
-  decltype(&instantiate) instantiate_ = nullptr;
+  void* m_handle = nullptr;
+  decltype(&create_obj) m_createObj = nullptr;
+  decltype(&instantiate) m_instantiate = nullptr;
 };
 
 TEST_F(Library, EveryExportResolvesByName) {
-  for (const char* name : kExports) EXPECT_NE(dlsym(handle_, name), nullptr) << name;
+  for (const char* name : kExports) EXPECT_NE(dlsym(m_handle, name), nullptr) << name;
 }
 
 TEST_F(Library, CreatesEveryRegisteredClass) {
@@ -62,7 +62,7 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;
-    ASSERT_EQ(createObj_(name, &obj), 1) << std::string(name, name + std::wcslen(name));
+    ASSERT_EQ(m_createObj(name, &obj), 1) << std::string(name, name + std::wcslen(name));
     EXPECT_EQ(obj->GetRefCount(), 1u);
     EXPECT_STREQ(obj->GetClassName(), name);
     EXPECT_EQ(obj->Release(), 0u);
@@ -71,7 +71,7 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
 
 TEST_F(Library, ObjectRecordRoundTripThroughTheExports) {
   ITF_Obj* raw = nullptr;
-  ASSERT_EQ(createObj_(L"Gis_MemoryStream", &raw), 1);
+  ASSERT_EQ(m_createObj(L"Gis_MemoryStream", &raw), 1);
   Gis_ObjPtr<ITF_StreamX> stream;
   stream.QueryFrom(raw, L"ITF_StreamX");
   raw->Release();
@@ -83,7 +83,7 @@ TEST_F(Library, ObjectRecordRoundTripThroughTheExports) {
   stream->Seek(0, kSeekBegin);
 
   ITF_Obj* loaded = nullptr;
-  EXPECT_EQ(instantiate_(stream.get(), &loaded), record.size());
+  EXPECT_EQ(m_instantiate(stream.get(), &loaded), record.size());
   ASSERT_NE(loaded, nullptr);
   EXPECT_STREQ(loaded->GetClassName(), L"Gis_AnsiString");
   EXPECT_EQ(loaded->Release(), 0u);
@@ -92,11 +92,11 @@ TEST_F(Library, ObjectRecordRoundTripThroughTheExports) {
 // The geometry entry points as the main program uses them: a geometry by
 // type code, encoded into a memory stream made by name.
 TEST_F(Library, GeometryEntryPoints) {
-  auto createGeometry = reinterpret_cast<decltype(&create_geometry)>(dlsym(handle_, "create_geometry"));
-  auto toStream = reinterpret_cast<decltype(&geometry2stream)>(dlsym(handle_, "geometry2stream"));
-  auto fromStream = reinterpret_cast<decltype(&stream2geometry)>(dlsym(handle_, "stream2geometry"));
-  auto toWkb = reinterpret_cast<decltype(&geometry2wkb)>(dlsym(handle_, "geometry2wkb"));
-  auto fromWkb = reinterpret_cast<decltype(&wkb2geometry)>(dlsym(handle_, "wkb2geometry"));
+  auto createGeometry = reinterpret_cast<decltype(&create_geometry)>(dlsym(m_handle, "create_geometry"));
+  auto toStream = reinterpret_cast<decltype(&geometry2stream)>(dlsym(m_handle, "geometry2stream"));
+  auto fromStream = reinterpret_cast<decltype(&stream2geometry)>(dlsym(m_handle, "stream2geometry"));
+  auto toWkb = reinterpret_cast<decltype(&geometry2wkb)>(dlsym(m_handle, "geometry2wkb"));
+  auto fromWkb = reinterpret_cast<decltype(&wkb2geometry)>(dlsym(m_handle, "wkb2geometry"));
   ASSERT_TRUE(createGeometry && toStream && fromStream && toWkb && fromWkb);
 
   ITF_Geometry* untouched = reinterpret_cast<ITF_Geometry*>(8);
@@ -118,7 +118,7 @@ TEST_F(Library, GeometryEntryPoints) {
   point->SetCoords(&where);
 
   ITF_Obj* raw = nullptr;
-  ASSERT_EQ(createObj_(L"Gis_MemoryStream", &raw), 1);
+  ASSERT_EQ(m_createObj(L"Gis_MemoryStream", &raw), 1);
   Gis_ObjPtr<ITF_StreamX> stream;
   stream.QueryFrom(raw, L"ITF_StreamX");
   raw->Release();

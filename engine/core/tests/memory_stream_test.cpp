@@ -19,10 +19,10 @@ namespace {
 
 class TempDir : public ::testing::Test {
 protected:
-  std::string Path(const char* name) const { return folder_.join(name); }
+  std::string Path(const char* name) const { return m_folder.join(name); }
 
-  const ombrix_test::TempFolder folder_;
-  const std::filesystem::path dir_{folder_.path()};
+  const ombrix_test::TempFolder m_folder;
+  const std::filesystem::path m_dir{m_folder.path()};
 };
 
 TEST(MemoryStream, FreshStreamIsEmpty) {
@@ -177,7 +177,7 @@ TEST_F(TempDir, AnsiPathReachesTheSystemAsUtf8) {
   auto s = StreamOf("01");
   std::string gbkName = Path("") + "\xB5\xD8\xCD\xBC.bin";  // "地图" in GBK
   ASSERT_EQ(s->SaveToFile(gbkName.c_str()), 1);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / u8"地图.bin"));
+  EXPECT_TRUE(std::filesystem::exists(m_dir / u8"地图.bin"));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ namespace {
 
 class FileMapStream : public ::testing::Test {
 protected:
-  std::wstring Path(const char* name) const { return (dir_ / name).wstring(); }
-  std::string Narrow(const char* name) const { return (dir_ / name).string(); }
+  std::wstring Path(const char* name) const { return (m_dir / name).wstring(); }
+  std::string Narrow(const char* name) const { return (m_dir / name).string(); }
 
   Gis_ObjPtr<Gis_FileMapStream> Open(const char* name, bool readOnly) {
     Gis_ObjPtr<Gis_FileMapStream> s(new Gis_FileMapStream(Path(name).c_str(), readOnly));
@@ -29,15 +29,15 @@ protected:
   }
 
   uint32_t HeaderLength(const char* name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(m_dir / name, std::ios::binary);
     unsigned char b[4] = {};
     in.seekg(212);
     in.read(reinterpret_cast<char*>(b), 4);
     return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
   }
 
-  const ombrix_test::TempFolder folder_;
-  const fs::path dir_{folder_.path()};
+  const ombrix_test::TempFolder m_folder;
+  const fs::path m_dir{m_folder.path()};
 };
 
 }  // namespace
@@ -49,8 +49,8 @@ TEST_F(FileMapStream, NewFileIsTheBareHeader) {
     EXPECT_EQ(s->GetSize(), 0u);
     EXPECT_STREQ(s->GetPath(), Path("new.fms").c_str());
   }
-  EXPECT_EQ(fs::file_size(dir_ / "new.fms"), 216u);
-  std::ifstream in(dir_ / "new.fms", std::ios::binary);
+  EXPECT_EQ(fs::file_size(m_dir / "new.fms"), 216u);
+  std::ifstream in(m_dir / "new.fms", std::ios::binary);
   std::string head(216, '\0');
   in.read(head.data(), 216);
   EXPECT_EQ(head.substr(0, 19), "Brelk FileMapStream");
@@ -67,14 +67,14 @@ TEST_F(FileMapStream, GrowsInSteps) {
     uint64_t fileSize;
   } cases[] = {{1, 216 + 16384}, {16384, 216 + 2 * 16384}, {20000, 216 + 2 * 16384}};
   for (const auto& c : cases) {
-    fs::remove(dir_ / "grow.fms");
+    fs::remove(m_dir / "grow.fms");
     {
       auto s = Open("grow.fms", false);
       std::string data(c.bytes, 'x');
       EXPECT_EQ(s->WriteRaw(data.data(), c.bytes), c.bytes);
       EXPECT_EQ(s->GetSize(), c.bytes);
     }
-    EXPECT_EQ(fs::file_size(dir_ / "grow.fms"), c.fileSize) << c.bytes;
+    EXPECT_EQ(fs::file_size(m_dir / "grow.fms"), c.fileSize) << c.bytes;
     EXPECT_EQ(HeaderLength("grow.fms"), c.bytes);
   }
   // Small appends fill the room before the file grows again.
@@ -82,7 +82,7 @@ TEST_F(FileMapStream, GrowsInSteps) {
   s->Seek(0, kSeekEnd);
   std::string more(100, 'y');
   s->WriteRaw(more.data(), 100);
-  EXPECT_EQ(fs::file_size(dir_ / "grow.fms"), 216u + 2 * 16384);
+  EXPECT_EQ(fs::file_size(m_dir / "grow.fms"), 216u + 2 * 16384);
   s->Seek(19990, kSeekBegin);
   char back[20];
   EXPECT_EQ(s->ReadRaw(back, 20), 20u);
@@ -90,7 +90,7 @@ TEST_F(FileMapStream, GrowsInSteps) {
 }
 
 TEST_F(FileMapStream, RefusesWhatIsNotItsFile) {
-  std::ofstream(dir_ / "short.fms", std::ios::binary) << std::string(100, 'B');
+  std::ofstream(m_dir / "short.fms", std::ios::binary) << std::string(100, 'B');
   std::string bad(216, '\0');
   bad.replace(0, 19, "Brelk FileMapStream");
   bad[80] = 1, bad[84] = 1, bad[88] = 4;
@@ -100,11 +100,11 @@ TEST_F(FileMapStream, RefusesWhatIsNotItsFile) {
   wrongWord[88] = 3;
   std::string longLength = bad;
   longLength[212] = 1;  // one data byte claimed, none in the file
-  std::ofstream(dir_ / "magic.fms", std::ios::binary) << wrongMagic;
-  std::ofstream(dir_ / "word.fms", std::ios::binary) << wrongWord;
-  std::ofstream(dir_ / "length.fms", std::ios::binary) << longLength;
-  std::ofstream(dir_ / "good.fms", std::ios::binary) << bad;
-  std::ofstream(dir_ / "empty.fms", std::ios::binary);
+  std::ofstream(m_dir / "magic.fms", std::ios::binary) << wrongMagic;
+  std::ofstream(m_dir / "word.fms", std::ios::binary) << wrongWord;
+  std::ofstream(m_dir / "length.fms", std::ios::binary) << longLength;
+  std::ofstream(m_dir / "good.fms", std::ios::binary) << bad;
+  std::ofstream(m_dir / "empty.fms", std::ios::binary);
   struct Case {
     const char* name;
     int readOnly;
@@ -118,8 +118,8 @@ TEST_F(FileMapStream, RefusesWhatIsNotItsFile) {
     if (c.result) out->Release();
     else EXPECT_EQ(out, sentinel) << c.name;
   }
-  EXPECT_FALSE(fs::exists(dir_ / "missing.fms"));
-  EXPECT_EQ(fs::file_size(dir_ / "short.fms"), 100u);
+  EXPECT_FALSE(fs::exists(m_dir / "missing.fms"));
+  EXPECT_EQ(fs::file_size(m_dir / "short.fms"), 100u);
   EXPECT_EQ(create_fileMappingStream(nullptr, 0, nullptr), 0);
   EXPECT_EQ(create_fileMappingStream(std::wstring(3000, L'a').c_str(), 0, nullptr), 0);
 }
@@ -134,7 +134,7 @@ TEST_F(FileMapStream, SetSizeMovesThePositionBack) {
   EXPECT_EQ(HeaderLength("size.fms"), 5u);
   EXPECT_EQ(s->SetSize(40000), 1);
   // Room for k more bytes adds (k / 16384 + 1) steps to the file size.
-  EXPECT_EQ(fs::file_size(dir_ / "size.fms"), 216u + 16384 + 3 * 16384);
+  EXPECT_EQ(fs::file_size(m_dir / "size.fms"), 216u + 16384 + 3 * 16384);
   EXPECT_EQ(s->Seek(2, kSeekEnd), 39998u);
   EXPECT_EQ(s->Seek(40001, kSeekBegin), 0u);
 }
@@ -157,7 +157,7 @@ TEST_F(FileMapStream, PlainFileFormRoundTrip) {
   auto s = Open("a.fms", false);
   s->WriteRaw("hello", 5);
   ASSERT_EQ(s->SaveToFile(Narrow("plain.bin").c_str()), 1);
-  EXPECT_EQ(fs::file_size(dir_ / "plain.bin"), 9u);
+  EXPECT_EQ(fs::file_size(m_dir / "plain.bin"), 9u);
   auto t = Open("b.fms", false);
   t->WriteRaw("old data", 8);
   ASSERT_EQ(t->LoadFromFile(Narrow("plain.bin").c_str()), 1);
@@ -165,10 +165,10 @@ TEST_F(FileMapStream, PlainFileFormRoundTrip) {
   EXPECT_EQ(t->GetPosition(), 0u);
   EXPECT_EQ(HeaderLength("b.fms"), 5u);
   // A size field that claims more than the file holds: length 0, result 0.
-  std::ofstream(dir_ / "lying.bin", std::ios::binary) << std::string("\xff\xff\x00\x00" "abc", 7);
+  std::ofstream(m_dir / "lying.bin", std::ios::binary) << std::string("\xff\xff\x00\x00" "abc", 7);
   EXPECT_EQ(t->LoadFromFile(Narrow("lying.bin").c_str()), 0);
   EXPECT_EQ(t->GetSize(), 0u);
-  EXPECT_EQ(fs::file_size(dir_ / "b.fms"), 216u + 16384);
+  EXPECT_EQ(fs::file_size(m_dir / "b.fms"), 216u + 16384);
   EXPECT_EQ(t->LoadFromFile(Narrow("missing.bin").c_str()), 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(FileMapStream, ReopenAnswersWhetherTheFileOpenedAgain) {
   EXPECT_EQ(s->GetSize(), 3u);
   // Damage the file under the stream: the next open fails, and says so.
   {
-    std::fstream f(dir_ / "reopen.fms", std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream f(m_dir / "reopen.fms", std::ios::in | std::ios::out | std::ios::binary);
     f.put('X');
   }
   EXPECT_EQ(s->Reopen(), 0);

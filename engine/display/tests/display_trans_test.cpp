@@ -30,30 +30,30 @@ protected:
   void SetUp() override {
     Gis_ObjPtr<ITF_Obj> made;
     CreateObjectByName(L"Gis_DisplayTrans", &made);
-    trans_.QueryFrom(made.get(), L"ITF_DisplayTrans");
-    ASSERT_TRUE(trans_);
+    m_trans.QueryFrom(made.get(), L"ITF_DisplayTrans");
+    ASSERT_TRUE(m_trans);
     g_fired.clear();
   }
-  void Listen() { trans_->SetChangeCallback(Record); }
+  void Listen() { m_trans->SetChangeCallback(Record); }
 
-  double Scale() { return trans_->GetScale(nullptr); }
+  double Scale() { return m_trans->GetScale(nullptr); }
   double F() {
     double f = 0;
-    trans_->GetPixelsPerUnit(&f);
+    m_trans->GetPixelsPerUnit(&f);
     return f;
   }
   Gis_EnvelopeRect Visible() {
     Gis_EnvelopeRect e{};
-    trans_->GetVisibleExtent(&e);
+    m_trans->GetVisibleExtent(&e);
     return e;
   }
   RECT Frame() {
     RECT r{};
-    trans_->GetDeviceFrame(&r);
+    m_trans->GetDeviceFrame(&r);
     return r;
   }
 
-  Gis_ObjPtr<ITF_DisplayTrans> trans_;
+  Gis_ObjPtr<ITF_DisplayTrans> m_trans;
 };
 
 void ExpectExtent(const Gis_EnvelopeRect& e, double left, double top, double right, double bottom) {
@@ -64,20 +64,20 @@ void ExpectExtent(const Gis_EnvelopeRect& e, double left, double top, double rig
 }
 
 TEST_F(DisplayTrans, FreshViewShowsDegreesAtOnePixelPerUnit) {
-  EXPECT_EQ(trans_->GetMapUnits(), kUnitsDegree);
+  EXPECT_EQ(m_trans->GetMapUnits(), kUnitsDegree);
   EXPECT_DOUBLE_EQ(F(), 1.0);
   double out = 0;
-  EXPECT_DOUBLE_EQ(trans_->GetScale(&out), 96 * 4382704.530347209);
-  EXPECT_EQ(out, trans_->GetScale(nullptr));
+  EXPECT_DOUBLE_EQ(m_trans->GetScale(&out), 96 * 4382704.530347209);
+  EXPECT_EQ(out, m_trans->GetScale(nullptr));
   EXPECT_NEAR(out, 420739635, 1);
   ExpectExtent(Visible(), -400, 300, 400, -300);
   int32_t x = 0, y = 0;
-  trans_->GetDPI(&x, &y);
+  m_trans->GetDPI(&x, &y);
   EXPECT_EQ(x, 96);
   EXPECT_EQ(y, 96);
   double min = 0, ref = -1;
-  trans_->GetMinScale(&min);
-  trans_->GetReferenceScale(&ref);
+  m_trans->GetMinScale(&min);
+  m_trans->GetReferenceScale(&ref);
   EXPECT_EQ(min, 50.0);
   EXPECT_EQ(ref, 0.0);
 }
@@ -86,37 +86,37 @@ TEST_F(DisplayTrans, AnswersItsNamesAndIsNotCopyable) {
   for (const wchar_t* name : {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist", L"ITF_DisplayTrans",
                               L"Gis_DisplayTrans"}) {
     void* out = nullptr;
-    EXPECT_EQ(trans_->QueryInterface(name, &out), 1);
+    EXPECT_EQ(m_trans->QueryInterface(name, &out), 1);
     ASSERT_NE(out, nullptr);
     static_cast<ITF_Obj*>(out)->Release();
   }
   void* out = &out;
-  EXPECT_EQ(trans_->QueryInterface(L"ITF_Geometry", &out), 0);
+  EXPECT_EQ(m_trans->QueryInterface(L"ITF_Geometry", &out), 0);
   EXPECT_EQ(out, nullptr);
-  EXPECT_STREQ(trans_->GetClassName(), L"Gis_DisplayTrans");
+  EXPECT_STREQ(m_trans->GetClassName(), L"Gis_DisplayTrans");
   ITF_Obj* copy = nullptr;
-  EXPECT_EQ(trans_->Clone(&copy), 0);
+  EXPECT_EQ(m_trans->Clone(&copy), 0);
   EXPECT_EQ(copy, nullptr);
 }
 
 TEST_F(DisplayTrans, ScaleIsNeverBelowTheMinimum) {
   Listen();
   const double tiny = 10;
-  EXPECT_EQ(trans_->SetScale(&tiny), 1);
+  EXPECT_EQ(m_trans->SetScale(&tiny), 1);
   EXPECT_DOUBLE_EQ(Scale(), 50.0);
   EXPECT_EQ(g_fired.size(), 1u);
 
   // A new minimum waits for the next view change.
   const double min = 1000;
-  trans_->SetMinScale(&min);
+  m_trans->SetMinScale(&min);
   EXPECT_DOUBLE_EQ(Scale(), 50.0);
   EXPECT_EQ(g_fired.size(), 1u);
   const double wanted = 25000;
-  trans_->SetScale(&wanted);
+  m_trans->SetScale(&wanted);
   EXPECT_DOUBLE_EQ(Scale(), 25000.0);
   // f = dpi / S x inches per unit; in metres 1:25000 at 96 dpi.
-  trans_->SetMapUnits(kUnitsMetre);
-  trans_->SetScale(&wanted);
+  m_trans->SetMapUnits(kUnitsMetre);
+  m_trans->SetScale(&wanted);
   EXPECT_DOUBLE_EQ(F(), (96 / 25000.0) * 39.37007874015748);
 }
 
@@ -131,10 +131,10 @@ TEST_F(DisplayTrans, FitsAndCentresAnExtent) {
       {{20, -15, -20, 15}, 20.0},     // given inverted: sizes are absolute
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(trans_->SetVisibleExtent(&c.extent), 1);
+    EXPECT_EQ(m_trans->SetVisibleExtent(&c.extent), 1);
     EXPECT_DOUBLE_EQ(F(), c.f);
     double centre[2];
-    trans_->GetCenter(centre);
+    m_trans->GetCenter(centre);
     EXPECT_DOUBLE_EQ(centre[0], (c.extent.left + c.extent.right) / 2);
     EXPECT_DOUBLE_EQ(centre[1], (c.extent.top + c.extent.bottom) / 2);
   }
@@ -143,9 +143,9 @@ TEST_F(DisplayTrans, FitsAndCentresAnExtent) {
 TEST_F(DisplayTrans, ExtentOfOnePointCentresOnItAndStopsAtTheMinimum) {
   Listen();
   Gis_EnvelopeRect point{3, 4, 3, 4};
-  trans_->SetVisibleExtent(&point);
+  m_trans->SetVisibleExtent(&point);
   double centre[2];
-  trans_->GetCenter(centre);
+  m_trans->GetCenter(centre);
   EXPECT_EQ(centre[0], 3);
   EXPECT_EQ(centre[1], 4);
   EXPECT_DOUBLE_EQ(Scale(), 50.0);
@@ -166,9 +166,9 @@ TEST_F(DisplayTrans, MapToDeviceTruncatesTowardZero) {
   };
   for (const Case& c : cases) {
     int32_t x = 0, y = 0;
-    EXPECT_EQ(trans_->MapXToDeviceX(&c.x, &x), c.devX) << c.x;
+    EXPECT_EQ(m_trans->MapXToDeviceX(&c.x, &x), c.devX) << c.x;
     EXPECT_EQ(x, c.devX);
-    EXPECT_EQ(trans_->MapYToDeviceY(&c.y, &y), c.devY) << c.y;
+    EXPECT_EQ(m_trans->MapYToDeviceY(&c.y, &y), c.devY) << c.y;
     EXPECT_EQ(y, c.devY);
   }
 }
@@ -177,9 +177,9 @@ TEST_F(DisplayTrans, MapToDeviceTruncatesTowardZero) {
 // 0, as on the handheld's processor (a plain conversion is undefined there).
 TEST_F(DisplayTrans, MapToDeviceSaturatesOutsideTheDeviceRange) {
   const double far = 1e300, nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_EQ(trans_->MapXToDeviceX(&far, nullptr), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(trans_->MapYToDeviceY(&far, nullptr), std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(trans_->MapXToDeviceX(&nan, nullptr), 0);
+  EXPECT_EQ(m_trans->MapXToDeviceX(&far, nullptr), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(m_trans->MapYToDeviceY(&far, nullptr), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(m_trans->MapXToDeviceX(&nan, nullptr), 0);
 }
 
 TEST_F(DisplayTrans, FrameMiddleTruncatesTowardZero) {
@@ -192,22 +192,22 @@ TEST_F(DisplayTrans, FrameMiddleTruncatesTowardZero) {
       {{-3, 10, 4, 20}, 0, 15},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(trans_->SetDeviceFrame(&c.frame), 1);
+    ASSERT_EQ(m_trans->SetDeviceFrame(&c.frame), 1);
     EXPECT_DOUBLE_EQ(F(), 1.0);  // the frame alone does not zoom
     const double zero = 0;
-    EXPECT_EQ(trans_->MapXToDeviceX(&zero, nullptr), c.midX);
-    EXPECT_EQ(trans_->MapYToDeviceY(&zero, nullptr), c.midY);
+    EXPECT_EQ(m_trans->MapXToDeviceX(&zero, nullptr), c.midX);
+    EXPECT_EQ(m_trans->MapYToDeviceY(&zero, nullptr), c.midY);
   }
 }
 
 TEST_F(DisplayTrans, NewFrameKeepsCentreAndScale) {
   const double s = 2000, centre[2] = {100, 200};
-  trans_->SetScale(&s);
-  trans_->SetCenter(centre);
+  m_trans->SetScale(&s);
+  m_trans->SetCenter(centre);
   double f = F();
   Listen();
   RECT half{0, 0, 400, 300};
-  EXPECT_EQ(trans_->SetDeviceFrame(&half), 1);
+  EXPECT_EQ(m_trans->SetDeviceFrame(&half), 1);
   // Equal up to the rounding of the extent's width.
   EXPECT_NEAR(F() / f, 1.0, 1e-9);
   EXPECT_NEAR(Scale(), 2000, 1e-6);
@@ -222,16 +222,16 @@ TEST_F(DisplayTrans, NewFrameKeepsCentreAndScale) {
 TEST_F(DisplayTrans, RefusesAFlatFrame) {
   Listen();
   for (RECT flat : {RECT{10, 0, 10, 600}, RECT{0, 20, 800, 20}, RECT{0, 0, 0, 0}}) {
-    EXPECT_EQ(trans_->SetDeviceFrame(&flat), 0);
+    EXPECT_EQ(m_trans->SetDeviceFrame(&flat), 0);
     RECT kept = Frame();
     EXPECT_EQ(kept.right, 800);
     EXPECT_EQ(kept.bottom, 600);
   }
-  EXPECT_EQ(trans_->SetDeviceFrame(nullptr), 0);
+  EXPECT_EQ(m_trans->SetDeviceFrame(nullptr), 0);
   EXPECT_TRUE(g_fired.empty());
   // The fit still works afterwards.
   Gis_EnvelopeRect e{0, 60, 80, 0};
-  trans_->SetVisibleExtent(&e);
+  m_trans->SetVisibleExtent(&e);
   EXPECT_DOUBLE_EQ(F(), 10.0);
 }
 
@@ -248,8 +248,8 @@ TEST_F(DisplayTrans, UnitsAndDpiChangeTheScaleNotThePicture) {
       {kUnitsDegree, 96, 96, 96 * 4382704.530347209},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(trans_->SetMapUnits(c.units), 1);
-    EXPECT_EQ(trans_->SetDPI(c.dpiX, c.dpiY), 1);
+    EXPECT_EQ(m_trans->SetMapUnits(c.units), 1);
+    EXPECT_EQ(m_trans->SetDPI(c.dpiX, c.dpiY), 1);
     EXPECT_DOUBLE_EQ(Scale(), c.scale);
     EXPECT_DOUBLE_EQ(F(), 1.0);
     ExpectExtent(Visible(), -400, 300, 400, -300);
@@ -259,16 +259,16 @@ TEST_F(DisplayTrans, UnitsAndDpiChangeTheScaleNotThePicture) {
 
 // A code outside 0 to 8 has no unit length: the scale would divide by zero.
 TEST_F(DisplayTrans, RefusesUnknownUnitsAndDpi) {
-  trans_->SetMapUnits(kUnitsMetre);
+  m_trans->SetMapUnits(kUnitsMetre);
   for (int32_t bad : {-1, 9, 1000}) {
-    EXPECT_EQ(trans_->SetMapUnits(bad), 0) << bad;
-    EXPECT_EQ(trans_->GetMapUnits(), kUnitsMetre);
+    EXPECT_EQ(m_trans->SetMapUnits(bad), 0) << bad;
+    EXPECT_EQ(m_trans->GetMapUnits(), kUnitsMetre);
     EXPECT_TRUE(std::isfinite(Scale()));
   }
   for (auto [x, y] : {std::pair{0, 96}, std::pair{96, -1}}) {
-    EXPECT_EQ(trans_->SetDPI(x, y), 0);
+    EXPECT_EQ(m_trans->SetDPI(x, y), 0);
     int32_t dx = 0, dy = 0;
-    trans_->GetDPI(&dx, &dy);
+    m_trans->GetDPI(&dx, &dy);
     EXPECT_EQ(dx, 96);
     EXPECT_EQ(dy, 96);
   }
@@ -276,17 +276,17 @@ TEST_F(DisplayTrans, RefusesUnknownUnitsAndDpi) {
 
 TEST_F(DisplayTrans, DeviceToMapAndBack) {
   const double s = 5000, centre[2] = {1000.25, -20.5};
-  trans_->SetMapUnits(kUnitsMetre);
-  trans_->SetScale(&s);
-  trans_->SetCenter(centre);
+  m_trans->SetMapUnits(kUnitsMetre);
+  m_trans->SetScale(&s);
+  m_trans->SetCenter(centre);
   // A device rectangle with top < bottom gives an envelope with top > bottom.
   RECT device{10, 20, 300, 400};
   Gis_EnvelopeRect e{};
-  trans_->DeviceRectToEnvelope(&device, &e);
+  m_trans->DeviceRectToEnvelope(&device, &e);
   EXPECT_GT(e.top, e.bottom);
   EXPECT_LT(e.left, e.right);
   RECT back{};
-  trans_->EnvelopeToDeviceRect(&e, &back);
+  m_trans->EnvelopeToDeviceRect(&e, &back);
   // Truncation may lose the last pixel, never more.
   for (auto [got, want] : {std::pair{back.left, device.left}, std::pair{back.top, device.top},
                            std::pair{back.right, device.right}, std::pair{back.bottom, device.bottom}})
@@ -294,20 +294,20 @@ TEST_F(DisplayTrans, DeviceToMapAndBack) {
 
   POINT p{123, 456};
   double xy[2], viaD[2];
-  trans_->DevicePointToMap(&p, xy);
+  m_trans->DevicePointToMap(&p, xy);
   const double dev[2] = {123, 456};
-  DevicePointToMapD(trans_.get(), dev, viaD);
+  DevicePointToMapD(m_trans.get(), dev, viaD);
   EXPECT_EQ(xy[0], viaD[0]);
   EXPECT_EQ(xy[1], viaD[1]);
   // Between pixels the double form is not rounded.
   const double between[2] = {123.5, 456};
-  DevicePointToMapD(trans_.get(), between, viaD);
+  DevicePointToMapD(m_trans.get(), between, viaD);
   EXPECT_GT(viaD[0], xy[0]);
 
   POINT q{};
   double devD[2];
-  trans_->MapPointToDevice(xy, &q);
-  MapPointToDeviceD(trans_.get(), xy, devD);
+  m_trans->MapPointToDevice(xy, &q);
+  MapPointToDeviceD(m_trans.get(), xy, devD);
   EXPECT_EQ(devD[0], q.x);
   EXPECT_EQ(devD[1], q.y);
 }
@@ -315,11 +315,11 @@ TEST_F(DisplayTrans, DeviceToMapAndBack) {
 TEST_F(DisplayTrans, CallbackIsToldTheNewExtentUntilRemoved) {
   Listen();
   const double centre[2] = {1, 2};
-  trans_->SetCenter(centre);
+  m_trans->SetCenter(centre);
   ASSERT_EQ(g_fired.size(), 1u);
   ExpectExtent(g_fired[0], -399, 302, 401, -298);
-  trans_->SetChangeCallback(nullptr);
-  trans_->SetCenter(centre);
+  m_trans->SetChangeCallback(nullptr);
+  m_trans->SetCenter(centre);
   EXPECT_EQ(g_fired.size(), 1u);
 }
 

@@ -74,24 +74,24 @@ void ExpectVertices(const std::vector<XY>& got, const std::vector<XY>& want) {
 class Thinning : public ::testing::Test {
 protected:
   // 800 pixels over 800 map units: the tolerance is 0.9 map units.
-  Gis_ObjPtr<ITF_DisplayTrans> trans_{new Gis_DisplayTrans()};
-  Gis_ObjPtr<ITF_Geometry> out_;
+  Gis_ObjPtr<ITF_DisplayTrans> m_trans{new Gis_DisplayTrans()};
+  Gis_ObjPtr<ITF_Geometry> m_out;
 
-  uint32_t Read(Gis_ObjPtr<ITF_StreamX> stream) { return GeometryFromStreamThinned(stream, out_, trans_); }
+  uint32_t Read(Gis_ObjPtr<ITF_StreamX> stream) { return GeometryFromStreamThinned(stream, m_out, m_trans); }
 };
 
 TEST_F(Thinning, ToleranceIsNineTenthsOfAPixel) {
-  EXPECT_DOUBLE_EQ(ThinningTolerance(trans_.get()), 0.9);
+  EXPECT_DOUBLE_EQ(ThinningTolerance(m_trans.get()), 0.9);
   Gis_EnvelopeRect wide{0, 1000, 8000, 0};
-  trans_->SetVisibleExtent(&wide);
-  EXPECT_DOUBLE_EQ(ThinningTolerance(trans_.get()), 9.0);
+  m_trans->SetVisibleExtent(&wide);
+  EXPECT_DOUBLE_EQ(ThinningTolerance(m_trans.get()), 9.0);
 }
 
 TEST_F(Thinning, HundredCollinearVerticesReadAsTwo) {
   auto stream = RecordOf({Polyline({Line(100, 10, 5)})});
   EXPECT_EQ(Read(stream), 4u + 4 + 4 + 2500);
   EXPECT_EQ(stream->GetPosition(), 2512u);
-  auto parts = PartsOf(out_.get());
+  auto parts = PartsOf(m_out.get());
   ASSERT_EQ(parts.size(), 1u);
   ExpectVertices(parts[0], {{0, 0, 0}, {990, 495, 99}});
 }
@@ -99,7 +99,7 @@ TEST_F(Thinning, HundredCollinearVerticesReadAsTwo) {
 TEST_F(Thinning, EmptyPartStaysEmptyAndTheNextIsRead) {
   auto stream = RecordOf({Polyline({Line(5, 1, 0), {}, {{0, 0}, {100, 0}, {100, 100}}})});
   EXPECT_EQ(Read(stream), stream->GetSize());
-  auto parts = PartsOf(out_.get());
+  auto parts = PartsOf(m_out.get());
   ASSERT_EQ(parts.size(), 3u);
   ExpectVertices(parts[0], {{0, 0, 0}, {4, 0, 4}});
   EXPECT_TRUE(parts[1].empty());
@@ -110,13 +110,13 @@ TEST_F(Thinning, RingSmallerThanAPixelKeepsItsEnds) {
   std::vector<XY> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
   auto stream = RecordOf({Polygon({square})});
   ASSERT_EQ(Read(stream), stream->GetSize());
-  ExpectVertices(PartsOf(out_.get())[0], square);  // at 0.9 units every corner shows
+  ExpectVertices(PartsOf(m_out.get())[0], square);  // at 0.9 units every corner shows
 
   Gis_EnvelopeRect far{0, 1e6, 1e6, 0};
-  trans_->SetVisibleExtent(&far);  // 0.9 pixel is now 1,500 map units
+  m_trans->SetVisibleExtent(&far);  // 0.9 pixel is now 1,500 map units
   stream->Seek(0, kSeekBegin);
   ASSERT_EQ(Read(stream), stream->GetSize());
-  ExpectVertices(PartsOf(out_.get())[0], {{0, 0}, {0, 0}});
+  ExpectVertices(PartsOf(m_out.get())[0], {{0, 0}, {0, 0}});
 }
 
 // A vertex that moves the line by less than 0.9 pixel goes; one that
@@ -132,24 +132,24 @@ TEST_F(Thinning, DeviationAgainstTheViewDecides) {
       {5, 420739635.0 * 100, 2},   // a hundredth of a pixel per unit
   };
   for (const Case& c : cases) {
-    if (c.scale > 0) trans_->SetScale(&c.scale);
+    if (c.scale > 0) m_trans->SetScale(&c.scale);
     auto stream = RecordOf({Polyline({{{0, 0}, {50, c.offset}, {100, 0}}})});
     ASSERT_EQ(Read(stream), stream->GetSize());
-    EXPECT_EQ(PartsOf(out_.get())[0].size(), c.kept) << c.offset << " at 1:" << c.scale;
+    EXPECT_EQ(PartsOf(m_out.get())[0].size(), c.kept) << c.offset << " at 1:" << c.scale;
   }
 }
 
 TEST_F(Thinning, EndsKeepTheirFlags) {
   auto stream = RecordOf({Polyline({{{0, 0, 10, 7}, {1, 0, 11, 3}, {2, 0, 12, 4}, {3, 0, 13, 9}}})});
   Read(stream);
-  ExpectVertices(PartsOf(out_.get())[0], {{0, 0, 10, 7}, {3, 0, 13, 9}});
+  ExpectVertices(PartsOf(m_out.get())[0], {{0, 0, 10, 7}, {3, 0, 13, 9}});
 
   // A single vertex comes back twice, with its flag both times.
   Gis_ObjPtr<ITF_Geometry> path(test::PathOf({{5, 6, 1.5, 2}}).get());
   auto one = RecordOf({path});
   EXPECT_EQ(Read(one), 4u + 4 + 25);
   Gis_ObjPtr<ITF_Path> read;
-  ASSERT_TRUE(read.QueryFrom(out_.get(), L"ITF_Path"));
+  ASSERT_TRUE(read.QueryFrom(m_out.get(), L"ITF_Path"));
   ExpectVertices(VerticesIn(read.get()), {{5, 6, 1.5, 2}, {5, 6, 1.5, 2}});
 }
 
@@ -169,9 +169,9 @@ TEST_F(Thinning, OtherKindsReadAsTheRecordReaderReadsThem) {
     uint32_t consumed = GeometryFromStream(stream, plain);
     stream->Seek(0, kSeekBegin);
     EXPECT_EQ(Read(stream), consumed);
-    ASSERT_TRUE(out_);
-    EXPECT_EQ(out_->GetGeometryType(), g->GetGeometryType());
-    auto again = RecordOf({out_});
+    ASSERT_TRUE(m_out);
+    EXPECT_EQ(m_out->GetGeometryType(), g->GetGeometryType());
+    auto again = RecordOf({m_out});
     auto original = RecordOf({g});
     ASSERT_EQ(again->GetSize(), original->GetSize());
     EXPECT_EQ(std::string(static_cast<char*>(again->GetBuffer()), again->GetSize()),
@@ -183,10 +183,10 @@ TEST_F(Thinning, RecordsFollowEachOther) {
   auto stream = RecordOf({Polyline({Line(50, 1, 1)}), Polygon({{{0, 0}, {9, 0}, {9, 9}, {0, 0}}})});
   uint32_t first = Read(stream);
   EXPECT_EQ(first, 4u + 4 + 4 + 50 * 25);
-  EXPECT_EQ(out_->GetGeometryType(), kGeometryPolyline);
+  EXPECT_EQ(m_out->GetGeometryType(), kGeometryPolyline);
   EXPECT_EQ(Read(stream), stream->GetSize() - first);
-  EXPECT_EQ(out_->GetGeometryType(), kGeometryPolygon);
-  EXPECT_EQ(PartsOf(out_.get())[0].size(), 4u);
+  EXPECT_EQ(m_out->GetGeometryType(), kGeometryPolygon);
+  EXPECT_EQ(PartsOf(m_out.get())[0].size(), 4u);
 }
 
 TEST_F(Thinning, UnknownTypeAndMissingArguments) {
@@ -194,14 +194,14 @@ TEST_F(Thinning, UnknownTypeAndMissingArguments) {
   const unsigned char unknown[] = {42, 0, 0, 0, 1, 2, 3};
   stream->WriteRaw(unknown, sizeof unknown);
   stream->Seek(0, kSeekBegin);
-  out_ = Polyline({});
+  m_out = Polyline({});
   EXPECT_EQ(Read(stream), 4u);
-  EXPECT_FALSE(out_);
+  EXPECT_FALSE(m_out);
 
   EXPECT_EQ(Read(Gis_ObjPtr<ITF_StreamX>()), 0u);
   // Without a view there is no tolerance: nothing is read.
   auto record = RecordOf({Polyline({Line(3, 1, 0)})});
-  EXPECT_EQ(GeometryFromStreamThinned(record, out_, Gis_ObjPtr<ITF_DisplayTrans>()), 0u);
+  EXPECT_EQ(GeometryFromStreamThinned(record, m_out, Gis_ObjPtr<ITF_DisplayTrans>()), 0u);
   EXPECT_EQ(record->GetPosition(), 0u);
 }
 
@@ -224,10 +224,10 @@ TEST_F(Thinning, RecordCutShortIsRefused) {
     stream->WriteRaw(whole->GetBuffer(), whole->GetSize() - c.cut);
     stream->Seek(0, kSeekBegin);
     Gis_ObjPtr<ITF_Geometry> before = Polyline({});
-    out_ = before;
+    m_out = before;
     EXPECT_EQ(Read(stream), 0u) << c.what;
     EXPECT_EQ(stream->GetPosition(), 0u) << c.what;
-    EXPECT_EQ(out_.get(), before.get()) << c.what;
+    EXPECT_EQ(m_out.get(), before.get()) << c.what;
   }
 }
 

@@ -91,7 +91,7 @@ public:
     std::memcpy(&bits, &v, 8);
     return Put(bits, 8, big);
   }
-  const std::string& Text() const { return hex_; }
+  const std::string& Text() const { return m_hex; }
 
 private:
   HexBytes& Put(uint64_t v, int width, bool big) {
@@ -99,11 +99,11 @@ private:
       int shift = 8 * (big ? width - 1 - i : i);
       char two[3];
       std::snprintf(two, sizeof two, "%02x", static_cast<unsigned>((v >> shift) & 0xFF));
-      hex_ += two;
+      m_hex += two;
     }
     return *this;
   }
-  std::string hex_;
+  std::string m_hex;
 };
 
 // Calls `visit` with each part of a polyline or each ring of a polygon, in

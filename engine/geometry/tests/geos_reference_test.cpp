@@ -33,48 +33,48 @@ void ExpectClose(double ours, double reference, const char* what) {
 // One GEOS context for a test; geometries are freed through it.
 class Geos : public ::testing::Test {
 protected:
-  void SetUp() override { ctx_ = GEOS_init_r(); }
-  void TearDown() override { GEOS_finish_r(ctx_); }
+  void SetUp() override { m_ctx = GEOS_init_r(); }
+  void TearDown() override { GEOS_finish_r(m_ctx); }
 
   struct Deleter {
     GEOSContextHandle_t ctx;
     void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(ctx, g); }
   };
   using Geometry = std::unique_ptr<GEOSGeometry, Deleter>;
-  Geometry Own(GEOSGeometry* g) { return Geometry(g, Deleter{ctx_}); }
+  Geometry Own(GEOSGeometry* g) { return Geometry(g, Deleter{m_ctx}); }
 
-  // Coordinates of two dimensions, or of three with z = kZ while withZ_
+  // Coordinates of two dimensions, or of three with z = kZ while m_withZ
   // is set.
   GEOSCoordSequence* Sequence(const std::vector<XY>& points) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx_, static_cast<unsigned>(points.size()), withZ_ ? 3 : 2);
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(points.size()), m_withZ ? 3 : 2);
     for (unsigned i = 0; i < points.size(); ++i) {
-      if (withZ_) GEOSCoordSeq_setXYZ_r(ctx_, seq, i, points[i].x, points[i].y, kZ);
-      else GEOSCoordSeq_setXY_r(ctx_, seq, i, points[i].x, points[i].y);
+      if (m_withZ) GEOSCoordSeq_setXYZ_r(m_ctx, seq, i, points[i].x, points[i].y, kZ);
+      else GEOSCoordSeq_setXY_r(m_ctx, seq, i, points[i].x, points[i].y);
     }
     return seq;
   }
-  GEOSGeometry* Line(const std::vector<XY>& points) { return GEOSGeom_createLineString_r(ctx_, Sequence(points)); }
+  GEOSGeometry* Line(const std::vector<XY>& points) { return GEOSGeom_createLineString_r(m_ctx, Sequence(points)); }
   GEOSGeometry* Area(const std::vector<XY>& shell, const std::vector<std::vector<XY>>& holes = {}) {
     std::vector<GEOSGeometry*> inner;
-    for (const auto& h : holes) inner.push_back(GEOSGeom_createLinearRing_r(ctx_, Sequence(h)));
-    return GEOSGeom_createPolygon_r(ctx_, GEOSGeom_createLinearRing_r(ctx_, Sequence(shell)), inner.data(),
+    for (const auto& h : holes) inner.push_back(GEOSGeom_createLinearRing_r(m_ctx, Sequence(h)));
+    return GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, Sequence(shell)), inner.data(),
                                     static_cast<unsigned>(inner.size()));
   }
   GEOSGeometry* Collection(int type, std::vector<GEOSGeometry*> members) {
-    return GEOSGeom_createCollection_r(ctx_, type, members.data(), static_cast<unsigned>(members.size()));
+    return GEOSGeom_createCollection_r(m_ctx, type, members.data(), static_cast<unsigned>(members.size()));
   }
 
   void ExpectEnvelope(ITF_Geometry* ours, const GEOSGeometry* reference) {
     Gis_EnvelopeRect e{};
     ASSERT_EQ(ours->GetEnvelope(&e), 1);
     double v = 0;
-    GEOSGeom_getXMin_r(ctx_, reference, &v);
+    GEOSGeom_getXMin_r(m_ctx, reference, &v);
     EXPECT_EQ(e.left, v);
-    GEOSGeom_getXMax_r(ctx_, reference, &v);
+    GEOSGeom_getXMax_r(m_ctx, reference, &v);
     EXPECT_EQ(e.right, v);
-    GEOSGeom_getYMin_r(ctx_, reference, &v);
+    GEOSGeom_getYMin_r(m_ctx, reference, &v);
     EXPECT_EQ(e.bottom, v);
-    GEOSGeom_getYMax_r(ctx_, reference, &v);
+    GEOSGeom_getYMax_r(m_ctx, reference, &v);
     EXPECT_EQ(e.top, v);
   }
 
@@ -83,7 +83,7 @@ protected:
   // a turn apart), each at a random radius. With n >= 8 every edge keeps
   // more than 0.7 minRadius from the centre.
   std::vector<XY> Star(double cx, double cy, double minRadius, double maxRadius, bool clockwise, int minCount = 4) {
-    int n = std::uniform_int_distribution<int>(minCount, 40)(random_);
+    int n = std::uniform_int_distribution<int>(minCount, 40)(m_random);
     double sector = 2 * M_PI / n;
     std::vector<XY> ring;
     for (int i = 0; i < n; ++i) {
@@ -98,17 +98,17 @@ protected:
   std::vector<XY> RandomLine() {
     std::uniform_int_distribution<int> count(2, 30);
     std::uniform_real_distribution<double> coordinate(-1000, 1000);
-    std::vector<XY> line(static_cast<size_t>(count(random_)));
-    for (XY& p : line) p = {coordinate(random_), coordinate(random_)};
+    std::vector<XY> line(static_cast<size_t>(count(m_random)));
+    for (XY& p : line) p = {coordinate(m_random), coordinate(m_random)};
     return line;
   }
-  double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
-  bool Coin() { return std::bernoulli_distribution(0.5)(random_); }
+  double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
+  bool Coin() { return std::bernoulli_distribution(0.5)(m_random); }
 
   static constexpr double kZ = 7;
-  GEOSContextHandle_t ctx_ = nullptr;
-  bool withZ_ = false;
-  std::mt19937_64 random_{20240611};
+  GEOSContextHandle_t m_ctx = nullptr;
+  bool m_withZ = false;
+  std::mt19937_64 m_random{20240611};
 };
 
 TEST_F(Geos, RingsAgreeOnAreaPerimeterOrientationAndEnvelope) {
@@ -120,12 +120,12 @@ TEST_F(Geos, RingsAgreeOnAreaPerimeterOrientationAndEnvelope) {
     double area = 0, perimeter = 0, geosArea = 0, geosLength = 0;
     ASSERT_EQ(ring->GetSignedArea(&area), 1);
     ASSERT_EQ(ring->GetPerimeter(&perimeter), 1);
-    GEOSArea_r(ctx_, reference.get(), &geosArea);
-    GEOSLength_r(ctx_, reference.get(), &geosLength);
+    GEOSArea_r(m_ctx, reference.get(), &geosArea);
+    GEOSLength_r(m_ctx, reference.get(), &geosLength);
     ExpectClose(std::fabs(area), geosArea, "area");
     ExpectClose(perimeter, geosLength, "perimeter");
     char ccw = 0;
-    GEOSCoordSeq_isCCW_r(ctx_, GEOSGeom_getCoordSeq_r(ctx_, GEOSGetExteriorRing_r(ctx_, reference.get())), &ccw);
+    GEOSCoordSeq_isCCW_r(m_ctx, GEOSGeom_getCoordSeq_r(m_ctx, GEOSGetExteriorRing_r(m_ctx, reference.get())), &ccw);
     EXPECT_EQ(ring->IsCounterClockwise(), ccw);
     EXPECT_EQ(ccw, !clockwise);
     ExpectEnvelope(ring.get(), reference.get());
@@ -142,8 +142,8 @@ TEST_F(Geos, PolygonsWithHolesAgreeOnArea) {
     double ours = 0, geos = 0, perimeter = 0, geosLength = 0;
     area->GetArea(&ours);
     area->GetPerimeter(&perimeter);
-    GEOSArea_r(ctx_, reference.get(), &geos);
-    GEOSLength_r(ctx_, reference.get(), &geosLength);
+    GEOSArea_r(m_ctx, reference.get(), &geos);
+    GEOSLength_r(m_ctx, reference.get(), &geosLength);
     ExpectClose(ours, geos, "area with hole");
     ExpectClose(perimeter, geosLength, "perimeter with hole");
     ExpectEnvelope(area.get(), reference.get());
@@ -159,10 +159,10 @@ TEST_F(Geos, LinesAgreeOnLengthAndEnvelope) {
     Geometry multi = Own(Collection(GEOS_MULTILINESTRING, {Line(a), Line(b)}));
     double length = 0, geos = 0;
     path->GetLength(&length);
-    GEOSLength_r(ctx_, single.get(), &geos);
+    GEOSLength_r(m_ctx, single.get(), &geos);
     ExpectClose(length, geos, "path length");
     line->GetLength(&length);
-    GEOSLength_r(ctx_, multi.get(), &geos);
+    GEOSLength_r(m_ctx, multi.get(), &geos);
     ExpectClose(length, geos, "polyline length");
     ExpectEnvelope(path.get(), single.get());
     ExpectEnvelope(line.get(), multi.get());
@@ -170,7 +170,7 @@ TEST_F(Geos, LinesAgreeOnLengthAndEnvelope) {
 }
 
 TEST_F(Geos, GeosParsesWhatWeWriteToAnEqualGeometry) {
-  GEOSWKBReader* reader = GEOSWKBReader_create_r(ctx_);
+  GEOSWKBReader* reader = GEOSWKBReader_create_r(m_ctx);
   for (int i = 0; i < 1000; ++i) {
     std::vector<XY> line = RandomLine(), other = RandomLine();
     std::vector<XY> shell = Star(Uniform(-1000, 1000), Uniform(-1000, 1000), 1, 100, Coin());
@@ -179,7 +179,7 @@ TEST_F(Geos, GeosParsesWhatWeWriteToAnEqualGeometry) {
       Gis_ObjPtr<ITF_Geometry> ours;
       GEOSGeometry* expected;
     } cases[] = {
-        {new Gis_Point({line[0].x, line[0].y, 5}), GEOSGeom_createPointFromXY_r(ctx_, line[0].x, line[0].y)},
+        {new Gis_Point({line[0].x, line[0].y, 5}), GEOSGeom_createPointFromXY_r(m_ctx, line[0].x, line[0].y)},
         {PathOf(line).get(), Line(line)},
         {RingOf(shell).get(), Area(shell)},
         {PolylineOf({line, other}).get(), Collection(GEOS_MULTILINESTRING, {Line(line), Line(other)})},
@@ -191,13 +191,13 @@ TEST_F(Geos, GeosParsesWhatWeWriteToAnEqualGeometry) {
       auto s = NewStream();
       uint32_t written = GeometryToWkb(c.ours, s);
       ASSERT_EQ(written, s->GetSize());
-      Geometry parsed = Own(GEOSWKBReader_read_r(ctx_, reader, static_cast<unsigned char*>(s->GetBuffer()), written));
+      Geometry parsed = Own(GEOSWKBReader_read_r(m_ctx, reader, static_cast<unsigned char*>(s->GetBuffer()), written));
       ASSERT_TRUE(parsed);
-      EXPECT_EQ(GEOSGeomTypeId_r(ctx_, parsed.get()), GEOSGeomTypeId_r(ctx_, expected.get()));
-      EXPECT_EQ(GEOSEqualsExact_r(ctx_, parsed.get(), expected.get(), 0), 1);
+      EXPECT_EQ(GEOSGeomTypeId_r(m_ctx, parsed.get()), GEOSGeomTypeId_r(m_ctx, expected.get()));
+      EXPECT_EQ(GEOSEqualsExact_r(m_ctx, parsed.get(), expected.get(), 0), 1);
     }
   }
-  GEOSWKBReader_destroy_r(ctx_, reader);
+  GEOSWKBReader_destroy_r(m_ctx, reader);
 }
 
 // The points of the parts or rings we read, in order.
@@ -215,9 +215,9 @@ std::vector<XY> FlatPoints(ITF_Geometry* g, std::vector<double>* zs) {
 }
 
 TEST_F(Geos, WeReadGeosWkbInBothByteOrdersAndWithZ) {
-  GEOSWKBWriter* writer = GEOSWKBWriter_create_r(ctx_);
+  GEOSWKBWriter* writer = GEOSWKBWriter_create_r(m_ctx);
   // Extended WKB: the z flag is bit 31 of the type word.
-  GEOSWKBWriter_setFlavor_r(ctx_, writer, GEOS_WKB_EXTENDED);
+  GEOSWKBWriter_setFlavor_r(m_ctx, writer, GEOS_WKB_EXTENDED);
   for (int i = 0; i < 300; ++i) {
     std::vector<XY> line = RandomLine(), other = RandomLine();
     std::vector<XY> shell = Star(0, 0, 50, 100, false, 8), hole = Star(0, 0, 5, 30, true);
@@ -227,7 +227,7 @@ TEST_F(Geos, WeReadGeosWkbInBothByteOrdersAndWithZ) {
       return a;
     };
     for (bool z : {false, true}) {
-      withZ_ = z;
+      m_withZ = z;
       struct Case {
         GEOSGeometry* geometry;
         int32_t type;
@@ -239,17 +239,17 @@ TEST_F(Geos, WeReadGeosWkbInBothByteOrdersAndWithZ) {
           {Collection(GEOS_MULTIPOLYGON, {Area(shell, {hole}), Area(second)}), kGeometryPolygon,
            joined(shell, second)},
       };
-      withZ_ = false;
+      m_withZ = false;
       for (Case& c : cases) {
         Geometry source = Own(c.geometry);
         for (int order : {GEOS_WKB_NDR, GEOS_WKB_XDR}) {
-          GEOSWKBWriter_setByteOrder_r(ctx_, writer, order);
-          GEOSWKBWriter_setOutputDimension_r(ctx_, writer, z ? 3 : 2);
+          GEOSWKBWriter_setByteOrder_r(m_ctx, writer, order);
+          GEOSWKBWriter_setOutputDimension_r(m_ctx, writer, z ? 3 : 2);
           size_t size = 0;
-          unsigned char* wkb = GEOSWKBWriter_write_r(ctx_, writer, source.get(), &size);
+          unsigned char* wkb = GEOSWKBWriter_write_r(m_ctx, writer, source.get(), &size);
           auto s = NewStream();
           s->WriteRaw(wkb, static_cast<uint32_t>(size));
-          GEOSFree_r(ctx_, wkb);
+          GEOSFree_r(m_ctx, wkb);
           Gis_ObjPtr<ITF_Geometry> read;
           ASSERT_EQ(GeometryFromWkb(s, read), size) << "order " << order << " z " << z;
           ASSERT_TRUE(read);
@@ -266,7 +266,7 @@ TEST_F(Geos, WeReadGeosWkbInBothByteOrdersAndWithZ) {
       }
     }
   }
-  GEOSWKBWriter_destroy_r(ctx_, writer);
+  GEOSWKBWriter_destroy_r(m_ctx, writer);
 }
 
 TEST_F(Geos, RingAgainstEnvelopeOnShortAndAxisParallelEdges) {
@@ -291,8 +291,8 @@ TEST_F(Geos, RingAgainstEnvelopeOnShortAndAxisParallelEdges) {
     const Gis_EnvelopeRect e = Rect(left, top, right, bottom);
     auto ring = RingOf(points);
     Geometry reference = Own(Area(points));
-    Geometry box = Own(GEOSGeom_createRectangle_r(ctx_, left, bottom, right, top));
-    char expected = GEOSIntersects_r(ctx_, reference.get(), box.get());
+    Geometry box = Own(GEOSGeom_createRectangle_r(m_ctx, left, bottom, right, top));
+    char expected = GEOSIntersects_r(m_ctx, reference.get(), box.get());
     ASSERT_NE(expected, 2);
     EXPECT_EQ(ring->IntersectsEnvelope(&e, 1), expected)
         << "envelope " << left << " " << bottom << " " << right << " " << top << " first vertex " << points[0].x
