@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test test-tsan bench deps build build-tsan build-bench clean
+.PHONY: run test test-tsan bench deps build build-tsan build-bench format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -39,6 +39,10 @@ build-bench: deps
 
 bench: build-bench
 	./scripts/bench.sh build-bench/bin
+
+# One house style (.clang-format); "make test" fails on a file it would change.
+format: deps
+	./scripts/format.sh
 
 clean:
 	rm -rf build build-tsan build-bench

@@ -9,8 +9,8 @@
 int CCoordTransform::GaussForward(int selector, double lat, double lon, double& north,
                                   double& east) const {
   if (m_proj.kind == kProjectionNone) return kGaussNoProjection;
-  GaussKrugerForward(Shape(selector), Origin(selector), DmsToRadians(lat), DmsToRadians(lon),
-                     north, east);
+  GaussKrugerForward(Shape(selector), Origin(selector), DmsToRadians(lat), DmsToRadians(lon), north,
+                     east);
   return kGaussOk;
 }
 
@@ -30,8 +30,8 @@ void CCoordTransform::GeodeticToGeocentric(int selector, double lat, double lon,
   GeocentricFromGeodetic(Shape(selector), DmsToRadians(lat), DmsToRadians(lon), h, x, y, z);
 }
 
-bool CCoordTransform::GeocentricToGeodetic(int selector, double x, double y, double z,
-                                           double& lat, double& lon, double& h) const {
+bool CCoordTransform::GeocentricToGeodetic(int selector, double x, double y, double z, double& lat,
+                                           double& lon, double& h) const {
   double B, L;
   if (!GeodeticFromGeocentric(Shape(selector), x, y, z, B, L, h)) return false;
   lat = RadiansToDms(B);

@@ -153,11 +153,9 @@ int CCoordTransform::SetTransPara(const Geo_string& text) {
   if (f.size() >= kRefParaFields) {
     method = f[0].toInt();
     if (method != kMethodSeven && method != kMethodFour) return 0;
-    seven = {f[1].toDouble(), f[2].toDouble(), f[3].toDouble(),
-             f[4].toDouble(), f[5].toDouble(), f[6].toDouble(),
-             f[7].toDouble()};
-    four = {f[8].toDouble(), f[9].toDouble(), f[10].toDouble(),
-            f[11].toDouble()};
+    seven = {f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
+             f[5].toDouble(), f[6].toDouble(), f[7].toDouble()};
+    four = {f[8].toDouble(), f[9].toDouble(), f[10].toDouble(), f[11].toDouble()};
   }
   m_method = method;
   m_seven = seven;

@@ -91,11 +91,9 @@ bool CCoordTransform::GeographicToPlane(double lon, double lat, double h, double
   return true;
 }
 
-bool CCoordTransform::PlaneToTargetRadians(double north, double east, double& B,
-                                           double& L) const {
+bool CCoordTransform::PlaneToTargetRadians(double north, double east, double& B, double& L) const {
   if (m_proj.kind != kProjectionNone)
-    return GaussKrugerInverse(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), north, east, B,
-                              L);
+    return GaussKrugerInverse(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), north, east, B, L);
   // Without a projection the plane holds decimal degrees; they pass through
   // the packed form as every stored angle does.
   B = DmsToRadians(DegreesToDms(north));
@@ -111,8 +109,7 @@ bool CCoordTransform::PlaneToGeographic(double east, double north, double h, dou
 
   if (m_target.type == kEllipsoidWgs84) {
     if (m_proj.kind != kProjectionNone) {
-      if (!GaussKrugerInverse(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), north, east, B,
-                              L))
+      if (!GaussKrugerInverse(Shape(kTargetEllipsoid), Origin(kTargetEllipsoid), north, east, B, L))
         return false;
       lo = L * kRadToDeg;
       la = B * kRadToDeg;

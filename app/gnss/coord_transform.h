@@ -44,8 +44,8 @@ enum : int {
 // Results of EstimateParams.
 enum : int {
   kEstimateOk = 0,
-  kEstimateNoPoints = 6,     // no points, or no memory to work in
-  kEstimateUnsolvable = 7,   // too few or degenerate points
+  kEstimateNoPoints = 6,    // no points, or no memory to work in
+  kEstimateUnsolvable = 7,  // too few or degenerate points
 };
 
 // Converts WGS 84 positions (decimal degrees, ellipsoidal height) to a
@@ -145,17 +145,17 @@ class CCoordTransform {
   bool ControlPointGeocentric(const ControlPoint& p, double target[3], double source[3]) const;
   void ClearSevenSigmas();
 
-  EllipsoidParam m_source;       // WGS 84, never changed
-  EllipsoidParam m_target;       // datum of the coordinate system
-  ProjectionParam m_proj;        // projection of the coordinate system
-  SevenParams m_seven;           // seven-parameter method
-  double m_sevenSigma[7];        // their standard deviations, from the estimate
-  FourParams m_four;             // four-parameter method
-  double m_heightOffset = 0;     // subtracted from heights by the four-parameter method
+  EllipsoidParam m_source;          // WGS 84, never changed
+  EllipsoidParam m_target;          // datum of the coordinate system
+  ProjectionParam m_proj;           // projection of the coordinate system
+  SevenParams m_seven;              // seven-parameter method
+  double m_sevenSigma[7];           // their standard deviations, from the estimate
+  FourParams m_four;                // four-parameter method
+  double m_heightOffset = 0;        // subtracted from heights by the four-parameter method
   int32_t m_method = kMethodSeven;  // kMethodSeven or kMethodFour
 
   // Derived from the fields above by UpdateDerived, so that a conversion
   // computes nothing that depends only on the parameters.
-  EllipsoidShape m_shape[2];        // source and target, by selector
-  GaussKrugerOrigin m_origin[2];    // the projection on each of them, by selector
+  EllipsoidShape m_shape[2];      // source and target, by selector
+  GaussKrugerOrigin m_origin[2];  // the projection on each of them, by selector
 };

@@ -37,8 +37,8 @@ void CCoordTransform::SevenParamShift(double x, double y, double z, double& xs, 
 
 // First-order inverse: transposed rotation and scale first, translation
 // last; exact to the product of translation and rotation or scale change.
-void CCoordTransform::SevenParamShiftInverse(double xs, double ys, double zs, double& x,
-                                             double& y, double& z) const {
+void CCoordTransform::SevenParamShiftInverse(double xs, double ys, double zs, double& x, double& y,
+                                             double& z) const {
   const SevenParams& p = m_seven;
   const double m = p.scale;
   const double rx = (xs - p.rz * ys + p.ry * zs) / m - p.dx;

@@ -2,7 +2,7 @@
 
 namespace {
 struct BuiltIn {
-  double a;                   // semi-major axis
+  double a;  // semi-major axis
   double inverseFlattening;
 };
 // Indexed by type.

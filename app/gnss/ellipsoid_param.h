@@ -14,7 +14,7 @@ enum : int32_t {
 
 // Reference ellipsoid of a datum. Copies carry all fields.
 struct EllipsoidParam {
-  EllipsoidParam();                      // WGS 84
+  EllipsoidParam();                       // WGS 84
   explicit EllipsoidParam(int32_t type);  // a, b and f of a built-in type
 
   int32_t type;         // kEllipsoid...; outside 0..3 leaves a, b and f unset

@@ -21,11 +21,10 @@ void GaussKrugerForward(const EllipsoidShape& shape, const GaussKrugerOrigin& or
 // North and east in metres to latitude and longitude in radians. False,
 // outputs untouched, when an input is not finite or the footpoint latitude
 // did not settle.
-bool GaussKrugerInverse(const EllipsoidShape& shape, const GaussKrugerOrigin& origin,
-                        double north, double east, double& lat, double& lon);
+bool GaussKrugerInverse(const EllipsoidShape& shape, const GaussKrugerOrigin& origin, double north,
+                        double east, double& lat, double& lon);
 
 // One-off projection on WGS 84 with the given packed central meridian and
 // packed lat and lon, origin latitude 0, false northing 0 and false easting
 // 500000.
-void GaussProjectPoint(double centralMeridian, double lat, double lon, double& north,
-                       double& east);
+void GaussProjectPoint(double centralMeridian, double lat, double lon, double& north, double& east);

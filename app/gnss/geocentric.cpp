@@ -20,8 +20,8 @@ void GeocentricFromGeodetic(const EllipsoidShape& e, double B, double L, double 
   z = (N * (1 - e.e2) + h) * sinB;
 }
 
-bool GeodeticFromGeocentric(const EllipsoidShape& shape, double x, double y, double z,
-                            double& lat, double& lon, double& h) {
+bool GeodeticFromGeocentric(const EllipsoidShape& shape, double x, double y, double z, double& lat,
+                            double& lon, double& h) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
   const double a = shape.a, b = shape.b, e2 = shape.e2f;
   const double p = std::sqrt(x * x + y * y);

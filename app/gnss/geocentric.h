@@ -8,5 +8,5 @@ void GeocentricFromGeodetic(const EllipsoidShape& shape, double B, double L, dou
                             double& y, double& z);
 // False, outputs untouched, when an input is not finite or the latitude did
 // not settle.
-bool GeodeticFromGeocentric(const EllipsoidShape& shape, double x, double y, double z,
-                            double& lat, double& lon, double& h);
+bool GeodeticFromGeocentric(const EllipsoidShape& shape, double x, double y, double z, double& lat,
+                            double& lon, double& h);

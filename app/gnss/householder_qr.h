@@ -14,5 +14,4 @@ int HouseholderQR(Matrix& A, int m, int n, Matrix& Q, double relativeColumn = 0)
 // HouseholderQR; x is written over the first n entries of l, Q is working
 // space. Answers 0, l untouched, when the factorisation fails or R has a
 // zero on its diagonal.
-int QRLeastSquares(const Matrix& A, int m, int n, Matrix& l, Matrix& Q,
-                   double relativeColumn = 0);
+int QRLeastSquares(const Matrix& A, int m, int n, Matrix& l, Matrix& Q, double relativeColumn = 0);

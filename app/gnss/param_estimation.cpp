@@ -52,8 +52,8 @@ void DumpSevenParamSystem(int points, const Matrix& A, const Matrix& L, const Ma
 bool CCoordTransform::ControlPointGeocentric(const ControlPoint& p, double target[3],
                                              double source[3]) const {
   double B, L;
-  if (!std::isfinite(p.h) || !std::isfinite(p.B) || !std::isfinite(p.L) ||
-      !std::isfinite(p.H) || !PlaneToTargetRadians(p.north, p.east, B, L))
+  if (!std::isfinite(p.h) || !std::isfinite(p.B) || !std::isfinite(p.L) || !std::isfinite(p.H) ||
+      !PlaneToTargetRadians(p.north, p.east, B, L))
     return false;
   GeocentricFromGeodetic(Shape(kTargetEllipsoid), B, L, p.h, target[0], target[1], target[2]);
   GeodeticToGeocentric(kSourceEllipsoid, p.B, p.L, p.H, source[0], source[1], source[2]);
@@ -145,9 +145,8 @@ int CCoordTransform::EstimateSevenParams(std::span<const ControlPoint> points,
       double t[3], s[3];
       if (!ControlPointGeocentric(points[i], t, s)) return 0;
       const double X = s[0], Y = s[1], Z = s[2];
-      const double rows[3][kSevenUnknowns] = {{1, 0, 0, X, 0, -Z, Y},
-                                              {0, 1, 0, Y, Z, 0, -X},
-                                              {0, 0, 1, Z, -Y, X, 0}};
+      const double rows[3][kSevenUnknowns] = {
+          {1, 0, 0, X, 0, -Z, Y}, {0, 1, 0, Y, Z, 0, -X}, {0, 0, 1, Z, -Y, X, 0}};
       for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < u; ++c) A[size_t(3 * i + r) * u + c] = rows[r][c];
         L[3 * i + r] = t[r];
@@ -159,8 +158,8 @@ int CCoordTransform::EstimateSevenParams(std::span<const ControlPoint> points,
     Matrix P(size_t(m) * m, 0.0);
     for (int j = 0; j < m; ++j) P[size_t(j) * m + j] = 1;
     Matrix X(u, 0.0), sigmaX, sigmaL;
-    if (!LeastSquaresSolve(kSevenIterations, m, u, A, L, P, S, X, sigmaX, sigmaL) ||
-        !Finite(X) || !Finite(sigmaX) || !Finite(sigmaL))
+    if (!LeastSquaresSolve(kSevenIterations, m, u, A, L, P, S, X, sigmaX, sigmaL) || !Finite(X) ||
+        !Finite(sigmaX) || !Finite(sigmaL))
       return 0;
 
     m_seven = {X[0], X[1], X[2], X[4], X[5], X[6], 1 + X[3]};

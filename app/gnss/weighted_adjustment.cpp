@@ -26,16 +26,13 @@ int ScaledInverse(const Matrix& N, int u, Matrix& inverse) {
   return 1;
 }
 
-bool Holds(const Matrix& M, int rows, int cols) {
-  return M.size() == size_t(rows) * size_t(cols);
-}
+bool Holds(const Matrix& M, int rows, int cols) { return M.size() == size_t(rows) * size_t(cols); }
 }  // namespace
 
 int LeastSquaresSolve(int iterations, int m, int u, const Matrix& A, const Matrix& L,
-                      const Matrix& P, const Matrix& S, Matrix& X, Matrix& sigmaX,
-                      Matrix& sigmaL) {
-  if (u < 0 || m < u || !Holds(A, m, u) || !Holds(L, m, 1) || !Holds(P, m, m) ||
-      !Holds(S, m, 1) || !Holds(X, u, 1))
+                      const Matrix& P, const Matrix& S, Matrix& X, Matrix& sigmaX, Matrix& sigmaL) {
+  if (u < 0 || m < u || !Holds(A, m, u) || !Holds(L, m, 1) || !Holds(P, m, m) || !Holds(S, m, 1) ||
+      !Holds(X, u, 1))
     return 0;
 
   Matrix At, AtP, N, Ninv, K;

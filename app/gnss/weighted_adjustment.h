@@ -15,5 +15,4 @@
 // after scaling it to a unit diagonal, so that a rank-deficient system is
 // found whatever the units of the unknowns. Else 1.
 int LeastSquaresSolve(int iterations, int m, int u, const Matrix& A, const Matrix& L,
-                      const Matrix& P, const Matrix& S, Matrix& X, Matrix& sigmaX,
-                      Matrix& sigmaL);
+                      const Matrix& P, const Matrix& S, Matrix& X, Matrix& sigmaX, Matrix& sigmaL);

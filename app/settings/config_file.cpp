@@ -88,8 +88,8 @@ const wchar_t* const kDefaultFeatureNames[] = {L"系统点", L"系统线", L"系
 // The VeltoGPS_Config keys in file order, each bound to its GpsConfig field.
 struct GpsKey {
   const char* key;
-  int GpsConfig::*number;      // set for an integer key
-  Geo_string GpsConfig::*text; // set for a text key
+  int GpsConfig::*number;       // set for an integer key
+  Geo_string GpsConfig::*text;  // set for a text key
 };
 constexpr GpsKey kGpsKeys[] = {
     {"HardType", &GpsConfig::HardType, nullptr},
@@ -114,17 +114,14 @@ void BuildConfigSection(TiXmlElement* section, std::string_view keys) {
   while (!keys.empty()) {
     const std::size_t comma = keys.find(',');
     const std::string_view key = keys.substr(0, comma);
-    if (!key.empty())
-      section->LinkEndChild(new TiXmlElement(std::string(key)));
+    if (!key.empty()) section->LinkEndChild(new TiXmlElement(std::string(key)));
     keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
   }
 }
 
 }  // namespace
 
-CConfigFile::CConfigFile(const Geo_string& fileName) {
-  LoadConfig(fileName);
-}
+CConfigFile::CConfigFile(const Geo_string& fileName) { LoadConfig(fileName); }
 
 void CConfigFile::LoadConfig(const Geo_string& fileName) {
   Guard guard(m_lock);
@@ -153,15 +150,12 @@ bool CConfigFile::WriteDefaultConfig() {
 }
 
 TiXmlElement* CConfigFile::OpenSection(XmlFile& file, const char* section) {
-  if (!m_loaded || !file.Load(m_path))
-    return nullptr;
+  if (!m_loaded || !file.Load(m_path)) return nullptr;
   TiXmlElement* root = file.Root(kRoot);
   return root ? root->FirstChildElement(section) : nullptr;
 }
 
-bool CConfigFile::Save(const XmlFile& file) {
-  return file.Save(m_path, kFileMode);
-}
+bool CConfigFile::Save(const XmlFile& file) { return file.Save(m_path, kFileMode); }
 
 bool CConfigFile::ReadValue(const char* section, const char* key, Geo_string& text) {
   Guard guard(m_lock);
@@ -169,8 +163,7 @@ bool CConfigFile::ReadValue(const char* section, const char* key, Geo_string& te
   XmlFile file;
   TiXmlElement* parent = OpenSection(file, section);
   const TiXmlElement* element = parent ? parent->FirstChildElement(key) : nullptr;
-  if (!element)
-    return false;
+  if (!element) return false;
   text = XmlText(element);
   return true;
 }
@@ -187,17 +180,14 @@ bool CConfigFile::ClearSection(const char* section) {
   Guard guard(m_lock);
   XmlFile file;
   TiXmlElement* parent = OpenSection(file, section);
-  if (!parent)
-    return false;
-  while (TiXmlElement* child = parent->FirstChildElement())
-    parent->RemoveChild(child);
+  if (!parent) return false;
+  while (TiXmlElement* child = parent->FirstChildElement()) parent->RemoveChild(child);
   return Save(file);
 }
 
 bool CConfigFile::ReadKeyInt(const char* section, const char* key, int& value) {
   Geo_string text;
-  if (!ReadValue(section, key, text) || text.empty())
-    return false;
+  if (!ReadValue(section, key, text) || text.empty()) return false;
   value = text.toInt();
   return true;
 }
@@ -302,8 +292,7 @@ bool CConfigFile::ReadGpsConfig(GpsConfig& config) {
   Guard guard(m_lock);
   for (const GpsKey& entry : kGpsKeys) {
     Geo_string text;
-    if (!ReadValue(kGpsSection, entry.key, text))
-      return false;
+    if (!ReadValue(kGpsSection, entry.key, text)) return false;
     if (entry.text)
       config.*entry.text = text;
     else if (!text.empty())
@@ -316,8 +305,7 @@ bool CConfigFile::WriteGpsConfig(const GpsConfig& config) {
   Guard guard(m_lock);
   for (const GpsKey& entry : kGpsKeys) {
     const Geo_string text = entry.text ? config.*entry.text : Geo_string(config.*entry.number);
-    if (!WriteValue(kGpsSection, entry.key, text))
-      return false;
+    if (!WriteValue(kGpsSection, entry.key, text)) return false;
   }
   return true;
 }
@@ -326,8 +314,7 @@ bool CConfigFile::ReadFeatureNames(std::vector<Geo_string>& names) {
   Guard guard(m_lock);
   XmlFile file;
   const TiXmlElement* section = OpenSection(file, kFeatureSection);
-  if (!section)
-    return false;
+  if (!section) return false;
   for (const TiXmlElement* child = section->FirstChildElement(); child;
        child = child->NextSiblingElement())
     names.push_back(XmlText(child));
@@ -340,12 +327,10 @@ bool CConfigFile::WriteFeatureNames(const std::vector<Geo_string>& names) {
   Guard guard(m_lock);
   XmlFile file;
   TiXmlElement* section = OpenSection(file, kFeatureSection);
-  if (!section)
-    return false;
+  if (!section) return false;
   section->Clear();
   for (const Geo_string& name : names)
-    if (!WriteXmlChild(section, "Feather", name))
-      return false;
+    if (!WriteXmlChild(section, "Feather", name)) return false;
   return Save(file);
 }
 
@@ -353,8 +338,7 @@ bool CConfigFile::ReadMapLayers(std::vector<LayerItem>& layers) {
   Guard guard(m_lock);
   XmlFile file;
   const TiXmlElement* section = OpenSection(file, kMapLayerSection);
-  if (!section)
-    return false;
+  if (!section) return false;
   for (const TiXmlElement* item = section->FirstChildElement("item"); item;
        item = item->NextSiblingElement("item"))
     if (const TiXmlElement* name = item->FirstChildElement("name"))
@@ -367,23 +351,18 @@ bool CConfigFile::AddMapLayer(const Geo_string& name, const LayerItem& item) {
   XmlFile file;
   TiXmlElement* section = OpenSection(file, kMapLayerSection);
   std::unique_ptr<TiXmlElement> entry = section ? MakeLayerEntry(name, item, false) : nullptr;
-  if (!entry)
-    return false;
+  if (!entry) return false;
   section->LinkEndChild(entry.release());
   return Save(file);
 }
 
-bool CConfigFile::ClearMapLayers() {
-  return ClearSection(kMapLayerSection);
-}
+bool CConfigFile::ClearMapLayers() { return ClearSection(kMapLayerSection); }
 
 bool CConfigFile::WriteMapLayers(const std::vector<LayerItem>& layers) {
   Guard guard(m_lock);
-  if (!ClearMapLayers())
-    return false;
+  if (!ClearMapLayers()) return false;
   for (const LayerItem& layer : layers)
-    if (!AddMapLayer(layer.name, layer))
-      return false;
+    if (!AddMapLayer(layer.name, layer)) return false;
   return true;
 }
 

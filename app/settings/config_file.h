@@ -18,7 +18,7 @@ class TiXmlElement;
 class XmlFile;
 
 class CConfigFile {
-public:
+ public:
   // path := program folder + "/" + fileName; reads the file, or writes the
   // complete default file when it is missing or does not parse.
   explicit CConfigFile(const Geo_string& fileName);
@@ -83,7 +83,7 @@ public:
   // a layer's "name" element); serves the project settings file too.
   static void ReadLayerFields(const TiXmlElement* first, std::vector<FieldDef>& fields);
 
-private:
+ private:
   void LoadConfig(const Geo_string& fileName);
   bool WriteDefaultConfig();
   // Parses the file and finds the section; null when the file is not
@@ -94,7 +94,7 @@ private:
   bool ReadPathPair(const char* pathKey, const char* typeKey, Geo_string& path, int& type);
   bool WritePathPair(const char* pathKey, const char* typeKey, const Geo_string& path, int type);
 
-  Geo_Lock m_lock;     // one parse-and-save cycle at a time
+  Geo_Lock m_lock;  // one parse-and-save cycle at a time
   bool m_loaded = false;
-  Geo_string m_path;   // full path of the file
+  Geo_string m_path;  // full path of the file
 };

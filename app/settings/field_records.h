@@ -38,12 +38,12 @@ enum FeatureKind : std::int32_t {
 // A feature type's or layer's field dictionary and settings; its name
 // travels beside it (LayerItem, or the argument of an operation).
 struct FeatureTypeRec {
-  std::vector<FieldDef> fields;  // the field dictionary, in field order
-  std::int32_t LayerType = 0;    // FeatureKind, or the loaded layer's geometry type
-  std::int32_t LayerVisible = 0; // 1 shown, 0 hidden
-  std::int32_t IsBaseMap = 0;    // 1 in the base-map list; never written to a file
-  std::int32_t LayerEdit = 0;    // 1 for the current edit layer
-  std::int32_t LayerVector = 0;  // 1 vector layer, anything else raster
+  std::vector<FieldDef> fields;   // the field dictionary, in field order
+  std::int32_t LayerType = 0;     // FeatureKind, or the loaded layer's geometry type
+  std::int32_t LayerVisible = 0;  // 1 shown, 0 hidden
+  std::int32_t IsBaseMap = 0;     // 1 in the base-map list; never written to a file
+  std::int32_t LayerEdit = 0;     // 1 for the current edit layer
+  std::int32_t LayerVector = 0;   // 1 vector layer, anything else raster
 };
 
 // A named layer or feature type with its record.

@@ -6,18 +6,18 @@
 #include "geo_string.h"
 
 struct GpsConfig {
-  int HardType = 2;               // receiver type 0-6 (GnssSourceType)
-  int ReciverType = 24;           // receiver model code, stored and exchanged only
-  int Port = 4;                   // serial port number (COM1 = 1)
-  int Baud = 4800;                // serial baud rate
-  int Glonass = 0;                // GLONASS switch sent to the bridge
-  int DGPSSource = 0;             // differential source; 7 is a network source
-  int DGPSPort = 0;               // differential server port
+  int HardType = 2;                  // receiver type 0-6 (GnssSourceType)
+  int ReciverType = 24;              // receiver model code, stored and exchanged only
+  int Port = 4;                      // serial port number (COM1 = 1)
+  int Baud = 4800;                   // serial baud rate
+  int Glonass = 0;                   // GLONASS switch sent to the bridge
+  int DGPSSource = 0;                // differential source; 7 is a network source
+  int DGPSPort = 0;                  // differential server port
   Geo_string DGPSIP = L"127.0.0.1";  // differential server address
-  int DGPSSourceBase = 0;         // sent to the bridge
-  int DGPServerType = 0;          // sent to the bridge
-  Geo_string DGPSNtripServerName; // NTRIP server name, sent to the bridge
-  Geo_string DGPSUserName;        // caster user name
-  Geo_string DGPSPassWord;        // caster password: never logged
-  int DGPStationID = 0;           // reference station id
+  int DGPSSourceBase = 0;            // sent to the bridge
+  int DGPServerType = 0;             // sent to the bridge
+  Geo_string DGPSNtripServerName;    // NTRIP server name, sent to the bridge
+  Geo_string DGPSUserName;           // caster user name
+  Geo_string DGPSPassWord;           // caster password: never logged
+  int DGPStationID = 0;              // reference station id
 };

@@ -63,23 +63,20 @@ std::unique_ptr<TiXmlElement> MakeLayerEntry(const Geo_string& name, const Layer
   auto entry = std::make_unique<TiXmlElement>("item");
   auto* nameElement = new TiXmlElement("name");
   entry->LinkEndChild(nameElement);
-  if (!XmlSetAttribute(nameElement, kLayerName, name))
-    return nullptr;
+  if (!XmlSetAttribute(nameElement, kLayerName, name)) return nullptr;
   for (const IntAttribute& attribute : kIntAttributes)
     nameElement->SetAttribute(attribute.name, item.*attribute.field);
   if (withFields) {
     for (const FieldDef& field : item.fields) {
       auto* column = new TiXmlElement("item_col");
       nameElement->LinkEndChild(column);
-      if (!XmlSetAttribute(column, "FieldName", field.name))
-        return nullptr;
+      if (!XmlSetAttribute(column, "FieldName", field.name)) return nullptr;
       for (auto [child, text] : {std::pair{"FieldType", &field.typeName},
                                  std::pair{"FieldDefaultValue", &field.defaultValue},
                                  std::pair{"FieldDomain", &field.domain}}) {
         auto* element = new TiXmlElement(child);
         column->LinkEndChild(element);
-        if (!XmlSetText(element, *text))
-          return nullptr;
+        if (!XmlSetText(element, *text)) return nullptr;
       }
     }
   }
@@ -90,8 +87,7 @@ TiXmlElement* FindLayerEntry(TiXmlElement* list, const Geo_string& name) {
   for (TiXmlElement* item = list->FirstChildElement("item"); item;
        item = item->NextSiblingElement("item")) {
     TiXmlElement* nameElement = item->FirstChildElement("name");
-    if (nameElement && XmlFirstAttribute(nameElement) == name)
-      return nameElement;
+    if (nameElement && XmlFirstAttribute(nameElement) == name) return nameElement;
   }
   return nullptr;
 }

@@ -59,24 +59,21 @@ TiXmlElement* Child(TiXmlElement* parent, const char* name) {
 // folder/name/name.xml; empty when the name is not one plain path component
 // (it may come from the server), so that it cannot lead outside the folder.
 Geo_string SettingsPath(const Geo_string& folder, const Geo_string& name) {
-  if (!Geo_IsPlainName(name))
-    return Geo_string();
+  if (!Geo_IsPlainName(name)) return Geo_string();
   return Geo_JoinPath(Geo_JoinPath(folder, name), name + L".xml");
 }
 
 // The file name of a LayerName without folder and extension.
 Geo_string BareLayerName(const Geo_string& layerName) {
   Geo_string folder, fileName;
-  if (!Geo_SplitPath(layerName, folder, fileName))
-    fileName = layerName;
+  if (!Geo_SplitPath(layerName, folder, fileName)) fileName = layerName;
   return Geo_RemoveExtension(fileName);
 }
 
 // The text of a value element; false when it is missing or has no text.
 bool ReadValueText(TiXmlElement* projection, const char* key, Geo_string& text) {
   const TiXmlElement* element = Child(projection, key);
-  if (!element)
-    return false;
+  if (!element) return false;
   text = XmlText(element);
   return !text.empty();
 }
@@ -94,8 +91,7 @@ bool CProjectSetting::CreateFile(const Geo_string& folder, const Geo_string& nam
                                  int coordType, double centerX, double centerY, double scale) {
   m_path = SettingsPath(folder, name);
   m_loaded = false;
-  if (m_path.empty())
-    return false;
+  if (m_path.empty()) return false;
   XmlFile file;
   file.doc.LinkEndChild(new TiXmlDeclaration("1.0", "gb2312", "yes"));
   auto* root = new TiXmlElement(kRoot);
@@ -128,17 +124,13 @@ bool CProjectSetting::Load(const Geo_string& folder, const Geo_string& name,
   if (!ReadValueText(projection, kSpatialReference, spatialValue) ||
       !ReadValueText(projection, kTransPara, refPara))
     return false;
-  if (!ReadValueText(projection, kMapScale, text))
-    return false;
+  if (!ReadValueText(projection, kMapScale, text)) return false;
   scale = text.toDouble();
-  if (!ReadValueText(projection, kCenterX, text))
-    return false;
+  if (!ReadValueText(projection, kCenterX, text)) return false;
   centerX = text.toDouble();
-  if (!ReadValueText(projection, kCenterY, text))
-    return false;
+  if (!ReadValueText(projection, kCenterY, text)) return false;
   centerY = text.toDouble();
-  if (!ReadValueText(projection, kProjType, text))
-    return false;
+  if (!ReadValueText(projection, kProjType, text)) return false;
   coordType = text.toInt();
   return ReadLayerList(kWorkLayers, workLayers) && ReadLayerList(kBaseLayers, baseLayers);
 }
@@ -155,8 +147,7 @@ TiXmlElement* CProjectSetting::OpenValue(XmlFile& file, const char* section,
 bool CProjectSetting::ReadValue(const char* section, const char* key, Geo_string& text) {
   XmlFile file;
   const TiXmlElement* element = OpenValue(file, section, key);
-  if (!element)
-    return false;
+  if (!element) return false;
   text = XmlText(element);
   return !text.empty();
 }
@@ -170,11 +161,9 @@ bool CProjectSetting::WriteValue(const char* section, const char* key, const Geo
 bool CProjectSetting::ReadMapScale(double& scale) {
   XmlFile file;
   const TiXmlElement* element = OpenValue(file, kProjection, kMapScale);
-  if (!element)
-    return false;
+  if (!element) return false;
   const Geo_string text = XmlText(element);
-  if (!text.empty())
-    scale = text.toDouble();
+  if (!text.empty()) scale = text.toDouble();
   return true;
 }
 
@@ -182,11 +171,9 @@ bool CProjectSetting::ReadMapCenter(double& x, double& y) {
   XmlFile file;
   TiXmlElement* projection = Child(OpenRoot(file), kProjection);
   Geo_string text;
-  if (!ReadValueText(projection, kCenterX, text))
-    return false;
+  if (!ReadValueText(projection, kCenterX, text)) return false;
   x = text.toDouble();
-  if (!ReadValueText(projection, kCenterY, text))
-    return false;
+  if (!ReadValueText(projection, kCenterY, text)) return false;
   y = text.toDouble();
   return true;
 }
@@ -210,8 +197,7 @@ bool CProjectSetting::WriteTransPara(const Geo_string& refPara) {
 bool CProjectSetting::ReadLayerList(const char* list, std::vector<LayerItem>& items) {
   XmlFile file;
   const TiXmlElement* element = Child(OpenRoot(file), list);
-  if (!element)
-    return false;
+  if (!element) return false;
   const bool isBaseMap = std::string_view(list) == kBaseLayers;
   for (const TiXmlElement* item = element->FirstChildElement("item"); item;
        item = item->NextSiblingElement("item"))
@@ -231,8 +217,7 @@ bool CProjectSetting::ReadLayerFields(const char* list, const Geo_string& layer,
   std::vector<LayerItem> items;
   ReadLayerList(list, items);
   const auto found = FindLayerItem(items, layer);
-  if (found == items.end())
-    return false;
+  if (found == items.end()) return false;
   record = *found;
   return true;
 }
@@ -245,11 +230,9 @@ bool CProjectSetting::AddLayerItem(const char* list, const Geo_string& name,
                                    const LayerItem& item) {
   XmlFile file;
   TiXmlElement* element = Child(OpenRoot(file), list);
-  if (!element || FindLayerEntry(element, name))
-    return false;
+  if (!element || FindLayerEntry(element, name)) return false;
   std::unique_ptr<TiXmlElement> entry = MakeLayerEntry(name, item, true);
-  if (!entry)
-    return false;
+  if (!entry) return false;
   if (TiXmlElement* first = element->FirstChildElement("item"))
     element->InsertBeforeChild(first, *entry);
   else
@@ -265,18 +248,15 @@ bool CProjectSetting::RemoveLayerItem(const char* list, const Geo_string& name) 
 }
 
 bool CProjectSetting::MoveLayerItem(const char* list, const Geo_string& name, int position) {
-  if (position < 0)
-    return false;
+  if (position < 0) return false;
   XmlFile file;
   TiXmlElement* element = Child(OpenRoot(file), list);
   TiXmlElement* entry = element ? FindLayerEntry(element, name) : nullptr;
-  if (!entry)
-    return false;
+  if (!entry) return false;
   std::unique_ptr<TiXmlNode> item(entry->Parent()->Clone());
   element->RemoveChild(entry->Parent());
   TiXmlElement* before = element->FirstChildElement();
-  for (int index = 0; before && index < position; ++index)
-    before = before->NextSiblingElement();
+  for (int index = 0; before && index < position; ++index) before = before->NextSiblingElement();
   if (before)
     element->InsertBeforeChild(before, *item);
   else
@@ -284,12 +264,10 @@ bool CProjectSetting::MoveLayerItem(const char* list, const Geo_string& name, in
   return file.Save(m_path, kFileMode);
 }
 
-bool CProjectSetting::SetLayerAttribute(const Geo_string& name, const char* attribute,
-                                        int value) {
+bool CProjectSetting::SetLayerAttribute(const Geo_string& name, const char* attribute, int value) {
   XmlFile file;
   TiXmlElement* root = OpenRoot(file);
-  if (!root)
-    return false;
+  if (!root) return false;
   for (const char* list : {kWorkLayers, kBaseLayers}) {
     TiXmlElement* element = Child(root, list);
     if (TiXmlElement* entry = element ? FindLayerEntry(element, name) : nullptr) {
@@ -336,18 +314,15 @@ bool CProjectSetting::ReadLayerDicts(const Geo_string& path,
                                      std::map<Geo_string, std::vector<FieldDef>>& dicts) {
   XmlFile file;
   TiXmlElement* root = LoadRoot(file, path);
-  if (!root)
-    return false;
+  if (!root) return false;
   TiXmlElement* list = Child(root, kWorkLayers);
   for (const TiXmlElement* item = list ? list->FirstChildElement("item") : nullptr; item;
        item = item->NextSiblingElement("item")) {
     const TiXmlElement* name = item->FirstChildElement("name");
-    if (!name)
-      continue;
+    if (!name) continue;
     std::vector<FieldDef> fields;
     ReadFieldElements(name->FirstChildElement(), "FieldName", fields);
-    for (FieldDef& field : fields)
-      field.domain = TrimValueDomain(field.domain);
+    for (FieldDef& field : fields) field.domain = TrimValueDomain(field.domain);
     dicts.emplace(BareLayerName(XmlAttribute(name, "LayerName")), std::move(fields));
   }
   return true;
@@ -358,8 +333,7 @@ bool CProjectSetting::ReadLayerDict(const Geo_string& path, const Geo_string& la
   std::map<Geo_string, std::vector<FieldDef>> dicts;
   ReadLayerDicts(path, dicts);
   const auto found = dicts.find(layer);
-  if (found == dicts.end())
-    return false;
+  if (found == dicts.end()) return false;
   fields = found->second;
   return true;
 }
@@ -367,8 +341,7 @@ bool CProjectSetting::ReadLayerDict(const Geo_string& path, const Geo_string& la
 bool CProjectSetting::ReadFieldDef(const Geo_string& path, const Geo_string& layer,
                                    const Geo_string& fieldName, FieldDef& field) {
   std::vector<FieldDef> fields;
-  if (!ReadLayerDict(path, layer, fields))
-    return false;
+  if (!ReadLayerDict(path, layer, fields)) return false;
   for (const FieldDef& candidate : fields) {
     if (candidate.name == fieldName) {
       field = candidate;
@@ -385,13 +358,11 @@ bool CProjectSetting::WriteFieldDomain(const Geo_string& path, const Geo_string&
   for (TiXmlElement* item = list ? list->FirstChildElement("item") : nullptr; item;
        item = item->NextSiblingElement("item")) {
     TiXmlElement* name = item->FirstChildElement("name");
-    if (!name || BareLayerName(XmlAttribute(name, "LayerName")) != layer)
-      continue;
+    if (!name || BareLayerName(XmlAttribute(name, "LayerName")) != layer) continue;
     for (TiXmlElement* column = name->FirstChildElement("item_col"); column;
          column = column->NextSiblingElement("item_col")) {
       TiXmlElement* old = column->FirstChildElement("FieldDomain");
-      if (!old || XmlAttribute(column, "FieldName") != fieldName)
-        continue;
+      if (!old || XmlAttribute(column, "FieldName") != fieldName) continue;
       column->RemoveChild(old);
       auto* element = new TiXmlElement("FieldDomain");
       column->LinkEndChild(element);

@@ -16,7 +16,7 @@ class TiXmlElement;
 class XmlFile;
 
 class CProjectSetting {
-public:
+ public:
   // The two layer lists.
   static constexpr const char* kWorkLayers = "Layer_contol";
   static constexpr const char* kBaseLayers = "MapLayer_contol";
@@ -29,9 +29,9 @@ public:
               const Geo_string& refPara, int coordType);
   // Writes a new file over any existing one; binds the object to it when
   // the save succeeds.
-  bool CreateFile(const Geo_string& folder, const Geo_string& name,
-                  const Geo_string& spatialValue, const Geo_string& refPara, int coordType,
-                  double centerX, double centerY, double scale);
+  bool CreateFile(const Geo_string& folder, const Geo_string& name, const Geo_string& spatialValue,
+                  const Geo_string& refPara, int coordType, double centerX, double centerY,
+                  double scale);
   // Binds the object to the file and reads it; true only when every value
   // element holds text and both lists exist. Outputs read before a failure
   // stay filled.
@@ -87,7 +87,7 @@ public:
   static bool WriteFieldDomain(const Geo_string& path, const Geo_string& layer,
                                const Geo_string& fieldName, const Geo_string& domain);
 
-private:
+ private:
   // The root of the bound file; null when unbound, unreadable or rootless.
   TiXmlElement* OpenRoot(XmlFile& file) const;
   TiXmlElement* OpenValue(XmlFile& file, const char* section, const char* key) const;
@@ -97,6 +97,6 @@ private:
   bool MoveLayerItem(const char* list, const Geo_string& name, int position);
   bool SetLayerAttribute(const Geo_string& name, const char* attribute, int value);
 
-  Geo_string m_path;     // full path of the bound file
-  bool m_loaded = false; // bound to a file
+  Geo_string m_path;      // full path of the bound file
+  bool m_loaded = false;  // bound to a file
 };

@@ -11,7 +11,6 @@ Geo_string TrimValueDomain(const Geo_string& domain) {
 std::vector<Geo_string> SplitValueDomain(const Geo_string& domain) {
   std::vector<Geo_string> values;
   const Geo_string text = TrimValueDomain(domain);
-  if (!text.empty())
-    text.split(values, kSeparator);
+  if (!text.empty()) text.split(values, kSeparator);
   return values;
 }

@@ -20,10 +20,8 @@ bool WriteAll(int fd, const std::string& bytes) {
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = ::write(fd, data, left);
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written < 0)
-      return false;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
     data += written;
     left -= static_cast<std::size_t>(written);
   }
@@ -34,8 +32,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 bool XmlFile::Load(const Geo_string& path) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rb"));
-  if (!file)
-    return false;
+  if (!file) return false;
   // The files hold code-page bytes under the declared encoding "gb2312";
   // the legacy mode passes every byte through for XmlText to convert.
   return doc.LoadFile(file.get(), TIXML_ENCODING_LEGACY);
@@ -43,18 +40,15 @@ bool XmlFile::Load(const Geo_string& path) {
 
 bool XmlFile::Save(const Geo_string& path, mode_t mode) const {
   TiXmlPrinter printer;
-  if (!doc.Accept(&printer))
-    return false;
+  if (!doc.Accept(&printer)) return false;
   const std::string target = Geo_PathToNative(path);
   std::string temporary = target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   bool ok = WriteAll(fd, printer.Str()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok)
-    ::unlink(temporary.c_str());
+  if (!ok) ::unlink(temporary.c_str());
   return ok;
 }
 
@@ -79,10 +73,8 @@ Geo_string XmlText(const TiXmlElement* element) {
 
 bool XmlSetText(TiXmlElement* element, const Geo_string& text) {
   std::string bytes;
-  if (!XmlToCodePage(text, bytes))
-    return false;
-  if (TiXmlNode* first = element->FirstChild())
-    element->RemoveChild(first);
+  if (!XmlToCodePage(text, bytes)) return false;
+  if (TiXmlNode* first = element->FirstChild()) element->RemoveChild(first);
   element->LinkEndChild(new TiXmlText(bytes));
   return true;
 }
@@ -103,19 +95,16 @@ int XmlIntAttribute(const TiXmlElement* element, const char* name) {
 
 bool XmlSetAttribute(TiXmlElement* element, const char* name, const Geo_string& value) {
   std::string bytes;
-  if (!XmlToCodePage(value, bytes))
-    return false;
+  if (!XmlToCodePage(value, bytes)) return false;
   element->SetAttribute(name, bytes);
   return true;
 }
 
 bool WriteXmlChild(TiXmlElement* parent, const char* name, const Geo_string& value) {
   std::string bytes;
-  if (!parent || !XmlToCodePage(value, bytes))
-    return false;
+  if (!parent || !XmlToCodePage(value, bytes)) return false;
   auto* child = new TiXmlElement(name);
-  if (!bytes.empty())
-    child->LinkEndChild(new TiXmlText(bytes));
+  if (!bytes.empty()) child->LinkEndChild(new TiXmlText(bytes));
   parent->LinkEndChild(child);
   return true;
 }

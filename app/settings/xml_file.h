@@ -12,7 +12,7 @@
 #include "geo_string.h"
 
 class XmlFile {
-public:
+ public:
   // Parses the file. False when it cannot be read or does not parse.
   bool Load(const Geo_string& path);
   // Writes the whole document to a temporary file beside `path` with the

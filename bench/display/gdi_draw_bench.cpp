@@ -24,7 +24,7 @@ namespace {
 constexpr int kWidth = 480, kHeight = 640, kShapes = 100000, kVertices = 10, kReach = 32;
 
 struct Shapes {
-  std::vector<POINT> points;   // kShapes * kVertices
+  std::vector<POINT> points;  // kShapes * kVertices
   std::vector<QPoint> qpoints;
   Shapes() {
     std::mt19937 random(12);
@@ -85,7 +85,8 @@ void LayerPolylines(benchmark::State& state) {
   const Shapes& s = TheShapes();
   LayerCanvas canvas;
   for (auto _ : state)
-    for (int i = 0; i < kShapes; ++i) Polyline(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
+    for (int i = 0; i < kShapes; ++i)
+      Polyline(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
 }
 
 void QPainterPolylines(benchmark::State& state) {
@@ -102,7 +103,8 @@ void LayerPolygons(benchmark::State& state) {
   HBRUSH brush = CreateSolidBrush(kFill);
   HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
   for (auto _ : state)
-    for (int i = 0; i < kShapes; ++i) Polygon(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
+    for (int i = 0; i < kShapes; ++i)
+      Polygon(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
   SelectObject(canvas.dc, oldBrush);
   DeleteObject(brush);
 }

@@ -33,7 +33,8 @@ struct Data {
       const double cx = -2 + 4 * unit(rng), cy = -2 + 4 * unit(rng);
       ClipPointList line{{cx, cy, 0}};
       for (int k = 1; k < 20; ++k)
-        line.push_back({line.back().x + 0.3 * (unit(rng) * 2 - 1), line.back().y + 0.3 * (unit(rng) * 2 - 1), 0});
+        line.push_back({line.back().x + 0.3 * (unit(rng) * 2 - 1),
+                        line.back().y + 0.3 * (unit(rng) * 2 - 1), 0});
       std::vector<double> angles(20);
       for (double& a : angles) a = unit(rng) * 2 * M_PI;
       std::sort(angles.begin(), angles.end());
@@ -44,8 +45,8 @@ struct Data {
       }
       ring.push_back(ring.front());
       geosLines.push_back(GEOSGeom_createLineString_r(geos, Sequence(line)));
-      geosRings.push_back(
-          GEOSGeom_createPolygon_r(geos, GEOSGeom_createLinearRing_r(geos, Sequence(ring)), nullptr, 0));
+      geosRings.push_back(GEOSGeom_createPolygon_r(
+          geos, GEOSGeom_createLinearRing_r(geos, Sequence(ring)), nullptr, 0));
       lines.push_back(std::move(line));
       rings.push_back(std::move(ring));
     }
@@ -57,7 +58,8 @@ struct Data {
   }
   GEOSCoordSequence* Sequence(const ClipPointList& points) {
     auto* seq = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(points.size()), 2);
-    for (unsigned i = 0; i < points.size(); ++i) GEOSCoordSeq_setXY_r(geos, seq, i, points[i].x, points[i].y);
+    for (unsigned i = 0; i < points.size(); ++i)
+      GEOSCoordSeq_setXY_r(geos, seq, i, points[i].x, points[i].y);
     return seq;
   }
 };
@@ -90,7 +92,8 @@ void GeosClip(benchmark::State& state) {
     size_t kept = 0;
     for (auto* shapes : {&data.geosLines, &data.geosRings}) {
       for (auto* g : *shapes) {
-        GEOSGeometry* clipped = GEOSClipByRect_r(data.geos, g, kView.left, kView.bottom, kView.right, kView.top);
+        GEOSGeometry* clipped =
+            GEOSClipByRect_r(data.geos, g, kView.left, kView.bottom, kView.right, kView.top);
         kept += clipped && !GEOSisEmpty_r(data.geos, clipped);
         GEOSGeom_destroy_r(data.geos, clipped);
       }

@@ -17,7 +17,8 @@ constexpr double kDistance = 0.01;
 std::vector<PlanePoint> RandomLine(std::mt19937_64& rng, int points) {
   std::uniform_real_distribution<double> step(-0.3, 0.3);
   std::vector<PlanePoint> line{{0, 0}};
-  for (int k = 1; k < points; ++k) line.push_back({line.back().x + step(rng), line.back().y + step(rng)});
+  for (int k = 1; k < points; ++k)
+    line.push_back({line.back().x + step(rng), line.back().y + step(rng)});
   return line;
 }
 
@@ -27,7 +28,8 @@ void OffsetShortLines(benchmark::State& state) {
   for (int i = 0; i < 100000; ++i) lines.push_back(RandomLine(rng, 20));
   std::vector<PlanePoint> out(20);
   for (auto _ : state) {
-    for (const auto& line : lines) OffsetPolyline(line.data(), uint32_t(line.size()), &kDistance, out.data());
+    for (const auto& line : lines)
+      OffsetPolyline(line.data(), uint32_t(line.size()), &kDistance, out.data());
     benchmark::DoNotOptimize(out.data());
   }
 }

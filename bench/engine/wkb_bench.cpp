@@ -27,7 +27,8 @@ const std::vector<std::vector<Gis_PointXYZ>>& Rings() {
   static const std::vector<std::vector<Gis_PointXYZ>> rings = [] {
     std::vector<std::vector<Gis_PointXYZ>> r(kPolygons);
     std::mt19937 random(8);
-    std::uniform_real_distribution<double> east(400000, 600000), north(3000000, 4000000), radius(5, 200);
+    std::uniform_real_distribution<double> east(400000, 600000), north(3000000, 4000000),
+        radius(5, 200);
     std::uniform_int_distribution<int> count(8, 40);
     for (auto& ring : r) {
       double cx = east(random), cy = north(random);
@@ -61,8 +62,10 @@ struct GeosPolygons {
   GeosPolygons() {
     for (const auto& points : Rings()) {
       GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(points.size()), 2);
-      for (unsigned i = 0; i < points.size(); ++i) GEOSCoordSeq_setXY_r(ctx, seq, i, points[i].x, points[i].y);
-      GEOSGeometry* polygon = GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
+      for (unsigned i = 0; i < points.size(); ++i)
+        GEOSCoordSeq_setXY_r(ctx, seq, i, points[i].x, points[i].y);
+      GEOSGeometry* polygon =
+          GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
       geometries.push_back(GEOSGeom_createCollection_r(ctx, GEOS_MULTIPOLYGON, &polygon, 1));
     }
   }
@@ -133,8 +136,8 @@ void GeosRead(benchmark::State& state) {
   GEOSWKBReader* reader = GEOSWKBReader_create_r(ctx);
   for (auto _ : state) {
     for (const auto& stream : streams) {
-      GEOSGeometry* read = GEOSWKBReader_read_r(ctx, reader, static_cast<unsigned char*>(stream->GetBuffer()),
-                                                stream->GetSize());
+      GEOSGeometry* read = GEOSWKBReader_read_r(
+          ctx, reader, static_cast<unsigned char*>(stream->GetBuffer()), stream->GetSize());
       benchmark::DoNotOptimize(read);
       GEOSGeom_destroy_r(ctx, read);
     }

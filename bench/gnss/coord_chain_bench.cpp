@@ -48,8 +48,8 @@ const CCoordTransform& Ours() {
     ProjectionParam p;
     p.kind = kProjectionGauss;
     c.SetProjParam(p);
-    c.SetSevenParams({100, -87.5, -62.3, 0.8 * kArcSecond, -1.0 * kArcSecond,
-                      0.6 * kArcSecond, 1 + 3.2e-6});
+    c.SetSevenParams(
+        {100, -87.5, -62.3, 0.8 * kArcSecond, -1.0 * kArcSecond, 0.6 * kArcSecond, 1 + 3.2e-6});
     return c;
   }();
   return t;
@@ -110,8 +110,8 @@ void Proj(benchmark::State& state, PJ_DIRECTION direction) {
     Points p = source;
     state.ResumeTiming();
     const size_t sd = sizeof(double);
-    proj_trans_generic(pj, direction, p.x.data(), sd, kPoints, p.y.data(), sd, kPoints,
-                       p.z.data(), sd, kPoints, nullptr, 0, 0);
+    proj_trans_generic(pj, direction, p.x.data(), sd, kPoints, p.y.data(), sd, kPoints, p.z.data(),
+                       sd, kPoints, nullptr, 0, 0);
     benchmark::DoNotOptimize(p.x.data());
   }
   proj_destroy(pj);

@@ -27,9 +27,18 @@ std::vector<uint8_t> frame(uint16_t type, const std::vector<uint8_t>& body) {
   f.reserve(body.size() + 15);
   f.push_back(0x7B);
   const uint32_t length = uint32_t(12 + body.size());
-  const uint8_t header[12] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
-                              uint8_t(length), uint8_t(type >> 8), uint8_t(type), 0, 1,
-                              0x03, 0xE8, 0x01, 0x02};
+  const uint8_t header[12] = {uint8_t(length >> 24),
+                              uint8_t(length >> 16),
+                              uint8_t(length >> 8),
+                              uint8_t(length),
+                              uint8_t(type >> 8),
+                              uint8_t(type),
+                              0,
+                              1,
+                              0x03,
+                              0xE8,
+                              0x01,
+                              0x02};
   f.insert(f.end(), header, header + 12);
   f.insert(f.end(), body.begin(), body.end());
   uint8_t x = 0;
@@ -43,8 +52,10 @@ std::vector<uint8_t> frame(uint16_t type, const std::vector<uint8_t>& body) {
 std::vector<uint8_t> largeFrame(size_t size) {
   std::vector<uint8_t> body(136 + size, 0x20);
   const uint32_t n = uint32_t(size);
-  body[132] = uint8_t(n >> 24); body[133] = uint8_t(n >> 16);
-  body[134] = uint8_t(n >> 8); body[135] = uint8_t(n);
+  body[132] = uint8_t(n >> 24);
+  body[133] = uint8_t(n >> 16);
+  body[134] = uint8_t(n >> 8);
+  body[135] = uint8_t(n);
   return frame(6, body);
 }
 
@@ -57,15 +68,18 @@ std::vector<uint8_t> smallFrames(int count) {
 }
 
 class Counter : public obsver {
-public:
-  bool update(uint32_t, int32_t, void*, uint16_t, uint16_t) override { ++records; return true; }
+ public:
+  bool update(uint32_t, int32_t, void*, uint16_t, uint16_t) override {
+    ++records;
+    return true;
+  }
   long records = 0;
 };
 
 // A listening socket and a thread that accepts one connection and writes
 // the bytes into it.
 class Sender {
-public:
+ public:
   explicit Sender(const std::vector<uint8_t>& bytes) {
     server.createTcpServer(0);
     server.localAddress(nullptr, &port);
@@ -89,8 +103,8 @@ void record(benchmark::State& state, const std::string& label, double seconds, s
             long frames) {
   secondsPerRun[label] = seconds / double(state.iterations());
   state.SetBytesProcessed(int64_t(bytes) * state.iterations());
-  state.counters["frames/s"] = benchmark::Counter(double(frames) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(double(frames) * state.iterations(), benchmark::Counter::kIsRate);
   state.SetLabel(label);
 }
 

@@ -13,7 +13,7 @@
 
 template <typename T>
 class Geo_BlockingQueue {
-public:
+ public:
   explicit Geo_BlockingQueue(std::uint32_t capacity) : m_capacity(capacity) {}
   Geo_BlockingQueue(const Geo_BlockingQueue&) = delete;
   Geo_BlockingQueue& operator=(const Geo_BlockingQueue&) = delete;
@@ -33,12 +33,14 @@ public:
   // (0 does not wait). A wake-up that finds the element already taken by
   // another consumer waits on for the rest of the time.
   bool pop(T& element, std::uint32_t milliseconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
       if (takeFront(element)) {
         return true;
       }
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         return false;
       }
@@ -51,7 +53,7 @@ public:
     return m_elements.size();
   }
 
-private:
+ private:
   bool takeFront(T& element) {
     std::lock_guard<Geo_Lock> guard(m_lock);
     if (m_elements.empty()) {
@@ -69,6 +71,6 @@ private:
 
   Geo_Lock m_lock;
   std::deque<T> m_elements;
-  Geo_Event m_pushed{false};     // auto-reset, set after every push
-  std::uint32_t m_capacity;      // 0: unbounded
+  Geo_Event m_pushed{false};  // auto-reset, set after every push
+  std::uint32_t m_capacity;   // 0: unbounded
 };

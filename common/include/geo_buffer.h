@@ -18,7 +18,7 @@ template <std::size_t N>
 class Geo_Buffer {
   static_assert(N > 0, "a buffer starts with at least one byte");
 
-public:
+ public:
   Geo_Buffer() : bytes(N, 0), used(0) {}
 
   unsigned char* data() { return bytes.empty() ? nullptr : bytes.data(); }
@@ -73,10 +73,10 @@ public:
     used = 0;
   }
 
-  std::vector<unsigned char> bytes;   // the storage, never below N bytes
-  std::int32_t used;                  // valid bytes at the front
+  std::vector<unsigned char> bytes;  // the storage, never below N bytes
+  std::int32_t used;                 // valid bytes at the front
 
-private:
+ private:
   void grow(std::size_t n) {
     if (bytes.size() >= n) {
       return;

@@ -30,7 +30,7 @@ enum Geo_ErrorCode : int {
 };
 
 class GEO_EXPORT Geo_Exception {
-public:
+ public:
   Geo_Exception(const Geo_string& message, int code);
 
   Geo_string message;
@@ -40,12 +40,12 @@ public:
 // Built right after a failing system call: message and code describe the
 // calling thread's last error (Geo_GetLastError).
 class GEO_EXPORT Geo_Runtime_Exception : public Geo_Exception {
-public:
+ public:
   Geo_Runtime_Exception();
 };
 
 class GEO_EXPORT Geo_Error : public Geo_Exception {
-public:
+ public:
   explicit Geo_Error(Geo_ErrorCode code);
 
   // Table text of the code; "Unknown error." for a code not in the table.

@@ -13,7 +13,7 @@
 #include "geo_sync.h"
 
 class Geo_File {
-public:
+ public:
   // A log file moves aside when it has at least this many bytes.
   static constexpr std::uint64_t kRollOverSize = 1048576;
   // Numbered names run from _0001 to _9999.
@@ -47,8 +47,8 @@ public:
   // number is taken, the log stays where it is and grows on.
   virtual void rollOver();
 
-private:
-  std::FILE* m_file;   // the open stream, null when closed
-  Geo_string m_path;   // the path that was opened, the one rollOver watches
-  Geo_Lock m_lock;     // serialises rollOver
+ private:
+  std::FILE* m_file;  // the open stream, null when closed
+  Geo_string m_path;  // the path that was opened, the one rollOver watches
+  Geo_Lock m_lock;    // serialises rollOver
 };

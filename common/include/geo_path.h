@@ -19,15 +19,15 @@ using Geo_FileTime = std::uint64_t;
 
 // What Geo_GetFileInfo reports.
 struct Geo_FileInfo {
-  std::uint64_t size;        // file size in bytes
-  Geo_FileTime accessTime;   // last access
-  Geo_FileTime createTime;   // creation; the last status change where no birth time is kept
-  Geo_FileTime writeTime;    // last write
-  std::uint16_t flags;       // GEO_FILE_READABLE | GEO_FILE_WRITABLE | GEO_FILE_DIRECTORY
+  std::uint64_t size;       // file size in bytes
+  Geo_FileTime accessTime;  // last access
+  Geo_FileTime createTime;  // creation; the last status change where no birth time is kept
+  Geo_FileTime writeTime;   // last write
+  std::uint16_t flags;      // GEO_FILE_READABLE | GEO_FILE_WRITABLE | GEO_FILE_DIRECTORY
 };
 
-constexpr std::uint16_t GEO_FILE_READABLE = 1;   // always set
-constexpr std::uint16_t GEO_FILE_WRITABLE = 2;   // some write permission bit is set
+constexpr std::uint16_t GEO_FILE_READABLE = 1;  // always set
+constexpr std::uint16_t GEO_FILE_WRITABLE = 2;  // some write permission bit is set
 constexpr std::uint16_t GEO_FILE_DIRECTORY = 8;
 
 // The path as the system takes it (UTF-8), and back.

@@ -33,15 +33,15 @@ std::string Geo_SerialDevicePath(int port);
 
 struct Geo_SerialSettings {
   std::uint32_t baudRate;
-  std::uint8_t parity;     // GEO_NOPARITY ... GEO_SPACEPARITY
-  std::uint8_t byteSize;   // data bits, 5 to 8
-  std::uint8_t stopBits;   // GEO_ONESTOPBIT, GEO_ONE5STOPBITS, GEO_TWOSTOPBITS
+  std::uint8_t parity;    // GEO_NOPARITY ... GEO_SPACEPARITY
+  std::uint8_t byteSize;  // data bits, 5 to 8
+  std::uint8_t stopBits;  // GEO_ONESTOPBIT, GEO_ONE5STOPBITS, GEO_TWOSTOPBITS
 };
 
 class Geo_SerialPort {
-  int m_port = -1;   // first member: the port's descriptor, -1 while closed
+  int m_port = -1;  // first member: the port's descriptor, -1 while closed
 
-public:
+ public:
   // Failure to make the events throws Geo_Runtime_Exception.
   Geo_SerialPort();
   // Stops the reader and closes the port.
@@ -79,26 +79,26 @@ public:
   // when the device failed: it was unplugged, the other end closed).
   bool isReading() const { return m_reading; }
 
-protected:
+ protected:
   // Writes the send queue to the port; the reader runs it when the
   // send-request event is set.
   virtual void flushSend();
   // Moves the bytes the port has received into the receive queue.
   virtual void receive();
 
-  Geo_BlockingQueue<std::uint8_t> m_receiveQueue{0};   // unbounded
-  Geo_BlockingQueue<std::uint8_t> m_sendQueue{0};      // unbounded
-  Geo_Event m_sendRequest{false};                      // auto-reset
+  Geo_BlockingQueue<std::uint8_t> m_receiveQueue{0};  // unbounded
+  Geo_BlockingQueue<std::uint8_t> m_sendQueue{0};     // unbounded
+  Geo_Event m_sendRequest{false};                     // auto-reset
 
-private:
+ private:
   static std::uint32_t readerProc(void* self);
   void readerLoop();
   void closePort();
 
-  Geo_Event m_exit{true};                 // manual-reset: ends every later wait of the reader
-  Geo_ThreadHandle m_thread{};            // the reader, valid while m_threadStarted
-  bool m_threadStarted = false;           // the reader has been started and not yet joined
-  std::atomic<bool> m_reading{false};     // the reader is in its loop
-  std::uint32_t m_eventMask = 0;          // events the port was opened for
-  Geo_Lock m_portLock;                    // held around every call on the port
+  Geo_Event m_exit{true};              // manual-reset: ends every later wait of the reader
+  Geo_ThreadHandle m_thread{};         // the reader, valid while m_threadStarted
+  bool m_threadStarted = false;        // the reader has been started and not yet joined
+  std::atomic<bool> m_reading{false};  // the reader is in its loop
+  std::uint32_t m_eventMask = 0;       // events the port was opened for
+  Geo_Lock m_portLock;                 // held around every call on the port
 };

@@ -6,14 +6,14 @@
 #include <map>
 
 class Geo_Stopwatch {
-public:
-  Geo_Stopwatch();          // sets mark 0
-  void reset();             // forgets every mark and sets mark 0 anew
-  void mark(int number);    // replaces an earlier mark of the same number
+ public:
+  Geo_Stopwatch();        // sets mark 0
+  void reset();           // forgets every mark and sets mark 0 anew
+  void mark(int number);  // replaces an earlier mark of the same number
   // Seconds from the first mark to the second; 0.0 when either is missing.
   double elapsed(int first, int second) const;
 
-private:
-  std::int64_t m_frequency;                 // counts per second
-  std::map<int, std::uint64_t> m_marks;     // mark number -> counter value
+ private:
+  std::int64_t m_frequency;              // counts per second
+  std::map<int, std::uint64_t> m_marks;  // mark number -> counter value
 };

@@ -15,18 +15,18 @@
 #include <vector>
 
 class Geo_string : public std::wstring {
-public:
+ public:
   Geo_string() = default;
-  Geo_string(const wchar_t* text);           // null gives an empty string
-  Geo_string(const char* text);              // system code page; null gives empty
+  Geo_string(const wchar_t* text);  // null gives an empty string
+  Geo_string(const char* text);     // system code page; null gives empty
   Geo_string(const std::wstring& text);
   Geo_string(std::wstring&& text);
-  Geo_string(const std::string& text);       // system code page
+  Geo_string(const std::string& text);  // system code page
   explicit Geo_string(int value);
   explicit Geo_string(unsigned int value);
-  explicit Geo_string(unsigned long value);        // unsigned 64-bit
-  explicit Geo_string(unsigned long long value);   // unsigned 64-bit
-  Geo_string(double value, int decimals);   // as "%.*f"
+  explicit Geo_string(unsigned long value);       // unsigned 64-bit
+  explicit Geo_string(unsigned long long value);  // unsigned 64-bit
+  Geo_string(double value, int decimals);         // as "%.*f"
 
   Geo_string(const Geo_string&) = default;
   Geo_string(Geo_string&&) = default;
@@ -56,12 +56,12 @@ public:
   bool format(const wchar_t* format, ...);
   bool appendFormat(const wchar_t* format, ...);
 
-  std::string toMultiByte() const;   // system code page; empty on failure
+  std::string toMultiByte() const;  // system code page; empty on failure
   std::wstring toWString() const;
   Geo_string& toLower();
   // Numbers as geo_number_text.h reads them, in every locale.
-  int toInt() const;                 // leading decimal number, 0 when none
-  std::uint32_t toULong() const;     // leading unsigned decimal number
+  int toInt() const;              // leading decimal number, 0 when none
+  std::uint32_t toULong() const;  // leading unsigned decimal number
   double toDouble() const;
 
   Geo_string& trimLeft(std::wstring_view set);
@@ -92,7 +92,7 @@ std::size_t Geo_CodeConvert(const char* from, const char* to, char** in, std::si
 // Bytes that cannot be converted become '?'.
 int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen);
 int Geo_UTF8ToAnsiBuf(char* out, int outSize, const char* in, int inLen);
-std::string Geo_UTF8ToAnsi(const char* text);   // null gives empty
+std::string Geo_UTF8ToAnsi(const char* text);  // null gives empty
 
 // The map engine's names of the two buffer converters.
 inline int AnsiToUtf8(char* out, int outSize, const char* in, int inLen) {

@@ -7,7 +7,7 @@
 // Re-entrant mutual exclusion for the holding thread; not fair, no time-out.
 // Usable with std::lock_guard.
 class Geo_Lock {
-public:
+ public:
   explicit Geo_Lock(bool initialise = true);
   Geo_Lock(const Geo_Lock&) = delete;
   Geo_Lock& operator=(const Geo_Lock&) = delete;
@@ -15,7 +15,7 @@ public:
   void lock();
   void unlock();
 
-private:
+ private:
   std::recursive_mutex m_mutex;
 };
 
@@ -25,7 +25,7 @@ private:
 // event; a manual-reset event stays signalled until reset.
 // System failures throw Geo_Runtime_Exception.
 class Geo_Event {
-public:
+ public:
   explicit Geo_Event(bool manualReset);
   ~Geo_Event();
   Geo_Event(const Geo_Event&) = delete;
@@ -41,7 +41,7 @@ public:
   // True when signalled within the time; false on time-out (0 does not wait).
   bool waitFor(std::uint32_t milliseconds);
 
-private:
+ private:
   int m_fd;
   bool m_manualReset;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Starting threads.
 
-#include <cstdint>
 #include <pthread.h>
+#include <cstdint>
 
 using Geo_ThreadHandle = pthread_t;
 using Geo_ThreadProc = std::uint32_t (*)(void* argument);

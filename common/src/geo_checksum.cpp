@@ -36,14 +36,17 @@ std::uint8_t ByteChecksum(const void* bytes, int length, int mode) {
   const auto n = static_cast<std::size_t>(length);
   switch (mode) {
     // AND starts from all ones: folding from 0 would always give 0.
-    case 1: return FoldBitwise(p, n, 0xFF, [](std::uint64_t a, std::uint64_t b) { return a & b; });
-    case 2: return FoldBitwise(p, n, 0, [](std::uint64_t a, std::uint64_t b) { return a | b; });
+    case 1:
+      return FoldBitwise(p, n, 0xFF, [](std::uint64_t a, std::uint64_t b) { return a & b; });
+    case 2:
+      return FoldBitwise(p, n, 0, [](std::uint64_t a, std::uint64_t b) { return a | b; });
     case 3: {
       unsigned sum = 0;
       for (std::size_t i = 0; i < n; ++i) sum += p[i];
       return static_cast<std::uint8_t>(sum);
     }
-    default: return FoldBitwise(p, n, 0, [](std::uint64_t a, std::uint64_t b) { return a ^ b; });
+    default:
+      return FoldBitwise(p, n, 0, [](std::uint64_t a, std::uint64_t b) { return a ^ b; });
   }
 }
 

@@ -4,9 +4,9 @@
 
 #include "geo_code_page.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 #include "geo_string.h"
 
@@ -16,7 +16,7 @@ constexpr const char* kSystemCodePage = "GBK";
 constexpr const char* kWide = "WCHAR_T";
 
 class IconvDescriptor {
-public:
+ public:
   IconvDescriptor(const char* from, const char* to) : m_cd(iconv_open(to, from)) {}
   ~IconvDescriptor() {
     if (valid()) {
@@ -29,7 +29,7 @@ public:
   bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return m_cd; }
 
-private:
+ private:
   iconv_t m_cd;
 };
 
@@ -90,10 +90,10 @@ bool gbkToWide(std::string_view gbk, std::wstring& wide) {
 }
 
 bool wideToGbk(std::wstring_view wide, std::string& gbk) {
-  return convertLenient(kWide, kSystemCodePage,
-                        std::string_view(reinterpret_cast<const char*>(wide.data()),
-                                         wide.size() * sizeof(wchar_t)),
-                        sizeof(wchar_t), "?", gbk);
+  return convertLenient(
+      kWide, kSystemCodePage,
+      std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)),
+      sizeof(wchar_t), "?", gbk);
 }
 
 }  // namespace geo_detail

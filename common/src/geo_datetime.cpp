@@ -50,7 +50,8 @@ std::uint32_t Geo_DateToSeconds(int year, int month, int day, int hour, int minu
   const std::uint32_t days = 367u * um / 12u - uy / 100u + uy / 400u + 365u * uy + uy / 4u +
                              static_cast<std::uint32_t>(day) - 719499u;
   return ((days * 24u + static_cast<std::uint32_t>(hour)) * 60u +
-          static_cast<std::uint32_t>(minute)) * 60u +
+          static_cast<std::uint32_t>(minute)) *
+             60u +
          static_cast<std::uint32_t>(second);
 }
 
@@ -83,7 +84,7 @@ void Geo_SecondsToDate(std::uint32_t seconds, int& year, int& month, int& day, i
     }
   }
 
-  const int (&table)[13] = isLeap(year) ? kLeapYear : kCommonYear;
+  const int(&table)[13] = isLeap(year) ? kLeapYear : kCommonYear;
   month = monthOf(table, dayOfYear);
   day = dayOfYear - table[month - 1] + 1;
   hour = rest / 3600;

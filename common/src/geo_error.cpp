@@ -39,8 +39,7 @@ void Geo_SetLastError(int error) { t_lastError = error; }
 
 Geo_Exception::Geo_Exception(const Geo_string& message, int code) : message(message), code(code) {}
 
-Geo_Runtime_Exception::Geo_Runtime_Exception()
-    : Geo_Exception(Geo_string(), Geo_GetLastError()) {
+Geo_Runtime_Exception::Geo_Runtime_Exception() : Geo_Exception(Geo_string(), Geo_GetLastError()) {
   message = Geo_Error::systemErrorText(code);
 }
 

@@ -4,14 +4,14 @@
 // one set(), only the one whose read succeeds returns true; the other waits
 // on for the rest of its time.
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include "geo_error.h"
 #include "geo_sync.h"

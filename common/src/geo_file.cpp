@@ -10,9 +10,9 @@
 // bytes is moved to "<base>_0001<extension>", or the next free number up
 // to "_9999", and the log path is opened again with mode "a+".
 
+#include <fcntl.h>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <mutex>
 #include <string>
 

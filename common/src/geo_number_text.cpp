@@ -144,7 +144,8 @@ std::string Geo_FixedText(double value, int decimals) {
   constexpr std::size_t kMostBeforeDecimals = 311;
   std::string text(kMostBeforeDecimals + static_cast<std::size_t>(decimals), '\0');
   const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                 std::chars_format::fixed, decimals).ptr;
+                                 std::chars_format::fixed, decimals)
+                       .ptr;
   text.resize(static_cast<std::size_t>(end - text.data()));
   return text;
 }

@@ -1,12 +1,12 @@
 // Files and paths on POSIX calls.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "geo_path.h"
 
@@ -46,8 +46,8 @@ std::string Geo_PathToNative(const Geo_string& path) {
 }
 
 Geo_string Geo_PathFromNative(const std::string& path) {
-  const std::string units = convert("UTF-8", "WCHAR_T", path.data(), path.size(),
-                                    path.size() * sizeof(wchar_t));
+  const std::string units =
+      convert("UTF-8", "WCHAR_T", path.data(), path.size(), path.size() * sizeof(wchar_t));
   return std::wstring(reinterpret_cast<const wchar_t*>(units.data()),
                       units.size() / sizeof(wchar_t));
 }

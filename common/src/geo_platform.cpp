@@ -3,9 +3,9 @@
 #include "geo_platform.h"
 
 const wchar_t* Geo_PlatformName(std::uint32_t code) {
-  static const wchar_t* const names[] = {L"WIN32",   L"WIN64",  L"WINCE",   L"LINUX32",
-                                         L"LINUX64", L"IBMUNIX", L"HPUNIX", L"SUNUNIX",
-                                         L"DIGITALUNIX"};
+  static const wchar_t* const names[] = {L"WIN32",   L"WIN64",   L"WINCE",
+                                         L"LINUX32", L"LINUX64", L"IBMUNIX",
+                                         L"HPUNIX",  L"SUNUNIX", L"DIGITALUNIX"};
   if (code < 1 || code > sizeof names / sizeof names[0]) {
     return L"unknown";
   }

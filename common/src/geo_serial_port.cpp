@@ -2,16 +2,16 @@
 // exit event, the port and the send-request event at once, so setting the
 // exit event ends it without delay.
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
 
 #include "geo_error.h"
 #include "geo_serial_port.h"
@@ -39,10 +39,9 @@ struct BaudRate {
 };
 
 constexpr BaudRate kBaudRates[] = {
-    {110, B110},       {300, B300},       {600, B600},         {1200, B1200},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},
-    {38400, B38400},   {57600, B57600},   {115200, B115200},   {230400, B230400},
-    {460800, B460800}, {921600, B921600},
+    {110, B110},       {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},
+    {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
+    {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
 bool speedOf(std::uint32_t rate, speed_t& speed) {
@@ -66,20 +65,35 @@ bool setFrame(termios& t, const Geo_SerialSettings& s) {
 
   t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
   switch (s.parity) {
-    case GEO_NOPARITY: break;
-    case GEO_ODDPARITY: t.c_cflag |= PARENB | PARODD; break;
-    case GEO_EVENPARITY: t.c_cflag |= PARENB; break;
-    case GEO_MARKPARITY: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case GEO_SPACEPARITY: t.c_cflag |= PARENB | CMSPAR; break;
-    default: return false;
+    case GEO_NOPARITY:
+      break;
+    case GEO_ODDPARITY:
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case GEO_EVENPARITY:
+      t.c_cflag |= PARENB;
+      break;
+    case GEO_MARKPARITY:
+      t.c_cflag |= PARENB | CMSPAR | PARODD;
+      break;
+    case GEO_SPACEPARITY:
+      t.c_cflag |= PARENB | CMSPAR;
+      break;
+    default:
+      return false;
   }
 
   switch (s.stopBits) {
-    case GEO_ONESTOPBIT: t.c_cflag &= ~CSTOPB; break;
+    case GEO_ONESTOPBIT:
+      t.c_cflag &= ~CSTOPB;
+      break;
     // The line sends one and a half stop bits for 5 data bits, two otherwise.
     case GEO_ONE5STOPBITS:
-    case GEO_TWOSTOPBITS: t.c_cflag |= CSTOPB; break;
-    default: return false;
+    case GEO_TWOSTOPBITS:
+      t.c_cflag |= CSTOPB;
+      break;
+    default:
+      return false;
   }
   return true;
 }
@@ -215,8 +229,8 @@ std::uint32_t Geo_SerialPort::readerProc(void* self) {
 void Geo_SerialPort::readerLoop() {
   try {
     for (;;) {
-      pollfd waits[3] = {{m_exit.getHandle(), POLLIN, 0}, {-1, POLLIN, 0},
-                         {m_sendRequest.getHandle(), POLLIN, 0}};
+      pollfd waits[3] = {
+          {m_exit.getHandle(), POLLIN, 0}, {-1, POLLIN, 0}, {m_sendRequest.getHandle(), POLLIN, 0}};
       {
         std::lock_guard<Geo_Lock> guard(m_portLock);
         if (m_eventMask & GEO_EV_RXCHAR) {
@@ -312,8 +326,7 @@ bool Geo_SerialPort::read(std::uint8_t* buffer, int maximum, int& count) {
   if (queued == 0) {
     return false;
   }
-  const std::size_t wanted =
-      maximum <= 0 ? 0 : std::min(queued, static_cast<std::size_t>(maximum));
+  const std::size_t wanted = maximum <= 0 ? 0 : std::min(queued, static_cast<std::size_t>(maximum));
   count = 0;
   while (static_cast<std::size_t>(count) < wanted && m_receiveQueue.pop(buffer[count], 1)) {
     ++count;

@@ -2,10 +2,10 @@
 // nice value of the thread (Linux schedules threads one by one): a higher
 // priority of the handheld is a lower nice value.
 
-#include <cerrno>
-#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cerrno>
+#include <memory>
 
 #include "geo_error.h"
 #include "geo_thread.h"
@@ -44,8 +44,8 @@ void Geo_CreateThread(Geo_ThreadHandle* handle, Geo_ThreadProc procedure, void* 
     fail(rc);
   }
   if (stackSize != 0) {
-    rc = pthread_attr_setstacksize(&attributes, stackSize < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN
-                                                                              : stackSize);
+    rc = pthread_attr_setstacksize(&attributes,
+                                   stackSize < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : stackSize);
   }
   if (rc == 0 && handle == nullptr) {
     rc = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);

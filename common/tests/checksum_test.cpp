@@ -9,7 +9,10 @@
 
 TEST(GeoChecksum, Modes) {
   const unsigned char bytes[] = {0x0F, 0xF0};
-  struct Case { int mode; std::uint8_t value; } cases[] = {{0, 0xFF}, {3, 0xFF}, {2, 0xFF}, {1, 0x00}, {7, 0xFF}};
+  struct Case {
+    int mode;
+    std::uint8_t value;
+  } cases[] = {{0, 0xFF}, {3, 0xFF}, {2, 0xFF}, {1, 0x00}, {7, 0xFF}};
   for (const auto& c : cases) EXPECT_EQ(ByteChecksum(bytes, 2, c.mode), c.value) << c.mode;
   const unsigned char same[] = {0x3C, 0x3C, 0xFC};
   EXPECT_EQ(ByteChecksum(same, 3, 1), 0x3C);
@@ -26,17 +29,22 @@ TEST(GeoChecksum, MatchesByteByByteFold) {
   auto byByte = [](const unsigned char* p, int n, int mode) {
     unsigned v = mode == 1 ? 0xFF : 0;
     for (int i = 0; i < n; ++i) {
-      if (mode == 1) v &= p[i];
-      else if (mode == 2) v |= p[i];
-      else if (mode == 3) v += p[i];
-      else v ^= p[i];
+      if (mode == 1)
+        v &= p[i];
+      else if (mode == 2)
+        v |= p[i];
+      else if (mode == 3)
+        v += p[i];
+      else
+        v ^= p[i];
     }
     return static_cast<std::uint8_t>(v);
   };
   for (int mode : {0, 1, 2, 3, 9})
     for (int start = 0; start < 8; ++start)
       for (int n : {1, 2, 7, 8, 9, 15, 16, 17, 24, 63, 64, 65, 255, 291})
-        EXPECT_EQ(ByteChecksum(bytes.data() + start, n, mode), byByte(bytes.data() + start, n, mode))
+        EXPECT_EQ(ByteChecksum(bytes.data() + start, n, mode),
+                  byByte(bytes.data() + start, n, mode))
             << "mode " << mode << " start " << start << " length " << n;
   // AND over whole words of all-ones bits but one byte.
   std::vector<unsigned char> ones(40, 0xFF);
@@ -45,8 +53,11 @@ TEST(GeoChecksum, MatchesByteByByteFold) {
 }
 
 TEST(GeoChecksum, Crc16) {
-  struct Case { const char* text; std::uint32_t length; std::uint16_t crc; } cases[] = {
-      {"abc", 3, 0x4957}, {"123456789", 9, 0x374B}, {"", 0, 0xFFFF}};
+  struct Case {
+    const char* text;
+    std::uint32_t length;
+    std::uint16_t crc;
+  } cases[] = {{"abc", 3, 0x4957}, {"123456789", 9, 0x374B}, {"", 0, 0xFFFF}};
   for (const auto& c : cases) EXPECT_EQ(Geo_CRC16(c.text, c.length), c.crc) << c.text;
   // Every byte counts: a change in the last of 300 bytes changes the value.
   unsigned char bytes[300];

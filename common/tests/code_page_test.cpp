@@ -11,7 +11,8 @@
 namespace {
 
 std::string iconvTool(const char* from, const char* to, const std::string& input) {
-  const ombrix_test::ProgramRun r = ombrix_test::RunProgram({"iconv", "-c", "-f", from, "-t", to}, input);
+  const ombrix_test::ProgramRun r =
+      ombrix_test::RunProgram({"iconv", "-c", "-f", from, "-t", to}, input);
   EXPECT_NE(r.status, -1) << "iconv could not be run";
   return r.output;
 }
@@ -58,8 +59,8 @@ TEST(CodePage, EveryGb2312CodeMatchesIconv) {
   std::string validGbk;
   std::string validUtf8;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "code " << std::hex << (input[i][0] & 0xFF)
-                                    << (input[i][1] & 0xFF));
+    SCOPED_TRACE(testing::Message()
+                 << "code " << std::hex << (input[i][0] & 0xFF) << (input[i][1] & 0xFF));
     if (expected[i].empty()) {
       EXPECT_EQ(Geo_GB2312ToUTF8(input[i]), "");
       continue;
@@ -69,7 +70,7 @@ TEST(CodePage, EveryGb2312CodeMatchesIconv) {
     validGbk += input[i] + "\n";
     validUtf8 += expected[i] + "\n";
   }
-  EXPECT_GE(validGbk.size() / 3, 7445u);   // at least every character of GB2312
+  EXPECT_GE(validGbk.size() / 3, 7445u);  // at least every character of GB2312
   // The own converters over all valid codes at once (compared quietly: the
   // texts are long).
   EXPECT_TRUE(bufToUtf8(validGbk, static_cast<int>(validGbk.size() * 3 + 1)) == validUtf8);
@@ -88,8 +89,8 @@ TEST(CodePage, GbkNotStrictGb2312ForA1A4AndA1AA) {
 
 // Characters of names that GBK has and GB2312 lacks: none cuts the text.
 TEST(CodePage, GbkOnlyCharactersConvertBothWays) {
-  for (const char* text : {"朱镕基", "张堃", "陶喆", "王玥", "李赟", "刘昇", "温珺", "瑄",
-                           "测点镕-01", "ABC镕def"}) {
+  for (const char* text :
+       {"朱镕基", "张堃", "陶喆", "王玥", "李赟", "刘昇", "温珺", "瑄", "测点镕-01", "ABC镕def"}) {
     SCOPED_TRACE(text);
     const std::string gbk = iconvTool("UTF-8", "GBK", text);
     ASSERT_FALSE(gbk.empty());
@@ -107,7 +108,7 @@ TEST(CodePage, GbkOnlyCharactersConvertBothWays) {
 // Texts around the sizes where a fixed buffer would give way to an
 // allocated one convert whole in both directions.
 TEST(CodePage, LongTextsConvertWhole) {
-  const std::string unit = iconvTool("UTF-8", "GBK", "巡检线路");   // 8 bytes of GBK
+  const std::string unit = iconvTool("UTF-8", "GBK", "巡检线路");  // 8 bytes of GBK
   for (std::size_t length : {340u, 341u, 1023u, 1024u, 2000u}) {
     SCOPED_TRACE(length);
     std::string gbk;
@@ -118,7 +119,7 @@ TEST(CodePage, LongTextsConvertWhole) {
     EXPECT_EQ(Geo_GB2312ToUTF8(gbk), utf8);
     EXPECT_EQ(bufToUtf8(gbk, static_cast<int>(3 * (length + 1))), utf8);
 
-    std::string u;   // UTF-8 of exactly `length` bytes (12 per unit)
+    std::string u;  // UTF-8 of exactly `length` bytes (12 per unit)
     const std::string unit8 = iconvTool("GBK", "UTF-8", unit);
     while (u.size() + unit8.size() <= length) u += unit8;
     u.append(length - u.size(), 'y');
@@ -131,8 +132,9 @@ TEST(CodePage, LongTextsConvertWhole) {
 
 // Characters below U+0800 are two bytes of UTF-8, not overlong three.
 TEST(CodePage, OwnConvertersUseShortestUtf8) {
-  struct Case { const char* utf8; } cases[] = {{"°"}, {"±"}, {"×"}, {"÷"}, {"αβγΩ"}, {"¤§"},
-                                               {"坐标 12°34′"}, {"a"}};
+  struct Case {
+    const char* utf8;
+  } cases[] = {{"°"}, {"±"}, {"×"}, {"÷"}, {"αβγΩ"}, {"¤§"}, {"坐标 12°34′"}, {"a"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
     const std::string gbk = iconvTool("UTF-8", "GBK", c.utf8);
@@ -154,11 +156,11 @@ TEST(CodePage, OwnConvertersStayInBounds) {
   EXPECT_EQ(converted, Geo_GB2312ToUTF8(Geo_UTF8ToGB2312(converted)));  // whole characters only
 
   // Input lengths that end inside a character: the tail is not read.
-  const std::string cut = std::string("ab") + "\xE4\xB8";   // a cut UTF-8 sequence
+  const std::string cut = std::string("ab") + "\xE4\xB8";  // a cut UTF-8 sequence
   EXPECT_EQ(bufToAnsi(cut, 16), "ab??");
-  EXPECT_EQ(bufToUtf8("ab\xD6", 16), "ab?");                // a cut GBK lead byte
-  EXPECT_EQ(bufToAnsi("\xC0\xAF", 16), "??");               // overlong '/'
-  EXPECT_EQ(bufToAnsi("\xF0\x9F\x98\x80", 16), "?");        // outside GBK
+  EXPECT_EQ(bufToUtf8("ab\xD6", 16), "ab?");          // a cut GBK lead byte
+  EXPECT_EQ(bufToAnsi("\xC0\xAF", 16), "??");         // overlong '/'
+  EXPECT_EQ(bufToAnsi("\xF0\x9F\x98\x80", 16), "?");  // outside GBK
   char one[1];
   EXPECT_EQ(Geo_AnsiToUTF8Buf(one, 1, "abc", 0), 0);
   EXPECT_EQ(one[0], '\0');
@@ -186,6 +188,7 @@ TEST(CodePage, Utf16LeRoundTrip) {
   const std::string bytes = Geo_ToUTF16LE(text);
   EXPECT_EQ(bytes, iconvTool("UTF-8", "UTF-16LE", "图层A\U0001F600"));
   EXPECT_EQ(Geo_FromUTF16LE(bytes.data(), bytes.size()), text);
-  EXPECT_EQ(Geo_FromUTF16LE(bytes.data(), bytes.size() - 1), L"图层A\uFFFD");   // odd byte, lone surrogate
+  EXPECT_EQ(Geo_FromUTF16LE(bytes.data(), bytes.size() - 1),
+            L"图层A\uFFFD");  // odd byte, lone surrogate
   EXPECT_EQ(Geo_FromUTF16LE("\x00\xDC", 2), L"\uFFFD");
 }

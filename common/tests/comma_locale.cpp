@@ -29,7 +29,9 @@ std::string MakeLocale(const fs::path& folder) {
   int status = -1;
   try {
     const ombrix_test::TempFolder making(folder.string());
-    status = ombrix_test::RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", making.join(kName)}).status;
+    status =
+        ombrix_test::RunProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", making.join(kName)})
+            .status;
     if (status == 0 || status == 1) fs::rename(making.join(kName), folder / kName, error);
   } catch (const std::runtime_error& e) {
     return e.what();
@@ -47,8 +49,9 @@ CommaLocale::CommaLocale() {
   if (!fs::exists(folder / kName / "LC_NUMERIC")) m_failure = MakeLocale(folder);
   if (!m_failure.empty()) return;
   setenv("LOCPATH", folder.c_str(), 1);
-  if (!SetCommaLocale()) m_failure = std::string(kName) + " made in " + folder.string() +
-                                     " does not load or has no decimal comma";
+  if (!SetCommaLocale())
+    m_failure = std::string(kName) + " made in " + folder.string() +
+                " does not load or has no decimal comma";
 }
 
 CommaLocale::~CommaLocale() { std::setlocale(LC_ALL, "C"); }

@@ -7,7 +7,7 @@
 #include <string>
 
 class CommaLocale {
-public:
+ public:
   // Sets LC_ALL; failure() says why when it could not.
   CommaLocale();
   // Back to "C".
@@ -18,6 +18,6 @@ public:
   bool active() const { return m_failure.empty(); }
   const std::string& failure() const { return m_failure; }
 
-private:
+ private:
   std::string m_failure;
 };

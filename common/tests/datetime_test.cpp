@@ -9,13 +9,18 @@
 #include "peer_program.h"
 
 namespace {
-struct Instant { int year, month, day, hour, minute, second; };
+struct Instant {
+  int year, month, day, hour, minute, second;
+};
 }  // namespace
 
 TEST(GeoDate, KnownCounts) {
   EXPECT_EQ(Geo_DateToSeconds(1970, 1, 1, 0, 0, 0), 0u);
   EXPECT_EQ(Geo_DateToSeconds(2000, 3, 1, 0, 0, 0), 951868800u);
-  struct Case { std::int64_t seconds; Instant local; } cases[] = {
+  struct Case {
+    std::int64_t seconds;
+    Instant local;
+  } cases[] = {
       {0, {1970, 1, 1, 8, 0, 0}},
       {951868800, {2000, 3, 1, 8, 0, 0}},
       {1078012800, {2004, 2, 29, 8, 0, 0}},
@@ -28,8 +33,8 @@ TEST(GeoDate, KnownCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
     Instant got{};
-    Geo_SecondsToDate(static_cast<std::uint32_t>(c.seconds), got.year, got.month, got.day,
-                      got.hour, got.minute, got.second);
+    Geo_SecondsToDate(static_cast<std::uint32_t>(c.seconds), got.year, got.month, got.day, got.hour,
+                      got.minute, got.second);
     EXPECT_EQ(got.year, c.local.year);
     EXPECT_EQ(got.month, c.local.month);
     EXPECT_EQ(got.day, c.local.day);
@@ -45,8 +50,10 @@ TEST(GeoDate, RoundTripsMatchPythonTimegm) {
   std::vector<Instant> instants;
   for (int year = 1902; year <= 2037; year += 1) {
     for (int month = 1; month <= 12; month += (year % 4 == 0 ? 1 : 5)) {
-      const int lastDay = month == 2 ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28)
-                                     : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+      const int lastDay = month == 2
+                              ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28)
+                          : (month == 4 || month == 6 || month == 9 || month == 11) ? 30
+                                                                                    : 31;
       instants.push_back({year, month, 1, 0, 0, 0});
       instants.push_back({year, month, lastDay, 23, 59, 59});
       instants.push_back({year, month, 15, (year * 7) % 24, (month * 13) % 60, year % 60});
@@ -70,11 +77,12 @@ TEST(GeoDate, RoundTripsMatchPythonTimegm) {
                                     << ':' << i.minute << ':' << i.second);
     long long expected = 0;
     ASSERT_TRUE(output >> expected);
-    const std::uint32_t seconds = Geo_DateToSeconds(i.year, i.month, i.day, i.hour, i.minute, i.second);
+    const std::uint32_t seconds =
+        Geo_DateToSeconds(i.year, i.month, i.day, i.hour, i.minute, i.second);
     EXPECT_EQ(static_cast<std::int32_t>(seconds), expected);
     Instant back{};
-    Geo_SecondsToDate(seconds - 8 * 3600, back.year, back.month, back.day, back.hour,
-                      back.minute, back.second);
+    Geo_SecondsToDate(seconds - 8 * 3600, back.year, back.month, back.day, back.hour, back.minute,
+                      back.second);
     EXPECT_EQ(back.year, i.year);
     EXPECT_EQ(back.month, i.month);
     EXPECT_EQ(back.day, i.day);

@@ -3,30 +3,43 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <thread>
 
 #include "geo_error.h"
 
 TEST(GeoError, TableTexts) {
-  struct Case { int code; const wchar_t* text; } cases[] = {
-      {0, L"OK."}, {-1, L"Unknown error."}, {-20, L"Alloc memory failed."},
-      {-30, L"Invalid data header."}, {-40, L"Insert sql failed."},
-      {-41, L"Update sql failed."}, {-42, L"Select Sql failed."}, {-43, L"DDL sql failed."},
-      {-44, L"Invalid database handle."}, {-49, L"Unknown sql failed."},
-      {-50, L"Has no update package."}, {-60, L"Get file size failed."},
-      {-61, L"Open file failed."}, {-70, L"WSAStartup failed: invalid version."},
-      {-80, L"Argument not exist."}, {5, L"Unknown error."}, {-2, L"Unknown error."},
+  struct Case {
+    int code;
+    const wchar_t* text;
+  } cases[] = {
+      {0, L"OK."},
+      {-1, L"Unknown error."},
+      {-20, L"Alloc memory failed."},
+      {-30, L"Invalid data header."},
+      {-40, L"Insert sql failed."},
+      {-41, L"Update sql failed."},
+      {-42, L"Select Sql failed."},
+      {-43, L"DDL sql failed."},
+      {-44, L"Invalid database handle."},
+      {-49, L"Unknown sql failed."},
+      {-50, L"Has no update package."},
+      {-60, L"Get file size failed."},
+      {-61, L"Open file failed."},
+      {-70, L"WSAStartup failed: invalid version."},
+      {-80, L"Argument not exist."},
+      {5, L"Unknown error."},
+      {-2, L"Unknown error."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Geo_Error::errorText(c.code), c.text);
     const Geo_Error e(static_cast<Geo_ErrorCode>(c.code));
     EXPECT_EQ(e.message, c.text);
-    EXPECT_EQ(e.code, c.code);   // the given code, even when not in the table
+    EXPECT_EQ(e.code, c.code);  // the given code, even when not in the table
   }
 }
 
@@ -40,7 +53,7 @@ TEST(GeoError, SystemTexts) {
 // further calls that fail.
 TEST(GeoError, RuntimeExceptionCarriesTheFailedCall) {
   if (open("/nonexistent/ombrix", O_RDONLY) < 0) Geo_SetLastError(errno);
-  close(-1);   // changes errno, not the saved error
+  close(-1);  // changes errno, not the saved error
   const Geo_Runtime_Exception e;
   EXPECT_EQ(e.code, ENOENT);
   EXPECT_EQ(e.message, Geo_Error::systemErrorText(ENOENT));
@@ -50,17 +63,30 @@ TEST(GeoError, RuntimeExceptionCarriesTheFailedCall) {
 TEST(GeoError, LastErrorIsPerThread) {
   Geo_SetLastError(11);
   int other = -1;
-  std::thread([&] { Geo_SetLastError(22); other = Geo_GetLastError(); }).join();
+  std::thread([&] {
+    Geo_SetLastError(22);
+    other = Geo_GetLastError();
+  }).join();
   EXPECT_EQ(other, 22);
   EXPECT_EQ(Geo_GetLastError(), 11);
 }
 
 TEST(GeoError, BaseHandlerCatchesAll) {
   int caught = 0;
-  try { throw Geo_Error(GEO_ERR_OPEN_FILE); } catch (const Geo_Exception& e) { caught += e.code == -61; }
+  try {
+    throw Geo_Error(GEO_ERR_OPEN_FILE);
+  } catch (const Geo_Exception& e) {
+    caught += e.code == -61;
+  }
   Geo_SetLastError(EACCES);
-  try { throw Geo_Runtime_Exception(); } catch (const Geo_Exception& e) { caught += e.code == EACCES; }
-  try { throw Geo_Exception(L"load msgcodec_ce.dll fail", 0); } catch (const Geo_Exception& e) {
+  try {
+    throw Geo_Runtime_Exception();
+  } catch (const Geo_Exception& e) {
+    caught += e.code == EACCES;
+  }
+  try {
+    throw Geo_Exception(L"load msgcodec_ce.dll fail", 0);
+  } catch (const Geo_Exception& e) {
     caught += e.message == L"load msgcodec_ce.dll fail";
   }
   EXPECT_EQ(caught, 3);

@@ -23,7 +23,7 @@ namespace {
 const wchar_t kChinese[] = L"采集失败，GPS未定位！\n与服务器的连接断开!";
 
 class GeoFileTest : public ::testing::Test {
-protected:
+ protected:
   fs::path at(const std::string& name) const { return m_dir / name; }
   static Geo_string wide(const fs::path& p) { return Geo_PathFromNative(p.string()); }
 
@@ -77,11 +77,14 @@ TEST_F(GeoFileTest, ReadAllEdgeCases) {
     bool result;
   };
   const Case cases[] = {
-      {std::string("\xFF\xFE" "A\0\x2D\x4E", 6), L"A中", true},
+      {std::string("\xFF\xFE"
+                   "A\0\x2D\x4E",
+                   6),
+       L"A中", true},
       {"x", L"x", true},
       {"\xD6\xD0", L"中", true},
       {"\xFF\xFE", L"", true},
-      {std::string("ab\0cd", 5), L"ab", true},   // code-page text ends at a zero byte
+      {std::string("ab\0cd", 5), L"ab", true},  // code-page text ends at a zero byte
       {"", L"", false},
   };
   for (const Case& c : cases) {
@@ -138,7 +141,7 @@ TEST_F(GeoFileTest, FailuresAreFalse) {
 
 // The log and the numbered files around it before and after a roll-over.
 class RollOverTest : public GeoFileTest {
-protected:
+ protected:
   void makeLog(std::uint64_t size) { put(log(), std::string(size, 'L')); }
   fs::path log() const { return at("gps.log"); }
   fs::path numbered(int n) const {

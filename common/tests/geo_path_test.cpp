@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "geo_path.h"
 #include "temp_folder.h"
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class GeoPathFiles : public ::testing::Test {
-protected:
+ protected:
   // A file below the folder with the given content; its path as wide text.
   Geo_string make(const std::string& nativeName, const std::string& content) {
     std::ofstream(m_dir / nativeName, std::ios::binary) << content;
@@ -39,12 +39,8 @@ TEST(GeoPath, ExtensionPieces) {
     const wchar_t* extension;
   };
   const Case cases[] = {
-      {L"a.b.c", L"a.b", L"c"},
-      {L"name", L"name", L"name"},
-      {L"测区.db", L"测区", L"db"},
-      {L".ssf", L"", L"ssf"},
-      {L"trail.", L"trail", L""},
-      {L"", L"", L""},
+      {L"a.b.c", L"a.b", L"c"}, {L"name", L"name", L"name"}, {L"测区.db", L"测区", L"db"},
+      {L".ssf", L"", L"ssf"},   {L"trail.", L"trail", L""},  {L"", L"", L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Geo_PathToNative(c.name));
@@ -102,11 +98,21 @@ TEST(GeoPath, PlainName) {
     bool plain;
   };
   const Case cases[] = {
-      {L"20240105_083000", true}, {L"线路巡检-Ledger.db", true}, {L"a..b", true},
-      {L"...", true},             {L"", false},                 {L".", false},
-      {L"..", false},             {L"../config.xml", false},    {L"a/b", false},
-      {L"a\\b", false},           {L"/etc", false},             {L"tab\there", false},
-      {L"new\nline", false},      {L"del\x7f", false},          {L"c1\x85", false},
+      {L"20240105_083000", true},
+      {L"线路巡检-Ledger.db", true},
+      {L"a..b", true},
+      {L"...", true},
+      {L"", false},
+      {L".", false},
+      {L"..", false},
+      {L"../config.xml", false},
+      {L"a/b", false},
+      {L"a\\b", false},
+      {L"/etc", false},
+      {L"tab\there", false},
+      {L"new\nline", false},
+      {L"del\x7f", false},
+      {L"c1\x85", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Geo_PathToNative(c.name));
@@ -168,7 +174,7 @@ TEST(GeoPath, ProgramFolder) {
   EXPECT_EQ(fs::canonical(Geo_PathToNative(folder)), fs::canonical(OMBRIX_BIN_DIR));
 
   struct Case {
-    const char* setting;   // null: unset
+    const char* setting;  // null: unset
     Geo_string expected;
   };
   const Case cases[] = {

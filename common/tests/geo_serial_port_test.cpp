@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
 #include <poll.h>
 #include <pty.h>
-#include <string>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "geo_error.h"
@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 // Sees into the queues as a derived class may.
 class TestPort : public Geo_SerialPort {
-public:
+ public:
   ~TestPort() { stopReader(); }
   std::size_t queued() { return m_receiveQueue.size(); }
   void send(const std::string& bytes) {
@@ -50,7 +50,7 @@ bool eventually(Condition condition) {
 }
 
 class SerialPortTest : public ::testing::Test {
-protected:
+ protected:
   static constexpr int kPort = 4;
 
   void SetUp() override {
@@ -94,15 +94,12 @@ protected:
 TEST(SerialDevicePath, FollowsSetting) {
   struct Case {
     int port;
-    const char* setting;   // OMBRIX_COM<port>; null: unset
+    const char* setting;  // OMBRIX_COM<port>; null: unset
     const char* device;
   };
   const Case cases[] = {
-      {1, nullptr, "/dev/ttyS0"},
-      {4, nullptr, "/dev/ttyS3"},
-      {4, "", "/dev/ttyS3"},
-      {4, "/dev/ttyUSB0", "/dev/ttyUSB0"},
-      {12, "/dev/pts/7", "/dev/pts/7"},
+      {1, nullptr, "/dev/ttyS0"},          {4, nullptr, "/dev/ttyS3"},       {4, "", "/dev/ttyS3"},
+      {4, "/dev/ttyUSB0", "/dev/ttyUSB0"}, {12, "/dev/pts/7", "/dev/pts/7"},
   };
   for (const Case& c : cases) {
     const std::string variable = "OMBRIX_COM" + std::to_string(c.port);
@@ -133,8 +130,7 @@ TEST_F(SerialPortTest, LineSettingsReachTheTerminal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.baud);
     Geo_SerialPort port;
-    ASSERT_TRUE(
-        port.open(kPort, c.baud, GEO_NOPARITY, 8, c.stopBits, GEO_EV_RXCHAR | GEO_EV_CTS));
+    ASSERT_TRUE(port.open(kPort, c.baud, GEO_NOPARITY, 8, c.stopBits, GEO_EV_RXCHAR | GEO_EV_CTS));
     termios t;
     ASSERT_EQ(tcgetattr(port.getHandle(), &t), 0);
     EXPECT_EQ(cfgetispeed(&t), c.speed);
@@ -151,16 +147,16 @@ TEST_F(SerialPortTest, LineSettingsReachTheTerminal) {
 
 TEST_F(SerialPortTest, OpenFailuresThrowSystemErrors) {
   struct Case {
-    const char* device;   // null: the pseudo-terminal
+    const char* device;  // null: the pseudo-terminal
     std::uint32_t baud;
     std::uint8_t byteSize;
     const char* text;
   };
   const Case cases[] = {
       {"/nonexistent/ttyGNSS", 9600, 8, "SYS-2: "},
-      {"/dev/null", 9600, 8, "SYS-25: "},   // not a terminal
-      {nullptr, 12345, 8, "SYS-22: "},      // no such speed
-      {nullptr, 9600, 9, "SYS-22: "},       // no such frame
+      {"/dev/null", 9600, 8, "SYS-25: "},  // not a terminal
+      {nullptr, 12345, 8, "SYS-22: "},     // no such speed
+      {nullptr, 9600, 9, "SYS-22: "},      // no such frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -192,13 +188,13 @@ TEST_F(SerialPortTest, ReadDeliversInArrivalOrder) {
   TestPort port;
   std::uint8_t buffer[4096];
   int count = -1;
-  EXPECT_FALSE(port.read(buffer, 2048, count));   // closed
+  EXPECT_FALSE(port.read(buffer, 2048, count));  // closed
 
   ASSERT_TRUE(
       port.open(kPort, 115200, GEO_NOPARITY, 8, GEO_ONESTOPBIT, GEO_EV_RXCHAR | GEO_EV_CTS));
   port.startReader();
   EXPECT_TRUE(port.isReading());
-  EXPECT_FALSE(port.read(buffer, 2048, count));   // nothing arrived
+  EXPECT_FALSE(port.read(buffer, 2048, count));  // nothing arrived
 
   std::vector<std::uint8_t> sent(3000);
   for (std::size_t i = 0; i < sent.size(); ++i) {

@@ -46,23 +46,50 @@ std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), 
 
 // The values and decimal counts the checks against printf run through:
 // exact halves, values just beside them, the ends of the range.
-const std::vector<double> kEdgeValues = {
-    0.0, -0.0, 200.5, 0.125, 0.375, 2.5, 3.5, -2.5, 1.005, 0.045, 1e15 + 0.5, 9.995,
-    0.5, 1.5, 1e22, 1e23, 123456789.987654321, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN,
-    4503599627370495.5, 1.0 / 3, kInf, -kInf, kNaN, -kNaN};
+const std::vector<double> kEdgeValues = {0.0,
+                                         -0.0,
+                                         200.5,
+                                         0.125,
+                                         0.375,
+                                         2.5,
+                                         3.5,
+                                         -2.5,
+                                         1.005,
+                                         0.045,
+                                         1e15 + 0.5,
+                                         9.995,
+                                         0.5,
+                                         1.5,
+                                         1e22,
+                                         1e23,
+                                         123456789.987654321,
+                                         DBL_MAX,
+                                         -DBL_MAX,
+                                         DBL_MIN,
+                                         DBL_TRUE_MIN,
+                                         4503599627370495.5,
+                                         1.0 / 3,
+                                         kInf,
+                                         -kInf,
+                                         kNaN,
+                                         -kNaN};
 
 }  // namespace
 
 TEST(NumberText, FixedTextTable) {
-  struct Case { double value; int decimals; const char* text; } cases[] = {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
       {200.5, 2, "200.50"},
       {-0.0, 2, "-0.00"},
       {0.0, 0, "0"},
-      {0.125, 2, "0.12"},     // an exact half goes to the even digit
+      {0.125, 2, "0.12"},  // an exact half goes to the even digit
       {0.375, 2, "0.38"},
       {2.5, 0, "2"},
       {-3.5, 0, "-4"},
-      {1.005, 2, "1.00"},     // held as 1.00499999...
+      {1.005, 2, "1.00"},  // held as 1.00499999...
       {1e21, 1, "1000000000000000000000.0"},
       {1.5, -1, "1.500000"},  // a negative count is printf's default of six
       {kInf, 2, "inf"},
@@ -110,7 +137,10 @@ TEST(NumberText, IntText) {
 // against the value beside it.
 TEST(NumberText, ReadsAsStrtod) {
   const std::string zeros(400, '0');
-  struct Case { std::string text; double value; } cases[] = {
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
       {"  +1.5e3xyz", 1500},
       {"", 0},
       {"abc", 0},
@@ -120,7 +150,7 @@ TEST(NumberText, ReadsAsStrtod) {
       {"1,5", 1},
       {"\t\n\v\f\r 7", 7},
       {"-0", -0.0},
-      {"-", 0},               // no number: zero without a sign
+      {"-", 0},  // no number: zero without a sign
       {"-x", 0},
       {"+-1", 0},
       {"--1", 0},
@@ -163,15 +193,14 @@ TEST(NumberText, ReadsAsStrtod) {
     EXPECT_TRUE(SameDouble(std::strtod(c.text.c_str(), nullptr), Geo_TextToDouble(c.text)))
         << c.text;
     const std::wstring wide = Widen(c.text);
-    EXPECT_TRUE(SameDouble(std::wcstod(wide.c_str(), nullptr), Geo_TextToDouble(wide)))
-        << c.text;
+    EXPECT_TRUE(SameDouble(std::wcstod(wide.c_str(), nullptr), Geo_TextToDouble(wide))) << c.text;
   }
 }
 
 // Wide text: only the blanks of "C" are skipped, only ASCII digits count.
 TEST(NumberText, ReadsWideAsWcstod) {
-  const wchar_t* texts[] = {L"\u3000 5", L"\u00a05", L"5\u00b2", L"\uff11\uff12", L"2.5\u20ac",
-                            L"\u2028 1", L"-\u0661"};
+  const wchar_t* texts[] = {L"\u3000 5",  L"\u00a05",  L"5\u00b2", L"\uff11\uff12",
+                            L"2.5\u20ac", L"\u2028 1", L"-\u0661"};
   for (const wchar_t* text : texts) {
     EXPECT_TRUE(SameDouble(std::wcstod(text, nullptr), Geo_TextToDouble(text)));
     EXPECT_EQ(std::wcstol(text, nullptr, 10), Geo_TextToLong(text));
@@ -179,7 +208,10 @@ TEST(NumberText, ReadsWideAsWcstod) {
 }
 
 TEST(NumberText, ReadsLongAsStrtol) {
-  struct Case { const char* text; long value; } cases[] = {
+  struct Case {
+    const char* text;
+    long value;
+  } cases[] = {
       {" +42x", 42},
       {"-2147483649", -2147483649L},
       {"9223372036854775807", LONG_MAX},

@@ -12,9 +12,11 @@
 #include "geo_stopwatch.h"
 
 TEST(GeoPlatform, Names) {
-  struct Case { std::uint32_t code; const wchar_t* name; } cases[] = {
-      {0, L"unknown"}, {1, L"WIN32"}, {3, L"WINCE"}, {5, L"LINUX64"}, {9, L"DIGITALUNIX"},
-      {10, L"unknown"}, {0xFFFFFFFF, L"unknown"}};
+  struct Case {
+    std::uint32_t code;
+    const wchar_t* name;
+  } cases[] = {{0, L"unknown"},     {1, L"WIN32"},    {3, L"WINCE"},           {5, L"LINUX64"},
+               {9, L"DIGITALUNIX"}, {10, L"unknown"}, {0xFFFFFFFF, L"unknown"}};
   for (const auto& c : cases) EXPECT_STREQ(Geo_PlatformName(c.code), c.name);
   EXPECT_STREQ(Geo_CurrentPlatformName(), L"LINUX64");
 }
@@ -23,8 +25,8 @@ TEST(GeoPlatform, BackwardSearchStopsAtTheStart) {
   const unsigned char data[] = {'a', 'b', 'a', 'c'};
   EXPECT_EQ(Geo_FindByteBackward(data, 'a', 4), data + 2);
   EXPECT_EQ(Geo_FindByteBackward(data, 'a', 2), data);
-  EXPECT_EQ(Geo_FindByteBackward(data, 'c', 3), nullptr);   // only before start
-  EXPECT_EQ(Geo_FindByteBackward(data, 'z', 4), nullptr);   // never before data[0]
+  EXPECT_EQ(Geo_FindByteBackward(data, 'c', 3), nullptr);  // only before start
+  EXPECT_EQ(Geo_FindByteBackward(data, 'z', 4), nullptr);  // never before data[0]
   EXPECT_EQ(Geo_FindByteBackward(data, 'a', 0), nullptr);
   EXPECT_EQ(Geo_FindByteBackward(data, 'a', -3), nullptr);
   const unsigned char high[] = {0xFE, 0x00};
@@ -56,10 +58,10 @@ TEST(GeoBuffer, GrowsAndShrinksBack) {
   EXPECT_EQ(buffer.used, 3000);
   EXPECT_TRUE(buffer.assign(big.data(), 10));
   EXPECT_EQ(buffer.used, 10);
-  EXPECT_EQ(buffer.bytes.size(), 3000u);   // assign keeps the size
+  EXPECT_EQ(buffer.bytes.size(), 3000u);  // assign keeps the size
   EXPECT_EQ(buffer.bytes[10], 1);
   buffer.clear();
-  EXPECT_EQ(buffer.used, 10);              // clear leaves `used`
+  EXPECT_EQ(buffer.used, 10);  // clear leaves `used`
   EXPECT_EQ(buffer.bytes.size(), 2048u);
   EXPECT_FALSE(buffer.assign(big.data(), 0));
   EXPECT_EQ(buffer.used, 0);
@@ -77,7 +79,7 @@ TEST(GeoBuffer, GrowsAndShrinksBack) {
 // A count that would pass the 32-bit `used` is refused, not wrapped.
 TEST(GeoBuffer, OverlongAppendThrows) {
   Geo_Buffer<8> buffer;
-  buffer.used = INT32_MAX - 2;   // as if that much were held
+  buffer.used = INT32_MAX - 2;  // as if that much were held
   const unsigned char four[4] = {};
   EXPECT_THROW(buffer.append(four, 4), Geo_Runtime_Exception);
   EXPECT_EQ(buffer.used, INT32_MAX - 2);

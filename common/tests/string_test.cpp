@@ -16,7 +16,7 @@ TEST(GeoString, NullAndEmptyConstruction) {
   EXPECT_TRUE(Geo_string(static_cast<const wchar_t*>(nullptr)).empty());
   EXPECT_TRUE(Geo_string(static_cast<const char*>(nullptr)).empty());
   EXPECT_TRUE(Geo_string("").empty());
-  EXPECT_EQ(Geo_string("\xB2\xE2\xC1\xBF"), L"测量");   // GBK bytes
+  EXPECT_EQ(Geo_string("\xB2\xE2\xC1\xBF"), L"测量");  // GBK bytes
   EXPECT_EQ(Geo_string(std::string("\xB2\xE2")), L"测");
 }
 
@@ -34,7 +34,10 @@ TEST(GeoString, AssigningNullOrEmptyKeepsContent) {
 }
 
 TEST(GeoString, NumberTexts) {
-  struct Case { Geo_string value; const wchar_t* text; } cases[] = {
+  struct Case {
+    Geo_string value;
+    const wchar_t* text;
+  } cases[] = {
       {Geo_string(2.5, 3), L"2.500"},
       {Geo_string(-7), L"-7"},
       {Geo_string(4294967295u), L"4294967295"},
@@ -45,7 +48,7 @@ TEST(GeoString, NumberTexts) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.value, c.text);
   Geo_string s;
-  s.setDouble(1e300, 20);   // longer than 256 characters: kept whole
+  s.setDouble(1e300, 20);  // longer than 256 characters: kept whole
   EXPECT_EQ(s.size(), 301u + 21u);
   s.setUInt64(4294967296ull);
   EXPECT_EQ(s, L"4294967296");
@@ -56,7 +59,12 @@ TEST(GeoString, NumberTexts) {
 }
 
 TEST(GeoString, ReadingNumbers) {
-  struct Case { const wchar_t* text; int asInt; std::uint32_t asULong; double asDouble; } cases[] = {
+  struct Case {
+    const wchar_t* text;
+    int asInt;
+    std::uint32_t asULong;
+    double asDouble;
+  } cases[] = {
       {L"", 0, 0, 0.0},
       {L"  42abc", 42, 42, 42.0},
       {L"-12", -12, 4294967284u, -12.0},
@@ -100,11 +108,16 @@ TEST(GeoString, ConcatenationAndConversion) {
   EXPECT_EQ(Geo_string(L"MiXeD").toLower(), L"mixed");
   EXPECT_EQ(Geo_string(L"测量").toMultiByte(), "\xB2\xE2\xC1\xBF");
   EXPECT_EQ(Geo_string().toMultiByte(), "");
-  EXPECT_EQ(Geo_string(L"a\U0001F600").toMultiByte(), "a?");   // no GBK character
+  EXPECT_EQ(Geo_string(L"a\U0001F600").toMultiByte(), "a?");  // no GBK character
 }
 
 TEST(GeoString, Trimming) {
-  struct Case { const wchar_t* text; const wchar_t* left; const wchar_t* right; const wchar_t* both; } cases[] = {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* left;
+    const wchar_t* right;
+    const wchar_t* both;
+  } cases[] = {
       {L"  ab c \t", L"ab c \t", L"  ab c", L"ab c"},
       {L" \t ", L"", L"", L""},
       {L"", L"", L"", L""},
@@ -118,11 +131,15 @@ TEST(GeoString, Trimming) {
 }
 
 TEST(GeoString, Splitting) {
-  struct Case { const wchar_t* text; const wchar_t* separator; std::vector<const wchar_t*> fields; } cases[] = {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* separator;
+    std::vector<const wchar_t*> fields;
+  } cases[] = {
       {L"a,,b,", L",", {L"a", L"", L"b", L""}},
       {L"", L",", {L""}},
       {L"a::b", L"::", {L"a", L"b"}},
-      {L"abc", L"", {L"abc"}},   // an empty separator occurs nowhere
+      {L"abc", L"", {L"abc"}},  // an empty separator occurs nowhere
   };
   std::vector<Geo_string> out{Geo_string(L"stale")};
   for (const auto& c : cases) {
@@ -138,11 +155,11 @@ TEST(GeoString, Splitting) {
 }
 
 TEST(GeoSplitLines, DropsEmptyLines) {
-  struct Case { const wchar_t* text; std::vector<const wchar_t*> lines; } cases[] = {
-      {L"a\r\n\r\nb\r\n", {L"a", L"b"}},
-      {L"\r\n\n\r", {}},
-      {L"", {}},
-      {L"one", {L"one"}},
+  struct Case {
+    const wchar_t* text;
+    std::vector<const wchar_t*> lines;
+  } cases[] = {
+      {L"a\r\n\r\nb\r\n", {L"a", L"b"}}, {L"\r\n\n\r", {}}, {L"", {}}, {L"one", {L"one"}},
       {L"x\ny\rz", {L"x", L"y", L"z"}},
   };
   std::vector<Geo_string> lines{Geo_string(L"stale")};

@@ -26,7 +26,10 @@ TEST(GeoSync, LockIsReentrant) {
   lock.unlock();
   lock.unlock();
   std::atomic<bool> got{false};
-  std::thread([&] { std::lock_guard<Geo_Lock> g(lock); got = true; }).join();
+  std::thread([&] {
+    std::lock_guard<Geo_Lock> g(lock);
+    got = true;
+  }).join();
   EXPECT_TRUE(got);
 }
 
@@ -58,7 +61,10 @@ TEST(GeoSync, WaitForTimesOutAndWakesOnSet) {
   auto start = Clock::now();
   EXPECT_FALSE(event.waitFor(20));
   EXPECT_GE(msSince(start), 19);
-  std::thread setter([&] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); event.set(); });
+  std::thread setter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    event.set();
+  });
   start = Clock::now();
   EXPECT_TRUE(event.waitFor(5000));
   EXPECT_LT(msSince(start), 2000);
@@ -76,7 +82,7 @@ TEST(GeoSync, ThreadsRunWithAndWithoutHandle) {
   Geo_ThreadHandle handle;
   Geo_CreateThread(&handle, procedure, nullptr, 0, 0);
   EXPECT_EQ(Geo_JoinThread(handle), 7u);
-  Geo_CreateThread(nullptr, procedure, &detachedRan, -1, 256 * 1024);   // detached at once
+  Geo_CreateThread(nullptr, procedure, &detachedRan, -1, 256 * 1024);  // detached at once
   EXPECT_TRUE(detachedRan.waitFor(5000));
   EXPECT_EQ(runs.load(), 2);
 }
@@ -105,7 +111,10 @@ TEST(GeoBlockingQueue, PopTimesOutOrTakesAPushFromAnotherThread) {
   auto start = Clock::now();
   EXPECT_FALSE(queue.pop(value, 10));
   EXPECT_GE(msSince(start), 9);
-  std::thread producer([&] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); queue.push(42); });
+  std::thread producer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    queue.push(42);
+  });
   EXPECT_TRUE(queue.pop(value, 5000));
   EXPECT_EQ(value, 42);
   producer.join();

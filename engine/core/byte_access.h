@@ -23,13 +23,21 @@ namespace byte_access_detail {
 template <size_t Width>
 struct Unsigned;
 template <>
-struct Unsigned<1> { using type = uint8_t; };
+struct Unsigned<1> {
+  using type = uint8_t;
+};
 template <>
-struct Unsigned<2> { using type = uint16_t; };
+struct Unsigned<2> {
+  using type = uint16_t;
+};
 template <>
-struct Unsigned<4> { using type = uint32_t; };
+struct Unsigned<4> {
+  using type = uint32_t;
+};
 template <>
-struct Unsigned<8> { using type = uint64_t; };
+struct Unsigned<8> {
+  using type = uint64_t;
+};
 
 // The unsigned integer that carries the bits of a T.
 template <class T>
@@ -37,10 +45,14 @@ using BitsOf = typename Unsigned<sizeof(T)>::type;
 
 template <class U>
 constexpr U Swap(U bits) {
-  if constexpr (sizeof(U) == 1) return bits;
-  else if constexpr (sizeof(U) == 2) return __builtin_bswap16(bits);
-  else if constexpr (sizeof(U) == 4) return __builtin_bswap32(bits);
-  else return __builtin_bswap64(bits);
+  if constexpr (sizeof(U) == 1)
+    return bits;
+  else if constexpr (sizeof(U) == 2)
+    return __builtin_bswap16(bits);
+  else if constexpr (sizeof(U) == 4)
+    return __builtin_bswap32(bits);
+  else
+    return __builtin_bswap64(bits);
 }
 
 template <class T, std::endian Order>
@@ -80,7 +92,7 @@ inline void StoreLE(unsigned char* bytes, T value) {
 // nothing. Inline throughout: the geometry and node readers take every
 // coordinate through here.
 class ByteReader {
-public:
+ public:
   ByteReader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
   void SetBigEndian(bool big) { m_big = big; }
 
@@ -116,7 +128,7 @@ public:
   size_t Left() const { return m_size - m_offset; }
   size_t Offset() const { return m_offset; }
 
-private:
+ private:
   template <class T>
   bool Number(T& value) {
     const unsigned char* at = Take(sizeof(T));

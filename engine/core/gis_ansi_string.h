@@ -10,7 +10,7 @@
 namespace korvath_map {
 
 class Gis_AnsiString final : public Gis_Persistent<Gis_AnsiString, ITF_AnsiString> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_AnsiString";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_AnsiString", L"Gis_AnsiString"};
@@ -29,7 +29,7 @@ public:
   const char* Get() override { return m_text.c_str(); }
   uint32_t GetLength() override { return static_cast<uint32_t>(m_text.size()); }
 
-private:
+ private:
   std::string m_text;  // never holds a NUL byte
 };
 

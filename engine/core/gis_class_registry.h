@@ -17,7 +17,7 @@
 namespace korvath_map {
 
 class _ClassFactory {
-public:
+ public:
   // Slot 0: a new object in its default state, held only by *out; the
   // result is its reference count (1), or 0 with *out null when it could
   // not be made.
@@ -26,11 +26,11 @@ public:
   const wchar_t* ClassName() const { return m_className; }
   uint32_t Registered() const { return m_registered; }
 
-protected:
+ protected:
   explicit _ClassFactory(const wchar_t* className);
   ~_ClassFactory() = default;
 
-private:
+ private:
   const wchar_t* m_className;  // static text of the library
   uint32_t m_registered = 0;   // non-zero once registration succeeded
 };
@@ -61,7 +61,7 @@ Gis_ObjPtr<T> CreateObjectAs(const wchar_t* className, const wchar_t* name) {
 
 template <class T>
 class Gis_FactoryOf : public _ClassFactory {
-public:
+ public:
   Gis_FactoryOf() : _ClassFactory(T::kClassName) {}
 
   uint32_t CreateInstance(Gis_ObjPtr<ITF_Obj>* out) override {
@@ -76,10 +76,10 @@ public:
 }  // namespace korvath_map
 
 // Defines the named factory class of `Cls` and its one static instance.
-#define GIS_REGISTER_CLASS(Cls)                                          \
-  namespace korvath_map {                                                \
-  class _ClassFactory_##Cls final : public Gis_FactoryOf<Cls> {};        \
-  namespace {                                                            \
-  _ClassFactory_##Cls g_factoryOf_##Cls;                                 \
-  }                                                                      \
+#define GIS_REGISTER_CLASS(Cls)                                   \
+  namespace korvath_map {                                         \
+  class _ClassFactory_##Cls final : public Gis_FactoryOf<Cls> {}; \
+  namespace {                                                     \
+  _ClassFactory_##Cls g_factoryOf_##Cls;                          \
+  }                                                               \
   }

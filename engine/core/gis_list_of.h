@@ -22,7 +22,7 @@ namespace korvath_map {
 
 template <class Derived, class Base, class Element>
 class Gis_ListOf : public Base {
-public:
+ public:
   using In = typename Element::In;
   using Out = typename Element::Out;
 
@@ -55,13 +55,13 @@ public:
   }
   uint32_t GetCount() override { return static_cast<uint32_t>(m_items.size()); }
 
-protected:
+ protected:
   std::vector<typename Element::Value> m_items;
 };
 
 template <class Derived, class Itf, class Element>
 class Gis_PersistentListOf : public Gis_ListOf<Derived, Gis_Persistent<Derived, Itf>, Element> {
-public:
+ public:
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override {
     if (!stream) return 0;
     StreamSpan span(stream);

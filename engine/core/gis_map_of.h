@@ -23,7 +23,7 @@ namespace korvath_map {
 
 template <class Derived, class Base, class Key, class Element, class KeyList, class ValueList>
 class Gis_MapOf : public Base {
-public:
+ public:
   using KeyIn = typename Key::In;
   using KeyOut = typename Key::Out;
   using In = typename Element::In;
@@ -73,14 +73,14 @@ public:
   void Clear() override { m_entries.clear(); }
   uint32_t GetCount() override { return static_cast<uint32_t>(m_entries.size()); }
 
-protected:
+ protected:
   std::map<typename Key::Value, typename Element::Value> m_entries;
 };
 
 template <class Derived, class Itf, class Key, class Element, class KeyList, class ValueList>
 class Gis_PersistentMapOf
     : public Gis_MapOf<Derived, Gis_Persistent<Derived, Itf>, Key, Element, KeyList, ValueList> {
-public:
+ public:
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override {
     if (!stream) return 0;
     StreamSpan span(stream);

@@ -25,7 +25,8 @@ Gis_MemoryStream::~Gis_MemoryStream() { std::free(m_data); }
 
 bool Gis_MemoryStream::Grow(uint32_t size) {
   if (size > m_capacity) {
-    uint64_t wanted = std::max<uint64_t>(kGrowthStep, (size + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
+    uint64_t wanted =
+        std::max<uint64_t>(kGrowthStep, (size + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
     if (wanted > UINT32_MAX) return false;
     auto* grown = static_cast<unsigned char*>(std::realloc(m_data, wanted));
     if (!grown) return false;
@@ -87,7 +88,9 @@ int Gis_MemoryStream::Detach(void* buffer) {
   return 1;
 }
 
-int Gis_MemoryStream::SaveToFile(const char* path) { return SaveStreamFile(path, m_data, m_size) ? 1 : 0; }
+int Gis_MemoryStream::SaveToFile(const char* path) {
+  return SaveStreamFile(path, m_data, m_size) ? 1 : 0;
+}
 
 int Gis_MemoryStream::LoadFromFile(const char* path) {
   SetSize(0);

@@ -8,7 +8,7 @@
 namespace korvath_map {
 
 class Gis_MemoryStream final : public Gis_Stream<Gis_MemoryStream> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_MemoryStream";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_StreamX", L"Gis_Stream",
                                               L"Gis_MemoryStream"};
@@ -36,7 +36,7 @@ public:
 
   uint32_t Capacity() const { return m_capacity; }
 
-private:
+ private:
   bool Grow(uint32_t size);
   void Forget();
 

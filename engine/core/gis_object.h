@@ -18,7 +18,7 @@ namespace korvath_map {
 
 template <class Derived, class Itf>
 class Gis_Object : public Itf {
-public:
+ public:
   using Interface = Itf;
 
   // Slot 0 is reserved; reaching it means a caller's slot table is off.
@@ -45,13 +45,13 @@ public:
   }
   const wchar_t* GetClassName() override { return Derived::kClassName; }
 
-protected:
+ protected:
   Gis_Object() = default;
   Gis_Object(const Gis_Object&) = delete;  // Clone makes new objects
   Gis_Object& operator=(const Gis_Object&) = delete;
   ~Gis_Object() = default;
 
-private:
+ private:
   uint32_t m_refs = 0;
 };
 

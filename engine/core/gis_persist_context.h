@@ -16,7 +16,7 @@
 namespace korvath_map {
 
 class Gis_PersistContext {
-public:
+ public:
   Gis_PersistContext() = default;
   Gis_PersistContext(const Gis_PersistContext&) = delete;
   Gis_PersistContext& operator=(const Gis_PersistContext&) = delete;
@@ -32,7 +32,7 @@ public:
   // Load side: 1 when id (not 0) was free and now names the object, else 0.
   int RegisterObject(uint32_t id, ITF_Persist* object);
 
-private:
+ private:
   std::unordered_map<ITF_Persist*, uint32_t> m_ids;                 // save side
   std::vector<Gis_ObjPtr<ITF_Persist>> m_saved;                     // keeps the saved ones alive
   uint32_t m_nextId = 1;                                            // id of the next new object

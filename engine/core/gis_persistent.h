@@ -10,7 +10,7 @@ namespace korvath_map {
 
 template <class Derived, class Itf>
 class Gis_Persistent : public Gis_Object<Derived, Itf> {
-public:
+ public:
   uint32_t SaveObject(ITF_StreamX* stream, Gis_PersistContext* context) override {
     return SaveObjectRecord(this, stream, context);
   }
@@ -18,7 +18,7 @@ public:
     return SaveObjectWithFreshContext(this, stream);
   }
 
-protected:
+ protected:
   Gis_Persistent() = default;
   ~Gis_Persistent() = default;
 };

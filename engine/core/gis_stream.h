@@ -13,13 +13,15 @@ namespace korvath_map {
 
 template <class Derived>
 class Gis_Stream : public Gis_Object<Derived, ITF_StreamX> {
-public:
+ public:
   int IsEOF() override { return this->GetPosition() == this->GetSize(); }
   int IsBOF() override { return this->GetPosition() == 0; }
   uint32_t Read(void* buffer, uint32_t count) override { return this->ReadRaw(buffer, count); }
-  uint32_t Write(const void* buffer, uint32_t count) override { return this->WriteRaw(buffer, count); }
+  uint32_t Write(const void* buffer, uint32_t count) override {
+    return this->WriteRaw(buffer, count);
+  }
 
-protected:
+ protected:
   Gis_Stream() = default;
   ~Gis_Stream() = default;
 
@@ -28,10 +30,17 @@ protected:
   static uint32_t SeekWithin(uint32_t size, uint32_t& position, uint32_t offset, int origin) {
     uint32_t target;
     switch (origin) {
-      case kSeekBegin: target = offset; break;
-      case kSeekCurrent: target = position + offset; break;  // 32-bit sum: large offsets go back
-      case kSeekEnd: target = size - offset; break;
-      default: return 0;
+      case kSeekBegin:
+        target = offset;
+        break;
+      case kSeekCurrent:
+        target = position + offset;
+        break;  // 32-bit sum: large offsets go back
+      case kSeekEnd:
+        target = size - offset;
+        break;
+      default:
+        return 0;
     }
     if (target > size) return 0;
     position = target;
@@ -39,8 +48,8 @@ protected:
   }
 
   // ReadRaw from the `size` bytes at `data`, from `position` on.
-  static uint32_t ReadWithin(const unsigned char* data, uint32_t size, uint32_t& position, void* buffer,
-                             uint32_t count) {
+  static uint32_t ReadWithin(const unsigned char* data, uint32_t size, uint32_t& position,
+                             void* buffer, uint32_t count) {
     uint32_t n = std::min(count, size - position);
     if (n != 0) std::memcpy(buffer, data + position, n);
     position += n;

@@ -94,9 +94,13 @@ struct ObjectElement {
 };
 
 template <>
-inline const wchar_t* ObjectElement<ITF_Obj>::Name() { return L"ITF_Obj"; }
+inline const wchar_t* ObjectElement<ITF_Obj>::Name() {
+  return L"ITF_Obj";
+}
 template <>
-inline const wchar_t* ObjectElement<ITF_Persist>::Name() { return L"ITF_Persist"; }
+inline const wchar_t* ObjectElement<ITF_Persist>::Name() {
+  return L"ITF_Persist";
+}
 
 using ObjElement = ObjectElement<ITF_Obj>;
 

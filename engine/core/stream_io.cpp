@@ -43,8 +43,6 @@ uint32_t ByteWriter::WriteTo(ITF_StreamX* stream) const {
   return stream->WriteRaw(m_bytes.data(), static_cast<uint32_t>(m_bytes.size()));
 }
 
-uint32_t Remaining(ITF_StreamX* stream) {
-  return stream->GetSize() - stream->GetPosition();
-}
+uint32_t Remaining(ITF_StreamX* stream) { return stream->GetSize() - stream->GetPosition(); }
 
 }  // namespace korvath_map

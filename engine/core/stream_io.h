@@ -30,7 +30,7 @@ uint32_t Remaining(ITF_StreamX* stream);
 // Encodes little-endian values into memory so that one encoded geometry
 // reaches its stream in a single write (one growth of the stream at most).
 class ByteWriter {
-public:
+ public:
   explicit ByteWriter(size_t expected = 0) { m_bytes.reserve(expected); }
   void U8(uint8_t value) { m_bytes.push_back(value); }
   void U32(uint32_t value) { Append(value); }
@@ -39,7 +39,7 @@ public:
   uint32_t WriteTo(ITF_StreamX* stream) const;
   size_t Size() const { return m_bytes.size(); }
 
-private:
+ private:
   template <class T>
   void Append(T value) {
     size_t at = m_bytes.size();
@@ -52,11 +52,11 @@ private:
 
 // Measures what one save or load moved: the position difference.
 class StreamSpan {
-public:
+ public:
   explicit StreamSpan(ITF_StreamX* stream) : m_stream(stream), m_start(stream->GetPosition()) {}
   uint32_t Moved() const { return m_stream->GetPosition() - m_start; }
 
-private:
+ private:
   ITF_StreamX* m_stream;
   uint32_t m_start;
 };

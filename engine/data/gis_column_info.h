@@ -8,7 +8,7 @@
 namespace korvath_map {
 
 class Gis_ColumnInfo final : public Gis_Persistent<Gis_ColumnInfo, ITF_ColumnInfo> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_ColumnInfo";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_ColumnInfo", L"Gis_ColumnInfo"};
@@ -30,22 +30,28 @@ public:
   void SetMeasureCode(int32_t code) override { m_measureCode = code; }
   int32_t GetMeasureCode() override { return m_measureCode; }
   void SetReferenceScale(double scale) override { m_referenceScale = scale; }
-  void GetReferenceScale(double* out) override { if (out) *out = m_referenceScale; }
-  void SetExtraPair(double first, double second) override { m_extraFirst = first, m_extraSecond = second; }
+  void GetReferenceScale(double* out) override {
+    if (out) *out = m_referenceScale;
+  }
+  void SetExtraPair(double first, double second) override {
+    m_extraFirst = first, m_extraSecond = second;
+  }
   void GetExtraPair(double* first, double* second) override;
   void SetExtraValue(double value) override { m_extraValue = value; }
-  void GetExtraValue(double* out) override { if (out) *out = m_extraValue; }
+  void GetExtraValue(double* out) override {
+    if (out) *out = m_extraValue;
+  }
 
-private:
-  int32_t m_geometryKind = 0;          // 0: layer not usable
-  int32_t m_scaleMode = 0;             // < 0: layer not usable; 1: draw at the reference scale
-  int32_t m_measureCode = 0;           // map-unit code of the display transformation
-  double m_referenceScale = 2000.0;    // scale denominator
-  unsigned char m_reserved20[32] = {}; // kept, never read
+ private:
+  int32_t m_geometryKind = 0;           // 0: layer not usable
+  int32_t m_scaleMode = 0;              // < 0: layer not usable; 1: draw at the reference scale
+  int32_t m_measureCode = 0;            // map-unit code of the display transformation
+  double m_referenceScale = 2000.0;     // scale denominator
+  unsigned char m_reserved20[32] = {};  // kept, never read
   double m_extraValue = 0.01;
   double m_extraFirst = 0.0;
   double m_extraSecond = 0.0;
-  double m_reserved76 = 0.0;           // kept, never read
+  double m_reserved76 = 0.0;  // kept, never read
   int32_t m_reserved84 = 0;
   int32_t m_reserved88 = 0;
   double m_reserved92 = 0.0;

@@ -18,7 +18,8 @@ namespace korvath_map {
 
 Gis_Field::Gis_Field() : m_value(new Gis_FieldValue()) {}
 
-Gis_Field::Gis_Field(const wchar_t* name, int32_t type, int32_t userInt, uint8_t userFlag) : Gis_Field() {
+Gis_Field::Gis_Field(const wchar_t* name, int32_t type, int32_t userInt, uint8_t userFlag)
+    : Gis_Field() {
   std::wstring trimmed = TrimSpaces(name ? name : L"");
   if (trimmed.empty()) return;
   m_name = std::move(trimmed);
@@ -58,8 +59,10 @@ uint32_t Gis_Field::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   Gis_ObjPtr<ITF_Obj> loaded;
   LoadObject(stream, &loaded, nullptr);
   Gis_ObjPtr<ITF_FieldValue> value;
-  if (value.QueryFrom(loaded.get(), L"Gis_FieldValue")) m_value = value;
-  else m_value = new Gis_FieldValue();
+  if (value.QueryFrom(loaded.get(), L"Gis_FieldValue"))
+    m_value = value;
+  else
+    m_value = new Gis_FieldValue();
   return span.Moved();
 }
 

@@ -10,7 +10,7 @@
 namespace korvath_map {
 
 class Gis_Field final : public Gis_Persistent<Gis_Field, ITF_Field> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Field";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_Field", L"Gis_Field"};
@@ -32,7 +32,7 @@ public:
   int GetDefaultValue(ITF_FieldValue** out) override;
   int SetDefaultValue(ITF_FieldValue* value) override;
 
-private:
+ private:
   std::wstring m_name;
   int32_t m_userInt = 0;
   uint8_t m_userFlag = 0;

@@ -76,33 +76,45 @@ void Gis_FieldValue::SetType(int32_t type) {
 }
 
 int Gis_FieldValue::SetInteger(int value) {
-  if (m_type == kFieldInt16) StoreLE(m_slot, static_cast<int16_t>(static_cast<uint16_t>(value)));
-  else if (m_type == kFieldInt32) StoreLE(m_slot, static_cast<int32_t>(value));
-  else return 0;
+  if (m_type == kFieldInt16)
+    StoreLE(m_slot, static_cast<int16_t>(static_cast<uint16_t>(value)));
+  else if (m_type == kFieldInt32)
+    StoreLE(m_slot, static_cast<int32_t>(value));
+  else
+    return 0;
   return 1;
 }
 
 int Gis_FieldValue::GetInteger(int* out) {
   if (!out) return 0;
-  if (m_type == kFieldInt16) *out = LoadLE<int16_t>(m_slot);
-  else if (m_type == kFieldInt32) *out = LoadLE<int32_t>(m_slot);
-  else return 0;
+  if (m_type == kFieldInt16)
+    *out = LoadLE<int16_t>(m_slot);
+  else if (m_type == kFieldInt32)
+    *out = LoadLE<int32_t>(m_slot);
+  else
+    return 0;
   return 1;
 }
 
 int Gis_FieldValue::SetDouble(const double* value) {
   if (!value) return 0;
-  if (m_type == kFieldFloat) StoreLE(m_slot, static_cast<float>(*value));
-  else if (m_type == kFieldDouble) StoreLE(m_slot, *value);
-  else return 0;
+  if (m_type == kFieldFloat)
+    StoreLE(m_slot, static_cast<float>(*value));
+  else if (m_type == kFieldDouble)
+    StoreLE(m_slot, *value);
+  else
+    return 0;
   return 1;
 }
 
 int Gis_FieldValue::GetDouble(double* out) {
   if (!out) return 0;
-  if (m_type == kFieldFloat) *out = LoadLE<float>(m_slot);
-  else if (m_type == kFieldDouble) *out = LoadLE<double>(m_slot);
-  else return 0;
+  if (m_type == kFieldFloat)
+    *out = LoadLE<float>(m_slot);
+  else if (m_type == kFieldDouble)
+    *out = LoadLE<double>(m_slot);
+  else
+    return 0;
   return 1;
 }
 
@@ -122,10 +134,14 @@ const char* Gis_FieldValue::GetString() {
 std::string& Gis_FieldValue::ToString(std::string& out) {
   int i = 0;
   double d = 0;
-  if (GetInteger(&i)) out = IntToText(i);
-  else if (GetDouble(&d)) out = DoubleToText(d);
-  else if (const char* text = GetString()) out = text;
-  else out.clear();
+  if (GetInteger(&i))
+    out = IntToText(i);
+  else if (GetDouble(&d))
+    out = DoubleToText(d);
+  else if (const char* text = GetString())
+    out = text;
+  else
+    out.clear();
   return out;
 }
 

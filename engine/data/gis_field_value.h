@@ -9,7 +9,7 @@
 namespace korvath_map {
 
 class Gis_FieldValue final : public Gis_Persistent<Gis_FieldValue, ITF_FieldValue> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_FieldValue";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_FieldValue", L"Gis_FieldValue"};
@@ -32,7 +32,7 @@ public:
   std::string& ToString(std::string& out) override;
   void GetTextObject(ITF_AnsiString** out) override;
 
-private:
+ private:
   static bool HoldsBlock(int32_t type) { return type == kFieldText || type == kFieldBinary; }
 
   int32_t m_type = kFieldNone;

@@ -43,8 +43,10 @@ Gis_FieldValues::Gis_FieldValues(ITF_Fields* schema) {
     field.Adopt(raw);
     ITF_FieldValue* value = nullptr;
     Gis_ObjPtr<ITF_FieldValue> held;
-    if (field->GetDefaultValue(&value)) held.Adopt(value);
-    else held = new Gis_FieldValue();
+    if (field->GetDefaultValue(&value))
+      held.Adopt(value);
+    else
+      held = new Gis_FieldValue();
     held->SetType(field->GetType());
     m_values.push_back(held);
   }
@@ -128,10 +130,17 @@ std::string Gis_FieldValues::EscapeText(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -145,10 +154,14 @@ bool Gis_FieldValues::UnescapeText(const std::string& text, std::string& out) {
       continue;
     }
     char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (next == '\\') out += '\\';
-    else if (next == 'n') out += '\n';
-    else if (next == 'r') out += '\r';
-    else return false;
+    if (next == '\\')
+      out += '\\';
+    else if (next == 'n')
+      out += '\n';
+    else if (next == 'r')
+      out += '\r';
+    else
+      return false;
     ++i;
   }
   return true;
@@ -160,9 +173,12 @@ void Gis_FieldValues::ToText(ITF_FieldValues* list, std::string& out) {
   for (uint32_t i = 0; i < list->GetCount(); ++i) {
     int n = 0;
     double d = 0;
-    if (list->GetInteger(i, &n)) out += IntToText(n);
-    else if (list->GetDouble(i, &d)) out += DoubleToText(d);
-    else if (const char* text = list->GetString(i)) out += EscapeText(text);
+    if (list->GetInteger(i, &n))
+      out += IntToText(n);
+    else if (list->GetDouble(i, &d))
+      out += DoubleToText(d);
+    else if (const char* text = list->GetString(i))
+      out += EscapeText(text);
     out += '\n';
   }
 }

@@ -11,7 +11,7 @@
 namespace korvath_map {
 
 class Gis_FieldValues final : public Gis_Persistent<Gis_FieldValues, ITF_FieldValues> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_FieldValues";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_FieldValues", L"Gis_FieldValues"};
@@ -46,8 +46,10 @@ public:
   // text converted up to there in `out`.
   static bool UnescapeText(const std::string& text, std::string& out);
 
-private:
-  ITF_FieldValue* At(uint32_t index) { return index < m_values.size() ? m_values[index].get() : nullptr; }
+ private:
+  ITF_FieldValue* At(uint32_t index) {
+    return index < m_values.size() ? m_values[index].get() : nullptr;
+  }
 
   std::vector<Gis_ObjPtr<ITF_FieldValue>> m_values;  // each held with one reference
 };

@@ -79,7 +79,8 @@ int Gis_Fields::AddFieldObject(ITF_Field* field) {
   return 1;
 }
 
-int Gis_Fields::AddTypedField(const wchar_t* name, int32_t type, int32_t userInt, uint8_t userFlag) {
+int Gis_Fields::AddTypedField(const wchar_t* name, int32_t type, int32_t userInt,
+                              uint8_t userFlag) {
   Gis_ObjPtr<ITF_Field> field(new Gis_Field(name, type, userInt, userFlag));
   return AddFieldObject(field.get());
 }

@@ -9,7 +9,7 @@
 namespace korvath_map {
 
 class Gis_Fields final : public Gis_Persistent<Gis_Fields, ITF_Fields> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Fields";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_Fields", L"Gis_Fields"};
@@ -34,7 +34,7 @@ public:
   // a name already present; otherwise appends a copy of the field.
   int AddFieldObject(ITF_Field* field);
 
-private:
+ private:
   std::vector<Gis_ObjPtr<ITF_Field>> m_fields;  // each held with one reference
 };
 

@@ -65,7 +65,7 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
   if (path.empty() || path.size() > kMaxPath) return false;
   const std::string native = Geo_PathToNative(Geo_string(path));
   m_fd = readOnly ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC)
-                 : ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                  : ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (m_fd < 0) return false;
   struct stat st;
   bool ok = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -81,7 +81,8 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
     size = kHeadSize;
   } else if (ok) {
     ok = size >= kHeadSize && size <= UINT32_MAX &&
-         ::pread(m_fd, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize) && HeaderMatches(header) &&
+         ::pread(m_fd, header, kHeadSize, 0) == static_cast<ssize_t>(kHeadSize) &&
+         HeaderMatches(header) &&
          // A data length past the end of the file would let reads run off
          // the mapped view.
          LoadLE<uint32_t>(header + kLengthAt) <= size - kHeadSize;
@@ -247,8 +248,10 @@ uint32_t Gis_FileMapStream::LoadState(Gis_ObjPtr<ITF_StreamX> stream) {
   ReadWString(stream.get(), path);
   ReadU8(stream.get(), readOnly);
   ReadU32(stream.get(), position);
-  if (path.empty()) Close();
-  else if (Open(path, readOnly != 0)) Seek(position, kSeekBegin);
+  if (path.empty())
+    Close();
+  else if (Open(path, readOnly != 0))
+    Seek(position, kSeekBegin);
   return span.Moved();
 }
 

@@ -11,7 +11,7 @@
 namespace korvath_map {
 
 class Gis_FileMapStream final : public Gis_Stream<Gis_FileMapStream> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_FileMapStream";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_StreamX", L"Gis_Stream",
                                               L"Gis_FileStream", L"Gis_FileMapStream"};
@@ -46,15 +46,15 @@ public:
   uint32_t CopyTo(Gis_ObjPtr<ITF_StreamX> destination, uint32_t count) override;
 
   // Slots after ITF_StreamX, in this order.
-  virtual const wchar_t* GetPath();                            // slot 24: empty while closed
-  virtual int IsModified();                                    // slot 25: changed through another handle
-  virtual int RememberFileTime();                              // slot 26
-  virtual Gis_FileMapStream* Self();                           // slot 27: no reference added
-  virtual int Reopen();                                        // slot 28
+  virtual const wchar_t* GetPath();   // slot 24: empty while closed
+  virtual int IsModified();           // slot 25: changed through another handle
+  virtual int RememberFileTime();     // slot 26
+  virtual Gis_FileMapStream* Self();  // slot 27: no reference added
+  virtual int Reopen();               // slot 28
   virtual uint32_t LoadState(Gis_ObjPtr<ITF_StreamX> stream);  // slot 29: bytes consumed
   virtual uint32_t SaveState(Gis_ObjPtr<ITF_StreamX> stream);  // slot 30: bytes written
 
-private:
+ private:
   bool Open(const std::wstring& path, bool readOnly);
   void Close();
   bool Map(uint64_t size);
@@ -63,14 +63,14 @@ private:
   void StoreLength(uint32_t length);
   bool FileTime(timespec& out) const;
 
-  std::wstring m_path;                // empty while closed
+  std::wstring m_path;  // empty while closed
   bool m_readOnly = false;
-  uint64_t m_fileSize = 0;            // bytes, as last known
-  int m_fd = -1;                      // -1 while closed
-  unsigned char* m_view = nullptr;    // the whole file mapped, or null
-  uint32_t m_position = 0;            // offset into the data
-  uint32_t m_length = 0;              // copy of the data length in the header
-  timespec m_writeTime = {};          // last-write time remembered
+  uint64_t m_fileSize = 0;          // bytes, as last known
+  int m_fd = -1;                    // -1 while closed
+  unsigned char* m_view = nullptr;  // the whole file mapped, or null
+  uint32_t m_position = 0;          // offset into the data
+  uint32_t m_length = 0;            // copy of the data length in the header
+  timespec m_writeTime = {};        // last-write time remembered
 };
 
 }  // namespace korvath_map

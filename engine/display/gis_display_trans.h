@@ -13,7 +13,7 @@
 namespace korvath_map {
 
 class Gis_DisplayTrans final : public Gis_Persistent<Gis_DisplayTrans, ITF_DisplayTrans> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_DisplayTrans";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist",
                                               L"ITF_DisplayTrans", L"Gis_DisplayTrans"};
@@ -62,15 +62,15 @@ public:
   // A second text kept for the map's sake only; never persisted or read.
   int SetAltCoordSys(int32_t ignored, const char* text);
 
-private:
+ private:
   // The persisted view, in record order.
   struct View {
-    double f = 1.0;                   // device pixels per map unit
-    double cx = 0.0, cy = 0.0;        // map point at the middle of the frame
-    RECT frame = {0, 0, 800, 600};    // device rectangle
-    int32_t units = kUnitsDegree;     // map-units code
-    int32_t dpiX = 96, dpiY = 96;     // only dpiX enters any computation
-    double referenceScale = 0.0;      // symbol sizes are nominal at 1:this; 0 none
+    double f = 1.0;                 // device pixels per map unit
+    double cx = 0.0, cy = 0.0;      // map point at the middle of the frame
+    RECT frame = {0, 0, 800, 600};  // device rectangle
+    int32_t units = kUnitsDegree;   // map-units code
+    int32_t dpiX = 96, dpiY = 96;   // only dpiX enters any computation
+    double referenceScale = 0.0;    // symbol sizes are nominal at 1:this; 0 none
   };
 
   // Whether the view can be drawn through: a known map-units code and a
@@ -79,10 +79,10 @@ private:
   void Fire();
 
   View m_view;
-  std::string m_coordSys = kDefaultCoordSys;  // ANSI code page
-  std::string m_altCoordSys;                  // ANSI code page, not persisted
-  double m_minScale = 50.0;                   // smallest denominator allowed; not persisted
-  DisplayChangeCallback m_callback = nullptr; // lives as long as the object
+  std::string m_coordSys = kDefaultCoordSys;   // ANSI code page
+  std::string m_altCoordSys;                   // ANSI code page, not persisted
+  double m_minScale = 50.0;                    // smallest denominator allowed; not persisted
+  DisplayChangeCallback m_callback = nullptr;  // lives as long as the object
 };
 
 // Conversions of points held as two doubles, for the drawing functions that

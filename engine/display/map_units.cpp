@@ -15,15 +15,15 @@ struct UnitLength {
 };
 
 constexpr UnitLength kUnitLengths[] = {
-    {111320.69507081911, 4382704.530347209},   // degree (of the equator)
-    {1.0, 39.37007874015748},                  // metre
-    {1000.0, 39370.07874015748},               // kilometre
-    {0.01, 0.3937007874015748},                // centimetre
-    {0.001, 0.03937007874015748},              // millimetre
-    {1609.344, 63360.0},                       // mile
-    {1852.0, 72913.38582677166},               // nautical mile
-    {0.0254, 1.0},                             // inch
-    {0.3048, 12.0},                            // foot
+    {111320.69507081911, 4382704.530347209},  // degree (of the equator)
+    {1.0, 39.37007874015748},                 // metre
+    {1000.0, 39370.07874015748},              // kilometre
+    {0.01, 0.3937007874015748},               // centimetre
+    {0.001, 0.03937007874015748},             // millimetre
+    {1609.344, 63360.0},                      // mile
+    {1852.0, 72913.38582677166},              // nautical mile
+    {0.0254, 1.0},                            // inch
+    {0.3048, 12.0},                           // foot
 };
 
 static_assert(sizeof kUnitLengths / sizeof kUnitLengths[0] == kUnitsFoot + 1);

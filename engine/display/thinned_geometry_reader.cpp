@@ -14,9 +14,9 @@ namespace {
 
 constexpr uint32_t kTypeBytes = 4;
 constexpr uint32_t kCountBytes = 4;
-constexpr uint32_t kVertexBytes = 25;     // x, y, z f64 and a flag byte
-constexpr uint32_t kFlagOffset = 24;      // of the flag within a vertex
-constexpr double kThinningPixels = 0.9;   // what a drawn line may move by
+constexpr uint32_t kVertexBytes = 25;    // x, y, z f64 and a flag byte
+constexpr uint32_t kFlagOffset = 24;     // of the flag within a vertex
+constexpr double kThinningPixels = 0.9;  // what a drawn line may move by
 
 // Puts the stream back and answers 0: a record the stream cannot hold.
 uint32_t Refuse(ITF_StreamX* stream, uint32_t start) {
@@ -72,7 +72,8 @@ uint32_t ReadThinnedMembers(ITF_StreamX* stream, Holder* holder, int (Holder::*a
     return Refuse(stream, start);
   for (uint32_t i = 0; i < count; ++i) {
     Gis_ObjPtr<Member> member(new (std::nothrow) MemberClass());
-    if (!member || ReadThinnedVertices(stream, member.get(), trans) == 0) return Refuse(stream, start);
+    if (!member || ReadThinnedVertices(stream, member.get(), trans) == 0)
+      return Refuse(stream, start);
     (holder->*add)(member.get());
   }
   return span.Moved();
@@ -88,9 +89,11 @@ uint32_t ReadThinnedBody(ITF_StreamX* stream, ITF_Geometry* made, ITF_DisplayTra
   if (path.QueryFrom(made, L"ITF_Path")) return ReadThinnedVertices(stream, path.get(), trans);
   if (ring.QueryFrom(made, L"ITF_Ring")) return ReadThinnedVertices(stream, ring.get(), trans);
   if (polyline.QueryFrom(made, L"ITF_Polyline"))
-    return ReadThinnedMembers<ITF_Path, Gis_Path>(stream, polyline.get(), &ITF_Polyline::AddPart, trans);
+    return ReadThinnedMembers<ITF_Path, Gis_Path>(stream, polyline.get(), &ITF_Polyline::AddPart,
+                                                  trans);
   if (polygon.QueryFrom(made, L"ITF_Polygon"))
-    return ReadThinnedMembers<ITF_Ring, Gis_Ring>(stream, polygon.get(), &ITF_Polygon::AddRing, trans);
+    return ReadThinnedMembers<ITF_Ring, Gis_Ring>(stream, polygon.get(), &ITF_Polygon::AddRing,
+                                                  trans);
   return 0;
 }
 
@@ -107,7 +110,8 @@ double ThinningTolerance(ITF_DisplayTrans* trans) {
   trans->GetVisibleExtent(&visible);
   trans->GetDeviceFrame(&frame);
   if (frame.right == frame.left) return std::numeric_limits<double>::infinity();
-  return kThinningPixels * (visible.right - visible.left) / (static_cast<double>(frame.right) - frame.left);
+  return kThinningPixels * (visible.right - visible.left) /
+         (static_cast<double>(frame.right) - frame.left);
 }
 
 uint32_t GeometryFromStreamThinned(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Geometry>& out,

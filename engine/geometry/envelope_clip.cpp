@@ -19,8 +19,8 @@ constexpr double kFullTurn = 6.283185307179586;
 // is bounded instead of trusting it to end.
 constexpr int kMaxClipSteps = 16;
 
-Gis_PointXYZ NewCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2, const Gis_EnvelopeRect* envelope,
-                         int edge) {
+Gis_PointXYZ NewCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2,
+                         const Gis_EnvelopeRect* envelope, int edge) {
   Gis_PointXYZ x{0, 0, 0};
   ClipEdgeCrossing(p1, p2, envelope, edge, &x.x, &x.y);
   return x;
@@ -30,15 +30,19 @@ Gis_PointXYZ NewCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2, const G
 
 int ClipOutcode(const Gis_PointXYZ& p, const Gis_EnvelopeRect* e) {
   int code = 0;
-  if (p.x < e->left) code |= kClipLeft;
-  else if (p.x > e->right) code |= kClipRight;
-  if (p.y < e->bottom) code |= kClipBottom;
-  else if (p.y > e->top) code |= kClipTop;
+  if (p.x < e->left)
+    code |= kClipLeft;
+  else if (p.x > e->right)
+    code |= kClipRight;
+  if (p.y < e->bottom)
+    code |= kClipBottom;
+  else if (p.y > e->top)
+    code |= kClipTop;
   return code;
 }
 
-void ClipEdgeCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2, const Gis_EnvelopeRect* e, int edge,
-                      double* x, double* y) {
+void ClipEdgeCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2, const Gis_EnvelopeRect* e,
+                      int edge, double* x, double* y) {
   if (edge == kClipLeft || edge == kClipRight) {
     double at = edge == kClipLeft ? e->left : e->right;
     *x = at;
@@ -50,7 +54,8 @@ void ClipEdgeCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2, const Gis_
   }
 }
 
-int ClipSegmentToEnvelope(const Gis_EnvelopeRect* e, Gis_PointXYZ* start, Gis_PointXYZ* end, uint8_t* endMoved) {
+int ClipSegmentToEnvelope(const Gis_EnvelopeRect* e, Gis_PointXYZ* start, Gis_PointXYZ* end,
+                          uint8_t* endMoved) {
   *endMoved = 0;
   int c1 = ClipOutcode(*start, e);
   int c2 = ClipOutcode(*end, e);
@@ -58,7 +63,10 @@ int ClipSegmentToEnvelope(const Gis_EnvelopeRect* e, Gis_PointXYZ* start, Gis_Po
     if ((c1 | c2) == 0) return 1;
     if (c1 & c2) return 0;
     const int c = c1 ? c1 : c2;
-    const int edge = c & kClipLeft ? kClipLeft : c & kClipRight ? kClipRight : c & kClipBottom ? kClipBottom : kClipTop;
+    const int edge = c & kClipLeft     ? kClipLeft
+                     : c & kClipRight  ? kClipRight
+                     : c & kClipBottom ? kClipBottom
+                                       : kClipTop;
     double x, y;
     ClipEdgeCrossing(*start, *end, e, edge, &x, &y);
     if (c == c1) {
@@ -73,7 +81,8 @@ int ClipSegmentToEnvelope(const Gis_EnvelopeRect* e, Gis_PointXYZ* start, Gis_Po
   return 0;
 }
 
-int ClipPointsToEdge(const ClipPointList& in, ClipPointList& out, const Gis_EnvelopeRect* e, int edge) {
+int ClipPointsToEdge(const ClipPointList& in, ClipPointList& out, const Gis_EnvelopeRect* e,
+                     int edge) {
   if (in.empty()) return 1;
   for (size_t i = 1; i < in.size(); ++i) {
     const Gis_PointXYZ& prev = in[i - 1];
@@ -133,7 +142,8 @@ int ClipPolylineToEnvelope(const ClipPointList& in, ClipRunList& runs, const Gis
   return 1;
 }
 
-uint32_t ReadPathPointsFiltered(Gis_ObjPtr<ITF_StreamX> stream, uint32_t n, double tolerance, ClipPointList& out) {
+uint32_t ReadPathPointsFiltered(Gis_ObjPtr<ITF_StreamX> stream, uint32_t n, double tolerance,
+                                ClipPointList& out) {
   if (!stream || n == 0) return 0;
   const uint32_t before = stream->GetPosition();
   // One buffer for every vertex: a read cut short keeps the bytes of the

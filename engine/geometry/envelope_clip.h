@@ -25,8 +25,8 @@ int ClipOutcode(const Gis_PointXYZ& point, const Gis_EnvelopeRect* envelope);
 
 // The edge line's crossing with the segment p1 -> p2 (on different sides
 // of it); x and y only, z is left to the caller.
-void ClipEdgeCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2, const Gis_EnvelopeRect* envelope,
-                      int edge, double* x, double* y);
+void ClipEdgeCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2,
+                      const Gis_EnvelopeRect* envelope, int edge, double* x, double* y);
 
 // Cohen-Sutherland: 1 with the two points moved onto the visible part (a
 // moved point keeps its z), *endMoved 1 when the end was moved; 0 when no
@@ -36,17 +36,20 @@ int ClipSegmentToEnvelope(const Gis_EnvelopeRect* envelope, Gis_PointXYZ* start,
 
 // One Sutherland-Hodgman stage of a closed list against one edge, appended
 // to `out`: 1.
-int ClipPointsToEdge(const ClipPointList& in, ClipPointList& out, const Gis_EnvelopeRect* envelope, int edge);
+int ClipPointsToEdge(const ClipPointList& in, ClipPointList& out, const Gis_EnvelopeRect* envelope,
+                     int edge);
 
 // A closed list clipped to the envelope, appended to `out` (passed empty):
 // 1, or 0 with `out` empty when nothing remains (left untouched below 3
 // input points).
-int ClipPolygonToEnvelope(const ClipPointList& in, ClipPointList& out, const Gis_EnvelopeRect* envelope);
+int ClipPolygonToEnvelope(const ClipPointList& in, ClipPointList& out,
+                          const Gis_EnvelopeRect* envelope);
 
 // The visible runs of an open list, each from where the line enters (or a
 // visible first point) to where it leaves (or the last point), appended
 // to `runs`: 1; 0 below 2 points.
-int ClipPolylineToEnvelope(const ClipPointList& in, ClipRunList& runs, const Gis_EnvelopeRect* envelope);
+int ClipPolylineToEnvelope(const ClipPointList& in, ClipRunList& runs,
+                           const Gis_EnvelopeRect* envelope);
 
 // Reads n path vertices (24-byte point, 1-byte flag each) and appends the
 // first, the last and those between where the direction from the last

@@ -24,11 +24,12 @@ void EnvelopeNormalize(Gis_EnvelopeRect* r) {
   if (r->bottom > r->top) std::swap(r->top, r->bottom);
 }
 
-int EnvelopeIntersection(Gis_EnvelopeRect* out, const Gis_EnvelopeRect* a, const Gis_EnvelopeRect* b) {
+int EnvelopeIntersection(Gis_EnvelopeRect* out, const Gis_EnvelopeRect* a,
+                         const Gis_EnvelopeRect* b) {
   *out = Gis_EnvelopeRect{0, 0, 0, 0};
   if (!EnvelopeIntersects(a, b)) return 0;
-  *out = Gis_EnvelopeRect{std::max(a->left, b->left), std::min(a->top, b->top), std::min(a->right, b->right),
-                          std::max(a->bottom, b->bottom)};
+  *out = Gis_EnvelopeRect{std::max(a->left, b->left), std::min(a->top, b->top),
+                          std::min(a->right, b->right), std::max(a->bottom, b->bottom)};
   return 1;
 }
 

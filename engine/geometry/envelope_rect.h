@@ -18,7 +18,8 @@ int EnvelopeContainsXY(const double* x, const double* y, const Gis_EnvelopeRect*
 // Swaps left/right and top/bottom where they are inverted.
 void EnvelopeNormalize(Gis_EnvelopeRect* r);
 // out = the common part of a and b and 1; all zero and 0 when they do not meet.
-int EnvelopeIntersection(Gis_EnvelopeRect* out, const Gis_EnvelopeRect* a, const Gis_EnvelopeRect* b);
+int EnvelopeIntersection(Gis_EnvelopeRect* out, const Gis_EnvelopeRect* a,
+                         const Gis_EnvelopeRect* b);
 // When a contains b: appends up to four strips (left, top, bottom, right)
 // that cover a minus b without overlapping, and gives 1; otherwise 0.
 int EnvelopeDifference(std::vector<Gis_EnvelopeRect>* list, const Gis_EnvelopeRect* a,
@@ -26,10 +27,14 @@ int EnvelopeDifference(std::vector<Gis_EnvelopeRect>* list, const Gis_EnvelopeRe
 
 // Grows r to take in (x, y), with the rule every geometry's envelope uses.
 inline void EnvelopeExtend(Gis_EnvelopeRect& r, double x, double y) {
-  if (x < r.left) r.left = x;
-  else if (x > r.right) r.right = x;
-  if (y < r.bottom) r.bottom = y;
-  else if (y > r.top) r.top = y;
+  if (x < r.left)
+    r.left = x;
+  else if (x > r.right)
+    r.right = x;
+  if (y < r.bottom)
+    r.bottom = y;
+  else if (y > r.top)
+    r.top = y;
 }
 
 }  // namespace korvath_map

@@ -87,7 +87,8 @@ double GcjSeriesSine(double x) {
 int WgsToGcj(int32_t longitude, int32_t latitude, int32_t* gcjLongitude, int32_t* gcjLatitude) {
   const double lambda = longitude * kGcjDegreesPerUnit;
   const double phi = latitude * kGcjDegreesPerUnit;
-  if (lambda < kMinLongitude || lambda > kMaxLongitude || phi < kMinLatitude || phi > kMaxLatitude) {
+  if (lambda < kMinLongitude || lambda > kMaxLongitude || phi < kMinLatitude ||
+      phi > kMaxLatitude) {
     if (gcjLongitude) *gcjLongitude = 0;
     if (gcjLatitude) *gcjLatitude = 0;
     return kGcjOutOfBounds;

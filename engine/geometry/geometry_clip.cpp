@@ -7,7 +7,8 @@ namespace korvath_map {
 
 namespace {
 
-int ClipPolylineGeometry(ITF_Polyline* in, Gis_ObjPtr<ITF_Geometry>& out, const Gis_EnvelopeRect* envelope) {
+int ClipPolylineGeometry(ITF_Polyline* in, Gis_ObjPtr<ITF_Geometry>& out,
+                         const Gis_EnvelopeRect* envelope) {
   auto clipped = CreateObjectAs<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
   if (!clipped) return 0;
   for (uint32_t i = 0; i < in->GetPartCount(); ++i) {
@@ -23,7 +24,8 @@ int ClipPolylineGeometry(ITF_Polyline* in, Gis_ObjPtr<ITF_Geometry>& out, const 
   return 1;
 }
 
-int ClipPolygonGeometry(ITF_Polygon* in, Gis_ObjPtr<ITF_Geometry>& out, const Gis_EnvelopeRect* envelope) {
+int ClipPolygonGeometry(ITF_Polygon* in, Gis_ObjPtr<ITF_Geometry>& out,
+                        const Gis_EnvelopeRect* envelope) {
   auto clipped = CreateObjectAs<ITF_Polygon>(L"Gis_Polygon", L"ITF_Polygon");
   if (!clipped) return 0;
   for (uint32_t i = 0; i < in->GetRingCount(); ++i) {
@@ -48,11 +50,15 @@ int ClipGeometryToEnvelope(Gis_ObjPtr<ITF_Geometry> geometry, Gis_ObjPtr<ITF_Geo
   const int32_t type = geometry->GetGeometryType();
   if (type == kGeometryPolyline) {
     Gis_ObjPtr<ITF_Polyline> line;
-    return line.QueryFrom(geometry.get(), L"ITF_Polyline") ? ClipPolylineGeometry(line.get(), out, envelope) : 0;
+    return line.QueryFrom(geometry.get(), L"ITF_Polyline")
+               ? ClipPolylineGeometry(line.get(), out, envelope)
+               : 0;
   }
   if (type == kGeometryPolygon) {
     Gis_ObjPtr<ITF_Polygon> area;
-    return area.QueryFrom(geometry.get(), L"ITF_Polygon") ? ClipPolygonGeometry(area.get(), out, envelope) : 0;
+    return area.QueryFrom(geometry.get(), L"ITF_Polygon")
+               ? ClipPolygonGeometry(area.get(), out, envelope)
+               : 0;
   }
   return 0;
 }
@@ -73,7 +79,8 @@ int ClipPathToEnvelope(Gis_ObjPtr<ITF_Path> path, std::vector<Gis_ObjPtr<ITF_Pat
   return 1;
 }
 
-Gis_ObjPtr<ITF_Ring> ClipRingToEdge(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope, int edge) {
+Gis_ObjPtr<ITF_Ring> ClipRingToEdge(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope,
+                                    int edge) {
   auto cut = CreateObjectAs<ITF_Ring>(L"Gis_Ring", L"ITF_Ring");
   if (!cut || !ring) return cut;
   const uint32_t n = ring->GetPointCount();
@@ -102,7 +109,8 @@ Gis_ObjPtr<ITF_Ring> ClipRingToEdge(Gis_ObjPtr<ITF_Ring> ring, const Gis_Envelop
   return cut;
 }
 
-Gis_ObjPtr<ITF_Ring> ClipRingToEnvelope(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope) {
+Gis_ObjPtr<ITF_Ring> ClipRingToEnvelope(Gis_ObjPtr<ITF_Ring> ring,
+                                        const Gis_EnvelopeRect* envelope) {
   Gis_ObjPtr<ITF_Ring> cut = ring;
   for (int edge : {kClipLeft, kClipTop, kClipRight, kClipBottom}) {
     cut = ClipRingToEdge(cut, envelope, edge);

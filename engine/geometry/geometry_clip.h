@@ -21,7 +21,9 @@ int ClipPathToEnvelope(Gis_ObjPtr<ITF_Path> path, std::vector<Gis_ObjPtr<ITF_Pat
 
 // A closed ring clipped to one edge, or to all four (left, top, right,
 // bottom): a new ring, closed, or empty when nothing of it is inside.
-Gis_ObjPtr<ITF_Ring> ClipRingToEdge(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope, int edge);
-Gis_ObjPtr<ITF_Ring> ClipRingToEnvelope(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope);
+Gis_ObjPtr<ITF_Ring> ClipRingToEdge(Gis_ObjPtr<ITF_Ring> ring, const Gis_EnvelopeRect* envelope,
+                                    int edge);
+Gis_ObjPtr<ITF_Ring> ClipRingToEnvelope(Gis_ObjPtr<ITF_Ring> ring,
+                                        const Gis_EnvelopeRect* envelope);
 
 }  // namespace korvath_map

@@ -40,12 +40,14 @@ namespace {
 constexpr uint32_t kPointBytes = 24;   // x, y, z
 constexpr uint32_t kVertexBytes = 25;  // x, y, z, flag
 constexpr uint32_t kCountBytes = 4;
-constexpr uint32_t kFixedBodyBytes[10] = {0, 24, 0, 0, 0, 0, 0, 32, 32, 32};  // by type; 0: variable
+constexpr uint32_t kFixedBodyBytes[10] = {0, 24, 0,  0,  0,
+                                          0, 0,  32, 32, 32};  // by type; 0: variable
 constexpr size_t kMaxFixedBodyBytes = 32;
 
 // A whole value list of `count` elements of `width` bytes from the
 // stream in one read, after checking that the stream still holds it.
-bool ReadBlock(ITF_StreamX* stream, uint32_t count, uint32_t width, std::vector<unsigned char>& block) {
+bool ReadBlock(ITF_StreamX* stream, uint32_t count, uint32_t width,
+               std::vector<unsigned char>& block) {
   uint64_t bytes = static_cast<uint64_t>(count) * width;
   if (bytes > Remaining(stream)) return false;
   block.resize(static_cast<size_t>(bytes));
@@ -86,7 +88,8 @@ void EncodeMemberVertices(ByteWriter& out, Member* member) {
 template <class Member>
 uint32_t SaveMembersBody(ITF_StreamX* stream, const std::vector<Gis_ObjPtr<Member>>& members) {
   size_t expected = kCountBytes;
-  for (const auto& member : members) expected += kCountBytes + size_t{kVertexBytes} * member->GetPointCount();
+  for (const auto& member : members)
+    expected += kCountBytes + size_t{kVertexBytes} * member->GetPointCount();
   ByteWriter out(expected);
   out.U32(static_cast<uint32_t>(members.size()));
   for (const auto& member : members) EncodeMemberVertices(out, member.get());
@@ -100,7 +103,8 @@ uint32_t LoadMembersBody(ITF_StreamX* stream, std::vector<Gis_ObjPtr<Member>>& i
   uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   // Every member body holds at least its count.
-  if (!ReadU32(stream, count) || uint64_t{count} * kCountBytes > Remaining(stream)) return Refuse(stream, start);
+  if (!ReadU32(stream, count) || uint64_t{count} * kCountBytes > Remaining(stream))
+    return Refuse(stream, start);
   std::vector<Gis_ObjPtr<Member>> members;
   members.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -144,7 +148,8 @@ uint32_t LoadPointsBody(ITF_StreamX* stream, std::vector<Gis_PointXYZ>& into) {
   uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kPointBytes, block)) return Refuse(stream, start);
+  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kPointBytes, block))
+    return Refuse(stream, start);
   ByteReader in(block.data(), block.size());
   std::vector<Gis_PointXYZ> points(count);
   for (Gis_PointXYZ& p : points) {
@@ -169,7 +174,8 @@ uint32_t LoadVerticesBody(ITF_StreamX* stream, std::vector<Gis_Vertex>& into) {
   uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kVertexBytes, block)) return Refuse(stream, start);
+  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kVertexBytes, block))
+    return Refuse(stream, start);
   ByteReader in(block.data(), block.size());
   std::vector<Gis_Vertex> vertices(count);
   for (Gis_Vertex& v : vertices) {

@@ -96,7 +96,8 @@ void PutPolygon(ByteWriter& out, ITF_Ring* ring) {
 
 // Polyline and polygon share the walk over their members.
 template <class Multi, class Member, class Put>
-void PutMembers(ByteWriter& out, Multi* multi, uint32_t count, int (Multi::*get)(Member**, uint32_t), Put put) {
+void PutMembers(ByteWriter& out, Multi* multi, uint32_t count,
+                int (Multi::*get)(Member**, uint32_t), Put put) {
   out.U32(count);
   for (uint32_t i = 0; i < count; ++i) {
     Member* raw = nullptr;
@@ -153,8 +154,8 @@ bool Encode(ITF_Geometry* geometry, ByteWriter& out) {
 // --- reading ---
 
 struct WkbHeader {
-  uint32_t type;      // low byte of the type word
-  uint32_t xyBytes;   // 16, or 24 with z
+  uint32_t type;     // low byte of the type word
+  uint32_t xyBytes;  // 16, or 24 with z
 };
 
 // Reads a header and leaves `in` in its byte order.
@@ -228,7 +229,8 @@ template <class Member, class Multi, class Add, class Read>
 bool ReadMembers(ByteReader& in, Multi& multi, Add add, Read read) {
   WkbHeader header{};
   uint32_t count = 0;
-  if (!ReadHeader(in, header) || !in.U32(count) || !in.Holds(count, kHeaderBytes + kCountBytes)) return false;
+  if (!ReadHeader(in, header) || !in.U32(count) || !in.Holds(count, kHeaderBytes + kCountBytes))
+    return false;
   for (uint32_t i = 0; i < count; ++i)
     if (!ReadOne<Member>(in, multi, add, read)) return false;
   return true;
@@ -251,17 +253,20 @@ ITF_Geometry* Decode(ByteReader& in, uint32_t wkbType) {
     case kWkbMultiLineString: {
       Gis_ObjPtr<Gis_Polyline> line(new (std::nothrow) Gis_Polyline());
       if (!line) return nullptr;
-      return Keep(line, wkbType == kWkbLineString
-                            ? ReadOne<Gis_Path>(in, *line.get(), &Gis_Polyline::AddPart, ReadLineString)
-                            : ReadMembers<Gis_Path>(in, *line.get(), &Gis_Polyline::AddPart, ReadLineString));
+      return Keep(
+          line,
+          wkbType == kWkbLineString
+              ? ReadOne<Gis_Path>(in, *line.get(), &Gis_Polyline::AddPart, ReadLineString)
+              : ReadMembers<Gis_Path>(in, *line.get(), &Gis_Polyline::AddPart, ReadLineString));
     }
     case kWkbPolygon:
     case kWkbMultiPolygon: {
       Gis_ObjPtr<Gis_Polygon> area(new (std::nothrow) Gis_Polygon());
       if (!area) return nullptr;
-      return Keep(area, wkbType == kWkbPolygon
-                            ? ReadOne<Gis_Ring>(in, *area.get(), &Gis_Polygon::AddRing, ReadPolygon)
-                            : ReadMembers<Gis_Ring>(in, *area.get(), &Gis_Polygon::AddRing, ReadPolygon));
+      return Keep(area,
+                  wkbType == kWkbPolygon
+                      ? ReadOne<Gis_Ring>(in, *area.get(), &Gis_Polygon::AddRing, ReadPolygon)
+                      : ReadMembers<Gis_Ring>(in, *area.get(), &Gis_Polygon::AddRing, ReadPolygon));
     }
     default:
       return nullptr;

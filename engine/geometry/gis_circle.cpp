@@ -27,7 +27,8 @@ uint32_t Gis_Circle::Load(ITF_StreamX* stream, Gis_PersistContext*) {
 
 int Gis_Circle::GetEnvelope(Gis_EnvelopeRect* out) {
   if (!out) return 0;
-  *out = {m_center.x - m_radius, m_center.y + m_radius, m_center.x + m_radius, m_center.y - m_radius};
+  *out = {m_center.x - m_radius, m_center.y + m_radius, m_center.x + m_radius,
+          m_center.y - m_radius};
   return 1;
 }
 
@@ -37,7 +38,8 @@ int Gis_Circle::IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t) {
   if (!envelope) return 0;
   const Gis_EnvelopeRect& e = *envelope;
   if (EnvelopeContainsXY(&m_center.x, &m_center.y, envelope)) return 1;
-  const double corners[4][2] = {{e.left, e.top}, {e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}};
+  const double corners[4][2] = {
+      {e.left, e.top}, {e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}};
   for (const auto& c : corners) {
     double dx = m_center.x - c[0];
     double dy = m_center.y - c[1];

@@ -8,7 +8,7 @@
 namespace korvath_map {
 
 class Gis_Circle final : public Gis_Geometry<Gis_Circle, ITF_Circle> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Circle";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Circle", L"Gis_Circle");
 
@@ -31,7 +31,7 @@ public:
   void GetArea(double* out) override;
   void GetPerimeter(double* out) override;
 
-private:
+ private:
   Gis_PointXYZ m_center{0, 0, 0};
   double m_radius = 0;
 };

@@ -9,7 +9,7 @@
 namespace korvath_map {
 
 class Gis_Ellipse final : public Gis_RectShapeOf<Gis_Ellipse, ITF_Ellipse> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Ellipse";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Ellipse", L"Gis_Ellipse");
 

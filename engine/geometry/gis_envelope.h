@@ -7,7 +7,7 @@
 namespace korvath_map {
 
 class Gis_Envelope final : public Gis_RectShapeOf<Gis_Envelope, ITF_Envelope> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Envelope";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Envelope", L"Gis_Envelope");
 

@@ -13,7 +13,7 @@ namespace korvath_map {
 // The names a geometry answers, in the order of test: the persistence
 // names, the geometry names, then its interface and class name.
 #define GIS_GEOMETRY_NAMES(Itf, Cls) \
-  {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist", L"ITF_Geometry", L"Gis_Geometry", Itf, Cls}
+  { L"ITF_Obj", L"ITF_Persist", L"Gis_Persist", L"ITF_Geometry", L"Gis_Geometry", Itf, Cls }
 
 // A vertex of a path or ring: the point and a flag byte the engine carries
 // but never interprets.
@@ -24,7 +24,7 @@ struct Gis_Vertex {
 
 template <class Derived, class Itf>
 class Gis_Geometry : public Gis_Persistent<Derived, Itf> {
-public:
+ public:
   int GetDimension() override { return 2; }
   int ReservedQuery() override { return 0; }
 
@@ -34,7 +34,7 @@ public:
     return HandOut(static_cast<Derived*>(this)->Copy(), out);
   }
 
-protected:
+ protected:
   Gis_Geometry() = default;
   ~Gis_Geometry() = default;
 };

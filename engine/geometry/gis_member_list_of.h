@@ -14,7 +14,7 @@ namespace korvath_map {
 
 template <class Derived, class Itf, class Member, class MemberClass>
 class Gis_MemberListOf : public Gis_Geometry<Derived, Itf> {
-public:
+ public:
   // Deep: new member objects with the same vertices and flags.
   Derived* Copy() const {
     auto* copy = new (std::nothrow) Derived();
@@ -66,7 +66,7 @@ public:
   }
   const std::vector<Gis_ObjPtr<Member>>& Members() const { return m_members; }
 
-protected:
+ protected:
   int AddMember(Member* member) {
     if (!member) return 0;
     for (const auto& held : m_members)
@@ -99,7 +99,7 @@ protected:
 
   std::vector<Gis_ObjPtr<Member>> m_members;  // list order, one reference each
 
-private:
+ private:
   // A new member object with the same vertices and flags as `source`.
   static MemberClass* CopyOf(Member* source) {
     auto* copy = new (std::nothrow) MemberClass();

@@ -10,9 +10,10 @@
 namespace korvath_map {
 
 class Gis_MultiPoint final : public Gis_Geometry<Gis_MultiPoint, ITF_MultiPoint> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_MultiPoint";
-  static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_MultiPoint", L"Gis_MultiPoint");
+  static constexpr const wchar_t* kNames[] =
+      GIS_GEOMETRY_NAMES(L"ITF_MultiPoint", L"Gis_MultiPoint");
 
   Gis_MultiPoint* Copy() const;
 
@@ -31,7 +32,7 @@ public:
   int ReservedPointQuery() override { return 0; }
   uint32_t GetPointCount() override { return static_cast<uint32_t>(m_points.size()); }
 
-private:
+ private:
   std::vector<Gis_PointXYZ> m_points;  // insertion order
 };
 

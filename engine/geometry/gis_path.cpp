@@ -14,7 +14,10 @@ double SumOfEdges(const std::vector<Gis_Vertex>& vertices) {
 
 bool EdgeCrossesEnvelope(const std::vector<Gis_Vertex>& vertices, const Gis_EnvelopeRect& e) {
   // Sides in the order bottom, right, top, left, each from corner to corner.
-  const PlanePoint corners[5] = {{e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top},
+  const PlanePoint corners[5] = {{e.left, e.bottom},
+                                 {e.right, e.bottom},
+                                 {e.right, e.top},
+                                 {e.left, e.top},
                                  {e.left, e.bottom}};
   for (size_t i = 0; i + 1 < vertices.size(); ++i) {
     PlanePoint a = AsPlane(vertices[i].point);
@@ -22,7 +25,8 @@ bool EdgeCrossesEnvelope(const std::vector<Gis_Vertex>& vertices, const Gis_Enve
     for (int side = 0; side < 4; ++side) {
       PlanePoint crossing{0, 0};
       unsigned char parallel = 0;
-      if (SegmentIntersection(corners[side], corners[side + 1], a, b, &crossing, &parallel)) return true;
+      if (SegmentIntersection(corners[side], corners[side + 1], a, b, &crossing, &parallel))
+        return true;
     }
   }
   return false;

@@ -7,7 +7,7 @@
 namespace korvath_map {
 
 class Gis_Path final : public Gis_VertexListOf<Gis_Path, ITF_Path, 2> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Path";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Path", L"Gis_Path");
 

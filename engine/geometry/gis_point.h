@@ -8,7 +8,7 @@
 namespace korvath_map {
 
 class Gis_Point final : public Gis_Geometry<Gis_Point, ITF_Point> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Point";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Point", L"Gis_Point");
 
@@ -37,7 +37,7 @@ public:
   void SetXYZ(const double* x, const double* y, const double* z) { m_point = {*x, *y, *z}; }
   const Gis_PointXYZ& Coords() const { return m_point; }
 
-private:
+ private:
   Gis_PointXYZ m_point{0, 0, 0};
 };
 

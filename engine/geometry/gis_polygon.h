@@ -10,7 +10,7 @@
 namespace korvath_map {
 
 class Gis_Polygon final : public Gis_MemberListOf<Gis_Polygon, ITF_Polygon, ITF_Ring, Gis_Ring> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Polygon";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Polygon", L"Gis_Polygon");
 

@@ -9,7 +9,7 @@
 namespace korvath_map {
 
 class Gis_Polyline final : public Gis_MemberListOf<Gis_Polyline, ITF_Polyline, ITF_Path, Gis_Path> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Polyline";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Polyline", L"Gis_Polyline");
 

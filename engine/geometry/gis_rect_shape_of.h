@@ -12,7 +12,7 @@ namespace korvath_map {
 
 template <class Derived, class Itf>
 class Gis_RectShapeOf : public Gis_Geometry<Derived, Itf> {
-public:
+ public:
   Derived* Copy() const {
     auto* copy = new (std::nothrow) Derived();
     if (copy) copy->m_rect = m_rect;
@@ -20,10 +20,13 @@ public:
   }
 
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext*) override {
-    return stream ? SaveDoublesBody(stream, {m_rect.left, m_rect.top, m_rect.right, m_rect.bottom}) : 0;
+    return stream ? SaveDoublesBody(stream, {m_rect.left, m_rect.top, m_rect.right, m_rect.bottom})
+                  : 0;
   }
   uint32_t Load(ITF_StreamX* stream, Gis_PersistContext*) override {
-    return stream ? LoadDoublesBody(stream, {&m_rect.left, &m_rect.top, &m_rect.right, &m_rect.bottom}) : 0;
+    return stream
+               ? LoadDoublesBody(stream, {&m_rect.left, &m_rect.top, &m_rect.right, &m_rect.bottom})
+               : 0;
   }
 
   int GetEnvelope(Gis_EnvelopeRect* out) override {
@@ -61,7 +64,7 @@ public:
 
   const Gis_EnvelopeRect& Rect() const { return m_rect; }
 
-protected:
+ protected:
   Gis_EnvelopeRect m_rect{0, 0, 0, 0};
 };
 

@@ -15,7 +15,8 @@ int Gis_Ring::IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t) {
   std::vector<PlanePoint> plane;
   plane.reserve(m_vertices.size());
   for (const Gis_Vertex& v : m_vertices) plane.push_back(AsPlane(v.point));
-  const PlanePoint corners[4] = {{e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top}};
+  const PlanePoint corners[4] = {
+      {e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top}};
   for (const PlanePoint& corner : corners)
     if (PointInRingCount(corner, plane.data(), plane.size()) != 0) return 1;
   for (const PlanePoint& p : plane)
@@ -40,7 +41,8 @@ int Gis_Ring::GetSignedArea(double* out) {
 
 int Gis_Ring::GetPerimeter(double* out) {
   if (!out || m_vertices.size() < 3) return 0;
-  *out = SumOfEdges(m_vertices) + Distance2D(AsPlane(m_vertices.back().point), AsPlane(m_vertices.front().point));
+  *out = SumOfEdges(m_vertices) +
+         Distance2D(AsPlane(m_vertices.back().point), AsPlane(m_vertices.front().point));
   return 1;
 }
 

@@ -9,7 +9,7 @@
 namespace korvath_map {
 
 class Gis_Ring final : public Gis_VertexListOf<Gis_Ring, ITF_Ring, 3> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_Ring";
   static constexpr const wchar_t* kNames[] = GIS_GEOMETRY_NAMES(L"ITF_Ring", L"Gis_Ring");
 

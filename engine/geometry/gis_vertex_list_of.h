@@ -17,7 +17,7 @@ namespace korvath_map {
 
 template <class Derived, class Itf, uint32_t kMinVertices>
 class Gis_VertexListOf : public Gis_Geometry<Derived, Itf> {
-public:
+ public:
   Derived* Copy() const {
     auto* copy = new (std::nothrow) Derived();
     if (copy) copy->m_vertices = m_vertices;
@@ -93,7 +93,7 @@ public:
 
   const std::vector<Gis_Vertex>& Vertices() const { return m_vertices; }
 
-protected:
+ protected:
   std::vector<Gis_Vertex> m_vertices;  // list order
 };
 

@@ -45,7 +45,8 @@ int OffsetPolyline(const PlanePoint* in, uint32_t n, const double* d, PlanePoint
     // moved segments; straight on (or back) there is none.
     PlanePoint x = moved[2 * j - 1];
     unsigned char parallel = 0;
-    SegmentIntersection(moved[2 * j - 2], moved[2 * j - 1], moved[2 * j], moved[2 * j + 1], &x, &parallel);
+    SegmentIntersection(moved[2 * j - 2], moved[2 * j - 1], moved[2 * j], moved[2 * j + 1], &x,
+                        &parallel);
     out[j] = parallel ? moved[2 * j - 1] : x;
   }
   out[n - 1] = moved[2 * (n - 2) + 1];

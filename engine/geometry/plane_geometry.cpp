@@ -113,7 +113,10 @@ int32_t PointInRingCount(const PlanePoint& p, const PlanePoint* list, size_t cou
     } else if ((a.x <= p.x && p.x <= b.x) || (b.x <= p.x && p.x <= a.x)) {
       // An edge that ends on the vertical through p counts half, so that
       // the two edges meeting there count once together.
-      int32_t w = std::fabs(a.x - p.x) <= GeometryTolerance || std::fabs(b.x - p.x) <= GeometryTolerance ? 1 : 2;
+      int32_t w =
+          std::fabs(a.x - p.x) <= GeometryTolerance || std::fabs(b.x - p.x) <= GeometryTolerance
+              ? 1
+              : 2;
       double dx = b.x - a.x;
       double dy = b.y - a.y;
       double c = (p.y - a.y) * dx - (p.x - a.x) * dy;
@@ -126,8 +129,8 @@ int32_t PointInRingCount(const PlanePoint& p, const PlanePoint* list, size_t cou
   return winding;
 }
 
-int PerpendicularPoints(const PlanePoint& p0, const PlanePoint& p1, const double* d, PlanePoint* left,
-                        PlanePoint* right) {
+int PerpendicularPoints(const PlanePoint& p0, const PlanePoint& p1, const double* d,
+                        PlanePoint* left, PlanePoint* right) {
   if (NearlyEqual(p0.x, p1.x)) {
     double side = p0.y > p1.y ? *d : -*d;
     *left = {p0.x + side, p0.y};
@@ -135,8 +138,10 @@ int PerpendicularPoints(const PlanePoint& p0, const PlanePoint& p1, const double
   } else if (!NearlyEqual(p0.y, p1.y)) {
     // The direction comes from single-precision coordinates, as the
     // display computes it.
-    double dx = static_cast<double>(static_cast<float>(p1.x)) - static_cast<double>(static_cast<float>(p0.x));
-    double dy = static_cast<double>(static_cast<float>(p1.y)) - static_cast<double>(static_cast<float>(p0.y));
+    double dx = static_cast<double>(static_cast<float>(p1.x)) -
+                static_cast<double>(static_cast<float>(p0.x));
+    double dy = static_cast<double>(static_cast<float>(p1.y)) -
+                static_cast<double>(static_cast<float>(p0.y));
     double length = std::sqrt(dx * dx + dy * dy);
     double cosine = dx / length;
     double sine = dy / length;

@@ -44,8 +44,8 @@ int SegmentIntersection(const PlanePoint& a0, const PlanePoint& a1, const PlaneP
 // closed: there is no edge from the last point back to the first.
 int32_t PointInRingCount(const PlanePoint& p, const PlanePoint* list, size_t count);
 // The points at distance d from p0 to the left and right of p0 -> p1: 1.
-int PerpendicularPoints(const PlanePoint& p0, const PlanePoint& p1, const double* d, PlanePoint* left,
-                        PlanePoint* right);
+int PerpendicularPoints(const PlanePoint& p0, const PlanePoint& p1, const double* d,
+                        PlanePoint* left, PlanePoint* right);
 // Turns p about c; positive angles turn counter-clockwise.
 void RotatePoint(PlanePoint* p, const PlanePoint& c, double radians);
 void RotatePointDegrees(PlanePoint* p, const PlanePoint& c, double degrees);

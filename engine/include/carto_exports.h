@@ -24,16 +24,20 @@ CARTO_EXPORT int create_geometry(int type, korvath_map::ITF_Geometry** out);
 
 // Writes the geometry as a geometry stream record at the stream's position;
 // returns the bytes written.
-CARTO_EXPORT uint32_t geometry2stream(korvath_map::ITF_Geometry* geometry, korvath_map::ITF_StreamX* stream);
+CARTO_EXPORT uint32_t geometry2stream(korvath_map::ITF_Geometry* geometry,
+                                      korvath_map::ITF_StreamX* stream);
 
 // Reads one geometry stream record at the stream's position; returns the
 // bytes consumed. *out is written only when a geometry was read.
-CARTO_EXPORT uint32_t stream2geometry(korvath_map::ITF_StreamX* stream, korvath_map::ITF_Geometry** out);
+CARTO_EXPORT uint32_t stream2geometry(korvath_map::ITF_StreamX* stream,
+                                      korvath_map::ITF_Geometry** out);
 
 // Writes the geometry as little-endian WKB at the stream's position;
 // returns the bytes written (0 for kinds WKB does not carry).
-CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry, korvath_map::ITF_StreamX* stream);
+CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry,
+                                   korvath_map::ITF_StreamX* stream);
 
 // Reads the WKB that fills the stream from its start; returns the bytes it
 // occupies. *out is written only when a geometry was read.
-CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream, korvath_map::ITF_Geometry** out);
+CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream,
+                                   korvath_map::ITF_Geometry** out);

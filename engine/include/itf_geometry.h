@@ -44,15 +44,16 @@ enum GeometryType : int32_t {
 };
 
 class ITF_Geometry : public ITF_Persist {
-public:
-  virtual int32_t GetGeometryType() = 0;                                      // slot 11
-  virtual int GetDimension() = 0;                                             // slot 12: 2
-  virtual int GetEnvelope(Gis_EnvelopeRect* out) = 0;                         // slot 13: 0 without extent
-  virtual int IntersectsEnvelope(const Gis_EnvelopeRect* envelope, int32_t mode) = 0; // slot 14: mode 0 within, else touches
-  virtual int Move(const double* dx, const double* dy) = 0;                   // slot 15
-  virtual int ReservedQuery() = 0;                                            // slot 16: 0
+ public:
+  virtual int32_t GetGeometryType() = 0;               // slot 11
+  virtual int GetDimension() = 0;                      // slot 12: 2
+  virtual int GetEnvelope(Gis_EnvelopeRect* out) = 0;  // slot 13: 0 without extent
+  virtual int IntersectsEnvelope(const Gis_EnvelopeRect* envelope,
+                                 int32_t mode) = 0;          // slot 14: mode 0 within, else touches
+  virtual int Move(const double* dx, const double* dy) = 0;  // slot 15
+  virtual int ReservedQuery() = 0;                           // slot 16: 0
 
-protected:
+ protected:
   ~ITF_Geometry() = default;
 };
 

@@ -11,7 +11,7 @@
 namespace korvath_map {
 
 class ITF_IntMapInt : public ITF_Persist {
-public:
+ public:
   virtual int Set(int key, int value) = 0;                            // slot 11
   virtual int Get(int key, int* out) = 0;                             // slot 12
   virtual int GetAt(uint32_t index, int* keyOut, int* valueOut) = 0;  // slot 13
@@ -20,12 +20,12 @@ public:
   virtual void Clear() = 0;                                           // slot 16
   virtual uint32_t GetCount() = 0;                                    // slot 17
 
-protected:
+ protected:
   ~ITF_IntMapInt() = default;
 };
 
 class ITF_IntMapDouble : public ITF_Persist {
-public:
+ public:
   virtual int Set(int key, double value) = 0;                            // slot 11
   virtual int Get(int key, double* out) = 0;                             // slot 12
   virtual int GetAt(uint32_t index, int* keyOut, double* valueOut) = 0;  // slot 13
@@ -34,12 +34,12 @@ public:
   virtual void Clear() = 0;                                              // slot 16
   virtual uint32_t GetCount() = 0;                                       // slot 17
 
-protected:
+ protected:
   ~ITF_IntMapDouble() = default;
 };
 
 class ITF_IntMapString : public ITF_Persist {
-public:
+ public:
   virtual int Set(int key, const char* value) = 0;                                // slot 11
   virtual int Get(int key, ITF_AnsiString** out) = 0;                             // slot 12
   virtual int GetAt(uint32_t index, int* keyOut, ITF_AnsiString** valueOut) = 0;  // slot 13
@@ -48,12 +48,12 @@ public:
   virtual void Clear() = 0;                                                       // slot 16
   virtual uint32_t GetCount() = 0;                                                // slot 17
 
-protected:
+ protected:
   ~ITF_IntMapString() = default;
 };
 
 class ITF_IntMapObj : public ITF_Obj {
-public:
+ public:
   virtual int Set(int key, ITF_Obj* value) = 0;                            // slot 7
   virtual int Get(int key, ITF_Obj** out) = 0;                             // slot 8
   virtual int GetAt(uint32_t index, int* keyOut, ITF_Obj** valueOut) = 0;  // slot 9
@@ -62,12 +62,12 @@ public:
   virtual void Clear() = 0;                                                // slot 12
   virtual uint32_t GetCount() = 0;                                         // slot 13
 
-protected:
+ protected:
   ~ITF_IntMapObj() = default;
 };
 
 class ITF_IntMapPersist : public ITF_Persist {
-public:
+ public:
   virtual int Set(int key, ITF_Persist* value) = 0;                            // slot 11
   virtual int Get(int key, ITF_Persist** out) = 0;                             // slot 12
   virtual int GetAt(uint32_t index, int* keyOut, ITF_Persist** valueOut) = 0;  // slot 13
@@ -76,12 +76,12 @@ public:
   virtual void Clear() = 0;                                                    // slot 16
   virtual uint32_t GetCount() = 0;                                             // slot 17
 
-protected:
+ protected:
   ~ITF_IntMapPersist() = default;
 };
 
 class ITF_StringMapInt : public ITF_Persist {
-public:
+ public:
   virtual int Set(const char* key, int value) = 0;                                // slot 11
   virtual int Get(const char* key, int* out) = 0;                                 // slot 12
   virtual int GetAt(uint32_t index, ITF_AnsiString** keyOut, int* valueOut) = 0;  // slot 13
@@ -90,12 +90,12 @@ public:
   virtual void Clear() = 0;                                                       // slot 16
   virtual uint32_t GetCount() = 0;                                                // slot 17
 
-protected:
+ protected:
   ~ITF_StringMapInt() = default;
 };
 
 class ITF_StringMapDouble : public ITF_Persist {
-public:
+ public:
   virtual int Set(const char* key, double value) = 0;                                // slot 11
   virtual int Get(const char* key, double* out) = 0;                                 // slot 12
   virtual int GetAt(uint32_t index, ITF_AnsiString** keyOut, double* valueOut) = 0;  // slot 13
@@ -104,12 +104,12 @@ public:
   virtual void Clear() = 0;                                                          // slot 16
   virtual uint32_t GetCount() = 0;                                                   // slot 17
 
-protected:
+ protected:
   ~ITF_StringMapDouble() = default;
 };
 
 class ITF_StringMapObj : public ITF_Obj {
-public:
+ public:
   virtual int Set(const char* key, ITF_Obj* value) = 0;                                // slot 7
   virtual int Get(const char* key, ITF_Obj** out) = 0;                                 // slot 8
   virtual int GetAt(uint32_t index, ITF_AnsiString** keyOut, ITF_Obj** valueOut) = 0;  // slot 9
@@ -118,12 +118,12 @@ public:
   virtual void Clear() = 0;                                                            // slot 12
   virtual uint32_t GetCount() = 0;                                                     // slot 13
 
-protected:
+ protected:
   ~ITF_StringMapObj() = default;
 };
 
 class ITF_StringMapPersist : public ITF_Persist {
-public:
+ public:
   virtual int Set(const char* key, ITF_Persist* value) = 0;  // slot 11
   virtual int Get(const char* key, ITF_Persist** out) = 0;   // slot 12
   virtual int GetAt(uint32_t index, ITF_AnsiString** keyOut,
@@ -133,7 +133,7 @@ public:
   virtual void Clear() = 0;                            // slot 16
   virtual uint32_t GetCount() = 0;                     // slot 17
 
-protected:
+ protected:
   ~ITF_StringMapPersist() = default;
 };
 

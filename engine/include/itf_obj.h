@@ -14,16 +14,17 @@
 namespace korvath_map {
 
 class ITF_Obj {
-public:
-  virtual void Reserved() = 0;                                    // slot 0: never called
-  virtual uint32_t AddRef() = 0;                                  // slot 1: new count
-  virtual uint32_t Release() = 0;                                 // slot 2: new count; 0 destroys
-  virtual uint32_t GetRefCount() = 0;                             // slot 3
-  virtual int QueryInterface(const wchar_t* name, void** out) = 0; // slot 4: 1 and one reference, or 0 and null
-  virtual const wchar_t* GetClassName() = 0;                      // slot 5: registered class name
-  virtual int Clone(ITF_Obj** out) = 0;                           // slot 6: deep copy with one reference
+ public:
+  virtual void Reserved() = 0;         // slot 0: never called
+  virtual uint32_t AddRef() = 0;       // slot 1: new count
+  virtual uint32_t Release() = 0;      // slot 2: new count; 0 destroys
+  virtual uint32_t GetRefCount() = 0;  // slot 3
+  virtual int QueryInterface(const wchar_t* name,
+                             void** out) = 0;  // slot 4: 1 and one reference, or 0 and null
+  virtual const wchar_t* GetClassName() = 0;   // slot 5: registered class name
+  virtual int Clone(ITF_Obj** out) = 0;        // slot 6: deep copy with one reference
 
-protected:
+ protected:
   ~ITF_Obj() = default;
 };
 
@@ -32,11 +33,15 @@ protected:
 // interfaces.
 template <class T>
 class Gis_ObjPtr {
-public:
+ public:
   Gis_ObjPtr() = default;
-  Gis_ObjPtr(T* p) : m_p(p) { if (m_p) m_p->AddRef(); }
+  Gis_ObjPtr(T* p) : m_p(p) {
+    if (m_p) m_p->AddRef();
+  }
   Gis_ObjPtr(const Gis_ObjPtr& o) : Gis_ObjPtr(o.m_p) {}
-  ~Gis_ObjPtr() { if (m_p) m_p->Release(); }
+  ~Gis_ObjPtr() {
+    if (m_p) m_p->Release();
+  }
 
   Gis_ObjPtr& operator=(const Gis_ObjPtr& o) { return *this = o.m_p; }
   Gis_ObjPtr& operator=(T* p) {
@@ -75,7 +80,7 @@ public:
   T* operator->() const { return m_p; }
   explicit operator bool() const { return m_p != nullptr; }
 
-private:
+ private:
   T* m_p = nullptr;
 };
 

@@ -13,13 +13,14 @@ namespace korvath_map {
 class Gis_PersistContext;
 
 class ITF_Persist : public ITF_Obj {
-public:
-  virtual uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) = 0;       // slot 7: body
-  virtual uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) = 0;       // slot 8: body
-  virtual uint32_t SaveObject(ITF_StreamX* stream, Gis_PersistContext* context) = 0; // slot 9: record
-  virtual uint32_t SaveObject(ITF_StreamX* stream) = 0;                              // slot 10: record, own context
+ public:
+  virtual uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) = 0;  // slot 7: body
+  virtual uint32_t Load(ITF_StreamX* stream, Gis_PersistContext* context) = 0;  // slot 8: body
+  virtual uint32_t SaveObject(ITF_StreamX* stream,
+                              Gis_PersistContext* context) = 0;  // slot 9: record
+  virtual uint32_t SaveObject(ITF_StreamX* stream) = 0;          // slot 10: record, own context
 
-protected:
+ protected:
   ~ITF_Persist() = default;
 };
 

@@ -8,22 +8,22 @@
 namespace korvath_map {
 
 class ITF_Polyline : public ITF_Geometry {
-public:
-  virtual int AddPart(ITF_Path* part) = 0;                  // slot 17: 0 for null or a part held already
-  virtual int RemovePart(uint32_t index) = 0;               // slot 18
-  virtual void Clear() = 0;                                 // slot 19
+ public:
+  virtual int AddPart(ITF_Path* part) = 0;     // slot 17: 0 for null or a part held already
+  virtual int RemovePart(uint32_t index) = 0;  // slot 18
+  virtual void Clear() = 0;                    // slot 19
   virtual int GetPart(ITF_Path** out, uint32_t index) = 0;  // slot 20: out first, one reference
   virtual int ReservedPartQuery() = 0;                      // slot 21: 0 (apart from slot 16)
   virtual uint32_t GetPartCount() = 0;                      // slot 22
   virtual int GetLength(double* out) = 0;                   // slot 23
   virtual int IsValid() = 0;                                // slot 24: 1
 
-protected:
+ protected:
   ~ITF_Polyline() = default;
 };
 
 class ITF_Polygon : public ITF_Geometry {
-public:
+ public:
   virtual int AddRing(ITF_Ring* ring) = 0;                  // slot 17
   virtual int RemoveRing(uint32_t index) = 0;               // slot 18
   virtual void Clear() = 0;                                 // slot 19
@@ -34,7 +34,7 @@ public:
   virtual int GetPerimeter(double* out) = 0;                // slot 24
   virtual int IsValid() = 0;                                // slot 25: 1
 
-protected:
+ protected:
   ~ITF_Polygon() = default;
 };
 

@@ -9,7 +9,7 @@
 namespace korvath_map {
 
 class ITF_Envelope : public ITF_Geometry {
-public:
+ public:
   virtual void SetMinX(const double* value) = 0;  // slot 17: left
   virtual void SetMinY(const double* value) = 0;  // slot 18: bottom
   virtual void SetMaxX(const double* value) = 0;  // slot 19: right
@@ -21,12 +21,12 @@ public:
   virtual void GetArea(double* out) = 0;          // slot 25
   virtual void GetPerimeter(double* out) = 0;     // slot 26
 
-protected:
+ protected:
   ~ITF_Envelope() = default;
 };
 
 class ITF_Ellipse : public ITF_Geometry {
-public:
+ public:
   virtual void SetMinX(const double* value) = 0;  // slot 17
   virtual void SetMinY(const double* value) = 0;  // slot 18
   virtual void SetMaxX(const double* value) = 0;  // slot 19
@@ -38,12 +38,12 @@ public:
   virtual void GetArea(double* out) = 0;          // slot 25: 0
   virtual void GetPerimeter(double* out) = 0;     // slot 26: 0
 
-protected:
+ protected:
   ~ITF_Ellipse() = default;
 };
 
 class ITF_Circle : public ITF_Geometry {
-public:
+ public:
   virtual void SetCenter(const Gis_PointXYZ* center) = 0;  // slot 17
   virtual void GetCenter(Gis_PointXYZ* out) = 0;           // slot 18
   virtual void SetRadius(const double* radius) = 0;        // slot 19: kept as set, negative too
@@ -51,7 +51,7 @@ public:
   virtual void GetArea(double* out) = 0;                   // slot 21
   virtual void GetPerimeter(double* out) = 0;              // slot 22
 
-protected:
+ protected:
   ~ITF_Circle() = default;
 };
 

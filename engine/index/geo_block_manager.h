@@ -11,68 +11,69 @@
 #include <vector>
 
 class Geo_BlockManager : public ITC_StorageManager {
-public:
-    // Properties: "Overwrite" (VT_BOOL, default false: open existing files),
-    // "FileName" (VT_PCHAR, base path without extension, required),
-    // "PageSize" (VT_ULONG, required when creating), "FileNameIdx" and
-    // "FileNameDat" (VT_PCHAR, extensions, default "gdx" and "gdt").
-    explicit Geo_BlockManager(const Geo_PropSet& properties);
-    ~Geo_BlockManager() override;
-    Geo_BlockManager(const Geo_BlockManager&) = delete;
-    Geo_BlockManager& operator=(const Geo_BlockManager&) = delete;
+ public:
+  // Properties: "Overwrite" (VT_BOOL, default false: open existing files),
+  // "FileName" (VT_PCHAR, base path without extension, required),
+  // "PageSize" (VT_ULONG, required when creating), "FileNameIdx" and
+  // "FileNameDat" (VT_PCHAR, extensions, default "gdx" and "gdt").
+  explicit Geo_BlockManager(const Geo_PropSet& properties);
+  ~Geo_BlockManager() override;
+  Geo_BlockManager(const Geo_BlockManager&) = delete;
+  Geo_BlockManager& operator=(const Geo_BlockManager&) = delete;
 
-    void loadByteStream(uint32_t id, uint32_t& length, Geo_PoolPtr<Geo_MemStream>& stream) override;
-    void loadByteArray(uint32_t id, uint32_t& length, uint8_t*& data) override;
-    void storeByteStream(uint32_t& id, uint32_t length, const Geo_PoolPtr<Geo_MemStream>& stream) override;
-    void storeByteArray(uint32_t& id, uint32_t length, const uint8_t* data) override;
-    void deleteByteArray(uint32_t id) override;
-    bool getExtra(uint32_t& value, uint32_t key) override;
-    bool setExtra(uint32_t value, uint32_t key) override;
-    void flush() override;
+  void loadByteStream(uint32_t id, uint32_t& length, Geo_PoolPtr<Geo_MemStream>& stream) override;
+  void loadByteArray(uint32_t id, uint32_t& length, uint8_t*& data) override;
+  void storeByteStream(uint32_t& id, uint32_t length,
+                       const Geo_PoolPtr<Geo_MemStream>& stream) override;
+  void storeByteArray(uint32_t& id, uint32_t length, const uint8_t* data) override;
+  void deleteByteArray(uint32_t id) override;
+  bool getExtra(uint32_t& value, uint32_t key) override;
+  bool setExtra(uint32_t value, uint32_t key) override;
+  void flush() override;
 
-private:
-    // Ids and page numbers order as signed 32-bit values.
-    struct SignedLess {
-        bool operator()(uint32_t a, uint32_t b) const { return int32_t(a) < int32_t(b); }
-    };
-    struct Entry {
-        uint32_t length = 0;          // bytes of the entry
-        std::vector<uint32_t> pages;  // pages of its chunks, in byte order
-    };
+ private:
+  // Ids and page numbers order as signed 32-bit values.
+  struct SignedLess {
+    bool operator()(uint32_t a, uint32_t b) const { return int32_t(a) < int32_t(b); }
+  };
+  struct Entry {
+    uint32_t length = 0;          // bytes of the entry
+    std::vector<uint32_t> pages;  // pages of its chunks, in byte order
+  };
 
-    void openFiles(const Geo_PropSet& properties);
-    void readIndex();
-    Entry& findEntry(uint32_t id);
-    void readEntry(const Entry& entry, uint8_t* out);
-    // size bytes (at most a page) from the start of the page.
-    void readChunk(uint32_t page, uint32_t size, uint8_t* out);
-    // The size bytes at position in the data file, through the read
-    // mapping; null when they are not mapped (the caller then uses pread).
-    const uint8_t* mappedBytes(uint64_t position, uint32_t size);
-    void unmapData();
-    // Keeps m_byId in step with the entry of that id (null when deleted).
-    void noteEntry(uint32_t id, Entry* entry);
-    void store(uint32_t& id, uint32_t length, const uint8_t* data, bool zeroPageTails);
-    std::vector<uint32_t> planPages(const Entry* old, uint32_t count) const;
-    uint64_t pagePosition(uint32_t page, const char* failText) const;
-    uint8_t* pageBuffer();
+  void openFiles(const Geo_PropSet& properties);
+  void readIndex();
+  Entry& findEntry(uint32_t id);
+  void readEntry(const Entry& entry, uint8_t* out);
+  // size bytes (at most a page) from the start of the page.
+  void readChunk(uint32_t page, uint32_t size, uint8_t* out);
+  // The size bytes at position in the data file, through the read
+  // mapping; null when they are not mapped (the caller then uses pread).
+  const uint8_t* mappedBytes(uint64_t position, uint32_t size);
+  void unmapData();
+  // Keeps m_byId in step with the entry of that id (null when deleted).
+  void noteEntry(uint32_t id, Entry* entry);
+  void store(uint32_t& id, uint32_t length, const uint8_t* data, bool zeroPageTails);
+  std::vector<uint32_t> planPages(const Entry* old, uint32_t count) const;
+  uint64_t pagePosition(uint32_t page, const char* failText) const;
+  uint8_t* pageBuffer();
 
-    int m_indexFd = -1;                                // the ".gdx" file
-    int m_dataFd = -1;                                 // the ".gdt" file
-    uint32_t m_pageSize = 0;                           // bytes per page
-    uint32_t m_nextPage = 0xFFFFFFFF;                  // lowest page never handed out
-    std::set<uint32_t, SignedLess> m_freePages;        // pages no entry uses
-    std::map<uint32_t, Entry, SignedLess> m_entries;   // by id (its first page)
-    // The same entries by id, for ids below kIndexedIds, so finding one
-    // costs no map walk; the table grows with the ids stored.
-    std::vector<Entry*> m_byId;
-    std::map<uint32_t, uint32_t> m_extras;             // key/value table
-    std::unique_ptr<uint8_t[]> m_pageBuffer;           // one zero-padded page, made on first use
-    std::unique_ptr<uint8_t[]> m_loadBuffer;           // LoadBufferSize bytes, made on first load
-    uint64_t m_dataSize = 0;                           // bytes of the data file known to exist
-    uint8_t* m_map = nullptr;                          // read-only shared mapping of the data file
-    size_t m_mapLength = 0;                            // bytes of address space it spans
-    Geo_ObjectPool<Geo_MemStream> m_streamPool{1};     // streams of the stream operations
+  int m_indexFd = -1;                               // the ".gdx" file
+  int m_dataFd = -1;                                // the ".gdt" file
+  uint32_t m_pageSize = 0;                          // bytes per page
+  uint32_t m_nextPage = 0xFFFFFFFF;                 // lowest page never handed out
+  std::set<uint32_t, SignedLess> m_freePages;       // pages no entry uses
+  std::map<uint32_t, Entry, SignedLess> m_entries;  // by id (its first page)
+  // The same entries by id, for ids below kIndexedIds, so finding one
+  // costs no map walk; the table grows with the ids stored.
+  std::vector<Entry*> m_byId;
+  std::map<uint32_t, uint32_t> m_extras;          // key/value table
+  std::unique_ptr<uint8_t[]> m_pageBuffer;        // one zero-padded page, made on first use
+  std::unique_ptr<uint8_t[]> m_loadBuffer;        // LoadBufferSize bytes, made on first load
+  uint64_t m_dataSize = 0;                        // bytes of the data file known to exist
+  uint8_t* m_map = nullptr;                       // read-only shared mapping of the data file
+  size_t m_mapLength = 0;                         // bytes of address space it spans
+  Geo_ObjectPool<Geo_MemStream> m_streamPool{1};  // streams of the stream operations
 };
 
 // A new storage manager over base + ".gdx" and base + ".gdt", both files

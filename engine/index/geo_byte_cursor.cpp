@@ -4,12 +4,8 @@
 
 #include <stdexcept>
 
-void Geo_ByteReader::fail() const
-{
-    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, m_failText);
-}
+void Geo_ByteReader::fail() const { throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, m_failText); }
 
-void Geo_ByteWriter::tooLong()
-{
-    throw std::logic_error("Geo_ByteWriter: byte form larger than its size");
+void Geo_ByteWriter::tooLong() {
+  throw std::logic_error("Geo_ByteWriter: byte form larger than its size");
 }

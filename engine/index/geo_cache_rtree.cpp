@@ -6,122 +6,105 @@
 #include <vector>
 
 Geo_CacheRTree::Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties)
-    : Geo_RTree(storage, properties)
-{
+    : Geo_RTree(storage, properties) {}
+
+Geo_CacheRTree::~Geo_CacheRTree() {
+  try {
+    flushNodeCache();
+  } catch (...) {
+    // The cached copies hold the bytes last written, so a rewrite that
+    // fails here loses nothing; a destructor must not throw.
+  }
 }
 
-Geo_CacheRTree::~Geo_CacheRTree()
-{
-    try {
-        flushNodeCache();
-    } catch (...) {
-        // The cached copies hold the bytes last written, so a rewrite that
-        // fails here loses nothing; a destructor must not throw.
-    }
+Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node) {
+  Geo_NodePtr copy = m_indexPool.acquire(false);
+  if (copy)
+    *copy = node;
+  else
+    copy = Geo_NodePtr(new Geo_RTreeBranch(node), &m_indexPool);
+  return copy;
 }
 
-Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node)
-{
-    Geo_NodePtr copy = m_indexPool.acquire(false);
-    if (copy)
-        *copy = node;
-    else
-        copy = Geo_NodePtr(new Geo_RTreeBranch(node), &m_indexPool);
-    return copy;
+uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
+  // One map walk per call: a cached copy is replaced where it lies, and
+  // dropped when the write fails, as if it had been taken out first.
+  auto it = m_cache.find(node.getIdentifier());
+  bool cached = it != m_cache.end();
+  if (cached) ++m_hits;
+  if (!node.isBranch()) {
+    if (cached) m_cache.erase(it);
+    return Geo_RTree::storeNode(node);
+  }
+  Geo_NodePtr copy = copyOf(node);
+  if (cached) it->second.reset();
+  uint32_t id = 0;
+  try {
+    id = Geo_RTree::storeNode(node);
+  } catch (...) {
+    if (cached) m_cache.erase(it);
+    throw;
+  }
+  copy->setIdentifier(int32_t(id));
+  if (cached)
+    it->second = copy;
+  else
+    m_cache.insert_or_assign(int32_t(id), copy);
+  return id;
 }
 
-uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node)
-{
-    // One map walk per call: a cached copy is replaced where it lies, and
-    // dropped when the write fails, as if it had been taken out first.
-    auto it = m_cache.find(node.getIdentifier());
-    bool cached = it != m_cache.end();
-    if (cached)
-        ++m_hits;
-    if (!node.isBranch()) {
-        if (cached)
-            m_cache.erase(it);
-        return Geo_RTree::storeNode(node);
-    }
-    Geo_NodePtr copy = copyOf(node);
-    if (cached)
-        it->second.reset();
-    uint32_t id = 0;
-    try {
-        id = Geo_RTree::storeNode(node);
-    } catch (...) {
-        if (cached)
-            m_cache.erase(it);
-        throw;
-    }
-    copy->setIdentifier(int32_t(id));
-    if (cached)
-        it->second = copy;
-    else
-        m_cache.insert_or_assign(int32_t(id), copy);
-    return id;
+void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
+  auto it = m_cache.find(int32_t(id));
+  if (it != m_cache.end()) {
+    ++m_hits;
+    out = copyOf(*it->second);
+    return;
+  }
+  Geo_NodePtr node;
+  Geo_RTree::readNode(node, id);
+  if (node->isBranch()) {
+    m_cache.emplace(int32_t(id), node);
+    out = copyOf(*node);
+  } else {
+    out = node;
+  }
 }
 
-void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id)
-{
-    auto it = m_cache.find(int32_t(id));
-    if (it != m_cache.end()) {
-        ++m_hits;
-        out = copyOf(*it->second);
-        return;
-    }
-    Geo_NodePtr node;
-    Geo_RTree::readNode(node, id);
-    if (node->isBranch()) {
-        m_cache.emplace(int32_t(id), node);
-        out = copyOf(*node);
-    } else {
-        out = node;
-    }
+void Geo_CacheRTree::removeNode(Geo_RTreeNode& node) {
+  m_cache.erase(node.getIdentifier());
+  Geo_RTree::removeNode(node);
 }
 
-void Geo_CacheRTree::removeNode(Geo_RTreeNode& node)
-{
-    m_cache.erase(node.getIdentifier());
-    Geo_RTree::removeNode(node);
+void Geo_CacheRTree::flushNodeCache() {
+  std::vector<int32_t> ids;
+  ids.reserve(m_cache.size());
+  for (const auto& [id, node] : m_cache) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  for (int32_t id : ids) Geo_RTree::storeNode(*m_cache.at(id));
+  m_cache.clear();
+  m_hits = 0;
 }
 
-void Geo_CacheRTree::flushNodeCache()
-{
-    std::vector<int32_t> ids;
-    ids.reserve(m_cache.size());
-    for (const auto& [id, node] : m_cache)
-        ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    for (int32_t id : ids)
-        Geo_RTree::storeNode(*m_cache.at(id));
-    m_cache.clear();
-    m_hits = 0;
+ITC_SpatialIndex* Geo_MakeCacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties) {
+  return new Geo_CacheRTree(storage, properties);
 }
 
-ITC_SpatialIndex* Geo_MakeCacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties)
-{
-    return new Geo_CacheRTree(storage, properties);
+ITC_SpatialIndex* Geo_CreateRTree(ITC_StorageManager* storage, double fillFactor,
+                                  uint32_t indexCapacity, uint32_t leafCapacity, uint32_t dimension,
+                                  uint32_t treeVariant, uint32_t& indexId) {
+  Geo_PropSet properties;
+  properties.setProperty("FillFactor", Geo_Variant::ofDouble(fillFactor));
+  properties.setProperty("IndexCapacity", Geo_Variant::ofULong(indexCapacity));
+  properties.setProperty("LeafCapacity", Geo_Variant::ofULong(leafCapacity));
+  properties.setProperty("Dimension", Geo_Variant::ofULong(dimension));
+  properties.setProperty("TreeVariant", Geo_Variant::ofLong(int32_t(treeVariant)));
+  ITC_SpatialIndex* tree = Geo_MakeCacheRTree(*storage, properties);
+  indexId = uint32_t(properties.getProperty("IndexIdentifier").m_val.llVal);
+  return tree;
 }
 
-ITC_SpatialIndex* Geo_CreateRTree(ITC_StorageManager* storage, double fillFactor, uint32_t indexCapacity,
-                                  uint32_t leafCapacity, uint32_t dimension, uint32_t treeVariant,
-                                  uint32_t& indexId)
-{
-    Geo_PropSet properties;
-    properties.setProperty("FillFactor", Geo_Variant::ofDouble(fillFactor));
-    properties.setProperty("IndexCapacity", Geo_Variant::ofULong(indexCapacity));
-    properties.setProperty("LeafCapacity", Geo_Variant::ofULong(leafCapacity));
-    properties.setProperty("Dimension", Geo_Variant::ofULong(dimension));
-    properties.setProperty("TreeVariant", Geo_Variant::ofLong(int32_t(treeVariant)));
-    ITC_SpatialIndex* tree = Geo_MakeCacheRTree(*storage, properties);
-    indexId = uint32_t(properties.getProperty("IndexIdentifier").m_val.llVal);
-    return tree;
-}
-
-ITC_SpatialIndex* Geo_OpenRTree(ITC_StorageManager* storage, uint32_t indexId)
-{
-    Geo_PropSet properties;
-    properties.setProperty("IndexIdentifier", Geo_Variant::ofLongLong(int64_t(int32_t(indexId))));
-    return Geo_MakeCacheRTree(*storage, properties);
+ITC_SpatialIndex* Geo_OpenRTree(ITC_StorageManager* storage, uint32_t indexId) {
+  Geo_PropSet properties;
+  properties.setProperty("IndexIdentifier", Geo_Variant::ofLongLong(int64_t(int32_t(indexId))));
+  return Geo_MakeCacheRTree(*storage, properties);
 }

@@ -12,38 +12,38 @@
 #include <unordered_map>
 
 class Geo_CacheRTree : public Geo_RTree {
-public:
-    Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties);
-    // Writes every cached index node once more (the bytes last written).
-    ~Geo_CacheRTree() override;
+ public:
+  Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties);
+  // Writes every cached index node once more (the bytes last written).
+  ~Geo_CacheRTree() override;
 
-    uint32_t storeNode(Geo_RTreeNode& node) override;
-    // An index node comes out as the caller's own copy of the cached one.
-    void readNode(Geo_NodePtr& out, uint32_t id) override;
-    void removeNode(Geo_RTreeNode& node) override;
+  uint32_t storeNode(Geo_RTreeNode& node) override;
+  // An index node comes out as the caller's own copy of the cached one.
+  void readNode(Geo_NodePtr& out, uint32_t id) override;
+  void removeNode(Geo_RTreeNode& node) override;
 
-    // Stores every cached node again, in ascending id order, and empties
-    // the cache; the hits go back to 0.
-    virtual void flushNodeCache();
-    // storeNode and readNode calls that found their id cached.
-    virtual uint32_t getCacheHits() const { return m_hits; }
+  // Stores every cached node again, in ascending id order, and empties
+  // the cache; the hits go back to 0.
+  virtual void flushNodeCache();
+  // storeNode and readNode calls that found their id cached.
+  virtual uint32_t getCacheHits() const { return m_hits; }
 
-private:
-    // A copy of an index node, from the index-node pool when it has a spare.
-    Geo_NodePtr copyOf(const Geo_RTreeNode& node);
+ private:
+  // A copy of an index node, from the index-node pool when it has a spare.
+  Geo_NodePtr copyOf(const Geo_RTreeNode& node);
 
-    // Index nodes by entry id, held here alone; hashed, as every descent
-    // looks up each level, and ordered by id only when flushed.
-    std::unordered_map<int32_t, Geo_NodePtr> m_cache;
-    uint32_t m_hits = 0;                     // cache hits since the last flush
+  // Index nodes by entry id, held here alone; hashed, as every descent
+  // looks up each level, and ordered by id only when flushed.
+  std::unordered_map<int32_t, Geo_NodePtr> m_cache;
+  uint32_t m_hits = 0;  // cache hits since the last flush
 };
 
 // A new Geo_CacheRTree with these arguments, owned by the caller.
 ITC_SpatialIndex* Geo_MakeCacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties);
 // A new tree on the storage manager; indexId receives its header id, which
 // Geo_OpenRTree takes. The caller owns the tree and the storage manager.
-ITC_SpatialIndex* Geo_CreateRTree(ITC_StorageManager* storage, double fillFactor, uint32_t indexCapacity,
-                                  uint32_t leafCapacity, uint32_t dimension, uint32_t treeVariant,
-                                  uint32_t& indexId);
+ITC_SpatialIndex* Geo_CreateRTree(ITC_StorageManager* storage, double fillFactor,
+                                  uint32_t indexCapacity, uint32_t leafCapacity, uint32_t dimension,
+                                  uint32_t treeVariant, uint32_t& indexId);
 // The stored tree whose header has this id.
 ITC_SpatialIndex* Geo_OpenRTree(ITC_StorageManager* storage, uint32_t indexId);

@@ -8,61 +8,56 @@
 #include "platform_debug.h"
 
 Geo_RTreeLeaf::Geo_RTreeLeaf(Geo_RTree* tree, int32_t id)
-    : Geo_RTreeNode(tree, id, 0, tree->m_leafCapacity)
-{
+    : Geo_RTreeNode(tree, id, 0, tree->m_leafCapacity) {}
+
+Geo_NodePtr Geo_RTreeLeaf::chooseSubtree(const Geo_Region&, uint32_t, Geo_PathStack&,
+                                         const Geo_NodePtr& self) {
+  return self;
 }
 
-Geo_NodePtr Geo_RTreeLeaf::chooseSubtree(const Geo_Region&, uint32_t, Geo_PathStack&, const Geo_NodePtr& self)
-{
-    return self;
-}
-
-Geo_NodePtr Geo_RTreeLeaf::findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack&, const Geo_NodePtr& self)
-{
-    for (uint32_t i = 0; i < m_children; ++i) {
-        if (m_pIdentifier[i] != id)
-            continue;
-        if (DebugOutputListening()) {
-            Geo_string line;
-            line.format(L"找到_______id = %d\n", id);
-            OutputDebugStringW(line.c_str());
-        }
-        if (region == *m_ptrMBR[i])
-            return self;
+Geo_NodePtr Geo_RTreeLeaf::findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack&,
+                                    const Geo_NodePtr& self) {
+  for (uint32_t i = 0; i < m_children; ++i) {
+    if (m_pIdentifier[i] != id) continue;
+    if (DebugOutputListening()) {
+      Geo_string line;
+      line.format(L"找到_______id = %d\n", id);
+      OutputDebugStringW(line.c_str());
     }
-    return Geo_NodePtr();
+    if (region == *m_ptrMBR[i]) return self;
+  }
+  return Geo_NodePtr();
 }
 
-void Geo_RTreeLeaf::split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id, Geo_NodePtr& left,
-                          Geo_NodePtr& right)
-{
-    RTREE_TYPE variant = m_tree->m_treeVariant;
-    if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
-        throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED, "Geo_RTreeLeaf::split: Tree variant not supported.");
-    splitInto(length, data, region, id, left, right);
+void Geo_RTreeLeaf::split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
+                          Geo_NodePtr& left, Geo_NodePtr& right) {
+  RTREE_TYPE variant = m_tree->m_treeVariant;
+  if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
+    throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED,
+                              "Geo_RTreeLeaf::split: Tree variant not supported.");
+  splitInto(length, data, region, id, left, right);
 }
 
-void Geo_RTreeLeaf::deleteData(int32_t id, Geo_PathStack& path, const Geo_NodePtr& self)
-{
-    Geo_RTree& tree = *m_tree;
-    removeChild(findChild(id));
-    tree.storeNode(*this);
+void Geo_RTreeLeaf::deleteData(int32_t id, Geo_PathStack& path, const Geo_NodePtr& self) {
+  Geo_RTree& tree = *m_tree;
+  removeChild(findChild(id));
+  tree.storeNode(*this);
 
-    std::vector<Geo_NodePtr> toReinsert;
-    condenseTree(toReinsert, path, self);
+  std::vector<Geo_NodePtr> toReinsert;
+  condenseTree(toReinsert, path, self);
 
-    // The highest node taken out goes back first; entries of a leaf go in
-    // at level 0, child entries of a branch at that branch's level.
-    while (!toReinsert.empty()) {
-        Geo_NodePtr node = toReinsert.back();
-        toReinsert.pop_back();
-        tree.removeNode(*node);
-        for (uint32_t i = 0; i < node->m_children; ++i) {
-            Geo_OverflowTable overflow = tree.newOverflowTable();
-            uint8_t* block = node->m_pData[i];
-            node->m_pData[i] = nullptr;  // the receiving node owns it now
-            tree.insertEntryAtLevel(node->m_pDataLength[i], block, *node->m_ptrMBR[i], node->m_pIdentifier[i],
-                                    node->m_level, overflow);
-        }
+  // The highest node taken out goes back first; entries of a leaf go in
+  // at level 0, child entries of a branch at that branch's level.
+  while (!toReinsert.empty()) {
+    Geo_NodePtr node = toReinsert.back();
+    toReinsert.pop_back();
+    tree.removeNode(*node);
+    for (uint32_t i = 0; i < node->m_children; ++i) {
+      Geo_OverflowTable overflow = tree.newOverflowTable();
+      uint8_t* block = node->m_pData[i];
+      node->m_pData[i] = nullptr;  // the receiving node owns it now
+      tree.insertEntryAtLevel(node->m_pDataLength[i], block, *node->m_ptrMBR[i],
+                              node->m_pIdentifier[i], node->m_level, overflow);
     }
+  }
 }

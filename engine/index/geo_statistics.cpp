@@ -2,9 +2,7 @@
 
 #include "geo_rtree_exception.h"
 
-uint32_t Geo_Statistics::getNodesInLevel(uint32_t level) const
-{
-    if (level >= m_nodesInLevel.size())
-        throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, level);
-    return m_nodesInLevel[level];
+uint32_t Geo_Statistics::getNodesInLevel(uint32_t level) const {
+  if (level >= m_nodesInLevel.size()) throw Geo_RTree_Exception(GEO_INDEX_OUT_OF_BOUNDS, level);
+  return m_nodesInLevel[level];
 }

@@ -20,8 +20,8 @@
 
 #include "envelope_rect.h"
 #include "gis_class_registry.h"
-#include "quad_cell_params.h"
 #include "object_record.h"
+#include "quad_cell_params.h"
 #include "stream_io.h"
 
 namespace korvath_map {
@@ -32,7 +32,8 @@ int16_t CellIndex(double v, double origin, double size) {
   const double cell = std::floor((v - origin) * (1 / size));
   if (!std::isfinite(cell)) return 0;
   // Exact for any double; keeps the low 16 bits as the grid wraps.
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(std::fmod(cell, 65536.0))));
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<int64_t>(std::fmod(cell, 65536.0))));
 }
 
 }  // namespace
@@ -43,7 +44,9 @@ int32_t Gis_MultiQuadTree::CellKey(double x, double y) const {
   return static_cast<int32_t>(static_cast<uint32_t>(iy) << 16 | ix);
 }
 
-int Gis_MultiQuadTree::GetParameter(int index, double* out) { return CellParameter(m_params, index, out); }
+int Gis_MultiQuadTree::GetParameter(int index, double* out) {
+  return CellParameter(m_params, index, out);
+}
 
 void Gis_MultiQuadTree::GetCellParams(Gis_QuadCellParams* out) {
   if (out) *out = m_params;

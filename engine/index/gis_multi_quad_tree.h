@@ -11,10 +11,11 @@
 namespace korvath_map {
 
 class Gis_MultiQuadTree final : public Gis_Persistent<Gis_MultiQuadTree, Gis_CellQuadTree> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_MultiQuadTree";
-  static constexpr const wchar_t* kNames[] = {L"ITF_Obj",          L"ITF_Persist",      L"Gis_Persist",
-                                              L"Gis_SpatialIndex", L"Gis_CellQuadTree", L"Gis_MultiQuadTree"};
+  static constexpr const wchar_t* kNames[] = {L"ITF_Obj",          L"ITF_Persist",
+                                              L"Gis_Persist",      L"Gis_SpatialIndex",
+                                              L"Gis_CellQuadTree", L"Gis_MultiQuadTree"};
 
   int Clone(ITF_Obj**) override { return 0; }
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override;
@@ -32,10 +33,10 @@ public:
   // low half, in y in the high half; indexes wrap beyond 16 bits.
   int32_t CellKey(double x, double y) const;
 
-private:
-  double m_originX = 0;                // lower left corner of cell (0, 0)
+ private:
+  double m_originX = 0;  // lower left corner of cell (0, 0)
   double m_originY = 0;
-  Gis_QuadCellParams m_params = {};    // tree of cell (0, 0); size is the cell size
+  Gis_QuadCellParams m_params = {};  // tree of cell (0, 0); size is the cell size
   std::map<int32_t, Gis_ObjPtr<Gis_SingleQuadTree>> m_cells;  // ascending keys
   std::map<uint32_t, Gis_EnvelopeRect> m_spanning;            // ascending ids
 };

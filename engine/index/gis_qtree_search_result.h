@@ -9,10 +9,12 @@
 namespace korvath_map {
 
 class Gis_CellQuadTree::Gis_QTreeSearchResult final
-    : public Gis_Object<Gis_CellQuadTree::Gis_QTreeSearchResult, Gis_SpatialIndex::Gis_SISearchResult> {
-public:
+    : public Gis_Object<Gis_CellQuadTree::Gis_QTreeSearchResult,
+                        Gis_SpatialIndex::Gis_SISearchResult> {
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_QTreeSearchResult";
-  static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"Gis_SpatialIndex", L"Gis_QTreeSearchResult"};
+  static constexpr const wchar_t* kNames[] = {L"ITF_Obj", L"Gis_SpatialIndex",
+                                              L"Gis_QTreeSearchResult"};
 
   int Clone(ITF_Obj**) override { return 0; }
   int Next(uint32_t* out) override {
@@ -27,7 +29,7 @@ public:
   std::vector<uint32_t>& Hits() { return m_hits; }
   void Rewind() { m_cursor = 0; }
 
-private:
+ private:
   std::vector<uint32_t> m_hits;  // in the order found
   size_t m_cursor = 0;           // index of the next hit
 };

@@ -49,10 +49,14 @@ Gis_EnvelopeRect Gis_SingleQuadTree::QuadrantBox(int q, const Gis_EnvelopeRect& 
   const double cx = (b.right + b.left) * 0.5;
   const double cy = (b.bottom + b.top) * 0.5;
   switch (q) {
-    case 0: return {b.left, b.top, cx, cy};
-    case 1: return {cx, b.top, b.right, cy};
-    case 2: return {cx, cy, b.right, b.bottom};
-    default: return {b.left, cy, cx, b.bottom};
+    case 0:
+      return {b.left, b.top, cx, cy};
+    case 1:
+      return {cx, b.top, b.right, cy};
+    case 2:
+      return {cx, cy, b.right, b.bottom};
+    default:
+      return {b.left, cy, cx, b.bottom};
   }
 }
 
@@ -74,7 +78,8 @@ int Gis_SingleQuadTree::Init(const Gis_QuadCellParams& params) {
   if (m_params.size < kMinSize) m_params.size = kMinSize;
   m_nodes.clear();
   const double half = m_params.size / 2;
-  m_extent = {m_params.centreX - half, m_params.centreY + half, m_params.centreX + half, m_params.centreY - half};
+  m_extent = {m_params.centreX - half, m_params.centreY + half, m_params.centreX + half,
+              m_params.centreY - half};
   try {
     const int levels = static_cast<int16_t>(m_params.depth);
     m_nodes.push_back(Node{});
@@ -94,7 +99,9 @@ int Gis_SingleQuadTree::Init(const Gis_QuadCellParams& params) {
   return 1;
 }
 
-int Gis_SingleQuadTree::GetParameter(int index, double* out) { return CellParameter(m_params, index, out); }
+int Gis_SingleQuadTree::GetParameter(int index, double* out) {
+  return CellParameter(m_params, index, out);
+}
 
 void Gis_SingleQuadTree::GetCellParams(Gis_QuadCellParams* out) {
   if (out) *out = m_params;
@@ -221,7 +228,8 @@ uint32_t Gis_SingleQuadTree::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   m_nodes.clear();
   if (!ReadCellParams(stream, m_params)) return span.Moved();
   int32_t rootFlag = 0;
-  if (!ReadRect(stream, m_extent) || !ReadI32(stream, rootFlag) || rootFlag == 0) return span.Moved();
+  if (!ReadRect(stream, m_extent) || !ReadI32(stream, rootFlag) || rootFlag == 0)
+    return span.Moved();
   // Every node read takes at least 40 bytes of the stream, so the array
   // never outgrows what the stream holds.
   m_nodes.push_back(Node{});

@@ -12,10 +12,11 @@
 namespace korvath_map {
 
 class Gis_SingleQuadTree final : public Gis_Persistent<Gis_SingleQuadTree, Gis_CellQuadTree> {
-public:
+ public:
   static constexpr const wchar_t* kClassName = L"Gis_SingleQuadTree";
-  static constexpr const wchar_t* kNames[] = {L"ITF_Obj",          L"ITF_Persist",      L"Gis_Persist",
-                                              L"Gis_SpatialIndex", L"Gis_CellQuadTree", L"Gis_SingleQuadTree"};
+  static constexpr const wchar_t* kNames[] = {L"ITF_Obj",          L"ITF_Persist",
+                                              L"Gis_Persist",      L"Gis_SpatialIndex",
+                                              L"Gis_CellQuadTree", L"Gis_SingleQuadTree"};
 
   // No nodes until a load.
   Gis_SingleQuadTree() = default;
@@ -47,7 +48,7 @@ public:
   // 3 lower left) of a node's box; neighbours share their borders.
   static Gis_EnvelopeRect QuadrantBox(int q, const Gis_EnvelopeRect& box);
 
-private:
+ private:
   // Nodes live in one array, so that neither a deep tree read from a
   // stream nor its destruction recurses; the four children of a node are
   // neighbours in it.

@@ -20,16 +20,16 @@ struct Gis_QuadCellParams {
 static_assert(sizeof(Gis_QuadCellParams) == 32);
 
 class Gis_SpatialIndex : public ITF_Persist {
-public:
+ public:
   // A cursor over the item ids one search found.
   class Gis_SISearchResult : public ITF_Obj {
-  public:
+   public:
     virtual int Next(uint32_t* out) = 0;  // 1 and the hit under the cursor, which advances
     virtual int IsBOF() = 0;              // the cursor on the first hit (or no hits)
     virtual uint32_t GetCount() = 0;      // hits
     virtual int IsEOF() = 0;              // no hits, or the cursor past the last
 
-  protected:
+   protected:
     ~Gis_SISearchResult() = default;
   };
 
@@ -44,17 +44,17 @@ public:
   virtual int Search(Gis_ObjPtr<Gis_SISearchResult>* out, const Gis_EnvelopeRect* query) = 0;
   virtual uint32_t GetCount() = 0;
 
-protected:
+ protected:
   ~Gis_SpatialIndex() = default;
 };
 
 class Gis_CellQuadTree : public Gis_SpatialIndex {
-public:
+ public:
   class Gis_QTreeSearchResult;
 
   virtual void GetCellParams(Gis_QuadCellParams* out) = 0;
 
-protected:
+ protected:
   ~Gis_CellQuadTree() = default;
 };
 

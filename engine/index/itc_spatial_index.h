@@ -12,9 +12,9 @@
 #include <cstdint>
 
 enum RTREE_TYPE : uint32_t {
-    LINEAR = 0,     // Guttman's linear split
-    QUADRATIC = 1,  // Guttman's quadratic split
-    RSTAR = 2,      // R*-tree: overlap-aware descent, forced reinsertion
+  LINEAR = 0,     // Guttman's linear split
+  QUADRATIC = 1,  // Guttman's quadratic split
+  RSTAR = 2,      // R*-tree: overlap-aware descent, forced reinsertion
 };
 
 // Called for each matching leaf entry; non-zero stops the query. The four
@@ -29,21 +29,23 @@ using Geo_QueryDataFn = uint32_t (*)(uintptr_t a, uintptr_t b, uintptr_t c, uint
 using Geo_QueryNodeFn = uint32_t (*)(uintptr_t a, uintptr_t b, uintptr_t c, ITC_Shape* mbr);
 
 class ITC_SpatialIndex {
-public:
-    // Adds an entry; a non-zero length copies the data, which the tree keeps.
-    virtual void insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape, uint32_t id) = 0;
-    // Removes the entry with this id whose MBR equals the shape's.
-    virtual bool deleteData(const ITC_Shape& shape, uint32_t id) = 0;
-    // A new copy of the root's MBR owned by the caller, or null for an empty tree.
-    virtual void getRootShape(ITC_Shape** out) = 0;
-    virtual void containsWhatQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b,
-                                   uintptr_t c, uintptr_t d, const ITC_Shape& shape) = 0;
-    virtual void intersectsWithQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b,
-                                     uintptr_t c, uintptr_t d, const ITC_Shape& shape) = 0;
-    virtual void getTreeProperties(Geo_PropSet& out) = 0;
-    virtual bool checkConsistency() = 0;
-    // A new copy of the counters, owned by the caller.
-    virtual void copyStatistics(ITC_Statistics** out) = 0;
-    // Stays inside the engine library, so it keeps its virtual destructor.
-    virtual ~ITC_SpatialIndex() = default;
+ public:
+  // Adds an entry; a non-zero length copies the data, which the tree keeps.
+  virtual void insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape,
+                          uint32_t id) = 0;
+  // Removes the entry with this id whose MBR equals the shape's.
+  virtual bool deleteData(const ITC_Shape& shape, uint32_t id) = 0;
+  // A new copy of the root's MBR owned by the caller, or null for an empty tree.
+  virtual void getRootShape(ITC_Shape** out) = 0;
+  virtual void containsWhatQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a,
+                                 uintptr_t b, uintptr_t c, uintptr_t d, const ITC_Shape& shape) = 0;
+  virtual void intersectsWithQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a,
+                                   uintptr_t b, uintptr_t c, uintptr_t d,
+                                   const ITC_Shape& shape) = 0;
+  virtual void getTreeProperties(Geo_PropSet& out) = 0;
+  virtual bool checkConsistency() = 0;
+  // A new copy of the counters, owned by the caller.
+  virtual void copyStatistics(ITC_Statistics** out) = 0;
+  // Stays inside the engine library, so it keeps its virtual destructor.
+  virtual ~ITC_SpatialIndex() = default;
 };

@@ -16,11 +16,20 @@ namespace korvath_map {
 int CellParameter(const Gis_QuadCellParams& params, int index, double* out) {
   if (!out) return 0;
   switch (index) {
-    case 0: *out = params.centreX; return 1;
-    case 1: *out = params.centreY; return 1;
-    case 2: *out = params.size; return 1;
-    case 3: *out = params.depth; return 1;
-    default: return 0;
+    case 0:
+      *out = params.centreX;
+      return 1;
+    case 1:
+      *out = params.centreY;
+      return 1;
+    case 2:
+      *out = params.size;
+      return 1;
+    case 3:
+      *out = params.depth;
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -10,8 +10,7 @@
 // The frame of the message whose layout is given: head's type, seq, idFrom
 // and idTo as they are, length from the layout, body from record (ignored
 // when the record is the header itself), checksum and delimiters.
-std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout,
-                                     const Comm_MsgHead& head,
+std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout, const Comm_MsgHead& head,
                                      const void* record);
 
 template <class Rec>

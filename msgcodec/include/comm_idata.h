@@ -15,7 +15,7 @@
 #include "obsver.h"
 
 class Comm_IData {
-public:
+ public:
   // Decodes at most one frame from buf[*pos, len), in place: every frame the
   // call consumes has its header and numbers rewritten to host order, but for
   // a frame whose length cannot be its message's, which stays as received.
@@ -23,8 +23,7 @@ public:
   // the class does not accept ends the call there, left for its own parser.
   // value is handed to the observer as is. 1 when a record was decoded,
   // else 0.
-  virtual int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
-                          int32_t* pos) = 0;
+  virtual int ParseFrames(uint32_t value, unsigned char* buf, int32_t len, int32_t* pos) = 0;
   // Null: 0. Otherwise 1; an observer already attached stays attached once.
   virtual int AttachObserver(obsver* observer) = 0;
   // Null: 0. Otherwise removes the first equal entry, if any, and gives 1.
@@ -32,9 +31,8 @@ public:
 };
 
 class Comm_DataImpl : public Comm_IData {
-public:
-  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
-                  int32_t* pos) override = 0;
+ public:
+  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len, int32_t* pos) override = 0;
   int AttachObserver(obsver* observer) override;
   int DetachObserver(obsver* observer) override;
   virtual ~Comm_DataImpl();
@@ -42,18 +40,18 @@ public:
   Comm_DataImpl(const Comm_DataImpl&) = delete;
   Comm_DataImpl& operator=(const Comm_DataImpl&) = delete;
 
-protected:
+ protected:
   Comm_DataImpl() = default;
   // Tells the first attached observer, and only it, of a decoded record.
   void NotifyFirst(uint32_t value, const Comm_MsgHead& head, void* record);
 
-  int32_t maxRecords = 1;           // records after which a parse call stops
-  std::vector<obsver*> observers;   // attach order; not owned
+  int32_t maxRecords = 1;          // records after which a parse call stops
+  std::vector<obsver*> observers;  // attach order; not owned
 };
 
 template <class Rec>
 class Comm_Data : public Comm_DataImpl {
-protected:
+ protected:
   // The body of every GetFirstRecord: copies the first record whole.
   int CopyFirstRecord(Rec* out) const {
     if (records.empty() || out == nullptr) return 0;

@@ -89,8 +89,8 @@ struct Comm_AttachedLayout {
 
 // True for the kinds whose bytes change order between wire and host.
 constexpr bool Comm_IsNumber(Comm_FieldKind k) {
-  return k == Comm_FieldKind::U16 || k == Comm_FieldKind::U32 ||
-         k == Comm_FieldKind::I32 || k == Comm_FieldKind::F32;
+  return k == Comm_FieldKind::U16 || k == Comm_FieldKind::U32 || k == Comm_FieldKind::I32 ||
+         k == Comm_FieldKind::F32;
 }
 
 #define COMM_MEMBER_U8(name, init) Comm_U8 name = init;
@@ -106,25 +106,25 @@ constexpr bool Comm_IsNumber(Comm_FieldKind k) {
 
 // Declares struct Rec from its field list, and the accessor of its layout
 // (defined with the other layouts inside the codec).
-#define COMM_RECORD(Rec, FIELDS)                      \
-  struct Rec {                                        \
-    FIELDS(COMM_MEMBER)                               \
-  };                                                  \
+#define COMM_RECORD(Rec, FIELDS) \
+  struct Rec {                   \
+    FIELDS(COMM_MEMBER)          \
+  };                             \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*);
 
-#define COMM_ATTACHED_RECORD(Rec, FIELDS, BLOCKS)   \
-  struct Rec {                                      \
-    FIELDS(COMM_MEMBER)                             \
-    BLOCKS(COMM_MEMBER_BLOCK)                       \
-  };                                                \
+#define COMM_ATTACHED_RECORD(Rec, FIELDS, BLOCKS) \
+  struct Rec {                                    \
+    FIELDS(COMM_MEMBER)                           \
+    BLOCKS(COMM_MEMBER_BLOCK)                     \
+  };                                              \
   const Comm_AttachedLayout& Comm_AttachedLayoutOf(const Rec*);
 
 // A list's layout is a message layout whose length is the list's head length.
-#define COMM_LIST_RECORD(Rec, FIELDS, Element)      \
-  struct Rec {                                      \
-    FIELDS(COMM_MEMBER)                             \
+#define COMM_LIST_RECORD(Rec, FIELDS, Element)       \
+  struct Rec {                                       \
+    FIELDS(COMM_MEMBER)                              \
     std::vector<Element> items; /* in frame order */ \
-  };                                                \
+  };                                                 \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*);
 
 // The layout of a record type, found by overload on a typed null pointer.

@@ -16,14 +16,13 @@
 
 template <class Rec>
 class Comm_AttachedParse : public Comm_Data<Rec> {
-public:
-  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
-                  int32_t* pos) override {
+ public:
+  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len, int32_t* pos) override {
     return Decode(&value, buf, len, pos);
   }
   virtual int GetFirstRecord(Rec* out) { return this->CopyFirstRecord(out); }
 
-protected:
+ protected:
   // notifyValue: the value for the observer, or null for the quiet parse,
   // which reads a list's element frames.
   int Decode(const uint32_t* notifyValue, unsigned char* buf, int32_t len, int32_t* pos) {
@@ -31,8 +30,8 @@ protected:
     Rec work;
     Comm_MsgHead head;
     const Comm_Walk walk = notifyValue != nullptr ? Comm_Walk::stream : Comm_Walk::elements;
-    if (Comm_NextAttachedFrame(Comm_AttachedLayoutFor<Rec>(), walk, buf, len, pos, &work,
-                               &head) != Comm_FrameStep::decoded)
+    if (Comm_NextAttachedFrame(Comm_AttachedLayoutFor<Rec>(), walk, buf, len, pos, &work, &head) !=
+        Comm_FrameStep::decoded)
       return 0;
     // Moved, not copied: the blocks may be large. The observer sees the
     // record that GetFirstRecord hands out.
@@ -44,7 +43,7 @@ protected:
 
 template <class Rec>
 class Comm_AttachedElementParse : public Comm_AttachedParse<Rec> {
-public:
+ public:
   int ParseFramesQuiet(unsigned char* buf, int32_t len, int32_t* pos) {
     return this->Decode(nullptr, buf, len, pos);
   }

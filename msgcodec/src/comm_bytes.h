@@ -35,8 +35,16 @@ inline void Comm_StoreBE(std::span<uint8_t> area, size_t off, size_t width, uint
 // Number of width 1, 2 or 4 in host byte order, as a record holds it.
 inline uint32_t Comm_LoadHost(std::span<const uint8_t> area, size_t off, size_t width) {
   std::span<const uint8_t> in = Comm_Bytes(area, off, width);
-  if (width == 2) { uint16_t v; std::memcpy(&v, in.data(), 2); return v; }
-  if (width == 4) { uint32_t v; std::memcpy(&v, in.data(), 4); return v; }
+  if (width == 2) {
+    uint16_t v;
+    std::memcpy(&v, in.data(), 2);
+    return v;
+  }
+  if (width == 4) {
+    uint32_t v;
+    std::memcpy(&v, in.data(), 4);
+    return v;
+  }
   return in[0];
 }
 
@@ -51,15 +59,16 @@ void Comm_SwapToHost(std::span<uint8_t> area, size_t off, size_t count) {
     Number v;
     std::memcpy(&v, run.data() + at, W);
     if constexpr (std::endian::native == std::endian::little) {
-      if constexpr (W == 2) v = __builtin_bswap16(v);
-      else v = __builtin_bswap32(v);
+      if constexpr (W == 2)
+        v = __builtin_bswap16(v);
+      else
+        v = __builtin_bswap32(v);
     }
     std::memcpy(run.data() + at, &v, W);
   }
 }
 
-inline void Comm_CopyBytes(std::span<uint8_t> to, size_t toOff,
-                           std::span<const uint8_t> from, size_t fromOff, size_t width) {
-  std::memcpy(Comm_Bytes(to, toOff, width).data(),
-              Comm_Bytes(from, fromOff, width).data(), width);
+inline void Comm_CopyBytes(std::span<uint8_t> to, size_t toOff, std::span<const uint8_t> from,
+                           size_t fromOff, size_t width) {
+  std::memcpy(Comm_Bytes(to, toOff, width).data(), Comm_Bytes(from, fromOff, width).data(), width);
 }

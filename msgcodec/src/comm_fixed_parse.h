@@ -16,13 +16,12 @@
 
 template <class Rec>
 class Comm_FixedDecoder : public Comm_Data<Rec> {
-public:
-  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
-                  int32_t* pos) override {
+ public:
+  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len, int32_t* pos) override {
     return Decode(&value, buf, len, pos);
   }
 
-protected:
+ protected:
   // notifyValue: the value for the observer, or null for the quiet parse,
   // which reads a list's element frames.
   int Decode(const uint32_t* notifyValue, unsigned char* buf, int32_t len, int32_t* pos) {
@@ -43,13 +42,13 @@ protected:
 
 template <class Rec>
 class Comm_FixedParse : public Comm_FixedDecoder<Rec> {
-public:
+ public:
   virtual int GetFirstRecord(Rec* out) { return this->CopyFirstRecord(out); }
 };
 
 template <class Rec>
 class Comm_FixedElementParse : public Comm_FixedParse<Rec> {
-public:
+ public:
   int ParseFramesQuiet(unsigned char* buf, int32_t len, int32_t* pos) {
     return this->Decode(nullptr, buf, len, pos);
   }
@@ -57,7 +56,7 @@ public:
 
 template <class Rec>
 class Comm_FixedQuietParse : public Comm_FixedDecoder<Rec> {
-public:
+ public:
   virtual int ParseFramesQuiet(unsigned char* buf, int32_t len, int32_t* pos) {
     return this->Decode(nullptr, buf, len, pos);
   }

@@ -89,7 +89,8 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk w
     if (Comm_FrameChecksum(frame, layout.length) != frame[n - 2])
       return Comm_FrameStep::badChecksum;
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
-    std::span<uint8_t> body = Comm_Bytes(frame, 1 + kCommHeaderSize, layout.length - kCommHeaderSize);
+    std::span<uint8_t> body =
+        Comm_Bytes(frame, 1 + kCommHeaderSize, layout.length - kCommHeaderSize);
     Comm_FieldsToHost(header, headPlan);
     if (!layout.recordIsHeader) Comm_FieldsToHost(body, layout.plan);
     Comm_FieldsToRecord(header, headPlan, Comm_RecordBytes(*head));
@@ -101,8 +102,8 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk w
   }
 }
 
-std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout,
-                                     const Comm_MsgHead& head, const void* record) {
+std::vector<uint8_t> Comm_WriteFrame(const Comm_MessageLayout& layout, const Comm_MsgHead& head,
+                                     const void* record) {
   Comm_MsgHead h = head;
   h.length = layout.length;
   std::vector<uint8_t> frame(layout.length + kCommFrameOverhead);

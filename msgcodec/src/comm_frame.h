@@ -12,9 +12,9 @@ uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length);
 
 // Outcome of one step of a frame reading loop.
 enum class Comm_FrameStep {
-  decoded,         // a frame passed every check; record and head are filled
-  badChecksum,     // a frame was consumed and failed its checksum: stop
-  noWholeFrame,    // no whole frame to decode from here; nothing consumed
+  decoded,       // a frame passed every check; record and head are filled
+  badChecksum,   // a frame was consumed and failed its checksum: stop
+  noWholeFrame,  // no whole frame to decode from here; nothing consumed
 };
 
 // What a reading loop makes of a frame, after the loop's first one, whose

@@ -11,9 +11,8 @@
 
 template <class ListRec, class ElementParse>
 class Comm_ListParse : public Comm_Data<ListRec> {
-public:
-  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len,
-                  int32_t* pos) override {
+ public:
+  int ParseFrames(uint32_t value, unsigned char* buf, int32_t len, int32_t* pos) override {
     this->records.clear();
     ListRec work;
     Comm_MsgHead head;
@@ -28,7 +27,7 @@ public:
   }
   virtual int GetFirstRecord(ListRec* out) { return this->CopyFirstRecord(out); }
 
-private:
+ private:
   using Element = typename decltype(ListRec::items)::value_type;
 
   // The elements up to the first element call that yields nothing: the end
@@ -42,7 +41,8 @@ private:
     const int32_t size = static_cast<int32_t>(data.size());
     int32_t at = 0;
     Element item;
-    while (parser.ParseFramesQuiet(data.data(), size, &at) == 1 && parser.GetFirstRecord(&item) == 1)
+    while (parser.ParseFramesQuiet(data.data(), size, &at) == 1 &&
+           parser.GetFirstRecord(&item) == 1)
       items.push_back(std::move(item));
     return items;
   }

@@ -105,24 +105,23 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
 
 // The field table, its decoding plan and the ids of record Rec, inside
 // namespace layout_Rec.
-#define COMM_FIELDS_AND_IDS(Rec, FIELDS, ...)                                    \
-  using Record = Rec;                                                            \
+#define COMM_FIELDS_AND_IDS(Rec, FIELDS, ...)                                                \
+  using Record = Rec;                                                                        \
   constexpr std::array<Comm_FieldSpec, 0 FIELDS(COMM_COUNT)> fields = {{FIELDS(COMM_SPEC)}}; \
-  constexpr auto swapRuns = SwapRuns(fields);                                    \
-  constexpr auto copyRuns = CopyRuns(fields);                                    \
-  constexpr Comm_FieldPlan plan{{swapRuns.runs.data(), swapRuns.count},         \
-                                {copyRuns.runs.data(), copyRuns.count}};        \
+  constexpr auto swapRuns = SwapRuns(fields);                                                \
+  constexpr auto copyRuns = CopyRuns(fields);                                                \
+  constexpr Comm_FieldPlan plan{{swapRuns.runs.data(), swapRuns.count},                      \
+                                {copyRuns.runs.data(), copyRuns.count}};                     \
   constexpr uint16_t ids[] = {__VA_ARGS__};
 
 // headerBytes: 0 when the fields are the header itself, else the header's size.
-#define COMM_LAYOUT(Rec, FIELDS, headerBytes, LENGTH, ...)                       \
-  namespace layout_##Rec {                                                       \
-  COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                  \
-  static_assert(headerBytes + WireSize(fields) == LENGTH,                        \
-                #Rec ": field widths do not add up to its length");              \
-  constexpr Comm_MessageLayout layout{LENGTH, ids, fields, headerBytes == 0,     \
-                                      sizeof(Rec), plan};                        \
-  }                                                                              \
+#define COMM_LAYOUT(Rec, FIELDS, headerBytes, LENGTH, ...)                                         \
+  namespace layout_##Rec {                                                                         \
+    COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                                  \
+    static_assert(headerBytes + WireSize(fields) == LENGTH,                                        \
+                  #Rec ": field widths do not add up to its length");                              \
+    constexpr Comm_MessageLayout layout{LENGTH, ids, fields, headerBytes == 0, sizeof(Rec), plan}; \
+  }                                                                                                \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*) { return layout_##Rec::layout; }
 
 #define COMM_FIXED(Rec, FIELDS, LENGTH, ...) \
@@ -131,19 +130,19 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
 #define COMM_LIST(Rec, FIELDS, LENGTH, ...) \
   COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH, __VA_ARGS__)
 
-#define COMM_BLOCK_SPEC(name, lengthField)                                       \
-  {#name, LengthFieldOffset(fields, #lengthField),                               \
+#define COMM_BLOCK_SPEC(name, lengthField)         \
+  {#name, LengthFieldOffset(fields, #lengthField), \
    [](void* r) -> std::vector<uint8_t>& { return static_cast<Record*>(r)->name; }},
 
 // HEAD: the head length h, the header plus the head's body fields.
-#define COMM_ATTACHED(Rec, FIELDS, BLOCKS, HEAD, ...)                            \
-  namespace layout_##Rec {                                                       \
-  COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                  \
-  static_assert(kCommHeaderSize + WireSize(fields) == HEAD,                      \
-                #Rec ": head field widths do not add up to its head length");    \
-  constexpr Comm_BlockSpec blocks[] = {BLOCKS(COMM_BLOCK_SPEC)};                 \
-  constexpr Comm_AttachedLayout layout{{HEAD, ids, fields, false, sizeof(Rec), plan}, blocks}; \
-  }                                                                              \
+#define COMM_ATTACHED(Rec, FIELDS, BLOCKS, HEAD, ...)                                            \
+  namespace layout_##Rec {                                                                       \
+    COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                                \
+    static_assert(kCommHeaderSize + WireSize(fields) == HEAD,                                    \
+                  #Rec ": head field widths do not add up to its head length");                  \
+    constexpr Comm_BlockSpec blocks[] = {BLOCKS(COMM_BLOCK_SPEC)};                               \
+    constexpr Comm_AttachedLayout layout{{HEAD, ids, fields, false, sizeof(Rec), plan}, blocks}; \
+  }                                                                                              \
   const Comm_AttachedLayout& Comm_AttachedLayoutOf(const Rec*) { return layout_##Rec::layout; }
 
 COMM_LAYOUT(Comm_MsgHead, COMM_MSGHEAD_FIELDS, 0, 12, 18, 115)
@@ -169,8 +168,8 @@ COMM_FIXED(Comm_NewProj_Ack, COMM_NEWPROJ_ACK_FIELDS, 80, 135)
 COMM_FIXED(Comm_GetNewProj, COMM_NEWPROJ_ACK_FIELDS, 80, 136)
 
 COMM_FIXED(Comm_Defect_Detail, COMM_DEFECT_DETAIL_FIELDS, 100, 144)
-COMM_FIXED(Comm_ElimDefect_Sta_Request, COMM_ELIMDEFECT_STA_REQUEST_FIELDS, 172,
-           33, 154, 155, 156, 157, 158, 159, 160, 161)
+COMM_FIXED(Comm_ElimDefect_Sta_Request, COMM_ELIMDEFECT_STA_REQUEST_FIELDS, 172, 33, 154, 155, 156,
+           157, 158, 159, 160, 161)
 COMM_FIXED(Comm_Group_PrjStart, COMM_GROUP_PRJSTART_FIELDS, 20, 169)
 COMM_FIXED(Comm_Defect_InPlace, COMM_DEFECT_INPLACE_FIELDS, 280, 34)
 COMM_FIXED(Comm_Task_Progress, COMM_TASK_PROGRESS_FIELDS, 192, 170, 172)
@@ -178,16 +177,12 @@ COMM_FIXED(Comm_Task_Progress, COMM_TASK_PROGRESS_FIELDS, 192, 170, 172)
 // 147 is created for this class by the catalogue but not accepted by its
 // frame check; the other geometry request pairs accept both of their ids.
 COMM_FIXED(Comm_GeoStatisAck, COMM_GEOSTATISACK_FIELDS, 108, 23, 112, 114, 146, 188)
-COMM_FIXED(Comm_GeoMetry_Request, COMM_GEOMETRY_REQUEST_FIELDS, 400,
-           14, 16, 123, 125, 152, 153)
-COMM_FIXED(Comm_GeoMetry_Layer_Request, COMM_GEOMETRY_LAYER_REQUEST_FIELDS, 280,
-           25, 150, 151, 190)
-COMM_FIXED(Comm_GeoMetry_Task_Request, COMM_GEOMETRY_TASK_REQUEST_FIELDS, 140,
-           27, 148, 149, 192)
+COMM_FIXED(Comm_GeoMetry_Request, COMM_GEOMETRY_REQUEST_FIELDS, 400, 14, 16, 123, 125, 152, 153)
+COMM_FIXED(Comm_GeoMetry_Layer_Request, COMM_GEOMETRY_LAYER_REQUEST_FIELDS, 280, 25, 150, 151, 190)
+COMM_FIXED(Comm_GeoMetry_Task_Request, COMM_GEOMETRY_TASK_REQUEST_FIELDS, 140, 27, 148, 149, 192)
 COMM_FIXED(Comm_GeoMetry_Group_Request, COMM_GEOMETRY_GROUP_REQUEST_FIELDS, 44, 194)
 
 COMM_FIXED(Comm_Meter, COMM_METER_FIELDS, 381, 35, 37, 173, 175, 176, 177, 178, 179, 180)
-
 
 // Messages with attached data.
 COMM_ATTACHED(Comm_DownTask, COMM_DOWNTASK_FIELDS, COMM_DOWNTASK_BLOCKS, 148, 6, 102, 109)
@@ -200,8 +195,8 @@ COMM_ATTACHED(Comm_Line, COMM_LINE_FIELDS, COMM_LINE_BLOCKS, 452, 162, 163, 164,
 COMM_ATTACHED(Comm_Lines_Info, COMM_LINES_INFO_FIELDS, COMM_LINES_INFO_BLOCKS, 20, 168)
 COMM_ATTACHED(Comm_Farm_Static, COMM_FARM_STATIC_FIELDS, COMM_FARM_BLOCKS, 80, 184)
 COMM_ATTACHED(Comm_Farm_Driver, COMM_FARM_DRIVER_FIELDS, COMM_FARM_BLOCKS, 20, 186)
-COMM_ATTACHED(Comm_GeoMetry, COMM_GEOMETRY_FIELDS, COMM_GEOMETRY_BLOCKS, 326,
-              13, 15, 17, 122, 124, 126)
+COMM_ATTACHED(Comm_GeoMetry, COMM_GEOMETRY_FIELDS, COMM_GEOMETRY_BLOCKS, 326, 13, 15, 17, 122, 124,
+              126)
 COMM_ATTACHED(Comm_GeoStatis, COMM_GEOSTATIS_FIELDS, COMM_GEOSTATIS_BLOCKS, 28, 24, 111, 113, 189)
 COMM_ATTACHED(Comm_Legder, COMM_LEGDER_FIELDS, COMM_LEGDER_BLOCKS, 86, 137, 138, 139, 140)
 

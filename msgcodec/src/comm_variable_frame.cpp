@@ -129,14 +129,13 @@ Comm_FrameStep Comm_NextAttachedFrame(const Comm_AttachedLayout& layout, Comm_Wa
   return step;
 }
 
-Comm_FrameStep Comm_NextListFrame(const Comm_MessageLayout& layout, unsigned char* buf,
-                                  int32_t len, int32_t* pos, void* record,
-                                  std::vector<uint8_t>* elements, Comm_MsgHead* head) {
+Comm_FrameStep Comm_NextListFrame(const Comm_MessageLayout& layout, unsigned char* buf, int32_t len,
+                                  int32_t* pos, void* record, std::vector<uint8_t>* elements,
+                                  Comm_MsgHead* head) {
   Comm_CheckedFrame frame;
   const Comm_FrameStep step = NextFrame(layout, {}, Comm_Walk::stream, buf, len, pos, head, &frame);
   if (step != Comm_FrameStep::decoded) return step;
-  Comm_FieldsToRecord(frame.body, layout.plan,
-                      {static_cast<uint8_t*>(record), layout.recordSize});
+  Comm_FieldsToRecord(frame.body, layout.plan, {static_cast<uint8_t*>(record), layout.recordSize});
   elements->assign(frame.attached.begin(), frame.attached.end());
   return step;
 }

@@ -34,8 +34,8 @@ class Comm_Legder_Parse : public Comm_AttachedParse<Comm_Legder> {};
 // Record lists.
 class Comm_TQueryAck_Group_Parse
     : public Comm_ListParse<Comm_TQueryAck_Group, Comm_UpTaskAck_Parse> {};
-class Comm_GeoMetry_Group_Parse
-    : public Comm_ListParse<Comm_GeoMetry_Group, Comm_GeoMetry_Parse> {};
+class Comm_GeoMetry_Group_Parse : public Comm_ListParse<Comm_GeoMetry_Group, Comm_GeoMetry_Parse> {
+};
 class Comm_Defect_Group_Parse : public Comm_ListParse<Comm_Defect_Group, Comm_Defect_Parse> {};
 class Comm_Meter_Group_Parse : public Comm_ListParse<Comm_Meter_Group, Comm_Meter_Parse> {};
 class Comm_PgLayer_Group_Parse : public Comm_ListParse<Comm_PgLayer_Group, Comm_PgLayer_Parse> {};

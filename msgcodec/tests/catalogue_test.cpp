@@ -24,7 +24,7 @@ namespace {
 const char* const kLibrary = OMBRIX_BIN_DIR "/libmsgcodec_ce.so";
 
 class CodecLibrary : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
@@ -124,7 +124,8 @@ TEST_F(CodecLibrary, EachCallMakesANewIndependentObject) {
 
 // Only the two exports are ours; the exception's type information may show.
 TEST(CodecLibraryFile, ExportsTheTwoFunctionsOnly) {
-  const ombrix_test::ProgramRun nm = ombrix_test::RunProgram({"nm", "-D", "--defined-only", kLibrary});
+  const ombrix_test::ProgramRun nm =
+      ombrix_test::RunProgram({"nm", "-D", "--defined-only", kLibrary});
   ASSERT_EQ(nm.status, 0) << nm.errors;
   std::vector<std::string> symbols;
   std::istringstream lines(nm.output);

@@ -39,8 +39,13 @@ std::vector<uint8_t> CountingBytes(size_t n) {
 }
 
 TEST(FieldPlan, RunsMergeAlongWireAndRecord) {
-  struct Run { uint16_t offset, count; uint8_t width; };
-  struct Copy { uint16_t wire, record, width; };
+  struct Run {
+    uint16_t offset, count;
+    uint8_t width;
+  };
+  struct Copy {
+    uint16_t wire, record, width;
+  };
   struct Case {
     const Comm_MessageLayout* layout;
     std::vector<Run> swaps;
@@ -50,7 +55,8 @@ TEST(FieldPlan, RunsMergeAlongWireAndRecord) {
       {&Comm_LayoutFor<Comm_MsgHead>(), {{0, 1, 4}, {4, 4, 2}}, {{0, 0, 12}}},
       // The U16 leaves the next U32 unaligned on the wire but not in the
       // record, so the copy splits there.
-      {&Comm_LayoutFor<Comm_TaskQuery>(), {{0, 1, 4}, {4, 1, 2}, {6, 3, 4}},
+      {&Comm_LayoutFor<Comm_TaskQuery>(),
+       {{0, 1, 4}, {4, 1, 2}, {6, 3, 4}},
        {{0, 0, 6}, {6, 8, 12}}},
       {&Comm_LayoutFor<Comm_LoginAck>(), {{0, 3, 4}}, {{0, 0, 12}}},
   };

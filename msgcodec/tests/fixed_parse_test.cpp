@@ -68,9 +68,9 @@ TEST(KeepAlive, TwoBackToBackTakeOneCallEach) {
 struct DamageCase {
   const char* what;
   std::function<void(std::vector<uint8_t>&)> damage;
-  int firstResult;     // result of the first call
-  int32_t firstPos;    // position after it
-  bool goodReported;   // the good frame is decoded, by the first call or the next
+  int firstResult;    // result of the first call
+  int32_t firstPos;   // position after it
+  bool goodReported;  // the good frame is decoded, by the first call or the next
 };
 
 TEST(FixedParse, DamagedFrameFollowedByAGoodOne) {
@@ -78,12 +78,21 @@ TEST(FixedParse, DamagedFrameFollowedByAGoodOne) {
       {"bad checksum", [](auto& f) { f[13] ^= 0x40; }, 0, 15, true},
       {"bad opening delimiter", [](auto& f) { f[0] = 0x5B; }, 1, 30, true},
       {"bad closing delimiter", [](auto& f) { f[14] = 0x5D; }, 1, 30, true},
-      {"type of another class", [](auto& f) { SetType(f, 19); Reseal(f); }, 1, 30, true},
+      {"type of another class",
+       [](auto& f) {
+         SetType(f, 19);
+         Reseal(f);
+       },
+       1, 30, true},
       // A frame is as long as its head says: this one claims the good
       // frame's opening brace as its last byte, and what is left of the
       // good frame is no frame.
-      {"length one more than its bytes", [](auto& f) { SetLength(f, 13); Reseal(f); }, 0, 16,
-       false},
+      {"length one more than its bytes",
+       [](auto& f) {
+         SetLength(f, 13);
+         Reseal(f);
+       },
+       0, 16, false},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,8 +213,8 @@ TEST(FixedParse, FrameCheckAcceptsTheClassIdsAndLengthOnly) {
       {"Comm_PosOrReport_Parse", 128, 0, true},
   };
   for (const AcceptCase& c : cases) {
-    SCOPED_TRACE(std::string(c.className) + " type " + std::to_string(c.type) +
-                 " length " + std::to_string(c.lengthDelta));
+    SCOPED_TRACE(std::string(c.className) + " type " + std::to_string(c.type) + " length " +
+                 std::to_string(c.lengthDelta));
     const FixedParserEntry* e = nullptr;
     for (const FixedParserEntry& x : AllFixedParsers())
       if (std::string(x.className) == c.className) e = &x;
@@ -341,7 +350,8 @@ TEST(QuietParse, DecodesWithoutTellingTheObserver) {
   detail.value1 = 258;
   std::vector<uint8_t> one = TestFrame(Comm_LayoutFor<Comm_Defect_Detail>(), 144, &detail);
   detail.value1 = 259;
-  std::vector<uint8_t> buf = Concat(one, TestFrame(Comm_LayoutFor<Comm_Defect_Detail>(), 144, &detail));
+  std::vector<uint8_t> buf =
+      Concat(one, TestFrame(Comm_LayoutFor<Comm_Defect_Detail>(), 144, &detail));
   Comm_Defect_Detail_Parse parser;
   RecordingObserver observer;
   parser.AttachObserver(&observer);

@@ -30,7 +30,7 @@ FixedParserEntry MakeFixedParserEntry(const char* className) {
                        return ok;
                      },
                      nullptr};
-  if constexpr (requires(P& p) { p.ParseFramesQuiet(nullptr, 0, nullptr); })
+  if constexpr (requires(P & p) { p.ParseFramesQuiet(nullptr, 0, nullptr); })
     e.quiet = [](Comm_DataImpl& p, unsigned char* buf, int32_t len, int32_t* pos) {
       return static_cast<P&>(p).ParseFramesQuiet(buf, len, pos);
     };
@@ -40,8 +40,6 @@ FixedParserEntry MakeFixedParserEntry(const char* className) {
 #define FIXED_PARSER(P, Rec) MakeFixedParserEntry<P, Rec>(#P),
 
 inline const std::vector<FixedParserEntry>& AllFixedParsers() {
-  static const std::vector<FixedParserEntry> all = {
-      TEST_FIXED_PARSERS(FIXED_PARSER)
-  };
+  static const std::vector<FixedParserEntry> all = {TEST_FIXED_PARSERS(FIXED_PARSER)};
   return all;
 }

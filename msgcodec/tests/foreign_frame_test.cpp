@@ -63,8 +63,8 @@ std::vector<FollowCase> FollowCases() {
       {"type 147", "Comm_GeoStatisAck_Parse", statis147,
        TestFrame(Comm_LayoutFor<Comm_GeoStatisAck>(), 146), "Comm_GeoStatisAck_Parse"},
       {"type 40", "Comm_PgLayer_Group_Parse", VariableFrame(12, 40, {}), kLoginAck, loginAck},
-      {"type 40", "Comm_PgLayer_Group_Parse", VariableFrame(12, 40, {}),
-       VariableFrame(12, 183, {}), "Comm_PgLayer_Group_Parse"},
+      {"type 40", "Comm_PgLayer_Group_Parse", VariableFrame(12, 40, {}), VariableFrame(12, 183, {}),
+       "Comm_PgLayer_Group_Parse"},
       {"wrong data length", "Comm_DownTask_Parse", TaskData(6, 4), kLoginAck, loginAck},
       {"wrong data length", "Comm_DownTask_Parse", TaskData(6, 4), TaskData(102, 5),
        "Comm_DownTask_Parse"},
@@ -108,8 +108,9 @@ struct ListCase {
 TEST(ForeignFrame, ListElementsOfAnotherTypeAreSteppedOver) {
   const Comm_MessageLayout& position = Comm_LayoutFor<Comm_PosOrReport>();
   const auto positions = [&](const std::vector<uint8_t>& foreign) {
-    return VariableFrame(12, 129, Concat(Concat(TestFrame(position, 11), foreign),
-                                         Concat(foreign, TestFrame(position, 121))));
+    return VariableFrame(12, 129,
+                         Concat(Concat(TestFrame(position, 11), foreign),
+                                Concat(foreign, TestFrame(position, 121))));
   };
   const std::vector<uint8_t> line = VariableFrame(452, 162, {});
   const ListCase cases[] = {

@@ -143,10 +143,9 @@ inline void ExpectRecord(const GoldenFrame& g, const RecordView& v) {
 
 // An observer that views the record while the call lasts.
 class ViewingObserver : public obsver {
-public:
+ public:
   explicit ViewingObserver(const ParserEntry& entry) : entry(entry) {}
-  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom,
-              uint16_t idTo) override {
+  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override {
     notices.push_back({value, type, {}, idFrom, idTo});
     views.push_back(entry.view(record));
     return true;

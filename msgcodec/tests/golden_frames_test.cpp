@@ -24,13 +24,20 @@ const FixedParserEntry& FixedEntryFor(const std::string& className) {
 
 const char* KindName(Comm_FieldKind k) {
   switch (k) {
-    case Comm_FieldKind::U8: return "U8";
-    case Comm_FieldKind::U16: return "U16";
-    case Comm_FieldKind::U32: return "U32";
-    case Comm_FieldKind::I32: return "I32";
-    case Comm_FieldKind::F32: return "F32";
-    case Comm_FieldKind::TEXT: return "TEXT";
-    case Comm_FieldKind::SKIP: return "SKIP";
+    case Comm_FieldKind::U8:
+      return "U8";
+    case Comm_FieldKind::U16:
+      return "U16";
+    case Comm_FieldKind::U32:
+      return "U32";
+    case Comm_FieldKind::I32:
+      return "I32";
+    case Comm_FieldKind::F32:
+      return "F32";
+    case Comm_FieldKind::TEXT:
+      return "TEXT";
+    case Comm_FieldKind::SKIP:
+      return "SKIP";
   }
   return "?";
 }

@@ -27,7 +27,7 @@
 namespace {
 
 class CheckingObserver : public obsver {
-public:
+ public:
   bool update(uint32_t, int32_t, void* record, uint16_t, uint16_t) override {
     if (record == nullptr) abort();
     ++calls;

@@ -50,9 +50,13 @@ inline void AddFields(RecordView& v, const void* record, std::span<const Comm_Fi
 }
 
 template <class Rec>
-constexpr bool kIsList = requires(Rec r) { r.items; };
+constexpr bool kIsList = requires(Rec r) {
+  r.items;
+};
 template <class Rec>
-constexpr bool kIsAttached = requires(const Rec* r) { Comm_AttachedLayoutOf(r); };
+constexpr bool kIsAttached = requires(const Rec* r) {
+  Comm_AttachedLayoutOf(r);
+};
 
 template <class Rec>
 RecordView View(const Rec& r) {
@@ -76,7 +80,7 @@ const FrameShape& ShapeOf() {
     if constexpr (kIsAttached<Rec>) {
       const Comm_AttachedLayout& layout = Comm_AttachedLayoutFor<Rec>();
       return FrameShape{layout.head.length, layout.head.ids, layout.head.fields, false,
-                        layout.blocks, nullptr};
+                        layout.blocks,      nullptr};
     } else if constexpr (kIsList<Rec>) {
       using Element = typename decltype(Rec::items)::value_type;
       const Comm_MessageLayout& layout = Comm_LayoutFor<Rec>();
@@ -102,7 +106,7 @@ ParserEntry Entry(const char* className) {
                 nullptr,
                 [](const void* record) { return View(*static_cast<const Rec*>(record)); },
                 &ShapeOf<Rec>()};
-  if constexpr (requires(P& p) { p.ParseFramesQuiet(nullptr, 0, nullptr); })
+  if constexpr (requires(P & p) { p.ParseFramesQuiet(nullptr, 0, nullptr); })
     e.quiet = [](Comm_DataImpl& p, unsigned char* buf, int32_t len, int32_t* pos) {
       return static_cast<P&>(p).ParseFramesQuiet(buf, len, pos);
     };
@@ -114,9 +118,8 @@ ParserEntry Entry(const char* className) {
 #define PARSER_ENTRY(P, Rec) parser_table::Entry<P, Rec>(#P),
 
 inline const std::vector<ParserEntry>& AllParsers() {
-  static const std::vector<ParserEntry> all = {
-      TEST_FIXED_PARSERS(PARSER_ENTRY) TEST_VARIABLE_PARSERS(PARSER_ENTRY)
-  };
+  static const std::vector<ParserEntry> all = {TEST_FIXED_PARSERS(PARSER_ENTRY)
+                                                   TEST_VARIABLE_PARSERS(PARSER_ENTRY)};
   return all;
 }
 

@@ -18,7 +18,7 @@ const std::vector<uint8_t> kConsumed = {0x7B, 0x00, 0x7D, 0x11, 0x22};
 // of a frame still arriving stops the test at once. Lets the largest frames
 // be cut at every byte without comparing every byte every time.
 class ReadOnlyBytes {
-public:
+ public:
   explicit ReadOnlyBytes(const std::vector<uint8_t>& bytes) : size(bytes.size()) {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::runtime_error("mmap failed");
@@ -29,7 +29,7 @@ public:
   ~ReadOnlyBytes() { munmap(area, size); }
   unsigned char* data() const { return area; }
 
-private:
+ private:
   size_t size;
   unsigned char* area;
 };

@@ -15,11 +15,10 @@ struct Notice {
 };
 
 class RecordingObserver : public obsver {
-public:
+ public:
   explicit RecordingObserver(size_t recordSize = 0) : recordSize(recordSize) {}
 
-  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom,
-              uint16_t idTo) override {
+  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override {
     const auto* bytes = static_cast<const uint8_t*>(record);
     notices.push_back({value, type, {bytes, bytes + (record ? recordSize : 0)}, idFrom, idTo});
     return true;

@@ -44,7 +44,7 @@ struct CMapCommLimits {
 };
 
 class SVRLINK_EXPORT CMapComm : public obsver {
-public:
+ public:
   CMapComm();
   ~CMapComm();
   CMapComm(const CMapComm&) = delete;
@@ -53,8 +53,7 @@ public:
   // Observers and the relay.
   bool regObsver(obsver* observer);
   bool unregObsver(obsver* observer);
-  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom,
-              uint16_t idTo) override;
+  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override;
 
   // Small state.
   bool isLog();
@@ -89,7 +88,7 @@ public:
   uint16_t get_sendSeq();
   void beforeDiscon();
 
-private:
+ private:
   SVRLINK_INTERNAL bool takeSend(uint32_t ms);
   SVRLINK_INTERNAL Geo_Socket currentSocket();
   SVRLINK_INTERNAL void installSocket(const Geo_Socket& fresh);
@@ -102,28 +101,28 @@ private:
   SVRLINK_INTERNAL void loseConnection(uint32_t which);
   SVRLINK_INTERNAL void loseConnectionLocked(uint32_t which);
 
-  std::vector<obsver*> observers;   // registration order; not owned
-  Geo_Socket sock;                  // the connection; written under stateLock
-  std::atomic<bool> exitFlag;       // set: the pump steps and sendMemery do nothing
-  bool logged;                      // logged in; under stateLock
-  bool udpMode;                     // createUDPClient made the socket
+  std::vector<obsver*> observers;  // registration order; not owned
+  Geo_Socket sock;                 // the connection; written under stateLock
+  std::atomic<bool> exitFlag;      // set: the pump steps and sendMemery do nothing
+  bool logged;                     // logged in; under stateLock
+  bool udpMode;                    // createUDPClient made the socket
 
-public:
-  Geo_Buffer<2048> sendBuf;         // whole frames waiting for exSendX; under the send lock
+ public:
+  Geo_Buffer<2048> sendBuf;  // whole frames waiting for exSendX; under the send lock
 
-private:
-  Geo_Event sendLock;               // auto-reset; signalled means free
-  Geo_Buffer<2048> recvBuf;         // received bytes not yet parsed
-  Geo_Buffer<2048> tmpBuf;          // scratch for moving the unparsed tail
+ private:
+  Geo_Event sendLock;        // auto-reset; signalled means free
+  Geo_Buffer<2048> recvBuf;  // received bytes not yet parsed
+  Geo_Buffer<2048> tmpBuf;   // scratch for moving the unparsed tail
 
-public:
-  uint16_t id;                      // terminal id from the login answer; 0 before
+ public:
+  uint16_t id;  // terminal id from the login answer; 0 before
 
-private:
-  int32_t terminalType;             // 0: keep-alive type 18, else 115
-  Geo_Lock stateLock;               // guards logged, sock and droppedHandles
-  CMapCommLimits limits;            // bounds of the receive path
+ private:
+  int32_t terminalType;                  // 0: keep-alive type 18, else 115
+  Geo_Lock stateLock;                    // guards logged, sock and droppedHandles
+  CMapCommLimits limits;                 // bounds of the receive path
   std::vector<uint32_t> droppedHandles;  // shut down, to be closed under the send lock
-  std::atomic<bool> lossPending;    // a loss met under the send lock, told on release
-  std::atomic<uint32_t> heldHandle; // the connection the current send-lock hold is bound to
+  std::atomic<bool> lossPending;         // a loss met under the send lock, told on release
+  std::atomic<uint32_t> heldHandle;      // the connection the current send-lock hold is bound to
 };

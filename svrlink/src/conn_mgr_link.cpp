@@ -28,7 +28,7 @@ const wchar_t* const kPreferred[] = {L"默认 Internet 设置", L"默认单位�
 const wchar_t* const kReleaseDestination = L"Internet 设置";
 
 class ConnMgrLink {
-public:
+ public:
   explicit ConnMgrLink(Ras_ConnectionManager& manager) : cm(manager) {}
 
   bool waitForService() { return cm.waitApiReady(kApiReadyWaitMs); }
@@ -97,7 +97,7 @@ public:
 
   std::vector<std::wstring> names;  // destination names in index order
 
-private:
+ private:
   Ras_ConnectionManager& cm;
   uint32_t handle = 0;  // the connection held, 0 for none
 };

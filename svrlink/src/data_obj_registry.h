@@ -17,7 +17,7 @@
 #include "platform_dll.h"
 
 class DataObjRegistry {
-public:
+ public:
   static DataObjRegistry* instance();
   static void destroy();
 
@@ -28,13 +28,13 @@ public:
   Comm_IData* GetDataObj(uint32_t type, obsver* observer);
   void PutDataObj(uint32_t type, Comm_IData* parser);
 
-private:
+ private:
   DataObjRegistry() = default;
   ~DataObjRegistry() = default;
 
-  HMODULE module = nullptr;              // the codec library
-  Comm_CreateDataObjFn createFn = nullptr;           // its createDataObj
-  Comm_DestroyDataObjFn destroyFn = nullptr;         // its destroyDataObj
+  HMODULE module = nullptr;                   // the codec library
+  Comm_CreateDataObjFn createFn = nullptr;    // its createDataObj
+  Comm_DestroyDataObjFn destroyFn = nullptr;  // its destroyDataObj
   // One parser per type id. A parser handed out stays in its entry, marked
   // out, so taking and putting back allocate nothing on the receive path.
   struct Entry {
@@ -42,5 +42,5 @@ private:
     bool out;            // handed out by GetDataObj, not yet put back
   };
   std::map<uint32_t, Entry> parsers;
-  Geo_Lock lock;                         // guards parsers
+  Geo_Lock lock;  // guards parsers
 };

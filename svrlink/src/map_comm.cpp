@@ -64,8 +64,7 @@ bool CMapComm::unregObsver(obsver* observer) {
   return true;
 }
 
-bool CMapComm::update(uint32_t value, int32_t type, void* record, uint16_t idFrom,
-                      uint16_t idTo) {
+bool CMapComm::update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) {
   if (observers.empty()) {
     return false;
   }

@@ -111,8 +111,7 @@ bool CMapComm::createUDPClient() {
   return udpMode;
 }
 
-bool CMapComm::sendUDPack(Geo_string host, uint16_t port, const unsigned char* data,
-                          uint32_t len) {
+bool CMapComm::sendUDPack(Geo_string host, uint16_t port, const unsigned char* data, uint32_t len) {
   Geo_Socket s = currentSocket();
   if (host.empty() || port == 0 || !udpMode || !s.isOpen()) {
     return false;

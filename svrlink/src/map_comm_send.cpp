@@ -97,9 +97,7 @@ void CMapComm::exKeepLiveX() {
   releaseSend();
 }
 
-uint16_t CMapComm::get_sendSeq() {
-  return static_cast<uint16_t>(sendSequence.fetch_add(1) + 1);
-}
+uint16_t CMapComm::get_sendSeq() { return static_cast<uint16_t>(sendSequence.fetch_add(1) + 1); }
 
 void CMapComm::beforeDiscon() { sendBuf.reset(); }
 

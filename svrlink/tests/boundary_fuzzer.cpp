@@ -36,18 +36,18 @@ struct Shape {
 // Every kind of message: fixed-size, attached data and lists, the ids 40
 // and 147 that their classes refuse, and ids no parser serves.
 constexpr Shape kShapes[] = {
-    {18, 15}, {115, 15}, {2, 27}, {120, 27}, {18, 0}, {2, 0},   {21, 287},  {150, 283},
-    {6, 0},   {102, 0},  {13, 0}, {30, 0},   {129, 0}, {36, 0}, {183, 15},  {40, 15},
-    {40, 0},  {147, 111}, {0, 0}, {50, 15},  {200, 0}, {0xFFFF, 0},
+    {18, 15}, {115, 15},  {2, 27}, {120, 27}, {18, 0},  {2, 0},      {21, 287}, {150, 283},
+    {6, 0},   {102, 0},   {13, 0}, {30, 0},   {129, 0}, {36, 0},     {183, 15}, {40, 15},
+    {40, 0},  {147, 111}, {0, 0},  {50, 15},  {200, 0}, {0xFFFF, 0},
 };
 
 class Input {
-public:
+ public:
   Input(const uint8_t* data, size_t size) : data(data), size(size) {}
   bool more() const { return at < size; }
   uint8_t next() { return at < size ? data[at++] : 0; }
 
-private:
+ private:
   const uint8_t* data;
   size_t size;
   size_t at = 0;
@@ -128,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!aheadAlone.result || aheadAlone.held != 0) return 0;  // the walk stops short of it
   const auto notices = observer.notices();
-  if (notices.size() != 2 * toldAhead + 1 || notices.back().digest != good.digest ||
-      all.held != 0)
+  if (notices.size() != 2 * toldAhead + 1 || notices.back().digest != good.digest || all.held != 0)
     __builtin_trap();
   return 0;
 }

@@ -87,7 +87,7 @@ TEST(CellularLink, LinkKeepsItsConnectionWhenTheCellularLinkFails) {
       if (jsonField(l, "type") == "18") return true;
     return false;
   }));
-  EXPECT_TRUE(link.connGprs());      // the Linux provider: the system's link is up
+  EXPECT_TRUE(link.connGprs());  // the Linux provider: the system's link is up
   EXPECT_TRUE(link.disConnGprs());
   link.unregObsver(&observer);
 }

@@ -14,7 +14,7 @@
 #include "temp_folder.h"
 
 class DataServer {
-public:
+ public:
   explicit DataServer(const std::vector<std::string>& script = {});
   ~DataServer();
   DataServer(const DataServer&) = delete;
@@ -30,7 +30,7 @@ public:
   // Lines of frames received (dir "in", with a type).
   std::vector<std::string> framesIn() const;
 
-private:
+ private:
   const ombrix_test::TempFolder tempFolder;
   const std::string logPath = tempFolder.join("server.jsonl");
   pid_t child = -1;

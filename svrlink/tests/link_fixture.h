@@ -36,12 +36,12 @@ inline void queueFrame(CMapComm& link, std::vector<uint8_t> frame) {
 // The login frame (type 1): user name char[12], password char[32].
 inline std::vector<uint8_t> loginFrame(CMapComm& link, const std::string& user,
                                        const std::string& password) {
-  return makeFrame(1, Body().text(user, 12).text(password, 32).bytes, link.get_sendSeq(),
-                   link.id, 1000);
+  return makeFrame(1, Body().text(user, 12).text(password, 32).bytes, link.get_sendSeq(), link.id,
+                   1000);
 }
 
 class LinkTest : public ::testing::Test {
-protected:
+ protected:
   void startServer(const std::vector<std::string>& script = {}) {
     server = std::make_unique<DataServer>(script);
   }
@@ -54,8 +54,8 @@ protected:
   void TearDown() override { link.unregObsver(&observer); }
 };
 
-inline std::string sendHexStep(const std::vector<uint8_t>& bytes, const std::vector<size_t>& pieces = {},
-                               int pauseMs = 0) {
+inline std::string sendHexStep(const std::vector<uint8_t>& bytes,
+                               const std::vector<size_t>& pieces = {}, int pauseMs = 0) {
   std::string step = "{\"send_hex\":\"" + ombrix_test::HexOf(bytes) + "\"";
   if (!pieces.empty()) {
     step += ",\"pieces\":[";

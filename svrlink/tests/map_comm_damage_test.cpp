@@ -17,8 +17,7 @@ std::vector<uint8_t> cat(const std::vector<std::vector<uint8_t>>& frames) {
 
 // Task data (type 6 or 102): value1, the task name, the data length as
 // declared, then the data.
-std::vector<uint8_t> taskData(uint16_t type, const std::vector<uint8_t>& data,
-                              uint32_t declared) {
+std::vector<uint8_t> taskData(uint16_t type, const std::vector<uint8_t>& data, uint32_t declared) {
   return makeFrame(type, Body().u32(77).text("north-line", 128).u32(declared).raw(data).bytes);
 }
 
@@ -37,22 +36,35 @@ std::vector<DamageCase> damageCases() {
   const std::vector<uint8_t> task = taskData(102, data, 5);
   const std::string taskSeen = "102|77,north-line,5:123.1.125.2.3.";
   // One position report (type 11) in a list of type 129.
-  const std::vector<uint8_t> positions =
-      makeFrame(129, makeFrame(11, Body().u32(1).u32(2).u32(3).u16(4).u16(5).u32(6).u8(7)
-                                       .text("p", 32).text("q", 32).bytes));
+  const std::vector<uint8_t> positions = makeFrame(129, makeFrame(11, Body()
+                                                                          .u32(1)
+                                                                          .u32(2)
+                                                                          .u32(3)
+                                                                          .u16(4)
+                                                                          .u16(5)
+                                                                          .u32(6)
+                                                                          .u8(7)
+                                                                          .text("p", 32)
+                                                                          .text("q", 32)
+                                                                          .bytes));
   return {
       // The keep-alive's length field says 13: one body byte, sealed for it.
       {"keep-alive declaring length 13, then a keep-alive",
-       cat({makeFrame(18, {0xA5}), keepAlive}), {keepAliveSeen}},
+       cat({makeFrame(18, {0xA5}), keepAlive}),
+       {keepAliveSeen}},
       // Type 40 is made for the layer list, whose checks take 183 only.
       {"type-40 frame, then a login answer", cat({makeFrame(40, {}), ack}), {ackSeen}},
       {"task data declaring a wrong length, a login answer, task data",
-       cat({taskData(6, data, 4), ack, task}), {ackSeen, taskSeen}},
-      {"fixed-size frame with a bad checksum, then task data", cat({badChecksum(ack), task}),
+       cat({taskData(6, data, 4), ack, task}),
+       {ackSeen, taskSeen}},
+      {"fixed-size frame with a bad checksum, then task data",
+       cat({badChecksum(ack), task}),
        {taskSeen}},
-      {"task data with a bad checksum, then a login answer", cat({badChecksum(task), ack}),
+      {"task data with a bad checksum, then a login answer",
+       cat({badChecksum(task), ack}),
        {ackSeen}},
-      {"list with a bad checksum, then a keep-alive", cat({badChecksum(positions), keepAlive}),
+      {"list with a bad checksum, then a keep-alive",
+       cat({badChecksum(positions), keepAlive}),
        {keepAliveSeen}},
   };
 }
@@ -67,7 +79,8 @@ std::vector<std::string> reportedFor(const std::vector<uint8_t>& stream,
   EXPECT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
   pumpUntil(link, [&] { return observer.notices().size() >= expected; });
   // A while longer: whatever else the link would report shows up too.
-  pumpUntil(link, [] { return false; }, std::chrono::milliseconds(100));
+  pumpUntil(
+      link, [] { return false; }, std::chrono::milliseconds(100));
   link.unregObsver(&observer);
   std::vector<std::string> digests;
   for (const auto& n : observer.notices()) digests.push_back(n.digest);

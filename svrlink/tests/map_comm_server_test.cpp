@@ -11,7 +11,7 @@ namespace {
 // The main program's answer to a login answer: take the terminal id and
 // count as logged in.
 class LoginObserver : public RecordingObserver {
-public:
+ public:
   explicit LoginObserver(CMapComm& l) : link(l) {}
   bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override {
     if (value != 0xFFFFFFFFu && type == 2) {
@@ -66,25 +66,29 @@ TEST_F(LinkTest, LoginRoundTripAndKeepAliveBytes) {
   // The other terminal type's keep-alive carries type 115 (00 73).
   link.setTerminalType(1);
   link.exKeepLiveX();
-  ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& lines) {
-    return countType(lines, 115) == 1;
-  }));
+  ASSERT_TRUE(server->waitLog(
+      [](const std::vector<std::string>& lines) { return countType(lines, 115) == 1; }));
   link.regObsver(&observer);
   link.unregObsver(&login);
 }
 
 TEST_F(LinkTest, RefusedLoginsGiveTheirResults) {
-  struct Case { const char* user; const char* password; uint32_t result; };
-  const Case cases[] = {{"nobody", "x", 11}, {"survey01", "wrong", 12},
-                        {"elsewhere", "field-pass", 13}, {"portfail", "field-pass", 14}};
+  struct Case {
+    const char* user;
+    const char* password;
+    uint32_t result;
+  };
+  const Case cases[] = {{"nobody", "x", 11},
+                        {"survey01", "wrong", 12},
+                        {"elsewhere", "field-pass", 13},
+                        {"portfail", "field-pass", 14}};
   startServer();
   ASSERT_TRUE(connect());
   for (const Case& c : cases) {
     const size_t before = observer.notices().size();
     queueFrame(link, loginFrame(link, c.user, c.password));
     ASSERT_TRUE(pumpUntil(link, [&] { return observer.notices().size() > before; })) << c.user;
-    EXPECT_EQ(observer.notices().back().digest, "2|0," + std::to_string(c.result) + ",0")
-        << c.user;
+    EXPECT_EQ(observer.notices().back().digest, "2|0," + std::to_string(c.result) + ",0") << c.user;
   }
   EXPECT_FALSE(link.isLog());
 }
@@ -111,7 +115,8 @@ TEST_F(LinkTest, KeepAliveOnlyWhenLoggedInButSequenceAlwaysDrawn) {
   EXPECT_EQ(link.get_sendSeq(), uint16_t(before + 2));
   link.setLog(true);
   link.exKeepLiveX();
-  ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& l) { return countType(l, 18) == 1; }));
+  ASSERT_TRUE(
+      server->waitLog([](const std::vector<std::string>& l) { return countType(l, 18) == 1; }));
   EXPECT_EQ(jsonField(server->framesIn()[0], "seq"), std::to_string(uint16_t(before + 3)));
 }
 
@@ -132,8 +137,8 @@ TEST_F(LinkTest, FiftyMixedFramesInRandomPiecesArriveInOrder) {
   }
   startServer({sendHexStep(stream, pieces, 2)});
   ASSERT_TRUE(connect());
-  ASSERT_TRUE(pumpUntil(link, [&] { return observer.notices().size() >= frames.size(); },
-                        std::chrono::seconds(30)));
+  ASSERT_TRUE(pumpUntil(
+      link, [&] { return observer.notices().size() >= frames.size(); }, std::chrono::seconds(30)));
   const auto notices = observer.notices();
   ASSERT_EQ(notices.size(), frames.size());
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -188,7 +193,8 @@ TEST_F(LinkTest, OversizedFrameHeadDropsTheConnection) {
   ASSERT_TRUE(pumpUntil(link, [&] { return observer.lossCount() == 1; }));
   EXPECT_TRUE(observer.notices().size() == 1);
   ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& l) {
-    return std::any_of(l.begin(), l.end(), [](const std::string& s) { return jsonField(s, "event") == "close"; });
+    return std::any_of(l.begin(), l.end(),
+                       [](const std::string& s) { return jsonField(s, "event") == "close"; });
   }));
 }
 
@@ -204,13 +210,15 @@ TEST_F(LinkTest, LongReceiveSendsKeepAlivesAtTheIntervalNotBeforeEveryRead) {
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
     const auto t0 = std::chrono::steady_clock::now();
     link.exRecvX();
-    longestCall = std::max(longestCall,
-                           std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    longestCall = std::max(
+        longestCall, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   link.disCon();
   server->waitLog([](const std::vector<std::string>& l) {
-    return std::any_of(l.begin(), l.end(), [](const std::string& s) { return jsonField(s, "event") == "close"; });
+    return std::any_of(l.begin(), l.end(),
+                       [](const std::string& s) { return jsonField(s, "event") == "close"; });
   });
   const size_t keepAlives = countType(server->framesIn(), 18);
   // At most one per interval (hundreds of reads happen per interval).

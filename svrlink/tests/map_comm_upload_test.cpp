@@ -28,9 +28,9 @@ bool serverSaw(const DataServer& server, const char* event, size_t times = 1) {
 // A gathered feature (type 13) with a 5 MB picture block, as the worker
 // sends it: the head, each block in pieces, then checksum and brace.
 struct Upload {
-  std::vector<uint8_t> head;                  // '{', header, fixed body
-  std::vector<std::vector<uint8_t>> blocks;   // geometry, attributes, pictures
-  std::vector<uint8_t> tail;                  // XOR, '}'
+  std::vector<uint8_t> head;                 // '{', header, fixed body
+  std::vector<std::vector<uint8_t>> blocks;  // geometry, attributes, pictures
+  std::vector<uint8_t> tail;                 // XOR, '}'
 };
 
 Upload makeUpload(uint16_t seq, uint16_t id) {
@@ -39,9 +39,16 @@ Upload makeUpload(uint16_t seq, uint16_t id) {
               std::vector<uint8_t>(5u << 20)};
   for (size_t i = 0; i < u.blocks[2].size(); ++i) u.blocks[2][i] = uint8_t(i * 31 + 7);
   Body body;
-  body.text("rec-1", 32).text("layer", 128).text("proj", 128).u32(1).u32(2)
-      .u32(uint32_t(u.blocks[0].size())).u32(uint32_t(u.blocks[1].size()))
-      .u32(uint32_t(u.blocks[2].size())).u32(3).u16(4);
+  body.text("rec-1", 32)
+      .text("layer", 128)
+      .text("proj", 128)
+      .u32(1)
+      .u32(2)
+      .u32(uint32_t(u.blocks[0].size()))
+      .u32(uint32_t(u.blocks[1].size()))
+      .u32(uint32_t(u.blocks[2].size()))
+      .u32(3)
+      .u16(4);
   size_t total = 12 + body.bytes.size();
   for (auto& b : u.blocks) total += b.size();
   Body header;
@@ -103,13 +110,16 @@ TEST_F(LinkTest, WorkerStreamsFiveMegabytesWhileTheTimerSendsFrames) {
   while (link.isSendSta()) {
   }
   link.exSendX();
-  ASSERT_TRUE(server->waitLog([&](const std::vector<std::string>& lines) {
-    return countType(lines, 13) == 1 && countType(lines, 11) == 100;
-  }, std::chrono::seconds(30)));
+  ASSERT_TRUE(server->waitLog(
+      [&](const std::vector<std::string>& lines) {
+        return countType(lines, 13) == 1 && countType(lines, 11) == 100;
+      },
+      std::chrono::seconds(30)));
   for (const std::string& l : server->logLines()) {
     EXPECT_TRUE(jsonField(l, "garbage").empty()) << l;
     if (!jsonField(l, "type").empty()) EXPECT_EQ(jsonField(l, "errors"), "[]") << l;
-    if (jsonField(l, "type") == "13") EXPECT_EQ(jsonField(l, "size"), std::to_string((5u << 20) + 1100 + 329));
+    if (jsonField(l, "type") == "13")
+      EXPECT_EQ(jsonField(l, "size"), std::to_string((5u << 20) + 1100 + 329));
   }
   EXPECT_EQ(observer.lossCount(), 0u);
 }
@@ -117,7 +127,7 @@ TEST_F(LinkTest, WorkerStreamsFiveMegabytesWhileTheTimerSendsFrames) {
 // An observer that appends a frame when told of the loss, as the main
 // program may: it must get the send lock then.
 class LockingObserver : public RecordingObserver {
-public:
+ public:
   explicit LockingObserver(CMapComm& l) : link(l) {}
   bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override {
     if (value == 0xFFFFFFFFu) {
@@ -166,7 +176,7 @@ TEST_F(LinkTest, DescriptorOfALostLinkStaysOpenWhileTheWorkerHoldsTheLock) {
   const int oldFd = int(observer.notices()[0].value);  // decoded messages carry the handle
   ASSERT_TRUE(link.lockSend(100));                     // the worker's hold
   std::thread ui([&] {
-    link.disCon();                                      // the login was refused, say
+    link.disCon();  // the login was refused, say
     EXPECT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
   });
   ui.join();
@@ -201,14 +211,19 @@ TEST_F(LinkTest, SendLockBetweenTimerAndWorker) {
   link.unlockSend();
   link.exSendX();
   EXPECT_EQ(link.sendBuf.used, 0);
-  ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& l) { return countType(l, 11) == 1; }));
+  ASSERT_TRUE(
+      server->waitLog([](const std::vector<std::string>& l) { return countType(l, 11) == 1; }));
 }
 
 TEST(LinkSequence, DistinctAcrossThreadsAndWrapsAfter65535) {
   CMapComm link;
   std::vector<uint16_t> a, b;
-  std::thread t1([&] { for (int i = 0; i < 30000; ++i) a.push_back(link.get_sendSeq()); });
-  std::thread t2([&] { for (int i = 0; i < 30000; ++i) b.push_back(link.get_sendSeq()); });
+  std::thread t1([&] {
+    for (int i = 0; i < 30000; ++i) a.push_back(link.get_sendSeq());
+  });
+  std::thread t2([&] {
+    for (int i = 0; i < 30000; ++i) b.push_back(link.get_sendSeq());
+  });
   t1.join();
   t2.join();
   std::vector<uint16_t> all(a);

@@ -79,13 +79,24 @@ MixedFrame makeMixedFrame(std::mt19937& rng) {
       const int count = int(rng() % 4);
       for (int i = 0; i < count; ++i) {
         Comm_PosOrReport p;
-        p.terminalId = rng(); p.longitude = rng(); p.latitude = rng();
-        p.speed = uint16_t(rng()); p.course = uint16_t(rng()); p.fixTime = rng();
+        p.terminalId = rng();
+        p.longitude = rng();
+        p.latitude = rng();
+        p.speed = uint16_t(rng());
+        p.course = uint16_t(rng());
+        p.fixTime = rng();
         p.value1 = uint8_t(rng());
         const std::string t1 = "pos" + std::to_string(rng() % 1000), t2 = "r" + std::to_string(i);
         Body e;
-        e.u32(p.terminalId).u32(p.longitude).u32(p.latitude).u16(p.speed).u16(p.course)
-            .u32(p.fixTime).u8(p.value1).text(t1, 32).text(t2, 32);
+        e.u32(p.terminalId)
+            .u32(p.longitude)
+            .u32(p.latitude)
+            .u16(p.speed)
+            .u16(p.course)
+            .u32(p.fixTime)
+            .u8(p.value1)
+            .text(t1, 32)
+            .text(t2, 32);
         list.raw(makeFrame(rng() % 2 ? 11 : 121, e.bytes, uint16_t(i)));
         std::snprintf(p.text1, sizeof p.text1, "%s", t1.c_str());
         std::snprintf(p.text2, sizeof p.text2, "%s", t2.c_str());
@@ -110,9 +121,19 @@ MixedFrame makeMixedFrame(std::mt19937& rng) {
       digest << type << "|id" << a % 100 << ",layer,proj," << a << "," << b << "," << c << ","
              << dis << "," << bytesText(g) << bytesText(at) << bytesText(pic);
       Body body;
-      body.text("id" + std::to_string(a % 100), 32).text("layer", 128).text("proj", 128)
-          .u32(a).u32(b).u32(uint32_t(g.size())).u32(uint32_t(at.size()))
-          .u32(uint32_t(pic.size())).u32(c).u16(dis).raw(g).raw(at).raw(pic);
+      body.text("id" + std::to_string(a % 100), 32)
+          .text("layer", 128)
+          .text("proj", 128)
+          .u32(a)
+          .u32(b)
+          .u32(uint32_t(g.size()))
+          .u32(uint32_t(at.size()))
+          .u32(uint32_t(pic.size()))
+          .u32(c)
+          .u16(dis)
+          .raw(g)
+          .raw(at)
+          .raw(pic);
       return {makeFrame(type, body.bytes), digest.str()};
     }
   }
@@ -122,12 +143,14 @@ std::string recordDigest(int32_t type, const void* record) {
   std::ostringstream out;
   out << type << "|";
   switch (type) {
-    case 2: case 120: {
+    case 2:
+    case 120: {
       auto* r = static_cast<const Comm_LoginAck*>(record);
       out << r->terminalId << "," << r->result << "," << r->value1;
       break;
     }
-    case 18: case 115: {
+    case 18:
+    case 115: {
       auto* r = static_cast<const Comm_MsgHead*>(record);
       out << r->length << "," << r->type << "," << r->seq;
       break;
@@ -137,17 +160,19 @@ std::string recordDigest(int32_t type, const void* record) {
         out << posDigest(p);
       break;
     }
-    case 6: case 102: {
+    case 6:
+    case 102: {
       auto* r = static_cast<const Comm_DownTask*>(record);
       out << r->value1 << "," << text(r->taskName, 128) << "," << bytesText(r->data);
       break;
     }
-    case 13: case 122: {
+    case 13:
+    case 122: {
       auto* r = static_cast<const Comm_GeoMetry*>(record);
       out << text(r->dataId, 32) << "," << text(r->layerName, 128) << ","
-          << text(r->projectName, 128) << "," << r->geoId << "," << r->ledgerId << ","
-          << r->gpsTime << "," << r->disType << "," << bytesText(r->geometry)
-          << bytesText(r->attributes) << bytesText(r->pictures);
+          << text(r->projectName, 128) << "," << r->geoId << "," << r->ledgerId << "," << r->gpsTime
+          << "," << r->disType << "," << bytesText(r->geometry) << bytesText(r->attributes)
+          << bytesText(r->pictures);
       break;
     }
     default:
@@ -158,8 +183,8 @@ std::string recordDigest(int32_t type, const void* record) {
 
 bool RecordingObserver::update(uint32_t value, int32_t type, void* record, uint16_t idFrom,
                                uint16_t idTo) {
-  Notice n{value, type, record != nullptr, idFrom, idTo,
-           record != nullptr ? recordDigest(type, record) : std::string()};
+  Notice n{value,  type, record != nullptr,
+           idFrom, idTo, record != nullptr ? recordDigest(type, record) : std::string()};
   std::lock_guard<std::mutex> guard(mutex);
   seen.push_back(n);
   return true;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "coord_transform.h"
-#include "geo_angles.h"
 #include "gauss_kruger.h"
+#include "geo_angles.h"
 #include "geocentric.h"
 #include "packed_angle.h"
 #include "reference_tool.h"
@@ -25,8 +25,11 @@ struct Geo {
   double lon, lat, h;
 };
 // Places within 3 deg of the meridian 117, where the series round-trips.
-const Geo kPlaces[] = {{117, 0, 10}, {116.391, 39.907, 44.5}, {118.7969, 32.0603, 12},
-                       {114.5, 22.5, -3.2}, {119.9, 50.1, 1500}};
+const Geo kPlaces[] = {{117, 0, 10},
+                       {116.391, 39.907, 44.5},
+                       {118.7969, 32.0603, 12},
+                       {114.5, 22.5, -3.2},
+                       {119.9, 50.1, 1500}};
 
 TEST(CoordChain, FreshInstanceChangesNothing) {
   const CCoordTransform t;
@@ -68,8 +71,8 @@ TEST(CoordChain, SevenParametersOfNoShiftKeepTheGeocentricPoint) {
     double e, n, h;
     ASSERT_TRUE(t.GeographicToPlane(g.lon, g.lat, g.h, e, n, h));
     double x0, y0, z0, x1, y1, z1;
-    t.GeodeticToGeocentric(kSourceEllipsoid, DegreesToDms(g.lat), DegreesToDms(g.lon), g.h, x0,
-                           y0, z0);
+    t.GeodeticToGeocentric(kSourceEllipsoid, DegreesToDms(g.lat), DegreesToDms(g.lon), g.h, x0, y0,
+                           z0);
     t.GeodeticToGeocentric(kTargetEllipsoid, DegreesToDms(n), DegreesToDms(e), h, x1, y1, z1);
     EXPECT_NEAR(x1, x0, 1e-4);
     EXPECT_NEAR(y1, y0, 1e-4);
@@ -144,9 +147,11 @@ TEST(CoordChain, SevenParametersAgainstProjPipeline) {
     input << g.lon << ' ' << g.lat << ' ' << g.h << " 0\n";
   }
   const auto ref = RunReferenceTool(
-      ArgvOf("/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
-             "+x=100 +y=-87.5 +z=-62.3 +rx=0.8 +ry=-1.0 +rz=0.6 +s=3.2 +convention=coordinate_frame "
-             "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass"),
+      ArgvOf(
+          "/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
+          "+x=100 +y=-87.5 +z=-62.3 +rx=0.8 +ry=-1.0 +rz=0.6 +s=3.2 +convention=coordinate_frame "
+          "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 "
+          "+ellps=krass"),
       input.str());
   ASSERT_EQ(ref.size(), points.size());
 
@@ -249,7 +254,7 @@ TEST(CoordChain, NonFiniteInputAnswersFalse) {
   chains.push_back(Target(kEllipsoidCgcs2000, kProjectionGauss));
   chains.back().SetTransPara(L"0,0,0,0,0,0,0,0,0,0,0,0,");
 
-  const double bad[][3] = {{kNaN, 40, 10}, {120, kNaN, 10}, {120, 40, kNaN},
+  const double bad[][3] = {{kNaN, 40, 10}, {120, kNaN, 10},  {120, 40, kNaN},
                            {kInf, 40, 10}, {120, -kInf, 10}, {120, 40, kInf}};
   auto run = std::async(std::launch::async, [&] {
     for (const CCoordTransform& t : chains)

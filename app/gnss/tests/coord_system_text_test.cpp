@@ -2,8 +2,8 @@
 
 #include "comma_locale.h"
 #include "coord_transform.h"
-#include "target_transform.h"
 #include "geo_string.h"
+#include "target_transform.h"
 
 namespace {
 const wchar_t kWgs84Gauss117[] =
@@ -97,8 +97,7 @@ TEST(SpatialValue, Reads) {
       {L"G,D,Xian_1980,6378140.0,298.257,0.0,Degree,0.0174532925199433,"
        L"Lambert,0.00,120.000000,1.00,400000.00,0.00,Meter,1.0,",
        2, 6378140.0, 298.257, 0, 120.0, 400000.0},
-      {L"G,D,China_2000,6378137.0,298.257222101,", 3, 6378137.0, 298.257222101, 0, 117.0,
-       500000.0},
+      {L"G,D,China_2000,6378137.0,298.257222101,", 3, 6378137.0, 298.257222101, 0, 117.0, 500000.0},
   };
   for (const Case& c : cases) {
     CCoordTransform t;

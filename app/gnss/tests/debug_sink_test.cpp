@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "coord_transform.h"
+#include "gdi/system_time.h"
 #include "geo_block_manager.h"
 #include "geo_cache_rtree.h"
-#include "gdi/system_time.h"
 #include "target_transform.h"
 #include "temp_folder.h"
 
@@ -21,7 +21,8 @@ void Collect(const wchar_t* text, void* context) {
   static_cast<std::vector<std::wstring>*>(context)->push_back(text);
 }
 
-uint32_t Keep(uintptr_t, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t, const uint8_t*, uint32_t) {
+uint32_t Keep(uintptr_t, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t, const uint8_t*,
+              uint32_t) {
   return 0;
 }
 uint32_t Descend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) { return 1; }
@@ -30,9 +31,11 @@ uint32_t Descend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) { return 1; }
 // query over it.
 void QueryAnRTree() {
   const ombrix_test::TempFolder folder;
-  std::unique_ptr<ITC_StorageManager> storage(Geo_CreateBlockManager(folder.join("layer").c_str(), 4096));
+  std::unique_ptr<ITC_StorageManager> storage(
+      Geo_CreateBlockManager(folder.join("layer").c_str(), 4096));
   uint32_t indexId = 0;
-  std::unique_ptr<ITC_SpatialIndex> tree(Geo_CreateRTree(storage.get(), 0.4, 25, 25, 2, RSTAR, indexId));
+  std::unique_ptr<ITC_SpatialIndex> tree(
+      Geo_CreateRTree(storage.get(), 0.4, 25, 25, 2, RSTAR, indexId));
   const double low[2] = {0, 0}, high[2] = {1, 1}, windowHigh[2] = {2, 2};
   tree->insertData(0, nullptr, Geo_Region(low, high, 2), 1);
   tree->intersectsWithQuery(Keep, Descend, 0, 0, 0, 0, Geo_Region(low, windowHigh, 2));

@@ -42,7 +42,7 @@ void ExpectClose(const Matrix& ours, const std::vector<double>& ref, const char*
 }
 
 TEST(DenseMatrix, ElementaryRoutines) {
-  const Matrix A = {1, 2, 3, 4, 5, 6};  // 2 x 3
+  const Matrix A = {1, 2, 3, 4, 5, 6};   // 2 x 3
   const Matrix B = {1, 0, 0, 1, 2, -1};  // 3 x 2
   Matrix C = {99};
   ASSERT_TRUE(MatrixMultiply(A, B, 2, 3, 2, C));
@@ -95,7 +95,8 @@ TEST(DenseMatrix, InverseOfSpecialMatrices) {
       {"repeated rows, relative", kRepeated, 1e-12, 0},
       {"spread rows, relative",
        {1, 0, x, y, 0, 1, y, -x, 1, 0, x + 900, y - 400, 0, 1, y - 400, -x - 900},
-       1e-12, 1},
+       1e-12,
+       1},
   };
   for (const Case& c : cases) {
     Matrix m = c.m;
@@ -280,8 +281,7 @@ TEST(WeightedAdjustment, RefusesWhatItCannotSolve) {
   };
   for (const Case& c : cases) {
     Matrix X(c.u, 0.5), sigmaX = {9}, sigmaL = {9};
-    EXPECT_EQ(LeastSquaresSolve(4, c.m, c.u, c.A, c.L, c.P, c.S, X, sigmaX, sigmaL), 0)
-        << c.what;
+    EXPECT_EQ(LeastSquaresSolve(4, c.m, c.u, c.A, c.L, c.P, c.S, X, sigmaX, sigmaL), 0) << c.what;
     EXPECT_EQ(X, Matrix(c.u, 0.5)) << c.what;
     EXPECT_EQ(sigmaX, Matrix{9}) << c.what;
   }

@@ -11,13 +11,9 @@ TEST(PackedAngle, DmsToRadians) {
     double packed;
     double degrees;
   } cases[] = {
-      {117.3, 117.5},       // just below 117.3 as a double: still 30 whole minutes
-      {-117.3, -117.5},
-      {0.0, 0.0},
-      {117.3015, 117.50416666666666},  // 117 deg 30' 15"
-      {39.45, 39.75},
-      {-0.3, -0.5},
-      {0.0001, 1.0 / 3600},
+      {117.3, 117.5},  // just below 117.3 as a double: still 30 whole minutes
+      {-117.3, -117.5}, {0.0, 0.0},   {117.3015, 117.50416666666666},  // 117 deg 30' 15"
+      {39.45, 39.75},   {-0.3, -0.5}, {0.0001, 1.0 / 3600},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(DmsToRadians(c.packed), c.degrees * kDegToRad, 1e-15) << c.packed;

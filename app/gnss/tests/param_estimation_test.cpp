@@ -158,7 +158,8 @@ TEST(SevenParameters, RecoversParametersFromProjTargets) {
   const auto ref = RunReferenceTool(
       ArgvOf("/usr/bin/cct -d 6 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +proj=helmert "
              "+x=100 +y=-50 +z=30 +rx=10 +ry=10 +rz=10 +s=5 +convention=coordinate_frame "
-             "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 +ellps=krass"),
+             "+step +inv +proj=cart +ellps=krass +step +proj=tmerc +lon_0=117 +x_0=500000 "
+             "+ellps=krass"),
       input.str());
   ASSERT_EQ(ref.size(), points.size());
   for (size_t i = 0; i < points.size(); ++i) {
@@ -200,8 +201,8 @@ TEST(SevenParameters, PureTranslation) {
   for (ControlPoint& p : points) {
     double X, Y, Z, B, L;
     t.GeodeticToGeocentric(kSourceEllipsoid, p.B, p.L, p.H, X, Y, Z);
-    ASSERT_TRUE(t.GeocentricToGeodetic(kTargetEllipsoid, X + shift[0], Y + shift[1],
-                                       Z + shift[2], B, L, p.h));
+    ASSERT_TRUE(t.GeocentricToGeodetic(kTargetEllipsoid, X + shift[0], Y + shift[1], Z + shift[2],
+                                       B, L, p.h));
     p.north = DmsToDegrees(B);
     p.east = DmsToDegrees(L);
   }
@@ -254,15 +255,15 @@ TEST(SevenParameters, RefusesTooFewOrSingularPoints) {
 
 TEST(SevenParameters, DumpsTheSystemToTheDebugOutput) {
   CCoordTransform t = Target(kEllipsoidBeijing1954, kProjectionGauss);
-  const std::vector<ControlPoint> points = {
-      Point(116.391, 39.907, 44.5, 4419000.5, 449000.25, 40),
-      Point(118.7969, 32.0603, 12, 3550000, 670000, 10),
-      Point(115, 37, 300, 4096000, 322000, 290)};
+  const std::vector<ControlPoint> points = {Point(116.391, 39.907, 44.5, 4419000.5, 449000.25, 40),
+                                            Point(118.7969, 32.0603, 12, 3550000, 670000, 10),
+                                            Point(115, 37, 300, 4096000, 322000, 290)};
   std::array<double, 7> sigmas;
   std::vector<double> observationSigmas;
   std::wstring debugOutput;
-  SetDebugOutputSink([](const wchar_t* text, void* out) { *static_cast<std::wstring*>(out) += text; },
-                     &debugOutput);
+  SetDebugOutputSink(
+      [](const wchar_t* text, void* out) { *static_cast<std::wstring*>(out) += text; },
+      &debugOutput);
   const int estimated = t.EstimateSevenParams(points, sigmas, observationSigmas);
   SetDebugOutputSink(nullptr, nullptr);
   ASSERT_EQ(estimated, 1);

@@ -18,9 +18,9 @@ constexpr double kArcSecond = 4.84813681109536e-6;  // radians
 
 struct Datum {
   int32_t type;
-  const char* a;                  // as the reference tools take them
+  const char* a;  // as the reference tools take them
   const char* inverseFlattening;
-  const char* projEllipsoid;      // PROJ's ellipsoid arguments
+  const char* projEllipsoid;  // PROJ's ellipsoid arguments
 };
 const Datum kDatums[] = {
     {kEllipsoidWgs84, "6378137", "298.257223563", "+ellps=WGS84"},
@@ -31,7 +31,9 @@ const Datum kDatums[] = {
 
 // A transformation whose target is `type` with Gauss-Krueger on `meridian`
 // (packed).
-CCoordTransform GaussOn(int32_t type, double meridian) { return Target(type, kProjectionGauss, meridian); }
+CCoordTransform GaussOn(int32_t type, double meridian) {
+  return Target(type, kProjectionGauss, meridian);
+}
 
 TEST(GaussKruger, Goldens) {
   const CCoordTransform t = GaussOn(kEllipsoidWgs84, 117);
@@ -46,7 +48,7 @@ TEST(GaussKruger, Goldens) {
   // The same point through cs2cs.
   const auto ref = RunReferenceTool(
       ArgvOf("/usr/bin/cs2cs -f %.4f +proj=latlong +datum=WGS84 +to +proj=tmerc +lon_0=117 "
-            "+x_0=500000 +ellps=WGS84"),
+             "+x_0=500000 +ellps=WGS84"),
       "120 40\n");
   ASSERT_EQ(ref.size(), 1u);
   EXPECT_NEAR(east, ref[0][0], 0.001);
@@ -105,8 +107,8 @@ TEST(GaussKruger, AgainstExactTransverseMercator) {
   struct Band {
     double offset;     // degrees from the central meridian
     double tolerance;  // metres
-  } bands[] = {{0, 0.0002}, {0.5, 0.0002}, {1.5, 0.0002}, {3, 0.0002}, {-3, 0.0002},
-               {4.5, 0.002}, {6, 0.015}};
+  } bands[] = {{0, 0.0002},  {0.5, 0.0002}, {1.5, 0.0002}, {3, 0.0002},
+               {-3, 0.0002}, {4.5, 0.002},  {6, 0.015}};
   for (const Datum& d : kDatums) {
     const CCoordTransform t = GaussOn(d.type, 117);
     std::ostringstream input;
@@ -117,10 +119,10 @@ TEST(GaussKruger, AgainstExactTransverseMercator) {
         points.push_back({lat, b.offset});
         input << lat << ' ' << 117 + b.offset << '\n';
       }
-    const auto ref = RunReferenceTool(
-        {"/usr/bin/TransverseMercatorProj", "-l", "117", "-k", "1", "-e", d.a,
-         std::string("1/") + d.inverseFlattening, "-p", "9"},
-        input.str());
+    const auto ref =
+        RunReferenceTool({"/usr/bin/TransverseMercatorProj", "-l", "117", "-k", "1", "-e", d.a,
+                          std::string("1/") + d.inverseFlattening, "-p", "9"},
+                         input.str());
     ASSERT_EQ(ref.size(), points.size());
     for (size_t i = 0; i < points.size(); ++i) {
       const double lat = points[i].first, lon = 117 + points[i].second;
@@ -200,15 +202,15 @@ TEST(Geocentric, AgainstCart) {
     for (size_t i = 0; i < points.size(); ++i) {
       const auto& p = points[i];
       double x, y, z;
-      t.GeodeticToGeocentric(kTargetEllipsoid, DegreesToDms(p[0]), DegreesToDms(p[1]), p[2], x,
-                             y, z);
+      t.GeodeticToGeocentric(kTargetEllipsoid, DegreesToDms(p[0]), DegreesToDms(p[1]), p[2], x, y,
+                             z);
       EXPECT_NEAR(x, ref[i][0], 1e-4) << d.a << " " << p[0] << " " << p[1];
       EXPECT_NEAR(y, ref[i][1], 1e-4) << d.a << " " << p[0] << " " << p[1];
       EXPECT_NEAR(z, ref[i][2], 1e-4) << d.a << " " << p[0] << " " << p[1];
 
       double lat, lon, h;
-      ASSERT_TRUE(t.GeocentricToGeodetic(kTargetEllipsoid, ref[i][0], ref[i][1], ref[i][2], lat,
-                                         lon, h));
+      ASSERT_TRUE(
+          t.GeocentricToGeodetic(kTargetEllipsoid, ref[i][0], ref[i][1], ref[i][2], lat, lon, h));
       const double metresPerDegree = 111320;
       EXPECT_NEAR(DmsToDegrees(lat), p[0], 1e-4 / metresPerDegree) << d.a;
       double dLon = std::remainder(DmsToDegrees(lon) - p[1], 360.0);
@@ -232,10 +234,10 @@ TEST(SevenParams, EpsgCoordinateFrameExample) {
   t.SetSevenParams(EpsgExample());
   double x, y, z;
   t.SevenParamShift(3657660.66, 255768.55, 5201382.11, x, y, z);
-  const auto ref = RunReferenceTool(
-      ArgvOf("/usr/bin/cct -d 6 +proj=helmert +z=4.5 +rz=-0.554 +s=0.219 "
-            "+convention=coordinate_frame"),
-      "3657660.66 255768.55 5201382.11 0\n");
+  const auto ref =
+      RunReferenceTool(ArgvOf("/usr/bin/cct -d 6 +proj=helmert +z=4.5 +rz=-0.554 +s=0.219 "
+                              "+convention=coordinate_frame"),
+                       "3657660.66 255768.55 5201382.11 0\n");
   ASSERT_EQ(ref.size(), 1u);
   EXPECT_NEAR(x, ref[0][0], 0.001);
   EXPECT_NEAR(y, ref[0][1], 0.001);
@@ -280,14 +282,17 @@ TEST(SevenParams, IdentityNearZeroAndInverse) {
 TEST(FourParams, SimilarityAndInverse) {
   struct Case {
     FourParams p;
-    double x, y;     // input
-    double xs, ys;   // expected forward result
+    double x, y;    // input
+    double xs, ys;  // expected forward result
   } cases[] = {
       {{100, -50, 0, 1}, 4433842.594, 756202.129, 4433942.594, 756152.129},
       // a = b = 0, the stored default: no change besides dx, dy.
       {{0, 0, 0, 0}, 4433842.594, 756202.129, 4433842.594, 756202.129},
       {{10, 20, 0, 0}, 1000, 2000, 1010, 2020},
-      {{5, 6, 1e-5, 1 + 2e-6}, 1000, 2000, (1 + 2e-6) * 1000 + 1e-5 * 2000 + 5,
+      {{5, 6, 1e-5, 1 + 2e-6},
+       1000,
+       2000,
+       (1 + 2e-6) * 1000 + 1e-5 * 2000 + 5,
        -1e-5 * 1000 + (1 + 2e-6) * 2000 + 6},
   };
   for (const Case& c : cases) {

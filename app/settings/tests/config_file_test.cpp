@@ -22,12 +22,10 @@ std::string SectionsOf(const std::string& path) {
   return RunProgram({"/usr/bin/python3", script}, utf8.output).output;
 }
 
-std::string Utf8(const Geo_string& text) {
-  return Geo_GB2312ToUTF8(text.toMultiByte());
-}
+std::string Utf8(const Geo_string& text) { return Geo_GB2312ToUTF8(text.toMultiByte()); }
 
 class ConfigFileTest : public TempFolderTest {
-protected:
+ protected:
   fs::path File() const { return folder / "config.xml"; }
 };
 
@@ -110,8 +108,8 @@ TEST_F(ConfigFileTest, EdgeCases) {
          EXPECT_EQ(gps.ReciverType, defaults.ReciverType);
          EXPECT_EQ(gps.Baud, defaults.Baud);
          EXPECT_EQ(gps.DGPStationID, 9);
-         for (const Geo_string* text : {&gps.DGPSIP, &gps.DGPSNtripServerName,
-                                        &gps.DGPSUserName, &gps.DGPSPassWord})
+         for (const Geo_string* text :
+              {&gps.DGPSIP, &gps.DGPSNtripServerName, &gps.DGPSUserName, &gps.DGPSPassWord})
            EXPECT_TRUE(text->empty());
        }},
       {"server of the default file", "",
@@ -178,8 +176,7 @@ TEST_F(ConfigFileTest, EdgeCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(File());
-    if (!c.file.empty())
-      WriteBytes(File(), c.file);
+    if (!c.file.empty()) WriteBytes(File(), c.file);
     CConfigFile config(L"config.xml");
     c.check(config, File());
   }
@@ -224,7 +221,8 @@ TEST_F(ConfigFileTest, ChineseTextsRoundTripAsGbkBytes) {
     ASSERT_TRUE(config.ReadValue("VeltoData_Config", "Path", back));
     EXPECT_EQ(back, text);
     // iconv reads the file as GBK and finds the text.
-    const std::string utf8 = RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", File().string()}).output;
+    const std::string utf8 =
+        RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8", File().string()}).output;
     const std::string escaped = text == texts[2] ? "电力巡检&lt;&amp;&gt;&quot;&apos;" : Utf8(text);
     EXPECT_NE(utf8.find(">" + escaped + "<"), std::string::npos);
   }

@@ -1,5 +1,5 @@
-#include "comma_locale.h"
 #include "project_setting.h"
+#include "comma_locale.h"
 #include "settings_test_files.h"
 
 namespace {
@@ -31,13 +31,12 @@ struct Loaded {
 
 std::vector<Geo_string> Names(const std::vector<LayerItem>& items) {
   std::vector<Geo_string> names;
-  for (const LayerItem& item : items)
-    names.push_back(item.name);
+  for (const LayerItem& item : items) names.push_back(item.name);
   return names;
 }
 
 class ProjectSettingTest : public TempFolderTest {
-protected:
+ protected:
   void SetUp() override {
     TempFolderTest::SetUp();
     fs::create_directory(folder / "P1");
@@ -52,10 +51,10 @@ protected:
                        out.spatialValue, out.refPara);
   }
   std::string XPath(const std::string& expression) const {
-    const ombrix_test::ProgramRun run = RunProgram({"xmllint", "--xpath", expression, File().string()});
+    const ombrix_test::ProgramRun run =
+        RunProgram({"xmllint", "--xpath", expression, File().string()});
     std::string out = run.output + run.errors;
-    while (!out.empty() && out.back() == '\n')
-      out.pop_back();
+    while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
 
@@ -74,7 +73,8 @@ TEST_F(ProjectSettingTest, NewFileHoldsTheValuesAndEmptyLists) {
       {"string(/proj_setting/gps_projection/gps_SpatialReference)",
        "GCS_WGS_1984,WGS_1984,WGS_1984,6378137.0,298.257223563,0.0000000000000000,Degree,"
        "0.0174532925199433,"},
-      {"string(/proj_setting/gps_projection/*[2])", "1,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.000,"},
+      {"string(/proj_setting/gps_projection/*[2])",
+       "1,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.000,"},
       {"string(/proj_setting/gps_projection/*[3])", "200.00"},
       {"string(/proj_setting/gps_projection/*[4])", "0.00"},
       {"string(/proj_setting/gps_projection/*[5])", "0.00"},
@@ -85,8 +85,7 @@ TEST_F(ProjectSettingTest, NewFileHoldsTheValuesAndEmptyLists) {
       {"count(/proj_setting/Layer_contol/node()) + count(/proj_setting/MapLayer_contol/node())",
        "0"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(XPath(c.xpath), c.value) << c.xpath;
+  for (const auto& c : cases) EXPECT_EQ(XPath(c.xpath), c.value) << c.xpath;
 }
 
 TEST_F(ProjectSettingTest, ViewIsStoredWithNineDecimals) {
@@ -110,8 +109,8 @@ TEST_F(ProjectSettingTest, DecimalCommaLocaleChangesNothing) {
   // The file as created, and after the view is stored.
   const auto write = [&] {
     std::vector<std::string> files;
-    EXPECT_TRUE(settings.CreateFile(Folder(), L"P1", kSpatialValue, kRefPara, 2, -0.125, 30.255,
-                                    1500.126));
+    EXPECT_TRUE(
+        settings.CreateFile(Folder(), L"P1", kSpatialValue, kRefPara, 2, -0.125, 30.255, 1500.126));
     EXPECT_TRUE(settings.AddWorkLayer(L"W", Layer(L"W", {{L"高度", L"浮点型", L"2.5", L""}})));
     files.push_back(ReadBytes(File()));
     EXPECT_TRUE(settings.WriteMapCenter(440123.456789, 3512345.5));
@@ -156,12 +155,9 @@ TEST_F(ProjectSettingTest, MoveLayer) {
     bool result;
     std::vector<Geo_string> order;
   } cases[] = {
-      {L"A", 0, true, {L"A", L"C", L"B"}},
-      {L"C", 99, true, {L"B", L"A", L"C"}},
-      {L"C", 2, true, {L"B", L"A", L"C"}},
-      {L"A", 1, true, {L"C", L"A", L"B"}},
-      {L"B", -1, false, {L"C", L"B", L"A"}},
-      {L"X", 0, false, {L"C", L"B", L"A"}},
+      {L"A", 0, true, {L"A", L"C", L"B"}},   {L"C", 99, true, {L"B", L"A", L"C"}},
+      {L"C", 2, true, {L"B", L"A", L"C"}},   {L"A", 1, true, {L"C", L"A", L"B"}},
+      {L"B", -1, false, {L"C", L"B", L"A"}}, {L"X", 0, false, {L"C", L"B", L"A"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);

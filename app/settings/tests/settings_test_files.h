@@ -33,7 +33,7 @@ using ombrix_test::RunProgram;
 
 // A fresh folder that the settings code takes as the program folder.
 class TempFolderTest : public ::testing::Test {
-protected:
+ protected:
   const ombrix_test::ProgramFolder programFolder;
   const fs::path folder{programFolder.path()};
 };

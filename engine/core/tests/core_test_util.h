@@ -26,7 +26,9 @@ inline Gis_ObjPtr<ITF_StreamX> NewStream() {
 }
 
 // ASCII names for test messages.
-inline std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+inline std::string Narrow(const std::wstring& text) {
+  return std::string(text.begin(), text.end());
+}
 
 // Every byte of the stream as lower-case hex, no separators.
 inline std::string Hex(ITF_StreamX* stream) {
@@ -59,7 +61,8 @@ inline Gis_ObjPtr<ITF_StreamX> StreamOf(const std::string& hex) {
 // asked for interface `name` (null when the copy has none); the load must
 // take every byte the save wrote. `saved`, when given, receives the record.
 template <class T>
-Gis_ObjPtr<T> Reloaded(ITF_Persist* object, const wchar_t* name, Gis_ObjPtr<ITF_StreamX>* saved = nullptr) {
+Gis_ObjPtr<T> Reloaded(ITF_Persist* object, const wchar_t* name,
+                       Gis_ObjPtr<ITF_StreamX>* saved = nullptr) {
   auto s = NewStream();
   uint32_t written = object->SaveObject(s.get());
   s->Seek(0, kSeekBegin);

@@ -91,7 +91,9 @@ TEST(EngineText, Conversions) {
   std::free(wide);
   char* narrow = nullptr;
   EXPECT_EQ(WideToAnsiAlloc(L"地a", &narrow), 4);
-  EXPECT_STREQ(narrow, "\xB5\xD8" "a");
+  EXPECT_STREQ(narrow,
+               "\xB5\xD8"
+               "a");
   std::free(narrow);
   EXPECT_EQ(AnsiToWideAlloc(nullptr, &wide), 0);
 }
@@ -108,7 +110,7 @@ TEST(EngineText, FindAndDirectory) {
       {"file.txt", ""},
       {"\\a\\b\\", "\\a\\b"},
       {"\\a\\b\\c", "\\a\\b"},
-      {"/tmp/x/map.cfg", "/tmp/x"},  // this system's own separator too
+      {"/tmp/x/map.cfg", "/tmp/x"},         // this system's own separator too
       {"\\a\\\xB5\xD8\x81\x5C.db", "\\a"},  // "\a\地乗.db": a 5C byte inside 乗
   };
   for (const Case& c : cases) EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;

@@ -29,7 +29,7 @@ const char* const kExports[] = {"create_obj",      "instantiate",     "set_Engin
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m_handle, nullptr) << dlerror();
@@ -53,12 +53,13 @@ TEST_F(Library, EveryExportResolvesByName) {
 
 TEST_F(Library, CreatesEveryRegisteredClass) {
   const wchar_t* const classes[] = {
-      L"Gis_MemoryStream", L"Gis_AnsiString",
-      L"Gis_IntArray", L"Gis_DoubleArray", L"Gis_StringArray", L"Gis_ObjArray", L"Gis_PersistArray",
-      L"Gis_IntMapInt", L"Gis_IntMapDouble", L"Gis_IntMapString", L"Gis_IntMapObj", L"Gis_IntMapPersist",
+      L"Gis_MemoryStream", L"Gis_AnsiString",      L"Gis_IntArray",     L"Gis_DoubleArray",
+      L"Gis_StringArray",  L"Gis_ObjArray",        L"Gis_PersistArray", L"Gis_IntMapInt",
+      L"Gis_IntMapDouble", L"Gis_IntMapString",    L"Gis_IntMapObj",    L"Gis_IntMapPersist",
       L"Gis_StringMapInt", L"Gis_StringMapDouble", L"Gis_StringMapObj", L"Gis_StringMapPersist",
-      L"Gis_Point", L"Gis_MultiPoint", L"Gis_Path", L"Gis_Ring", L"Gis_Polyline", L"Gis_Polygon",
-      L"Gis_Envelope", L"Gis_Circle", L"Gis_Ellipse",
+      L"Gis_Point",        L"Gis_MultiPoint",      L"Gis_Path",         L"Gis_Ring",
+      L"Gis_Polyline",     L"Gis_Polygon",         L"Gis_Envelope",     L"Gis_Circle",
+      L"Gis_Ellipse",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;
@@ -92,9 +93,11 @@ TEST_F(Library, ObjectRecordRoundTripThroughTheExports) {
 // The geometry entry points as the main program uses them: a geometry by
 // type code, encoded into a memory stream made by name.
 TEST_F(Library, GeometryEntryPoints) {
-  auto createGeometry = reinterpret_cast<decltype(&create_geometry)>(dlsym(m_handle, "create_geometry"));
+  auto createGeometry =
+      reinterpret_cast<decltype(&create_geometry)>(dlsym(m_handle, "create_geometry"));
   auto toStream = reinterpret_cast<decltype(&geometry2stream)>(dlsym(m_handle, "geometry2stream"));
-  auto fromStream = reinterpret_cast<decltype(&stream2geometry)>(dlsym(m_handle, "stream2geometry"));
+  auto fromStream =
+      reinterpret_cast<decltype(&stream2geometry)>(dlsym(m_handle, "stream2geometry"));
   auto toWkb = reinterpret_cast<decltype(&geometry2wkb)>(dlsym(m_handle, "geometry2wkb"));
   auto fromWkb = reinterpret_cast<decltype(&wkb2geometry)>(dlsym(m_handle, "wkb2geometry"));
   ASSERT_TRUE(createGeometry && toStream && fromStream && toWkb && fromWkb);
@@ -186,7 +189,8 @@ bool IsAllowed(const std::string& symbol) {
 }
 
 TEST(LibrarySymbols, OnlyTheExportsAreVisible) {
-  const ombrix_test::ProgramRun nm = ombrix_test::RunProgram({"nm", "-D", "--defined-only", "-C", kLibrary});
+  const ombrix_test::ProgramRun nm =
+      ombrix_test::RunProgram({"nm", "-D", "--defined-only", "-C", kLibrary});
   ASSERT_EQ(nm.status, 0) << nm.errors;
   std::istringstream lines(nm.output);
   int exports = 0;

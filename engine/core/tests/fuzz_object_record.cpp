@@ -33,9 +33,9 @@ void Empty(ITF_Obj* obj) {
 }
 
 const wchar_t* const kClasses[] = {
-    L"Gis_AnsiString",   L"Gis_IntArray",       L"Gis_DoubleArray",     L"Gis_StringArray",
-    L"Gis_PersistArray", L"Gis_IntMapInt",      L"Gis_IntMapDouble",    L"Gis_IntMapString",
-    L"Gis_IntMapPersist", L"Gis_StringMapInt",  L"Gis_StringMapDouble", L"Gis_StringMapPersist",
+    L"Gis_AnsiString",    L"Gis_IntArray",     L"Gis_DoubleArray",     L"Gis_StringArray",
+    L"Gis_PersistArray",  L"Gis_IntMapInt",    L"Gis_IntMapDouble",    L"Gis_IntMapString",
+    L"Gis_IntMapPersist", L"Gis_StringMapInt", L"Gis_StringMapDouble", L"Gis_StringMapPersist",
 };
 constexpr size_t kClassCount = sizeof kClasses / sizeof kClasses[0];
 

@@ -28,7 +28,10 @@ TEST(Lists, IntArrayBodies) {
     std::string hex;
   } cases[] = {
       {{}, "00000000"},
-      {{1, -1}, "02000000" "01000000" "ffffffff"},
+      {{1, -1},
+       "02000000"
+       "01000000"
+       "ffffffff"},
   };
   for (const Case& c : cases) {
     auto list = Make<ITF_IntArray>(L"Gis_IntArray", L"ITF_IntArray");
@@ -45,8 +48,17 @@ TEST(Lists, LoadAppendsAndStopsAtTheEnd) {
     std::vector<int> expected;  // after 7 and 8 already held
     uint32_t consumed;
   } cases[] = {
-      {"03000000" "01000000" "02000000" "03000000", {7, 8, 1, 2, 3}, 16},
-      {"ffffffff" "01000000" "0200", {7, 8, 1}, 10},  // damaged count, cut element
+      {"03000000"
+       "01000000"
+       "02000000"
+       "03000000",
+       {7, 8, 1, 2, 3},
+       16},
+      {"ffffffff"
+       "01000000"
+       "0200",
+       {7, 8, 1},
+       10},  // damaged count, cut element
       {"0000", {7, 8}, 2},
   };
   for (const Case& c : cases) {

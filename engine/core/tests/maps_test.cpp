@@ -62,7 +62,12 @@ TEST(Maps, IntMapIntBody) {
   map->Set(1, 9);
   auto s = NewStream();
   EXPECT_EQ(map->Save(s.get(), nullptr), 20u);
-  EXPECT_EQ(Hex(s.get()), "02000000" "01000000" "09000000" "02000000" "07000000");
+  EXPECT_EQ(Hex(s.get()),
+            "02000000"
+            "01000000"
+            "09000000"
+            "02000000"
+            "07000000");
 }
 
 TEST(Maps, LoadReplacesTheEntries) {
@@ -71,9 +76,20 @@ TEST(Maps, LoadReplacesTheEntries) {
     uint32_t count, consumed;
   } cases[] = {
       {"00000000", 0, 4},
-      {"ffffffff" "01000000" "02000000", 0, 4},  // negative count: nothing more read
-      {"02000000" "01000000" "09000000" "01000000" "05000000", 1, 20},  // equal keys: later wins
-      {"64000000" "01000000" "0900", 0, 10},  // damaged count, cut entry
+      {"ffffffff"
+       "01000000"
+       "02000000",
+       0, 4},  // negative count: nothing more read
+      {"02000000"
+       "01000000"
+       "09000000"
+       "01000000"
+       "05000000",
+       1, 20},  // equal keys: later wins
+      {"64000000"
+       "01000000"
+       "0900",
+       0, 10},  // damaged count, cut entry
   };
   for (const Case& c : cases) {
     auto map = Make<ITF_IntMapInt>(L"Gis_IntMapInt", L"ITF_IntMapInt");
@@ -83,7 +99,12 @@ TEST(Maps, LoadReplacesTheEntries) {
     EXPECT_EQ(map->GetCount(), c.count) << c.hex;
   }
   auto map = Make<ITF_IntMapInt>(L"Gis_IntMapInt", L"ITF_IntMapInt");
-  auto s = StreamOf("02000000" "01000000" "09000000" "01000000" "05000000");
+  auto s = StreamOf(
+      "02000000"
+      "01000000"
+      "09000000"
+      "01000000"
+      "05000000");
   map->Load(s.get(), nullptr);
   int value = 0;
   EXPECT_EQ(map->Get(1, &value), 1);

@@ -18,7 +18,7 @@ using korvath_map::test::StreamOf;
 namespace {
 
 class TempDir : public ::testing::Test {
-protected:
+ protected:
   std::string Path(const char* name) const { return m_folder.join(name); }
 
   const ombrix_test::TempFolder m_folder;
@@ -59,10 +59,10 @@ TEST(MemoryStream, Seek) {
     int origin;
     uint32_t result, position;
   } cases[] = {
-      {4, 0, kSeekEnd, 10, 10},          {4, 3, kSeekEnd, 7, 7},
-      {4, 11, kSeekBegin, 0, 4},         {5, 0xFFFFFFFFu, kSeekCurrent, 4, 4},
-      {5, 5, kSeekCurrent, 10, 10},      {5, 6, kSeekCurrent, 0, 5},
-      {4, 11, kSeekEnd, 0, 4},           {4, 1, 3, 0, 4},
+      {4, 0, kSeekEnd, 10, 10},     {4, 3, kSeekEnd, 7, 7},
+      {4, 11, kSeekBegin, 0, 4},    {5, 0xFFFFFFFFu, kSeekCurrent, 4, 4},
+      {5, 5, kSeekCurrent, 10, 10}, {5, 6, kSeekCurrent, 0, 5},
+      {4, 11, kSeekEnd, 0, 4},      {4, 1, 3, 0, 4},
       {4, 10, kSeekBegin, 10, 10},
   };
   auto s = StreamOf("00010203040506070809");
@@ -135,7 +135,9 @@ TEST_F(TempDir, FileFormIsSizeThenData) {
   ASSERT_EQ(s->SaveToFile(Path("abc.bin").c_str()), 1);
   std::ifstream in(Path("abc.bin"), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(bytes, std::string("\x03\x00\x00\x00" "abc", 7));
+  EXPECT_EQ(bytes, std::string("\x03\x00\x00\x00"
+                               "abc",
+                               7));
 
   auto back = NewStream();
   ASSERT_EQ(back->LoadFromFile(Path("abc.bin").c_str()), 1);
@@ -159,7 +161,7 @@ TEST_F(TempDir, ShortOrMissingFileLeavesTheStreamEmpty) {
   } cases[] = {
       {"short.bin", std::string("\x64\x00\x00\x00", 4) + "0123456789"},  // says 100, holds 10
       {"huge.bin", std::string("\xff\xff\xff\xff", 4) + "01"},           // says 4 GiB
-      {"cut.bin", std::string("\x01\x00", 2)},                          // no whole size field
+      {"cut.bin", std::string("\x01\x00", 2)},                           // no whole size field
   };
   for (const Case& c : cases) {
     std::ofstream(Path(c.name), std::ios::binary) << c.bytes;

@@ -30,9 +30,10 @@ std::vector<ClassNames> RegisteredClasses() {
       {L"Gis_StringMapObj", {L"ITF_StringMapObj", L"Gis_StringMapObj"}},
   };
   // Persistable classes answer their two own names and the persistence names.
-  for (std::wstring x : {L"AnsiString", L"IntArray", L"DoubleArray", L"StringArray", L"PersistArray",
-                         L"IntMapInt", L"IntMapDouble", L"IntMapString", L"IntMapPersist",
-                         L"StringMapInt", L"StringMapDouble", L"StringMapPersist"}) {
+  for (std::wstring x :
+       {L"AnsiString", L"IntArray", L"DoubleArray", L"StringArray", L"PersistArray", L"IntMapInt",
+        L"IntMapDouble", L"IntMapString", L"IntMapPersist", L"StringMapInt", L"StringMapDouble",
+        L"StringMapPersist"}) {
     static std::vector<std::wstring> keep;  // the texts outlive the table
     keep.push_back(L"ITF_" + x);
     keep.push_back(L"Gis_" + x);
@@ -85,7 +86,8 @@ TEST(ObjectModel, QueryInterfaceRefusals) {
   EXPECT_EQ(obj->QueryInterface(L"ITF_Obj", nullptr), 0);
   EXPECT_EQ(obj->GetRefCount(), 1u);
   void* out = nullptr;
-  for (const wchar_t* wrong : {L"itf_obj", L"ITF_OBJ", L"ITF_Ob", L"ITF_Obj ", L"", L"ITF_Geometry"})
+  for (const wchar_t* wrong :
+       {L"itf_obj", L"ITF_OBJ", L"ITF_Ob", L"ITF_Obj ", L"", L"ITF_Geometry"})
     EXPECT_EQ(obj->QueryInterface(wrong, &out), 0);
   EXPECT_EQ(obj->QueryInterface(nullptr, &out), 0);
   EXPECT_EQ(obj->GetRefCount(), 1u);

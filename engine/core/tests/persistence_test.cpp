@@ -21,7 +21,10 @@ namespace {
 using korvath_map::test::NameHex;
 
 // "Gis_IntArray" as the name part of a record: 12 UTF-16LE units.
-const std::string kIntArrayName = "0c000000" "4700690073005f00" "49006e00740041007200720061007900";
+const std::string kIntArrayName =
+    "0c000000"
+    "4700690073005f00"
+    "49006e00740041007200720061007900";
 
 TEST(StringRecord, GoldenBytes) {
   struct Case {
@@ -44,12 +47,11 @@ TEST(StringRecord, Reading) {
     std::string expected;
     uint32_t consumed;
   } cases[] = {
-      {"03000000616263", "abc", 7},
-      {"00000000", "kept", 4},          // empty record leaves the text
-      {"ffffffff", "kept", 4},          // negative length: nothing more read
-      {"0a000000616263", "abc", 7},     // longer than the stream: what is there
-      {"04000000610062ff", "a", 8},     // cut at the first zero byte
-      {"0300", "kept", 2},              // not even a length
+      {"03000000616263", "abc", 7}, {"00000000", "kept", 4},  // empty record leaves the text
+      {"ffffffff", "kept", 4},                                // negative length: nothing more read
+      {"0a000000616263", "abc", 7},  // longer than the stream: what is there
+      {"04000000610062ff", "a", 8},  // cut at the first zero byte
+      {"0300", "kept", 2},           // not even a length
   };
   for (const Case& c : cases) {
     std::string text = "kept";
@@ -73,7 +75,10 @@ TEST(ObjectRecord, RecordWithContextAndWithout) {
   auto list = Make<ITF_IntArray>(L"Gis_IntArray", L"ITF_IntArray");
   list->Add(1);
   list->Add(-1);
-  const std::string body = "02000000" "01000000" "ffffffff";
+  const std::string body =
+      "02000000"
+      "01000000"
+      "ffffffff";
 
   auto fresh = NewStream();
   EXPECT_EQ(list->SaveObject(fresh.get()), 4 + 4 + 24 + 12u);
@@ -157,8 +162,11 @@ std::string StreamBytes(Gis_ObjPtr<ITF_StreamX> stream) {
 // out of stack, and the outer list still comes back.
 TEST(ObjectRecord, EndlesslyNestedListsDoNotExhaustTheStack) {
   // One level: id 0, the class name, a count of 1 and the "object follows" flag.
-  const std::string level = StreamBytes(StreamOf("00000000" + NameHex(L"Gis_PersistArray") + "01000000" "01"));
-  const std::string innermost = StreamBytes(StreamOf("00000000" + NameHex(L"Gis_PersistArray") + "00000000"));
+  const std::string level = StreamBytes(StreamOf("00000000" + NameHex(L"Gis_PersistArray") +
+                                                 "01000000"
+                                                 "01"));
+  const std::string innermost =
+      StreamBytes(StreamOf("00000000" + NameHex(L"Gis_PersistArray") + "00000000"));
   std::string bytes;
   for (int i = 0; i < 100000; ++i) bytes += level;
   bytes += innermost;
@@ -181,7 +189,11 @@ TEST(ObjectRecord, RecordsThatYieldNoObject) {
       // 11 units of an unregistered name: id, length and name are read, the body is not.
       {"unknown class", "00000000" + NameHex(L"Gis_Unknown") + "ff", 30},
       {"not persistable", "00000000" + NameHex(L"Gis_MemoryStream") + "ff", 40},
-      {"name of 1000 units", "00000000" "e8030000" "4100", 8},
+      {"name of 1000 units",
+       "00000000"
+       "e8030000"
+       "4100",
+       8},
       {"cut after the id", "000000", 3},
   };
   for (const Case& c : cases) {

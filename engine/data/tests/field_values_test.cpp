@@ -45,8 +45,11 @@ TEST(FieldValue, IntegersKeepTheirWidth) {
     int32_t type;
     int in;
     int out;
-  } cases[] = {{kFieldInt16, 70000, 4464}, {kFieldInt16, -1, -1}, {kFieldInt16, 40000, -25536},
-               {kFieldInt32, 70000, 70000}, {kFieldInt32, -5, -5}};
+  } cases[] = {{kFieldInt16, 70000, 4464},
+               {kFieldInt16, -1, -1},
+               {kFieldInt16, 40000, -25536},
+               {kFieldInt32, 70000, 70000},
+               {kFieldInt32, -5, -5}};
   for (const auto& c : cases) {
     auto v = Value(c.type);
     ASSERT_EQ(v->SetInteger(c.in), 1);
@@ -90,15 +93,22 @@ TEST(FieldValue, TextBodyAndDisplayTexts) {
   EXPECT_EQ(v->GetString(), nullptr);
   ASSERT_EQ(v->SetString("abc"), 1);
   EXPECT_STREQ(v->GetString(), "abc");
-  EXPECT_EQ(Saved(v.get()), "05000000" "0000000000000000" "04000000" "61626300");
+  EXPECT_EQ(Saved(v.get()),
+            "05000000"
+            "0000000000000000"
+            "04000000"
+            "61626300");
   EXPECT_EQ(v->SetInteger(3), 0);
 
   struct Case {
     int32_t type;
     double number;
     const char* text;
-  } cases[] = {{kFieldDouble, 2.5, "2.500000"}, {kFieldFloat, -1.25, "-1.250000"},
-               {kFieldInt32, -42, "-42"}, {kFieldInt16, 7, "7"}, {kFieldBinary, 0, ""}};
+  } cases[] = {{kFieldDouble, 2.5, "2.500000"},
+               {kFieldFloat, -1.25, "-1.250000"},
+               {kFieldInt32, -42, "-42"},
+               {kFieldInt16, 7, "7"},
+               {kFieldBinary, 0, ""}};
   for (const auto& c : cases) {
     auto n = Value(c.type);
     n->SetDouble(&c.number);
@@ -159,8 +169,8 @@ TEST(FieldValues, TextFormRoundTripsExactly) {
   double d = 1.5;
   list->SetInteger(0, 7);
   list->SetDouble(1, &d);
-  const std::vector<std::string> texts = {"it's\na \\ b\r", "", "plain 'quoted'", "\\n is not a newline",
-                                          "\xd6\xd0\xce\xc4"};
+  const std::vector<std::string> texts = {"it's\na \\ b\r", "", "plain 'quoted'",
+                                          "\\n is not a newline", "\xd6\xd0\xce\xc4"};
   for (const auto& text : texts) {
     list->SetString(2, text.c_str());
     std::string form;
@@ -245,7 +255,9 @@ TEST(FieldValues, SaveAndLoadKeepEveryValue) {
   Gis_FieldValues::ToText(back.get(), b);
   EXPECT_EQ(a, b);
   // A list whose second record names an unknown class stops there.
-  auto bad = StreamOf("02000000" "00000000 01000000 5800");
+  auto bad = StreamOf(
+      "02000000"
+      "00000000 01000000 5800");
   Gis_ObjPtr<ITF_FieldValues> cut(new Gis_FieldValues());
   cut->Load(bad.get(), nullptr);
   EXPECT_EQ(cut->GetCount(), 0u);

@@ -49,9 +49,12 @@ TEST(Fields, DefaultTextIsReadByType) {
     int32_t type;
     const wchar_t* text;
     const char* shown;
-  } cases[] = {{kFieldInt32, L"12abc", "12"},  {kFieldInt16, L"5", "0"},
-               {kFieldDouble, L"2.25x", "2.250000"}, {kFieldFloat, L"3.5", "0.000000"},
-               {kFieldText, L"\u4e2d\u6587", "\xd6\xd0\xce\xc4"}, {kFieldBinary, L"zz", ""}};
+  } cases[] = {{kFieldInt32, L"12abc", "12"},
+               {kFieldInt16, L"5", "0"},
+               {kFieldDouble, L"2.25x", "2.250000"},
+               {kFieldFloat, L"3.5", "0.000000"},
+               {kFieldText, L"\u4e2d\u6587", "\xd6\xd0\xce\xc4"},
+               {kFieldBinary, L"zz", ""}};
   for (const auto& c : cases) {
     auto schema = Schema();
     ASSERT_EQ(schema->AddField(L"f", c.type, 3, 1, c.text), 1);
@@ -110,8 +113,12 @@ TEST(Fields, LoadDropsDuplicatesAndEmptyNames) {
   auto field = [](const std::string& nameHex, uint32_t nameLength) {
     char length[9];
     std::snprintf(length, sizeof length, "%02x000000", nameLength);
-    return "00000000" + NameHex(L"Gis_Field") + length + nameHex + "00000000" "00" + "00000000" +
-           NameHex(L"Gis_FieldValue") + "02000000" "0000000000000000";
+    return "00000000" + NameHex(L"Gis_Field") + length + nameHex +
+           "00000000"
+           "00" +
+           "00000000" + NameHex(L"Gis_FieldValue") +
+           "02000000"
+           "0000000000000000";
   };
   auto s = StreamOf("03000000" + field("61", 1) + field("61", 1) + field("", 0));
   auto schema = Schema();

@@ -1,7 +1,7 @@
 // The file-mapping stream on real files in a temporary folder.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileMapStream : public ::testing::Test {
-protected:
+ protected:
   std::wstring Path(const char* name) const { return (m_dir / name).wstring(); }
   std::string Narrow(const char* name) const { return (m_dir / name).string(); }
 
@@ -115,8 +115,10 @@ TEST_F(FileMapStream, RefusesWhatIsNotItsFile) {
     ITF_StreamX* sentinel = reinterpret_cast<ITF_StreamX*>(0x1);
     ITF_StreamX* out = sentinel;
     EXPECT_EQ(create_fileMappingStream(Path(c.name).c_str(), c.readOnly, &out), c.result) << c.name;
-    if (c.result) out->Release();
-    else EXPECT_EQ(out, sentinel) << c.name;
+    if (c.result)
+      out->Release();
+    else
+      EXPECT_EQ(out, sentinel) << c.name;
   }
   EXPECT_FALSE(fs::exists(m_dir / "missing.fms"));
   EXPECT_EQ(fs::file_size(m_dir / "short.fms"), 100u);
@@ -165,7 +167,10 @@ TEST_F(FileMapStream, PlainFileFormRoundTrip) {
   EXPECT_EQ(t->GetPosition(), 0u);
   EXPECT_EQ(HeaderLength("b.fms"), 5u);
   // A size field that claims more than the file holds: length 0, result 0.
-  std::ofstream(m_dir / "lying.bin", std::ios::binary) << std::string("\xff\xff\x00\x00" "abc", 7);
+  std::ofstream(m_dir / "lying.bin", std::ios::binary) << std::string(
+      "\xff\xff\x00\x00"
+      "abc",
+      7);
   EXPECT_EQ(t->LoadFromFile(Narrow("lying.bin").c_str()), 0);
   EXPECT_EQ(t->GetSize(), 0u);
   EXPECT_EQ(fs::file_size(m_dir / "b.fms"), 216u + 16384);

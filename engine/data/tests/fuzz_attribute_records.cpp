@@ -11,8 +11,9 @@
 using namespace korvath_map;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const char* const kPrefixes[] = {"Gis_FieldValue", "Gis_FieldValues", "Gis_Field", "Gis_Fields",
-                                          "Gis_ColumnInfo", "Gis_SingleQuadTree", "Gis_MultiQuadTree"};
+  static const char* const kPrefixes[] = {
+      "Gis_FieldValue", "Gis_FieldValues",    "Gis_Field",        "Gis_Fields",
+      "Gis_ColumnInfo", "Gis_SingleQuadTree", "Gis_MultiQuadTree"};
   if (size < 1) return 0;
   // The first byte picks the class, so the fuzzer spends its time in bodies.
   const char* name = kPrefixes[data[0] % 7];

@@ -15,9 +15,15 @@ TEST(RoundHalfUp, ByTheFirstDecimalDigit) {
     double x;
     int32_t rounded;
   } cases[] = {
-      {2.5, 3},   {2.45, 2}, {2.0, 2},   {0.0, 0},    {0.96, 1},
-      {-2.7, -2}, {-2.5, -2}, {-0.9, 0},  // negative values truncate toward zero
-      {1e300, std::numeric_limits<int32_t>::max()},   // saturates, as on the handheld
+      {2.5, 3},
+      {2.45, 2},
+      {2.0, 2},
+      {0.0, 0},
+      {0.96, 1},
+      {-2.7, -2},
+      {-2.5, -2},
+      {-0.9, 0},                                     // negative values truncate toward zero
+      {1e300, std::numeric_limits<int32_t>::max()},  // saturates, as on the handheld
       {-1e300, std::numeric_limits<int32_t>::min()},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundHalfUp(c.x), c.rounded) << c.x;

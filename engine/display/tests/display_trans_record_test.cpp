@@ -50,7 +50,9 @@ TEST(DisplayTransRecord, RoundTripKeepsThePersistedView) {
   saved.SetCenter(centre);
   saved.SetReferenceScale(&ref);
   saved.SetMinScale(&min);
-  saved.SetCoordSys("\xb1\xb1\xbe\xa9" "54");
+  saved.SetCoordSys(
+      "\xb1\xb1\xbe\xa9"
+      "54");
   auto stream = NewStream();
   uint32_t written = saved.Save(stream.get(), nullptr);
   EXPECT_EQ(written, 60u + 4 + 6);
@@ -115,12 +117,9 @@ TEST(DisplayTransRecord, RefusesUndrawableAndShortRecords) {
     int32_t value;
     bool cut;
   } cases[] = {
-      {"units 9", 40, 9, false},
-      {"units -1", 40, -1, false},
-      {"zero height", 36, 0, false},
-      {"zero width", 32, 0, false},
-      {"fixed part cut", 59, 0, true},
-      {"text length cut", 62, 0, true},
+      {"units 9", 40, 9, false},       {"units -1", 40, -1, false},
+      {"zero height", 36, 0, false},   {"zero width", 32, 0, false},
+      {"fixed part cut", 59, 0, true}, {"text length cut", 62, 0, true},
   };
   Gis_DisplayTrans fresh;
   auto good = NewStream();
@@ -130,9 +129,9 @@ TEST(DisplayTransRecord, RefusesUndrawableAndShortRecords) {
     const auto* bytes = static_cast<const unsigned char*>(good->GetBuffer());
     stream->WriteRaw(bytes, c.cut ? c.offset : good->GetSize());
     if (!c.cut) {
-      unsigned char le[4] = {static_cast<unsigned char>(c.value), static_cast<unsigned char>(c.value >> 8),
-                             static_cast<unsigned char>(c.value >> 16),
-                             static_cast<unsigned char>(c.value >> 24)};
+      unsigned char le[4] = {
+          static_cast<unsigned char>(c.value), static_cast<unsigned char>(c.value >> 8),
+          static_cast<unsigned char>(c.value >> 16), static_cast<unsigned char>(c.value >> 24)};
       stream->Seek(c.offset, kSeekBegin);
       stream->WriteRaw(le, 4);
     }

@@ -26,7 +26,7 @@ int Record(const Gis_EnvelopeRect* visible) {
 }
 
 class DisplayTrans : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Gis_ObjPtr<ITF_Obj> made;
     CreateObjectByName(L"Gis_DisplayTrans", &made);
@@ -83,8 +83,8 @@ TEST_F(DisplayTrans, FreshViewShowsDegreesAtOnePixelPerUnit) {
 }
 
 TEST_F(DisplayTrans, AnswersItsNamesAndIsNotCopyable) {
-  for (const wchar_t* name : {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist", L"ITF_DisplayTrans",
-                              L"Gis_DisplayTrans"}) {
+  for (const wchar_t* name :
+       {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist", L"ITF_DisplayTrans", L"Gis_DisplayTrans"}) {
     void* out = nullptr;
     EXPECT_EQ(m_trans->QueryInterface(name, &out), 1);
     ASSERT_NE(out, nullptr);
@@ -125,10 +125,10 @@ TEST_F(DisplayTrans, FitsAndCentresAnExtent) {
     Gis_EnvelopeRect extent;
     double f;  // the longer side relative to the 800 x 600 frame decides
   } cases[] = {
-      {{0, 10, 80, 0}, 10.0},         // wider than the frame: width fits
-      {{0, 60, 8, 0}, 10.0},          // taller: height fits
-      {{-20, 15, 20, -15}, 20.0},     // same shape
-      {{20, -15, -20, 15}, 20.0},     // given inverted: sizes are absolute
+      {{0, 10, 80, 0}, 10.0},      // wider than the frame: width fits
+      {{0, 60, 8, 0}, 10.0},       // taller: height fits
+      {{-20, 15, 20, -15}, 20.0},  // same shape
+      {{20, -15, -20, 15}, 20.0},  // given inverted: sizes are absolute
   };
   for (const Case& c : cases) {
     EXPECT_EQ(m_trans->SetVisibleExtent(&c.extent), 1);
@@ -288,8 +288,9 @@ TEST_F(DisplayTrans, DeviceToMapAndBack) {
   RECT back{};
   m_trans->EnvelopeToDeviceRect(&e, &back);
   // Truncation may lose the last pixel, never more.
-  for (auto [got, want] : {std::pair{back.left, device.left}, std::pair{back.top, device.top},
-                           std::pair{back.right, device.right}, std::pair{back.bottom, device.bottom}})
+  for (auto [got, want] :
+       {std::pair{back.left, device.left}, std::pair{back.top, device.top},
+        std::pair{back.right, device.right}, std::pair{back.bottom, device.bottom}})
     EXPECT_LE(std::abs(got - want), 1);
 
   POINT p{123, 456};
@@ -334,9 +335,13 @@ TEST(DisplayTransText, CoordinateSystemText) {
   EXPECT_EQ(trans.SetCoordSys(nullptr), 0);
   trans.GetCoordSys(text);
   EXPECT_EQ(text.size(), 100u);
-  EXPECT_EQ(trans.SetCoordSys("\xb1\xb1\xbe\xa9" "54"), 1);  // a Chinese name in GBK
+  EXPECT_EQ(trans.SetCoordSys("\xb1\xb1\xbe\xa9"
+                              "54"),
+            1);  // a Chinese name in GBK
   trans.GetCoordSys(text);
-  EXPECT_EQ(text, "\xb1\xb1\xbe\xa9" "54");
+  EXPECT_EQ(text,
+            "\xb1\xb1\xbe\xa9"
+            "54");
   EXPECT_EQ(trans.SetAltCoordSys(0, "anything"), 1);
 }
 
@@ -345,11 +350,16 @@ TEST(MapUnits, TablesPerCode) {
     int32_t code;
     double metres, inches;
   } cases[] = {
-      {0, 111320.69507081911, 4382704.530347209}, {1, 1.0, 39.37007874015748},
-      {2, 1000.0, 39370.07874015748},             {3, 0.01, 0.3937007874015748},
-      {4, 0.001, 0.03937007874015748},            {5, 1609.344, 63360.0},
-      {6, 1852.0, 72913.38582677166},             {7, 0.0254, 1.0},
-      {8, 0.3048, 12.0},                          {9, 0, 0},
+      {0, 111320.69507081911, 4382704.530347209},
+      {1, 1.0, 39.37007874015748},
+      {2, 1000.0, 39370.07874015748},
+      {3, 0.01, 0.3937007874015748},
+      {4, 0.001, 0.03937007874015748},
+      {5, 1609.344, 63360.0},
+      {6, 1852.0, 72913.38582677166},
+      {7, 0.0254, 1.0},
+      {8, 0.3048, 12.0},
+      {9, 0, 0},
       {-1, 0, 0},
   };
   for (const Case& c : cases) {

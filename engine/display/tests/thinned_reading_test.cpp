@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry_test_util.h"
 #include "gis_circle.h"
 #include "gis_display_trans.h"
 #include "gis_envelope.h"
@@ -15,7 +16,6 @@
 #include "gis_point.h"
 #include "gis_polygon.h"
 #include "gis_polyline.h"
-#include "geometry_test_util.h"
 #include "thinned_geometry_reader.h"
 
 using namespace korvath_map;
@@ -72,12 +72,14 @@ void ExpectVertices(const std::vector<XY>& got, const std::vector<XY>& want) {
 }
 
 class Thinning : public ::testing::Test {
-protected:
+ protected:
   // 800 pixels over 800 map units: the tolerance is 0.9 map units.
   Gis_ObjPtr<ITF_DisplayTrans> m_trans{new Gis_DisplayTrans()};
   Gis_ObjPtr<ITF_Geometry> m_out;
 
-  uint32_t Read(Gis_ObjPtr<ITF_StreamX> stream) { return GeometryFromStreamThinned(stream, m_out, m_trans); }
+  uint32_t Read(Gis_ObjPtr<ITF_StreamX> stream) {
+    return GeometryFromStreamThinned(stream, m_out, m_trans);
+  }
 };
 
 TEST_F(Thinning, ToleranceIsNineTenthsOfAPixel) {
@@ -123,11 +125,13 @@ TEST_F(Thinning, RingSmallerThanAPixelKeepsItsEnds) {
 // moves it by more stays, whatever the map units.
 TEST_F(Thinning, DeviationAgainstTheViewDecides) {
   struct Case {
-    double offset;   // of the middle vertex from the straight line, map units
-    double scale;    // 0: the fresh view, 1 pixel per unit
+    double offset;  // of the middle vertex from the straight line, map units
+    double scale;   // 0: the fresh view, 1 pixel per unit
     size_t kept;
   } cases[] = {
-      {0.3, 0, 2}, {5, 0, 3}, {-5, 0, 3},
+      {0.3, 0, 2},
+      {5, 0, 3},
+      {-5, 0, 3},
       {0.3, 420739635.0 / 10, 3},  // ten pixels per unit: 3 pixels off
       {5, 420739635.0 * 100, 2},   // a hundredth of a pixel per unit
   };
@@ -140,7 +144,8 @@ TEST_F(Thinning, DeviationAgainstTheViewDecides) {
 }
 
 TEST_F(Thinning, EndsKeepTheirFlags) {
-  auto stream = RecordOf({Polyline({{{0, 0, 10, 7}, {1, 0, 11, 3}, {2, 0, 12, 4}, {3, 0, 13, 9}}})});
+  auto stream =
+      RecordOf({Polyline({{{0, 0, 10, 7}, {1, 0, 11, 3}, {2, 0, 12, 4}, {3, 0, 13, 9}}})});
   Read(stream);
   ExpectVertices(PartsOf(m_out.get())[0], {{0, 0, 10, 7}, {3, 0, 13, 9}});
 

@@ -22,7 +22,9 @@ const Gis_EnvelopeRect kBox{0, 10, 10, 0};  // left, top, right, bottom
 
 Gis_PointXYZ P(double x, double y, double z = 0) { return {x, y, z}; }
 
-bool Same(const Gis_PointXYZ& a, const Gis_PointXYZ& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Gis_PointXYZ& a, const Gis_PointXYZ& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 std::string Text(const ClipPointList& list) {
   std::string s;
@@ -32,14 +34,16 @@ std::string Text(const ClipPointList& list) {
 
 double ShoelaceArea(const ClipPointList& ring) {
   double s = 0;
-  for (size_t i = 1; i < ring.size(); ++i) s += ring[i - 1].x * ring[i].y - ring[i].x * ring[i - 1].y;
+  for (size_t i = 1; i < ring.size(); ++i)
+    s += ring[i - 1].x * ring[i].y - ring[i].x * ring[i - 1].y;
   return std::fabs(s) / 2;
 }
 
 double RunsLength(const ClipRunList& runs) {
   double length = 0;
   for (const auto& run : runs)
-    for (size_t i = 1; i < run.size(); ++i) length += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
+    for (size_t i = 1; i < run.size(); ++i)
+      length += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
   return length;
 }
 
@@ -49,7 +53,8 @@ TEST(EnvelopeClip, Outcodes) {
   struct Case {
     Gis_PointXYZ p;
     int code;
-  } cases[] = {{P(0, 5), 0}, {P(5, 10), 0}, {P(10, 0), 0}, {P(-1, 11), 9}, {P(11, -1), 6}, {P(5, -0.1), 4}};
+  } cases[] = {{P(0, 5), 0},   {P(5, 10), 0},  {P(10, 0), 0},
+               {P(-1, 11), 9}, {P(11, -1), 6}, {P(5, -0.1), 4}};
   for (const auto& c : cases) EXPECT_EQ(ClipOutcode(c.p, &kBox), c.code) << c.p.x << "," << c.p.y;
 }
 
@@ -106,7 +111,8 @@ TEST(EnvelopeClip, LinesBecomeRuns) {
     ClipPointList in;
     std::vector<ClipPointList> runs;
   } cases[] = {
-      {{P(1, 1), P(5, 15), P(9, 1)}, {{P(1, 1), P(1 + 4 * 9 / 14.0, 10)}, {P(9 - 4 * 9 / 14.0, 10), P(9, 1)}}},
+      {{P(1, 1), P(5, 15), P(9, 1)},
+       {{P(1, 1), P(1 + 4 * 9 / 14.0, 10)}, {P(9 - 4 * 9 / 14.0, 10), P(9, 1)}}},
       {{P(-5, 5), P(5, 5)}, {{P(0, 5), P(5, 5)}}},
       {{P(-5, 5), P(15, 5)}, {{P(0, 5), P(10, 5)}}},
       {{P(-5, 5), P(-1, 5), P(-1, 20)}, {}},
@@ -197,7 +203,8 @@ TEST(GeometryClip, PolygonsAndPolylines) {
   EXPECT_TRUE(Same(first, last));
   ring->Release();
 
-  auto line = PolylineOf(Flagged({{P(-5, 5), P(5, 5), P(5, 20), P(8, 20), P(8, 5)}, {P(20, 20), P(30, 30)}}, 1));
+  auto line = PolylineOf(
+      Flagged({{P(-5, 5), P(5, 5), P(5, 20), P(8, 20), P(8, 5)}, {P(20, 20), P(30, 30)}}, 1));
   ASSERT_EQ(ClipGeometryToEnvelope(AsGeometry(line.get()), out, &kBox), 1);
   Gis_ObjPtr<ITF_Polyline> pieces;
   ASSERT_TRUE(pieces.QueryFrom(out.get(), L"ITF_Polyline"));
@@ -241,7 +248,8 @@ ClipPointList RandomLine(std::mt19937_64& rng) {
   ClipPointList line{P(-3 + 6 * unit(rng), -3 + 6 * unit(rng))};
   for (int i = 1; i < n; ++i) {
     double step = unit(rng) < 0.1 ? 5 : 1;  // spike
-    line.push_back(P(line.back().x + step * (unit(rng) * 2 - 1), line.back().y + step * (unit(rng) * 2 - 1)));
+    line.push_back(
+        P(line.back().x + step * (unit(rng) * 2 - 1), line.back().y + step * (unit(rng) * 2 - 1)));
   }
   return line;
 }
@@ -267,7 +275,8 @@ TEST(EnvelopeClip, PolygonAreasMatchGeos) {
     const Gis_EnvelopeRect box = RandomBox(rng);
     auto reference = geos.Polygon(ring);
     if (!geos.IsValid(reference.get())) continue;
-    const double expected = geos.Area(geos.Intersection(reference.get(), geos.Rectangle(box).get()).get());
+    const double expected =
+        geos.Area(geos.Intersection(reference.get(), geos.Rectangle(box).get()).get());
     const double scale = 1e-6 * (box.right - box.left) * (box.top - box.bottom);
 
     ClipPointList out;
@@ -299,7 +308,8 @@ TEST(EnvelopeClip, LineLengthsMatchGeos) {
 
     ClipRunList runs;
     ClipPolylineToEnvelope(line, runs, &box);
-    EXPECT_TRUE(Close(RunsLength(runs), expected, scale)) << i << ": " << RunsLength(runs) << " vs " << expected;
+    EXPECT_TRUE(Close(RunsLength(runs), expected, scale))
+        << i << ": " << RunsLength(runs) << " vs " << expected;
 
     Gis_ObjPtr<ITF_Geometry> clipped;
     auto polyline = PolylineOf(Flagged({line}, 1));

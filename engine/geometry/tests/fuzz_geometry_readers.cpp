@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Gis_ObjPtr<ITF_StreamX> again(new Gis_MemoryStream());
   uint32_t written = geometry2stream(read.get(), again.get());
-  if (!wkb && (written != consumed || std::memcmp(again->GetBuffer(), data, written) != 0)) std::abort();
+  if (!wkb && (written != consumed || std::memcmp(again->GetBuffer(), data, written) != 0))
+    std::abort();
   Gis_ObjPtr<ITF_StreamX> asWkb(new Gis_MemoryStream());
   geometry2wkb(read.get(), asWkb.get());
   return 0;

@@ -51,7 +51,8 @@ TEST(GcjOffset, OutsideTheBoxGivesZeros) {
   } cases[] = {{10, 10}, {116, 0.5}, {72.0, 30}, {138, 30}, {100, 56}};
   for (const auto& c : cases) {
     int32_t lon = 1, lat = 1;
-    EXPECT_EQ(WgsToGcj(Units(c.lon), Units(c.lat), &lon, &lat), kGcjOutOfBounds) << c.lon << "," << c.lat;
+    EXPECT_EQ(WgsToGcj(Units(c.lon), Units(c.lat), &lon, &lat), kGcjOutOfBounds)
+        << c.lon << "," << c.lat;
     EXPECT_EQ(lon, 0);
     EXPECT_EQ(lat, 0);
   }
@@ -62,24 +63,28 @@ TEST(GcjOffset, OutsideTheBoxGivesZeros) {
 
 TEST(GcjOffset, AgreesWithAnIndependentImplementation) {
   const std::string node = FindProgram("node"), npm = FindProgram("npm");
-  if (node.empty() || npm.empty()) GTEST_SKIP() << "node and npm are not on PATH: the comparison with gcoord is skipped";
+  if (node.empty() || npm.empty())
+    GTEST_SKIP() << "node and npm are not on PATH: the comparison with gcoord is skipped";
   // The pinned package goes into a scratch folder, never into the source
   // tree; npm's own cache first, so a machine that fetched it once needs
   // no network.
   const ombrix_test::TempFolder scratch;
-  const std::filesystem::path package = std::filesystem::path(OMBRIX_SOURCE_DIR) / "engine/geometry/tests/gcj";
+  const std::filesystem::path package =
+      std::filesystem::path(OMBRIX_SOURCE_DIR) / "engine/geometry/tests/gcj";
   for (const char* name : {"package.json", "package-lock.json"})
     std::filesystem::copy_file(package / name, scratch.join(name));
   const std::string& dir = scratch.path();
   if (RunProgram({npm, "ci", "--offline", "--no-audit", "--no-fund"}, {}, dir).status != 0 &&
       RunProgram({npm, "ci", "--no-audit", "--no-fund"}, {}, dir).status != 0)
-    GTEST_SKIP() << "npm ci of gcoord failed, from the cache and from the registry: the comparison with gcoord is skipped";
+    GTEST_SKIP() << "npm ci of gcoord failed, from the cache and from the registry: the comparison "
+                    "with gcoord is skipped";
 
   std::vector<std::pair<double, double>> points;
   for (double lon = 73.3; lon < 137.5; lon += 2.9)
     for (double lat = 1.1; lat < 55.5; lat += 2.7) points.emplace_back(lon, lat);
   std::string json = "[";
-  for (auto& [lon, lat] : points) json += "[" + std::to_string(lon) + "," + std::to_string(lat) + "],";
+  for (auto& [lon, lat] : points)
+    json += "[" + std::to_string(lon) + "," + std::to_string(lat) + "],";
   json.back() = ']';
   const std::string script =
       "const g = require('gcoord');"

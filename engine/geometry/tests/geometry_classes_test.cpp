@@ -161,7 +161,10 @@ TEST(Ring, EnvelopeTest) {
   const RingEnvelopeCase cases[] = {
       {"envelope inside a large ring", Square(0, 0, 100), Rect(40, 60, 60, 40), 1},
       {"ring inside the envelope", Square(2, 2, 1), Rect(0, 10, 10, 0), 1},
-      {"one edge crosses from side to side", {{0, 0}, {10, 0}, {10, 0.1}, {0, 0}}, Rect(4, 1, 5, -1), 1},
+      {"one edge crosses from side to side",
+       {{0, 0}, {10, 0}, {10, 0.1}, {0, 0}},
+       Rect(4, 1, 5, -1),
+       1},
       {"touching at a vertex on the border", Square(1, 1, 1), Rect(0, 1, 1, 0), 1},
       {"apart", Square(5, 5, 1), Rect(0, 1, 1, 0), 0},
       {"one vertex outside", {{5, 5}}, Rect(0, 1, 1, 0), 0},
@@ -286,7 +289,7 @@ TEST(Circle, CentreOrCornerStrictlyInside) {
   const CircleCase cases[] = {
       {Rect(0.9, 0.9, 2, -0.9), 0},  // reaches x = 1 inside, yet no corner is covered
       {Rect(0.5, 0.5, 2, -0.5), 1},
-      {Rect(1, 2, 2, 0), 0},          // the corner (1, 0) lies on the circle
+      {Rect(1, 2, 2, 0), 0},  // the corner (1, 0) lies on the circle
       {Rect(-1, 1, 1, -1), 1},
   };
   for (const CircleCase& c : cases) EXPECT_EQ(circle->IntersectsEnvelope(&c.envelope, 0), c.answer);

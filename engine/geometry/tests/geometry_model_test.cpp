@@ -19,11 +19,14 @@ using namespace korvath_map::test;
 namespace {
 
 TEST(GeometryType, WkbMapping) {
-  const int32_t toWkb[][2] = {{1, 1}, {2, 4}, {3, 2}, {4, 3}, {5, 5}, {6, 6}, {7, 0}, {8, 0}, {9, 0}, {0, 0}, {10, 0}};
+  const int32_t toWkb[][2] = {{1, 1}, {2, 4}, {3, 2}, {4, 3}, {5, 5}, {6, 6},
+                              {7, 0}, {8, 0}, {9, 0}, {0, 0}, {10, 0}};
   for (const auto& c : toWkb) EXPECT_EQ(GeometryTypeToWkb(c[0]), c[1]) << c[0];
-  const uint32_t fromWkb[][2] = {{1, 1}, {2, 5}, {3, 6}, {4, 2}, {5, 5}, {6, 6}, {7, 0}, {0, 0},
-                                 {0x80000001u, 1}, {0x80000003u, 6}, {0x80000004u, 2}, {0x80000007u, 0}};
-  for (const auto& c : fromWkb) EXPECT_EQ(WkbToGeometryType(static_cast<int32_t>(c[0])), static_cast<int32_t>(c[1])) << c[0];
+  const uint32_t fromWkb[][2] = {
+      {1, 1}, {2, 5}, {3, 6},           {4, 2},           {5, 5},           {6, 6},
+      {7, 0}, {0, 0}, {0x80000001u, 1}, {0x80000003u, 6}, {0x80000004u, 2}, {0x80000007u, 0}};
+  for (const auto& c : fromWkb)
+    EXPECT_EQ(WkbToGeometryType(static_cast<int32_t>(c[0])), static_cast<int32_t>(c[1])) << c[0];
 }
 
 TEST(EnvelopeRect, ContainsIntersectsAndNormalize) {
@@ -70,7 +73,9 @@ TEST(EnvelopeRect, DifferenceStrips) {
       {a, 1, {}},
       // b shares a's left and bottom edges: top and right strips only.
       {Rect(0, 6, 6, 0), 1, {Rect(0, 10, 10, 6), Rect(6, 6, 10, 0)}},
-      {Rect(2, 8, 7, 3), 1, {Rect(0, 10, 2, 0), Rect(2, 10, 10, 8), Rect(2, 3, 10, 0), Rect(7, 8, 10, 3)}},
+      {Rect(2, 8, 7, 3),
+       1,
+       {Rect(0, 10, 2, 0), Rect(2, 10, 10, 8), Rect(2, 3, 10, 0), Rect(7, 8, 10, 3)}},
       {Rect(20, 30, 30, 20), 0, {}},
       {Rect(5, 15, 15, 5), 0, {}},
   };
@@ -111,7 +116,7 @@ TEST(GeometryClasses, RegisteredAndAnswerExactlyTheirSevenNames) {
     EXPECT_EQ(g->GetGeometryType(), c.type);
     EXPECT_EQ(g->GetDimension(), 2);
     EXPECT_EQ(g->ReservedQuery(), 0);
-    const wchar_t* answers[] = {L"ITF_Obj", L"ITF_Persist", L"Gis_Persist", L"ITF_Geometry",
+    const wchar_t* answers[] = {L"ITF_Obj",      L"ITF_Persist",  L"Gis_Persist", L"ITF_Geometry",
                                 L"Gis_Geometry", c.interfaceName, c.className};
     for (const wchar_t* name : answers) {
       void* out = nullptr;
@@ -121,7 +126,8 @@ TEST(GeometryClasses, RegisteredAndAnswerExactlyTheirSevenNames) {
     }
     std::wstring lower = c.interfaceName;
     for (wchar_t& ch : lower) ch = static_cast<wchar_t>(std::towlower(ch));
-    for (const wchar_t* name : {L"Gis_Obj", lower.c_str(), c.type == 3 ? L"ITF_Ring" : L"ITF_Path"}) {
+    for (const wchar_t* name :
+         {L"Gis_Obj", lower.c_str(), c.type == 3 ? L"ITF_Ring" : L"ITF_Path"}) {
       void* out = reinterpret_cast<void*>(1);
       EXPECT_EQ(g->QueryInterface(name, &out), 0) << Narrow(name);
       EXPECT_EQ(out, nullptr);

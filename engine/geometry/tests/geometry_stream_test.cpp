@@ -38,7 +38,8 @@ TEST(GeometryStream, RecordSizesAndRoundTrips) {
       {"path of two", PathOf({{0, 0}, {1, 1}}).get(), 58},
       {"ring", RingOf(UnitSquare()).get(), 4 + 4 + 125},
       {"polyline", PolylineOf({{{0, 0}, {1, 1}}, {{2, 2}, {3, 3}, {4, 4}}}).get(), 4 + 4 + 54 + 79},
-      {"polygon of two closed squares", PolygonOf({Square(0, 0, 10), Square(2, 2, 5)}).get(), 4 + 4 + 2 * (4 + 125)},
+      {"polygon of two closed squares", PolygonOf({Square(0, 0, 10), Square(2, 2, 5)}).get(),
+       4 + 4 + 2 * (4 + 125)},
       {"envelope", envelope.get(), 36},
       {"circle", new Gis_Circle({1, 2, 3}, 4), 36},
       {"ellipse", new Gis_Ellipse(), 36},
@@ -77,8 +78,9 @@ TEST(GeometryStream, ExactBytes) {
   auto flagged = PathOf({{1, 2, 0, 0x1FE}});  // the flag keeps its low byte
   Write(flagged.get(), s);
   EXPECT_EQ(Hex(s.get()), HexBytes().U32(3).U32(1).F64(1).F64(2).F64(0).U8(0xFE).Text());
-  for (auto* empty : {static_cast<ITF_Geometry*>(new Gis_MultiPoint()), static_cast<ITF_Geometry*>(new Gis_Path()),
-                      static_cast<ITF_Geometry*>(new Gis_Ring())}) {
+  for (auto* empty :
+       {static_cast<ITF_Geometry*>(new Gis_MultiPoint()),
+        static_cast<ITF_Geometry*>(new Gis_Path()), static_cast<ITF_Geometry*>(new Gis_Ring())}) {
     Gis_ObjPtr<ITF_Geometry> hold(empty);
     Write(empty, s);
     EXPECT_EQ(Hex(s.get()).substr(8), "00000000");
@@ -112,14 +114,16 @@ struct DamagedCase {
 };
 
 TEST(GeometryStream, RecordsTheBytesCannotHoldGiveZero) {
-  const std::string path2 = HexBytes().U32(2).F64(0).F64(0).F64(0).U8(0).F64(1).F64(1).F64(1).U8(0).Text();
+  const std::string path2 =
+      HexBytes().U32(2).F64(0).F64(0).F64(0).U8(0).F64(1).F64(1).F64(1).U8(0).Text();
   const DamagedCase cases[] = {
       {"type word cut short", "0100"},
       {"point cut short", HexBytes().U32(1).F64(1).U8(2).Text()},
       {"circle cut short", HexBytes().U32(8).F64(1).F64(2).F64(3).Text()},
       {"path count beyond the bytes", HexBytes().U32(3).U32(0xFFFFFFFF).F64(1).Text()},
       {"multipoint count beyond the bytes", HexBytes().U32(2).U32(0x0AAAAAAB).F64(1).Text()},
-      {"ring count needs one more byte", HexBytes().U32(4).Text() + path2.substr(0, path2.size() - 2)},
+      {"ring count needs one more byte",
+       HexBytes().U32(4).Text() + path2.substr(0, path2.size() - 2)},
       {"polyline part count beyond the bytes", HexBytes().U32(5).U32(0x40000000).Text() + path2},
       {"polygon second ring cut short", HexBytes().U32(6).U32(2).Text() + path2 + "0200"},
   };

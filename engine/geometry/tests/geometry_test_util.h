@@ -28,7 +28,8 @@ struct XY {
 };
 
 // The parts or rings of points as vertices that all carry `flag`.
-inline std::vector<std::vector<XY>> Flagged(const std::vector<std::vector<Gis_PointXYZ>>& members, int32_t flag) {
+inline std::vector<std::vector<XY>> Flagged(const std::vector<std::vector<Gis_PointXYZ>>& members,
+                                            int32_t flag) {
   std::vector<std::vector<XY>> flagged;
   for (const auto& points : members) {
     flagged.emplace_back();
@@ -47,8 +48,12 @@ Gis_ObjPtr<T> VerticesOf(const std::vector<XY>& vertices) {
   return made;
 }
 
-inline Gis_ObjPtr<Gis_Path> PathOf(const std::vector<XY>& vertices) { return VerticesOf<Gis_Path>(vertices); }
-inline Gis_ObjPtr<Gis_Ring> RingOf(const std::vector<XY>& vertices) { return VerticesOf<Gis_Ring>(vertices); }
+inline Gis_ObjPtr<Gis_Path> PathOf(const std::vector<XY>& vertices) {
+  return VerticesOf<Gis_Path>(vertices);
+}
+inline Gis_ObjPtr<Gis_Ring> RingOf(const std::vector<XY>& vertices) {
+  return VerticesOf<Gis_Ring>(vertices);
+}
 
 inline Gis_ObjPtr<Gis_Polyline> PolylineOf(const std::vector<std::vector<XY>>& parts) {
   Gis_ObjPtr<Gis_Polyline> line(new Gis_Polyline());
@@ -83,7 +88,7 @@ namespace korvath_map::test {
 
 // Hex text of encoded values, for expected bytes written beside a case.
 class HexBytes {
-public:
+ public:
   HexBytes& U8(uint8_t v) { return Put(v, 1, false); }
   HexBytes& U32(uint32_t v, bool big = false) { return Put(v, 4, big); }
   HexBytes& F64(double v, bool big = false) {
@@ -93,7 +98,7 @@ public:
   }
   const std::string& Text() const { return m_hex; }
 
-private:
+ private:
   HexBytes& Put(uint64_t v, int width, bool big) {
     for (int i = 0; i < width; ++i) {
       int shift = 8 * (big ? width - 1 - i : i);

@@ -110,19 +110,35 @@ TEST(Wkb, Reading) {
   PutXY(be.U8(0).U32(2, true), line, true);
   z.U8(1).U32(0x80000001u).F64(1).F64(2).F64(3);
   PutXY(PutXY(holed.U8(1).U32(3).U32(2), shell), hole);
-  PutXY(PutXY(multi.U8(0).U32(6, true).U32(2, true).U8(1).U32(3).U32(1), shell).U8(0).U32(3, true).U32(1, true), hole, true);
+  PutXY(PutXY(multi.U8(0).U32(6, true).U32(2, true).U8(1).U32(3).U32(1), shell)
+            .U8(0)
+            .U32(3, true)
+            .U32(1, true),
+        hole, true);
   character.U8('1').U32(1).F64(5).F64(6);
   const std::vector<Gis_PointXYZ> lineZ0 = {{1, 2, 0}, {3, 4, 0}};
   const std::vector<Gis_PointXYZ> shellZ0 = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 0, 0}};
   const std::vector<Gis_PointXYZ> holeZ0 = {{1, 1, 0}, {2, 2, 0}, {2, 1, 0}, {1, 1, 0}};
   const ReadCase cases[] = {
-      {"point", HexBytes().U8(1).U32(1).F64(3.5).F64(-2).Text(), 21, kGeometryPoint, {{{3.5, -2, 0}}}},
+      {"point",
+       HexBytes().U8(1).U32(1).F64(3.5).F64(-2).Text(),
+       21,
+       kGeometryPoint,
+       {{{3.5, -2, 0}}}},
       {"point with z", z.Text(), 29, kGeometryPoint, {{{1, 2, 3}}}},
       {"byte order as a character", character.Text(), 21, kGeometryPoint, {{{5, 6, 0}}}},
       {"little-endian LineString", le.Text(), 41, kGeometryPolyline, {lineZ0}},
       {"big-endian LineString", be.Text(), 41, kGeometryPolyline, {lineZ0}},
-      {"Polygon with a hole keeps the shell", holed.Text(), 13 + 64 + 4 + 64, kGeometryPolygon, {shellZ0}},
-      {"MultiPolygon of mixed byte orders", multi.Text(), 9 + 2 * (13 + 64), kGeometryPolygon, {shellZ0, holeZ0}},
+      {"Polygon with a hole keeps the shell",
+       holed.Text(),
+       13 + 64 + 4 + 64,
+       kGeometryPolygon,
+       {shellZ0}},
+      {"MultiPolygon of mixed byte orders",
+       multi.Text(),
+       9 + 2 * (13 + 64),
+       kGeometryPolygon,
+       {shellZ0, holeZ0}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,11 +189,16 @@ TEST(Wkb, WkbThatDoesNotHoldTogetherGivesZero) {
       {"four bytes", "01010000"},
       {"point cut short", HexBytes().U8(1).U32(1).F64(1).U32(0).Text()},
       {"z point without its z", HexBytes().U8(1).U32(0x8001).F64(1).F64(2).Text()},
-      {"LineString count beyond the bytes", HexBytes().U8(1).U32(2).U32(0x7FFFFFFF).F64(1).F64(1).Text()},
-      {"LineString count whose product wraps", HexBytes().U8(1).U32(2).U32(0x10000001).F64(1).F64(1).Text()},
-      {"Polygon ring count beyond the bytes", HexBytes().U8(1).U32(3).U32(0xFFFFFFFF).U32(0).Text()},
-      {"MultiLineString member count beyond the bytes", HexBytes().U8(1).U32(5).U32(0xFFFFFFFF).Text() + two.Text()},
-      {"MultiPolygon member cut short", HexBytes().U8(1).U32(6).U32(1).U8(1).U32(3).U32(1).U32(4).F64(0).Text()},
+      {"LineString count beyond the bytes",
+       HexBytes().U8(1).U32(2).U32(0x7FFFFFFF).F64(1).F64(1).Text()},
+      {"LineString count whose product wraps",
+       HexBytes().U8(1).U32(2).U32(0x10000001).F64(1).F64(1).Text()},
+      {"Polygon ring count beyond the bytes",
+       HexBytes().U8(1).U32(3).U32(0xFFFFFFFF).U32(0).Text()},
+      {"MultiLineString member count beyond the bytes",
+       HexBytes().U8(1).U32(5).U32(0xFFFFFFFF).Text() + two.Text()},
+      {"MultiPolygon member cut short",
+       HexBytes().U8(1).U32(6).U32(1).U8(1).U32(3).U32(1).U32(4).F64(0).Text()},
       {"byte order neither 0 nor 1", HexBytes().U8(2).U32(1).F64(1).F64(2).Text()},
   };
   for (const auto& [what, hex] : cases) {

@@ -14,7 +14,7 @@
 namespace korvath_map::test {
 
 class Geos {
-public:
+ public:
   Geos() : m_handle(GEOS_init_r()) {}
   ~Geos() { GEOS_finish_r(m_handle); }
   Geos(const Geos&) = delete;
@@ -30,8 +30,10 @@ public:
 
   template <class P>
   GEOSCoordSequence* Sequence(const std::vector<P>& points) const {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_handle, static_cast<unsigned>(points.size()), 2);
-    for (unsigned i = 0; i < points.size(); ++i) GEOSCoordSeq_setXY_r(m_handle, seq, i, points[i].x, points[i].y);
+    GEOSCoordSequence* seq =
+        GEOSCoordSeq_create_r(m_handle, static_cast<unsigned>(points.size()), 2);
+    for (unsigned i = 0; i < points.size(); ++i)
+      GEOSCoordSeq_setXY_r(m_handle, seq, i, points[i].x, points[i].y);
     return seq;
   }
   template <class P>
@@ -41,7 +43,8 @@ public:
   // A polygon of one closed ring.
   template <class P>
   Geometry Polygon(const std::vector<P>& ring) const {
-    return Own(GEOSGeom_createPolygon_r(m_handle, GEOSGeom_createLinearRing_r(m_handle, Sequence(ring)), nullptr, 0));
+    return Own(GEOSGeom_createPolygon_r(
+        m_handle, GEOSGeom_createLinearRing_r(m_handle, Sequence(ring)), nullptr, 0));
   }
   Geometry Rectangle(const Gis_EnvelopeRect& e) const {
     return Own(GEOSGeom_createRectangle_r(m_handle, e.left, e.bottom, e.right, e.top));
@@ -79,7 +82,7 @@ public:
   bool IsValid(const GEOSGeometry* g) const { return GEOSisValid_r(m_handle, g) == 1; }
   int TypeId(const GEOSGeometry* g) const { return GEOSGeomTypeId_r(m_handle, g); }
 
-private:
+ private:
   GEOSContextHandle_t m_handle;
 };
 

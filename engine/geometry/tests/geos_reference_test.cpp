@@ -32,7 +32,7 @@ void ExpectClose(double ours, double reference, const char* what) {
 
 // One GEOS context for a test; geometries are freed through it.
 class Geos : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { m_ctx = GEOS_init_r(); }
   void TearDown() override { GEOS_finish_r(m_ctx); }
 
@@ -46,22 +46,28 @@ protected:
   // Coordinates of two dimensions, or of three with z = kZ while m_withZ
   // is set.
   GEOSCoordSequence* Sequence(const std::vector<XY>& points) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(points.size()), m_withZ ? 3 : 2);
+    GEOSCoordSequence* seq =
+        GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(points.size()), m_withZ ? 3 : 2);
     for (unsigned i = 0; i < points.size(); ++i) {
-      if (m_withZ) GEOSCoordSeq_setXYZ_r(m_ctx, seq, i, points[i].x, points[i].y, kZ);
-      else GEOSCoordSeq_setXY_r(m_ctx, seq, i, points[i].x, points[i].y);
+      if (m_withZ)
+        GEOSCoordSeq_setXYZ_r(m_ctx, seq, i, points[i].x, points[i].y, kZ);
+      else
+        GEOSCoordSeq_setXY_r(m_ctx, seq, i, points[i].x, points[i].y);
     }
     return seq;
   }
-  GEOSGeometry* Line(const std::vector<XY>& points) { return GEOSGeom_createLineString_r(m_ctx, Sequence(points)); }
+  GEOSGeometry* Line(const std::vector<XY>& points) {
+    return GEOSGeom_createLineString_r(m_ctx, Sequence(points));
+  }
   GEOSGeometry* Area(const std::vector<XY>& shell, const std::vector<std::vector<XY>>& holes = {}) {
     std::vector<GEOSGeometry*> inner;
     for (const auto& h : holes) inner.push_back(GEOSGeom_createLinearRing_r(m_ctx, Sequence(h)));
-    return GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, Sequence(shell)), inner.data(),
-                                    static_cast<unsigned>(inner.size()));
+    return GEOSGeom_createPolygon_r(m_ctx, GEOSGeom_createLinearRing_r(m_ctx, Sequence(shell)),
+                                    inner.data(), static_cast<unsigned>(inner.size()));
   }
   GEOSGeometry* Collection(int type, std::vector<GEOSGeometry*> members) {
-    return GEOSGeom_createCollection_r(m_ctx, type, members.data(), static_cast<unsigned>(members.size()));
+    return GEOSGeom_createCollection_r(m_ctx, type, members.data(),
+                                       static_cast<unsigned>(members.size()));
   }
 
   void ExpectEnvelope(ITF_Geometry* ours, const GEOSGeometry* reference) {
@@ -82,7 +88,8 @@ protected:
   // of n equal sectors (n >= 4, so neighbouring vertices are less than half
   // a turn apart), each at a random radius. With n >= 8 every edge keeps
   // more than 0.7 minRadius from the centre.
-  std::vector<XY> Star(double cx, double cy, double minRadius, double maxRadius, bool clockwise, int minCount = 4) {
+  std::vector<XY> Star(double cx, double cy, double minRadius, double maxRadius, bool clockwise,
+                       int minCount = 4) {
     int n = std::uniform_int_distribution<int>(minCount, 40)(m_random);
     double sector = 2 * M_PI / n;
     std::vector<XY> ring;
@@ -102,7 +109,9 @@ protected:
     for (XY& p : line) p = {coordinate(m_random), coordinate(m_random)};
     return line;
   }
-  double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
+  double Uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(m_random);
+  }
   bool Coin() { return std::bernoulli_distribution(0.5)(m_random); }
 
   static constexpr double kZ = 7;
@@ -125,7 +134,8 @@ TEST_F(Geos, RingsAgreeOnAreaPerimeterOrientationAndEnvelope) {
     ExpectClose(std::fabs(area), geosArea, "area");
     ExpectClose(perimeter, geosLength, "perimeter");
     char ccw = 0;
-    GEOSCoordSeq_isCCW_r(m_ctx, GEOSGeom_getCoordSeq_r(m_ctx, GEOSGetExteriorRing_r(m_ctx, reference.get())), &ccw);
+    GEOSCoordSeq_isCCW_r(
+        m_ctx, GEOSGeom_getCoordSeq_r(m_ctx, GEOSGetExteriorRing_r(m_ctx, reference.get())), &ccw);
     EXPECT_EQ(ring->IsCounterClockwise(), ccw);
     EXPECT_EQ(ccw, !clockwise);
     ExpectEnvelope(ring.get(), reference.get());
@@ -179,19 +189,23 @@ TEST_F(Geos, GeosParsesWhatWeWriteToAnEqualGeometry) {
       Gis_ObjPtr<ITF_Geometry> ours;
       GEOSGeometry* expected;
     } cases[] = {
-        {new Gis_Point({line[0].x, line[0].y, 5}), GEOSGeom_createPointFromXY_r(m_ctx, line[0].x, line[0].y)},
+        {new Gis_Point({line[0].x, line[0].y, 5}),
+         GEOSGeom_createPointFromXY_r(m_ctx, line[0].x, line[0].y)},
         {PathOf(line).get(), Line(line)},
         {RingOf(shell).get(), Area(shell)},
-        {PolylineOf({line, other}).get(), Collection(GEOS_MULTILINESTRING, {Line(line), Line(other)})},
+        {PolylineOf({line, other}).get(),
+         Collection(GEOS_MULTILINESTRING, {Line(line), Line(other)})},
         // Every ring a Polygon of its own.
-        {PolygonOf({shell, second}).get(), Collection(GEOS_MULTIPOLYGON, {Area(shell), Area(second)})},
+        {PolygonOf({shell, second}).get(),
+         Collection(GEOS_MULTIPOLYGON, {Area(shell), Area(second)})},
     };
     for (Case& c : cases) {
       Geometry expected = Own(c.expected);
       auto s = NewStream();
       uint32_t written = GeometryToWkb(c.ours, s);
       ASSERT_EQ(written, s->GetSize());
-      Geometry parsed = Own(GEOSWKBReader_read_r(m_ctx, reader, static_cast<unsigned char*>(s->GetBuffer()), written));
+      Geometry parsed = Own(GEOSWKBReader_read_r(
+          m_ctx, reader, static_cast<unsigned char*>(s->GetBuffer()), written));
       ASSERT_TRUE(parsed);
       EXPECT_EQ(GEOSGeomTypeId_r(m_ctx, parsed.get()), GEOSGeomTypeId_r(m_ctx, expected.get()));
       EXPECT_EQ(GEOSEqualsExact_r(m_ctx, parsed.get(), expected.get(), 0), 1);
@@ -234,7 +248,8 @@ TEST_F(Geos, WeReadGeosWkbInBothByteOrdersAndWithZ) {
         std::vector<XY> points;  // what we keep: holes are dropped
       } cases[] = {
           {Line(line), kGeometryPolyline, line},
-          {Collection(GEOS_MULTILINESTRING, {Line(line), Line(other)}), kGeometryPolyline, joined(line, other)},
+          {Collection(GEOS_MULTILINESTRING, {Line(line), Line(other)}), kGeometryPolyline,
+           joined(line, other)},
           {Area(shell, {hole}), kGeometryPolygon, shell},
           {Collection(GEOS_MULTIPOLYGON, {Area(shell, {hole}), Area(second)}), kGeometryPolygon,
            joined(shell, second)},
@@ -295,8 +310,8 @@ TEST_F(Geos, RingAgainstEnvelopeOnShortAndAxisParallelEdges) {
     char expected = GEOSIntersects_r(m_ctx, reference.get(), box.get());
     ASSERT_NE(expected, 2);
     EXPECT_EQ(ring->IntersectsEnvelope(&e, 1), expected)
-        << "envelope " << left << " " << bottom << " " << right << " " << top << " first vertex " << points[0].x
-        << " " << points[0].y;
+        << "envelope " << left << " " << bottom << " " << right << " " << top << " first vertex "
+        << points[0].x << " " << points[0].y;
     meets += expected;
   }
   // Both answers occur often enough to mean something.

@@ -103,7 +103,8 @@ TEST(OffsetLines, MatchGeosOffsetCurves) {
     const int n = 2 + static_cast<int>(unit(rng) * 8);
     for (int k = 1; k < n; ++k) {
       const double length = std::fabs(d) * (5 + 15 * unit(rng));
-      line.push_back({line.back().x + length * std::cos(heading), line.back().y + length * std::sin(heading)});
+      line.push_back(
+          {line.back().x + length * std::cos(heading), line.back().y + length * std::sin(heading)});
       heading += (unit(rng) * 2 - 1) * M_PI / 2;
     }
     // GEOS trims an offset where it comes within |d| of another part of

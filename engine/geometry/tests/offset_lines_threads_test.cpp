@@ -31,7 +31,8 @@ std::vector<Work> MakeWork(unsigned seed) {
   std::vector<Work> work(8);
   for (Work& w : work) {
     w.line.push_back({step(rng) * 100, step(rng) * 100});
-    for (int k = length(rng); k > 1; --k) w.line.push_back({w.line.back().x + step(rng), w.line.back().y + step(rng)});
+    for (int k = length(rng); k > 1; --k)
+      w.line.push_back({w.line.back().x + step(rng), w.line.back().y + step(rng)});
     w.d = 0.05 + step(rng) * 0.04;
     OffsetPointList(w.line, w.alone, &w.d);
   }

@@ -79,7 +79,8 @@ TEST(PlaneGeometry, PointInRingCount) {
       {{0, 0}, square, 1},      {{2, 2}, triangle, 1},      {{0.5, 0.5}, {{0, 0}}, 0},
   };
   for (const WindingCase& c : cases)
-    EXPECT_EQ(PointInRingCount(c.p, c.ring.data(), c.ring.size()), c.count) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(PointInRingCount(c.p, c.ring.data(), c.ring.size()), c.count)
+        << c.p.x << "," << c.p.y;
 }
 
 struct SideCase {

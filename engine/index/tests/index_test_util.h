@@ -28,17 +28,17 @@ Bytes cat(std::initializer_list<Bytes> parts);
 Bytes bytesOf(const ITC_Serialize& object);
 
 struct ThrownIndexError {
-    bool thrown = false;
-    int code = 0;
-    std::string message;  // narrow text of the message
+  bool thrown = false;
+  int code = 0;
+  std::string message;  // narrow text of the message
 };
 // What the call throws as Geo_Exception (so Geo_RTree_Exception too).
 ThrownIndexError thrownBy(const std::function<void()>& call);
 
 struct ReaderRun {
-    int status = -1;                 // exit status of the reader
-    std::vector<std::string> lines;  // its standard output, by line
-    std::string errors;              // its standard error
+  int status = -1;                 // exit status of the reader
+  std::vector<std::string> lines;  // its standard output, by line
+  std::string errors;              // its standard error
 };
 // Runs tests/gdx_reader.py on BASE.gdx and BASE.gdt with /usr/bin/python3.
 ReaderRun runGdxReader(const std::string& base);

@@ -21,7 +21,8 @@ std::vector<uint32_t> Hits(Gis_SpatialIndex* index, const Gis_EnvelopeRect* quer
 }
 
 Gis_ObjPtr<Gis_SingleQuadTree> Tree(int32_t depth, double size = 2) {
-  Gis_ObjPtr<Gis_SingleQuadTree> tree(new Gis_SingleQuadTree(Gis_QuadCellParams{0, 0, size, depth, 0}));
+  Gis_ObjPtr<Gis_SingleQuadTree> tree(
+      new Gis_SingleQuadTree(Gis_QuadCellParams{0, 0, size, depth, 0}));
   return tree;
 }
 
@@ -56,8 +57,8 @@ TEST(SingleQuadTree, ItemsGoToTheDeepestNodeThatHoldsThem) {
   auto tree = Tree(2);
   const Gis_EnvelopeRect q0{-0.9, 0.9, -0.8, 0.8};
   const Gis_EnvelopeRect q2{0.8, -0.8, 0.9, -0.9};
-  const Gis_EnvelopeRect inQ0{-0.5, 0.5, -0.2, 0.2}, crossing{-0.1, 0.5, 0.1, 0.2}, onAxis{0, 0.6, 0, 0.6},
-      partly{0.5, 1.5, 1.5, 0.5}, outside{3, 4, 4, 3};
+  const Gis_EnvelopeRect inQ0{-0.5, 0.5, -0.2, 0.2}, crossing{-0.1, 0.5, 0.1, 0.2},
+      onAxis{0, 0.6, 0, 0.6}, partly{0.5, 1.5, 1.5, 0.5}, outside{3, 4, 4, 3};
   uint32_t a = 1, b = 2, c = 3, d = 4, e = 5;
   EXPECT_EQ(tree->Insert(&a, &inQ0), 1);
   EXPECT_EQ(tree->Insert(&b, &crossing), 1);
@@ -171,8 +172,9 @@ namespace {
 
 Gis_ObjPtr<Gis_MultiQuadTree> Grid() {
   // Origin (0, 0), cells of 10, cell (0, 0)'s tree centred on (5, 5), depth 2.
-  auto s = StreamOf("0000000000000000 0000000000000000 00000000 00000000"
-                    "0000000000001440 0000000000001440 0000000000002440 02000000 00000000");
+  auto s = StreamOf(
+      "0000000000000000 0000000000000000 00000000 00000000"
+      "0000000000001440 0000000000001440 0000000000002440 02000000 00000000");
   Gis_ObjPtr<Gis_MultiQuadTree> tree(new Gis_MultiQuadTree());
   EXPECT_EQ(tree->Load(s.get(), nullptr), 56u);
   return tree;
@@ -185,7 +187,8 @@ TEST(MultiQuadTree, CellKeys) {
   struct Case {
     double x, y;
     int32_t key;
-  } cases[] = {{2, 3, 0}, {12, 5, 1}, {-3, -3, -1}, {-10, 2, 0xffff}, {5, 25, 0x20000}, {655360, 0, 0}};
+  } cases[] = {{2, 3, 0},        {12, 5, 1},       {-3, -3, -1},
+               {-10, 2, 0xffff}, {5, 25, 0x20000}, {655360, 0, 0}};
   for (const auto& c : cases) EXPECT_EQ(grid->CellKey(c.x, c.y), c.key) << c.x << "," << c.y;
 }
 

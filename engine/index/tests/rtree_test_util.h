@@ -13,21 +13,23 @@
 #include <vector>
 
 struct Box {
-    double low[2];
-    double high[2];
-    uint32_t id;
-    Geo_Region region() const { return Geo_Region(low, high, 2); }
+  double low[2];
+  double high[2];
+  uint32_t id;
+  Geo_Region region() const { return Geo_Region(low, high, 2); }
 };
 
 // Boxes of side up to maxSide in [0, extent]^2, ids from firstId upwards.
-std::vector<Box> randomBoxes(size_t count, double extent, double maxSide, uint32_t firstId, std::mt19937& random);
+std::vector<Box> randomBoxes(size_t count, double extent, double maxSide, uint32_t firstId,
+                             std::mt19937& random);
 
 // Ids of the boxes the window intersects (or contains), ascending.
-std::vector<uint32_t> bruteForce(const std::vector<Box>& boxes, const Geo_Region& window, bool containment);
+std::vector<uint32_t> bruteForce(const std::vector<Box>& boxes, const Geo_Region& window,
+                                 bool containment);
 
 struct QueryResult {
-    std::vector<uint32_t> ids;       // reported ids, ascending
-    std::vector<Bytes> data;         // the data of each report, in report order
+  std::vector<uint32_t> ids;  // reported ids, ascending
+  std::vector<Bytes> data;    // the data of each report, in report order
 };
 // Runs the query through the tree's interface, passing a pointer through a
 // user argument; every node callback answers descend.
@@ -40,25 +42,25 @@ Bytes entryData(uint32_t id);
 // Storage files of 4096-byte pages in a temporary folder and a cache tree
 // on them.
 struct TreeFiles {
-    TempFolder dir;
-    std::string base = dir.join("layer");
-    std::unique_ptr<ITC_StorageManager> storage{Geo_CreateBlockManager(base.c_str(), 4096)};
-    std::unique_ptr<ITC_SpatialIndex> tree;
-    uint32_t indexId = 0;
+  TempFolder dir;
+  std::string base = dir.join("layer");
+  std::unique_ptr<ITC_StorageManager> storage{Geo_CreateBlockManager(base.c_str(), 4096)};
+  std::unique_ptr<ITC_SpatialIndex> tree;
+  uint32_t indexId = 0;
 
-    // The files alone, no tree yet.
-    TreeFiles() = default;
-    // A tree of this kind, made as the layers make theirs.
-    TreeFiles(RTREE_TYPE variant, uint32_t capacity, double fillFactor);
-    // A tree made from these properties.
-    explicit TreeFiles(const Geo_PropSet& properties) { make(properties); }
-    // Deletes the tree, then makes one from these properties on the same
-    // storage (a new one, or the one they name).
-    void make(Geo_PropSet properties);
-    // Flushes, deletes the tree, then the storage manager, and opens both again.
-    void reopen();
-    void insert(const Box& box);
-    bool remove(const Box& box);
-    Geo_CacheRTree& cache() { return static_cast<Geo_CacheRTree&>(*tree); }
-    Geo_Statistics stats();
+  // The files alone, no tree yet.
+  TreeFiles() = default;
+  // A tree of this kind, made as the layers make theirs.
+  TreeFiles(RTREE_TYPE variant, uint32_t capacity, double fillFactor);
+  // A tree made from these properties.
+  explicit TreeFiles(const Geo_PropSet& properties) { make(properties); }
+  // Deletes the tree, then makes one from these properties on the same
+  // storage (a new one, or the one they name).
+  void make(Geo_PropSet properties);
+  // Flushes, deletes the tree, then the storage manager, and opens both again.
+  void reopen();
+  void insert(const Box& box);
+  bool remove(const Box& box);
+  Geo_CacheRTree& cache() { return static_cast<Geo_CacheRTree&>(*tree); }
+  Geo_Statistics stats();
 };

@@ -37,7 +37,9 @@ TEST(DebugOutput, WithoutASinkTextGoesToStandardErrorAsUtf8) {
       {L"找到_______id = 5\n", "\xe6\x89\xbe\xe5\x88\xb0_______id = 5\n"},
       {L"\U0001F5FA map", "\xf0\x9f\x97\xba map"},
       // A lone surrogate has no UTF-8 form: what precedes it is written.
-      {L"ab\xD800" L"cd", "ab"},
+      {L"ab\xD800"
+       L"cd",
+       "ab"},
       {nullptr, ""},
   };
   for (const Case& c : cases) {

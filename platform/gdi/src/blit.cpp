@@ -13,10 +13,14 @@ enum class BlitOp { Copy, And, Or, Xor };
 
 BlitOp OpFor(DWORD rop) {
   switch (rop) {
-    case SRCAND: return BlitOp::And;
-    case SRCPAINT: return BlitOp::Or;
-    case SRCINVERT: return BlitOp::Xor;
-    default: return BlitOp::Copy;  // SRCCOPY, and every code not listed
+    case SRCAND:
+      return BlitOp::And;
+    case SRCPAINT:
+      return BlitOp::Or;
+    case SRCINVERT:
+      return BlitOp::Xor;
+    default:
+      return BlitOp::Copy;  // SRCCOPY, and every code not listed
   }
 }
 
@@ -51,10 +55,18 @@ void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, BlitOp o
       if (key && p == *key) continue;
       QRgb& q = out[x];
       switch (op) {
-        case BlitOp::Copy: q = p; break;
-        case BlitOp::And: q &= p; break;
-        case BlitOp::Or: q |= p; break;
-        case BlitOp::Xor: q ^= p; break;
+        case BlitOp::Copy:
+          q = p;
+          break;
+        case BlitOp::And:
+          q &= p;
+          break;
+        case BlitOp::Or:
+          q |= p;
+          break;
+        case BlitOp::Xor:
+          q ^= p;
+          break;
       }
       q |= 0xFF000000;  // RGB32 keeps its alpha byte full
     }
@@ -84,8 +96,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh}, OpFor(rop), nullptr);
 }
 
-BOOL TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
-                      int sh, COLORREF key) {
+BOOL TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                      COLORREF key) {
   const QRgb k = ToQRgb(key) & 0xFFFFFF;
   return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh}, BlitOp::Copy, &k);
 }

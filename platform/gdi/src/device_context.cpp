@@ -20,21 +20,36 @@ HDC NewContext(int dpiX, int dpiY) {
 // ROP2 codes 1..16 onto Qt's raster operations; R2_NOP never reaches here.
 QPainter::CompositionMode CompositionFor(int rop2) {
   switch (rop2) {
-    case R2_BLACK: return QPainter::RasterOp_ClearDestination;
-    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
-    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
-    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
-    case R2_NOT: return QPainter::RasterOp_NotDestination;
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
-    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
-    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
-    case R2_WHITE: return QPainter::RasterOp_SetDestination;
-    default: return QPainter::CompositionMode_Source;
+    case R2_BLACK:
+      return QPainter::RasterOp_ClearDestination;
+    case R2_NOTMERGEPEN:
+      return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKNOTPEN:
+      return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_NOTCOPYPEN:
+      return QPainter::RasterOp_NotSource;
+    case R2_MASKPENNOT:
+      return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_NOT:
+      return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN:
+      return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTMASKPEN:
+      return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_MASKPEN:
+      return QPainter::RasterOp_SourceAndDestination;
+    case R2_NOTXORPEN:
+      return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MERGENOTPEN:
+      return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT:
+      return QPainter::RasterOp_SourceOrNotDestination;
+    case R2_MERGEPEN:
+      return QPainter::RasterOp_SourceOrDestination;
+    case R2_WHITE:
+      return QPainter::RasterOp_SetDestination;
+    default:
+      return QPainter::CompositionMode_Source;
   }
 }
 
@@ -161,12 +176,18 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 int GetDeviceCaps(HDC dc, int index) {
   if (!dc) return 0;
   switch (index) {
-    case LOGPIXELSX: return dc->dpiX;
-    case LOGPIXELSY: return dc->dpiY;
-    case HORZRES: return dc->target ? dc->target->width() : 1;
-    case VERTRES: return dc->target ? dc->target->height() : 1;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case LOGPIXELSX:
+      return dc->dpiX;
+    case LOGPIXELSY:
+      return dc->dpiY;
+    case HORZRES:
+      return dc->target ? dc->target->width() : 1;
+    case VERTRES:
+      return dc->target ? dc->target->height() : 1;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
   }
   return 0;
 }

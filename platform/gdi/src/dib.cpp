@@ -44,7 +44,8 @@ int DibTableEntries(const BITMAPINFOHEADER& h) {
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biCompression != BI_RGB)
     return -1;
   switch (h.biBitCount) {
-    case 24: return 0;
+    case 24:
+      return 0;
     case 1:
     case 8: {
       DWORD full = 1u << h.biBitCount;
@@ -58,8 +59,8 @@ int DibTableEntries(const BITMAPINFOHEADER& h) {
 bool DecodeDib(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits, QImage* out) {
   int entries = DibTableEntries(h);
   if (entries < 0 || !bits) return false;
-  if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 ||
-      h.biHeight < -kMaxDibSide || h.biHeight > kMaxDibSide)
+  if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
+      h.biHeight > kMaxDibSide)
     return false;
   const int width = h.biWidth;
   const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
@@ -73,9 +74,15 @@ bool DecodeDib(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) {
       switch (h.biBitCount) {
-        case 1: line[x] = TableColour(table, entries, (row[x / 8] >> (7 - x % 8)) & 1); break;
-        case 8: line[x] = TableColour(table, entries, row[x]); break;
-        default: line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+        case 1:
+          line[x] = TableColour(table, entries, (row[x / 8] >> (7 - x % 8)) & 1);
+          break;
+        case 8:
+          line[x] = TableColour(table, entries, row[x]);
+          break;
+        default:
+          line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+          break;
       }
     }
   }

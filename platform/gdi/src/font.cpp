@@ -61,8 +61,8 @@ QFont BuildFont(const LOGFONTW& lf) {
   if (lf.lfHeight < 0)
     f.setPixelSize(int(std::min<int64_t>(-int64_t(lf.lfHeight), kMaxPixelSize)));
   else
-    ApplyCellHeight(f, lf.lfHeight ? std::min<LONG>(lf.lfHeight, kMaxPixelSize)
-                                   : kDefaultCellHeight);
+    ApplyCellHeight(f,
+                    lf.lfHeight ? std::min<LONG>(lf.lfHeight, kMaxPixelSize) : kDefaultCellHeight);
   // lfWidth is the average character width: a horizontal stretch of the
   // face's own average.
   if (lf.lfWidth > 0) {

@@ -19,22 +19,22 @@ enum class ObjectKind { Pen, Brush, Font, Bitmap, Palette };
 struct GdiObject {
   ObjectKind kind;
   bool stock = false;
-  int selections = 0;             // contexts holding it (guarded by the registry)
-  LOGPEN logPen{};                // Pen
-  bool hollow = false;            // Brush: paints nothing
-  QBrush brush;                   // Brush
-  LOGFONTW logFont{};             // Font
-  std::once_flag fontOnce;        // Font: resolved on first use (needs the app)
-  QFont font;                     // Font
-  QImage image;                   // Bitmap, RGB32
-  GdiDC* selectedIn = nullptr;    // Bitmap: the one context holding it
+  int selections = 0;           // contexts holding it (guarded by the registry)
+  LOGPEN logPen{};              // Pen
+  bool hollow = false;          // Brush: paints nothing
+  QBrush brush;                 // Brush
+  LOGFONTW logFont{};           // Font
+  std::once_flag fontOnce;      // Font: resolved on first use (needs the app)
+  QFont font;                   // Font
+  QImage image;                 // Bitmap, RGB32
+  GdiDC* selectedIn = nullptr;  // Bitmap: the one context holding it
 };
 
 struct GdiDC {
-  bool surface = false;           // the window's surface over a caller's image
-  std::mutex lock;                // held by every call on a surface
-  QImage* target = nullptr;       // null while the default bitmap is selected
-  QPainter painter;               // open on target while it has one
+  bool surface = false;      // the window's surface over a caller's image
+  std::mutex lock;           // held by every call on a surface
+  QImage* target = nullptr;  // null while the default bitmap is selected
+  QPainter painter;          // open on target while it has one
   GdiObject* bitmap = nullptr;
   GdiObject* pen = nullptr;
   GdiObject* brush = nullptr;
@@ -100,6 +100,5 @@ const QFont& ResolvedFont(GdiObject* font);
 // Decodes a DIB into a top-down RGB32 image; false when its header is not one
 // this layer draws. DibTableEntries: the colour table's length, -1 when the
 // header is refused.
-bool DecodeDib(const BITMAPINFOHEADER& header, const RGBQUAD* table, const void* bits,
-               QImage* out);
+bool DecodeDib(const BITMAPINFOHEADER& header, const RGBQUAD* table, const void* bits, QImage* out);
 int DibTableEntries(const BITMAPINFOHEADER& header);

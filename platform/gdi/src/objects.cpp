@@ -66,11 +66,16 @@ const StockSet& Stock() {
 
 GdiObject** SlotOf(HDC dc, ObjectKind kind) {
   switch (kind) {
-    case ObjectKind::Pen: return &dc->pen;
-    case ObjectKind::Brush: return &dc->brush;
-    case ObjectKind::Font: return &dc->font;
-    case ObjectKind::Bitmap: return &dc->bitmap;
-    case ObjectKind::Palette: return &dc->palette;
+    case ObjectKind::Pen:
+      return &dc->pen;
+    case ObjectKind::Brush:
+      return &dc->brush;
+    case ObjectKind::Font:
+      return &dc->font;
+    case ObjectKind::Bitmap:
+      return &dc->bitmap;
+    case ObjectKind::Palette:
+      return &dc->palette;
   }
   return nullptr;
 }
@@ -207,11 +212,16 @@ BOOL DeleteObject(HGDIOBJ object) {
 HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
   if (!dc) return nullptr;
   switch (kind) {
-    case OBJ_PEN: return dc->pen;
-    case OBJ_BRUSH: return dc->brush;
-    case OBJ_FONT: return dc->font;
-    case OBJ_PAL: return dc->palette;
-    case OBJ_BITMAP: return dc->bitmap;
+    case OBJ_PEN:
+      return dc->pen;
+    case OBJ_BRUSH:
+      return dc->brush;
+    case OBJ_FONT:
+      return dc->font;
+    case OBJ_PAL:
+      return dc->palette;
+    case OBJ_BITMAP:
+      return dc->bitmap;
   }
   return nullptr;
 }
@@ -225,14 +235,17 @@ int GetObjectW(HGDIOBJ object, int size, void* out) {
     return int(sizeof value);
   };
   switch (o->kind) {
-    case ObjectKind::Pen: return copy(o->logPen);
-    case ObjectKind::Font: return copy(o->logFont);
+    case ObjectKind::Pen:
+      return copy(o->logPen);
+    case ObjectKind::Font:
+      return copy(o->logFont);
     case ObjectKind::Bitmap: {
-      BITMAP b{0, o->image.width(), o->image.height(), LONG(o->image.bytesPerLine()), 1, 32,
-               nullptr};
+      BITMAP b{0,  o->image.width(), o->image.height(), LONG(o->image.bytesPerLine()), 1,
+               32, nullptr};
       return copy(b);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -8,9 +8,7 @@ namespace {
 
 constexpr int64_t kEpoch = int64_t(kFileTimeUnixEpoch);
 
-uint64_t Join(const FILETIME& t) {
-  return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-}
+uint64_t Join(const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
 }  // namespace
 

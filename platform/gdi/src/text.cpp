@@ -50,8 +50,8 @@ void WrapParagraph(const QString& para, const QFont& font, int width, std::vecto
   layout.endLayout();
 }
 
-std::vector<QString> LayoutLines(QString text, const QFont& font, const QFontMetrics& m,
-                                 UINT flags, int width) {
+std::vector<QString> LayoutLines(QString text, const QFont& font, const QFontMetrics& m, UINT flags,
+                                 int width) {
   std::vector<QString> lines;
   if (flags & DT_SINGLELINE) {
     text.remove(u'\r');
@@ -68,7 +68,8 @@ std::vector<QString> LayoutLines(QString text, const QFont& font, const QFontMet
   }
   if (flags & DT_END_ELLIPSIS)
     for (QString& line : lines)
-      if (m.horizontalAdvance(line) > width) line = m.elidedText(line, Qt::ElideRight, std::max(width, 0));
+      if (m.horizontalAdvance(line) > width)
+        line = m.elidedText(line, Qt::ElideRight, std::max(width, 0));
   return lines;
 }
 
@@ -129,7 +130,7 @@ int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT flags) {
     ForgetApplied(dc);
   }
   return (flags & (DT_VCENTER | DT_BOTTOM)) && (flags & DT_SINGLELINE) ? top - rect->top + height
-                                                                        : height;
+                                                                       : height;
 }
 
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text,

@@ -13,22 +13,38 @@ namespace {
 
 QRgb Combine(int rop, QRgb p, QRgb d) {
   switch (rop) {
-    case R2_BLACK: return 0;
-    case R2_NOTMERGEPEN: return ~(p | d);
-    case R2_MASKNOTPEN: return ~p & d;
-    case R2_NOTCOPYPEN: return ~p;
-    case R2_MASKPENNOT: return p & ~d;
-    case R2_NOT: return ~d;
-    case R2_XORPEN: return p ^ d;
-    case R2_NOTMASKPEN: return ~(p & d);
-    case R2_MASKPEN: return p & d;
-    case R2_NOTXORPEN: return ~(p ^ d);
-    case R2_NOP: return d;
-    case R2_MERGENOTPEN: return ~p | d;
-    case R2_MERGEPENNOT: return p | ~d;
-    case R2_MERGEPEN: return p | d;
-    case R2_WHITE: return 0xFFFFFF;
-    default: return p;  // R2_COPYPEN
+    case R2_BLACK:
+      return 0;
+    case R2_NOTMERGEPEN:
+      return ~(p | d);
+    case R2_MASKNOTPEN:
+      return ~p & d;
+    case R2_NOTCOPYPEN:
+      return ~p;
+    case R2_MASKPENNOT:
+      return p & ~d;
+    case R2_NOT:
+      return ~d;
+    case R2_XORPEN:
+      return p ^ d;
+    case R2_NOTMASKPEN:
+      return ~(p & d);
+    case R2_MASKPEN:
+      return p & d;
+    case R2_NOTXORPEN:
+      return ~(p ^ d);
+    case R2_NOP:
+      return d;
+    case R2_MERGENOTPEN:
+      return ~p | d;
+    case R2_MERGEPENNOT:
+      return p | ~d;
+    case R2_MERGEPEN:
+      return p | d;
+    case R2_WHITE:
+      return 0xFFFFFF;
+    default:
+      return p;  // R2_COPYPEN
   }
 }
 

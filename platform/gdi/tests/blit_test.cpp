@@ -21,8 +21,10 @@ struct OpCase {
 
 TEST(BitBlt, RasterOperations) {
   const OpCase cases[] = {
-      {"SRCCOPY", SRCCOPY, 0x5A0FF0},     {"SRCAND", SRCAND, 0x180630},
-      {"SRCPAINT", SRCPAINT, 0xDB6FF3},   {"SRCINVERT", SRCINVERT, 0xC369C3},
+      {"SRCCOPY", SRCCOPY, 0x5A0FF0},
+      {"SRCAND", SRCAND, 0x180630},
+      {"SRCPAINT", SRCPAINT, 0xDB6FF3},
+      {"SRCINVERT", SRCINVERT, 0xC369C3},
       {"other codes copy", 0x00BB0226, 0x5A0FF0},
   };
   for (const OpCase& c : cases) {

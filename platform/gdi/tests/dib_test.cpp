@@ -14,8 +14,8 @@ struct Dib8 {
   RGBQUAD colours[256];
 };
 
-const RGBQUAD kTable[4] = {{0x10, 0x20, 0x30, 0}, {0x40, 0x50, 0x60, 0},
-                           {0x70, 0x80, 0x90, 0}, {0xA0, 0xB0, 0xC0, 0}};
+const RGBQUAD kTable[4] = {
+    {0x10, 0x20, 0x30, 0}, {0x40, 0x50, 0x60, 0}, {0x70, 0x80, 0x90, 0}, {0xA0, 0xB0, 0xC0, 0}};
 // RGB of the table entries above (stored blue, green, red).
 const QRgb kRgb[4] = {0x302010, 0x605040, 0x908070, 0xC0B0A0};
 
@@ -40,7 +40,8 @@ void ExpectIndexes(const Canvas& c, int x0, int y0, const int (&rows)[2][3], int
 TEST(StretchDIBits, TopDown8Bit) {
   Canvas c(6, 5);
   Dib8 d = Header8(3, -2, 4);
-  EXPECT_EQ(StretchDIBits(c.dc, 1, 1, 3, 2, 0, 0, 3, 2, kRows8, Info(d), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(StretchDIBits(c.dc, 1, 1, 3, 2, 0, 0, 3, 2, kRows8, Info(d), DIB_RGB_COLORS, SRCCOPY),
+            2);
   const int rows[2][3] = {{0, 1, 2}, {3, 2, 1}};
   ExpectIndexes(c, 1, 1, rows);
   EXPECT_EQ(Painted(c.image), Box(1, 1, 4, 3));
@@ -87,7 +88,7 @@ TEST(StretchDIBits, BottomUp24Bit) {
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{40, 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   // Nine bytes of blue, green, red and three of padding a row; bottom first.
-  const uint8_t rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,
+  const uint8_t rows[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,
                           11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0};
   EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, rows, &info, DIB_RGB_COLORS, SRCCOPY), 2);
   EXPECT_EQ(c.At(0, 0), 0x0D0C0Bu);
@@ -117,7 +118,8 @@ TEST(StretchDIBits, RefusesWhatItCannotDraw) {
   }
   EXPECT_TRUE(Painted(c.image).empty());
   Dib8 d = Header8(3, -2, 4);
-  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, nullptr, Info(d), DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, nullptr, Info(d), DIB_RGB_COLORS, SRCCOPY),
+            0);
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST(Objects, AnObjectSelectedInTwoContextsStaysUntilBothRelease) {
 }
 
 TEST(Objects, StockObjectsSurviveDeletion) {
-  for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, NULL_PEN, SYSTEM_FONT,
-                    DEFAULT_PALETTE}) {
+  for (int index :
+       {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_PALETTE}) {
     HGDIOBJ stock = GetStockObject(index);
     ASSERT_NE(stock, nullptr) << index;
     EXPECT_TRUE(DeleteObject(stock)) << index;
@@ -123,8 +123,10 @@ TEST(Objects, CurrentPenDescribesItself) {
     int style, width;
     COLORREF colour;
     LONG expectedWidth;
-  } cases[] = {{PS_SOLID, 4, RGB(10, 20, 30), 4}, {PS_DASH, 1, RGB(1, 2, 3), 1},
-               {PS_SOLID, 0, RGB(0, 0, 0), 1}, {PS_NULL, 1, 0, 1}};
+  } cases[] = {{PS_SOLID, 4, RGB(10, 20, 30), 4},
+               {PS_DASH, 1, RGB(1, 2, 3), 1},
+               {PS_SOLID, 0, RGB(0, 0, 0), 1},
+               {PS_NULL, 1, 0, 1}};
   HDC dc = CreateCompatibleDC(nullptr);
   for (const PenCase& c : cases) {
     HPEN pen = CreatePen(c.style, c.width, c.colour);

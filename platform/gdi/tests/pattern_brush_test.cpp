@@ -17,8 +17,8 @@ std::vector<uint8_t> HatchDib(const uint8_t rowsBottomUp[8], COLORREF colour) {
   BITMAPINFOHEADER h{40, 8, 8, 1, 1, BI_RGB, 0, 0, 0, 2, 2};
   std::vector<uint8_t> dib(80, 0);
   std::memcpy(dib.data(), &h, 40);
-  const uint8_t table[8] = {255, 255, 255, 0, GetBValue(colour), GetGValue(colour),
-                            GetRValue(colour), 0};
+  const uint8_t table[8] = {
+      255, 255, 255, 0, GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
   std::memcpy(dib.data() + 40, table, 8);
   for (int r = 0; r < 8; ++r) dib[size_t(48 + 4 * r)] = rowsBottomUp[r];
   return dib;
@@ -35,9 +35,11 @@ TEST(PatternBrush, HatchLinesLieOnDeviceRowsAndColumns) {
       // The bottom row (first stored) is pattern row 7: device rows 7, 15...
       {"horizontal", {0xFF, 0, 0, 0, 0, 0, 0, 0}, [](int, int y) { return y % 8 == 7; }},
       // Bit 4 is the fourth pixel from the left: device columns 3, 11...
-      {"vertical", {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10},
+      {"vertical",
+       {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10},
        [](int x, int) { return x % 8 == 3; }},
-      {"cross", {0xFF, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10},
+      {"cross",
+       {0xFF, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10},
        [](int x, int y) { return y % 8 == 7 || x % 8 == 3; }},
   };
   const RECT area{3, 2, 21, 19};
@@ -81,9 +83,12 @@ TEST(PatternBrush, RefusesMalformedHeaders) {
     size_t offset;
     uint32_t value;
     size_t bytes;
-  } faults[] = {{"header size", 0, 12, 4},   {"planes", 12, 2, 2},
-                {"bit count", 14, 4, 2},     {"compression", 16, 1, 4},
-                {"colours past the table", 32, 3, 4}, {"width", 4, 0, 4}};
+  } faults[] = {{"header size", 0, 12, 4},
+                {"planes", 12, 2, 2},
+                {"bit count", 14, 4, 2},
+                {"compression", 16, 1, 4},
+                {"colours past the table", 32, 3, 4},
+                {"width", 4, 0, 4}};
   for (const Fault& f : faults) {
     std::vector<uint8_t> dib = good;
     std::memcpy(dib.data() + f.offset, &f.value, f.bytes);

@@ -1,7 +1,6 @@
 #include "pixels.h"
 
-Canvas::Canvas(int width, int height, QRgb fill)
-    : image(width, height, QImage::Format_RGB32) {
+Canvas::Canvas(int width, int height, QRgb fill) : image(width, height, QImage::Format_RGB32) {
   image.fill(fill | 0xFF000000);
   dc = CreateSurfaceDC(&image, 96, 96);
 }

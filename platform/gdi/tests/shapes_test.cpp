@@ -31,7 +31,8 @@ TEST(Lines, LineToLeavesOutTheEndPixel) {
       {"across the image", {{10, 2}, {-5, 2}}, Box(0, 2, 8, 3)},
       {"far outside", {{-100000, -5}, {100000, -5}}, {}},
       // A map zoomed far in hands over ends far off the surface.
-      {"huge diagonal", {{-2000000000, -2000000000}, {2000000000, 2000000000}},
+      {"huge diagonal",
+       {{-2000000000, -2000000000}, {2000000000, 2000000000}},
        {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},
       {"zero length", {{3, 3}, {3, 3}}, {}},
   };
@@ -86,8 +87,8 @@ struct BoxCase {
   const char* name;
   bool ellipse;
   RECT box;
-  int pen;    // stock pen
-  int brush;  // stock brush
+  int pen;            // stock pen
+  int brush;          // stock brush
   PixelSet expected;  // pixels no longer white
 };
 
@@ -128,7 +129,9 @@ TEST(Polygons, NullPenFillCoverage) {
   const PolygonCase cases[] = {
       {"square", {{2, 2}, {6, 2}, {6, 6}, {2, 6}}, Box(2, 2, 6, 6)},
       // Inside x + 2y < 6 at the centres (x + 0.5, y + 0.5): x + 2y < 4.5.
-      {"triangle", {{0, 0}, {6, 0}, {0, 3}}, Unite(Unite(Box(0, 0, 5, 1), Box(0, 1, 3, 2)), {{0, 2}})},
+      {"triangle",
+       {{0, 0}, {6, 0}, {0, 3}},
+       Unite(Unite(Box(0, 0, 5, 1), Box(0, 1, 3, 2)), {{0, 2}})},
       {"alternate fill leaves the inner square open",
        {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}},
        Minus(Box(0, 0, 8, 8), Box(2, 2, 6, 6))},

@@ -28,9 +28,9 @@ struct FileTimeCase {
 TEST(FileTime, ConvertsBothWays) {
   const FileTimeCase cases[] = {
       {0, 116444736000000000ULL},
-      {-116444736000000000LL, 0},                           // 1601-01-01
+      {-116444736000000000LL, 0},  // 1601-01-01
       {12345678901234567LL, 128790414901234567ULL},
-      {16094592000000000LL, 132539328000000000ULL},          // 2021-01-01
+      {16094592000000000LL, 132539328000000000ULL},  // 2021-01-01
   };
   for (const FileTimeCase& c : cases) {
     FILETIME ft{};
@@ -46,9 +46,9 @@ TEST(FileTime, ConvertsBothWays) {
 
 TEST(DebugOutput, TheSinkReceivesTheText) {
   std::vector<std::wstring> got;
-  SetDebugOutputSink([](const wchar_t* t, void* ctx) {
-    static_cast<std::vector<std::wstring>*>(ctx)->push_back(t);
-  }, &got);
+  SetDebugOutputSink([](const wchar_t* t,
+                        void* ctx) { static_cast<std::vector<std::wstring>*>(ctx)->push_back(t); },
+                     &got);
   OutputDebugString(L"draw pass cancelled\n");
   OutputDebugStringW(L"图层 2");
   OutputDebugStringW(nullptr);

@@ -141,8 +141,8 @@ struct BoxCase {
   const char* name;
   const wchar_t* text;
   UINT flags;
-  int lines;                // expected line count
-  const wchar_t* widest;    // the line that sets the width
+  int lines;              // expected line count
+  const wchar_t* widest;  // the line that sets the width
 };
 
 TEST(DrawText, CalcRectMeasuresLines) {

@@ -32,7 +32,7 @@ bool Geo_SocketStarted();
 std::uint32_t Geo_ResolveHost(const Geo_string& host);
 
 class Geo_Socket {
-public:
+ public:
   Geo_Socket() = default;
   Geo_Socket(std::uint32_t handle, std::int32_t type) : handle(handle), type(type) {}
 
@@ -58,10 +58,10 @@ public:
   // Transfers: one system call each, counts as the system gives them.
   std::int32_t send(const void* data, std::int32_t len, std::int32_t flags);
   std::int32_t recv(void* buffer, std::int32_t size, std::int32_t flags);
-  std::int32_t sendTo(const void* data, std::int32_t len, std::int32_t flags,
-                      const void* address, std::uint32_t addressLength);
-  std::int32_t recvFrom(void* buffer, std::int32_t size, std::int32_t flags,
-                        void* address, std::uint32_t* addressLength);
+  std::int32_t sendTo(const void* data, std::int32_t len, std::int32_t flags, const void* address,
+                      std::uint32_t addressLength);
+  std::int32_t recvFrom(void* buffer, std::int32_t size, std::int32_t flags, void* address,
+                        std::uint32_t* addressLength);
   // Exactly len bytes in pieces of at most 4096; false at the first call
   // that moves nothing. len <= 0 is true at once.
   bool sendAll(const void* data, std::int32_t len, std::int32_t flags);

@@ -57,9 +57,7 @@ static bool closeKeepingError(Geo_Socket& s) {
   return false;
 }
 
-bool Geo_Socket::createUdpClient() {
-  return create(GEO_SOCK_DGRAM) || closeKeepingError(*this);
-}
+bool Geo_Socket::createUdpClient() { return create(GEO_SOCK_DGRAM) || closeKeepingError(*this); }
 
 bool Geo_Socket::createUdpServer(std::uint16_t port) {
   if (!create(GEO_SOCK_DGRAM) || !bind(port)) {
@@ -99,8 +97,7 @@ static bool setBlocking(int fd, bool blocking) {
   return fcntl(fd, F_SETFL, wanted) == 0;
 }
 
-bool Geo_Socket::connectTimeout(const Geo_string& host, std::uint16_t port,
-                                std::int32_t seconds) {
+bool Geo_Socket::connectTimeout(const Geo_string& host, std::uint16_t port, std::int32_t seconds) {
   if (!create(GEO_SOCK_STREAM)) {
     return false;
   }
@@ -153,9 +150,7 @@ bool Geo_Socket::listen(std::int32_t backlog) {
   return true;
 }
 
-bool Geo_Socket::accept(Geo_Socket& into) {
-  return acceptFrom(into, nullptr, nullptr);
-}
+bool Geo_Socket::accept(Geo_Socket& into) { return acceptFrom(into, nullptr, nullptr); }
 
 bool Geo_Socket::acceptFrom(Geo_Socket& into, wchar_t* addressText, std::uint16_t* port) {
   sockaddr_in peer{};
@@ -207,21 +202,22 @@ void Geo_Socket::closeHandle(std::uint32_t h) {
 }
 
 std::int32_t Geo_Socket::send(const void* data, std::int32_t len, std::int32_t flags) {
-  const ssize_t n = ::send(fdOf(handle), data, static_cast<std::size_t>(std::max(len, 0)),
-                           flags | MSG_NOSIGNAL);
+  const ssize_t n =
+      ::send(fdOf(handle), data, static_cast<std::size_t>(std::max(len, 0)), flags | MSG_NOSIGNAL);
   return n < 0 ? failWith(-1) : static_cast<std::int32_t>(n);
 }
 
 std::int32_t Geo_Socket::recv(void* buffer, std::int32_t size, std::int32_t flags) {
-  const ssize_t n = ::recv(fdOf(handle), buffer, static_cast<std::size_t>(std::max(size, 0)), flags);
+  const ssize_t n =
+      ::recv(fdOf(handle), buffer, static_cast<std::size_t>(std::max(size, 0)), flags);
   return n < 0 ? failWith(-1) : static_cast<std::int32_t>(n);
 }
 
 std::int32_t Geo_Socket::sendTo(const void* data, std::int32_t len, std::int32_t flags,
                                 const void* address, std::uint32_t addressLength) {
-  const ssize_t n = ::sendto(fdOf(handle), data, static_cast<std::size_t>(std::max(len, 0)),
-                             flags | MSG_NOSIGNAL, static_cast<const sockaddr*>(address),
-                             addressLength);
+  const ssize_t n =
+      ::sendto(fdOf(handle), data, static_cast<std::size_t>(std::max(len, 0)), flags | MSG_NOSIGNAL,
+               static_cast<const sockaddr*>(address), addressLength);
   return n < 0 ? failWith(-1) : static_cast<std::int32_t>(n);
 }
 
@@ -359,7 +355,8 @@ bool Geo_Socket::setReuseAddress() {
 // The handheld took a time-out in milliseconds; here it is a timeval.
 static bool setTimeout(Geo_Socket& s, int name, std::int32_t seconds, std::int32_t milliseconds) {
   const std::int64_t total = static_cast<std::int64_t>(seconds) * 1000 + milliseconds;
-  const timeval value{static_cast<time_t>(total / 1000), static_cast<suseconds_t>(total % 1000) * 1000};
+  const timeval value{static_cast<time_t>(total / 1000),
+                      static_cast<suseconds_t>(total % 1000) * 1000};
   return s.setOption(name, &value, sizeof value, SOL_SOCKET);
 }
 

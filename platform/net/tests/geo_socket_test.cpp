@@ -81,7 +81,8 @@ TEST(GeoSocket, ExactTransfersAndNumbers) {
   EXPECT_FALSE(p.accepted.recvAll(in.data(), 4, 0));
   // Sending into a closed connection fails, and no SIGPIPE ends the test.
   bool sent = true;
-  for (int i = 0; i < 100 && sent; ++i) sent = p.accepted.sendAll(out.data(), int32_t(out.size()), 0);
+  for (int i = 0; i < 100 && sent; ++i)
+    sent = p.accepted.sendAll(out.data(), int32_t(out.size()), 0);
   EXPECT_FALSE(sent);
   EXPECT_EQ(Geo_GetLastError(), EPIPE);
 }

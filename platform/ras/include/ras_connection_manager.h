@@ -18,23 +18,23 @@ constexpr std::size_t RAS_DESCRIPTION_CHARS = 129;
 
 // One destination of the list.
 struct Ras_Destination {
-  std::uint8_t networkId[16];                     // the destination's network identifier
-  wchar_t description[RAS_DESCRIPTION_CHARS];     // its name, null-terminated
+  std::uint8_t networkId[16];                  // the destination's network identifier
+  wchar_t description[RAS_DESCRIPTION_CHARS];  // its name, null-terminated
 };
 
 // A synchronous connection request.
 struct Ras_ConnectionInfo {
-  std::uint32_t size;           // 64: the request's size on the handheld
-  std::uint32_t parameters;     // 1: the destination network is given
-  std::uint32_t flags;          // 15
-  std::uint32_t priority;       // 0x8000
-  std::int32_t exclusive;       // 0
-  std::int32_t disabled;        // 0
-  std::uint8_t networkId[16];   // copied from the chosen destination
+  std::uint32_t size;          // 64: the request's size on the handheld
+  std::uint32_t parameters;    // 1: the destination network is given
+  std::uint32_t flags;         // 15
+  std::uint32_t priority;      // 0x8000
+  std::int32_t exclusive;      // 0
+  std::int32_t disabled;       // 0
+  std::uint8_t networkId[16];  // copied from the chosen destination
 };
 
 class Ras_ConnectionManager {
-public:
+ public:
   // True when the service can take requests within `milliseconds`.
   virtual bool waitApiReady(std::uint32_t milliseconds) = 0;
   // Fills the destination at `index`; RAS_E_FAIL past the end.
@@ -48,7 +48,7 @@ public:
   virtual std::uint64_t tickCount() = 0;
   virtual void sleep(std::uint32_t milliseconds) = 0;
 
-protected:
+ protected:
   ~Ras_ConnectionManager() = default;
 };
 

@@ -9,17 +9,17 @@
 #include "ras_connection_manager.h"
 
 class Ras_ScriptedProvider final : public Ras_ConnectionManager {
-public:
+ public:
   // What one establishing attempt does.
   struct Attempt {
-    std::int32_t result = 0;          // the request's result; below 0 refuses it
-    std::uint32_t connectAfterMs = 0; // status turns connected this long after the request
-    bool everConnects = true;         // false: the status never turns connected
+    std::int32_t result = 0;           // the request's result; below 0 refuses it
+    std::uint32_t connectAfterMs = 0;  // status turns connected this long after the request
+    bool everConnects = true;          // false: the status never turns connected
   };
 
-  bool apiReady = true;                      // whether the service comes up
-  std::vector<std::wstring> destinations;    // names in index order
-  std::vector<Attempt> attempts;             // played in order; past the end: refused
+  bool apiReady = true;                    // whether the service comes up
+  std::vector<std::wstring> destinations;  // names in index order
+  std::vector<Attempt> attempts;           // played in order; past the end: refused
 
   // What the link asked for.
   std::vector<std::uint32_t> establishedIndexes;  // destination index per request
@@ -36,8 +36,8 @@ public:
 
   std::uint64_t nowMs = 0;  // the scripted clock
 
-private:
+ private:
   std::uint32_t nextHandle = 1;
-  std::uint64_t connectedAt = 0;   // clock value at which the current attempt connects
+  std::uint64_t connectedAt = 0;  // clock value at which the current attempt connects
   bool currentConnects = false;
 };

@@ -20,7 +20,7 @@ constexpr std::uint32_t kLinuxDestinationCount = 2;
 constexpr std::uint32_t kLinuxHandle = 1;
 
 class LinuxProvider final : public Ras_ConnectionManager {
-public:
+ public:
   bool waitApiReady(std::uint32_t) override { return true; }
 
   std::int32_t enumDestinations(std::uint32_t index, Ras_Destination* destination) override {

@@ -32,7 +32,8 @@ std::int32_t Ras_ScriptedProvider::establishSync(const Ras_ConnectionInfo& info,
                                                  std::uint32_t* status) {
   establishedIndexes.push_back(info.networkId[1] == 0xA5 ? info.networkId[0] : 0xFFFFFFFFu);
   const std::size_t number = establishedIndexes.size() - 1;
-  const Attempt attempt = number < attempts.size() ? attempts[number] : Attempt{RAS_E_FAIL, 0, false};
+  const Attempt attempt =
+      number < attempts.size() ? attempts[number] : Attempt{RAS_E_FAIL, 0, false};
   if (attempt.result < 0) {
     return attempt.result;
   }

@@ -7,7 +7,7 @@
 namespace ombrix_test {
 
 class ProgramFolder : public TempFolder {
-public:
+ public:
   ProgramFolder();
   ~ProgramFolder();
 };

@@ -8,7 +8,7 @@
 namespace ombrix_test {
 
 class TempFolder {
-public:
+ public:
   // Throws std::runtime_error when the folder cannot be made.
   TempFolder();
   explicit TempFolder(const std::string& parent);
@@ -20,7 +20,7 @@ public:
   // The path of `name` inside the folder.
   std::string join(const std::string& name) const { return m_path + "/" + name; }
 
-private:
+ private:
   std::string m_path;
 };
 

@@ -27,7 +27,9 @@ std::string HexOf(const void* data, std::size_t size) {
   return text;
 }
 
-std::string HexOf(const std::vector<std::uint8_t>& bytes) { return HexOf(bytes.data(), bytes.size()); }
+std::string HexOf(const std::vector<std::uint8_t>& bytes) {
+  return HexOf(bytes.data(), bytes.size());
+}
 
 std::vector<std::uint8_t> BytesOfHex(const std::string& hex) {
   std::vector<std::uint8_t> bytes;
@@ -39,7 +41,8 @@ std::vector<std::uint8_t> BytesOfHex(const std::string& hex) {
     }
     const int high = DigitValue(hex[i]);
     const int low = i + 1 < hex.size() ? DigitValue(hex[i + 1]) : -1;
-    if (high < 0 || low < 0) throw std::invalid_argument("not hex text at " + std::to_string(i) + ": " + hex);
+    if (high < 0 || low < 0)
+      throw std::invalid_argument("not hex text at " + std::to_string(i) + ": " + hex);
     bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
     i += 2;
   }

@@ -22,14 +22,14 @@ namespace {
 
 // Owns the file actions of one spawn.
 class FileActions {
-public:
+ public:
   FileActions() { posix_spawn_file_actions_init(&m_actions); }
   ~FileActions() { posix_spawn_file_actions_destroy(&m_actions); }
   FileActions(const FileActions&) = delete;
   FileActions& operator=(const FileActions&) = delete;
   posix_spawn_file_actions_t* get() { return &m_actions; }
 
-private:
+ private:
   posix_spawn_file_actions_t m_actions;
 };
 
@@ -59,8 +59,10 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& i
   FileActions actions;
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str());
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ProgramRun run;
   const pid_t pid = Spawn(argv, actions);
   if (pid < 0) return run;
@@ -73,7 +75,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& i
 
 StartedProgram StartProgram(const std::vector<std::string>& argv) {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("no pipe: ") + std::strerror(errno));
+  if (pipe2(fds, O_CLOEXEC) != 0)
+    throw std::runtime_error(std::string("no pipe: ") + std::strerror(errno));
   FileActions actions;
   posix_spawn_file_actions_adddup2(actions.get(), fds[1], STDOUT_FILENO);
   const pid_t pid = Spawn(argv, actions);

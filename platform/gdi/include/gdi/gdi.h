@@ -62,20 +62,20 @@ GDI_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 // Text.
 GDI_API int DrawTextW(HDC dc, const wchar_t* text, int count, RECT* rect, UINT flags);
-GDI_API BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect,
-                         const wchar_t* text, UINT count, const int* dx);
+GDI_API BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text,
+                         UINT count, const int* dx);
 GDI_API BOOL GetTextExtentPoint32W(HDC dc, const wchar_t* text, int count, SIZE* size);
-GDI_API BOOL GetTextExtentExPointW(HDC dc, const wchar_t* text, int count, int maxExtent,
-                                   int* fit, int* extents, SIZE* size);
+GDI_API BOOL GetTextExtentExPointW(HDC dc, const wchar_t* text, int count, int maxExtent, int* fit,
+                                   int* extents, SIZE* size);
 
 // Blits.
 GDI_API BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 GDI_API BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
                         int sh, DWORD rop);
-GDI_API BOOL TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy,
-                              int sw, int sh, COLORREF key);
-GDI_API BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy,
-                            int sw, int sh, UINT key);
+GDI_API BOOL TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                              int sh, COLORREF key);
+GDI_API BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                            int sh, UINT key);
 // Returns the number of source rows used, 0 when refused.
 GDI_API int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                           const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);

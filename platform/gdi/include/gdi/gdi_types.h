@@ -11,12 +11,12 @@
 #endif
 
 typedef int32_t BOOL;
-typedef int32_t LONG;      // 32 bits, as on the handheld (long is 64 here)
+typedef int32_t LONG;  // 32 bits, as on the handheld (long is 64 here)
 typedef uint32_t DWORD;
 typedef uint32_t UINT;
 typedef uint16_t WORD;
 typedef uint8_t BYTE;
-typedef uint32_t COLORREF; // 0x00BBGGRR
+typedef uint32_t COLORREF;  // 0x00BBGGRR
 
 #ifndef TRUE
 #define TRUE 1
@@ -59,8 +59,8 @@ struct RECT {
 };
 
 struct LOGPEN {
-  UINT lopnStyle;  // PS_...
-  POINT lopnWidth; // width in x; y unused
+  UINT lopnStyle;   // PS_...
+  POINT lopnWidth;  // width in x; y unused
   COLORREF lopnColor;
 };
 
@@ -68,11 +68,11 @@ constexpr int LF_FACESIZE = 32;
 // The face name is wide text (UTF-32 here); where a record stores a
 // LOGFONTW it writes the face as UTF-16 units itself.
 struct LOGFONTW {
-  LONG lfHeight;      // > 0 cell height, < 0 character height, 0 default
-  LONG lfWidth;       // average character width, 0 natural
+  LONG lfHeight;  // > 0 cell height, < 0 character height, 0 default
+  LONG lfWidth;   // average character width, 0 natural
   LONG lfEscapement;
   LONG lfOrientation;
-  LONG lfWeight;      // 0 default, 100..900
+  LONG lfWeight;  // 0 default, 100..900
   BYTE lfItalic;
   BYTE lfUnderline;
   BYTE lfStrikeOut;
@@ -98,14 +98,14 @@ struct BITMAP {
 struct BITMAPINFOHEADER {
   DWORD biSize;
   LONG biWidth;
-  LONG biHeight;        // > 0 rows bottom-up, < 0 top-down
+  LONG biHeight;  // > 0 rows bottom-up, < 0 top-down
   WORD biPlanes;
   WORD biBitCount;
   DWORD biCompression;  // only BI_RGB
   DWORD biSizeImage;
   LONG biXPelsPerMeter;
   LONG biYPelsPerMeter;
-  DWORD biClrUsed;      // 0 means 1 << biBitCount for paletted images
+  DWORD biClrUsed;  // 0 means 1 << biBitCount for paletted images
   DWORD biClrImportant;
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
