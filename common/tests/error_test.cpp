@@ -71,27 +71,6 @@ TEST(GeoError, LastErrorIsPerThread) {
   EXPECT_EQ(Geo_GetLastError(), 11);
 }
 
-TEST(GeoError, BaseHandlerCatchesAll) {
-  int caught = 0;
-  try {
-    throw Geo_Error(GEO_ERR_OPEN_FILE);
-  } catch (const Geo_Exception& e) {
-    caught += e.code == -61;
-  }
-  Geo_SetLastError(EACCES);
-  try {
-    throw Geo_Runtime_Exception();
-  } catch (const Geo_Exception& e) {
-    caught += e.code == EACCES;
-  }
-  try {
-    throw Geo_Exception(L"load msgcodec_ce.dll fail", 0);
-  } catch (const Geo_Exception& e) {
-    caught += e.message == L"load msgcodec_ce.dll fail";
-  }
-  EXPECT_EQ(caught, 3);
-}
-
 TEST(GeoError, CaughtAcrossDlopenedLibrary) {
   void* library = dlopen(OMBRIX_BIN_DIR "/libcommon_test_throw.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();

@@ -241,6 +241,19 @@ TEST_F(ConfigFileTest, TextWithoutGbkFormFailsAndKeepsTheFile) {
   EXPECT_EQ(ReadBytes(File()), before);
 }
 
+// The receiver settings of a fresh record, as the file holds them.
+TEST_F(ConfigFileTest, DefaultReceiverSettingsAsWritten) {
+  CConfigFile config(L"config.xml");
+  ASSERT_TRUE(config.WriteGpsConfig(GpsConfig()));
+  const std::string tree = SectionsOf(File().string());
+  const std::size_t start = tree.find("VeltoGPS_Config\n");
+  ASSERT_NE(start, std::string::npos) << tree;
+  EXPECT_EQ(tree.substr(start, tree.find("VeltoLWS_Config\n") - start),
+            "VeltoGPS_Config\n HardType=2\n ReciverType=24\n Port=4\n Baud=4800\n Glonass=0\n"
+            " DGPSSource=0\n DGPSPort=0\n DGPSIP=127.0.0.1\n DGPSSourceBase=0\n DGPServerType=0\n"
+            " DGPSNtripServerName=\n DGPSUserName=\n DGPSPassWord=\n DGPStationID=0\n");
+}
+
 TEST_F(ConfigFileTest, ReceiverSettingsRoundTrip) {
   CConfigFile config(L"config.xml");
   GpsConfig written;

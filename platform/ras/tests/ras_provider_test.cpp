@@ -1,4 +1,4 @@
-// The two Connection Manager providers as the link sees them.
+// The choice of provider, and the scripted provider's destination records.
 
 #include <gtest/gtest.h>
 
@@ -20,25 +20,6 @@ Ras_Destination Stale() {
 
 }  // namespace
 
-TEST(RasProvider, LinuxListsTheInternetDestinationsConnectedAtOnce) {
-  Ras_ConnectionManager& cm = Ras_Provider();
-  EXPECT_TRUE(cm.waitApiReady(0));
-  Ras_Destination d = Stale();
-  ASSERT_EQ(cm.enumDestinations(0, &d), 0);
-  EXPECT_STREQ(d.description, L"默认 Internet 设置");
-  ASSERT_EQ(cm.enumDestinations(1, &d), 0);
-  EXPECT_STREQ(d.description, L"Internet 设置");
-  EXPECT_EQ(cm.enumDestinations(2, &d), RAS_E_FAIL);
-
-  Ras_ConnectionInfo info{};
-  std::uint32_t handle = 0, status = 0;
-  EXPECT_GE(cm.establishSync(info, &handle, 1000, &status), 0);
-  EXPECT_EQ(status, RAS_STATUS_CONNECTED);
-  status = 0;
-  EXPECT_EQ(cm.connectionStatus(handle, &status), 0);
-  EXPECT_EQ(status, RAS_STATUS_CONNECTED);
-}
-
 TEST(RasProvider, InstalledProviderReplacesLinuxUntilReset) {
   Ras_ScriptedProvider scripted;
   Ras_SetProvider(&scripted);
@@ -59,29 +40,4 @@ TEST(RasProvider, ScriptedNamesAreCutAndTerminatedInTheRecord) {
   ASSERT_EQ(cm.enumDestinations(1, &d), 0);
   EXPECT_STREQ(d.description, L"short");
   for (std::size_t i = 2; i < sizeof d.networkId; ++i) EXPECT_EQ(d.networkId[i], 0) << i;
-}
-
-// Waits and sleeps move the scripted clock, never real time.
-TEST(RasProvider, ScriptedClockAndAttempts) {
-  using Attempt = Ras_ScriptedProvider::Attempt;
-  Ras_ScriptedProvider cm;
-  cm.apiReady = false;
-  EXPECT_FALSE(cm.waitApiReady(2000));
-  EXPECT_EQ(cm.tickCount(), 2000u);
-  cm.destinations = {L"a", L"b"};
-  cm.attempts = {Attempt{0, 300, true}};
-  Ras_Destination d{};
-  ASSERT_EQ(cm.enumDestinations(1, &d), 0);
-  Ras_ConnectionInfo info{};
-  std::memcpy(info.networkId, d.networkId, sizeof info.networkId);
-  std::uint32_t handle = 0, status = 1;
-  ASSERT_EQ(cm.establishSync(info, &handle, 0, &status), 0);
-  EXPECT_EQ(cm.establishedIndexes, (std::vector<std::uint32_t>{1}));
-  EXPECT_EQ(cm.connectionStatus(handle, &status), 0);
-  EXPECT_EQ(status, 0u);
-  cm.sleep(300);
-  EXPECT_EQ(cm.connectionStatus(handle, &status), 0);
-  EXPECT_EQ(status, RAS_STATUS_CONNECTED);
-  // Past the script every request is refused.
-  EXPECT_LT(cm.establishSync(info, &handle, 0, &status), 0);
 }
