@@ -60,10 +60,9 @@ uint8_t Comm_FrameChecksum(std::span<const uint8_t> frame, uint32_t length) {
 }
 
 bool Comm_FrameEndsWalk(const Comm_MessageLayout& layout, Comm_Walk walk, bool first,
-                        const unsigned char* at, uint32_t avail) {
-  Comm_MsgHead head;
-  return walk == Comm_Walk::stream && !first && CheckFrameHead(head, at, avail) &&
-         !Comm_Accepts(layout, head.type);
+                        const Comm_MsgHead* readable) {
+  return walk == Comm_Walk::stream && !first && readable != nullptr &&
+         !Comm_Accepts(layout, readable->type);
 }
 
 Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk walk,
@@ -78,10 +77,11 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk w
     if (remaining < kCommFrameHeadBytes) return Comm_FrameStep::noWholeFrame;
     unsigned char* at = buf + *pos;
     const auto avail = static_cast<uint32_t>(remaining);
-    if (Comm_FrameEndsWalk(layout, walk, first, at, avail)) return Comm_FrameStep::noWholeFrame;
     Comm_MsgHead own;
-    const int64_t n =
-        CheckFrameHead(own, at, avail) ? int64_t{own.length} + kCommFrameOverhead : fixedSize;
+    const bool readable = CheckFrameHead(own, at, avail);
+    if (Comm_FrameEndsWalk(layout, walk, first, readable ? &own : nullptr))
+      return Comm_FrameStep::noWholeFrame;
+    const int64_t n = readable ? int64_t{own.length} + kCommFrameOverhead : fixedSize;
     if (remaining < n) return Comm_FrameStep::noWholeFrame;
     std::span<uint8_t> frame(at, static_cast<size_t>(n));
     *pos += static_cast<int32_t>(n);

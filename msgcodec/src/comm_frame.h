@@ -25,12 +25,12 @@ enum class Comm_Walk {
   elements,  // a list's element frames, the list's own data: it is skipped
 };
 
-// True when the frame at `at` (avail bytes from there) ends a loop of
-// layout's message before it is consumed: in a stream, after the loop's
-// first frame, a frame with a readable head of a type the message does not
-// accept.
+// True when a frame ends a loop of layout's message before it is consumed:
+// in a stream, after the loop's first frame, a frame with a readable head
+// (`readable`, null when the head is not readable) of a type the message
+// does not accept.
 bool Comm_FrameEndsWalk(const Comm_MessageLayout& layout, Comm_Walk walk, bool first,
-                        const unsigned char* at, uint32_t avail);
+                        const Comm_MsgHead* readable);
 
 // Walks buf from *pos over frames of layout's message: consumes each frame
 // before testing it, stops at the first bad checksum, skips frames that fail

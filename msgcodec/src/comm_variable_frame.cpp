@@ -84,7 +84,9 @@ Comm_FrameStep NextFrame(const Comm_MessageLayout& layout, std::span<const Comm_
     unsigned char* at = buf + *pos;
     const auto avail = static_cast<uint32_t>(remaining);
     Comm_MsgHead peek;
-    if (!Comm_ReadFrameHead(peek, at, avail) || Comm_FrameEndsWalk(layout, walk, first, at, avail))
+    if (!Comm_ReadFrameHead(peek, at, avail)) return Comm_FrameStep::noWholeFrame;
+    const bool readable = peek.length >= kCommHeaderSize;  // as CheckFrameHead judges it
+    if (Comm_FrameEndsWalk(layout, walk, first, readable ? &peek : nullptr))
       return Comm_FrameStep::noWholeFrame;
     const uint32_t length = peek.length;
     const int64_t n = int64_t{length} + kCommFrameOverhead;
