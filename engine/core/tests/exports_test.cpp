@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <gdi/gdi.h>
+
 #include "carto_exports.h"
 #include "itf_paths.h"
 #include "itf_points.h"
@@ -31,6 +33,8 @@ constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 class Library : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The drawing layer is this program's own, loaded before the engine.
+    ASSERT_GE(GdiLiveObjectCount(), 0);
     m_handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m_handle, nullptr) << dlerror();
     m_createObj = reinterpret_cast<decltype(&create_obj)>(dlsym(m_handle, "create_obj"));

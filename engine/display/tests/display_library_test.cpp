@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <gdi/gdi.h>
+
 #include "carto_exports.h"
 #include "itf_displaytrans.h"
 
@@ -15,6 +17,7 @@ using namespace korvath_map;
 namespace {
 
 TEST(DisplayLibrary, MakesTheTransformationByName) {
+  ASSERT_GE(GdiLiveObjectCount(), 0);  // the program's own drawing layer, loaded first
   const std::string path = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();

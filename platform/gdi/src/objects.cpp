@@ -209,6 +209,14 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
+int GdiLiveObjectCount() {
+  std::lock_guard g(RegistryMutex());
+  int count = 0;
+  for (const GdiObject* o : Registry())
+    if (!o->stock) ++count;
+  return count;
+}
+
 HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
   if (!dc) return nullptr;
   switch (kind) {

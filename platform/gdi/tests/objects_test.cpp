@@ -71,6 +71,24 @@ TEST(Objects, AnObjectSelectedInTwoContextsStaysUntilBothRelease) {
   DeleteDC(a);
 }
 
+TEST(Objects, LiveCountFollowsCreationAndDeletion) {
+  const int before = GdiLiveObjectCount();
+  HPEN pen = CreatePen(PS_SOLID, 2, RGB(1, 2, 3));
+  HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+  EXPECT_EQ(GdiLiveObjectCount(), before + 2);
+  GetStockObject(NULL_BRUSH);
+  EXPECT_EQ(GdiLiveObjectCount(), before + 2);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, pen);
+  EXPECT_FALSE(DeleteObject(pen));  // still selected: refused, still counted
+  EXPECT_EQ(GdiLiveObjectCount(), before + 2);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(GdiLiveObjectCount(), before);
+  DeleteDC(dc);
+}
+
 TEST(Objects, StockObjectsSurviveDeletion) {
   for (int index :
        {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_PALETTE}) {

@@ -18,7 +18,7 @@ class QtEnvironment : public ::testing::Environment {
 
  private:
   int m_argc = 1;
-  char m_name[16] = "gdi_tests";
+  char m_name[16] = "tests";
   char* m_argv[2] = {m_name, nullptr};
   std::unique_ptr<QGuiApplication> m_app;
 };

@@ -20,6 +20,10 @@ GDI_API HGDIOBJ GetStockObject(int index);
 GDI_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 GDI_API BOOL DeleteObject(HGDIOBJ object);
 GDI_API HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
+// Pens, brushes, fonts, bitmaps and palettes made and not yet deleted (stock
+// objects not counted): a drawing call that cleans up after itself leaves
+// it unchanged.
+GDI_API int GdiLiveObjectCount();
 // Fills LOGPEN for a pen, LOGFONTW for a font, BITMAP for a bitmap; returns
 // the bytes written, 0 when the buffer is too small or the handle unknown.
 GDI_API int GetObjectW(HGDIOBJ object, int size, void* out);
