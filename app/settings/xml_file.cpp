@@ -1,32 +1,16 @@
 #include "xml_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "geo_path.h"
+#include "geo_replace_file.h"
 
 namespace {
 
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
-
-bool WriteAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return false;
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -41,15 +25,7 @@ bool XmlFile::Load(const Geo_string& path) {
 bool XmlFile::Save(const Geo_string& path, mode_t mode) const {
   TiXmlPrinter printer;
   if (!doc.Accept(&printer)) return false;
-  const std::string target = Geo_PathToNative(path);
-  std::string temporary = target + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, printer.Str()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  return Geo_ReplaceFile(Geo_PathToNative(path), {printer.Str()}, mode);
 }
 
 TiXmlElement* XmlFile::Root(const char* name) {

@@ -8,10 +8,13 @@
 
 #include "stream_file_form.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
 #include "byte_access.h"
+#include "geo_replace_file.h"
 #include "geo_string.h"
 
 namespace korvath_map {
@@ -30,14 +33,18 @@ File OpenAnsiPath(const char* path, const char* mode) {
 
 }  // namespace
 
+// The old file stays whole until the new one is on the disk: a save cut
+// short (a full disk, a size limit) loses nothing. A replaced file keeps its
+// permission bits.
 bool SaveStreamFile(const char* path, const void* data, uint32_t size) {
-  File file = OpenAnsiPath(path, "wb");
-  if (!file) return false;
-  unsigned char header[4];
-  StoreLE(header, size);
-  bool written = std::fwrite(header, 1, 4, file.get()) == 4 &&
-                 (size == 0 || std::fwrite(data, 1, size, file.get()) == size);
-  return std::fclose(file.release()) == 0 && written;
+  if (!path) return false;
+  const std::string native = Geo_GB2312ToUTF8(path);
+  struct stat old;
+  const mode_t mode = ::stat(native.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  char header[4];
+  StoreLE(reinterpret_cast<unsigned char*>(header), size);
+  return Geo_ReplaceFile(native, {{header, 4}, {static_cast<const char*>(data), data ? size : 0u}},
+                         mode);
 }
 
 bool LoadStreamFile(const char* path, const std::function<void*(uint32_t size)>& room) {

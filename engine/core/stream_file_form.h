@@ -7,8 +7,9 @@
 
 namespace korvath_map {
 
-// Writes the `size` bytes at `data` to the file at `path` (ANSI code page
-// text); true when all of them reached the file.
+// Writes the `size` bytes at `data` as the file at `path` (ANSI code page
+// text), replacing it whole: true when all of them reached the disk;
+// otherwise false and the old file unchanged.
 bool SaveStreamFile(const char* path, const void* data, uint32_t size);
 
 // Reads the file at `path` (ANSI code page text). A size the file cannot

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -173,6 +178,31 @@ TEST_F(TempDir, ShortOrMissingFileLeavesTheStreamEmpty) {
   EXPECT_EQ(s->LoadFromFile(Path("missing.bin").c_str()), 0);
   EXPECT_EQ(s->SaveToFile(Path("no/such/dir.bin").c_str()), 0);
   EXPECT_EQ(s->LoadFromFile(nullptr), 0);
+}
+
+// A save the system cuts short (here a file size limit, as a full card would)
+// answers 0 and leaves the old file whole, with no temporary file beside it.
+TEST_F(TempDir, SaveCutShortKeepsTheOldFile) {
+  auto old = StreamOf("616263");
+  ASSERT_EQ(old->SaveToFile(Path("keep.bin").c_str()), 1);
+  auto big = NewStream();
+  big->SetSize(64 * 1024);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(big->SaveToFile(Path("keep.bin").c_str()) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut save answered 1";
+  auto back = NewStream();
+  ASSERT_EQ(back->LoadFromFile(Path("keep.bin").c_str()), 1);
+  EXPECT_EQ(Hex(back.get()), "616263");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), {}), 1);
 }
 
 TEST_F(TempDir, AnsiPathReachesTheSystemAsUtf8) {
