@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <ostream>
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -50,6 +51,13 @@ struct Variant {
   double fillFactor;
   uint32_t size;  // boxes (or operations) of the run
 };
+
+// Named in test output by its fields (the default prints raw bytes,
+// padding included, which differ from build to build).
+void PrintTo(const Variant& v, std::ostream* os) {
+  *os << "variant " << v.variant << ", capacity " << v.capacity << ", fill " << v.fillFactor
+      << ", size " << v.size;
+}
 
 class TreeAgainstReferences : public ::testing::TestWithParam<Variant> {};
 
