@@ -67,4 +67,28 @@ class ITF_PointSymbol : public ITF_Symbol {
   ~ITF_PointSymbol() = default;
 };
 
+// A style for paths and polylines.
+class ITF_LineSymbol : public ITF_Symbol {
+ public:
+  virtual int SetOffset(const double* mm) = 0;  // slot 27: sideways from the geometry
+  virtual int GetOffset(double* out) = 0;       // slot 28
+  // What an owning composite imposes; never persisted or cloned.
+  virtual int SetPlacement(const double* offset, const double* scale) = 0;  // slot 29
+
+ protected:
+  ~ITF_LineSymbol() = default;
+};
+
+// A style for areas (and the outlines and dots of other geometries).
+class ITF_FillSymbol : public ITF_Symbol {
+ protected:
+  ~ITF_FillSymbol() = default;
+};
+
+// A text written at a geometry's label anchor.
+class ITF_TextSymbol : public ITF_Symbol {
+ protected:
+  ~ITF_TextSymbol() = default;
+};
+
 }  // namespace korvath_map
