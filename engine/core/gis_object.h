@@ -8,6 +8,14 @@
 // registered name in `kClassName`. Concrete classes are final: Release
 // deletes through the most derived type, as interfaces have no virtual
 // destructor.
+//
+// A class may serve more than one interface chain (the screen display is a
+// display, a cache set and a browser): it names the first interface and
+// then the others, and each entry of its `kNames` is then a
+// Gis_InterfaceName that also says which of them the name gives, 0 for the
+// first. The ITF_Obj (and ITF_Persist) slots of every chain are the ones
+// here: one count, one Save. An object's identity (what a persist context
+// records) is always its first interface.
 
 #include <cstdlib>
 #include <cwchar>
@@ -16,8 +24,13 @@
 
 namespace korvath_map {
 
-template <class Derived, class Itf>
-class Gis_Object : public Itf {
+struct Gis_InterfaceName {
+  const wchar_t* name;
+  int part;  // 0 the first interface, 1 the next, ...
+};
+
+template <class Derived, class Itf, class... More>
+class Gis_Object : public Itf, public More... {
  public:
   using Interface = Itf;
 
@@ -34,9 +47,9 @@ class Gis_Object : public Itf {
     if (!out) return 0;
     *out = nullptr;
     if (!name) return 0;
-    for (const wchar_t* known : Derived::kNames) {
-      if (std::wcscmp(known, name) == 0) {
-        *out = static_cast<Itf*>(this);
+    for (const auto& known : Derived::kNames) {
+      if (std::wcscmp(NameOf(known), name) == 0) {
+        *out = Part(PartOf(known));
         AddRef();
         return 1;
       }
@@ -51,7 +64,19 @@ class Gis_Object : public Itf {
   Gis_Object& operator=(const Gis_Object&) = delete;
   ~Gis_Object() = default;
 
+  // The object as its first interface: its identity.
+  Itf* Self() { return static_cast<Itf*>(this); }
+
  private:
+  static const wchar_t* NameOf(const wchar_t* name) { return name; }
+  static const wchar_t* NameOf(const Gis_InterfaceName& entry) { return entry.name; }
+  static int PartOf(const wchar_t*) { return 0; }
+  static int PartOf(const Gis_InterfaceName& entry) { return entry.part; }
+  void* Part(int index) {
+    void* parts[] = {static_cast<Itf*>(this), static_cast<More*>(this)...};
+    return parts[index];
+  }
+
   uint32_t m_refs = 0;
 };
 

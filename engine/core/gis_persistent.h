@@ -8,14 +8,14 @@
 
 namespace korvath_map {
 
-template <class Derived, class Itf>
-class Gis_Persistent : public Gis_Object<Derived, Itf> {
+template <class Derived, class Itf, class... More>
+class Gis_Persistent : public Gis_Object<Derived, Itf, More...> {
  public:
   uint32_t SaveObject(ITF_StreamX* stream, Gis_PersistContext* context) override {
-    return SaveObjectRecord(this, stream, context);
+    return SaveObjectRecord(this->Self(), stream, context);
   }
   uint32_t SaveObject(ITF_StreamX* stream) override {
-    return SaveObjectWithFreshContext(this, stream);
+    return SaveObjectWithFreshContext(this->Self(), stream);
   }
 
  protected:
