@@ -80,8 +80,13 @@ uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
   // Registered before the body is read, so a reference back to this object
   // from inside its own body finds it.
   if (context && id != 0) context->RegisterObject(id, persist.get());
+  // A body its class refuses (cut short, or not its own kind of record)
+  // gives no object: the record is refused whole, as a body refuses itself.
+  if (persist->Load(stream.get(), context) == 0) {
+    stream->Seek(span.Start(), kSeekBegin);
+    return 0;
+  }
   *out = persist.get();
-  persist->Load(stream.get(), context);
   return span.Moved();
 }
 

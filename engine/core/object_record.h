@@ -37,7 +37,9 @@ uint32_t SaveObjectWithFreshContext(ITF_Persist* self, ITF_StreamX* stream);
 // Reads one record; *out receives the object's "Gis_Persist" interface, or
 // null when the record's class is unknown, not persistable or its name too
 // long (the body is then not read). Without a context ids are never looked
-// up or recorded. The result is the bytes consumed.
+// up or recorded. The result is the bytes consumed. A body that its class
+// refuses (its Load answers 0: cut short, or not a body of that class)
+// gives null, 0 and the stream back where the record began.
 uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
                     Gis_PersistContext* context);
 uint32_t LoadObjectWithFreshContext(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out);

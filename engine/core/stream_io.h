@@ -55,6 +55,7 @@ class StreamSpan {
  public:
   explicit StreamSpan(ITF_StreamX* stream) : m_stream(stream), m_start(stream->GetPosition()) {}
   uint32_t Moved() const { return m_stream->GetPosition() - m_start; }
+  uint32_t Start() const { return m_start; }
 
  private:
   ITF_StreamX* m_stream;

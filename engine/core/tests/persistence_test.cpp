@@ -89,6 +89,15 @@ TEST(ObjectRecord, RecordWithContextAndWithout) {
   EXPECT_EQ(Hex(bare.get()), "00000000" + kIntArrayName + body);
 }
 
+TEST(ObjectRecord, BodyTheClassRefusesGivesNoObject) {
+  // The record ends where the list's body should begin.
+  auto s = korvath_map::test::StreamOf("00000000" + kIntArrayName);
+  Gis_ObjPtr<ITF_Obj> loaded;
+  EXPECT_EQ(LoadObjectWithFreshContext(s, &loaded), 0u);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(s->GetPosition(), 0u);
+}
+
 TEST(ObjectRecord, RepeatedObjectIsItsIdAndComesBackShared) {
   auto a = Make<ITF_Persist>(L"Gis_AnsiString", L"ITF_Persist");
   auto list = Make<ITF_PersistArray>(L"Gis_PersistArray", L"ITF_PersistArray");
