@@ -1,34 +1,65 @@
-// The transformation as the main program gets it: made by its class name
-// through the built library's entry point, asked for "ITF_DisplayTrans".
+// The display objects as the main program gets them: made by class name
+// through the built library's entry point and asked for their interfaces,
+// drawing on a surface made by the program's own drawing layer.
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <QImage>
+
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <gdi/gdi.h>
 
 #include "carto_exports.h"
 #include "itf_displaytrans.h"
+#include "itf_point_symbols.h"
+#include "peer_program.h"
 
 using namespace korvath_map;
 
 namespace {
 
-TEST(DisplayLibrary, MakesTheTransformationByName) {
-  ASSERT_GE(GdiLiveObjectCount(), 0);  // the program's own drawing layer, loaded first
-  const std::string path = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto createObj = reinterpret_cast<decltype(&create_obj)>(dlsym(library, "create_obj"));
-  ASSERT_NE(createObj, nullptr);
+const std::string kLibrary = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
 
-  ITF_Obj* obj = nullptr;
-  ASSERT_EQ(createObj(L"Gis_DisplayTrans", &obj), 1);
-  void* raw = nullptr;
-  ASSERT_EQ(obj->QueryInterface(L"ITF_DisplayTrans", &raw), 1);
-  auto* trans = static_cast<ITF_DisplayTrans*>(raw);
+class DisplayLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(GdiLiveObjectCount(), 0);  // the program's own drawing layer, loaded first
+    m_library = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_library, nullptr) << dlerror();
+    m_createObj = reinterpret_cast<decltype(&create_obj)>(dlsym(m_library, "create_obj"));
+    m_createGeometry =
+        reinterpret_cast<decltype(&create_geometry)>(dlsym(m_library, "create_geometry"));
+    ASSERT_NE(m_createObj, nullptr);
+    ASSERT_NE(m_createGeometry, nullptr);
+  }
+  void TearDown() override {
+    if (m_library) dlclose(m_library);
+  }
+
+  // A new object of the class asked for `name`; the caller releases it.
+  template <class T>
+  T* Make(const wchar_t* className, const wchar_t* name) {
+    ITF_Obj* obj = nullptr;
+    if (m_createObj(className, &obj) != 1) return nullptr;
+    void* raw = nullptr;
+    obj->QueryInterface(name, &raw);
+    obj->Release();
+    return static_cast<T*>(raw);
+  }
+
+  void* m_library = nullptr;
+  decltype(&create_obj) m_createObj = nullptr;
+  decltype(&create_geometry) m_createGeometry = nullptr;
+};
+
+TEST_F(DisplayLibrary, MakesTheTransformationByName) {
+  auto* trans = Make<ITF_DisplayTrans>(L"Gis_DisplayTrans", L"ITF_DisplayTrans");
+  ASSERT_NE(trans, nullptr);
   EXPECT_NEAR(trans->GetScale(nullptr), 420739635, 1);
   Gis_EnvelopeRect e{};
   trans->GetVisibleExtent(&e);
@@ -36,9 +67,56 @@ TEST(DisplayLibrary, MakesTheTransformationByName) {
   EXPECT_EQ(e.right, 400);
   EXPECT_EQ(e.top, 300);
   EXPECT_EQ(e.bottom, -300);
-  EXPECT_EQ(trans->Release(), 1u);
-  EXPECT_EQ(obj->Release(), 0u);
-  dlclose(library);
+  EXPECT_EQ(trans->Release(), 0u);
+}
+
+// The engine finds the one drawing layer of the program folder, not one
+// on the system's library path.
+TEST_F(DisplayLibrary, LinksTheDrawingLayerOfTheProgramFolder) {
+  const auto run = ombrix_test::RunProgram({"ldd", kLibrary});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::istringstream lines(run.output);
+  std::string line, resolved;
+  while (std::getline(lines, line)) {
+    const auto arrow = line.find("libgdi.so => ");
+    if (arrow == std::string::npos) continue;
+    std::istringstream rest(line.substr(arrow + 13));
+    rest >> resolved;
+  }
+  ASSERT_FALSE(resolved.empty()) << run.output;
+  EXPECT_TRUE(std::filesystem::equivalent(resolved, std::string(OMBRIX_BIN_DIR) + "/libgdi.so"))
+      << resolved;
+}
+
+// A symbol and a transformation of the library draw on a surface made by
+// the program's drawing layer: handles mean the same on both sides.
+TEST_F(DisplayLibrary, PointSymbolDrawsOnTheProgramsSurface) {
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  HDC dc = CreateSurfaceDC(&image, 96, 96);
+  ASSERT_NE(dc, nullptr);
+  auto* trans = Make<ITF_DisplayTrans>(L"Gis_DisplayTrans", L"ITF_DisplayTrans");
+  auto* symbol = Make<ITF_SimplePointSymbol>(L"Gis_SimplePointSymbol", L"ITF_SimplePointSymbol");
+  ASSERT_NE(trans, nullptr);
+  ASSERT_NE(symbol, nullptr);
+  RECT frame{0, 0, 40, 40};
+  trans->SetDeviceFrame(&frame);
+  const double size = 4;
+  symbol->SetSize(&size);
+  ASSERT_EQ(symbol->Prepare(dc, trans, R2_COPYPEN), 1);
+
+  ITF_Geometry* point = nullptr;
+  ASSERT_EQ(m_createGeometry(1, &point), 1);  // at (0, 0): the middle of the frame
+  const int live = GdiLiveObjectCount();
+  EXPECT_EQ(symbol->Draw(point), 1);
+  EXPECT_EQ(GdiLiveObjectCount(), live);
+  EXPECT_EQ(image.pixel(20, 20) & 0xFFFFFF, 0x0032FAu);  // COLORREF 0xFA3200 as RGB
+  EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+
+  EXPECT_EQ(point->Release(), 0u);
+  EXPECT_EQ(symbol->Release(), 0u);
+  EXPECT_EQ(trans->Release(), 0u);
+  DeleteDC(dc);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// ITF_DisplayTrans is called by slot from the main program and the other
-// engine parts. Under the Itanium ABI a pointer to a virtual member
+// The display interfaces are called by slot from the main program and the
+// other engine parts. Under the Itanium ABI a pointer to a virtual member
 // function holds 1 + the byte offset of its slot; each row fails when an
 // operation moves.
 
 #include <gtest/gtest.h>
 
 #include "itf_displaytrans.h"
+#include "itf_line_template.h"
+#include "itf_point_symbols.h"
 #include "slot_test_util.h"
 
 using namespace korvath_map;
@@ -42,6 +44,73 @@ TEST(DisplayTransSlots, EveryOperationSitsInItsSlot) {
       TRANS_SLOT(SetReferenceScale, 34),
       TRANS_SLOT(GetReferenceScale, 35),
       TRANS_SLOT(SetChangeCallback, 36),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(SymbolSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_Symbol::SetId, 11),
+      SLOT(ITF_Symbol::GetId, 12),
+      SLOT(ITF_Symbol::SetName, 13),
+      SLOT(ITF_Symbol::GetName, 14),
+      SLOT(ITF_Symbol::GetDC, 15),
+      SLOT(ITF_Symbol::GetDisplayTrans, 16),
+      SLOT(ITF_Symbol::GetROP2, 17),
+      SLOT(ITF_Symbol::Prepare, 18),
+      SLOT(ITF_Symbol::Draw, 19),
+      SLOT(ITF_Symbol::DrawStream, 20),
+      SLOT(ITF_Symbol::DrawRecord, 21),
+      SLOT(ITF_Symbol::SetColor, 22),
+      SLOT(ITF_Symbol::GetColor, 23),
+      SLOT(ITF_Symbol::SetFlag, 24),
+      SLOT(ITF_Symbol::GetFlag, 25),
+      SLOT(ITF_Symbol::GetKind, 26),
+      SLOT(ITF_PointSymbol::SetAngle, 27),
+      SLOT(ITF_PointSymbol::GetAngle, 28),
+      SLOT(ITF_PointSymbol::SetOffset, 29),
+      SLOT(ITF_PointSymbol::GetOffset, 30),
+      SLOT(ITF_PointSymbol::SetPlacement, 31),
+      SLOT(ITF_SimplePointSymbol::SetSize, 32),
+      SLOT(ITF_SimplePointSymbol::GetSize, 33),
+      SLOT(ITF_SimplePointSymbol::SetOutlineWidth, 34),
+      SLOT(ITF_SimplePointSymbol::GetOutlineWidth, 35),
+      SLOT(ITF_SimplePointSymbol::SetFilled, 36),
+      SLOT(ITF_SimplePointSymbol::GetFilled, 37),
+      SLOT(ITF_EnvelopePointSymbol::SetWidth, 32),
+      SLOT(ITF_EnvelopePointSymbol::GetWidth, 33),
+      SLOT(ITF_EnvelopePointSymbol::SetHeight, 34),
+      SLOT(ITF_EnvelopePointSymbol::GetHeight, 35),
+      SLOT(ITF_EnvelopePointSymbol::SetOutlineWidth, 36),
+      SLOT(ITF_EnvelopePointSymbol::GetOutlineWidth, 37),
+      SLOT(ITF_EnvelopePointSymbol::SetFilled, 38),
+      SLOT(ITF_EnvelopePointSymbol::GetFilled, 39),
+      SLOT(ITF_PolyPointSymbol::AddVertex, 32),
+      SLOT(ITF_PolyPointSymbol::ReplaceVertex, 33),
+      SLOT(ITF_PolyPointSymbol::RemoveVertex, 34),
+      SLOT(ITF_PolyPointSymbol::GetVertex, 35),
+      SLOT(ITF_PolyPointSymbol::SetVertex, 36),
+      SLOT(ITF_PolyPointSymbol::MoveVertex, 37),
+      SLOT(ITF_PolyPointSymbol::GetVertexCount, 38),
+      SLOT(ITF_PolyPointSymbol::ClearVertices, 39),
+      SLOT(ITF_PolyPointSymbol::SetOutlineWidth, 40),
+      SLOT(ITF_PolyPointSymbol::GetOutlineWidth, 41),
+      SLOT(ITF_PolyPointSymbol::SetFilled, 42),
+      SLOT(ITF_PolyPointSymbol::GetFilled, 43),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(LineTemplateSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_LineSimpleTemplate::SetStartsWithMark, 11),
+      SLOT(ITF_LineSimpleTemplate::GetStartsWithMark, 12),
+      SLOT(ITF_LineSimpleTemplate::AddDash, 13),
+      SLOT(ITF_LineSimpleTemplate::GetDash, 14),
+      SLOT(ITF_LineSimpleTemplate::GetDashCount, 15),
+      SLOT(ITF_LineSimpleTemplate::ClearDashes, 16),
+      SLOT(ITF_LineSimpleTemplate::SetDashScale, 17),
+      SLOT(ITF_LineSimpleTemplate::GetDashScale, 18),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }

@@ -70,6 +70,11 @@ QPen ToQPen(const LOGPEN& p) {
   return pen;
 }
 
+// Pens that ToQPen turns into the same QPen.
+bool SamePen(const LOGPEN& a, const LOGPEN& b) {
+  return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x && a.lopnColor == b.lopnColor;
+}
+
 }  // namespace
 
 DcLock::DcLock(HDC a, HDC b) {
@@ -103,8 +108,8 @@ void ClosePainter(HDC dc) {
 }
 
 void ForgetApplied(HDC dc) {
-  dc->appliedPen = nullptr;
-  dc->appliedBrush = nullptr;
+  dc->appliedPen.reset();
+  dc->appliedBrush.reset();
   dc->appliedRop = 0;
 }
 
@@ -116,13 +121,15 @@ bool PrepareShape(HDC dc) {
     p->setCompositionMode(CompositionFor(dc->rop2));
     dc->appliedRop = dc->rop2;
   }
-  if (dc->appliedPen != dc->pen) {
-    p->setPen(ToQPen(dc->pen->logPen));
-    dc->appliedPen = dc->pen;
+  const LOGPEN& pen = dc->pen->logPen;
+  if (!dc->appliedPen || !SamePen(*dc->appliedPen, pen)) {
+    p->setPen(ToQPen(pen));
+    dc->appliedPen = pen;
   }
-  if (dc->appliedBrush != dc->brush) {
-    p->setBrush(dc->brush->hollow ? QBrush(Qt::NoBrush) : dc->brush->brush);
-    dc->appliedBrush = dc->brush;
+  const BrushLook& brush = dc->brush->look;
+  if (!dc->appliedBrush || !(*dc->appliedBrush == brush)) {
+    p->setBrush(brush.ToQBrush());
+    dc->appliedBrush = brush;
   }
   return true;
 }

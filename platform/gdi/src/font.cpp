@@ -77,5 +77,5 @@ QFont BuildFont(const LOGFONTW& lf) {
 
 const QFont& ResolvedFont(GdiObject* font) {
   std::call_once(font->fontOnce, [font] { font->font = BuildFont(font->logFont); });
-  return font->font;
+  return *font->font;
 }

@@ -11,21 +11,35 @@
 #include <QPainter>
 
 #include <mutex>
+#include <optional>
 
 enum class ObjectKind { Pen, Brush, Font, Bitmap, Palette };
+
+// What a brush paints. A solid colour is kept as the colour: a symbol makes
+// a brush at every draw, and comparing colours is cheaper than making and
+// comparing QBrushes.
+struct BrushLook {
+  bool hollow = false;            // paints nothing
+  std::optional<COLORREF> solid;  // one colour
+  QBrush pattern;                 // neither: a texture
+
+  bool operator==(const BrushLook& o) const {
+    return hollow == o.hollow && solid == o.solid && (hollow || solid || pattern == o.pattern);
+  }
+  QBrush ToQBrush() const;
+};
 
 // One struct for every object kind keeps the handle a plain pointer; each
 // kind uses its own fields. Objects never change after creation.
 struct GdiObject {
-  ObjectKind kind;
+  ObjectKind kind = ObjectKind::Pen;
   bool stock = false;
   int selections = 0;           // contexts holding it (guarded by the registry)
   LOGPEN logPen{};              // Pen
-  bool hollow = false;          // Brush: paints nothing
-  QBrush brush;                 // Brush
+  BrushLook look;               // Brush
   LOGFONTW logFont{};           // Font
   std::once_flag fontOnce;      // Font: resolved on first use (needs the app)
-  QFont font;                   // Font
+  std::optional<QFont> font;    // Font, once resolved (a QFont is dear to make)
   QImage image;                 // Bitmap, RGB32
   GdiDC* selectedIn = nullptr;  // Bitmap: the one context holding it
 };
@@ -47,9 +61,11 @@ struct GdiDC {
   POINT position{0, 0};
   int dpiX = 96;
   int dpiY = 96;
-  // What the painter holds now, so repeated draws skip re-applying it.
-  const GdiObject* appliedPen = nullptr;
-  const GdiObject* appliedBrush = nullptr;
+  // What the painter holds now, by value (none: not known), so that draws
+  // with equal tools skip re-applying them, also when the tools are new
+  // objects: a symbol makes its pen and brush at every draw.
+  std::optional<LOGPEN> appliedPen;
+  std::optional<BrushLook> appliedBrush;
   int appliedRop = 0;
 };
 
@@ -76,6 +92,11 @@ class DcLock {
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline QRgb ToQRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+inline QBrush BrushLook::ToQBrush() const {
+  if (hollow) return QBrush(Qt::NoBrush);
+  return solid ? QBrush(ToQColor(*solid)) : pattern;
+}
 
 // The painter of a context, opened on first use; null when nothing can be
 // drawn (default bitmap selected).

@@ -7,17 +7,45 @@
 // memory context at a time.
 #include "gdi_object.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 namespace {
+
+// The live objects, kept sorted. A symbol makes, selects and deletes its
+// pen and brush at every draw call, so lookups, insertions and removals
+// run several times per shape: a sorted array answers them without a
+// division or an allocation, and the live objects of a program are few.
+class LiveSet {
+ public:
+  void insert(GdiObject* o) { m_items.insert(Find(o), o); }
+  void erase(GdiObject* o) {
+    auto at = Find(o);
+    if (at != m_items.end() && *at == o) m_items.erase(at);
+  }
+  size_t count(const GdiObject* o) const {
+    auto at = std::lower_bound(m_items.begin(), m_items.end(), o, std::less<>());
+    return at != m_items.end() && *at == o;
+  }
+  auto begin() const { return m_items.begin(); }
+  auto end() const { return m_items.end(); }
+
+ private:
+  std::vector<GdiObject*>::iterator Find(const GdiObject* o) {
+    return std::lower_bound(m_items.begin(), m_items.end(), o, std::less<>());
+  }
+
+  std::vector<GdiObject*> m_items;  // ascending addresses
+};
 
 std::mutex& RegistryMutex() {
   static std::mutex m;
   return m;
 }
-std::unordered_set<GdiObject*>& Registry() {
-  static std::unordered_set<GdiObject*> live;
+LiveSet& Registry() {
+  static LiveSet live;
   return live;
 }
 
@@ -28,7 +56,7 @@ GdiObject* MakeStock(ObjectKind kind) {
 }
 GdiObject* StockBrush(COLORREF c) {
   GdiObject* o = MakeStock(ObjectKind::Brush);
-  o->brush = QBrush(ToQColor(c));
+  o->look.solid = c & 0xFFFFFF;
   return o;
 }
 GdiObject* StockPen(int style, COLORREF c) {
@@ -47,7 +75,7 @@ struct StockSet {
     objects[DKGRAY_BRUSH] = StockBrush(RGB(64, 64, 64));
     objects[BLACK_BRUSH] = StockBrush(RGB(0, 0, 0));
     objects[NULL_BRUSH] = MakeStock(ObjectKind::Brush);
-    objects[NULL_BRUSH]->hollow = true;
+    objects[NULL_BRUSH]->look.hollow = true;
     objects[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
     objects[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
     objects[NULL_PEN] = StockPen(PS_NULL, RGB(0, 0, 0));
@@ -80,14 +108,20 @@ GdiObject** SlotOf(HDC dc, ObjectKind kind) {
   return nullptr;
 }
 
+// With the registry held.
+void CountSelection(GdiObject* object, int delta) {
+  if (!object) return;
+  object->selections += delta;
+  if (object->kind == ObjectKind::Bitmap && delta < 0 && object->selections == 0)
+    object->selectedIn = nullptr;
+}
+
+// With the registry held.
 bool SelectBitmap(HDC dc, GdiObject* bitmap) {
   if (dc->surface) return false;  // a window surface has no selectable bitmap
-  {
-    std::lock_guard g(RegistryMutex());
-    if (!bitmap->stock && bitmap->selectedIn && bitmap->selectedIn != dc) return false;
-    if (!bitmap->stock) bitmap->selectedIn = dc;
-    if (dc->bitmap && !dc->bitmap->stock && dc->bitmap != bitmap) dc->bitmap->selectedIn = nullptr;
-  }
+  if (!bitmap->stock && bitmap->selectedIn && bitmap->selectedIn != dc) return false;
+  if (!bitmap->stock) bitmap->selectedIn = dc;
+  if (dc->bitmap && !dc->bitmap->stock && dc->bitmap != bitmap) dc->bitmap->selectedIn = nullptr;
   ClosePainter(dc);
   dc->target = bitmap->stock ? nullptr : &bitmap->image;
   return true;
@@ -96,7 +130,7 @@ bool SelectBitmap(HDC dc, GdiObject* bitmap) {
 }  // namespace
 
 GdiObject* NewObject(ObjectKind kind) {
-  auto* o = new GdiObject{};
+  auto* o = new GdiObject;
   o->kind = kind;
   std::lock_guard g(RegistryMutex());
   Registry().insert(o);
@@ -110,11 +144,8 @@ GdiObject* LiveObject(HGDIOBJ handle) {
 }
 
 void AdjustSelections(GdiObject* object, int delta) {
-  if (!object) return;
   std::lock_guard g(RegistryMutex());
-  object->selections += delta;
-  if (object->kind == ObjectKind::Bitmap && delta < 0 && object->selections == 0)
-    object->selectedIn = nullptr;
+  CountSelection(object, delta);
 }
 
 GdiObject* StockObject(int index) {
@@ -136,7 +167,7 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
   GdiObject* o = NewObject(ObjectKind::Brush);
-  o->brush = QBrush(ToQColor(colour));
+  o->look.solid = colour & 0xFFFFFF;
   return o;
 }
 
@@ -152,7 +183,7 @@ HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage) {
   QImage pattern;
   if (!DecodeDib(header, table, bits, &pattern)) return nullptr;
   GdiObject* o = NewObject(ObjectKind::Brush);
-  o->brush = QBrush(pattern);
+  o->look.pattern = QBrush(pattern);
   return o;
 }
 
@@ -184,18 +215,19 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
 
 UINT RealizePalette(HDC) { return 0; }
 
+// The object is found live and counted as selected under one hold of the
+// registry: no other thread can delete it in between.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  GdiObject* o = LiveObject(object);
-  if (!dc || !o || o->kind == ObjectKind::Palette) return nullptr;
+  if (!dc || !object) return nullptr;
   DcLock lock(dc);
-  GdiObject** slot = SlotOf(dc, o->kind);
+  std::lock_guard g(RegistryMutex());
+  if (!Registry().count(object) || object->kind == ObjectKind::Palette) return nullptr;
+  GdiObject** slot = SlotOf(dc, object->kind);
   GdiObject* previous = *slot;
-  if (o->kind == ObjectKind::Bitmap && !SelectBitmap(dc, o)) return nullptr;
-  AdjustSelections(o, +1);
-  AdjustSelections(previous, -1);
-  *slot = o;
-  if (o->kind == ObjectKind::Pen) dc->appliedPen = nullptr;
-  if (o->kind == ObjectKind::Brush) dc->appliedBrush = nullptr;
+  if (object->kind == ObjectKind::Bitmap && !SelectBitmap(dc, object)) return nullptr;
+  CountSelection(object, +1);
+  CountSelection(previous, -1);
+  *slot = object;
   return previous;
 }
 

@@ -66,10 +66,10 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!dc || !points || count < 2) return FALSE;
   DcLock lock(dc);
   const bool thin = ThinSolidPen(dc);
-  if (!(thin && dc->brush->hollow) && PrepareShape(dc)) {
+  if (!(thin && dc->brush->look.hollow) && PrepareShape(dc)) {
     if (thin) {
       dc->painter.setPen(Qt::NoPen);  // the outline is stepped below
-      dc->appliedPen = nullptr;
+      dc->appliedPen.reset();
     }
     dc->painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
   }
@@ -98,13 +98,13 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   GdiObject* b = LiveObject(brush);
   if (!dc || !rect || !b || b->kind != ObjectKind::Brush) return 0;
   DcLock lock(dc);
-  if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return 1;
+  if (rect->right <= rect->left || rect->bottom <= rect->top || b->look.hollow) return 1;
   QPainter* p = OpenPainter(dc);
   if (!p) return 1;
   // FillRect ignores the ROP2 mode: it always copies the brush.
   p->setCompositionMode(QPainter::CompositionMode_Source);
   p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
-              b->brush);
+              b->look.ToQBrush());
   dc->appliedRop = 0;
   return 1;
 }

@@ -75,6 +75,47 @@ TEST(PatternBrush, FillsPolygonInteriorsAlignedToTheOrigin) {
   EXPECT_TRUE(DeleteObject(brush));
 }
 
+// Symbols make a new pen and brush at every draw. The layer leaves the
+// painter's tools alone when the new ones look like the last, and must
+// apply every one that differs, whatever its handle.
+TEST(PatternBrush, ToolsMadeAtEveryDrawPaintTheirOwnLook) {
+  const uint8_t full[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  enum Kind { kSolid, kHollow, kPattern };
+  const struct {
+    COLORREF pen;
+    Kind kind;
+    COLORREF colour;
+    QRgb inside;
+  } steps[] = {
+      {RGB(0, 0, 0), kSolid, RGB(255, 0, 0), 0xFF0000},
+      {RGB(0, 0, 0), kSolid, RGB(255, 0, 0), 0xFF0000},  // an equal new brush
+      {RGB(255, 0, 0), kSolid, RGB(0, 0, 255), 0x0000FF},
+      {RGB(255, 0, 0), kHollow, 0, 0x808080},
+      {RGB(0, 0, 255), kPattern, RGB(0, 255, 0), 0x00FF00},
+      {RGB(0, 0, 255), kPattern, RGB(0, 0, 255), 0x0000FF},  // another texture
+      {RGB(0, 0, 255), kSolid, RGB(0, 0, 255), 0x0000FF},
+  };
+  Canvas canvas(8 * int(std::size(steps)), 8, 0x808080);
+  int x = 0;
+  for (const auto& step : steps) {
+    HGDIOBJ pen = CreatePen(PS_SOLID, 1, step.pen);
+    std::vector<uint8_t> dib = HatchDib(full, step.colour);
+    HGDIOBJ brush = step.kind == kSolid    ? CreateSolidBrush(step.colour)
+                    : step.kind == kHollow ? GetStockObject(NULL_BRUSH)
+                                           : CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
+    {
+      SelectGuard penGuard(canvas.dc, pen), brushGuard(canvas.dc, brush);
+      Rectangle(canvas.dc, x, 0, x + 8, 8);
+    }
+    DeleteObject(brush);
+    DeleteObject(pen);
+    const QRgb outline = qRgb(GetRValue(step.pen), GetGValue(step.pen), GetBValue(step.pen));
+    EXPECT_EQ(canvas.At(x, 3), outline & 0xFFFFFF) << x;
+    EXPECT_EQ(canvas.At(x + 3, 3), step.inside) << x;
+    x += 8;
+  }
+}
+
 TEST(PatternBrush, RefusesMalformedHeaders) {
   const uint8_t rows[8] = {};
   std::vector<uint8_t> good = HatchDib(rows, 0);

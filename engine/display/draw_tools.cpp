@@ -1,0 +1,33 @@
+#include "draw_tools.h"
+
+namespace korvath_map {
+
+DrawTools::~DrawTools() {
+  if (m_oldRop != 0) SetROP2(m_dc, m_oldRop);
+  if (m_oldBrush) SelectObject(m_dc, m_oldBrush);
+  if (m_oldPen) SelectObject(m_dc, m_oldPen);
+  if (m_brush) DeleteObject(m_brush);
+  if (m_pen) DeleteObject(m_pen);
+}
+
+void DrawTools::SolidPen(int32_t width, COLORREF colour) {
+  m_pen = CreatePen(PS_SOLID, width < 1 ? 1 : width, colour);
+  m_oldPen = SelectObject(m_dc, m_pen);
+}
+
+void DrawTools::SolidBrush(COLORREF colour) { Brush(CreateSolidBrush(colour), true); }
+
+void DrawTools::HollowBrush() { Brush(GetStockObject(NULL_BRUSH), false); }
+
+void DrawTools::Brush(HGDIOBJ brush, bool owned) {
+  if (owned) m_brush = brush;
+  m_oldBrush = SelectObject(m_dc, brush);
+}
+
+// Most draws use the mode the context already has; leaving it alone saves
+// two calls on a context that may be locked.
+void DrawTools::Rop2(int32_t mode) {
+  if (GetROP2(m_dc) != mode) m_oldRop = SetROP2(m_dc, mode);
+}
+
+}  // namespace korvath_map

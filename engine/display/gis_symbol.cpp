@@ -1,0 +1,39 @@
+// Symbol records. Every symbol body (what Save writes after the object
+// record head; little-endian, packed) begins with the same head:
+//
+//   offset  size   field
+//        0     4   i32 id
+//        4     4   i32 raster-operation mode
+//        8 4 + n   name: i32 byte length n, then n bytes of the ANSI code
+//                  page, no terminator (none when n <= 0)
+//   12 + n   ...   the class's part (its colour and flag among it, where
+//                  the class puts them)
+
+#include "gis_symbol.h"
+
+#include "string_record.h"
+
+namespace korvath_map {
+
+uint32_t WriteSymbolHead(ITF_StreamX* stream, const SymbolHead& head) {
+  StreamSpan span(stream);
+  WriteI32(stream, head.id);
+  WriteI32(stream, head.rop2);
+  WriteWString(stream, head.name);
+  return span.Moved();
+}
+
+// The name's length is looked at before the name is read: a string record
+// reader takes what bytes there are, and a cut name must refuse the record.
+bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head) {
+  if (!ReadI32(stream, head.id) || !ReadI32(stream, head.rop2)) return false;
+  uint32_t nameAt = stream->GetPosition();
+  int32_t length = 0;
+  if (!ReadI32(stream, length)) return false;
+  if (length > 0 && static_cast<uint32_t>(length) > Remaining(stream)) return false;
+  stream->Seek(nameAt, kSeekBegin);
+  ReadWString(stream, head.name);
+  return true;
+}
+
+}  // namespace korvath_map
