@@ -65,7 +65,7 @@ class Gis_Object : public Itf, public More... {
   ~Gis_Object() = default;
 
   // The object as its first interface: its identity.
-  Itf* Self() { return static_cast<Itf*>(this); }
+  Itf* Identity() { return static_cast<Itf*>(this); }
 
  private:
   static const wchar_t* NameOf(const wchar_t* name) { return name; }

@@ -12,10 +12,10 @@ template <class Derived, class Itf, class... More>
 class Gis_Persistent : public Gis_Object<Derived, Itf, More...> {
  public:
   uint32_t SaveObject(ITF_StreamX* stream, Gis_PersistContext* context) override {
-    return SaveObjectRecord(this->Self(), stream, context);
+    return SaveObjectRecord(this->Identity(), stream, context);
   }
   uint32_t SaveObject(ITF_StreamX* stream) override {
-    return SaveObjectWithFreshContext(this->Self(), stream);
+    return SaveObjectWithFreshContext(this->Identity(), stream);
   }
 
  protected:
