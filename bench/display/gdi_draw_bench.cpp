@@ -3,8 +3,7 @@
 // through the layer and once with one QPainter, in the same run; the ratio
 // of their times is printed at the end (target: at most 1.3).
 //
-// Shapes are map-feature sized: each one's vertices lie within 64 pixels of
-// a random centre, which may lie near the border so that clipping happens.
+// Shapes are map-feature sized (draw_bench.h).
 #include "gdi/gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -13,92 +12,28 @@
 #include <QPainter>
 
 #include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "bench_ratio.h"
+#include "draw_bench.h"
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 640, kShapes = 100000, kVertices = 10, kReach = 32;
+using namespace ombrix_bench;
 
-struct Shapes {
-  std::vector<POINT> points;  // kShapes * kVertices
-  std::vector<QPoint> qpoints;
-  Shapes() {
-    std::mt19937 random(12);
-    std::uniform_int_distribution<int> cx(0, kWidth - 1), cy(0, kHeight - 1), d(-kReach, kReach);
-    for (int s = 0; s < kShapes; ++s) {
-      int x = cx(random), y = cy(random);
-      for (int v = 0; v < kVertices; ++v) {
-        POINT p{x + d(random), y + d(random)};
-        points.push_back(p);
-        qpoints.emplace_back(p.x, p.y);
-      }
-    }
-  }
-};
-
-const Shapes& TheShapes() {
-  static const Shapes shapes;
-  return shapes;
-}
-
-const COLORREF kLine = RGB(200, 30, 30), kFill = RGB(90, 160, 230);
-
-// A white surface with the layer's device context on it, the line pen
-// selected; set back and freed after the timing.
-struct LayerCanvas {
-  QImage image{kWidth, kHeight, QImage::Format_RGB32};
-  HDC dc;
-  HPEN pen;
-  HGDIOBJ oldPen;
-  LayerCanvas() {
-    image.fill(Qt::white);
-    dc = CreateSurfaceDC(&image, 96, 96);
-    pen = CreatePen(PS_SOLID, 1, kLine);
-    oldPen = SelectObject(dc, pen);
-  }
-  ~LayerCanvas() {
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    DeleteDC(dc);
-  }
-};
-
-// A white surface with one QPainter on it holding the same line colour.
-struct PlainCanvas {
-  QImage image{kWidth, kHeight, QImage::Format_RGB32};
-  QPainter painter;
-  PlainCanvas() {
-    image.fill(Qt::white);
-    painter.begin(&image);
-    QPen pen(QColor(200, 30, 30), 1);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setCosmetic(true);  // Qt's fastest hairline
-    painter.setPen(pen);
-  }
-};
+constexpr int kShapes = kDrawShapes, kVertices = kDrawVertices;
+const COLORREF kFill = RGB(90, 160, 230);
 
 void LayerPolylines(benchmark::State& state) {
-  const Shapes& s = TheShapes();
+  const DrawShapes& s = TheDrawShapes();
   LayerCanvas canvas;
   for (auto _ : state)
     for (int i = 0; i < kShapes; ++i)
       Polyline(canvas.dc, &s.points[size_t(i * kVertices)], kVertices);
 }
 
-void QPainterPolylines(benchmark::State& state) {
-  const Shapes& s = TheShapes();
-  PlainCanvas canvas;
-  QPainter& p = canvas.painter;
-  for (auto _ : state)
-    for (int i = 0; i < kShapes; ++i) p.drawPolyline(&s.qpoints[size_t(i * kVertices)], kVertices);
-}
-
 void LayerPolygons(benchmark::State& state) {
-  const Shapes& s = TheShapes();
+  const DrawShapes& s = TheDrawShapes();
   LayerCanvas canvas;
   HBRUSH brush = CreateSolidBrush(kFill);
   HGDIOBJ oldBrush = SelectObject(canvas.dc, brush);
@@ -110,7 +45,7 @@ void LayerPolygons(benchmark::State& state) {
 }
 
 void QPainterPolygons(benchmark::State& state) {
-  const Shapes& s = TheShapes();
+  const DrawShapes& s = TheDrawShapes();
   PlainCanvas canvas;
   QPainter& p = canvas.painter;
   p.setBrush(QColor(90, 160, 230));
@@ -128,7 +63,7 @@ BENCHMARK(QPainterPolygons)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TheShapes();
+  TheDrawShapes();
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   for (const char* kind : {"Polylines", "Polygons"}) {
     const std::string layer = std::string("Layer") + kind + "/iterations:3";

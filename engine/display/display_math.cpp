@@ -24,4 +24,9 @@ void EnvelopeExpandToPoint(Gis_EnvelopeRect* e, const Gis_PointXYZ& p) {
   if (p.y < e->bottom) e->bottom = p.y;
 }
 
+Gis_EnvelopeRect CircleEnvelope(const Gis_PointXYZ& centre, double radius) {
+  return Gis_EnvelopeRect{centre.x - radius, centre.y + radius, centre.x + radius,
+                          centre.y - radius};
+}
+
 }  // namespace korvath_map

@@ -18,4 +18,7 @@ double PointDistanceSquared(const Gis_PointXYZ& a, const Gis_PointXYZ& b);
 // inverted (left > right) is fixed by the first point on both sides.
 void EnvelopeExpandToPoint(Gis_EnvelopeRect* e, const Gis_PointXYZ& p);
 
+// The square a circle is drawn in: centre plus and minus the radius.
+Gis_EnvelopeRect CircleEnvelope(const Gis_PointXYZ& centre, double radius);
+
 }  // namespace korvath_map

@@ -4,16 +4,23 @@
 // may crash or read outside the stream, and:
 // - a transformation record taken by Load saves back to the same fixed part;
 // - the thinned reading consumes exactly what the record reader consumes,
-//   refuses what it refuses, and keeps the same parts and rings.
+//   refuses what it refuses, and keeps the same parts and rings;
+// - drawing the record from a stream takes exactly what the record reader
+//   takes, and a refused record leaves the stream where it was.
 //
 // The first byte chooses: even reads the rest as a transformation record,
 // odd reads it as a geometry record at a view picked by the second byte.
+
+#include <gdi/gdi.h>
+
+#include <QImage>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "gis_display_trans.h"
 #include "gis_memory_stream.h"
+#include "stream_drawing.h"
 #include "thinned_geometry_reader.h"
 
 using namespace korvath_map;
@@ -63,6 +70,13 @@ void CheckGeometry(uint8_t view, const uint8_t* data, size_t size) {
   if (read != plainRead || stream->GetPosition() != plainStream->GetPosition()) std::abort();
   if (bool(thinned) != bool(plain)) std::abort();
   if (thinned && Members(thinned.get()) != Members(plain.get())) std::abort();
+
+  QImage image(64, 64, QImage::Format_RGB32);
+  HDC dc = CreateSurfaceDC(&image, 96, 96);
+  auto drawnStream = StreamOf(data, size);
+  const uint32_t drawn = DrawGeometryStream(drawnStream, trans, dc);
+  DeleteDC(dc);
+  if (drawn != plainRead || drawnStream->GetPosition() != drawn) std::abort();
 }
 
 }  // namespace
