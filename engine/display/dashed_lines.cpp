@@ -11,6 +11,7 @@
 #include "device_points.h"
 #include "device_units.h"
 #include "display_math.h"
+#include "gis_line_template.h"
 #include "offset_lines.h"
 #include "plane_geometry.h"
 #include "render_context.h"
@@ -29,10 +30,6 @@ constexpr double kWidePenPixels = 3.0;
 // A split point this close to the piece's start (pixels, on both axes) is
 // not taken: the piece runs on to the segment's end.
 constexpr double kSplitPixels = 0.001;
-// What the template's setters accept; a loaded template may hold anything.
-constexpr int32_t kMinDash = 1;
-constexpr int32_t kMaxDash = 100;
-constexpr double kMinUnitMm = 0.01;
 
 // What the walk reads of a template, once per draw call.
 struct Pattern {
@@ -48,20 +45,22 @@ struct Pattern {
   bool Walkable(double p) const { return dashes && periodUnits * unitMm * p >= 1.0; }
 };
 
+// A loaded template may hold anything; one the setters would refuse is
+// drawn as no template.
 Pattern ReadPattern(ITF_LineSimpleTemplate* dashes) {
   Pattern pattern;
-  if (!dashes) return pattern;
+  if (!DashTemplateDrawable(dashes)) return pattern;
   int32_t count = 0;
   double unitMm = 0.0;
   uint8_t mark = 1;
   dashes->GetDashCount(&count);
   dashes->GetDashScale(&unitMm);
   dashes->GetStartsWithMark(&mark);
-  if (count <= 0 || !std::isfinite(unitMm) || unitMm < kMinUnitMm) return pattern;
+  if (count <= 0) return pattern;
   double periodUnits = 0.0;
   for (int32_t i = 0; i < count; ++i) {
     int32_t dash = 0;
-    if (!dashes->GetDash(i, &dash) || dash < kMinDash || dash > kMaxDash) return pattern;
+    dashes->GetDash(i, &dash);
     periodUnits += dash;
   }
   return Pattern{dashes, count, mark != 0, unitMm, periodUnits};
