@@ -220,13 +220,6 @@ void WalkSegment(const Pattern& pattern, double p, DashState& state, const Plane
   if (!callback) painter.RoundDot(a);
 }
 
-std::vector<PlanePoint> AsPlanePoints(const std::vector<POINT>& device) {
-  std::vector<PlanePoint> points;
-  points.reserve(device.size());
-  for (const POINT& d : device) points.push_back(PlanePoint{double(d.x), double(d.y)});
-  return points;
-}
-
 // A solid line as one Polyline of the points rounded to pixels, or the
 // pattern walked along the unrounded points.
 void DrawPoints(HDC dc, double p, const Pattern& pattern, const std::vector<PlanePoint>& points) {

@@ -10,6 +10,7 @@
 
 #include "itf_displaytrans.h"
 #include "itf_paths.h"
+#include "plane_geometry.h"
 
 namespace korvath_map {
 
@@ -40,6 +41,15 @@ void MemberToDevice(Member* member, ITF_DisplayTrans* trans, bool distinct,
     else
       out.push_back(ToDevice(trans, p));
   }
+}
+
+// Device points as the doubles that the dash walk and the offsetting of
+// lines take.
+inline std::vector<PlanePoint> AsPlanePoints(const std::vector<POINT>& device) {
+  std::vector<PlanePoint> points;
+  points.reserve(device.size());
+  for (const POINT& d : device) points.push_back(PlanePoint{double(d.x), double(d.y)});
+  return points;
 }
 
 }  // namespace korvath_map

@@ -8,6 +8,10 @@
 
 #define CARTO_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace korvath_map {
+class ITF_Symbol;
+}
+
 // Creates an object by its registered class name: 1, or 0 with *out untouched.
 CARTO_EXPORT int create_obj(const wchar_t* className, korvath_map::ITF_Obj** out);
 
@@ -41,3 +45,11 @@ CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry,
 // occupies. *out is written only when a geometry was read.
 CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream,
                                    korvath_map::ITF_Geometry** out);
+
+// A new pen line symbol (id -1) of `width` mm in `colour` (COLORREF),
+// otherwise with its defaults: 1, or 0 for a null out address.
+CARTO_EXPORT int create_simpleLineSymbol(double width, int colour, korvath_map::ITF_Symbol** out);
+
+// A new point line symbol (id -1) with its defaults: a circle point symbol
+// every 2 mm. 1, or 0 for a null out address.
+CARTO_EXPORT int create_pointLineSymbol(korvath_map::ITF_Symbol** out);

@@ -16,6 +16,7 @@
 
 #include "carto_exports.h"
 #include "itf_displaytrans.h"
+#include "itf_line_symbols.h"
 #include "itf_point_symbols.h"
 #include "peer_program.h"
 
@@ -117,6 +118,80 @@ TEST_F(DisplayLibrary, PointSymbolDrawsOnTheProgramsSurface) {
   EXPECT_EQ(symbol->Release(), 0u);
   EXPECT_EQ(trans->Release(), 0u);
   DeleteDC(dc);
+}
+
+// The line symbol entry points: the class asked for, id -1, the values
+// passed and the defaults otherwise, one reference for the caller.
+TEST_F(DisplayLibrary, LineSymbolEntryPoints) {
+  auto createSimpleLine = reinterpret_cast<decltype(&create_simpleLineSymbol)>(
+      dlsym(m_library, "create_simpleLineSymbol"));
+  auto createPointLine = reinterpret_cast<decltype(&create_pointLineSymbol)>(
+      dlsym(m_library, "create_pointLineSymbol"));
+  ASSERT_NE(createSimpleLine, nullptr);
+  ASSERT_NE(createPointLine, nullptr);
+  EXPECT_EQ(createSimpleLine(0.5, 0x0000FF, nullptr), 0);
+  EXPECT_EQ(createPointLine(nullptr), 0);
+
+  ITF_Symbol* symbol = nullptr;
+  ASSERT_EQ(createSimpleLine(0.5, 0x0000FF, &symbol), 1);
+  EXPECT_STREQ(symbol->GetClassName(), L"Gis_SimpleLineSymbol");
+  EXPECT_EQ(symbol->GetRefCount(), 1u);
+  EXPECT_EQ(symbol->GetId(), -1);
+  EXPECT_EQ(symbol->GetKind(), kSymbolLine);
+  EXPECT_STREQ(symbol->GetName(), L"undefined");
+  COLORREF colour = 0;
+  EXPECT_EQ(symbol->GetColor(&colour), 1);
+  EXPECT_EQ(colour, 0x0000FFu);
+  void* raw = nullptr;
+  ASSERT_EQ(symbol->QueryInterface(L"ITF_SimpleLineSymbol", &raw), 1);
+  auto* line = static_cast<ITF_SimpleLineSymbol*>(raw);
+  double width = 0, offset = 1;
+  line->GetWidth(&width);
+  line->GetOffset(&offset);
+  EXPECT_EQ(width, 0.5);
+  EXPECT_EQ(offset, 0.0);
+  ITF_LineSimpleTemplate* dashes = nullptr;
+  EXPECT_EQ(line->GetTemplate(&dashes), 0);
+  int32_t rop = 0;
+  symbol->GetROP2(&rop);
+  EXPECT_EQ(rop, R2_COPYPEN);
+  uint8_t flag = 1;
+  symbol->GetFlag(&flag);
+  EXPECT_EQ(flag, 0);
+  line->Release();
+  EXPECT_EQ(symbol->Release(), 0u);
+
+  ASSERT_EQ(createPointLine(&symbol), 1);
+  EXPECT_STREQ(symbol->GetClassName(), L"Gis_PointLineSymbol");
+  EXPECT_EQ(symbol->GetRefCount(), 1u);
+  EXPECT_EQ(symbol->GetId(), -1);
+  EXPECT_STREQ(symbol->GetName(), L"\x70b9\x7ebf");
+  EXPECT_EQ(symbol->GetColor(&colour), 1);
+  EXPECT_EQ(colour, 0xFA3200u);  // the point symbol's
+  ASSERT_EQ(symbol->QueryInterface(L"ITF_PointLineSymbol", &raw), 1);
+  auto* points = static_cast<ITF_PointLineSymbol*>(raw);
+  ITF_PointSymbol* point = nullptr;
+  ASSERT_EQ(points->GetPointSymbol(&point), 1);
+  EXPECT_STREQ(point->GetClassName(), L"Gis_SimplePointSymbol");
+  EXPECT_EQ(point->GetId(), -1);
+  point->Release();
+  ASSERT_EQ(points->GetTemplate(&dashes), 1);
+  int32_t count = 0, first = 0, second = 0;
+  uint8_t mark = 0;
+  double unit = 0;
+  dashes->GetDashCount(&count);
+  dashes->GetDash(0, &first);
+  dashes->GetDash(1, &second);
+  dashes->GetStartsWithMark(&mark);
+  dashes->GetDashScale(&unit);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(mark, 1);
+  EXPECT_EQ(unit, 1.0);
+  dashes->Release();
+  points->Release();
+  EXPECT_EQ(symbol->Release(), 0u);
 }
 
 }  // namespace

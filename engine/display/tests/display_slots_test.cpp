@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "itf_displaytrans.h"
+#include "itf_line_symbols.h"
 #include "itf_line_template.h"
 #include "itf_point_symbols.h"
 #include "slot_test_util.h"
@@ -97,6 +98,18 @@ TEST(SymbolSlots, EveryOperationSitsInItsSlot) {
       SLOT(ITF_PolyPointSymbol::GetOutlineWidth, 41),
       SLOT(ITF_PolyPointSymbol::SetFilled, 42),
       SLOT(ITF_PolyPointSymbol::GetFilled, 43),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(LineSymbolSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_LineSymbol::SetOffset, 27),           SLOT(ITF_LineSymbol::GetOffset, 28),
+      SLOT(ITF_LineSymbol::SetPlacement, 29),        SLOT(ITF_SimpleLineSymbol::SetWidth, 30),
+      SLOT(ITF_SimpleLineSymbol::GetWidth, 31),      SLOT(ITF_SimpleLineSymbol::SetTemplate, 32),
+      SLOT(ITF_SimpleLineSymbol::GetTemplate, 33),   SLOT(ITF_PointLineSymbol::SetPointSymbol, 30),
+      SLOT(ITF_PointLineSymbol::GetPointSymbol, 31), SLOT(ITF_PointLineSymbol::SetTemplate, 32),
+      SLOT(ITF_PointLineSymbol::GetTemplate, 33),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }

@@ -10,11 +10,78 @@
 
 namespace korvath_map::test {
 
+// The head of a symbol made with id -1 and the name "undefined", not
+// prepared: the common start of the symbol records.
+inline const std::string kHead =
+    "ffffffff"             // id -1
+    "0d000000"             // R2_COPYPEN
+    "09000000"             // 9 name bytes
+    "756e646566696e6564";  // "undefined"
+// The point part of the point symbols' default records.
+inline const std::string kPointPart =
+    "0032fa00"           // colour 0xFA3200
+    "00"                 // flag
+    "000000000000f03f"   // size 1.0
+    "0000000000000000"   // angle
+    "0000000000000000"   // offset x
+    "0000000000000000"   // offset y
+    "000000000000e03f";  // outline 0.5
+// The circle point symbol's default record (filled).
+inline const std::string kSimpleRecord = kHead + kPointPart + "01";
+
 // The body that `object` saves, as hex.
 inline std::string SavedBody(ITF_Persist* object) {
   auto s = NewStream();
   object->Save(s.get(), nullptr);
   return Hex(s.get());
+}
+
+// A symbol's default record: what `make` gives saves `record` (hex) of
+// `size` bytes, another one loads it whole and saves it again, and its
+// object record comes back the same.
+template <class Make>
+void ExpectDefaultRecord(Make make, const std::string& record, uint32_t size) {
+  auto symbol = make();
+  auto s = NewStream();
+  EXPECT_EQ(symbol->Save(s.get(), nullptr), size);
+  EXPECT_EQ(Hex(s.get()), record);
+  auto again = StreamOf(record);
+  auto fresh = make();
+  EXPECT_EQ(fresh->Load(again.get(), nullptr), record.size() / 2);
+  EXPECT_EQ(SavedBody(fresh.get()), record);
+  ExpectRecordRoundTrips({symbol.get()});
+}
+
+// Every cut of `record` (hex) short of its whole.
+inline std::vector<std::string> CutsOf(const std::string& record) {
+  std::vector<std::string> cuts;
+  for (size_t cut = 0; cut < record.size(); cut += 2) cuts.push_back(record.substr(0, cut));
+  return cuts;
+}
+
+// Load refuses each of `records` (hex) whole: 0, the stream where it was
+// and `object` unchanged.
+inline void ExpectRefused(ITF_Persist* object, const std::vector<std::string>& records) {
+  const std::string before = SavedBody(object);
+  for (const std::string& record : records) {
+    auto s = StreamOf(record);
+    ASSERT_EQ(object->Load(s.get(), nullptr), 0u) << record;
+    EXPECT_EQ(s->GetPosition(), 0u);
+    EXPECT_EQ(SavedBody(object), before);
+  }
+}
+
+// `object` answers each of `names` and none of `others`.
+inline void ExpectAnswers(ITF_Obj* object, const std::vector<const wchar_t*>& names,
+                          const std::vector<const wchar_t*>& others) {
+  for (const wchar_t* name : names) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_TRUE(got.QueryFrom(object, name)) << Narrow(name);
+  }
+  for (const wchar_t* name : others) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_FALSE(got.QueryFrom(object, name)) << Narrow(name);
+  }
 }
 
 inline void AddVertices(ITF_PolyPointSymbol* poly, const std::vector<PlanePoint>& vertices) {
