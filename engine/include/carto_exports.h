@@ -8,6 +8,10 @@
 
 #define CARTO_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace korvath_map {
+class ITF_Symbol;  // itf_symbol.h
+}
+
 // Creates an object by its registered class name: 1, or 0 with *out untouched.
 CARTO_EXPORT int create_obj(const wchar_t* className, korvath_map::ITF_Obj** out);
 
@@ -41,3 +45,15 @@ CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry,
 // occupies. *out is written only when a geometry was read.
 CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream,
                                    korvath_map::ITF_Geometry** out);
+
+// Symbols with their main style values: a new symbol with id -1 and the
+// defaults of its class but for the values passed. Colours are COLORREF
+// values (0x00BBGGRR); sizes are millimetres. 1, or 0 for a null out.
+
+// A Gis_SimpleFillSymbol filled solid in `fillColour`.
+CARTO_EXPORT int create_simpleFillSymbol(int fillColour, double outlineWidth, int outlineColour,
+                                         korvath_map::ITF_Symbol** out);
+
+// A Gis_SimpleTextSymbol writing `text` (null: no text).
+CARTO_EXPORT int create_simpleTextSymbol(double charWidth, double charHeight, const wchar_t* text,
+                                         int colour, korvath_map::ITF_Symbol** out);

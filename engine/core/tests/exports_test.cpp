@@ -25,9 +25,17 @@ namespace {
 const std::string kLibrary = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
 
 // The exported functions of this part of the engine.
-const char* const kExports[] = {"create_obj",      "instantiate",     "set_EngineWorkspace",
-                                "create_geometry", "geometry2stream", "stream2geometry",
-                                "geometry2wkb",    "wkb2geometry",    "create_fileMappingStream"};
+const char* const kExports[] = {"create_obj",
+                                "instantiate",
+                                "set_EngineWorkspace",
+                                "create_geometry",
+                                "geometry2stream",
+                                "stream2geometry",
+                                "geometry2wkb",
+                                "wkb2geometry",
+                                "create_fileMappingStream",
+                                "create_simpleFillSymbol",
+                                "create_simpleTextSymbol"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
@@ -86,6 +94,8 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_SimplePointSymbol",
       L"Gis_EnvelopePointSymbol",
       L"Gis_PolyPointSymbol",
+      L"Gis_SimpleFillSymbol",
+      L"Gis_SimpleTextSymbol",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;

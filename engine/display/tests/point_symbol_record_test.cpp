@@ -17,8 +17,8 @@
 #include "symbol_test_util.h"
 
 using namespace korvath_map;
+using korvath_map::test::Clean;
 using korvath_map::test::Hex;
-using korvath_map::test::NewStream;
 using korvath_map::test::SavedBody;
 using korvath_map::test::StreamOf;
 
@@ -48,11 +48,6 @@ const std::string kPolyRecord = kHead + kPointPart + "00" +
                                 "0000000000000000 0000000000000000"   // (0, 0)
                                 "0000000000000040 0000000000000000"   // (2, 0)
                                 "0000000000000040 0000000000000040";  // (2, 2)
-
-std::string Clean(std::string hex) {
-  std::erase(hex, ' ');
-  return hex;
-}
 
 Gis_ObjPtr<Gis_PolyPointSymbol> Triangle() {
   Gis_ObjPtr<Gis_PolyPointSymbol> poly(new Gis_PolyPointSymbol());
@@ -89,16 +84,8 @@ TEST(PointSymbolRecord, DefaultRecordsByteForByte) {
   size_t i = 0;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
-    auto symbol = kind.make();
-    auto s = NewStream();
-    EXPECT_EQ(symbol->Save(s.get(), nullptr), sizes[i++]);
-    EXPECT_EQ(Hex(s.get()), kind.record);
-
-    auto again = StreamOf(kind.record);
-    auto fresh = kind.make();
-    EXPECT_EQ(fresh->Load(again.get(), nullptr), kind.record.size() / 2);
-    EXPECT_EQ(SavedBody(fresh.get()), kind.record);
-    test::ExpectRecordRoundTrips({symbol.get()});
+    EXPECT_EQ(kind.record.size() / 2, sizes[i++]);
+    test::ExpectDefaultRecord(kind.make, kind.record);
   }
 }
 
@@ -122,15 +109,10 @@ TEST(PointSymbolRecord, AnswersExactlyItsNames) {
     EXPECT_STREQ(symbol->GetClassName(), kind.answers.back());
     std::vector<const wchar_t*> answers(std::begin(common), std::end(common));
     answers.insert(answers.end(), kind.answers.begin(), kind.answers.end());
-    for (const wchar_t* name : answers) {
-      Gis_ObjPtr<ITF_Obj> got;
-      EXPECT_TRUE(got.QueryFrom(symbol.get(), name)) << test::Narrow(name);
-    }
-    for (const wchar_t* name : others) {
-      if (std::wstring(name) == kind.answers.front()) continue;
-      Gis_ObjPtr<ITF_Obj> got;
-      EXPECT_FALSE(got.QueryFrom(symbol.get(), name)) << test::Narrow(name);
-    }
+    std::vector<const wchar_t*> refused;
+    for (const wchar_t* name : others)
+      if (std::wstring(name) != kind.answers.front()) refused.push_back(name);
+    test::ExpectAnswers(symbol.get(), answers, refused);
   }
 }
 
@@ -145,35 +127,19 @@ TEST(PointSymbolRecord, RefusesRecordsThatDoNotFitAndChangesNothing) {
     symbol->SetName(L"kept");
     symbol->SetColor(0x123456);
     symbol->SetAngle(&angle);
-    const std::string before = SavedBody(symbol.get());
-
-    std::vector<std::string> refused;
-    for (size_t cut = 0; cut < kind.record.size(); cut += 2)
-      refused.push_back(kind.record.substr(0, cut));
-    // A name longer than what follows it.
-    refused.push_back(
-        "ffffffff0d000000"
-        "ff000000"
-        "756e646566696e6564");
-    for (const std::string& record : refused) {
-      auto s = StreamOf(record);
-      ASSERT_EQ(symbol->Load(s.get(), nullptr), 0u) << record;
-      EXPECT_EQ(s->GetPosition(), 0u);
-      EXPECT_EQ(SavedBody(symbol.get()), before);
-    }
+    test::ExpectRefused(symbol.get(), test::CutSymbolRecords(kind.record));
   }
 }
 
 TEST(PointSymbolRecord, PolygonVertexCountBeyondTheBytesIsRefused) {
   auto poly = Triangle();
-  const std::string before = SavedBody(poly.get());
+  std::vector<std::string> refused;
   for (const char* count : {"ffffffff", "04000000"}) {
     std::string record = Clean(kPolyRecord);
     record.replace(kHead.size() + kPointPart.size() + 2, 8, count);
-    auto s = StreamOf(record);
-    EXPECT_EQ(poly->Load(s.get(), nullptr), 0u) << count;
-    EXPECT_EQ(SavedBody(poly.get()), before);
+    refused.push_back(record);
   }
+  test::ExpectRefused(poly.get(), refused);
 }
 
 TEST(PointSymbolRecord, LoadReplacesTheVerticesAndKeepsTheBinding) {

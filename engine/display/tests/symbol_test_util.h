@@ -1,6 +1,9 @@
 #pragma once
 // Helpers of the symbol and dash template tests.
 
+#include <gdi/gdi.h>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +13,12 @@
 
 namespace korvath_map::test {
 
+// Hex written with spaces between its parts, as Hex writes it.
+inline std::string Clean(std::string hex) {
+  std::erase(hex, ' ');
+  return hex;
+}
+
 // The body that `object` saves, as hex.
 inline std::string SavedBody(ITF_Persist* object) {
   auto s = NewStream();
@@ -17,11 +26,80 @@ inline std::string SavedBody(ITF_Persist* object) {
   return Hex(s.get());
 }
 
+// A new symbol from `make` saves `record` (hex), another takes it back
+// whole and saves the same again, and so does its object record.
+template <class Make>
+void ExpectDefaultRecord(Make make, const std::string& record) {
+  auto symbol = make();
+  auto s = NewStream();
+  EXPECT_EQ(symbol->Save(s.get(), nullptr), record.size() / 2);
+  EXPECT_EQ(Hex(s.get()), record);
+  auto again = StreamOf(record);
+  auto fresh = make();
+  EXPECT_EQ(fresh->Load(again.get(), nullptr), record.size() / 2);
+  EXPECT_EQ(SavedBody(fresh.get()), record);
+  ExpectRecordRoundTrips({symbol.get()});
+}
+
+// The object answers each name of `answered` and none of `refused`.
+inline void ExpectAnswers(ITF_Obj* object, const std::vector<const wchar_t*>& answered,
+                          const std::vector<const wchar_t*>& refused) {
+  for (const wchar_t* name : answered) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_TRUE(got.QueryFrom(object, name)) << Narrow(name);
+  }
+  for (const wchar_t* name : refused) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_FALSE(got.QueryFrom(object, name)) << Narrow(name);
+  }
+}
+
+// Load refuses each record whole: 0, the stream back where it was and the
+// object's record as before.
+inline void ExpectRefused(ITF_Persist* object, const std::vector<std::string>& records) {
+  const std::string before = SavedBody(object);
+  for (const std::string& record : records) {
+    auto s = StreamOf(record);
+    ASSERT_EQ(object->Load(s.get(), nullptr), 0u) << record;
+    EXPECT_EQ(s->GetPosition(), 0u);
+    EXPECT_EQ(SavedBody(object), before);
+  }
+}
+
+// What no symbol takes: its record (hex) cut after every byte short of the
+// end, and a head whose name is longer than what follows it.
+inline std::vector<std::string> CutSymbolRecords(const std::string& record) {
+  std::vector<std::string> cut;
+  for (size_t end = 0; end < record.size(); end += 2) cut.push_back(record.substr(0, end));
+  cut.push_back("ffffffff0d000000ff000000756e646566696e6564");
+  return cut;
+}
+
 inline void AddVertices(ITF_PolyPointSymbol* poly, const std::vector<PlanePoint>& vertices) {
   for (const PlanePoint& v : vertices) {
     const double xy[2] = {v.x, v.y};
     poly->AddVertex(xy);
   }
+}
+
+// Runs a draw and checks that it gave the context back as it found it:
+// the pen, brush and font selected, the text colour, background mode and
+// raster-operation mode, and no drawing object left alive.
+template <class Draw>
+auto Restoring(HDC dc, Draw draw) {
+  const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH),
+                font = GetCurrentObject(dc, OBJ_FONT);
+  const COLORREF text = GetTextColor(dc);
+  const int background = GetBkMode(dc), rop = GetROP2(dc), live = GdiLiveObjectCount();
+  auto result = draw();
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+  EXPECT_EQ(GetTextColor(dc), text);
+  EXPECT_EQ(GetBkMode(dc), background);
+  EXPECT_EQ(GetROP2(dc), rop);
+  EXPECT_EQ(GdiLiveObjectCount(), live);
+  return result;
 }
 
 }  // namespace korvath_map::test
