@@ -1,9 +1,10 @@
 #pragma once
-// The drawing tools of one symbol draw call. A symbol makes its pen and
-// brush when a draw starts and gives the device context back as it found
-// it: the previous pen and brush selected again, the made ones deleted
-// (after they are out of the context), the previous raster-operation mode
-// restored. The device context belongs to the caller.
+// The drawing tools of one symbol draw call. A symbol makes its pen, brush
+// and font when a draw starts and gives the device context back as it
+// found it: the previous pen, brush and font selected again, the made ones
+// deleted (after they are out of the context), the previous text colour,
+// background mode and raster-operation mode restored. The device context
+// belongs to the caller.
 
 #include <gdi/gdi.h>
 
@@ -23,6 +24,13 @@ class DrawTools {
   // A solid brush made for this call, or the stock hollow one.
   void SolidBrush(COLORREF colour);
   void HollowBrush();
+  // A brush tiling a packed device-independent image (header, colour
+  // table, rows), made for this call; the image may be dropped afterwards.
+  void PatternBrush(const void* packedDib);
+  // A font made for this call from `font`, and the text colour. The
+  // background mode is left as the context has it, and put back with the
+  // rest all the same.
+  void Text(const LOGFONTW& font, COLORREF colour);
   // The mode for this call; the context's own is put back afterwards.
   void Rop2(int32_t mode);
 
@@ -34,6 +42,11 @@ class DrawTools {
   HGDIOBJ m_brush = nullptr;     // made here or given to us; null for a stock one
   HGDIOBJ m_oldPen = nullptr;    // selected before ours
   HGDIOBJ m_oldBrush = nullptr;  // likewise
+  HGDIOBJ m_font = nullptr;      // made here
+  HGDIOBJ m_oldFont = nullptr;   // selected before ours
+  COLORREF m_oldTextColour = 0;  // meaningful while m_text
+  int m_oldBkMode = 0;           // likewise
+  bool m_text = false;           // Text was called
   int m_oldRop = 0;              // 0 while the mode was not set
 };
 

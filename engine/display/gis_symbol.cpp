@@ -23,16 +23,20 @@ uint32_t WriteSymbolHead(ITF_StreamX* stream, const SymbolHead& head) {
   return span.Moved();
 }
 
-// The name's length is looked at before the name is read: a string record
-// reader takes what bytes there are, and a cut name must refuse the record.
 bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head) {
-  if (!ReadI32(stream, head.id) || !ReadI32(stream, head.rop2)) return false;
-  uint32_t nameAt = stream->GetPosition();
+  return ReadI32(stream, head.id) && ReadI32(stream, head.rop2) &&
+         ReadWholeWString(stream, head.name);
+}
+
+// The length is looked at before the text is read: a string record reader
+// takes what bytes there are, and a cut text must refuse the record.
+bool ReadWholeWString(ITF_StreamX* stream, std::wstring& text) {
+  const uint32_t at = stream->GetPosition();
   int32_t length = 0;
   if (!ReadI32(stream, length)) return false;
   if (length > 0 && static_cast<uint32_t>(length) > Remaining(stream)) return false;
-  stream->Seek(nameAt, kSeekBegin);
-  ReadWString(stream, head.name);
+  stream->Seek(at, kSeekBegin);
+  ReadWString(stream, text);
   return true;
 }
 

@@ -38,6 +38,9 @@ uint32_t WriteSymbolHead(ITF_StreamX* stream, const SymbolHead& head);
 // False, with the stream somewhere inside the head, when the remaining
 // bytes do not hold it whole.
 bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head);
+// A string record (string_record.h) that the remaining bytes hold whole;
+// false when they do not (`text` as it was, the stream inside the record).
+bool ReadWholeWString(ITF_StreamX* stream, std::wstring& text);
 
 // A member object of a symbol record (a dash template, a point symbol) is
 // an object record written with the save's context, so that a member held
@@ -175,6 +178,20 @@ class Gis_Symbol : public Gis_Persistent<Derived, Itf> {
     m_head.rop2 = rop2;
   }
   bool Bound() const { return static_cast<bool>(m_trans); }
+  // What the setters and getters of a value behind a pointer do: refuse a
+  // null one with 0.
+  template <class T>
+  static int Store(const T* value, T& into) {
+    if (!value) return 0;
+    into = *value;
+    return 1;
+  }
+  template <class T>
+  static int Fetch(const T& value, T* out) {
+    if (!out) return 0;
+    *out = value;
+    return 1;
+  }
   // The factor and resolution of a draw call; only while bound.
   RenderContext ReadContext() const { return ReadRenderContext(m_trans.get()); }
 

@@ -9,7 +9,7 @@
 #define CARTO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace korvath_map {
-class ITF_Symbol;
+class ITF_Symbol;  // itf_symbol.h
 }
 
 // Creates an object by its registered class name: 1, or 0 with *out untouched.
@@ -46,10 +46,20 @@ CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry,
 CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream,
                                    korvath_map::ITF_Geometry** out);
 
-// A new pen line symbol (id -1) of `width` mm in `colour` (COLORREF),
-// otherwise with its defaults: 1, or 0 for a null out address.
+// Symbols with their main style values: a new symbol with id -1 and the
+// defaults of its class but for the values passed. Colours are COLORREF
+// values (0x00BBGGRR); sizes are millimetres. 1, or 0 for a null out.
+
+// A Gis_SimpleLineSymbol of `width` mm in `colour`, solid.
 CARTO_EXPORT int create_simpleLineSymbol(double width, int colour, korvath_map::ITF_Symbol** out);
 
-// A new point line symbol (id -1) with its defaults: a circle point symbol
-// every 2 mm. 1, or 0 for a null out address.
+// A Gis_PointLineSymbol with its defaults: a circle point symbol every 2 mm.
 CARTO_EXPORT int create_pointLineSymbol(korvath_map::ITF_Symbol** out);
+
+// A Gis_SimpleFillSymbol filled solid in `fillColour`.
+CARTO_EXPORT int create_simpleFillSymbol(int fillColour, double outlineWidth, int outlineColour,
+                                         korvath_map::ITF_Symbol** out);
+
+// A Gis_SimpleTextSymbol writing `text` (null: no text).
+CARTO_EXPORT int create_simpleTextSymbol(double charWidth, double charHeight, const wchar_t* text,
+                                         int colour, korvath_map::ITF_Symbol** out);

@@ -35,7 +35,9 @@ const char* const kExports[] = {"create_obj",
                                 "wkb2geometry",
                                 "create_fileMappingStream",
                                 "create_simpleLineSymbol",
-                                "create_pointLineSymbol"};
+                                "create_pointLineSymbol",
+                                "create_simpleFillSymbol",
+                                "create_simpleTextSymbol"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
@@ -96,6 +98,8 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_PolyPointSymbol",
       L"Gis_SimpleLineSymbol",
       L"Gis_PointLineSymbol",
+      L"Gis_SimpleFillSymbol",
+      L"Gis_SimpleTextSymbol",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;

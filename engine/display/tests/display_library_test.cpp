@@ -15,6 +15,7 @@
 #include <gdi/gdi.h>
 
 #include "carto_exports.h"
+#include "itf_area_text_symbols.h"
 #include "itf_displaytrans.h"
 #include "itf_line_symbols.h"
 #include "itf_point_symbols.h"
@@ -192,6 +193,67 @@ TEST_F(DisplayLibrary, LineSymbolEntryPoints) {
   dashes->Release();
   points->Release();
   EXPECT_EQ(symbol->Release(), 0u);
+}
+
+// The symbol entry points make their class with id -1, the values passed
+// and the class's defaults otherwise, with one reference for the caller.
+TEST_F(DisplayLibrary, SymbolEntryPointsMakeTheirClassesWithTheValuesPassed) {
+  const auto createFill = reinterpret_cast<decltype(&create_simpleFillSymbol)>(
+      dlsym(m_library, "create_simpleFillSymbol"));
+  const auto createText = reinterpret_cast<decltype(&create_simpleTextSymbol)>(
+      dlsym(m_library, "create_simpleTextSymbol"));
+  ASSERT_NE(createFill, nullptr);
+  ASSERT_NE(createText, nullptr);
+  EXPECT_EQ(createFill(0x00FF00, 0.5, 0x0000FF, nullptr), 0);
+  EXPECT_EQ(createText(3.0, 5.0, L"x", 0x123456, nullptr), 0);
+
+  ITF_Symbol* symbol = nullptr;
+  ASSERT_EQ(createFill(0x00FF00, 0.5, 0x0000FF, &symbol), 1);
+  EXPECT_STREQ(symbol->GetClassName(), L"Gis_SimpleFillSymbol");
+  EXPECT_EQ(symbol->GetId(), -1);
+  EXPECT_STREQ(symbol->GetName(), L"undefined");
+  COLORREF colour = 0;
+  symbol->GetColor(&colour);
+  EXPECT_EQ(colour, 0x00FF00u);
+  ITF_SimpleFillSymbol* fill = nullptr;
+  ASSERT_EQ(symbol->QueryInterface(L"ITF_SimpleFillSymbol", reinterpret_cast<void**>(&fill)), 1);
+  double width = 0;
+  int32_t style = -1, hatch = -1;
+  fill->GetOutlineWidth(&width);
+  fill->GetOutlineColor(&colour);
+  fill->GetFillStyle(&style);
+  fill->GetHatchStyle(&hatch);
+  EXPECT_EQ(width, 0.5);
+  EXPECT_EQ(colour, 0x0000FFu);
+  EXPECT_EQ(style, 0);
+  EXPECT_EQ(hatch, 0);
+  fill->Release();
+  EXPECT_EQ(symbol->Release(), 0u);
+
+  for (const wchar_t* text : {L"\x6807\x6ce8", static_cast<const wchar_t*>(nullptr)}) {
+    symbol = nullptr;
+    ASSERT_EQ(createText(3.0, 5.0, text, 0x123456, &symbol), 1);
+    EXPECT_STREQ(symbol->GetClassName(), L"Gis_SimpleTextSymbol");
+    EXPECT_EQ(symbol->GetId(), -1);
+    EXPECT_STREQ(symbol->GetName(), L"undefine");
+    symbol->GetColor(&colour);
+    EXPECT_EQ(colour, 0x123456u);
+    ITF_SimpleTextSymbol* label = nullptr;
+    ASSERT_EQ(symbol->QueryInterface(L"ITF_SimpleTextSymbol", reinterpret_cast<void**>(&label)), 1);
+    double charWidth = 0, charHeight = 0, spare = 1;
+    label->GetCharWidth(&charWidth);
+    label->GetCharHeight(&charHeight);
+    label->GetSpareValue(&spare);
+    EXPECT_EQ(charWidth, 3.0);
+    EXPECT_EQ(charHeight, 5.0);
+    EXPECT_EQ(spare, 0.0);
+    EXPECT_STREQ(label->GetText(), text ? text : L"");
+    LOGFONTW font{};
+    label->GetFont(&font);
+    EXPECT_STREQ(font.lfFaceName, L"Courier New");
+    label->Release();
+    EXPECT_EQ(symbol->Release(), 0u);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "itf_area_text_symbols.h"
 #include "itf_displaytrans.h"
 #include "itf_line_symbols.h"
 #include "itf_line_template.h"
@@ -110,6 +111,33 @@ TEST(LineSymbolSlots, EveryOperationSitsInItsSlot) {
       SLOT(ITF_SimpleLineSymbol::GetTemplate, 33),   SLOT(ITF_PointLineSymbol::SetPointSymbol, 30),
       SLOT(ITF_PointLineSymbol::GetPointSymbol, 31), SLOT(ITF_PointLineSymbol::SetTemplate, 32),
       SLOT(ITF_PointLineSymbol::GetTemplate, 33),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(FillAndTextSymbolSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_SimpleFillSymbol::GetKind, 26),
+      SLOT(ITF_SimpleFillSymbol::SetFillStyle, 27),
+      SLOT(ITF_SimpleFillSymbol::GetFillStyle, 28),
+      SLOT(ITF_SimpleFillSymbol::SetHatchStyle, 29),
+      SLOT(ITF_SimpleFillSymbol::GetHatchStyle, 30),
+      SLOT(ITF_SimpleFillSymbol::SetOutlineColor, 31),
+      SLOT(ITF_SimpleFillSymbol::GetOutlineColor, 32),
+      SLOT(ITF_SimpleFillSymbol::SetOutlineWidth, 33),
+      SLOT(ITF_SimpleFillSymbol::GetOutlineWidth, 34),
+      SLOT(ITF_SimpleTextSymbol::GetKind, 26),
+      SLOT(ITF_SimpleTextSymbol::DrawWithRect, 27),
+      SLOT(ITF_SimpleTextSymbol::SetFont, 28),
+      SLOT(ITF_SimpleTextSymbol::GetFont, 29),
+      SLOT(ITF_SimpleTextSymbol::SetCharWidth, 30),
+      SLOT(ITF_SimpleTextSymbol::GetCharWidth, 31),
+      SLOT(ITF_SimpleTextSymbol::SetCharHeight, 32),
+      SLOT(ITF_SimpleTextSymbol::GetCharHeight, 33),
+      SLOT(ITF_SimpleTextSymbol::SetSpareValue, 34),
+      SLOT(ITF_SimpleTextSymbol::GetSpareValue, 35),
+      SLOT(ITF_SimpleTextSymbol::SetText, 36),
+      SLOT(ITF_SimpleTextSymbol::GetText, 37),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }

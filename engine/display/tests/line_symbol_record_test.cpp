@@ -101,7 +101,8 @@ TEST(LineSymbolRecord, DefaultRecordsByteForByte) {
   size_t i = 0;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
-    test::ExpectDefaultRecord(kind.make, kind.record, sizes[i++]);
+    EXPECT_EQ(kind.record.size() / 2, sizes[i++]);
+    test::ExpectDefaultRecord(kind.make, kind.record);
   }
 }
 
@@ -232,7 +233,7 @@ TEST(LineSymbolRecord, RefusesRecordsThatDoNotFitAndChangesNothing) {
     symbol->SetId(&id);
     symbol->SetName(L"kept");
     symbol->SetOffset(&offset);
-    test::ExpectRefused(symbol.get(), test::CutsOf(record));
+    test::ExpectRefused(symbol.get(), test::CutSymbolRecords(record));
   }
 }
 

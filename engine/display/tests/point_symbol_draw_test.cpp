@@ -27,6 +27,7 @@
 
 using namespace korvath_map;
 using korvath_map::test::NewStream;
+using korvath_map::test::Restoring;
 using korvath_map::test::StreamOf;
 
 namespace {
@@ -50,19 +51,6 @@ struct Scene {
     ASSERT_EQ(symbol->Prepare(canvas.dc, trans.get(), rop2), 1);
   }
 };
-
-// Runs `draw` and checks that the context came back as it was.
-template <class Draw>
-auto Restoring(HDC dc, Draw draw) {
-  const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
-  const int rop = GetROP2(dc), live = GdiLiveObjectCount();
-  auto result = draw();
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
-  EXPECT_EQ(GetROP2(dc), rop);
-  EXPECT_EQ(GdiLiveObjectCount(), live);
-  return result;
-}
 
 int DrawPointAt(Scene& scene, ITF_Symbol* symbol, double x = 0, double y = 0) {
   Gis_ObjPtr<ITF_Geometry> point(new Gis_Point(Gis_PointXYZ{x, y, 0}));

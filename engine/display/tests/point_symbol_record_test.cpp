@@ -17,8 +17,8 @@
 #include "symbol_test_util.h"
 
 using namespace korvath_map;
+using korvath_map::test::Clean;
 using korvath_map::test::Hex;
-using korvath_map::test::NewStream;
 using korvath_map::test::SavedBody;
 using korvath_map::test::StreamOf;
 
@@ -36,11 +36,6 @@ const std::string kPolyRecord = kHead + kPointPart + "00" +
                                 "0000000000000000 0000000000000000"   // (0, 0)
                                 "0000000000000040 0000000000000000"   // (2, 0)
                                 "0000000000000040 0000000000000040";  // (2, 2)
-
-std::string Clean(std::string hex) {
-  std::erase(hex, ' ');
-  return hex;
-}
 
 Gis_ObjPtr<Gis_PolyPointSymbol> Triangle() {
   Gis_ObjPtr<Gis_PolyPointSymbol> poly(new Gis_PolyPointSymbol());
@@ -73,11 +68,12 @@ std::vector<Kind> Kinds() {
 }
 
 TEST(PointSymbolRecord, DefaultRecordsByteForByte) {
-  const uint32_t sizes[] = {67, 83, 119};
+  const size_t sizes[] = {67, 83, 119};
   size_t i = 0;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
-    test::ExpectDefaultRecord(kind.make, kind.record, sizes[i++]);
+    EXPECT_EQ(kind.record.size() / 2, sizes[i++]);
+    test::ExpectDefaultRecord(kind.make, kind.record);
   }
 }
 
@@ -101,10 +97,10 @@ TEST(PointSymbolRecord, AnswersExactlyItsNames) {
     EXPECT_STREQ(symbol->GetClassName(), kind.answers.back());
     std::vector<const wchar_t*> answers(std::begin(common), std::end(common));
     answers.insert(answers.end(), kind.answers.begin(), kind.answers.end());
-    std::vector<const wchar_t*> unanswered;
+    std::vector<const wchar_t*> refused;
     for (const wchar_t* name : others)
-      if (std::wstring(name) != kind.answers.front()) unanswered.push_back(name);
-    test::ExpectAnswers(symbol.get(), answers, unanswered);
+      if (std::wstring(name) != kind.answers.front()) refused.push_back(name);
+    test::ExpectAnswers(symbol.get(), answers, refused);
   }
 }
 
@@ -119,27 +115,19 @@ TEST(PointSymbolRecord, RefusesRecordsThatDoNotFitAndChangesNothing) {
     symbol->SetName(L"kept");
     symbol->SetColor(0x123456);
     symbol->SetAngle(&angle);
-
-    std::vector<std::string> refused = test::CutsOf(kind.record);
-    // A name longer than what follows it.
-    refused.push_back(
-        "ffffffff0d000000"
-        "ff000000"
-        "756e646566696e6564");
-    test::ExpectRefused(symbol.get(), refused);
+    test::ExpectRefused(symbol.get(), test::CutSymbolRecords(kind.record));
   }
 }
 
 TEST(PointSymbolRecord, PolygonVertexCountBeyondTheBytesIsRefused) {
   auto poly = Triangle();
-  const std::string before = SavedBody(poly.get());
+  std::vector<std::string> refused;
   for (const char* count : {"ffffffff", "04000000"}) {
     std::string record = Clean(kPolyRecord);
     record.replace(kHead.size() + kPointPart.size() + 2, 8, count);
-    auto s = StreamOf(record);
-    EXPECT_EQ(poly->Load(s.get(), nullptr), 0u) << count;
-    EXPECT_EQ(SavedBody(poly.get()), before);
+    refused.push_back(record);
   }
+  test::ExpectRefused(poly.get(), refused);
 }
 
 TEST(PointSymbolRecord, LoadReplacesTheVerticesAndKeepsTheBinding) {

@@ -1,6 +1,9 @@
 #pragma once
 // Helpers of the symbol and dash template tests.
 
+#include <gdi/gdi.h>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +32,12 @@ inline const std::string kPointPart =
 // The circle point symbol's default record (filled).
 inline const std::string kSimpleRecord = kHead + kPointPart + "01";
 
+// Hex written with spaces between its parts, as Hex writes it.
+inline std::string Clean(std::string hex) {
+  std::erase(hex, ' ');
+  return hex;
+}
+
 // The body that `object` saves, as hex.
 inline std::string SavedBody(ITF_Persist* object) {
   auto s = NewStream();
@@ -36,14 +45,13 @@ inline std::string SavedBody(ITF_Persist* object) {
   return Hex(s.get());
 }
 
-// A symbol's default record: what `make` gives saves `record` (hex) of
-// `size` bytes, another one loads it whole and saves it again, and its
-// object record comes back the same.
+// A new symbol from `make` saves `record` (hex), another takes it back
+// whole and saves the same again, and so does its object record.
 template <class Make>
-void ExpectDefaultRecord(Make make, const std::string& record, uint32_t size) {
+void ExpectDefaultRecord(Make make, const std::string& record) {
   auto symbol = make();
   auto s = NewStream();
-  EXPECT_EQ(symbol->Save(s.get(), nullptr), size);
+  EXPECT_EQ(symbol->Save(s.get(), nullptr), record.size() / 2);
   EXPECT_EQ(Hex(s.get()), record);
   auto again = StreamOf(record);
   auto fresh = make();
@@ -52,15 +60,21 @@ void ExpectDefaultRecord(Make make, const std::string& record, uint32_t size) {
   ExpectRecordRoundTrips({symbol.get()});
 }
 
-// Every cut of `record` (hex) short of its whole.
-inline std::vector<std::string> CutsOf(const std::string& record) {
-  std::vector<std::string> cuts;
-  for (size_t cut = 0; cut < record.size(); cut += 2) cuts.push_back(record.substr(0, cut));
-  return cuts;
+// The object answers each name of `answered` and none of `refused`.
+inline void ExpectAnswers(ITF_Obj* object, const std::vector<const wchar_t*>& answered,
+                          const std::vector<const wchar_t*>& refused) {
+  for (const wchar_t* name : answered) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_TRUE(got.QueryFrom(object, name)) << Narrow(name);
+  }
+  for (const wchar_t* name : refused) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_FALSE(got.QueryFrom(object, name)) << Narrow(name);
+  }
 }
 
-// Load refuses each of `records` (hex) whole: 0, the stream where it was
-// and `object` unchanged.
+// Load refuses each record whole: 0, the stream back where it was and the
+// object's record as before.
 inline void ExpectRefused(ITF_Persist* object, const std::vector<std::string>& records) {
   const std::string before = SavedBody(object);
   for (const std::string& record : records) {
@@ -71,17 +85,13 @@ inline void ExpectRefused(ITF_Persist* object, const std::vector<std::string>& r
   }
 }
 
-// `object` answers each of `names` and none of `others`.
-inline void ExpectAnswers(ITF_Obj* object, const std::vector<const wchar_t*>& names,
-                          const std::vector<const wchar_t*>& others) {
-  for (const wchar_t* name : names) {
-    Gis_ObjPtr<ITF_Obj> got;
-    EXPECT_TRUE(got.QueryFrom(object, name)) << Narrow(name);
-  }
-  for (const wchar_t* name : others) {
-    Gis_ObjPtr<ITF_Obj> got;
-    EXPECT_FALSE(got.QueryFrom(object, name)) << Narrow(name);
-  }
+// What no symbol takes: its record (hex) cut after every byte short of the
+// end, and a head whose name is longer than what follows it.
+inline std::vector<std::string> CutSymbolRecords(const std::string& record) {
+  std::vector<std::string> cut;
+  for (size_t end = 0; end < record.size(); end += 2) cut.push_back(record.substr(0, end));
+  cut.push_back("ffffffff0d000000ff000000756e646566696e6564");
+  return cut;
 }
 
 inline void AddVertices(ITF_PolyPointSymbol* poly, const std::vector<PlanePoint>& vertices) {
@@ -89,6 +99,26 @@ inline void AddVertices(ITF_PolyPointSymbol* poly, const std::vector<PlanePoint>
     const double xy[2] = {v.x, v.y};
     poly->AddVertex(xy);
   }
+}
+
+// Runs a draw and checks that it gave the context back as it found it:
+// the pen, brush and font selected, the text colour, background mode and
+// raster-operation mode, and no drawing object left alive.
+template <class Draw>
+auto Restoring(HDC dc, Draw draw) {
+  const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH),
+                font = GetCurrentObject(dc, OBJ_FONT);
+  const COLORREF text = GetTextColor(dc);
+  const int background = GetBkMode(dc), rop = GetROP2(dc), live = GdiLiveObjectCount();
+  auto result = draw();
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font);
+  EXPECT_EQ(GetTextColor(dc), text);
+  EXPECT_EQ(GetBkMode(dc), background);
+  EXPECT_EQ(GetROP2(dc), rop);
+  EXPECT_EQ(GdiLiveObjectCount(), live);
+  return result;
 }
 
 }  // namespace korvath_map::test
