@@ -86,6 +86,7 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_SimplePointSymbol",
       L"Gis_EnvelopePointSymbol",
       L"Gis_PolyPointSymbol",
+      L"Gis_ScreenDisplay",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;
