@@ -12,8 +12,6 @@ namespace {
 constexpr const wchar_t* kKindInterfaces[] = {L"ITF_PointSymbol", L"ITF_LineSymbol",
                                               L"ITF_FillSymbol", L"ITF_TextSymbol"};
 
-bool IsKind(int32_t kind) { return kind >= kSymbolPoint && kind <= kSymbolText; }
-
 }  // namespace
 
 int32_t SymbolKindOfGeometryType(uint32_t type) {
@@ -35,8 +33,25 @@ int32_t SymbolKindOfGeometryType(uint32_t type) {
   }
 }
 
+uint32_t SaveMemberRecord(ITF_Persist* member, ITF_StreamX* stream, Gis_PersistContext* context) {
+  if (member) return member->SaveObject(stream, context);
+  StreamSpan span(stream);
+  WriteU32(stream, 0);  // no id, no class
+  WriteU32(stream, 0);
+  return span.Moved();
+}
+
+Gis_ObjPtr<ITF_Symbol> CloneSymbol(ITF_Symbol* symbol) {
+  Gis_ObjPtr<ITF_Symbol> copy;
+  ITF_Obj* raw = nullptr;
+  if (!symbol || !symbol->Clone(&raw)) return copy;
+  copy.QueryFrom(raw, L"ITF_Symbol");
+  raw->Release();
+  return copy;
+}
+
 ITF_Symbol* Gis_DisplaySymbols::OfKind(int32_t kind) const {
-  return IsKind(kind) ? m_symbols[kind - 1].get() : nullptr;
+  return IsSymbolKind(kind) ? m_symbols[kind - 1].get() : nullptr;
 }
 
 ITF_SimpleTextSymbol* Gis_DisplaySymbols::Text() const {
@@ -52,7 +67,7 @@ int32_t Gis_DisplaySymbols::Take(Gis_ObjPtr<ITF_Symbol> symbol) {
 }
 
 int Gis_DisplaySymbols::TakeAs(int32_t kind, Gis_ObjPtr<ITF_Symbol> symbol) {
-  if (!IsKind(kind)) return 0;
+  if (!IsSymbolKind(kind)) return 0;
   Gis_ObjPtr<ITF_Symbol> asKind;
   if (!asKind.QueryFrom(symbol.get(), kKindInterfaces[kind - 1])) return 0;
   m_symbols[kind - 1] = asKind;
@@ -100,14 +115,7 @@ int Gis_DisplaySymbols::DrawText(Gis_ObjPtr<ITF_Geometry> geometry, const wchar_
 
 uint32_t Gis_DisplaySymbols::Save(ITF_StreamX* stream, Gis_PersistContext* context) const {
   StreamSpan span(stream);
-  for (const auto& symbol : m_symbols) {
-    if (symbol) {
-      symbol->SaveObject(stream, context);
-    } else {
-      WriteU32(stream, 0);  // no id, no class: reads back as nothing
-      WriteU32(stream, 0);
-    }
-  }
+  for (const auto& symbol : m_symbols) SaveMemberRecord(symbol.get(), stream, context);
   return span.Moved();
 }
 

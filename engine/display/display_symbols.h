@@ -3,16 +3,40 @@
 // display's caches): the one of each kind, and which of them draws a
 // geometry type.
 
+#include "gis_class_registry.h"
 #include "itf_area_text_symbols.h"
 #include "itf_display.h"
 
 namespace korvath_map {
+
+inline bool IsSymbolKind(int32_t kind) { return kind >= kSymbolPoint && kind <= kSymbolText; }
 
 // The kind of symbol that draws a geometry type: points and multipoints
 // with the point symbol, paths and polylines with the line symbol, rings,
 // polygons, envelopes, circles and ellipses with the fill symbol; 0 for a
 // type outside 1 to 9.
 int32_t SymbolKindOfGeometryType(uint32_t type);
+
+// A symbol a display makes for itself, by class name (the symbol classes
+// are separate classes of the library: a display needs nothing of them
+// but their interfaces), asked for `itf`, with the id -1 that every symbol
+// a display makes carries. Null when the class is not registered.
+template <class T>
+Gis_ObjPtr<T> NewDisplaySymbol(const wchar_t* className, const wchar_t* itf) {
+  Gis_ObjPtr<T> made = CreateObjectAs<T>(className, itf);
+  if (made) {
+    const int32_t id = -1;
+    made->SetId(&id);
+  }
+  return made;
+}
+
+// The object record of a display's member, or for an empty place a record
+// without a class, which reads back as nothing.
+uint32_t SaveMemberRecord(ITF_Persist* member, ITF_StreamX* stream, Gis_PersistContext* context);
+
+// A copy of `symbol` as ITF_Symbol: null when it cannot be cloned.
+Gis_ObjPtr<ITF_Symbol> CloneSymbol(ITF_Symbol* symbol);
 
 class Gis_DisplaySymbols {
  public:
@@ -44,8 +68,7 @@ class Gis_DisplaySymbols {
   // The text symbol writes `text` at the geometry's label anchor.
   int DrawText(Gis_ObjPtr<ITF_Geometry> geometry, const wchar_t* text, RECT* textRect) const;
 
-  // The four as object records, point first; empty places are written as
-  // a record without a class, so they read back empty.
+  // The four as member records (SaveMemberRecord), point first.
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) const;
   // Reads four records into `into`: false when the stream ends inside them.
   // A record of the wrong kind leaves that place empty.

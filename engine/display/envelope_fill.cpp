@@ -4,6 +4,13 @@
 
 namespace korvath_map {
 
+int FillWithColour(HDC dc, const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  const int filled = FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+  return filled;
+}
+
 int FillEnvelope(HDC dc, ITF_DisplayTrans* trans, const Gis_EnvelopeRect* envelope,
                  COLORREF colour) {
   RECT rect{};
@@ -11,10 +18,7 @@ int FillEnvelope(HDC dc, ITF_DisplayTrans* trans, const Gis_EnvelopeRect* envelo
     trans->EnvelopeToDeviceRect(envelope, &rect);
   else
     trans->GetDeviceFrame(&rect);
-  HBRUSH brush = CreateSolidBrush(colour);
-  const int filled = FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-  return filled;
+  return FillWithColour(dc, rect, colour);
 }
 
 }  // namespace korvath_map

@@ -6,6 +6,10 @@
 
 namespace korvath_map {
 
+// Fills `rect` on dc with a solid brush of `colour`, made and deleted
+// here: FillRect's answer.
+int FillWithColour(HDC dc, const RECT& rect, COLORREF colour);
+
 // Fills the device rectangle of `envelope` through `trans` (left and right
 // from x, top and bottom from y), or the whole device frame for null, on dc
 // with a solid brush of `colour`: FillRect's answer.

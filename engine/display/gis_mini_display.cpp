@@ -2,7 +2,8 @@
 //
 // Display record (the body of a "Gis_MiniDisplay" object record): five
 // object records under the save's context, in this order: the
-// transformation, the point, line, fill and text symbols. The device
+// transformation, the point, line, fill and text symbols (an empty place,
+// which a load can leave, as a record without a class). The device
 // context, the back colour and the drawing state are not stored.
 
 #include "gis_mini_display.h"
@@ -20,31 +21,15 @@
 
 namespace korvath_map {
 
-namespace {
-
-// A display's own symbols are made by name: they are separate classes of
-// the same library, so the display needs nothing of them but their
-// interfaces.
-template <class T>
-Gis_ObjPtr<T> NewSymbol(const wchar_t* className, const wchar_t* itf) {
-  Gis_ObjPtr<T> made = CreateObjectAs<T>(className, itf);
-  if (made) {
-    const int32_t id = -1;
-    made->SetId(&id);
-  }
-  return made;
-}
-
-}  // namespace
-
 Gis_MiniDisplay::Gis_MiniDisplay() : m_trans(new Gis_DisplayTrans) {
-  auto point = NewSymbol<ITF_MultiPointSymbol>(L"Gis_MultiPointSymbol", L"ITF_MultiPointSymbol");
+  auto point =
+      NewDisplaySymbol<ITF_MultiPointSymbol>(L"Gis_MultiPointSymbol", L"ITF_MultiPointSymbol");
   if (point) point->AddSimpleSymbol(0xC81E1E, 2.0);
-  auto line = NewSymbol<ITF_MultiLineSymbol>(L"Gis_MultiLineSymbol", L"ITF_MultiLineSymbol");
+  auto line = NewDisplaySymbol<ITF_MultiLineSymbol>(L"Gis_MultiLineSymbol", L"ITF_MultiLineSymbol");
   if (line) line->AddSimpleSymbol(0xC81E1E, 0.3);
-  auto fill = NewSymbol<ITF_MultiFillSymbol>(L"Gis_MultiFillSymbol", L"ITF_MultiFillSymbol");
+  auto fill = NewDisplaySymbol<ITF_MultiFillSymbol>(L"Gis_MultiFillSymbol", L"ITF_MultiFillSymbol");
   if (fill) fill->AddSimpleSymbol(0xA0E68C);
-  auto text = NewSymbol<ITF_Symbol>(L"Gis_SimpleTextSymbol", L"ITF_Symbol");
+  auto text = NewDisplaySymbol<ITF_Symbol>(L"Gis_SimpleTextSymbol", L"ITF_Symbol");
   m_symbols.TakeAs(kSymbolPoint, point.get());
   m_symbols.TakeAs(kSymbolLine, line.get());
   m_symbols.TakeAs(kSymbolFill, fill.get());
@@ -54,7 +39,7 @@ Gis_MiniDisplay::Gis_MiniDisplay() : m_trans(new Gis_DisplayTrans) {
 uint32_t Gis_MiniDisplay::Save(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  m_trans->SaveObject(stream, context);
+  SaveMemberRecord(m_trans.get(), stream, context);
   m_symbols.Save(stream, context);
   return span.Moved();
 }
@@ -190,7 +175,7 @@ int Gis_MiniDisplay::SetDisplayTrans(Gis_ObjPtr<ITF_DisplayTrans> trans) {
 }
 
 int Gis_MiniDisplay::GetDisplayTrans(Gis_ObjPtr<ITF_DisplayTrans>* out) {
-  if (!out) return 0;
+  if (!out || !m_trans) return 0;
   *out = m_trans;
   return 1;
 }
@@ -199,12 +184,7 @@ int Gis_MiniDisplay::GetDisplayTrans(Gis_ObjPtr<ITF_DisplayTrans>* out) {
 // reach it; while drawing the copy is bound at once.
 int Gis_MiniDisplay::SetSymbol(Gis_ObjPtr<ITF_Symbol> symbol) {
   if (!symbol) return 0;
-  ITF_Obj* raw = nullptr;
-  if (!symbol->Clone(&raw)) return 0;
-  Gis_ObjPtr<ITF_Symbol> copy;
-  copy.QueryFrom(raw, L"ITF_Symbol");
-  raw->Release();
-  const int32_t kind = m_symbols.Take(copy);
+  const int32_t kind = m_symbols.Take(CloneSymbol(symbol.get()));
   if (kind == 0) return 0;
   if (m_drawing) m_symbols.OfKind(kind)->Prepare(m_dc, m_trans.get(), R2_COPYPEN);
   return 1;
@@ -213,12 +193,10 @@ int Gis_MiniDisplay::SetSymbol(Gis_ObjPtr<ITF_Symbol> symbol) {
 int Gis_MiniDisplay::GetSymbol(int32_t kind, Gis_ObjPtr<ITF_Symbol>* out) {
   if (!out) return 0;
   if (kind < kSymbolPoint || kind > kSymbolText) return 0;
-  ITF_Symbol* current = m_symbols.OfKind(kind);
-  ITF_Obj* raw = nullptr;
-  if (!current || !current->Clone(&raw)) return 0;  // an empty place (a load left it)
-  out->QueryFrom(raw, L"ITF_Symbol");
-  raw->Release();
-  return *out ? 1 : 0;
+  Gis_ObjPtr<ITF_Symbol> copy = CloneSymbol(m_symbols.OfKind(kind));
+  if (!copy) return 0;  // an empty place (a load left it)
+  *out = copy;
+  return 1;
 }
 
 int Gis_MiniDisplay::DrawGeometry(Gis_ObjPtr<ITF_Geometry> geometry) {

@@ -100,6 +100,7 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_PointLineSymbol",
       L"Gis_SimpleFillSymbol",
       L"Gis_SimpleTextSymbol",
+      L"Gis_ScreenDisplay",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;

@@ -13,9 +13,11 @@
 #include <string>
 
 #include <gdi/gdi.h>
+#include <gdi/select_guard.h>
 
 #include "carto_exports.h"
 #include "itf_area_text_symbols.h"
+#include "itf_display.h"
 #include "itf_displaytrans.h"
 #include "itf_line_symbols.h"
 #include "itf_point_symbols.h"
@@ -254,6 +256,30 @@ TEST_F(DisplayLibrary, SymbolEntryPointsMakeTheirClassesWithTheValuesPassed) {
     label->Release();
     EXPECT_EQ(symbol->Release(), 0u);
   }
+}
+
+// The main program's map display: made by name, attached to the program's
+// window surface, presenting its picture there.
+TEST_F(DisplayLibrary, ScreenDisplayPresentsOnTheProgramsSurface) {
+  QImage image(240, 320, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  HDC window = CreateSurfaceDC(&image, 96, 96);
+  auto* display = Make<ITF_Display>(L"Gis_ScreenDisplay", L"ITF_Display");
+  ASSERT_NE(display, nullptr);
+  void* caches = nullptr;
+  ASSERT_EQ(display->QueryInterface(L"ITF_DisplayCache", &caches), 1);
+  ASSERT_EQ(display->SetDC(window), 1);
+  RECT frame{0, 0, 240, 320};
+  ASSERT_EQ(display->SetDeviceFrame(&frame), 1);
+  ASSERT_EQ(display->Refresh(), 1);
+  {
+    SurfaceLock lock(window);
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xE6EEFCu);      // COLORREF 0xFCEEE6 as RGB
+    EXPECT_EQ(image.pixel(180, 300) & 0xFFFFFF, 0x000000u);  // the scale bar's corner
+  }
+  EXPECT_EQ(static_cast<ITF_DisplayCache*>(caches)->Release(), 1u);
+  EXPECT_EQ(display->Release(), 0u);
+  DeleteDC(window);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "itf_area_text_symbols.h"
+#include "itf_display.h"
 #include "itf_displaytrans.h"
 #include "itf_line_symbols.h"
 #include "itf_line_template.h"
@@ -152,6 +153,104 @@ TEST(LineTemplateSlots, EveryOperationSitsInItsSlot) {
       SLOT(ITF_LineSimpleTemplate::ClearDashes, 16),
       SLOT(ITF_LineSimpleTemplate::SetDashScale, 17),
       SLOT(ITF_LineSimpleTemplate::GetDashScale, 18),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(DisplaySlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_Display::SetDisplayTransPtr, 11),
+      SLOT(ITF_Display::GetDisplayTransPtr, 12),
+      SLOT(ITF_Display::SetDC, 13),
+      SLOT(ITF_Display::GetDC, 14),
+      SLOT(ITF_Display::SetDeviceFrame, 15),
+      SLOT(ITF_Display::GetDeviceFrame, 16),
+      SLOT(ITF_Display::SetBackColor, 17),
+      SLOT(ITF_Display::GetBackColor, 18),
+      SLOT(ITF_Display::StartDrawing, 19),
+      SLOT(ITF_Display::FinishDrawing, 20),
+      SLOT(ITF_Display::IsDrawing, 21),
+      SLOT(ITF_Display::SetSymbolPtr, 22),
+      SLOT(ITF_Display::GetSymbolPtr, 23),
+      SLOT(ITF_Display::DrawGeometryPtr, 24),
+      SLOT(ITF_Display::DrawGeometryStreamPtr, 25),
+      SLOT(ITF_Display::DrawGeometryBytes, 26),
+      SLOT(ITF_Display::DrawTextPtr, 27),
+      SLOT(ITF_Display::DrawTextAt, 28),
+      SLOT(ITF_Display::EraseEnvelope, 29),
+      SLOT(ITF_Display::CopyTo, 30),
+      SLOT(ITF_Display::Refresh, 31),
+      SLOT(ITF_Display::GetTopOverlayCacheId, 32),
+      SLOT(ITF_Display::SetDisplayTrans, 33),
+      SLOT(ITF_Display::GetDisplayTrans, 34),
+      SLOT(ITF_Display::SetSymbol, 35),
+      SLOT(ITF_Display::GetSymbol, 36),
+      SLOT(ITF_Display::DrawGeometry, 37),
+      SLOT(ITF_Display::DrawGeometryStream, 38),
+      SLOT(ITF_Display::DrawText, 39),
+      SLOT(ITF_Display::GetOverlayCacheId, 40),
+      SLOT(ITF_Display::GetCacheId, 41),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(DisplayCacheSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_DisplayCache::CreateCacheInFrame, 11),
+      SLOT(ITF_DisplayCache::CreateCache, 12),
+      SLOT(ITF_DisplayCache::GetCacheCount, 13),
+      SLOT(ITF_DisplayCache::GetCacheIdAt, 14),
+      SLOT(ITF_DisplayCache::RemoveCache, 15),
+      SLOT(ITF_DisplayCache::RemoveAllCaches, 16),
+      SLOT(ITF_DisplayCache::SetCacheFixedSize, 17),
+      SLOT(ITF_DisplayCache::GetCacheFixedSize, 18),
+      SLOT(ITF_DisplayCache::SetCacheSize, 19),
+      SLOT(ITF_DisplayCache::GetCacheDC, 20),
+      SLOT(ITF_DisplayCache::GetCacheOldBitmap, 21),
+      SLOT(ITF_DisplayCache::DrawCache, 22),
+      SLOT(ITF_DisplayCache::DrawCacheAt, 23),
+      SLOT(ITF_DisplayCache::DrawCacheRect, 24),
+      SLOT(ITF_DisplayCache::CommitCache, 25),
+      SLOT(ITF_DisplayCache::CommitCacheAt, 26),
+      SLOT(ITF_DisplayCache::CommitCacheRect, 27),
+      SLOT(ITF_DisplayCache::SetCacheBackColor, 28),
+      SLOT(ITF_DisplayCache::GetCacheBackColor, 29),
+      SLOT(ITF_DisplayCache::SetCacheSymbolPtr, 30),
+      SLOT(ITF_DisplayCache::GetCacheSymbolPtr, 31),
+      SLOT(ITF_DisplayCache::DrawGeometryInCachePtr, 32),
+      SLOT(ITF_DisplayCache::DrawGeometryStreamInCachePtr, 33),
+      SLOT(ITF_DisplayCache::DrawGeometryBytesInCache, 34),
+      SLOT(ITF_DisplayCache::DrawTextInCachePtr, 35),
+      SLOT(ITF_DisplayCache::DrawTextAtInCache, 36),
+      SLOT(ITF_DisplayCache::CopyBaseToCacheShifted, 37),
+      SLOT(ITF_DisplayCache::CopyBaseRectToCache, 38),
+      SLOT(ITF_DisplayCache::DrawCacheIntoCacheAt, 39),
+      SLOT(ITF_DisplayCache::DrawCacheRectIntoCache, 40),
+      SLOT(ITF_DisplayCache::EraseCacheEnvelope, 41),
+      SLOT(ITF_DisplayCache::EraseEnvelopeInAllCaches, 42),
+      SLOT(ITF_DisplayCache::DrawCacheToScreen, 43),
+      SLOT(ITF_DisplayCache::CopyScreenToCacheShifted, 44),
+      SLOT(ITF_DisplayCache::SetCacheSymbol, 45),
+      SLOT(ITF_DisplayCache::GetCacheSymbol, 46),
+      SLOT(ITF_DisplayCache::DrawGeometryInCache, 47),
+      SLOT(ITF_DisplayCache::DrawGeometryStreamInCache, 48),
+      SLOT(ITF_DisplayCache::DrawTextInCache, 49),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(ScreenBrowserSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_ScreenBrowser::BeginPan, 11),
+      SLOT(ITF_ScreenBrowser::PanTo, 12),
+      SLOT(ITF_ScreenBrowser::EndPan, 13),
+      SLOT(ITF_ScreenBrowser::SetScale, 14),
+      SLOT(ITF_ScreenBrowser::CenterAtDevicePoint, 15),
+      SLOT(ITF_ScreenBrowser::CenterAt, 16),
+      SLOT(ITF_ScreenBrowser::ZoomInRect, 17),
+      SLOT(ITF_ScreenBrowser::ZoomOutRect, 18),
+      SLOT(ITF_ScreenBrowser::ZoomInToEnvelope, 19),
+      SLOT(ITF_ScreenBrowser::ZoomOutToEnvelope, 20),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }

@@ -2,9 +2,11 @@
 // the RGB32 images, nearest-neighbour when sizes differ. Rectangles may lie
 // partly outside either image; what falls outside is skipped silently.
 // Qt has no colour-key blit, and its raster operations do not cover the
-// ternary codes, so all blits share the one loop below.
+// ternary codes, so all blits share the loops below.
 #include "gdi_object.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -28,6 +30,125 @@ struct Area {
   int x, y, w, h;
 };
 
+// A run of n pixels without scaling, combined by And, Or or Xor (copies
+// are plain memory copies): the whole frame of a display goes through here
+// several times per picture, so each operation has its own loop without a
+// branch per pixel, which the compiler vectorises. RGB32 keeps its alpha
+// byte full, whatever the operation did to it.
+template <BlitOp op>
+void RowOf(QRgb* out, const QRgb* in, int n) {
+  for (int i = 0; i < n; ++i) {
+    if constexpr (op == BlitOp::And)
+      out[i] = (out[i] & in[i]) | 0xFF000000;
+    else if constexpr (op == BlitOp::Or)
+      out[i] = (out[i] | in[i]) | 0xFF000000;
+    else
+      out[i] = (out[i] ^ in[i]) | 0xFF000000;
+  }
+}
+
+// Pixels kLanes at a time in the compiler's portable vectors, one SIMD
+// register wide: 4 pixels everywhere, 8 where the processor has AVX2.
+template <int kLanes>
+struct Vectors;
+template <>
+struct Vectors<4> {
+  using Lanes = QRgb __attribute__((vector_size(16)));
+  using Halves = uint64_t __attribute__((vector_size(16)));
+};
+template <>
+struct Vectors<8> {
+  using Lanes = QRgb __attribute__((vector_size(32)));
+  using Halves = uint64_t __attribute__((vector_size(32)));
+};
+template <int kLanes>
+using Lanes = typename Vectors<kLanes>::Lanes;
+
+// Vectors pass by reference only: a 32-byte vector passed by value would
+// take an ABI that differs with and without AVX.
+template <int kLanes>
+__attribute__((always_inline)) inline bool AnyBit(const Lanes<kLanes>& v) {
+  const auto halves = (typename Vectors<kLanes>::Halves)v;
+  uint64_t any = 0;
+  for (int i = 0; i < kLanes / 2; ++i) any |= halves[i];
+  return any != 0;
+}
+
+template <int kLanes>
+__attribute__((always_inline)) inline void Load(Lanes<kLanes>& v, const QRgb* at) {
+  std::memcpy(&v, at, sizeof v);
+}
+
+// A keyed run. The screen display composes its overlays, mostly of their
+// key colour, over every picture: a group of pixels all of the key is
+// passed over, and in the other groups only the vectors holding a pixel
+// not of the key touch the destination, merged lane by lane. Inlined into
+// each caller, so that it is compiled for the caller's instruction set.
+template <int kLanes>
+__attribute__((always_inline)) inline void KeyedRowOf(QRgb* out, const QRgb* in, int n, QRgb k) {
+  using V = Lanes<kLanes>;
+  constexpr int kGroup = 32;  // pixels tested at once
+  int i = 0;
+  for (; i + kGroup <= n; i += kGroup) {
+    V differs{}, p;
+    for (int at = i; at < i + kGroup; at += kLanes) {
+      Load<kLanes>(p, in + at);
+      differs |= p ^ k;
+    }
+    differs &= 0xFFFFFF;
+    if (!AnyBit<kLanes>(differs)) continue;
+    for (int at = i; at < i + kGroup; at += kLanes) {
+      Load<kLanes>(p, in + at);
+      const V shown = (p & 0xFFFFFF) != k;  // all ones where the key is not
+      if (!AnyBit<kLanes>(shown)) continue;
+      V under;
+      Load<kLanes>(under, out + at);
+      const V merged = (under & ~shown) | ((p | 0xFF000000) & shown);
+      std::memcpy(out + at, &merged, sizeof merged);
+    }
+  }
+  for (; i < n; ++i) {
+    const QRgb p = in[i];
+    if ((p & 0xFFFFFF) != k) out[i] = p | 0xFF000000;
+  }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void KeyedRowAvx2(QRgb* out, const QRgb* in, int n, QRgb k) {
+  KeyedRowOf<8>(out, in, n, k);
+}
+#endif
+
+void KeyedRow(QRgb* out, const QRgb* in, int n, QRgb k) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return KeyedRowAvx2(out, in, n, k);
+#endif
+  KeyedRowOf<4>(out, in, n, k);
+}
+
+void Row(QRgb* out, const QRgb* in, int n, BlitOp op, const QRgb* key) {
+  if (key) return KeyedRow(out, in, n, *key);
+  switch (op) {
+    case BlitOp::Copy:  // QImage keeps RGB32 pixels 0xffRRGGBB: the alpha is full
+      std::memcpy(out, in, size_t(n) * sizeof(QRgb));
+      return;
+    case BlitOp::And:
+      return RowOf<BlitOp::And>(out, in, n);
+    case BlitOp::Or:
+      return RowOf<BlitOp::Or>(out, in, n);
+    case BlitOp::Xor:
+      return RowOf<BlitOp::Xor>(out, in, n);
+  }
+}
+
+// One pixel of a stretched copy (scaled blits are rare: no loops of their
+// own).
+void Pixel(QRgb& q, QRgb p, BlitOp op, const QRgb* key) {
+  if (key && (p & 0xFFFFFF) == *key) return;
+  Row(&q, &p, 1, op, nullptr);
+}
+
 // Copies src area s onto dst area d. With a key, source pixels of the key
 // colour (RGB compared exactly) leave the destination as it was.
 void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, BlitOp op,
@@ -37,39 +158,34 @@ void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, BlitOp o
   QImage scratch;
   if (&srcImage == &dst) scratch = srcImage.copy();
   const QImage& src = scratch.isNull() ? srcImage : scratch;
-  const int x0 = std::max(d.x, 0), x1 = std::min<long long>(d.x + (long long)d.w, dst.width());
+  const long long srcWidth = src.width(), srcHeight = src.height();
+  long long x0 = std::max(d.x, 0), x1 = std::min<long long>(d.x + (long long)d.w, dst.width());
   const int y0 = std::max(d.y, 0), y1 = std::min<long long>(d.y + (long long)d.h, dst.height());
+  const bool scaled = d.w != s.w;
+  if (!scaled) {  // the columns that have a source column
+    x0 = std::max<long long>(x0, (long long)d.x - s.x);
+    x1 = std::min<long long>(x1, (long long)d.x - s.x + srcWidth);
+  }
   if (x0 >= x1 || y0 >= y1) return;
-  std::vector<int> column(size_t(x1 - x0));
-  for (int x = x0; x < x1; ++x)
-    column[size_t(x - x0)] = s.x + int((long long)(x - d.x) * s.w / d.w);
-  for (int y = y0; y < y1; ++y) {
-    const int sy = s.y + int((long long)(y - d.y) * s.h / d.h);
-    if (sy < 0 || sy >= src.height()) continue;
-    auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
-    auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-    for (int x = x0; x < x1; ++x) {
-      const int sx = column[size_t(x - x0)];
-      if (sx < 0 || sx >= src.width()) continue;
-      const QRgb p = in[sx] & 0xFFFFFF;
-      if (key && p == *key) continue;
-      QRgb& q = out[x];
-      switch (op) {
-        case BlitOp::Copy:
-          q = p;
-          break;
-        case BlitOp::And:
-          q &= p;
-          break;
-        case BlitOp::Or:
-          q |= p;
-          break;
-        case BlitOp::Xor:
-          q ^= p;
-          break;
-      }
-      q |= 0xFF000000;  // RGB32 keeps its alpha byte full
+  std::vector<int> column;  // source column per destination column; -1 outside the source
+  if (scaled) {
+    column.resize(size_t(x1 - x0));
+    for (long long x = x0; x < x1; ++x) {
+      const long long sx = s.x + (x - d.x) * s.w / d.w;
+      column[size_t(x - x0)] = sx < 0 || sx >= srcWidth ? -1 : int(sx);
     }
+  }
+  for (int y = y0; y < y1; ++y) {
+    const long long sy = s.y + (long long)(y - d.y) * s.h / d.h;
+    if (sy < 0 || sy >= srcHeight) continue;
+    auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
+    if (!scaled) {
+      Row(out + x0, in + (x0 - d.x + s.x), int(x1 - x0), op, key);
+      continue;
+    }
+    for (long long x = x0; x < x1; ++x)
+      if (const int sx = column[size_t(x - x0)]; sx >= 0) Pixel(out[x], in[sx], op, key);
   }
 }
 

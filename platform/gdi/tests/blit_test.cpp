@@ -127,6 +127,60 @@ TEST(TransparentImage, StretchesWithTheKey) {
   EXPECT_EQ(Painted(dst.image, 0x808080), Box(2, 2, 4, 4));
 }
 
+// Rows long enough for the vector loops (groups of 32 pixels, then a
+// tail), placed one pixel off so that no group starts aligned: every
+// pixel must come out as the one-pixel rule says. Some groups hold only
+// the key, some one pixel that is not, some a mix.
+TEST(Blits, WideRowsMatchThePixelRule) {
+  constexpr int kWidth = 101, kHeight = 3;
+  constexpr QRgb kKey = 0xFFFFFF, kUnder = 0x5A0FF0;
+  const auto source = [](int x, int y) -> QRgb {
+    if (y == 0) return x == 40 ? 0x010203 : kKey;     // one pixel in a group of the key
+    if (y == 1) return x % 3 == 0 ? kKey : 0x996633;  // mixed everywhere
+    return x < 64 ? kKey : qRgb(x, 2 * x, 255 - x);   // two groups of the key, then colours
+  };
+  struct OpCase {
+    const char* name;
+    DWORD rop;
+    bool keyed;
+  } cases[] = {{"key", 0, true},
+               {"SRCCOPY", SRCCOPY, false},
+               {"SRCAND", SRCAND, false},
+               {"SRCPAINT", SRCPAINT, false},
+               {"SRCINVERT", SRCINVERT, false}};
+  for (const OpCase& c : cases) {
+    Canvas src(kWidth, kHeight), dst(kWidth + 2, kHeight, kUnder);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) src.image.setPixel(x, y, source(x, y));
+    if (c.keyed)
+      TransparentImage(dst.dc, 1, 0, kWidth, kHeight, src.dc, 0, 0, kWidth, kHeight,
+                       RGB(255, 255, 255));
+    else
+      BitBlt(dst.dc, 1, 0, kWidth, kHeight, src.dc, 0, 0, c.rop);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth + 2; ++x) {
+        QRgb expected = kUnder;
+        if (x >= 1 && x <= kWidth) {
+          const QRgb p = source(x - 1, y) & 0xFFFFFF;
+          switch (c.rop) {
+            case SRCAND:
+              expected = kUnder & p;
+              break;
+            case SRCPAINT:
+              expected = kUnder | p;
+              break;
+            case SRCINVERT:
+              expected = kUnder ^ p;
+              break;
+            default:
+              expected = c.keyed && p == kKey ? kUnder : p;
+          }
+        }
+        EXPECT_EQ(dst.image.pixel(x, y) & 0xFFFFFF, expected) << c.name << " " << x << "," << y;
+      }
+  }
+}
+
 TEST(Blits, MemoryContextsAndBitmaps) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 5, 5);
