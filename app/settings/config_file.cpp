@@ -85,29 +85,6 @@ const wchar_t* const kDefaultRefPara =
     L"0.0000000000000,0.000,";
 const wchar_t* const kDefaultFeatureNames[] = {L"系统点", L"系统线", L"系统面"};
 
-// The VeltoGPS_Config keys in file order, each bound to its GpsConfig field.
-struct GpsKey {
-  const char* key;
-  int GpsConfig::*number;       // set for an integer key
-  Geo_string GpsConfig::*text;  // set for a text key
-};
-constexpr GpsKey kGpsKeys[] = {
-    {"HardType", &GpsConfig::HardType, nullptr},
-    {"ReciverType", &GpsConfig::ReciverType, nullptr},
-    {"Port", &GpsConfig::Port, nullptr},
-    {"Baud", &GpsConfig::Baud, nullptr},
-    {"Glonass", &GpsConfig::Glonass, nullptr},
-    {"DGPSSource", &GpsConfig::DGPSSource, nullptr},
-    {"DGPSPort", &GpsConfig::DGPSPort, nullptr},
-    {"DGPSIP", nullptr, &GpsConfig::DGPSIP},
-    {"DGPSSourceBase", &GpsConfig::DGPSSourceBase, nullptr},
-    {"DGPServerType", &GpsConfig::DGPServerType, nullptr},
-    {"DGPSNtripServerName", nullptr, &GpsConfig::DGPSNtripServerName},
-    {"DGPSUserName", nullptr, &GpsConfig::DGPSUserName},
-    {"DGPSPassWord", nullptr, &GpsConfig::DGPSPassWord},
-    {"DGPStationID", &GpsConfig::DGPStationID, nullptr},
-};
-
 // One empty element per name of a comma-separated list; empty names
 // (leading, trailing or doubled commas) are skipped.
 void BuildConfigSection(TiXmlElement* section, std::string_view keys) {
@@ -169,11 +146,19 @@ bool CConfigFile::ReadValue(const char* section, const char* key, Geo_string& te
 }
 
 bool CConfigFile::WriteValue(const char* section, const char* key, const Geo_string& text) {
+  return WriteKeys(section, {{key, text}});
+}
+
+bool CConfigFile::WriteKeys(const char* section, const std::vector<KeyText>& keys) {
   Guard guard(m_lock);
   XmlFile file;
   TiXmlElement* parent = OpenSection(file, section);
-  TiXmlElement* element = parent ? parent->FirstChildElement(key) : nullptr;
-  return element && XmlSetText(element, text) && Save(file);
+  if (!parent) return false;
+  for (const KeyText& entry : keys) {
+    TiXmlElement* element = parent->FirstChildElement(entry.key);
+    if (!element || !XmlSetText(element, entry.text)) return false;
+  }
+  return Save(file);
 }
 
 bool CConfigFile::ClearSection(const char* section) {
@@ -204,9 +189,7 @@ bool CConfigFile::ReadPathPair(const char* pathKey, const char* typeKey, Geo_str
 
 bool CConfigFile::WritePathPair(const char* pathKey, const char* typeKey, const Geo_string& path,
                                 int type) {
-  Guard guard(m_lock);
-  return WriteValue(kDataSection, pathKey, path) &&
-         WriteValue(kDataSection, typeKey, Geo_string(type));
+  return WriteKeys(kDataSection, {{pathKey, path}, {typeKey, Geo_string(type)}});
 }
 
 bool CConfigFile::ReadDataPath(Geo_string& path, int& type) {
@@ -227,6 +210,16 @@ bool CConfigFile::WriteWorkPath(const Geo_string& path, int type) {
 bool CConfigFile::WriteMapPath(const Geo_string& path, int type) {
   return WritePathPair("MapPath", "MapType", path, type);
 }
+bool CConfigFile::WriteDataPaths(const Geo_string& dataPath, const Geo_string& workPath,
+                                 const Geo_string& mapPath, int type) {
+  const Geo_string typeText(type);
+  return WriteKeys(kDataSection, {{"Path", dataPath},
+                                  {"DirType", typeText},
+                                  {"WorkPath", workPath},
+                                  {"WorkType", typeText},
+                                  {"MapPath", mapPath},
+                                  {"MapType", typeText}});
+}
 
 bool CConfigFile::ReadServer(Geo_string& address, int& port, Geo_string& userId) {
   Guard guard(m_lock);
@@ -239,10 +232,7 @@ bool CConfigFile::ReadServer(Geo_string& address, int& port, Geo_string& userId)
 }
 
 bool CConfigFile::WriteServer(const Geo_string& address, int port, const Geo_string& userId) {
-  Guard guard(m_lock);
-  return WriteValue(kCommSection, "ip", address) &&
-         WriteValue(kCommSection, "port", Geo_string(port)) &&
-         WriteValue(kCommSection, "id", userId);
+  return WriteKeys(kCommSection, {{"ip", address}, {"port", Geo_string(port)}, {"id", userId}});
 }
 
 bool CConfigFile::ReadSpatialRef(Geo_string& spatialValue, Geo_string& refPara) {
@@ -252,9 +242,7 @@ bool CConfigFile::ReadSpatialRef(Geo_string& spatialValue, Geo_string& refPara) 
 }
 
 bool CConfigFile::WriteSpatialRef(const Geo_string& spatialValue, const Geo_string& refPara) {
-  Guard guard(m_lock);
-  return WriteValue(kSpatialSection, "SpatialValue", spatialValue) &&
-         WriteValue(kSpatialSection, "RefPara", refPara);
+  return WriteKeys(kSpatialSection, {{"SpatialValue", spatialValue}, {"RefPara", refPara}});
 }
 
 bool CConfigFile::ReadLastWorkspace(Geo_string& name) {
@@ -282,17 +270,16 @@ bool CConfigFile::ReadCollectSettings(int& ptNum, int& linePtNum, int& seqLineIn
 }
 
 bool CConfigFile::WriteCollectSettings(int ptNum, int linePtNum, int seqLineIntl) {
-  Guard guard(m_lock);
-  return WriteValue(kCollectSection, "ptNum", Geo_string(ptNum)) &&
-         WriteValue(kCollectSection, "linePtNum", Geo_string(linePtNum)) &&
-         WriteValue(kCollectSection, "seqLineIntl", Geo_string(seqLineIntl));
+  return WriteKeys(kCollectSection, {{"ptNum", Geo_string(ptNum)},
+                                     {"linePtNum", Geo_string(linePtNum)},
+                                     {"seqLineIntl", Geo_string(seqLineIntl)}});
 }
 
 bool CConfigFile::ReadGpsConfig(GpsConfig& config) {
   Guard guard(m_lock);
-  for (const GpsKey& entry : kGpsKeys) {
+  for (const GpsConfigField& entry : kGpsConfigFields) {
     Geo_string text;
-    if (!ReadValue(kGpsSection, entry.key, text)) return false;
+    if (!ReadValue(kGpsSection, entry.name, text)) return false;
     if (entry.text)
       config.*entry.text = text;
     else if (!text.empty())
@@ -302,12 +289,11 @@ bool CConfigFile::ReadGpsConfig(GpsConfig& config) {
 }
 
 bool CConfigFile::WriteGpsConfig(const GpsConfig& config) {
-  Guard guard(m_lock);
-  for (const GpsKey& entry : kGpsKeys) {
-    const Geo_string text = entry.text ? config.*entry.text : Geo_string(config.*entry.number);
-    if (!WriteValue(kGpsSection, entry.key, text)) return false;
-  }
-  return true;
+  std::vector<KeyText> keys;
+  for (const GpsConfigField& entry : kGpsConfigFields)
+    keys.push_back(
+        {entry.name, entry.text ? config.*entry.text : Geo_string(config.*entry.number)});
+  return WriteKeys(kGpsSection, keys);
 }
 
 bool CConfigFile::ReadFeatureNames(std::vector<Geo_string>& names) {

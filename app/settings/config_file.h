@@ -31,7 +31,9 @@ class CConfigFile {
   // True when the key element exists (also without text); `text` is
   // emptied first.
   bool ReadValue(const char* section, const char* key, Geo_string& text);
-  // Replaces the key's text; never creates a section or key.
+  // Replaces the key's text; never creates a section or key. Every
+  // operation below that writes several keys writes them in one parse and
+  // one save, so that it changes all of them or, failing, none.
   bool WriteValue(const char* section, const char* key, const Geo_string& text);
   // Removes every child element of the section.
   bool ClearSection(const char* section);
@@ -42,6 +44,9 @@ class CConfigFile {
   bool WriteDataPath(const Geo_string& path, int type);
   bool WriteWorkPath(const Geo_string& path, int type);
   bool WriteMapPath(const Geo_string& path, int type);
+  // The three pairs at once, all with the one directory type.
+  bool WriteDataPaths(const Geo_string& dataPath, const Geo_string& workPath,
+                      const Geo_string& mapPath, int type);
 
   // The port changes only when all three keys exist.
   bool ReadServer(Geo_string& address, int& port, Geo_string& userId);
@@ -90,6 +95,13 @@ class CConfigFile {
   // loaded, does not parse or lacks the root or the section.
   TiXmlElement* OpenSection(XmlFile& file, const char* section);
   bool Save(const XmlFile& file);
+  struct KeyText {
+    const char* key;
+    Geo_string text;
+  };
+  // False, the file unchanged, when a key is missing or a text has no form
+  // in the code page.
+  bool WriteKeys(const char* section, const std::vector<KeyText>& keys);
   bool ReadKeyInt(const char* section, const char* key, int& value);
   bool ReadPathPair(const char* pathKey, const char* typeKey, Geo_string& path, int& type);
   bool WritePathPair(const char* pathKey, const char* typeKey, const Geo_string& path, int type);

@@ -15,6 +15,11 @@ struct FileCloser {
 }  // namespace
 
 bool XmlFile::Load(const Geo_string& path) {
+  // TinyXML condenses runs of blanks in texts and trims their ends unless
+  // told once, process-wide, not to; names and values must read back as
+  // they were written ("a  b", " x"). Blank-only texts between elements are
+  // still dropped.
+  [[maybe_unused]] static const bool keepBlanks = (TiXmlBase::SetCondenseWhiteSpace(false), true);
   std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rb"));
   if (!file) return false;
   // The files hold code-page bytes under the declared encoding "gb2312";

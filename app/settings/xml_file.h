@@ -1,7 +1,8 @@
 #pragma once
 // The XML layer under the configuration and project settings files: a
 // TinyXML document read from a file and saved whole, with texts and
-// attributes converted between wide text and the system code page.
+// attributes converted between wide text and the system code page. Texts
+// read back exactly as written, blanks included.
 
 #include <sys/types.h>
 

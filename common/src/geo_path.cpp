@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string_view>
 
+#include "geo_env_setting.h"
 #include "geo_path.h"
 
 namespace {
@@ -118,8 +118,8 @@ Geo_string Geo_GetModuleFileName() {
 }
 
 Geo_string Geo_GetProgramFolder() {
-  const char* configured = std::getenv("OMBRIX_PROGRAM_DIR");
-  if (configured != nullptr && *configured != '\0') {
+  const std::string configured = Geo_GetEnvSetting("OMBRIX_PROGRAM_DIR");
+  if (!configured.empty()) {
     Geo_string folder = Geo_PathFromNative(configured);
     // "/" alone stays the root folder.
     while (folder.size() > 1 && (folder.back() == L'/' || folder.back() == L'\\')) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "geo_env_setting.h"
 #include "geo_error.h"
 #include "geo_serial_port.h"
 
@@ -101,9 +102,8 @@ bool setFrame(termios& t, const Geo_SerialSettings& s) {
 }  // namespace
 
 std::string Geo_SerialDevicePath(int port) {
-  const std::string variable = "OMBRIX_COM" + std::to_string(port);
-  const char* configured = std::getenv(variable.c_str());
-  if (configured != nullptr && *configured != '\0') {
+  const std::string configured = Geo_GetEnvSetting("OMBRIX_COM" + std::to_string(port));
+  if (!configured.empty()) {
     return configured;
   }
   return "/dev/ttyS" + std::to_string(port - 1);

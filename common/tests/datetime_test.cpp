@@ -1,6 +1,7 @@
-// Dates against Python's calendar.timegm, and their text.
+// Dates against Python's calendar.timegm, their text, and the local time offset.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <sstream>
 #include <vector>
@@ -97,4 +98,70 @@ TEST(GeoDate, FormatDateTime) {
   EXPECT_EQ(Geo_FormatDateTime(0, L""), L"1970-01-01 08:00:00");
   EXPECT_EQ(Geo_FormatDateTime(951868800, L"%d/%d"), L"2000/3");
   EXPECT_EQ(Geo_FormatDateTime(static_cast<std::uint32_t>(-28801)), L"1969-12-31 23:59:59");
+}
+
+namespace {
+
+// Sets OMBRIX_UTC_OFFSET for one scope (null: unset), unset again after.
+struct UtcOffsetSetting {
+  explicit UtcOffsetSetting(const char* seconds) {
+    if (seconds)
+      setenv("OMBRIX_UTC_OFFSET", seconds, 1);
+    else
+      unsetenv("OMBRIX_UTC_OFFSET");
+  }
+  ~UtcOffsetSetting() { unsetenv("OMBRIX_UTC_OFFSET"); }
+};
+
+}  // namespace
+
+TEST(GeoDate, LocalTimeOffsetSetting) {
+  const struct {
+    const char* setting;
+    int offset;
+  } cases[] = {
+      {nullptr, 28800},   {"", 28800},
+      {"0", 0},           {"-18000", -18000},
+      {"+19800", 19800},  {"86399", 86399},
+      {"-86399", -86399}, {"86400", 28800},
+      {"-86400", 28800},  {"3600 ", 28800},
+      {" 3600", 28800},   {"1e3", 28800},
+      {"+-5", 28800},     {"99999999999999999999", 28800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "unset");
+    const UtcOffsetSetting setting(c.setting);
+    EXPECT_EQ(Geo_LocalTimeOffset(), c.offset);
+  }
+}
+
+TEST(GeoDate, SecondsToDateFollowsTheOffset) {
+  const UtcOffsetSetting setting("-18000");
+  EXPECT_EQ(Geo_FormatDateTime(0), L"1969-12-31 19:00:00");
+  EXPECT_EQ(Geo_FormatDateTime(951868800), L"2000-02-29 19:00:00");
+}
+
+// 64-bit counts: no wrap in 2038, and the offset either way.
+TEST(GeoDate, UtcToLocalDate) {
+  const struct {
+    const char* setting;
+    std::int64_t seconds;
+    Instant local;
+  } cases[] = {
+      {nullptr, 0, {1970, 1, 1, 8, 0, 0}},
+      {nullptr, 2147483647, {2038, 1, 19, 11, 14, 7}},
+      {nullptr, 2208988800LL - 28800, {2040, 1, 1, 0, 0, 0}},
+      {nullptr, 4102444800LL, {2100, 1, 1, 8, 0, 0}},
+      {"0", -1, {1969, 12, 31, 23, 59, 59}},
+      {"-19800", 1735689600, {2024, 12, 31, 18, 30, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const UtcOffsetSetting setting(c.setting);
+    Instant got{};
+    Geo_UtcToLocalDate(c.seconds, got.year, got.month, got.day, got.hour, got.minute, got.second);
+    EXPECT_EQ(std::vector<int>({got.year, got.month, got.day, got.hour, got.minute, got.second}),
+              std::vector<int>({c.local.year, c.local.month, c.local.day, c.local.hour,
+                                c.local.minute, c.local.second}));
+  }
 }

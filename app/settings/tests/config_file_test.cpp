@@ -7,21 +7,6 @@ namespace {
 
 using namespace settings_test;
 
-const std::string kDeclaration = R"(<?xml version="1.0" encoding="gb2312" standalone="yes" ?>)";
-
-std::string ConfigDocument(const std::string& sections) {
-  return kDeclaration + "\n<VeltoMap_Config>" + sections + "</VeltoMap_Config>\n";
-}
-
-// The element tree of an XML file as xml_sections.py prints it from
-// xmllint's UTF-8 form.
-std::string SectionsOf(const std::string& path) {
-  const std::string script = std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/xml_sections.py";
-  const ombrix_test::ProgramRun utf8 = RunProgram({"xmllint", "--encode", "UTF-8", path});
-  EXPECT_EQ(utf8.status, 0) << utf8.errors;
-  return RunProgram({"/usr/bin/python3", script}, utf8.output).output;
-}
-
 std::string Utf8(const Geo_string& text) { return Geo_GB2312ToUTF8(text.toMultiByte()); }
 
 class ConfigFileTest : public TempFolderTest {
@@ -84,6 +69,18 @@ TEST_F(ConfigFileTest, EdgeCases) {
          EXPECT_FALSE(config.ReadServer(address, port, user));
          EXPECT_EQ(port, 8850);
          EXPECT_FALSE(config.WriteServer(L"10.0.0.1", 1, L"u"));
+         EXPECT_EQ(ReadBytes(file), before);
+       }},
+      {"several keys, one missing: none written",
+       ConfigDocument("<VeltoData_Config><Path>p</Path><DirType>1</DirType><WorkPath/>"
+                      "<WorkType/><MapPath/></VeltoData_Config><VeltoGPS_Config><HardType/>"
+                      "</VeltoGPS_Config><VeltoGPSCollec_Config><ptNum/><linePtNum/>"
+                      "</VeltoGPSCollec_Config>"),
+       [](CConfigFile& config, const fs::path& file) {
+         const std::string before = ReadBytes(file);
+         EXPECT_FALSE(config.WriteDataPaths(L"/r", L"/r/Project", L"/r/Map", 0));
+         EXPECT_FALSE(config.WriteGpsConfig(GpsConfig()));
+         EXPECT_FALSE(config.WriteCollectSettings(1, 2, 3));
          EXPECT_EQ(ReadBytes(file), before);
        }},
       {"collection settings 7, missing, 2",
@@ -230,6 +227,28 @@ TEST_F(ConfigFileTest, ChineseTextsRoundTripAsGbkBytes) {
   EXPECT_EQ(raw.find("&#x"), std::string::npos);
   ASSERT_TRUE(config.WriteValue("VeltoData_Config", "Path", L"镕"));
   EXPECT_NE(ReadBytes(File()).find("<Path>\xE9\x46</Path>"), std::string::npos);
+}
+
+// Blanks are part of the value: a project named "a  b" must reopen by its
+// own name.
+TEST_F(ConfigFileTest, TextsKeepTheirBlanks) {
+  CConfigFile config(L"config.xml");
+  for (const Geo_string& text : {Geo_string(L"a  b"), Geo_string(L" x"), Geo_string(L"x "),
+                                 Geo_string(L"工程  一"), Geo_string(L"\t a\n")}) {
+    SCOPED_TRACE(Utf8(text));
+    ASSERT_TRUE(config.WriteLastWorkspace(text));
+    Geo_string back;
+    ASSERT_TRUE(config.ReadLastWorkspace(back));
+    EXPECT_EQ(back, text);
+    ASSERT_TRUE(config.WriteFeatureNames({text, L"b"}));
+    std::vector<Geo_string> names;
+    ASSERT_TRUE(config.ReadFeatureNames(names));
+    EXPECT_EQ(names, (std::vector<Geo_string>{text, L"b"}));
+  }
+  // Blanks alone, as between elements, are no text.
+  ASSERT_TRUE(config.WriteLastWorkspace(L"  "));
+  Geo_string name = L"x";
+  EXPECT_FALSE(config.ReadLastWorkspace(name));
 }
 
 TEST_F(ConfigFileTest, TextWithoutGbkFormFailsAndKeepsTheFile) {

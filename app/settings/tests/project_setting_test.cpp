@@ -244,6 +244,20 @@ TEST_F(ProjectSettingTest, FieldDictionariesByBareLayerName) {
   EXPECT_FALSE(CProjectSetting::ReadFieldDef(path, L"电杆", L"无此字段", field));
 }
 
+TEST_F(ProjectSettingTest, FieldValuesKeepTheirBlanks) {
+  Create();
+  const std::vector<FieldDef> fields = {{L"材质", L"字符型", L" x", L"a  b, x,c "}};
+  ASSERT_TRUE(settings.AddWorkLayer(L"/d/电杆.db", Layer(L"", fields)));
+  FieldDef field;
+  ASSERT_TRUE(CProjectSetting::ReadFieldDef(Geo_string(File().string()), L"电杆", L"材质", field));
+  EXPECT_EQ(field.defaultValue, Geo_string(L" x"));
+  EXPECT_EQ(field.domain, Geo_string(L"a  b, x,c "));
+  ASSERT_TRUE(settings.WriteValue("gps_projection", "proj_type", L"  2 "));
+  Geo_string text;
+  ASSERT_TRUE(settings.ReadValue("gps_projection", "proj_type", text));
+  EXPECT_EQ(text, Geo_string(L"  2 "));
+}
+
 TEST_F(ProjectSettingTest, WriteFieldDomain) {
   Create();
   ASSERT_TRUE(settings.AddWorkLayer(L"/d/电杆.db", Layer(L"", {{L"材质", L"字符型", L"", L"a"}})));

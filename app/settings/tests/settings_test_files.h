@@ -31,6 +31,38 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
 
 using ombrix_test::RunProgram;
 
+inline const std::string kDeclaration =
+    R"(<?xml version="1.0" encoding="gb2312" standalone="yes" ?>)";
+
+// A configuration file holding the given sections.
+inline std::string ConfigDocument(const std::string& sections) {
+  return kDeclaration + "\n<VeltoMap_Config>" + sections + "</VeltoMap_Config>\n";
+}
+
+// The element tree of an XML file as xml_sections.py prints it from
+// xmllint's UTF-8 form: the root, then each section and its keys as
+// " key=text" lines.
+inline std::string SectionsOf(const std::string& path) {
+  const std::string script = std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/xml_sections.py";
+  const ombrix_test::ProgramRun utf8 = RunProgram({"xmllint", "--encode", "UTF-8", path});
+  EXPECT_EQ(utf8.status, 0) << utf8.errors;
+  return RunProgram({"/usr/bin/python3", script}, utf8.output).output;
+}
+
+// The " key=text" lines of one section of SectionsOf.
+inline std::string SectionKeys(const std::string& path, const std::string& section) {
+  const std::string tree = SectionsOf(path);
+  const std::size_t start = tree.find("\n" + section + "\n");
+  if (start == std::string::npos) return {};
+  std::string keys;
+  for (std::size_t line = start + section.size() + 2; line < tree.size() && tree[line] == ' ';) {
+    const std::size_t end = tree.find('\n', line) + 1;
+    keys += tree.substr(line, end - line);
+    line = end;
+  }
+  return keys;
+}
+
 // A fresh folder that the settings code takes as the program folder.
 class TempFolderTest : public ::testing::Test {
  protected:

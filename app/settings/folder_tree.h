@@ -1,0 +1,27 @@
+#pragma once
+// Removing, copying and moving whole folders. A folder is listed entry by
+// entry ("." and ".." skipped). Symbolic links are never followed: a link
+// is deleted or copied as a link, so none of these reaches outside the
+// folder it was given. Paths may end in a separator.
+
+#include "geo_string.h"
+
+// Deletes the files one by one, stopping with false at the first that
+// cannot be deleted (what was deleted stays deleted); sub-folders are
+// deleted the same way, their results ignored; then removes the folder,
+// whose removal is the result, also when the folder could not be listed.
+bool DeleteFolder(const Geo_string& folder);
+
+// DeleteFolder, except that a folder that cannot be listed (a missing one)
+// gives true with nothing removed.
+bool DeleteFolderFiles(const Geo_string& folder);
+
+// Makes the target (an existing one is fine) and copies every entry into
+// it, sub-folders recursively. With failIfExists an existing target file
+// is kept, else replaced. Single copies that fail are skipped; false only
+// when the source cannot be listed.
+bool CopyFolder(const Geo_string& source, const Geo_string& target, bool failIfExists);
+
+// CopyFolder, then on success DeleteFolderFiles of the source and its
+// result; false with nothing deleted when the copy fails.
+bool MoveFolder(const Geo_string& source, const Geo_string& target, bool failIfExists);

@@ -1,0 +1,89 @@
+// The data root and the folders under it.
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "geo_path.h"
+#include "global_data.h"
+#include "storage_card.h"
+
+namespace {
+
+const wchar_t* const kProjectFolder = L"Project";
+const wchar_t* const kNetProjectFolder = L"NetProject";
+const wchar_t* const kMapFolder = L"Map";
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+bool MakeFolder(const Geo_string& path) { return mkdir(Geo_PathToNative(path).c_str(), 0777) == 0; }
+
+}  // namespace
+
+bool CGlobalData::InitDataRoot() {
+  Geo_string path;
+  int type = kDirInProgramFolder;
+  if (m_config.ReadDataPath(path, type) && FolderExists(path)) {
+    SetDataRoot(path, type);
+    return true;
+  }
+  // The configured root is gone (a storage card taken out) or was never
+  // set: the program folder's takes its place, in the file as well.
+  const Geo_string root = Geo_JoinPath(GetProgramFolder(), L"VMapData");
+  if (!CreateDataFolders(root) ||
+      !m_config.WriteDataPaths(root, Geo_JoinPath(root, kProjectFolder),
+                               Geo_JoinPath(root, kMapFolder), kDirInProgramFolder))
+    return false;
+  SetDataRoot(root, kDirInProgramFolder);
+  return true;
+}
+
+void CGlobalData::SetDataRoot(const Geo_string& path, int dirType) {
+  m_dataRoot = path;
+  m_dirType = dirType;
+}
+
+void CGlobalData::GetDataRoot(Geo_string& path, int& dirType) const {
+  path = m_dataRoot;
+  dirType = m_dirType;
+}
+
+bool CGlobalData::CreateDataFolders(const Geo_string& folder) {
+  if (folder.empty()) return false;
+  if (FolderExists(folder)) return true;
+  return MakeFolder(folder) && MakeFolder(Geo_JoinPath(folder, kProjectFolder)) &&
+         MakeFolder(Geo_JoinPath(folder, kMapFolder)) &&
+         MakeFolder(Geo_JoinPath(folder, kNetProjectFolder));
+}
+
+bool CGlobalData::FolderExists(const Geo_string& path) {
+  struct stat status;
+  return !path.empty() && stat(Geo_PathToNative(path).c_str(), &status) == 0 &&
+         S_ISDIR(status.st_mode);
+}
+
+// The folder is listed rather than the name looked up, so that a file
+// system that ignores letter case (a FAT storage card) does not match
+// another case.
+bool CGlobalData::FileNameExists(const Geo_string& path) {
+  Geo_string folder, name;
+  if (!Geo_SplitPath(path, folder, name) || name.empty()) return false;
+  const std::string wanted = Geo_PathToNative(name);
+  std::unique_ptr<DIR, DirCloser> dir(
+      opendir(Geo_PathToNative(folder.empty() ? L"/" : folder).c_str()));
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir.get()))
+    if (wanted == entry->d_name) return true;
+  return false;
+}
+
+bool CGlobalData::GetProjectFolder(Geo_string& folder) {
+  Geo_string root;
+  int type = 0;
+  if (!m_config.ReadDataPath(root, type) || root.empty()) root = GetProgramFolder();
+  folder = Geo_JoinPath(root, m_netVersion ? kNetProjectFolder : kProjectFolder);
+  return true;
+}

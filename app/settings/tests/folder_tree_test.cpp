@@ -1,0 +1,128 @@
+// Removing, copying and moving folder trees on real files, with symbolic
+// links that lead outside the tree.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "folder_tree.h"
+#include "geo_path.h"
+#include "settings_test_files.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace settings_test;
+
+Geo_string Path(const fs::path& path) { return Geo_PathFromNative(path.string()); }
+
+class FolderTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // tree/a.txt, tree/sub/b.txt, tree/sub/deeper/c.txt, and links to a
+    // file and a folder outside the tree.
+    fs::create_directories(tree / "sub" / "deeper");
+    WriteBytes(tree / "a.txt", "a");
+    WriteBytes(tree / "sub" / "b.txt", "b");
+    WriteBytes(tree / "sub" / "deeper" / "c.txt", "c");
+    fs::create_directory(outside);
+    WriteBytes(outside / "keep.txt", "keep");
+    fs::create_directory_symlink(outside, tree / "sub" / "to_outside");
+    fs::create_symlink(outside / "keep.txt", tree / "keep_link.txt");
+  }
+  void ExpectOutsideWhole() {
+    EXPECT_EQ(ReadBytes(outside / "keep.txt"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  }
+
+  const ombrix_test::TempFolder temp;
+  const fs::path base{temp.path()};
+  const fs::path tree{base / "tree"};
+  const fs::path outside{base / "outside"};
+};
+
+TEST_F(FolderTreeTest, DeleteFolderRemovesTheTreeAndNotWhatLinksLeadTo) {
+  EXPECT_TRUE(DeleteFolder(Path(tree) + L"/"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+  ExpectOutsideWhole();
+}
+
+// A link given as the folder is not a folder: nothing is removed through
+// it (and to DeleteFolderFiles it is a folder that cannot be listed).
+TEST_F(FolderTreeTest, DeleteFolderOverALinkLeavesTheLinkedFiles) {
+  const fs::path link = base / "link";
+  fs::create_directory_symlink(outside, link);
+  EXPECT_FALSE(DeleteFolder(Path(link) + L"/"));
+  EXPECT_TRUE(DeleteFolderFiles(Path(link) + L"\\"));
+  ExpectOutsideWhole();
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST_F(FolderTreeTest, MissingFolders) {
+  EXPECT_FALSE(DeleteFolder(Path(base / "missing") + L"/"));
+  EXPECT_TRUE(DeleteFolderFiles(Path(base / "missing") + L"/"));
+  EXPECT_TRUE(DeleteFolderFiles(Path(tree)));
+  EXPECT_FALSE(fs::exists(tree));
+  EXPECT_FALSE(CopyFolder(Path(base / "missing"), Path(base / "copy"), false));
+  EXPECT_FALSE(MoveFolder(Path(base / "missing"), Path(base / "copy"), false));
+}
+
+TEST_F(FolderTreeTest, DeleteFolderStopsAtAFileThatStays) {
+  if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
+  chmod((tree / "sub" / "deeper").c_str(), 0555);
+  EXPECT_FALSE(DeleteFolder(Path(tree)));
+  chmod((tree / "sub" / "deeper").c_str(), 0755);
+  EXPECT_TRUE(fs::exists(tree / "sub" / "deeper" / "c.txt"));
+}
+
+TEST_F(FolderTreeTest, CopyFolderCopiesFilesFoldersAndLinksAsLinks) {
+  chmod((tree / "a.txt").c_str(), 0640);
+  const fs::path copy = base / "copy";
+  ASSERT_TRUE(CopyFolder(Path(tree), Path(copy) + L"/", false));
+  EXPECT_EQ(ReadBytes(copy / "a.txt"), "a");
+  EXPECT_EQ(ReadBytes(copy / "sub" / "b.txt"), "b");
+  EXPECT_EQ(ReadBytes(copy / "sub" / "deeper" / "c.txt"), "c");
+  struct stat status {};
+  ASSERT_EQ(stat((copy / "a.txt").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_TRUE(fs::is_symlink(copy / "sub" / "to_outside"));
+  EXPECT_EQ(fs::read_symlink(copy / "sub" / "to_outside"), outside);
+  EXPECT_TRUE(fs::is_symlink(copy / "keep_link.txt"));
+  ExpectOutsideWhole();
+}
+
+TEST_F(FolderTreeTest, CopyFolderKeepsOrReplacesExistingTargetFiles) {
+  const fs::path copy = base / "copy";
+  fs::create_directories(copy / "sub");
+  WriteBytes(copy / "a.txt", "old a");
+  WriteBytes(copy / "sub" / "b.txt", "old b");
+  ASSERT_TRUE(CopyFolder(Path(tree), Path(copy), true));
+  EXPECT_EQ(ReadBytes(copy / "a.txt"), "old a");
+  EXPECT_EQ(ReadBytes(copy / "sub" / "b.txt"), "old b");
+  EXPECT_EQ(ReadBytes(copy / "sub" / "deeper" / "c.txt"), "c");
+  ASSERT_TRUE(CopyFolder(Path(tree), Path(copy), false));
+  EXPECT_EQ(ReadBytes(copy / "a.txt"), "a");
+  EXPECT_EQ(ReadBytes(copy / "sub" / "b.txt"), "b");
+}
+
+// A link in the target where a file is copied is not written through.
+TEST_F(FolderTreeTest, CopyFolderNeverWritesThroughATargetLink) {
+  const fs::path copy = base / "copy";
+  fs::create_directory(copy);
+  fs::create_symlink(outside / "keep.txt", copy / "a.txt");
+  for (const bool failIfExists : {true, false}) {
+    ASSERT_TRUE(CopyFolder(Path(tree), Path(copy), failIfExists));
+    ExpectOutsideWhole();
+  }
+}
+
+TEST_F(FolderTreeTest, MoveFolderWithFailIfExistsKeepsAnExistingTargetFile) {
+  const fs::path target = base / "target";
+  fs::create_directory(target);
+  WriteBytes(target / "a.txt", "existing");
+  ASSERT_TRUE(MoveFolder(Path(tree), Path(target), true));
+  EXPECT_EQ(ReadBytes(target / "a.txt"), "existing");
+  EXPECT_EQ(ReadBytes(target / "sub" / "deeper" / "c.txt"), "c");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+  ExpectOutsideWhole();
+}
+
+}  // namespace
