@@ -49,16 +49,26 @@ struct RecordDepthGuard {
   ~RecordDepthGuard() { --recordDepth; }
 };
 
-}  // namespace
+// What a record gives whose head (id, name length, name) the stream does
+// not hold whole.
+enum class CutHead {
+  kTaken,    // the bytes there were, and no object
+  kRefused,  // 0 and no object, the stream back where the record began
+};
 
-uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
-                    Gis_PersistContext* context) {
+uint32_t ReadRecord(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
+                    Gis_PersistContext* context, CutHead cut) {
   *out = nullptr;
   if (!stream || recordDepth >= kMaxRecordDepth) return 0;
   RecordDepthGuard depth;
   StreamSpan span(stream.get());
+  auto headCut = [&]() -> uint32_t {
+    if (cut == CutHead::kTaken) return span.Moved();
+    stream->Seek(span.Start(), kSeekBegin);
+    return 0;
+  };
   uint32_t id = 0;
-  if (!ReadU32(stream.get(), id)) return span.Moved();
+  if (!ReadU32(stream.get(), id)) return headCut();
   if (context && id != 0) {
     Gis_ObjPtr<ITF_Persist> seen;
     context->FindObject(id, &seen);
@@ -68,7 +78,9 @@ uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
     }
   }
   uint32_t units = 0;
-  if (!ReadU32(stream.get(), units) || units >= kMaxClassNameUnits) return span.Moved();
+  if (!ReadU32(stream.get(), units)) return headCut();
+  if (units >= kMaxClassNameUnits) return span.Moved();
+  if (cut == CutHead::kRefused && 2 * units > Remaining(stream.get())) return headCut();
   // Per call, off the stack: records nest, and so do calls of LoadObject.
   std::string name(2 * units, '\0');
   name.resize(stream->ReadRaw(name.data(), 2 * units));
@@ -88,6 +100,18 @@ uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
   }
   *out = persist.get();
   return span.Moved();
+}
+
+}  // namespace
+
+uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
+                    Gis_PersistContext* context) {
+  return ReadRecord(stream, out, context, CutHead::kTaken);
+}
+
+uint32_t LoadMemberObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
+                          Gis_PersistContext* context) {
+  return ReadRecord(stream, out, context, CutHead::kRefused);
 }
 
 uint32_t LoadObjectWithFreshContext(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out) {

@@ -42,6 +42,12 @@ uint32_t SaveObjectWithFreshContext(ITF_Persist* self, ITF_StreamX* stream);
 // gives null, 0 and the stream back where the record began.
 uint32_t LoadObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
                     Gis_PersistContext* context);
+// LoadObject for a record inside another body, which holds its members
+// whole: a record whose head (id, name length, name) is cut short is
+// refused like a cut body (0, no object, the stream back where the record
+// began), so that the enclosing body is refused as well.
+uint32_t LoadMemberObject(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
+                          Gis_PersistContext* context);
 uint32_t LoadObjectWithFreshContext(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out);
 
 }  // namespace korvath_map

@@ -166,16 +166,8 @@ class Gis_PointSymbolOf : public Gis_Symbol<Derived, Itf> {
   }
   ~Gis_PointSymbolOf() = default;
 
-  static int Store(const double* value, double& into) {
-    if (!value) return 0;
-    into = *value;
-    return 1;
-  }
-  static int Fetch(double value, double* out) {
-    if (!out) return 0;
-    *out = value;
-    return 1;
-  }
+  using Base::Fetch;
+  using Base::Store;
 
   PointStyle m_style;
   PointPlacement m_placement;

@@ -36,4 +36,13 @@ bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head) {
   return true;
 }
 
+void WriteMember(ITF_StreamX* stream, ITF_Persist* member, Gis_PersistContext* context) {
+  if (member) {
+    member->SaveObject(stream, context);
+    return;
+  }
+  WriteU32(stream, 0);
+  WriteU32(stream, 0);
+}
+
 }  // namespace korvath_map

@@ -39,6 +39,37 @@ uint32_t WriteSymbolHead(ITF_StreamX* stream, const SymbolHead& head);
 // bytes do not hold it whole.
 bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head);
 
+// A member object of a symbol record (a dash template, a point symbol) is
+// an object record written with the save's context, so that a member held
+// by several symbols of one save is written once. No member: a record
+// without class (id 0, no name), which reads back as none.
+void WriteMember(ITF_StreamX* stream, ITF_Persist* member, Gis_PersistContext* context);
+
+// Reads one member record into `out` as its interface `name`: false when
+// the record is cut short (the symbol then refuses its own record); a
+// record that gives no object, or one without that interface, leaves `out`
+// null.
+template <class Itf>
+bool ReadMember(ITF_StreamX* stream, Gis_PersistContext* context, const wchar_t* name,
+                Gis_ObjPtr<Itf>& out) {
+  Gis_ObjPtr<ITF_Obj> read;
+  if (LoadMemberObject(stream, &read, context) == 0) return false;
+  out.QueryFrom(read.get(), name);
+  return true;
+}
+
+// A copy of a member for a cloned symbol, asked for its interface `name`;
+// null when there is no member or it could not be copied.
+template <class Itf>
+Gis_ObjPtr<Itf> CloneMember(Itf* member, const wchar_t* name) {
+  Gis_ObjPtr<Itf> copy;
+  ITF_Obj* raw = nullptr;
+  if (!member || !member->Clone(&raw)) return copy;
+  copy.QueryFrom(raw, name);
+  raw->Release();
+  return copy;
+}
+
 template <class Derived, class Itf>
 class Gis_Symbol : public Gis_Persistent<Derived, Itf> {
  public:
@@ -144,6 +175,17 @@ class Gis_Symbol : public Gis_Persistent<Derived, Itf> {
     m_head.rop2 = rop2;
   }
   bool Bound() const { return static_cast<bool>(m_trans); }
+  // The setters and getters of plain values: a null argument is refused.
+  static int Store(const double* value, double& into) {
+    if (!value) return 0;
+    into = *value;
+    return 1;
+  }
+  static int Fetch(double value, double* out) {
+    if (!out) return 0;
+    *out = value;
+    return 1;
+  }
   // The factor and resolution of a draw call; only while bound.
   RenderContext ReadContext() const { return ReadRenderContext(m_trans.get()); }
 

@@ -8,6 +8,10 @@
 
 #define CARTO_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace korvath_map {
+class ITF_Symbol;
+}
+
 // Creates an object by its registered class name: 1, or 0 with *out untouched.
 CARTO_EXPORT int create_obj(const wchar_t* className, korvath_map::ITF_Obj** out);
 
@@ -41,3 +45,16 @@ CARTO_EXPORT uint32_t geometry2wkb(korvath_map::ITF_Geometry* geometry,
 // occupies. *out is written only when a geometry was read.
 CARTO_EXPORT uint32_t wkb2geometry(korvath_map::ITF_StreamX* stream,
                                    korvath_map::ITF_Geometry** out);
+
+// Symbols with their main style values set (sizes in mm, colours
+// 0x00BBGGRR) and their defaults otherwise, id -1: 1 and the symbol on
+// *out with one reference, or 0 for a null out.
+CARTO_EXPORT int create_simplePointSymbol(double size, int colour, korvath_map::ITF_Symbol** out);
+CARTO_EXPORT int create_envelopePointSymbol(double width, double height, int colour,
+                                            korvath_map::ITF_Symbol** out);
+CARTO_EXPORT int create_polyPointSymbol(int filled, double outlineWidth, int colour,
+                                        korvath_map::ITF_Symbol** out);
+// Empty composites.
+CARTO_EXPORT int create_multiPointSymbol(korvath_map::ITF_Symbol** out);
+CARTO_EXPORT int create_multiLineSymbol(korvath_map::ITF_Symbol** out);
+CARTO_EXPORT int create_multiFillSymbol(korvath_map::ITF_Symbol** out);

@@ -25,9 +25,21 @@ namespace {
 const std::string kLibrary = std::string(OMBRIX_BIN_DIR) + "/libcarto_ce.so";
 
 // The exported functions of this part of the engine.
-const char* const kExports[] = {"create_obj",      "instantiate",     "set_EngineWorkspace",
-                                "create_geometry", "geometry2stream", "stream2geometry",
-                                "geometry2wkb",    "wkb2geometry",    "create_fileMappingStream"};
+const char* const kExports[] = {"create_obj",
+                                "instantiate",
+                                "set_EngineWorkspace",
+                                "create_geometry",
+                                "geometry2stream",
+                                "stream2geometry",
+                                "geometry2wkb",
+                                "wkb2geometry",
+                                "create_fileMappingStream",
+                                "create_simplePointSymbol",
+                                "create_envelopePointSymbol",
+                                "create_polyPointSymbol",
+                                "create_multiPointSymbol",
+                                "create_multiLineSymbol",
+                                "create_multiFillSymbol"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
@@ -86,6 +98,10 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_SimplePointSymbol",
       L"Gis_EnvelopePointSymbol",
       L"Gis_PolyPointSymbol",
+      L"Gis_MultiPointSymbol",
+      L"Gis_MultiLineSymbol",
+      L"Gis_MultiFillSymbol",
+      L"Gis_SymbolLib",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;

@@ -214,6 +214,40 @@ TEST(ObjectRecord, RecordsThatYieldNoObject) {
   }
 }
 
+// A member record inside another body whose head is cut short is refused
+// as a cut body is, so that the enclosing body is refused too; a whole
+// record that gives no object is taken as LoadObject takes it.
+TEST(ObjectRecord, MemberRecordWithItsHeadCutIsRefused) {
+  struct Case {
+    const char* what;
+    std::string hex;
+    uint32_t consumed;
+  } cases[] = {
+      {"cut inside the id", "000000", 0},
+      {"cut inside the name length", "000000000c00", 0},
+      {"cut inside the name", "00000000" + kIntArrayName.substr(0, 18), 0},
+      {"unknown class", "00000000" + NameHex(L"Gis_Unknown") + "ff", 30},
+      {"no class", "0000000000000000", 8},
+      {"name of 1000 units", "00000000e8030000", 8},
+  };
+  for (const Case& c : cases) {
+    auto s = StreamOf(c.hex);
+    Gis_ObjPtr<ITF_Obj> out = Make<ITF_Obj>(L"Gis_IntArray", L"ITF_Obj");
+    Gis_PersistContext context;
+    EXPECT_EQ(LoadMemberObject(s, &out, &context), c.consumed) << c.what;
+    EXPECT_EQ(s->GetPosition(), c.consumed) << c.what;
+    EXPECT_FALSE(out) << c.what;
+  }
+
+  auto list = Make<ITF_Persist>(L"Gis_IntArray", L"ITF_Persist");
+  auto s = NewStream();
+  const uint32_t written = list->SaveObject(s.get(), nullptr);
+  s->Seek(0, kSeekBegin);
+  Gis_ObjPtr<ITF_Obj> out;
+  EXPECT_EQ(LoadMemberObject(s, &out, nullptr), written);
+  EXPECT_TRUE(out);
+}
+
 TEST(ObjectRecord, RecordWithoutIdIsNeverShared) {
   auto list = Make<ITF_IntArray>(L"Gis_IntArray", L"ITF_IntArray");
   auto s = NewStream();

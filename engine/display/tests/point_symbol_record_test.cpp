@@ -24,22 +24,10 @@ using korvath_map::test::StreamOf;
 
 namespace {
 
-// The default head and point part, as every factory-made point symbol
-// writes them (the rectangle and the polygon shape unfilled).
-const std::string kHead =
-    "ffffffff"             // id -1
-    "0d000000"             // R2_COPYPEN
-    "09000000"             // 9 name bytes
-    "756e646566696e6564";  // "undefined"
-const std::string kPointPart =
-    "0032fa00"           // colour 0xFA3200
-    "00"                 // flag
-    "000000000000f03f"   // size 1.0
-    "0000000000000000"   // angle
-    "0000000000000000"   // offset x
-    "0000000000000000"   // offset y
-    "000000000000e03f";  // outline 0.5
-const std::string kSimpleRecord = kHead + kPointPart + "01";
+// The rectangle and the polygon shape factory-made: unfilled.
+using test::kHead;
+using test::kPointPart;
+using test::kSimpleRecord;
 const std::string kEnvelopeRecord = kHead + kPointPart + "00" +
                                     "0000000000001840"   // width 6.0
                                     "0000000000001040";  // height 4.0
@@ -85,20 +73,11 @@ std::vector<Kind> Kinds() {
 }
 
 TEST(PointSymbolRecord, DefaultRecordsByteForByte) {
-  const size_t sizes[] = {67, 83, 119};
+  const uint32_t sizes[] = {67, 83, 119};
   size_t i = 0;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
-    auto symbol = kind.make();
-    auto s = NewStream();
-    EXPECT_EQ(symbol->Save(s.get(), nullptr), sizes[i++]);
-    EXPECT_EQ(Hex(s.get()), kind.record);
-
-    auto again = StreamOf(kind.record);
-    auto fresh = kind.make();
-    EXPECT_EQ(fresh->Load(again.get(), nullptr), kind.record.size() / 2);
-    EXPECT_EQ(SavedBody(fresh.get()), kind.record);
-    test::ExpectRecordRoundTrips({symbol.get()});
+    test::ExpectDefaultRecord(kind.make, kind.record, sizes[i++]);
   }
 }
 
@@ -122,15 +101,10 @@ TEST(PointSymbolRecord, AnswersExactlyItsNames) {
     EXPECT_STREQ(symbol->GetClassName(), kind.answers.back());
     std::vector<const wchar_t*> answers(std::begin(common), std::end(common));
     answers.insert(answers.end(), kind.answers.begin(), kind.answers.end());
-    for (const wchar_t* name : answers) {
-      Gis_ObjPtr<ITF_Obj> got;
-      EXPECT_TRUE(got.QueryFrom(symbol.get(), name)) << test::Narrow(name);
-    }
-    for (const wchar_t* name : others) {
-      if (std::wstring(name) == kind.answers.front()) continue;
-      Gis_ObjPtr<ITF_Obj> got;
-      EXPECT_FALSE(got.QueryFrom(symbol.get(), name)) << test::Narrow(name);
-    }
+    std::vector<const wchar_t*> unanswered;
+    for (const wchar_t* name : others)
+      if (std::wstring(name) != kind.answers.front()) unanswered.push_back(name);
+    test::ExpectAnswers(symbol.get(), answers, unanswered);
   }
 }
 
@@ -145,22 +119,14 @@ TEST(PointSymbolRecord, RefusesRecordsThatDoNotFitAndChangesNothing) {
     symbol->SetName(L"kept");
     symbol->SetColor(0x123456);
     symbol->SetAngle(&angle);
-    const std::string before = SavedBody(symbol.get());
 
-    std::vector<std::string> refused;
-    for (size_t cut = 0; cut < kind.record.size(); cut += 2)
-      refused.push_back(kind.record.substr(0, cut));
+    std::vector<std::string> refused = test::CutsOf(kind.record);
     // A name longer than what follows it.
     refused.push_back(
         "ffffffff0d000000"
         "ff000000"
         "756e646566696e6564");
-    for (const std::string& record : refused) {
-      auto s = StreamOf(record);
-      ASSERT_EQ(symbol->Load(s.get(), nullptr), 0u) << record;
-      EXPECT_EQ(s->GetPosition(), 0u);
-      EXPECT_EQ(SavedBody(symbol.get()), before);
-    }
+    test::ExpectRefused(symbol.get(), refused);
   }
 }
 

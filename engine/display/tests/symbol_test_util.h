@@ -5,10 +5,30 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "gis_simple_point_symbol.h"
 #include "itf_point_symbols.h"
 #include "plane_geometry.h"
 
 namespace korvath_map::test {
+
+// The head of a symbol made with id -1 and the name "undefined", not
+// prepared: the common start of the symbol records.
+inline const std::string kHead =
+    "ffffffff"             // id -1
+    "0d000000"             // R2_COPYPEN
+    "09000000"             // 9 name bytes
+    "756e646566696e6564";  // "undefined"
+// The point part of the point symbols' default records.
+inline const std::string kPointPart =
+    "0032fa00"           // colour 0xFA3200
+    "00"                 // flag
+    "000000000000f03f"   // size 1.0
+    "0000000000000000"   // angle
+    "0000000000000000"   // offset x
+    "0000000000000000"   // offset y
+    "000000000000e03f";  // outline 0.5
+// The circle point symbol's default record (filled).
+inline const std::string kSimpleRecord = kHead + kPointPart + "01";
 
 // The body that `object` saves, as hex.
 inline std::string SavedBody(ITF_Persist* object) {
@@ -17,11 +37,89 @@ inline std::string SavedBody(ITF_Persist* object) {
   return Hex(s.get());
 }
 
+// A symbol's default record: what `make` gives saves `record` (hex) of
+// `size` bytes, another one loads it whole and saves it again, and its
+// object record comes back the same.
+template <class Make>
+void ExpectDefaultRecord(Make make, const std::string& record, uint32_t size) {
+  auto symbol = make();
+  auto s = NewStream();
+  EXPECT_EQ(symbol->Save(s.get(), nullptr), size);
+  EXPECT_EQ(Hex(s.get()), record);
+  auto again = StreamOf(record);
+  auto fresh = make();
+  EXPECT_EQ(fresh->Load(again.get(), nullptr), record.size() / 2);
+  EXPECT_EQ(SavedBody(fresh.get()), record);
+  ExpectRecordRoundTrips({symbol.get()});
+}
+
+// Every cut of `record` (hex) short of its whole.
+inline std::vector<std::string> CutsOf(const std::string& record) {
+  std::vector<std::string> cuts;
+  for (size_t cut = 0; cut < record.size(); cut += 2) cuts.push_back(record.substr(0, cut));
+  return cuts;
+}
+
+// Load refuses each of `records` (hex) whole: 0, the stream where it was
+// and `object` unchanged.
+inline void ExpectRefused(ITF_Persist* object, const std::vector<std::string>& records) {
+  const std::string before = SavedBody(object);
+  for (const std::string& record : records) {
+    auto s = StreamOf(record);
+    ASSERT_EQ(object->Load(s.get(), nullptr), 0u) << record;
+    EXPECT_EQ(s->GetPosition(), 0u);
+    EXPECT_EQ(SavedBody(object), before);
+  }
+}
+
+// `object` answers each of `names` and none of `others`.
+inline void ExpectAnswers(ITF_Obj* object, const std::vector<const wchar_t*>& names,
+                          const std::vector<const wchar_t*>& others) {
+  for (const wchar_t* name : names) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_TRUE(got.QueryFrom(object, name)) << Narrow(name);
+  }
+  for (const wchar_t* name : others) {
+    Gis_ObjPtr<ITF_Obj> got;
+    EXPECT_FALSE(got.QueryFrom(object, name)) << Narrow(name);
+  }
+}
+
 inline void AddVertices(ITF_PolyPointSymbol* poly, const std::vector<PlanePoint>& vertices) {
   for (const PlanePoint& v : vertices) {
     const double xy[2] = {v.x, v.y};
     poly->AddVertex(xy);
   }
+}
+
+// An object record of a class, written as a first appearance under `id`
+// (below 256), as hex.
+inline std::string Record(uint32_t id, const wchar_t* className, const std::string& body) {
+  const unsigned char bytes[4] = {static_cast<unsigned char>(id), 0, 0, 0};
+  return ombrix_test::HexOf(bytes, 4) + NameHex(className) + body;
+}
+
+// A circle of `size` mm in `colour`, its other values the defaults.
+inline Gis_ObjPtr<ITF_PointSymbol> Circle(double size = 1, COLORREF colour = 0xFA3200) {
+  Gis_ObjPtr<Gis_SimplePointSymbol> circle(new Gis_SimplePointSymbol());
+  circle->SetSize(&size);
+  circle->SetColor(colour);
+  return circle.get();
+}
+
+inline COLORREF ColourOf(ITF_Symbol* symbol) {
+  COLORREF colour = 0;
+  symbol->GetColor(&colour);
+  return colour;
+}
+
+// The entry at `index` of a composite or a library, or null.
+template <class Member, class List>
+Gis_ObjPtr<Member> MemberAt(List* list, uint32_t index) {
+  Member* raw = nullptr;
+  Gis_ObjPtr<Member> member;
+  if (list->GetSymbolAt(&raw, index)) member.Adopt(raw);
+  return member;
 }
 
 }  // namespace korvath_map::test
