@@ -63,3 +63,19 @@ CARTO_EXPORT int create_simpleFillSymbol(int fillColour, double outlineWidth, in
 // A Gis_SimpleTextSymbol writing `text` (null: no text).
 CARTO_EXPORT int create_simpleTextSymbol(double charWidth, double charHeight, const wchar_t* text,
                                          int colour, korvath_map::ITF_Symbol** out);
+
+// A Gis_SimplePointSymbol (a circle) `size` mm across in `colour`.
+CARTO_EXPORT int create_simplePointSymbol(double size, int colour, korvath_map::ITF_Symbol** out);
+
+// A Gis_EnvelopePointSymbol (a rectangle), unfilled.
+CARTO_EXPORT int create_envelopePointSymbol(double width, double height, int colour,
+                                            korvath_map::ITF_Symbol** out);
+
+// A Gis_PolyPointSymbol without vertices.
+CARTO_EXPORT int create_polyPointSymbol(int filled, double outlineWidth, int colour,
+                                        korvath_map::ITF_Symbol** out);
+
+// Empty composites.
+CARTO_EXPORT int create_multiPointSymbol(korvath_map::ITF_Symbol** out);
+CARTO_EXPORT int create_multiLineSymbol(korvath_map::ITF_Symbol** out);
+CARTO_EXPORT int create_multiFillSymbol(korvath_map::ITF_Symbol** out);

@@ -1,9 +1,16 @@
 #pragma once
 // Small helpers of the engine core tests: objects made by class name,
-// streams from and to hex text, object records saved and loaded again.
+// streams from and to hex text, object records saved and loaded again, a
+// save run where files cannot grow.
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -86,6 +93,23 @@ inline void ExpectRecordRoundTrips(std::initializer_list<ITF_Persist*> objects) 
     back->SaveObject(again.get());
     EXPECT_EQ(Hex(again.get()), Hex(saved.get()));
   }
+}
+
+// What `save` answers in a child process whose files cannot grow beyond
+// 4096 bytes (a write past that fails with EFBIG, not a signal); -1 when
+// the child did not finish.
+inline int AnswerWithFilesLimited(const std::function<int()>& save) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(save() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace korvath_map::test

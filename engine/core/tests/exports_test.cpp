@@ -37,7 +37,13 @@ const char* const kExports[] = {"create_obj",
                                 "create_simpleLineSymbol",
                                 "create_pointLineSymbol",
                                 "create_simpleFillSymbol",
-                                "create_simpleTextSymbol"};
+                                "create_simpleTextSymbol",
+                                "create_simplePointSymbol",
+                                "create_envelopePointSymbol",
+                                "create_polyPointSymbol",
+                                "create_multiPointSymbol",
+                                "create_multiLineSymbol",
+                                "create_multiFillSymbol"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
@@ -101,6 +107,10 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_SimpleFillSymbol",
       L"Gis_SimpleTextSymbol",
       L"Gis_ScreenDisplay",
+      L"Gis_MultiPointSymbol",
+      L"Gis_MultiLineSymbol",
+      L"Gis_MultiFillSymbol",
+      L"Gis_SymbolLib",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;

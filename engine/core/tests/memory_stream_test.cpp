@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -187,18 +182,9 @@ TEST_F(TempDir, SaveCutShortKeepsTheOldFile) {
   ASSERT_EQ(old->SaveToFile(Path("keep.bin").c_str()), 1);
   auto big = NewStream();
   big->SetSize(64 * 1024);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(big->SaveToFile(Path("keep.bin").c_str()) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut save answered 1";
+  EXPECT_EQ(test::AnswerWithFilesLimited([&] { return big->SaveToFile(Path("keep.bin").c_str()); }),
+            0)
+      << "the cut save answered 1";
   auto back = NewStream();
   ASSERT_EQ(back->LoadFromFile(Path("keep.bin").c_str()), 1);
   EXPECT_EQ(Hex(back.get()), "616263");

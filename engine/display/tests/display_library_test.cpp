@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -16,10 +17,12 @@
 #include <gdi/select_guard.h>
 
 #include "carto_exports.h"
+#include "hex_text.h"
 #include "itf_area_text_symbols.h"
 #include "itf_display.h"
 #include "itf_displaytrans.h"
 #include "itf_line_symbols.h"
+#include "itf_multi_symbols.h"
 #include "itf_point_symbols.h"
 #include "peer_program.h"
 
@@ -54,6 +57,20 @@ class DisplayLibrary : public ::testing::Test {
     obj->QueryInterface(name, &raw);
     obj->Release();
     return static_cast<T*>(raw);
+  }
+
+  template <class F>
+  F* Resolve(const char* name) {
+    return reinterpret_cast<F*>(dlsym(m_library, name));
+  }
+
+  // The body `object` saves, as hex.
+  std::string Body(ITF_Persist* object) {
+    auto* stream = Make<ITF_StreamX>(L"Gis_MemoryStream", L"ITF_StreamX");
+    object->Save(stream, nullptr);
+    const std::string hex = ombrix_test::HexOf(stream->GetBuffer(), stream->GetSize());
+    stream->Release();
+    return hex;
   }
 
   void* m_library = nullptr;
@@ -280,6 +297,88 @@ TEST_F(DisplayLibrary, ScreenDisplayPresentsOnTheProgramsSurface) {
   EXPECT_EQ(static_cast<ITF_DisplayCache*>(caches)->Release(), 1u);
   EXPECT_EQ(display->Release(), 0u);
   DeleteDC(window);
+}
+
+// What a symbol entry point made: the class, id -1, one reference, and
+// the same body as a symbol of the class made by name and given the same
+// values (so the defaults otherwise).
+struct MadeSymbol {
+  const char* what;
+  int result;
+  ITF_Symbol* symbol;
+  const wchar_t* className;
+  std::function<void(ITF_Symbol*)> sameValues;
+};
+
+TEST_F(DisplayLibrary, SymbolEntryPointsSetThePassedValues) {
+  auto simple = Resolve<decltype(create_simplePointSymbol)>("create_simplePointSymbol");
+  auto envelope = Resolve<decltype(create_envelopePointSymbol)>("create_envelopePointSymbol");
+  auto poly = Resolve<decltype(create_polyPointSymbol)>("create_polyPointSymbol");
+  auto point = Resolve<decltype(create_multiPointSymbol)>("create_multiPointSymbol");
+  auto line = Resolve<decltype(create_multiLineSymbol)>("create_multiLineSymbol");
+  auto fill = Resolve<decltype(create_multiFillSymbol)>("create_multiFillSymbol");
+  ASSERT_TRUE(simple && envelope && poly && point && line && fill);
+
+  ITF_Symbol* made[6] = {};
+  const MadeSymbol cases[] = {
+      {"circle", simple(2.5, 0x0000FF, &made[0]), made[0], L"Gis_SimplePointSymbol",
+       [](ITF_Symbol* s) {
+         const double size = 2.5;
+         static_cast<ITF_SimplePointSymbol*>(s)->SetSize(&size);
+         s->SetColor(0x0000FF);
+       }},
+      {"rectangle", envelope(3, 5, 0x00FF00, &made[1]), made[1], L"Gis_EnvelopePointSymbol",
+       [](ITF_Symbol* s) {
+         const double width = 3, height = 5;
+         static_cast<ITF_EnvelopePointSymbol*>(s)->SetWidth(&width);
+         static_cast<ITF_EnvelopePointSymbol*>(s)->SetHeight(&height);
+         s->SetColor(0x00FF00);
+       }},
+      {"polygon shape", poly(1, 0.8, 0xFF0000, &made[2]), made[2], L"Gis_PolyPointSymbol",
+       [](ITF_Symbol* s) {
+         const double outline = 0.8;
+         static_cast<ITF_PolyPointSymbol*>(s)->SetFilled(1);
+         static_cast<ITF_PolyPointSymbol*>(s)->SetOutlineWidth(&outline);
+         s->SetColor(0xFF0000);
+       }},
+      {"point composite", point(&made[3]), made[3], L"Gis_MultiPointSymbol", [](ITF_Symbol*) {}},
+      {"line composite", line(&made[4]), made[4], L"Gis_MultiLineSymbol", [](ITF_Symbol*) {}},
+      {"fill composite", fill(&made[5]), made[5], L"Gis_MultiFillSymbol", [](ITF_Symbol*) {}},
+  };
+  for (const MadeSymbol& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.result, 1);
+    ASSERT_NE(c.symbol, nullptr);
+    EXPECT_STREQ(c.symbol->GetClassName(), c.className);
+    EXPECT_EQ(c.symbol->GetId(), -1);
+    EXPECT_EQ(c.symbol->GetRefCount(), 1u);
+    auto* byName = Make<ITF_Symbol>(c.className, L"ITF_Symbol");
+    ASSERT_NE(byName, nullptr);
+    c.sameValues(byName);
+    EXPECT_EQ(Body(c.symbol), Body(byName));
+    byName->Release();
+    EXPECT_EQ(c.symbol->Release(), 0u);
+  }
+  // The passed values, read back.
+  ITF_Symbol* symbol = nullptr;
+  ASSERT_EQ(simple(0.5, 0x0000FF, &symbol), 1);
+  double size = 0;
+  static_cast<ITF_SimplePointSymbol*>(symbol)->GetSize(&size);
+  COLORREF colour = 0;
+  symbol->GetColor(&colour);
+  EXPECT_EQ(size, 0.5);
+  EXPECT_EQ(colour, 0x0000FFu);
+  symbol->Release();
+  ASSERT_EQ(point(&symbol), 1);
+  EXPECT_EQ(static_cast<ITF_MultiPointSymbol*>(symbol)->GetSymbolCount(), 0u);
+  symbol->Release();
+
+  EXPECT_EQ(simple(1, 0, nullptr), 0);
+  EXPECT_EQ(envelope(1, 1, 0, nullptr), 0);
+  EXPECT_EQ(poly(1, 1, 0, nullptr), 0);
+  EXPECT_EQ(point(nullptr), 0);
+  EXPECT_EQ(line(nullptr), 0);
+  EXPECT_EQ(fill(nullptr), 0);
 }
 
 }  // namespace

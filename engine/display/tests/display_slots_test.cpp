@@ -10,7 +10,9 @@
 #include "itf_displaytrans.h"
 #include "itf_line_symbols.h"
 #include "itf_line_template.h"
+#include "itf_multi_symbols.h"
 #include "itf_point_symbols.h"
+#include "itf_symbol_lib.h"
 #include "slot_test_util.h"
 
 using namespace korvath_map;
@@ -194,6 +196,43 @@ TEST(DisplaySlots, EveryOperationSitsInItsSlot) {
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }
 
+TEST(MultiSymbolSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_MultiPointSymbol::AddSymbol, 32),
+      SLOT(ITF_MultiPointSymbol::AddSimpleSymbol, 33),
+      SLOT(ITF_MultiPointSymbol::SetSymbolAt, 34),
+      SLOT(ITF_MultiPointSymbol::RemoveSymbolAt, 35),
+      SLOT(ITF_MultiPointSymbol::GetSymbolAt, 36),
+      SLOT(ITF_MultiPointSymbol::MoveSymbol, 37),
+      SLOT(ITF_MultiPointSymbol::GetSymbolCount, 38),
+      SLOT(ITF_MultiPointSymbol::RemoveAllSymbols, 39),
+      SLOT(ITF_MultiPointSymbol::SetScale, 40),
+      SLOT(ITF_MultiPointSymbol::GetScale, 41),
+      SLOT(ITF_LineSymbol::SetOffset, 27),
+      SLOT(ITF_LineSymbol::GetOffset, 28),
+      SLOT(ITF_LineSymbol::SetPlacement, 29),
+      SLOT(ITF_MultiLineSymbol::AddSymbol, 30),
+      SLOT(ITF_MultiLineSymbol::AddSimpleSymbol, 31),
+      SLOT(ITF_MultiLineSymbol::SetSymbolAt, 32),
+      SLOT(ITF_MultiLineSymbol::RemoveSymbolAt, 33),
+      SLOT(ITF_MultiLineSymbol::GetSymbolAt, 34),
+      SLOT(ITF_MultiLineSymbol::MoveSymbol, 35),
+      SLOT(ITF_MultiLineSymbol::GetSymbolCount, 36),
+      SLOT(ITF_MultiLineSymbol::RemoveAllSymbols, 37),
+      SLOT(ITF_MultiLineSymbol::SetScale, 38),
+      SLOT(ITF_MultiLineSymbol::GetScale, 39),
+      SLOT(ITF_MultiFillSymbol::AddSymbol, 27),
+      SLOT(ITF_MultiFillSymbol::AddSimpleSymbol, 28),
+      SLOT(ITF_MultiFillSymbol::SetSymbolAt, 29),
+      SLOT(ITF_MultiFillSymbol::RemoveSymbolAt, 30),
+      SLOT(ITF_MultiFillSymbol::GetSymbolAt, 31),
+      SLOT(ITF_MultiFillSymbol::MoveSymbol, 32),
+      SLOT(ITF_MultiFillSymbol::GetSymbolCount, 33),
+      SLOT(ITF_MultiFillSymbol::RemoveAllSymbols, 34),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
 TEST(DisplayCacheSlots, EveryOperationSitsInItsSlot) {
   const test::SlotCase rows[] = {
       SLOT(ITF_DisplayCache::CreateCacheInFrame, 11),
@@ -251,6 +290,18 @@ TEST(ScreenBrowserSlots, EveryOperationSitsInItsSlot) {
       SLOT(ITF_ScreenBrowser::ZoomOutRect, 18),
       SLOT(ITF_ScreenBrowser::ZoomInToEnvelope, 19),
       SLOT(ITF_ScreenBrowser::ZoomOutToEnvelope, 20),
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
+}
+
+TEST(SymbolLibSlots, EveryOperationSitsInItsSlot) {
+  const test::SlotCase rows[] = {
+      SLOT(ITF_SymbolLib::AddSymbol, 11),         SLOT(ITF_SymbolLib::SetSymbolAt, 12),
+      SLOT(ITF_SymbolLib::GetSymbolAt, 13),       SLOT(ITF_SymbolLib::MoveSymbol, 14),
+      SLOT(ITF_SymbolLib::RemoveSymbolAt, 15),    SLOT(ITF_SymbolLib::RemoveAllSymbols, 16),
+      SLOT(ITF_SymbolLib::GetSymbolCount, 17),    SLOT(ITF_SymbolLib::ReservedLibQuery, 18),
+      SLOT(ITF_SymbolLib::ReservedLibQuery2, 19), SLOT(ITF_SymbolLib::SaveToFile, 20),
+      SLOT(ITF_SymbolLib::LoadFromFile, 21),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }

@@ -1,17 +1,10 @@
 // The point symbols' pixels on RGB32 surfaces. Each case is compared with
 // the same shape drawn straight through the drawing layer at hand-computed
-// device coordinates; every draw must leave the context's pen, brush and
-// mode as it found them and no drawing object behind.
-//
-// The view is in metres, one pixel per metre, at 96 dpi, with map (0, 0)
-// on device pixel (32, 32). A millimetre is 96 / 25.4 = 3.7795 pixels, so
-// 0.5 mm is 1 pixel, 1 mm 3, 2 mm 7, 3 mm 11 and 4 mm 15 (truncated).
+// device coordinates (symbol_scene.h); every draw must leave the context
+// as it found it and no drawing object behind.
 
 #include <gtest/gtest.h>
 
-#include <gdi/select_guard.h>
-
-#include <functional>
 #include <vector>
 
 #include "core_test_util.h"
@@ -23,58 +16,20 @@
 #include "gis_poly_point_symbol.h"
 #include "gis_simple_point_symbol.h"
 #include "pixels.h"
+#include "symbol_scene.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;
+using korvath_map::test::DrawPointAt;
+using korvath_map::test::Expected;
+using korvath_map::test::ExpectedCircle;
+using korvath_map::test::kMid;
 using korvath_map::test::NewStream;
 using korvath_map::test::Restoring;
+using korvath_map::test::Scene;
 using korvath_map::test::StreamOf;
 
 namespace {
-
-constexpr int kSide = 64, kMid = 32;
-constexpr COLORREF kColour = 0xFA3200;
-
-// A white surface and the view onto it.
-struct Scene {
-  Canvas canvas{kSide, kSide};
-  Gis_ObjPtr<Gis_DisplayTrans> trans{new Gis_DisplayTrans()};
-
-  explicit Scene(double referenceScale = 0, double scale = 0) {
-    RECT frame{0, 0, kSide, kSide};
-    trans->SetMapUnits(kUnitsMetre);
-    trans->SetDeviceFrame(&frame);
-    if (scale > 0) trans->SetScale(&scale);
-    trans->SetReferenceScale(&referenceScale);
-  }
-  void Prepare(ITF_Symbol* symbol, int32_t rop2 = R2_COPYPEN) {
-    ASSERT_EQ(symbol->Prepare(canvas.dc, trans.get(), rop2), 1);
-  }
-};
-
-int DrawPointAt(Scene& scene, ITF_Symbol* symbol, double x = 0, double y = 0) {
-  Gis_ObjPtr<ITF_Geometry> point(new Gis_Point(Gis_PointXYZ{x, y, 0}));
-  return Restoring(scene.canvas.dc, [&] { return symbol->Draw(point); });
-}
-
-// `shape` drawn on a fresh surface with a solid pen of `pen` pixels and a
-// solid or hollow brush in the symbols' colour.
-QImage Expected(int pen, bool filled, const std::function<void(HDC)>& shape) {
-  Canvas c(kSide, kSide);
-  HGDIOBJ p = CreatePen(PS_SOLID, pen, kColour);
-  HGDIOBJ b = filled ? CreateSolidBrush(kColour) : GetStockObject(NULL_BRUSH);
-  {
-    SelectGuard usePen(c.dc, p), useBrush(c.dc, b);
-    shape(c.dc);
-  }
-  DeleteObject(p);
-  DeleteObject(b);
-  return c.image.copy();
-}
-
-QImage ExpectedCircle(int pen, bool filled, int x, int y, int r) {
-  return Expected(pen, filled, [=](HDC dc) { Ellipse(dc, x - r, y - r, x + r, y + r); });
-}
 
 // Device points as the shapes hand them over.
 QImage ExpectedOutline(int pen, bool filled, std::vector<POINT> points) {

@@ -68,7 +68,7 @@ std::vector<Kind> Kinds() {
 }
 
 TEST(PointSymbolRecord, DefaultRecordsByteForByte) {
-  const size_t sizes[] = {67, 83, 119};
+  const uint32_t sizes[] = {67, 83, 119};
   size_t i = 0;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "gis_simple_point_symbol.h"
 #include "itf_point_symbols.h"
 #include "plane_geometry.h"
 
@@ -85,13 +86,19 @@ inline void ExpectRefused(ITF_Persist* object, const std::vector<std::string>& r
   }
 }
 
+// Every cut of `record` (hex) short of its whole.
+inline std::vector<std::string> CutsOf(const std::string& record) {
+  std::vector<std::string> cuts;
+  for (size_t end = 0; end < record.size(); end += 2) cuts.push_back(record.substr(0, end));
+  return cuts;
+}
+
 // What no symbol takes: its record (hex) cut after every byte short of the
 // end, and a head whose name is longer than what follows it.
 inline std::vector<std::string> CutSymbolRecords(const std::string& record) {
-  std::vector<std::string> cut;
-  for (size_t end = 0; end < record.size(); end += 2) cut.push_back(record.substr(0, end));
-  cut.push_back("ffffffff0d000000ff000000756e646566696e6564");
-  return cut;
+  std::vector<std::string> cuts = CutsOf(record);
+  cuts.push_back("ffffffff0d000000ff000000756e646566696e6564");
+  return cuts;
 }
 
 inline void AddVertices(ITF_PolyPointSymbol* poly, const std::vector<PlanePoint>& vertices) {
@@ -119,6 +126,36 @@ auto Restoring(HDC dc, Draw draw) {
   EXPECT_EQ(GetROP2(dc), rop);
   EXPECT_EQ(GdiLiveObjectCount(), live);
   return result;
+}
+
+// An object record of a class, written as a first appearance under `id`
+// (below 256), as hex.
+inline std::string Record(uint32_t id, const wchar_t* className, const std::string& body) {
+  const unsigned char bytes[4] = {static_cast<unsigned char>(id), 0, 0, 0};
+  return ombrix_test::HexOf(bytes, 4) + NameHex(className) + body;
+}
+
+// A circle of `size` mm in `colour`, its other values the defaults.
+inline Gis_ObjPtr<ITF_PointSymbol> Circle(double size = 1, COLORREF colour = 0xFA3200) {
+  Gis_ObjPtr<Gis_SimplePointSymbol> circle(new Gis_SimplePointSymbol());
+  circle->SetSize(&size);
+  circle->SetColor(colour);
+  return circle.get();
+}
+
+inline COLORREF ColourOf(ITF_Symbol* symbol) {
+  COLORREF colour = 0;
+  symbol->GetColor(&colour);
+  return colour;
+}
+
+// The entry at `index` of a composite or a library, or null.
+template <class Member, class List>
+Gis_ObjPtr<Member> MemberAt(List* list, uint32_t index) {
+  Member* raw = nullptr;
+  Gis_ObjPtr<Member> member;
+  if (list->GetSymbolAt(&raw, index)) member.Adopt(raw);
+  return member;
 }
 
 }  // namespace korvath_map::test
