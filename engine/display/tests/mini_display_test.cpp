@@ -102,7 +102,7 @@ TEST_F(MiniDisplayTest, TheGeometrysKindPicksTheSymbol) {
   UsePlainSymbols();
   ASSERT_EQ(m_display->StartDrawing(), 1);
   Gis_ObjPtr<ITF_Geometry> point(new Gis_Point(Gis_PointXYZ{10, 90, 0}));
-  Gis_ObjPtr<ITF_Geometry> line = PathOf({{30, 90}, {60, 90}});
+  Gis_ObjPtr<ITF_Geometry> line(PathOf({{30, 90}, {60, 90}}).get());
   Gis_ObjPtr<ITF_Envelope> area(new Gis_Envelope);
   const double left = 20, bottom = 20, right = 40, top = 40;
   area->SetMinX(&left);
