@@ -58,8 +58,8 @@ HatchImage MakeHatchImage(int32_t hatch, COLORREF colour) {
 
 Gis_SimpleFillSymbol::Gis_SimpleFillSymbol(int32_t id) : Gis_Symbol(id, L"undefined", 0xEBCE87) {}
 
-template <class Draw>
-auto Gis_SimpleFillSymbol::Paint(Draw draw) {
+template <class Drawing>
+auto Gis_SimpleFillSymbol::Paint(Drawing draw) {
   DrawTools tools(m_dc);
   tools.SolidPen(ReadContext().Pixels(m_outlineWidth), m_outlineColour);
   switch (m_fillStyle) {

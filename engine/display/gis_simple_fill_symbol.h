@@ -48,8 +48,8 @@ class Gis_SimpleFillSymbol final : public Gis_Symbol<Gis_SimpleFillSymbol, ITF_S
 
  private:
   // Makes the tools, runs `draw` and gives the context back.
-  template <class Draw>
-  auto Paint(Draw draw);
+  template <class Drawing>
+  auto Paint(Drawing draw);
 
   int32_t m_fillStyle = kFillSolid;    // a FillStyle; any other value is kept
   int32_t m_hatch = kHatchHorizontal;  // a HatchStyle, used with kFillHatched
