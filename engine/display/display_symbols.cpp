@@ -1,5 +1,6 @@
 #include "display_symbols.h"
 
+#include "gis_symbol.h"
 #include "itf_area_text_symbols.h"
 #include "object_record.h"
 #include "stream_io.h"
@@ -31,23 +32,6 @@ int32_t SymbolKindOfGeometryType(uint32_t type) {
     default:
       return 0;
   }
-}
-
-uint32_t SaveMemberRecord(ITF_Persist* member, ITF_StreamX* stream, Gis_PersistContext* context) {
-  if (member) return member->SaveObject(stream, context);
-  StreamSpan span(stream);
-  WriteU32(stream, 0);  // no id, no class
-  WriteU32(stream, 0);
-  return span.Moved();
-}
-
-Gis_ObjPtr<ITF_Symbol> CloneSymbol(ITF_Symbol* symbol) {
-  Gis_ObjPtr<ITF_Symbol> copy;
-  ITF_Obj* raw = nullptr;
-  if (!symbol || !symbol->Clone(&raw)) return copy;
-  copy.QueryFrom(raw, L"ITF_Symbol");
-  raw->Release();
-  return copy;
 }
 
 ITF_Symbol* Gis_DisplaySymbols::OfKind(int32_t kind) const {
@@ -115,7 +99,7 @@ int Gis_DisplaySymbols::DrawText(Gis_ObjPtr<ITF_Geometry> geometry, const wchar_
 
 uint32_t Gis_DisplaySymbols::Save(ITF_StreamX* stream, Gis_PersistContext* context) const {
   StreamSpan span(stream);
-  for (const auto& symbol : m_symbols) SaveMemberRecord(symbol.get(), stream, context);
+  for (const auto& symbol : m_symbols) WriteMember(stream, symbol.get(), context);
   return span.Moved();
 }
 
@@ -123,7 +107,7 @@ bool Gis_DisplaySymbols::Read(ITF_StreamX* stream, Gis_PersistContext* context,
                               Gis_DisplaySymbols& into) {
   for (int32_t kind = kSymbolPoint; kind <= kSymbolText; ++kind) {
     Gis_ObjPtr<ITF_Obj> read;
-    if (LoadObject(stream, &read, context) == 0) return false;
+    if (LoadMemberObject(stream, &read, context) == 0) return false;
     into.m_symbols[kind - 1] = nullptr;
     Gis_ObjPtr<ITF_Symbol> symbol;
     symbol.QueryFrom(read.get(), L"ITF_Symbol");

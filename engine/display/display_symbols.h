@@ -31,13 +31,6 @@ Gis_ObjPtr<T> NewDisplaySymbol(const wchar_t* className, const wchar_t* itf) {
   return made;
 }
 
-// The object record of a display's member, or for an empty place a record
-// without a class, which reads back as nothing.
-uint32_t SaveMemberRecord(ITF_Persist* member, ITF_StreamX* stream, Gis_PersistContext* context);
-
-// A copy of `symbol` as ITF_Symbol: null when it cannot be cloned.
-Gis_ObjPtr<ITF_Symbol> CloneSymbol(ITF_Symbol* symbol);
-
 class Gis_DisplaySymbols {
  public:
   // The symbol of a kind (1 to 4), null for another kind or an empty place.
@@ -68,7 +61,7 @@ class Gis_DisplaySymbols {
   // The text symbol writes `text` at the geometry's label anchor.
   int DrawText(Gis_ObjPtr<ITF_Geometry> geometry, const wchar_t* text, RECT* textRect) const;
 
-  // The four as member records (SaveMemberRecord), point first.
+  // The four as member records (WriteMember, gis_symbol.h), point first.
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) const;
   // Reads four records into `into`: false when the stream ends inside them.
   // A record of the wrong kind leaves that place empty.

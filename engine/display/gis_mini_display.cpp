@@ -14,6 +14,7 @@
 #include "gis_class_registry.h"
 #include "gis_display_trans.h"
 #include "gis_point.h"
+#include "gis_symbol.h"
 #include "itf_area_text_symbols.h"
 #include "itf_multi_symbols.h"
 #include "object_record.h"
@@ -39,7 +40,7 @@ Gis_MiniDisplay::Gis_MiniDisplay() : m_trans(new Gis_DisplayTrans) {
 uint32_t Gis_MiniDisplay::Save(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  SaveMemberRecord(m_trans.get(), stream, context);
+  WriteMember(stream, m_trans.get(), context);
   m_symbols.Save(stream, context);
   return span.Moved();
 }
@@ -52,7 +53,7 @@ uint32_t Gis_MiniDisplay::Load(ITF_StreamX* stream, Gis_PersistContext* context)
   StreamSpan span(stream);
   Gis_ObjPtr<ITF_Obj> read;
   Gis_DisplaySymbols symbols;
-  if (LoadObject(stream, &read, context) == 0 ||
+  if (LoadMemberObject(stream, &read, context) == 0 ||
       !Gis_DisplaySymbols::Read(stream, context, symbols)) {
     stream->Seek(span.Start(), kSeekBegin);
     return 0;
@@ -184,7 +185,7 @@ int Gis_MiniDisplay::GetDisplayTrans(Gis_ObjPtr<ITF_DisplayTrans>* out) {
 // reach it; while drawing the copy is bound at once.
 int Gis_MiniDisplay::SetSymbol(Gis_ObjPtr<ITF_Symbol> symbol) {
   if (!symbol) return 0;
-  const int32_t kind = m_symbols.Take(CloneSymbol(symbol.get()));
+  const int32_t kind = m_symbols.Take(CloneMember<ITF_Symbol>(symbol.get(), L"ITF_Symbol"));
   if (kind == 0) return 0;
   if (m_drawing) m_symbols.OfKind(kind)->Prepare(m_dc, m_trans.get(), R2_COPYPEN);
   return 1;
@@ -193,7 +194,7 @@ int Gis_MiniDisplay::SetSymbol(Gis_ObjPtr<ITF_Symbol> symbol) {
 int Gis_MiniDisplay::GetSymbol(int32_t kind, Gis_ObjPtr<ITF_Symbol>* out) {
   if (!out) return 0;
   if (kind < kSymbolPoint || kind > kSymbolText) return 0;
-  Gis_ObjPtr<ITF_Symbol> copy = CloneSymbol(m_symbols.OfKind(kind));
+  Gis_ObjPtr<ITF_Symbol> copy = CloneMember<ITF_Symbol>(m_symbols.OfKind(kind), L"ITF_Symbol");
   if (!copy) return 0;  // an empty place (a load left it)
   *out = copy;
   return 1;

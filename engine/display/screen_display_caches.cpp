@@ -7,6 +7,7 @@
 #include "envelope_fill.h"
 #include "gis_point.h"
 #include "gis_screen_display.h"
+#include "gis_symbol.h"
 
 namespace korvath_map {
 
@@ -245,7 +246,7 @@ int Gis_ScreenDisplay::SetCacheSymbol(int32_t id, Gis_ObjPtr<ITF_Symbol> symbol)
   if (!cache || !symbol) return 0;
   const int32_t kind = symbol->GetKind();
   if (!IsSymbolKind(kind)) return 0;
-  Gis_ObjPtr<ITF_Symbol> copy = CloneSymbol(symbol.get());
+  Gis_ObjPtr<ITF_Symbol> copy = CloneMember<ITF_Symbol>(symbol.get(), L"ITF_Symbol");
   if (!cache->Symbols().TakeAs(kind, copy)) return 0;
   if (Drawing()) copy->Prepare(cache->Dc(), Trans().get(), R2_COPYPEN);
   return 1;

@@ -84,7 +84,7 @@ uint32_t Gis_ScreenDisplay::Load(ITF_StreamX* stream, Gis_PersistContext* contex
   Gis_ObjPtr<ITF_Obj> read;
   Gis_ObjPtr<ITF_Obj> isMini;
   Gis_ObjPtr<ITF_Display> base;
-  if (LoadObject(stream, &read, context) == 0 ||
+  if (LoadMemberObject(stream, &read, context) == 0 ||
       !isMini.QueryFrom(read.get(), L"Gis_MiniDisplay") ||
       !base.QueryFrom(read.get(), L"ITF_Display"))
     return refuse();
