@@ -13,32 +13,25 @@ constexpr COLORREF kCacheBack = 0xFFFFFF;
 // White lets the screen show through; what was drawn darkens it.
 constexpr DWORD kCacheRop = 0x8800C6;  // SRCAND
 
-template <class T>
-Gis_ObjPtr<T> NewSymbol(const wchar_t* className, const wchar_t* itf) {
-  Gis_ObjPtr<T> made = CreateObjectAs<T>(className, itf);
-  if (made) {
-    const int32_t id = -1;
-    made->SetId(&id);
-  }
-  return made;
-}
-
 }  // namespace
 
 Gis_MoveTracker::Gis_MoveTracker() {
-  auto point = NewSymbol<ITF_SimplePointSymbol>(L"Gis_SimplePointSymbol", L"ITF_SimplePointSymbol");
+  auto point =
+      NewDisplaySymbol<ITF_SimplePointSymbol>(L"Gis_SimplePointSymbol", L"ITF_SimplePointSymbol");
   if (point) {
     const double size = 3.0;
     point->SetColor(0xE63C19);
     point->SetSize(&size);
   }
-  auto line = NewSymbol<ITF_SimpleLineSymbol>(L"Gis_SimpleLineSymbol", L"ITF_SimpleLineSymbol");
+  auto line =
+      NewDisplaySymbol<ITF_SimpleLineSymbol>(L"Gis_SimpleLineSymbol", L"ITF_SimpleLineSymbol");
   if (line) {
     const double width = 1.5;
     line->SetColor(0x50B400);
     line->SetWidth(&width);
   }
-  auto fill = NewSymbol<ITF_SimpleFillSymbol>(L"Gis_SimpleFillSymbol", L"ITF_SimpleFillSymbol");
+  auto fill =
+      NewDisplaySymbol<ITF_SimpleFillSymbol>(L"Gis_SimpleFillSymbol", L"ITF_SimpleFillSymbol");
   if (fill) {
     const double outline = 0.3;
     fill->SetFillStyle(kFillSolid);
@@ -46,7 +39,7 @@ Gis_MoveTracker::Gis_MoveTracker() {
     fill->SetOutlineColor(0xB45000);
     fill->SetOutlineWidth(&outline);
   }
-  auto text = NewSymbol<ITF_Symbol>(L"Gis_SimpleTextSymbol", L"ITF_Symbol");
+  auto text = NewDisplaySymbol<ITF_Symbol>(L"Gis_SimpleTextSymbol", L"ITF_Symbol");
   m_symbols.TakeAs(kSymbolPoint, point.get());
   m_symbols.TakeAs(kSymbolLine, line.get());
   m_symbols.TakeAs(kSymbolFill, fill.get());
