@@ -1,7 +1,6 @@
 #include "dashed_lines.h"
 
 #include <gdi/gdi.h>
-#include <gdi/select_guard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "device_points.h"
 #include "device_units.h"
 #include "display_math.h"
+#include "draw_tools.h"
 #include "gis_line_template.h"
 #include "offset_lines.h"
 #include "plane_geometry.h"
@@ -70,39 +70,6 @@ POINT TruncPoint(const PlanePoint& p) { return POINT{TruncToDevice(p.x), TruncTo
 
 bool Finite(const PlanePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// Deletes a drawing object it made. Declared before the guard that
-// selects the object, so the object is out of the context when deleted.
-class OwnedObject {
- public:
-  explicit OwnedObject(HGDIOBJ object) : m_object(object) {}
-  ~OwnedObject() {
-    if (m_object) DeleteObject(m_object);
-  }
-  OwnedObject(const OwnedObject&) = delete;
-  OwnedObject& operator=(const OwnedObject&) = delete;
-  HGDIOBJ Get() const { return m_object; }
-
- private:
-  HGDIOBJ m_object;
-};
-
-// A 1-pixel pen of a wide pen's style and colour and a solid brush of its
-// colour, selected while wide pieces are filled.
-class WideFill {
- public:
-  WideFill(HDC dc, const LOGPEN& pen)
-      : m_pen(CreatePen(static_cast<int>(pen.lopnStyle), 1, pen.lopnColor)),
-        m_brush(CreateSolidBrush(pen.lopnColor)),
-        m_selectPen(dc, m_pen.Get()),
-        m_selectBrush(dc, m_brush.Get()) {}
-
- private:
-  OwnedObject m_pen;
-  OwnedObject m_brush;
-  SelectGuard m_selectPen;
-  SelectGuard m_selectBrush;
-};
-
 // Draws the pieces of one call with the pen that was selected when it
 // started. The fill objects of a wide pen are made at the first wide piece
 // and kept until the call ends.
@@ -141,13 +108,18 @@ class PiecePainter {
  private:
   bool Wide() const { return m_pen.lopnWidth.x > kWidePenPixels; }
   double HalfWidth() const { return m_pen.lopnWidth.x * 0.5; }
+  // A 1-pixel pen of the wide pen's style and colour and a solid brush of
+  // its colour, selected while wide pieces are filled.
   void SelectFill() {
-    if (!m_fill) m_fill.emplace(m_dc, m_pen);
+    if (m_fill) return;
+    m_fill.emplace(m_dc);
+    m_fill->Pen(static_cast<int>(m_pen.lopnStyle), 1, m_pen.lopnColor);
+    m_fill->SolidBrush(m_pen.lopnColor);
   }
 
   HDC m_dc;
   LOGPEN m_pen{};
-  std::optional<WideFill> m_fill;
+  std::optional<DrawTools> m_fill;
 };
 
 void HandOver(const DashCallback& callback, const PlanePoint& a, const PlanePoint& b,

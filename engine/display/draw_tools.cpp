@@ -16,8 +16,8 @@ DrawTools::~DrawTools() {
   if (m_pen) DeleteObject(m_pen);
 }
 
-void DrawTools::SolidPen(int32_t width, COLORREF colour) {
-  m_pen = CreatePen(PS_SOLID, width < 1 ? 1 : width, colour);
+void DrawTools::Pen(int style, int32_t width, COLORREF colour) {
+  m_pen = CreatePen(style, width < 1 ? 1 : width, colour);
   m_oldPen = SelectObject(m_dc, m_pen);
 }
 

@@ -19,8 +19,9 @@ class DrawTools {
   DrawTools(const DrawTools&) = delete;
   DrawTools& operator=(const DrawTools&) = delete;
 
-  // A solid pen of `width` pixels (1 at least), made for this call.
-  void SolidPen(int32_t width, COLORREF colour);
+  // A pen of `style` and `width` pixels (1 at least), made for this call.
+  void Pen(int style, int32_t width, COLORREF colour);
+  void SolidPen(int32_t width, COLORREF colour) { Pen(PS_SOLID, width, colour); }
   // A solid brush made for this call, or the stock hollow one.
   void SolidBrush(COLORREF colour);
   void HollowBrush();
