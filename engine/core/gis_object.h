@@ -16,13 +16,36 @@
 // first. The ITF_Obj (and ITF_Persist) slots of every chain are the ones
 // here: one count, one Save. An object's identity (what a persist context
 // records) is always its first interface.
+//
+// A class may also reach its interfaces through an engine base class that
+// implements the common part of them (every editable layer derives from
+// Gis_CustomEditLayer): that base names the interfaces it serves in a
+// member type `Parts`, and the parts are then those.
 
+#include <array>
 #include <cstdlib>
 #include <cwchar>
 
 #include "itf_obj.h"
 
 namespace korvath_map {
+
+template <class First, class... Rest>
+struct Gis_Parts {
+  using Identity = First;
+};
+
+namespace detail {
+template <class Itf, class... More>
+struct PartsOf {
+  using type = Gis_Parts<Itf, More...>;
+};
+template <class Itf>
+requires requires { typename Itf::Parts; }
+struct PartsOf<Itf> {
+  using type = typename Itf::Parts;
+};
+}  // namespace detail
 
 struct Gis_InterfaceName {
   const wchar_t* name;
@@ -31,8 +54,10 @@ struct Gis_InterfaceName {
 
 template <class Derived, class Itf, class... More>
 class Gis_Object : public Itf, public More... {
+  using Parts = typename detail::PartsOf<Itf, More...>::type;
+
  public:
-  using Interface = Itf;
+  using Interface = typename Parts::Identity;
 
   // Slot 0 is reserved; reaching it means a caller's slot table is off.
   void Reserved() override { std::abort(); }
@@ -65,16 +90,17 @@ class Gis_Object : public Itf, public More... {
   ~Gis_Object() = default;
 
   // The object as its first interface: its identity.
-  Itf* Identity() { return static_cast<Itf*>(this); }
+  Interface* Identity() { return static_cast<Interface*>(this); }
 
  private:
   static const wchar_t* NameOf(const wchar_t* name) { return name; }
   static const wchar_t* NameOf(const Gis_InterfaceName& entry) { return entry.name; }
   static int PartOf(const wchar_t*) { return 0; }
   static int PartOf(const Gis_InterfaceName& entry) { return entry.part; }
-  void* Part(int index) {
-    void* parts[] = {static_cast<Itf*>(this), static_cast<More*>(this)...};
-    return parts[index];
+  void* Part(int index) { return PartPointers(Parts{})[index]; }
+  template <class... P>
+  std::array<void*, sizeof...(P)> PartPointers(Gis_Parts<P...>) {
+    return {static_cast<P*>(this)...};
   }
 
   uint32_t m_refs = 0;

@@ -1,0 +1,9 @@
+#include "fake_layer.h"
+
+#include "gis_class_registry.h"
+
+namespace korvath_map::test {
+namespace {
+Gis_FactoryOf<FakeLayer> g_fakeLayerFactory;
+}
+}  // namespace korvath_map::test
