@@ -17,10 +17,11 @@
 // here: one count, one Save. An object's identity (what a persist context
 // records) is always its first interface.
 //
-// A class may also reach its interfaces through an engine base class that
-// implements the common part of them (every editable layer derives from
-// Gis_CustomEditLayer): that base names the interfaces it serves in a
-// member type `Parts`, and the parts are then those.
+// A class may also reach its interfaces through engine base classes that
+// implement part of them (every editable layer derives from
+// Gis_CustomEditLayer, which serves two): such a base names the interfaces
+// it serves in a member type `Parts`, which then stand in its place in the
+// list of parts.
 
 #include <array>
 #include <cstdlib>
@@ -36,14 +37,29 @@ struct Gis_Parts {
 };
 
 namespace detail {
+template <class X>
+struct PartsOfOne {
+  using type = Gis_Parts<X>;
+};
+template <class X>
+requires requires { typename X::Parts; }
+struct PartsOfOne<X> {
+  using type = typename X::Parts;
+};
+template <class... Lists>
+struct Joined;
+template <class... A>
+struct Joined<Gis_Parts<A...>> {
+  using type = Gis_Parts<A...>;
+};
+template <class... A, class... B, class... Rest>
+struct Joined<Gis_Parts<A...>, Gis_Parts<B...>, Rest...> {
+  using type = typename Joined<Gis_Parts<A..., B...>, Rest...>::type;
+};
 template <class Itf, class... More>
 struct PartsOf {
-  using type = Gis_Parts<Itf, More...>;
-};
-template <class Itf>
-requires requires { typename Itf::Parts; }
-struct PartsOf<Itf> {
-  using type = typename Itf::Parts;
+  using type =
+      typename Joined<typename PartsOfOne<Itf>::type, typename PartsOfOne<More>::type...>::type;
 };
 }  // namespace detail
 
