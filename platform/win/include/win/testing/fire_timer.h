@@ -1,0 +1,9 @@
+#pragma once
+// Lets a test fire a window's running timer at once, on the window's thread,
+// instead of waiting for its period.
+
+#include "win/window_handle.h"
+
+// Delivers WM_TIMER for `id` and returns 1 if that timer runs on the window,
+// else 0 (nothing delivered).
+BOOL FireTimerForTest(HWND window, UINT_PTR id);

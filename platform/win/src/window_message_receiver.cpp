@@ -1,0 +1,88 @@
+#include "window_message_receiver.h"
+
+#include "win/window_messages.h"
+#include "win/window_messages_qt.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+QEvent::Type WakeEventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+}  // namespace
+
+WindowMessageReceiver::WindowMessageReceiver(CWindowMessages& window) : m_window(window) {}
+
+WindowMessageReceiver* WindowMessageReceiver::Of(HWND window) {
+  return window ? dynamic_cast<WindowMessageReceiver*>(window->TargetOnOwnThread()) : nullptr;
+}
+
+void WindowMessageReceiver::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard lock(m_queueLock);
+  m_queue.push_back({message, wParam, lParam});
+  if (!m_wakePosted) PostWake();
+}
+
+void WindowMessageReceiver::PostWake() {
+  m_wakePosted = true;
+  QCoreApplication::postEvent(this, new QEvent(WakeEventType()));
+}
+
+bool WindowMessageReceiver::event(QEvent* event) {
+  if (event->type() != WakeEventType()) return QObject::event(event);
+  Message next;
+  {
+    std::lock_guard lock(m_queueLock);
+    next = m_queue.front();
+    m_queue.pop_front();
+    // The wake for the next message goes out before this one is delivered,
+    // so a modal loop run by the procedure keeps the messages coming.
+    if (m_queue.empty())
+      m_wakePosted = false;
+    else
+      PostWake();
+  }
+  m_window.WindowProc(next.message, next.wParam, next.lParam);
+  return true;
+}
+
+LRESULT WindowMessageReceiver::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_window.WindowProc(message, wParam, lParam);
+}
+
+UINT_PTR WindowMessageReceiver::SetTimer(UINT_PTR id, UINT elapseMs) {
+  if (id == 0) return 0;
+  KillTimer(id);
+  const int timer = startTimer(std::chrono::milliseconds(elapseMs));
+  if (timer == 0) return 0;
+  m_timers[id] = timer;
+  return id;
+}
+
+BOOL WindowMessageReceiver::KillTimer(UINT_PTR id) {
+  auto found = m_timers.find(id);
+  if (found == m_timers.end()) return 0;
+  killTimer(found->second);
+  m_timers.erase(found);
+  return 1;
+}
+
+BOOL WindowMessageReceiver::FireTimer(UINT_PTR id) {
+  if (!m_timers.contains(id)) return 0;
+  m_window.WindowProc(WM_TIMER, id, 0);
+  return 1;
+}
+
+void WindowMessageReceiver::timerEvent(QTimerEvent* event) {
+  auto found = std::find_if(m_timers.begin(), m_timers.end(),
+                            [&](const auto& timer) { return timer.second == event->timerId(); });
+  if (found != m_timers.end()) m_window.WindowProc(WM_TIMER, found->first, 0);
+}
