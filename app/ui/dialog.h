@@ -61,6 +61,7 @@ class CDialog : public QDialog {
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
+  // Off: the window keeps its template size (SetTemplateSize).
   BOOL m_bFullScreen = TRUE;
 
  private:
