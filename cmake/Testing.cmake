@@ -20,15 +20,23 @@ function(ombrix_test_paths name)
     OMBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...])
+# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [WIDGETS])
 # Tests of threaded code carry the label "threads": "make test-tsan" runs them.
+# WIDGETS: the tests run widgets in the shared widget test main (the UI
+# services in test mode). Each such program precompiles the Qt Widgets,
+# QTest and GoogleTest headers, which halves its build.
 function(ombrix_test name)
   if(NOT OMBRIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_WIDGETS)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} ombrix_widget_test_main GTest::gtest GTest::gmock)
+    target_precompile_headers(${name} PRIVATE <QtWidgets> <QTest> <gtest/gtest.h>)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   ombrix_test_paths(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

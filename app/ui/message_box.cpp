@@ -1,0 +1,121 @@
+#include "message_box.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <deque>
+#include <span>
+#include <string>
+
+#include "ui_services.h"
+
+namespace {
+
+struct ButtonSpec {
+  int answer;
+  const char* text;
+  QMessageBox::ButtonRole role;
+};
+
+constexpr ButtonSpec kOk{IDOK, "确定", QMessageBox::AcceptRole};
+constexpr ButtonSpec kCancel{IDCANCEL, "取消", QMessageBox::RejectRole};
+constexpr ButtonSpec kYes{IDYES, "是", QMessageBox::YesRole};
+constexpr ButtonSpec kNo{IDNO, "否", QMessageBox::NoRole};
+
+constexpr ButtonSpec kOkButtons[] = {kOk};
+constexpr ButtonSpec kOkCancelButtons[] = {kOk, kCancel};
+constexpr ButtonSpec kYesNoCancelButtons[] = {kYes, kNo, kCancel};
+constexpr ButtonSpec kYesNoButtons[] = {kYes, kNo};
+
+std::span<const ButtonSpec> ButtonsOf(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return kOkCancelButtons;
+    case MB_YESNOCANCEL:
+      return kYesNoCancelButtons;
+    case MB_YESNO:
+      return kYesNoButtons;
+    default:
+      return kOkButtons;
+  }
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// Test mode's script and record; the UI thread alone uses them.
+std::deque<int> g_answers;
+std::vector<Geo_MessageBoxRecord> g_shown;
+
+int ShowScripted(const Geo_MessageBoxRecord& box) {
+  g_shown.push_back(box);
+  if (g_answers.empty()) {
+    return ButtonsOf(box.type).front().answer;
+  }
+  const int answer = g_answers.front();
+  g_answers.pop_front();
+  return answer;
+}
+
+int ShowReal(QWidget* owner, const Geo_MessageBoxRecord& box) {
+  QMessageBox dialog(IconOf(box.type), QString::fromStdWString(box.caption),
+                     QString::fromStdWString(box.text), QMessageBox::NoButton, owner);
+  if (box.type & MB_TOPMOST) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  }
+  std::vector<std::pair<QAbstractButton*, int>> answers;
+  for (const ButtonSpec& spec : ButtonsOf(box.type)) {
+    answers.emplace_back(dialog.addButton(QString::fromUtf8(spec.text), spec.role), spec.answer);
+  }
+  dialog.exec();
+  for (const auto& [button, answer] : answers) {
+    if (button == dialog.clickedButton()) {
+      return answer;
+    }
+  }
+  return IDCANCEL;
+}
+
+int Show(QWidget* owner, const Geo_MessageBoxRecord& box) {
+  return IsUiTestMode() ? ShowScripted(box) : ShowReal(owner, box);
+}
+
+bool OnUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+}  // namespace
+
+int MessageBox(QWidget* owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  const Geo_MessageBoxRecord box{text ? text : L"", caption ? caption : kProgramCaption, type};
+  if (!OnUiThread()) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [box] { Show(nullptr, box); }, Qt::QueuedConnection);
+    return IDOK;
+  }
+  return Show(owner, box);
+}
+
+int AfxMessageBox(const wchar_t* text, UINT type) {
+  return MessageBox(nullptr, text, kProgramCaption, type);
+}
+
+void QueueMessageBoxAnswer(int answer) { g_answers.push_back(answer); }
+
+const std::vector<Geo_MessageBoxRecord>& ShownMessageBoxes() { return g_shown; }
+
+void ClearMessageBoxScript() {
+  g_answers.clear();
+  g_shown.clear();
+}

@@ -1,0 +1,43 @@
+#include "screen_metrics.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "global_data.h"
+
+namespace {
+
+bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
+
+int Scale() { return HiRes() ? 2 : 1; }
+
+// The UI thread registers and reads it.
+QPointer<QWidget> g_mainWindow;
+
+}  // namespace
+
+QSize AssumedScreenSize() { return QSize(240, 320) * Scale(); }
+
+void SetProgramMainWindow(QWidget* window) { g_mainWindow = window; }
+
+QPoint AssumedScreenOrigin() {
+  return g_mainWindow ? g_mainWindow->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+}
+
+int TitleStripHeight() { return 26 * Scale(); }
+
+QRect MapDialogRect(const QRect& dialogUnits) {
+  const int scale = Scale();
+  const auto x = [scale](int units) { return units * 3 * scale / 2; };
+  const auto y = [scale](int units) { return units * 13 * scale / 8; };
+  const int left = x(dialogUnits.x());
+  const int top = y(dialogUnits.y());
+  return QRect(left, top, x(dialogUnits.x() + dialogUnits.width()) - left,
+               y(dialogUnits.y() + dialogUnits.height()) - top);
+}
+
+QFont DialogFont() {
+  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+  font.setPixelSize(12 * Scale());
+  return font;
+}

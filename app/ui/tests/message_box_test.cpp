@@ -1,0 +1,125 @@
+// The message-box service: scripted answers and the record in test mode,
+// the boxes of the libraries without Qt, boxes asked for by worker threads,
+// and the real box with its Chinese buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <thread>
+
+#include "message_box.h"
+#include "real_ui_services.h"
+
+namespace {
+
+TEST(MessageBoxService, AnswersFromTheQueueThenWithTheFirstButton) {
+  QueueMessageBoxAnswer(IDNO);
+  QueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(MessageBox(nullptr, L"确定删除当前选择控制点？", L"控制点", MB_YESNO), IDNO);
+  EXPECT_EQ(AfxMessageBox(L"删除失败！", MB_OKCANCEL), IDCANCEL);
+
+  const struct {
+    UINT type;
+    int answer;
+  } defaults[] = {
+      {MB_OK, IDOK},           {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
+      {MB_YESNOCANCEL, IDYES}, {MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST, IDYES},
+      {MB_ICONERROR, IDOK},
+  };
+  for (const auto& c : defaults) {
+    EXPECT_EQ(MessageBox(nullptr, L"默认", nullptr, c.type), c.answer) << c.type;
+  }
+
+  const auto& shown = ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 2u + std::size(defaults));
+  EXPECT_EQ(shown[0].text, L"确定删除当前选择控制点？");
+  EXPECT_EQ(shown[0].caption, L"控制点");
+  EXPECT_EQ(shown[0].type, MB_YESNO);
+  EXPECT_EQ(shown[1].text, L"删除失败！");
+  EXPECT_EQ(shown[1].caption, kProgramCaption);
+  EXPECT_EQ(shown[1].type, MB_OKCANCEL);
+  EXPECT_EQ(shown[2].caption, kProgramCaption);
+  EXPECT_EQ(shown[5].type, 0x40044u);
+}
+
+TEST(MessageBoxService, LibrariesWithoutQtShowTheirBoxesThroughTheHook) {
+  Geo_ClearRecordedMessages();
+  QueueMessageBoxAnswer(IDNO);
+  EXPECT_EQ(Geo_MessageBox(L"初始化数据存储失败！", nullptr, MB_YESNO), IDNO);
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"初始化数据存储失败！");
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+}
+
+TEST(MessageBoxService, AWorkerIsAnsweredAtOnceWhileTheUiThreadJoinsIt) {
+  QueueMessageBoxAnswer(IDNO);  // taken by the box on the UI thread, not by the worker
+  int hookAnswer = 0;
+  int kitAnswer = 0;
+  std::thread worker([&] {
+    hookAnswer = Geo_MessageBox(L"串口打开失败！", nullptr, MB_YESNO | MB_ICONERROR);
+    kitAnswer = AfxMessageBox(L"读取数据失败");
+  });
+  worker.join();
+  EXPECT_EQ(hookAnswer, IDOK);
+  EXPECT_EQ(kitAnswer, IDOK);
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+
+  QCoreApplication::processEvents();
+  const auto& shown = ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, L"串口打开失败！");
+  EXPECT_EQ(shown[0].type, MB_YESNO | MB_ICONERROR);
+  EXPECT_EQ(shown[1].text, L"读取数据失败");
+  EXPECT_EQ(shown[1].caption, kProgramCaption);
+}
+
+using RealMessageBox = RealUiServices;
+
+TEST_F(RealMessageBox, ShowsTheChineseButtonsAndAnswersTheOneClicked) {
+  const struct {
+    UINT type;
+    QStringList buttons;
+    QMessageBox::Icon icon;
+    QString click;
+    int answer;
+  } cases[] = {
+      {MB_OK | MB_ICONINFORMATION, {"确定"}, QMessageBox::Information, "确定", IDOK},
+      {MB_OKCANCEL | MB_ICONEXCLAMATION, {"取消", "确定"}, QMessageBox::Warning, "取消", IDCANCEL},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, {"取消", "否", "是"}, QMessageBox::Question, "否", IDNO},
+      {MB_YESNO | MB_ICONERROR | MB_TOPMOST, {"否", "是"}, QMessageBox::Critical, "是", IDYES},
+  };
+  for (const auto& c : cases) {
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    bool topmost = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      icon = box->icon();
+      caption = box->windowTitle();
+      text = box->text();
+      topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text();
+        if (button->text() == c.click) {
+          button->click();
+        }
+      }
+    });
+    EXPECT_EQ(MessageBox(nullptr, L"您真的要退出程序？", nullptr, c.type), c.answer) << c.type;
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, c.buttons) << c.type;
+    EXPECT_EQ(icon, c.icon) << c.type;
+    EXPECT_EQ(caption, QString::fromWCharArray(kProgramCaption));
+    EXPECT_EQ(text, QStringLiteral("您真的要退出程序？"));
+    EXPECT_EQ(topmost, (c.type & MB_TOPMOST) != 0);
+  }
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+}  // namespace

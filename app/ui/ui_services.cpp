@@ -1,0 +1,31 @@
+#include "ui_services.h"
+
+#include <atomic>
+
+#include "file_dialog.h"
+#include "geo_message_box.h"
+#include "message_box.h"
+#include "modal_run.h"
+
+namespace {
+
+std::atomic<bool> g_testMode{false};
+
+int HookedMessageBox(const wchar_t* text, const wchar_t* caption, unsigned int type) {
+  return MessageBox(nullptr, text, caption, type);
+}
+
+}  // namespace
+
+void InstallUiServices(UiMode mode) {
+  g_testMode = mode == UiMode::Test;
+  Geo_SetMessageBoxHook(HookedMessageBox);
+}
+
+bool IsUiTestMode() { return g_testMode; }
+
+void ResetUiTestScripts() {
+  ClearMessageBoxScript();
+  ClearDialogScripts();
+  ClearFileDialogScript();
+}
