@@ -11,18 +11,21 @@
 // The handheld's flow is kept: OnInitDialog runs once, before the dialog
 // first appears; buttons run OnCommand with their id, which turns 1 into
 // OnOK and 2 into OnCancel; Escape and closing the window run OnCancel;
-// EndDialog closes the dialog with the result DoModal returns.
+// EndDialog closes the dialog with the result DoModal returns. A dialog is
+// a window with a handle: messages posted to it, and its timers, reach its
+// WindowProc on the UI thread.
 
 #include <QDialog>
 
 #include "gdi/gdi_types.h"
 #include "geo_message_box.h"  // the results IDOK, IDCANCEL
+#include "win/window_messages_qt.h"
 
 class CTitleStrip;
 class QFrame;
 class QPushButton;
 
-class CDialog : public QDialog {
+class CDialog : public QDialog, public CWindowMessages {
  public:
   CDialog(UINT templateId, QWidget* parent);
 

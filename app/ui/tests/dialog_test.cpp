@@ -3,6 +3,8 @@
 // initialisation's place in the run.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +15,9 @@
 #include "screen_metrics.h"
 #include "screen_mode.h"
 #include "title_strip.h"
+#include "win/testing/fire_timer.h"
+#include "win/timers.h"
+#include "win/window_messages.h"
 
 namespace {
 
@@ -212,6 +217,32 @@ TEST(AdScreenDialog, EndedWhileInitialisingItIsNeverShown) {
   EmptyPage shownByHand;
   shownByHand.show();
   EXPECT_FALSE(shownByHand.isVisible());
+}
+
+// A page that works on what other threads post it and on its timer, as
+// the settings pages do with the NTRIP session's news.
+class ListeningPage : public CAdScreenDlg {
+ public:
+  ListeningPage() : CAdScreenDlg(kPage, nullptr) {}
+  std::vector<std::pair<UINT, WPARAM>> heard;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override {
+    heard.emplace_back(message, wParam);
+    return 0;
+  }
+};
+
+TEST(AdScreenDialog, HearsPostedMessagesAndItsTimersThroughItsHandle) {
+  ListeningPage page;
+  HWND window = page.GetSafeHwnd();
+  std::thread poster([window] { PostMessage(window, NTRIP_MSG_TABLE_OK, 7, 0); });
+  poster.join();
+  ASSERT_EQ(SetTimer(window, 1, 60000, nullptr), 1u);
+  ASSERT_TRUE(FireTimerForTest(window, 1));
+  QTRY_COMPARE(page.heard.size(), size_t{2});
+  EXPECT_EQ(page.heard[0], std::make_pair(WM_TIMER, WPARAM{1}));
+  EXPECT_EQ(page.heard[1], std::make_pair(NTRIP_MSG_TABLE_OK, WPARAM{7}));
 }
 
 }  // namespace
