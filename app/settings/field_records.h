@@ -28,6 +28,18 @@ enum FieldTypeCode : std::int32_t {
   FieldTypeDate = 103,    // "日期型": filled by the program
 };
 
+// The seven field types with their names; the one table that turns either
+// into the other.
+struct FieldTypeEntry {
+  FieldTypeCode code;
+  const wchar_t* name;
+};
+inline constexpr FieldTypeEntry kFieldTypes[] = {
+    {FieldTypeInteger, L"整型"}, {FieldTypeFloat, L"浮点型"},  {FieldTypeText, L"字符型"},
+    {FieldTypePhoto, L"照片型"}, {FieldTypeLength, L"长度型"}, {FieldTypeArea, L"面积型"},
+    {FieldTypeDate, L"日期型"},
+};
+
 // Geometry kind of a feature type (featherType).
 enum FeatureKind : std::int32_t {
   FeatureKindPoint = 1,    // "点"

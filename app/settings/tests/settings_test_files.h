@@ -1,7 +1,7 @@
 #pragma once
 // What the settings tests share: a temporary program folder, whole-file
-// reads and writes, and the reference tools (xmllint, iconv, python3) they
-// run as peers.
+// reads and writes, and the reference tools (xmllint, iconv, python3,
+// sqlite3) they run as peers.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -61,6 +61,19 @@ inline std::string SectionKeys(const std::string& path, const std::string& secti
     line = end;
   }
   return keys;
+}
+
+// What the sqlite3 tool prints for `sql` on the database file: one line a
+// row, columns joined by "|".
+inline std::string SqliteRows(const fs::path& file, const std::string& sql) {
+  const ombrix_test::ProgramRun run = RunProgram({"sqlite3", "-batch", file.string(), sql});
+  EXPECT_EQ(run.status, 0) << sql << ": " << run.errors;
+  return run.output;
+}
+
+// GBK bytes as UTF-8, by iconv.
+inline std::string Utf8OfGbk(const std::string& bytes) {
+  return RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8"}, bytes).output;
 }
 
 // A fresh folder that the settings code takes as the program folder.

@@ -1,0 +1,217 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cpp_sqlite3_db.h"
+#include "cpp_sqlite3_exception.h"
+#include "cpp_sqlite3_transaction.h"
+#include "geo_path.h"
+#include "settings_test_files.h"
+
+namespace {
+
+using namespace settings_test;
+
+class CppSQLite3Test : public TempFolderTest {
+ protected:
+  fs::path File() const { return folder / "t.db"; }
+  void Open(CppSQLite3DB& db) const { db.open(Geo_string(File().string())); }
+  // The text of the error `action` throws; empty when it throws none.
+  template <typename Action>
+  static std::string ErrorOf(Action action) {
+    try {
+      action();
+    } catch (const CppSQLite3Exception& error) {
+      return error.errorMessage();
+    }
+    return {};
+  }
+};
+
+TEST_F(CppSQLite3Test, ErrorTextNamesThePrimaryCode) {
+  CppSQLite3DB db;
+  Open(db);
+  db.execDML("create table t(x int)");
+  db.execDML(
+      "create trigger guard before insert on t when new.x < 0 "
+      "begin select raise(abort, '不许为负'); end");
+  const struct {
+    const char* sql;
+    const char* text;
+  } cases[] = {
+      {"select * from x", "SQLITE_ERROR[1]: no such table: x"},
+      {"selec 1", "SQLITE_ERROR[1]: near \"selec\": syntax error"},
+      {"insert into t values(-1)", "SQLITE_CONSTRAINT[19]: 不许为负"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { db.execDML(c.sql); }), c.text) << c.sql;
+  EXPECT_EQ(ErrorOf([&] {
+              db.execDML("insert into t values(?)", {1, 2});
+            }),
+            "SQLITE_RANGE[25]: column index out of range");
+
+  const struct {
+    int code;
+    const char* name;
+  } names[] = {{0, "SQLITE_OK"},      {5, "SQLITE_BUSY"},   {6, "SQLITE_LOCKED"},
+               {26, "SQLITE_NOTADB"}, {101, "SQLITE_DONE"}, {261, "SQLITE_BUSY"},
+               {29, "UNKNOWN_ERROR"}, {-1, "UNKNOWN_ERROR"}};
+  for (const auto& n : names)
+    EXPECT_STREQ(CppSQLite3Exception::errorCodeAsString(n.code), n.name) << n.code;
+  EXPECT_EQ(CppSQLite3Exception(261, "x").errorMessage(), "SQLITE_BUSY[261]: x");
+}
+
+TEST_F(CppSQLite3Test, DmlCountsOnlyTheRowsItsStatementChanged) {
+  CppSQLite3DB db;
+  Open(db);
+  const struct {
+    const char* sql;
+    int changed;
+  } cases[] = {
+      {"create table t(x int)", 0},
+      {"insert into t values(1),(2),(3)", 3},
+      {"create table u(y)", 0},
+      {"update t set x = x + 10 where x > 1", 2},
+      {"update t set x = 0 where x > 100", 0},
+      {"select * from t", 0},
+      {"drop table u", 0},
+      {"delete from t", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db.execDML(c.sql), c.changed) << c.sql;
+}
+
+TEST_F(CppSQLite3Test, BoundValuesAndTypedColumns) {
+  CppSQLite3DB db;
+  Open(db);
+  db.execDML("create table t(i int, s text)");
+  const std::string gbk = "\xCF\xB5\xCD\xB3";  // "系统"
+  const std::string quoted = "it's \"q\"; drop table t; --";
+  db.execDML("insert into t values(?,?)", {std::int64_t{1} << 40, gbk});
+  db.execDML("insert into t values(?,?)", {-7, quoted});
+  db.execDML("insert into t values(null,null)");
+
+  EXPECT_EQ(SqliteRows(File(), "select i, hex(s) from t where rowid = 1"),
+            "1099511627776|CFB5CDB3\n");
+  EXPECT_EQ(SqliteRows(File(), "select count(*) from t"), "3\n");
+  CppSQLite3Query row = db.execQuery("select i, s from t where i < ? or i is null", {0});
+  ASSERT_FALSE(row.eof());
+  EXPECT_EQ(row.getIntField(0), -7);
+  EXPECT_EQ(row.getStringField(1), quoted);
+  row.nextRow();
+  ASSERT_FALSE(row.eof());
+  EXPECT_EQ(row.getIntField(0), 0);
+  EXPECT_EQ(row.getStringField(1), "");
+  EXPECT_EQ(ErrorOf([&] { row.getIntField(2); }), "SQLITE_RANGE[25]: column index out of range");
+  row.nextRow();
+  EXPECT_TRUE(row.eof());
+  row.nextRow();
+  EXPECT_TRUE(row.eof());
+  EXPECT_EQ(ErrorOf([&] { row.getStringField(0); }), "SQLITE_RANGE[25]: column index out of range");
+  EXPECT_TRUE(db.execQuery("select * from t where i = 99").eof());
+}
+
+TEST_F(CppSQLite3Test, TableExistsByTheBoundName) {
+  CppSQLite3DB db;
+  Open(db);
+  db.execDML("create table \"a'b\"(x)");
+  db.execDML("create table \"系统点\"(x)");
+  db.execDML("create view v as select 1");
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"a'b", true}, {"系统点", true},       {"v", false},
+      {"a", false},  {"' or '1'='1", false}, {"sqlite_master", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db.tableExists(c.name), c.exists) << c.name;
+}
+
+TEST_F(CppSQLite3Test, FolderWithAChineseNameOpens) {
+  const fs::path chinese = folder / "数据 文件夹";
+  fs::create_directory(chinese);
+  const fs::path file = chinese / "库.db";
+  {
+    CppSQLite3DB db;
+    db.open(Geo_PathFromNative(file.string()));
+    db.execDML("create table t(x)");
+    db.execDML("insert into t values('点')");
+  }
+  EXPECT_EQ(SqliteRows(file, "select x from t"), "点\n");
+}
+
+TEST_F(CppSQLite3Test, ConnectionThatIsNotOpenFailsEveryStatement) {
+  const std::string cantOpen = "SQLITE_CANTOPEN[14]: unable to open database file";
+  CppSQLite3DB never;
+  EXPECT_EQ(ErrorOf([&] { never.execDML("create table t(x)"); }), cantOpen);
+  EXPECT_EQ(ErrorOf([&] { never.tableExists("t"); }), cantOpen);
+
+  CppSQLite3DB failed;
+  EXPECT_EQ(ErrorOf([&] { failed.open(Geo_string((folder / "none" / "t.db").string())); }),
+            cantOpen);
+  EXPECT_EQ(ErrorOf([&] { failed.execQuery("select 1"); }), cantOpen);
+  EXPECT_FALSE(fs::exists(folder / "none"));
+}
+
+TEST_F(CppSQLite3Test, TransactionLeavesNothingUnlessCommitted) {
+  CppSQLite3DB db;
+  Open(db);
+  db.execDML("create table t(x)");
+  {
+    CppSQLite3Transaction transaction(db);
+    db.execDML("insert into t values(1)");
+    db.execDML("create table u(y)");
+  }
+  {
+    CppSQLite3Transaction transaction(db);
+    db.execDML("insert into t values(2)");
+    transaction.commit();
+  }
+  EXPECT_EQ(SqliteRows(File(), "select x from t; select count(*) from sqlite_master"), "2\n1\n");
+}
+
+// The tool takes the write lock, inserts, and holds the lock for 300 ms;
+// a write of ours made meanwhile waits for it and then goes through.
+TEST_F(CppSQLite3Test, WriteWaitsForAnotherProcesssLock) {
+  ASSERT_FALSE(ombrix_test::FindProgram("sqlite3").empty());
+  SqliteRows(File(), "create table t(who text)");
+  const fs::path marker = folder / "locked";
+  ombrix_test::StartedProgram tool = ombrix_test::StartProgram(
+      {"sqlite3", File().string(), "begin immediate", "insert into t values('tool')",
+       ".once " + marker.string(), "select 1", ".shell sleep 0.3", "commit"});
+  for (int i = 0; i < 2000 && !fs::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(marker));
+
+  CppSQLite3DB db;
+  Open(db);
+  EXPECT_EQ(db.execDML("insert into t values('store')"), 1);
+
+  close(tool.output);
+  int status = -1;
+  ASSERT_EQ(waitpid(tool.pid, &status, 0), tool.pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(SqliteRows(File(), "select who from t order by rowid"), "tool\nstore\n");
+}
+
+// Two connections of this process share one cache: a statement left open
+// on one holds its table against a write through the other, which fails
+// at once rather than after the busy timeout.
+TEST_F(CppSQLite3Test, TableLockOfTheProcessFailsAtOnce) {
+  CppSQLite3DB writer, reader;
+  Open(writer);
+  Open(reader);
+  writer.execDML("create table t(x)");
+  writer.execDML("insert into t values(1)");
+  {
+    const CppSQLite3Query open = reader.execQuery("select x from t");
+    ASSERT_FALSE(open.eof());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErrorOf([&] { writer.execDML("insert into t values(2)"); }),
+              "SQLITE_LOCKED[6]: database table is locked: t");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  EXPECT_EQ(writer.execDML("insert into t values(2)"), 1);
+}
+
+}  // namespace
