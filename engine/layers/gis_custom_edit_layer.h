@@ -10,19 +10,12 @@
 // with `kNames` entries giving part 0 for the layer and part 1 for the edit
 // interface.
 //
-// The common record (the body's head, little-endian):
-//   user value   i32
-//   visible      u8
-//   user byte    u8
-//   selectable   u8
-//   reserved     u8 (0; ignored when read)
-//   name         string record (ANSI code page)
-//   class body   what SaveExtra writes
-
-#include <string>
+// The record's body: the layer properties (layer_properties.h), then the
+// class body, what SaveExtra writes.
 
 #include "gis_object.h"
 #include "itf_layer.h"
+#include "layer_properties.h"
 
 namespace korvath_map {
 
@@ -45,22 +38,22 @@ class Gis_CustomEditLayer : public ITF_Layer, public ITF_EditLayer {
   int32_t DrawSelectionToCache(ITF_DisplayCache* cache, int32_t cacheId,
                                const Gis_EnvelopeRect* extent, ITF_TrackCancel* cancel) override;
 
-  void SetName(const wchar_t* name) override { m_name = name ? name : L""; }
-  const wchar_t* GetName() override { return m_name.c_str(); }
-  void SetVisible(uint8_t visible) override { m_visible = visible; }
-  uint8_t IsVisible() override { return m_visible; }
-  void SetUserByte(uint8_t value) override { m_userByte = value; }
-  uint8_t GetUserByte() override { return m_userByte; }
+  void SetName(const wchar_t* name) override { m_properties.name = name ? name : L""; }
+  const wchar_t* GetName() override { return m_properties.name.c_str(); }
+  void SetVisible(uint8_t visible) override { m_properties.visible = visible; }
+  uint8_t IsVisible() override { return m_properties.visible; }
+  void SetUserByte(uint8_t value) override { m_properties.userByte = value; }
+  uint8_t GetUserByte() override { return m_properties.userByte; }
   void SetScaleRange(double minScale, double maxScale) override {
     SetScaleRangeImpl(minScale, maxScale);
   }
   void GetScaleRange(double* minScale, double* maxScale) override {
     GetScaleRangeImpl(minScale, maxScale);
   }
-  void SetUserValue(int32_t value) override { m_userValue = value; }
-  int32_t GetUserValue() override { return m_userValue; }
-  void SetSelectable(uint8_t selectable) override { m_selectable = selectable; }
-  uint8_t IsSelectable() override { return m_selectable; }
+  void SetUserValue(int32_t value) override { m_properties.userValue = value; }
+  int32_t GetUserValue() override { return m_properties.userValue; }
+  void SetSelectable(uint8_t selectable) override { m_properties.selectable = selectable; }
+  uint8_t IsSelectable() override { return m_properties.selectable; }
 
   // No edit step is taken here; a layer that keeps edits answers them.
   int32_t BeginOperation() override { return 0; }
@@ -95,19 +88,7 @@ class Gis_CustomEditLayer : public ITF_Layer, public ITF_EditLayer {
                       const Gis_EnvelopeRect* extent, Gis_ObjPtr<ITF_TrackCancel> cancel);
   bool OutsideScaleRange(ITF_DisplayCache* cache);
 
-  int32_t m_userValue = 0;
-  uint8_t m_visible = 1;
-  uint8_t m_userByte = 255;
-  uint8_t m_selectable = 1;
-  std::wstring m_name = kDefaultName;
+  LayerProperties m_properties{.name = kDefaultName};
 };
-
-// The scale test every layer applies: outside when zoomed out beyond the
-// minimum scale or zoomed in beyond the maximum; a limit of 0.0001 or less
-// is no limit.
-bool OutsideScaleRange(double scale, double minScale, double maxScale);
-
-// The scale of the display behind a cache; 0 when it has none.
-double CacheDisplayScale(ITF_DisplayCache* cache);
 
 }  // namespace korvath_map

@@ -37,4 +37,15 @@ int32_t DrawInTemporaryCache(ITF_DisplayCache* cache, COLORREF back, DrawStep dr
   return result;
 }
 
+// Into the display's cache `cacheId` as it stands, nothing committed; or,
+// for an id below 0, into a temporary cache of the display's back colour.
+// 9 when the display has no cache part.
+template <class DrawStep>
+int32_t DrawInCacheOrTemporary(ITF_Display* display, int32_t cacheId, DrawStep draw) {
+  Gis_ObjPtr<ITF_DisplayCache> cache = CacheOf(display);
+  if (!cache) return kDrawNoTarget;
+  if (cacheId >= 0) return draw(cache.get(), cacheId);
+  return DrawInTemporaryCache(cache.get(), display->GetBackColor(), draw);
+}
+
 }  // namespace korvath_map

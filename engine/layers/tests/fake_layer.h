@@ -1,10 +1,10 @@
 #pragma once
 // A small editable layer for the layer and map tests: it paints one solid
 // square into the cache it is given (its selection as a second square),
-// reports the extent, map units and scale range it is told, can stop at a
-// pending input or answer a fixed result, and counts the edit steps the
-// map sends it. Its record body is its colour, so a loaded map paints as
-// the saved one did. Registered as "FakeLayer".
+// reports the extent, map units, scale range and selection count it is
+// told, can stop at a pending input or answer a fixed result, and counts
+// the edit steps the map sends it. Its record body is its colour, so a
+// loaded map paints as the saved one did. Registered as "FakeLayer".
 
 #include <optional>
 
@@ -44,6 +44,7 @@ class FakeLayer final : public Gis_Persistent<FakeLayer, Gis_CustomEditLayer> {
   bool stopsAtInput = false;      // polls the cancel object first
   std::optional<int32_t> answer;  // a fixed draw result instead of painting
   int32_t modified = 0;           // what IsModified answers
+  int32_t selected = 0;           // what GetSelectionCount answers
   int drawn = 0, selectionDrawn = 0;
   EditCalls calls;
 
@@ -60,8 +61,8 @@ class FakeLayer final : public Gis_Persistent<FakeLayer, Gis_CustomEditLayer> {
   int32_t SelectByEnvelope(const Gis_EnvelopeRect*, int32_t, uint8_t) override { return 1; }
   int32_t SetSelectEnvelope(const Gis_EnvelopeRect*) override { return 1; }
   int32_t SubtractSelectEnvelope(const Gis_EnvelopeRect*, int32_t) override { return 1; }
-  int32_t GetSelectionCount() override { return 0; }
-  void ClearSelection() override {}
+  int32_t GetSelectionCount() override { return selected; }
+  void ClearSelection() override { selected = 0; }
 
   int32_t BeginOperation() override { return ++calls.begin, 1; }
   int32_t Undo() override { return ++calls.undo, 1; }
