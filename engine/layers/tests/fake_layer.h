@@ -18,6 +18,7 @@ namespace korvath_map::test {
 
 struct EditCalls {
   int begin = 0, undo = 0, redo = 0, discard = 0, save = 0, modified = 0, flush = 0;
+  bool operator==(const EditCalls&) const = default;
 };
 
 class FakeLayer final : public Gis_Persistent<FakeLayer, Gis_CustomEditLayer> {
@@ -46,6 +47,7 @@ class FakeLayer final : public Gis_Persistent<FakeLayer, Gis_CustomEditLayer> {
   int32_t modified = 0;           // what IsModified answers
   int32_t selected = 0;           // what GetSelectionCount answers
   int drawn = 0, selectionDrawn = 0;
+  Gis_ObjPtr<ITF_TrackCancel> cancelSeen;  // what its last drawing was handed
   EditCalls calls;
 
   int GetExtent(Gis_EnvelopeRect* out) override {
@@ -81,6 +83,7 @@ class FakeLayer final : public Gis_Persistent<FakeLayer, Gis_CustomEditLayer> {
   }
   int32_t DrawContent(Gis_ObjPtr<ITF_DisplayCache> cache, int32_t id, const Gis_EnvelopeRect*,
                       Gis_ObjPtr<ITF_TrackCancel> cancel) override {
+    cancelSeen = cancel;
     if (stopsAtInput && cancel && cancel->Cancelled(0)) return kDrawCancelled;
     if (answer) return *answer;
     ++drawn;

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRectF>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,19 @@ const QPoint* ToQPoints(const POINT* points, int count) {
   buffer.resize(size_t(count));
   for (int i = 0; i < count; ++i) buffer[size_t(i)] = QPoint(points[i].x, points[i].y);
   return buffer.data();
+}
+
+// A solid FillRect writes its rows itself. Qt fills large areas with
+// stores that bypass the processor's caches, and the blit that reads the
+// area next (a layer ANDs the base image into its freshly erased cache)
+// then fetches every pixel back from memory: the two took twice as long.
+void FillSolid(HDC dc, const RECT& rect, QRgb colour) {
+  QImage* image = WritablePixels(dc);
+  if (!image) return;
+  const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, image->width());
+  const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, image->height());
+  for (int y = top; y < bottom && left < right; ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(image->scanLine(y)) + left, right - left, colour);
 }
 
 QRectF ShapeBox(int left, int top, int right, int bottom) {
@@ -99,6 +113,10 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dc || !rect || !b || b->kind != ObjectKind::Brush) return 0;
   DcLock lock(dc);
   if (rect->right <= rect->left || rect->bottom <= rect->top || b->look.hollow) return 1;
+  if (b->look.solid) {
+    FillSolid(dc, *rect, ToQRgb(*b->look.solid));
+    return 1;
+  }
   QPainter* p = OpenPainter(dc);
   if (!p) return 1;
   // FillRect ignores the ROP2 mode: it always copies the brush.

@@ -190,6 +190,44 @@ TEST(FillRect, IgnoresRop2) {
   }
 }
 
+// What falls outside the image is left out, whichever edge it crosses.
+TEST(FillRect, KeepsToTheImage) {
+  const struct {
+    RECT r;
+    PixelSet filled;
+  } cases[] = {
+      {{-3, 2, 3, 5}, Box(0, 2, 3, 5)},
+      {{5, -4, 12, 3}, Box(5, 0, 8, 3)},
+      {{-9, -9, 99, 99}, Box(0, 0, 8, 8)},
+      {{2, 6, 4, 30}, Box(2, 6, 4, 8)},
+      {{8, 0, 12, 8}, {}},
+      {{-5, -5, 0, 0}, {}},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(8, 8);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    EXPECT_EQ(FillRect(canvas.dc, &c.r, red), 1);
+    EXPECT_EQ(Painted(canvas.image), c.filled) << c.r.left << "," << c.r.top;
+    DeleteObject(red);
+  }
+}
+
+// A fill lands between the shapes drawn before and after it, as drawn.
+TEST(FillRect, KeepsItsPlaceAmongShapes) {
+  Canvas canvas(8, 8);
+  SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(canvas.dc, 0, 0, 8, 8);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT r{2, 2, 6, 6};
+  FillRect(canvas.dc, &r, red);
+  SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+  Rectangle(canvas.dc, 4, 4, 8, 8);
+  EXPECT_EQ(OfColour(canvas.image, 0xFF0000), Minus(Box(2, 2, 6, 6), Box(4, 4, 6, 6)));
+  EXPECT_EQ(OfColour(canvas.image, 0x000000),
+            Minus(Box(0, 0, 8, 8), OfColour(canvas.image, 0xFF0000)));
+  DeleteObject(red);
+}
+
 TEST(Drawing, MemoryContextWithoutBitmapShowsNothing) {
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1);
