@@ -2,6 +2,7 @@
 // surface over a caller's image, their drawing state, and the one painter
 // each keeps open while it has an image (opening a painter per call costs
 // more than most of the shapes the map draws).
+#include "gdi/image_objects.h"
 #include "gdi_object.h"
 
 namespace {
@@ -173,11 +174,8 @@ BOOL DeleteDC(HDC dc) {
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
   if (width < 0 || height < 0) return nullptr;
   QImage image(width ? width : 1, height ? height : 1, QImage::Format_RGB32);
-  if (image.isNull()) return nullptr;  // too large to allocate
   image.fill(Qt::black);
-  GdiObject* o = NewObject(ObjectKind::Bitmap);
-  o->image = std::move(image);
-  return o;
+  return GdiCreateBitmap(image);  // null when too large to allocate
 }
 
 int GetDeviceCaps(HDC dc, int index) {
@@ -242,3 +240,10 @@ int GetBkMode(HDC dc) { return dc ? dc->bkMode : 0; }
 UINT GetTextAlign(HDC) { return TA_TOP | TA_LEFT; }
 
 }  // extern "C"
+
+HBITMAP GdiCreateBitmap(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  GdiObject* o = NewObject(ObjectKind::Bitmap);
+  o->image = image.convertToFormat(QImage::Format_RGB32);
+  return o;
+}

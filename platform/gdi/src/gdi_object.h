@@ -13,7 +13,7 @@
 #include <mutex>
 #include <optional>
 
-enum class ObjectKind { Pen, Brush, Font, Bitmap, Palette };
+enum class ObjectKind { Pen, Brush, Font, Bitmap, Palette, Icon };
 
 // What a brush paints. A solid colour is kept as the colour: a symbol makes
 // a brush at every draw, and comparing colours is cheaper than making and
@@ -40,7 +40,7 @@ struct GdiObject {
   LOGFONTW logFont{};           // Font
   std::once_flag fontOnce;      // Font: resolved on first use (needs the app)
   std::optional<QFont> font;    // Font, once resolved (a QFont is dear to make)
-  QImage image;                 // Bitmap, RGB32
+  QImage image;                 // Bitmap: RGB32; Icon: ARGB32 premultiplied
   GdiDC* selectedIn = nullptr;  // Bitmap: the one context holding it
 };
 

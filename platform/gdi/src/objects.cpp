@@ -4,7 +4,8 @@
 // Deletion rules: a stock object is never deleted (the call succeeds and
 // does nothing, so shared cleanup code may pass one); an object still
 // selected into a context is refused; a bitmap is selected into at most one
-// memory context at a time.
+// memory context at a time. Icons are never selected and go only through
+// DestroyIcon, as on the handheld, where they are no GDI objects at all.
 #include "gdi_object.h"
 
 #include <algorithm>
@@ -102,8 +103,9 @@ GdiObject** SlotOf(HDC dc, ObjectKind kind) {
       return &dc->font;
     case ObjectKind::Bitmap:
       return &dc->bitmap;
-    case ObjectKind::Palette:
-      return &dc->palette;
+    case ObjectKind::Palette:  // SelectPalette's
+    case ObjectKind::Icon:
+      return nullptr;
   }
   return nullptr;
 }
@@ -125,6 +127,18 @@ bool SelectBitmap(HDC dc, GdiObject* bitmap) {
   ClosePainter(dc);
   dc->target = bitmap->stock ? nullptr : &bitmap->image;
   return true;
+}
+
+// DeleteObject and DestroyIcon: each refuses what the other one frees.
+BOOL Release(HGDIOBJ object, bool icon) {
+  std::lock_guard g(RegistryMutex());
+  if (!object || !Registry().count(object)) return FALSE;
+  if ((object->kind == ObjectKind::Icon) != icon) return FALSE;
+  if (object->stock) return TRUE;
+  if (object->selections > 0) return FALSE;
+  Registry().erase(object);
+  delete object;
+  return TRUE;
 }
 
 }  // namespace
@@ -221,8 +235,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (!dc || !object) return nullptr;
   DcLock lock(dc);
   std::lock_guard g(RegistryMutex());
-  if (!Registry().count(object) || object->kind == ObjectKind::Palette) return nullptr;
-  GdiObject** slot = SlotOf(dc, object->kind);
+  GdiObject** slot = Registry().count(object) ? SlotOf(dc, object->kind) : nullptr;
+  if (!slot) return nullptr;
   GdiObject* previous = *slot;
   if (object->kind == ObjectKind::Bitmap && !SelectBitmap(dc, object)) return nullptr;
   CountSelection(object, +1);
@@ -231,15 +245,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return previous;
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
-  std::lock_guard g(RegistryMutex());
-  if (!object || !Registry().count(object)) return FALSE;
-  if (object->stock) return TRUE;
-  if (object->selections > 0) return FALSE;
-  Registry().erase(object);
-  delete object;
-  return TRUE;
-}
+BOOL DeleteObject(HGDIOBJ object) { return Release(object, false); }
+
+BOOL DestroyIcon(HICON icon) { return Release(icon, true); }
 
 int GdiLiveObjectCount() {
   std::lock_guard g(RegistryMutex());

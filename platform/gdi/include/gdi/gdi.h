@@ -20,9 +20,9 @@ GDI_API HGDIOBJ GetStockObject(int index);
 GDI_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 GDI_API BOOL DeleteObject(HGDIOBJ object);
 GDI_API HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
-// Pens, brushes, fonts, bitmaps and palettes made and not yet deleted (stock
-// objects not counted): a drawing call that cleans up after itself leaves
-// it unchanged.
+// Pens, brushes, fonts, bitmaps, palettes and icons made and not yet
+// deleted (stock objects not counted): a drawing call that cleans up after
+// itself leaves it unchanged.
 GDI_API int GdiLiveObjectCount();
 // Fills LOGPEN for a pen, LOGFONTW for a font, BITMAP for a bitmap; returns
 // the bytes written, 0 when the buffer is too small or the handle unknown.
@@ -37,6 +37,10 @@ GDI_API HFONT CreateFontIndirectW(const LOGFONTW* font);
 GDI_API HPALETTE CreatePalette(const LOGPALETTE* palette);
 GDI_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 GDI_API UINT RealizePalette(HDC dc);
+
+// Icons are made from pictures (gdi/image_objects.h) and freed here only:
+// DeleteObject refuses an icon, DestroyIcon anything else.
+GDI_API BOOL DestroyIcon(HICON icon);
 
 // Device contexts and bitmaps.
 GDI_API HDC CreateCompatibleDC(HDC like);

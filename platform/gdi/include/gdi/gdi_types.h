@@ -40,6 +40,7 @@ typedef GdiObject* HPEN;
 typedef GdiObject* HBRUSH;
 typedef GdiObject* HFONT;
 typedef GdiObject* HBITMAP;
+typedef GdiObject* HICON;
 typedef GdiObject* HPALETTE;
 typedef GdiDC* HDC;
 

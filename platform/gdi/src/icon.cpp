@@ -1,0 +1,16 @@
+// Icons: a picture with its alpha at its own size, kept for the calls that
+// draw it.
+#include "gdi/image_objects.h"
+#include "gdi_object.h"
+
+HICON GdiCreateIcon(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  GdiObject* o = NewObject(ObjectKind::Icon);
+  o->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return o;
+}
+
+QImage GdiIconImage(HICON icon) {
+  GdiObject* o = LiveObject(icon);
+  return o && o->kind == ObjectKind::Icon ? o->image : QImage();
+}

@@ -1,0 +1,197 @@
+// The description format. One picture a line:
+//
+//   kind id WIDTHxHEIGHT shape [name=value ...]
+//
+//   kind    icon (transparent background, kept with its alpha) or bitmap
+//           (opaque, 24-bit RGB)
+//   id      the resource id, 1 to 65535; once per kind in a file
+//   size    1 to 1024 pixels each way, e.g. 16x16 or 54x72
+//   shape   disc, square, diamond, pin, flag, target, or an arrow pointing
+//           one of eight ways: arrow-n, arrow-ne, arrow-e, arrow-se,
+//           arrow-s, arrow-sw, arrow-w, arrow-nw
+//
+// Attributes, each at most once; colours are #rrggbb:
+//   fill=COLOUR   the shape's inside (required)
+//   line=COLOUR   an outline around the shape
+//   back=COLOUR   the background (icons: transparent, bitmaps: white)
+//   text="TEXT"   UTF-8 text over the shape's middle; spaces allowed, no quote
+//   ink=COLOUR    the text's colour (white)
+//   mark=COLOUR   a small disc in the top right corner
+//
+// Blank lines and lines whose first non-blank character is "#" are
+// skipped. Shapes are drawn in the centred square of the picture, so a
+// 54x72 bitmap shows its shape in the middle band.
+#include "description.h"
+
+#include <array>
+#include <charconv>
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+constexpr int kMaxSide = 1024;
+constexpr uint32_t kMaxId = 65535;  // resource ids are 16 bits
+
+constexpr std::array<const char*, 8> kDirections = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
+
+// Reads one line; every failure names the line.
+class LineReader {
+ public:
+  LineReader(const std::string& source, int number) : m_source(source), m_number(number) {}
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw DescriptionError(m_source + ":" + std::to_string(m_number) + ": " + what);
+  }
+
+  // Blank-separated words; a quoted part keeps its blanks.
+  std::vector<std::string> Words(const std::string& line) const {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && (c == ' ' || c == '\t')) {
+        if (!word.empty()) words.push_back(std::move(word));
+        word.clear();
+        continue;
+      }
+      word += c;
+    }
+    if (quoted) Fail("a quote is not closed");
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+  }
+
+  ArtworkKind Kind(const std::string& word) const {
+    if (word == "icon") return ArtworkKind::Icon;
+    if (word == "bitmap") return ArtworkKind::Bitmap;
+    Fail("unknown kind '" + word + "' (icon or bitmap)");
+  }
+
+  uint32_t Number(const std::string& word, uint32_t low, uint32_t high, const char* what) const {
+    uint32_t value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || value < low ||
+        value > high)
+      Fail(std::string(what) + " '" + word + "' is not a number from " + std::to_string(low) +
+           " to " + std::to_string(high));
+    return value;
+  }
+
+  void Size(const std::string& word, Artwork* artwork) const {
+    size_t x = word.find('x');
+    if (x == std::string::npos) Fail("size '" + word + "' is not WIDTHxHEIGHT");
+    artwork->width = int(Number(word.substr(0, x), 1, kMaxSide, "width"));
+    artwork->height = int(Number(word.substr(x + 1), 1, kMaxSide, "height"));
+  }
+
+  void ShapeOf(const std::string& word, Artwork* artwork) const {
+    static const std::map<std::string, Shape> plain = {
+        {"disc", Shape::Disc}, {"square", Shape::Square}, {"diamond", Shape::Diamond},
+        {"pin", Shape::Pin},   {"flag", Shape::Flag},     {"target", Shape::Target}};
+    if (auto found = plain.find(word); found != plain.end()) {
+      artwork->shape = found->second;
+      return;
+    }
+    const std::string arrow = "arrow-";
+    if (word.compare(0, arrow.size(), arrow) == 0) {
+      for (size_t turns = 0; turns < kDirections.size(); ++turns) {
+        if (word.substr(arrow.size()) == kDirections[turns]) {
+          artwork->shape = Shape::Arrow;
+          artwork->turns = int(turns);
+          return;
+        }
+      }
+      Fail("unknown arrow direction in '" + word + "' (n, ne, e, se, s, sw, w or nw)");
+    }
+    Fail("unknown shape '" + word + "'");
+  }
+
+  QColor Colour(const std::string& name, const std::string& value) const {
+    bool hex = value.size() == 7 && value[0] == '#' &&
+               value.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!hex) Fail(name + " '" + value + "' is not a colour #rrggbb");
+    return QColor(QString::fromStdString(value));
+  }
+
+  QString Text(const std::string& value) const {
+    if (value.size() < 3 || value.front() != '"' || value.back() != '"' ||
+        value.find('"', 1) != value.size() - 1)
+      Fail("text must be a non-empty quoted \"TEXT\"");
+    QString text = QString::fromUtf8(value.data() + 1, qsizetype(value.size() - 2));
+    if (text.contains(QChar::ReplacementCharacter)) Fail("text is not UTF-8");
+    return text;
+  }
+
+  void Attribute(const std::string& word, Artwork* artwork, std::vector<std::string>* seen) const {
+    size_t equals = word.find('=');
+    if (equals == std::string::npos) Fail("'" + word + "' is not name=value");
+    const std::string name = word.substr(0, equals);
+    const std::string value = word.substr(equals + 1);
+    for (const std::string& earlier : *seen)
+      if (earlier == name) Fail(name + " given twice");
+    seen->push_back(name);
+    if (name == "fill")
+      artwork->fill = Colour(name, value);
+    else if (name == "line")
+      artwork->line = Colour(name, value);
+    else if (name == "back")
+      artwork->back = Colour(name, value);
+    else if (name == "ink")
+      artwork->ink = Colour(name, value);
+    else if (name == "mark")
+      artwork->mark = Colour(name, value);
+    else if (name == "text")
+      artwork->text = Text(value);
+    else
+      Fail("unknown attribute '" + name + "'");
+  }
+
+  Artwork Read(const std::vector<std::string>& words) const {
+    if (words.size() < 4) Fail("expected: kind id WIDTHxHEIGHT shape [name=value ...]");
+    Artwork artwork;
+    artwork.lineNumber = m_number;
+    artwork.kind = Kind(words[0]);
+    artwork.id = Number(words[1], 1, kMaxId, "id");
+    Size(words[2], &artwork);
+    ShapeOf(words[3], &artwork);
+    std::vector<std::string> seen;
+    for (size_t i = 4; i < words.size(); ++i) Attribute(words[i], &artwork, &seen);
+    if (!artwork.fill.isValid()) Fail("fill=#rrggbb is required");
+    return artwork;
+  }
+
+ private:
+  const std::string& m_source;
+  int m_number;
+};
+
+}  // namespace
+
+std::vector<Artwork> ParseDescriptions(const std::string& text, const std::string& source) {
+  std::vector<Artwork> pictures;
+  std::map<std::pair<ArtworkKind, uint32_t>, int> described;  // to the line number
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const LineReader reader(source, number);
+    Artwork artwork = reader.Read(reader.Words(line));
+    auto [at, added] = described.emplace(std::make_pair(artwork.kind, artwork.id), number);
+    if (!added)
+      reader.Fail("id " + std::to_string(artwork.id) + " already described on line " +
+                  std::to_string(at->second));
+    pictures.push_back(std::move(artwork));
+  }
+  if (pictures.empty()) throw DescriptionError(source + ": describes no picture");
+  return pictures;
+}
+
+QString ArtworkFileName(const Artwork& artwork) {
+  const char* kind = artwork.kind == ArtworkKind::Icon ? "icon" : "bitmap";
+  return QString("%1-%2.png").arg(kind).arg(artwork.id);
+}

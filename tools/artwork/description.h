@@ -1,0 +1,49 @@
+// One picture as a description line names it: what it is, its id and
+// size, the shape it shows and the colours it is painted in.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum class ArtworkKind {
+  Icon,    // transparent where nothing is painted
+  Bitmap,  // opaque: its background is painted
+};
+
+enum class Shape { Disc, Square, Diamond, Arrow, Pin, Flag, Target };
+
+struct Artwork {
+  ArtworkKind kind = ArtworkKind::Icon;
+  uint32_t id = 0;
+  int width = 0;
+  int height = 0;
+  Shape shape = Shape::Disc;
+  int turns = 0;               // Arrow: eighths of a turn clockwise from north
+  QColor fill;                 // the shape's inside
+  std::optional<QColor> line;  // the shape's outline; none: not outlined
+  std::optional<QColor> back;  // none: transparent icon, white bitmap
+  QColor ink = Qt::white;      // the text
+  QString text;                // drawn over the shape's middle; may be empty
+  std::optional<QColor> mark;  // a small disc in the top right corner
+  int lineNumber = 0;          // where it was described
+};
+
+// A line that cannot be read, with "name:line: what was wrong" as message.
+class DescriptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The pictures of a description file's text, in the order described;
+// `source` names the file in error messages. Throws DescriptionError.
+std::vector<Artwork> ParseDescriptions(const std::string& text, const std::string& source);
+
+// "icon-251.png": the file a picture is written to and the name it has in
+// the program's compiled-in resources.
+QString ArtworkFileName(const Artwork& artwork);

@@ -1,0 +1,128 @@
+// The shapes are outlines in a unit square, (0,0) top left to (1,1) bottom
+// right, scaled into the centred square of the picture. The arrow stays
+// within 0.46 of the middle, so it keeps its tips inside when turned.
+#include "painting.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// 96 dots per inch, fixed, so no screen setting reaches the file.
+constexpr int kDotsPerMeter = 3780;
+
+QPainterPath Polygon(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(points));
+  path.closeSubpath();
+  return path;
+}
+
+QPainterPath Circle(QPointF centre, double radius) {
+  QPainterPath path;
+  path.addEllipse(centre, radius, radius);
+  return path;
+}
+
+QPainterPath Box(double left, double top, double right, double bottom) {
+  QPainterPath path;
+  path.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+  return path;
+}
+
+// A pointer with a notched tail, pointing north before it is turned.
+QPainterPath Arrow(int turns) {
+  QPainterPath north = Polygon({{0.5, 0.04}, {0.8, 0.84}, {0.5, 0.68}, {0.2, 0.84}});
+  QTransform turn;
+  turn.translate(0.5, 0.5).rotate(45.0 * turns).translate(-0.5, -0.5);
+  return turn.map(north);
+}
+
+QPainterPath UnitShape(const Artwork& artwork) {
+  const QPointF middle(0.5, 0.5);
+  switch (artwork.shape) {
+    case Shape::Disc:
+      return Circle(middle, 0.42);
+    case Shape::Square: {
+      QPainterPath path;
+      path.addRoundedRect(QRectF(0.08, 0.08, 0.84, 0.84), 0.14, 0.14);
+      return path;
+    }
+    case Shape::Diamond:
+      return Polygon({{0.5, 0.05}, {0.95, 0.5}, {0.5, 0.95}, {0.05, 0.5}});
+    case Shape::Arrow:
+      return Arrow(artwork.turns);
+    case Shape::Pin: {
+      QPainterPath head = Circle({0.5, 0.36}, 0.3);
+      QPainterPath point = Polygon({{0.24, 0.5}, {0.76, 0.5}, {0.5, 0.95}});
+      return head.united(point).subtracted(Circle({0.5, 0.36}, 0.11));
+    }
+    case Shape::Flag: {
+      QPainterPath pole = Box(0.16, 0.06, 0.25, 0.95);
+      QPainterPath cloth =
+          Polygon({{0.25, 0.08}, {0.88, 0.08}, {0.72, 0.29}, {0.88, 0.5}, {0.25, 0.5}});
+      return pole.united(cloth);
+    }
+    case Shape::Target: {
+      QPainterPath ring = Circle(middle, 0.38).subtracted(Circle(middle, 0.27));
+      return ring.united(Box(0.05, 0.46, 0.95, 0.54)).united(Box(0.46, 0.05, 0.54, 0.95));
+    }
+  }
+  return {};
+}
+
+// The largest bold face up to half the square's side whose text fits in
+// four fifths of it.
+QFont GlyphFont(const QString& text, double side) {
+  QFont font("Liberation Sans");
+  font.setBold(true);
+  font.setStyleStrategy(QFont::NoSubpixelAntialias);
+  for (int pixels = std::max(1, int(side / 2)); pixels > 1; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetricsF(font).horizontalAdvance(text) <= side * 0.8) return font;
+  }
+  font.setPixelSize(1);
+  return font;
+}
+
+}  // namespace
+
+QImage PaintArtwork(const Artwork& artwork) {
+  const bool icon = artwork.kind == ArtworkKind::Icon;
+  QImage image(artwork.width, artwork.height,
+               icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter);
+  image.setDotsPerMeterY(kDotsPerMeter);
+  image.fill(artwork.back ? *artwork.back : icon ? QColor(Qt::transparent) : QColor(Qt::white));
+
+  const double side = std::min(artwork.width, artwork.height);
+  const QRectF square((artwork.width - side) / 2, (artwork.height - side) / 2, side, side);
+  QTransform toSquare;
+  toSquare.translate(square.left(), square.top()).scale(side, side);
+
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPainterPath shape = toSquare.map(UnitShape(artwork));
+  painter.fillPath(shape, artwork.fill);
+  if (artwork.line)
+    painter.strokePath(shape, QPen(*artwork.line, std::max(1.0, side / 16), Qt::SolidLine,
+                                   Qt::RoundCap, Qt::RoundJoin));
+  if (!artwork.text.isEmpty()) {
+    painter.setFont(GlyphFont(artwork.text, side));
+    painter.setPen(artwork.ink);
+    painter.drawText(square, Qt::AlignCenter, artwork.text);
+  }
+  if (artwork.mark) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*artwork.mark);
+    painter.drawEllipse(toSquare.map(QPointF(0.82, 0.18)), side * 0.16, side * 0.16);
+  }
+  painter.end();
+  return icon ? image.convertToFormat(QImage::Format_ARGB32) : image;
+}

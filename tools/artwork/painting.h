@@ -1,0 +1,11 @@
+// Paints a described picture. The same description paints the same pixels
+// on every run: nothing but the description and the installed fonts reach
+// the image.
+#pragma once
+
+#include "description.h"
+
+#include <QImage>
+
+// Icons come out ARGB32 with their alpha, bitmaps RGB32.
+QImage PaintArtwork(const Artwork& artwork);
