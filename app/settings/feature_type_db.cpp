@@ -68,9 +68,12 @@ std::vector<SystemType> SystemTypes() {
 struct TypeTable {
   explicit TypeTable(const std::string& codePageName)
       : stored(codePageName), name(Geo_GB2312ToUTF8(codePageName)) {
-    identifier = "\"";
-    for (const char c : name) identifier += c == '"' ? std::string("\"\"") : std::string(1, c);
-    identifier += "\"";
+    identifier.push_back('"');
+    for (const char c : name) {
+      identifier.push_back(c);
+      if (c == '"') identifier.push_back('"');
+    }
+    identifier.push_back('"');
   }
 
   std::string stored;      // featherName: code-page bytes
