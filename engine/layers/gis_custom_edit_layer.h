@@ -13,13 +13,11 @@
 // The record's body: the layer properties (layer_properties.h), then the
 // class body, what SaveExtra writes.
 
-#include "gis_object.h"
-#include "itf_layer.h"
-#include "layer_properties.h"
+#include "gis_layer_with_properties.h"
 
 namespace korvath_map {
 
-class Gis_CustomEditLayer : public ITF_Layer, public ITF_EditLayer {
+class Gis_CustomEditLayer : public Gis_LayerWithProperties<ITF_Layer>, public ITF_EditLayer {
  public:
   using Parts = Gis_Parts<ITF_Layer, ITF_EditLayer>;
 
@@ -38,22 +36,12 @@ class Gis_CustomEditLayer : public ITF_Layer, public ITF_EditLayer {
   int32_t DrawSelectionToCache(ITF_DisplayCache* cache, int32_t cacheId,
                                const Gis_EnvelopeRect* extent, ITF_TrackCancel* cancel) override;
 
-  void SetName(const wchar_t* name) override { m_properties.name = name ? name : L""; }
-  const wchar_t* GetName() override { return m_properties.name.c_str(); }
-  void SetVisible(uint8_t visible) override { m_properties.visible = visible; }
-  uint8_t IsVisible() override { return m_properties.visible; }
-  void SetUserByte(uint8_t value) override { m_properties.userByte = value; }
-  uint8_t GetUserByte() override { return m_properties.userByte; }
   void SetScaleRange(double minScale, double maxScale) override {
     SetScaleRangeImpl(minScale, maxScale);
   }
   void GetScaleRange(double* minScale, double* maxScale) override {
     GetScaleRangeImpl(minScale, maxScale);
   }
-  void SetUserValue(int32_t value) override { m_properties.userValue = value; }
-  int32_t GetUserValue() override { return m_properties.userValue; }
-  void SetSelectable(uint8_t selectable) override { m_properties.selectable = selectable; }
-  uint8_t IsSelectable() override { return m_properties.selectable; }
 
   // No edit step is taken here; a layer that keeps edits answers them.
   int32_t BeginOperation() override { return 0; }
@@ -66,7 +54,7 @@ class Gis_CustomEditLayer : public ITF_Layer, public ITF_EditLayer {
   int32_t IsModified() override { return 0; }
 
  protected:
-  Gis_CustomEditLayer() = default;
+  Gis_CustomEditLayer() { m_properties.name = kDefaultName; }
   virtual ~Gis_CustomEditLayer() = default;
 
   // The class body after the common record; bytes written or read.
@@ -87,8 +75,6 @@ class Gis_CustomEditLayer : public ITF_Layer, public ITF_EditLayer {
   int32_t DrawChecked(Gis_ObjPtr<ITF_DisplayCache> cache, int32_t cacheId,
                       const Gis_EnvelopeRect* extent, Gis_ObjPtr<ITF_TrackCancel> cancel);
   bool OutsideScaleRange(ITF_DisplayCache* cache);
-
-  LayerProperties m_properties{.name = kDefaultName};
 };
 
 }  // namespace korvath_map

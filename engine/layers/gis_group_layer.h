@@ -21,18 +21,20 @@
 
 #include <vector>
 
+#include "gis_layer_with_properties.h"
 #include "gis_persistent.h"
-#include "itf_layer.h"
-#include "layer_properties.h"
 
 namespace korvath_map {
 
-class Gis_GroupLayer final : public Gis_Persistent<Gis_GroupLayer, ITF_GroupLayer> {
+class Gis_GroupLayer final
+    : public Gis_Persistent<Gis_GroupLayer, Gis_LayerWithProperties<ITF_GroupLayer>> {
  public:
   static constexpr const wchar_t* kClassName = L"Gis_GroupLayer";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj",   L"ITF_Persist",    L"Gis_Persist",
                                               L"ITF_Layer", L"ITF_GroupLayer", L"Gis_GroupLayer"};
   static constexpr const wchar_t* kDefaultName = L"<GroupLayer>";
+
+  Gis_GroupLayer() { m_properties.name = kDefaultName; }
 
   int Clone(ITF_Obj**) override { return 0; }  // layers are not copied
   uint32_t Save(ITF_StreamX* stream, Gis_PersistContext* context) override;
@@ -50,18 +52,8 @@ class Gis_GroupLayer final : public Gis_Persistent<Gis_GroupLayer, ITF_GroupLaye
   int32_t GetMapUnits() override { return m_mapUnits; }
   int GetScaleFactor(double* out) override;
 
-  void SetName(const wchar_t* name) override { m_properties.name = name ? name : L""; }
-  const wchar_t* GetName() override { return m_properties.name.c_str(); }
-  void SetVisible(uint8_t visible) override { m_properties.visible = visible; }
-  uint8_t IsVisible() override { return m_properties.visible; }
-  void SetUserByte(uint8_t value) override { m_properties.userByte = value; }
-  uint8_t GetUserByte() override { return m_properties.userByte; }
   void SetScaleRange(double minScale, double maxScale) override;
   void GetScaleRange(double* minScale, double* maxScale) override;
-  void SetUserValue(int32_t value) override { m_properties.userValue = value; }
-  int32_t GetUserValue() override { return m_properties.userValue; }
-  void SetSelectable(uint8_t selectable) override { m_properties.selectable = selectable; }
-  uint8_t IsSelectable() override { return m_properties.selectable; }
 
   // Over the visible, selectable children: the sum of their counts.
   int32_t SelectByEnvelope(const Gis_EnvelopeRect* envelope, int32_t unused,
@@ -95,7 +87,6 @@ class Gis_GroupLayer final : public Gis_Persistent<Gis_GroupLayer, ITF_GroupLaye
 
   double m_minScale = 0;
   double m_maxScale = 0;
-  LayerProperties m_properties{.name = kDefaultName};
   std::vector<Gis_ObjPtr<ITF_Layer>> m_children;
   int32_t m_mapUnits = 1;      // the first child's, once there was one
   double m_scaleFactor = 0.0;  // likewise
