@@ -64,8 +64,7 @@ uint32_t ReadRecord(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
   StreamSpan span(stream.get());
   auto headCut = [&]() -> uint32_t {
     if (cut == CutHead::kTaken) return span.Moved();
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0;
+    return span.Refuse();
   };
   uint32_t id = 0;
   if (!ReadU32(stream.get(), id)) return headCut();
@@ -94,10 +93,7 @@ uint32_t ReadRecord(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Obj>* out,
   if (context && id != 0) context->RegisterObject(id, persist.get());
   // A body its class refuses (cut short, or not its own kind of record)
   // gives no object: the record is refused whole, as a body refuses itself.
-  if (persist->Load(stream.get(), context) == 0) {
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0;
-  }
+  if (persist->Load(stream.get(), context) == 0) return span.Refuse();
   *out = persist.get();
   return span.Moved();
 }

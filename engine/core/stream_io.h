@@ -56,6 +56,12 @@ class StreamSpan {
   explicit StreamSpan(ITF_StreamX* stream) : m_stream(stream), m_start(stream->GetPosition()) {}
   uint32_t Moved() const { return m_stream->GetPosition() - m_start; }
   uint32_t Start() const { return m_start; }
+  // Puts the stream back where the span began: what a reader answers (0)
+  // when it refuses a record whole.
+  uint32_t Refuse() const {
+    m_stream->Seek(m_start, kSeekBegin);
+    return 0;
+  }
 
  private:
   ITF_StreamX* m_stream;

@@ -55,8 +55,7 @@ uint32_t Gis_MiniDisplay::Load(ITF_StreamX* stream, Gis_PersistContext* context)
   Gis_DisplaySymbols symbols;
   if (LoadMemberObject(stream, &read, context) == 0 ||
       !Gis_DisplaySymbols::Read(stream, context, symbols)) {
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0;
+    return span.Refuse();
   }
   Gis_ObjPtr<ITF_DisplayTrans> trans;
   Gis_ObjPtr<ITF_Obj> isTrans;

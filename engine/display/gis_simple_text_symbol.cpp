@@ -78,8 +78,7 @@ uint32_t Gis_SimpleTextSymbol::DrawStream(Gis_ObjPtr<ITF_StreamX> stream) {
   if (!geometry) return record;
   std::wstring text;
   if (!ReadWholeWString(stream.get(), text)) {
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0;
+    return span.Refuse();
   }
   Write(geometry, text.c_str(), nullptr);
   return span.Moved();

@@ -48,8 +48,7 @@ uint32_t Gis_SymbolLib::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
   SymbolList<ITF_Symbol> read;
   if (!SymbolList<ITF_Symbol>::Read(
           stream, context, L"ITF_Symbol", [](ITF_Symbol*) { return true; }, read)) {
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0;
+    return span.Refuse();
   }
   m_symbols.AppendAll(read);
   return span.Moved();

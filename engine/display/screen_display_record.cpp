@@ -77,29 +77,25 @@ uint32_t Gis_ScreenDisplay::Save(ITF_StreamX* stream, Gis_PersistContext* contex
 uint32_t Gis_ScreenDisplay::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream || Drawing()) return 0;
   StreamSpan span(stream);
-  const auto refuse = [&] {
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0u;
-  };
   Gis_ObjPtr<ITF_Obj> read;
   Gis_ObjPtr<ITF_Obj> isMini;
   Gis_ObjPtr<ITF_Display> base;
   if (LoadMemberObject(stream, &read, context) == 0 ||
       !isMini.QueryFrom(read.get(), L"Gis_MiniDisplay") ||
       !base.QueryFrom(read.get(), L"ITF_Display"))
-    return refuse();
+    return span.Refuse();
   uint32_t count = 0;
-  if (!ReadU32(stream, count) || count > Remaining(stream)) return refuse();
+  if (!ReadU32(stream, count) || count > Remaining(stream)) return span.Refuse();
   std::vector<CacheEntry> entries;
   std::set<int32_t> ids;
   for (uint32_t i = 0; i < count; ++i) {
     CacheEntry& entry = entries.emplace_back();
     if (!ReadEntry(stream, context, entry) || entry.id < 0 || !ids.insert(entry.id).second)
-      return refuse();
+      return span.Refuse();
   }
   uint32_t nextId = 0;
   if (!ReadU32(stream, nextId) || (!ids.empty() && nextId <= uint32_t(*ids.rbegin())))
-    return refuse();
+    return span.Refuse();
 
   Detach();
   m_base = base;

@@ -42,26 +42,22 @@ uint32_t Gis_GeoMap::Save(ITF_StreamX* stream, Gis_PersistContext* context) {
 uint32_t Gis_GeoMap::Load(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  const auto refuse = [&] {
-    stream->Seek(span.Start(), kSeekBegin);
-    return 0u;
-  };
   Gis_ObjPtr<ITF_Obj> read;
   Gis_ObjPtr<ITF_Display> display;
   if (!LoadMemberObject(stream, &read, context) || !display.QueryFrom(read.get(), L"Gis_Display"))
-    return refuse();
+    return span.Refuse();
   std::string name;
   ReadString(stream, name);
   uint32_t count = 0;
-  if (!ReadU32(stream, count) || count > Remaining(stream)) return refuse();
+  if (!ReadU32(stream, count) || count > Remaining(stream)) return span.Refuse();
   Layers layers;
   for (uint32_t i = 0; i < count; ++i) {
-    if (!LoadMemberObject(stream, &read, context) || !read) return refuse();
+    if (!LoadMemberObject(stream, &read, context) || !read) return span.Refuse();
     Gis_ObjPtr<ITF_Layer> layer;
     if (layer.QueryFrom(read.get(), L"ITF_Layer")) layers.push_back(layer);
   }
   uint32_t reserved = 0;
-  if (!ReadU32(stream, reserved)) return refuse();
+  if (!ReadU32(stream, reserved)) return span.Refuse();
 
   ClearLayers();
   Detach();
