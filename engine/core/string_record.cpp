@@ -38,4 +38,14 @@ uint32_t ReadWString(ITF_StreamX* stream, std::wstring& text) {
   return moved;
 }
 
+bool ReadWholeWString(ITF_StreamX* stream, std::wstring& text) {
+  const uint32_t start = stream->GetPosition();
+  int32_t length = 0;
+  const bool whole = ReadI32(stream, length) &&
+                     (length <= 0 || static_cast<uint32_t>(length) <= Remaining(stream));
+  stream->Seek(start, kSeekBegin);
+  ReadWString(stream, text);
+  return whole;
+}
+
 }  // namespace korvath_map

@@ -26,5 +26,8 @@ uint32_t ReadString(ITF_StreamX* stream, std::string& text);
 uint32_t WriteWString(ITF_StreamX* stream, const std::wstring& text);
 // Unlike ReadString, an empty record makes `text` empty.
 uint32_t ReadWString(ITF_StreamX* stream, std::wstring& text);
+// ReadWString, answering whether the stream held the record whole: a
+// reader that must refuse a cut text looks at the length ahead of it.
+bool ReadWholeWString(ITF_StreamX* stream, std::wstring& text);
 
 }  // namespace korvath_map

@@ -28,18 +28,6 @@ bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head) {
          ReadWholeWString(stream, head.name);
 }
 
-// The length is looked at before the text is read: a string record reader
-// takes what bytes there are, and a cut text must refuse the record.
-bool ReadWholeWString(ITF_StreamX* stream, std::wstring& text) {
-  const uint32_t at = stream->GetPosition();
-  int32_t length = 0;
-  if (!ReadI32(stream, length)) return false;
-  if (length > 0 && static_cast<uint32_t>(length) > Remaining(stream)) return false;
-  stream->Seek(at, kSeekBegin);
-  ReadWString(stream, text);
-  return true;
-}
-
 void WriteMember(ITF_StreamX* stream, ITF_Persist* member, Gis_PersistContext* context) {
   if (member) {
     member->SaveObject(stream, context);

@@ -38,9 +38,6 @@ uint32_t WriteSymbolHead(ITF_StreamX* stream, const SymbolHead& head);
 // False, with the stream somewhere inside the head, when the remaining
 // bytes do not hold it whole.
 bool ReadSymbolHead(ITF_StreamX* stream, SymbolHead& head);
-// A string record (string_record.h) that the remaining bytes hold whole;
-// false when they do not (`text` as it was, the stream inside the record).
-bool ReadWholeWString(ITF_StreamX* stream, std::wstring& text);
 
 // A member object of a symbol record (a dash template, a point symbol) is
 // an object record written with the save's context, so that a member held
