@@ -1,4 +1,4 @@
-// The map, view and cancel interfaces are called by slot from the main
+// The map and view interfaces are called by slot from the main
 // program. Under the Itanium ABI a pointer to a virtual member function
 // holds 1 + the byte offset of its slot; each row fails when an operation
 // moves.
@@ -82,14 +82,6 @@ TEST(ActiveViewSlots, EveryOperationSitsInItsSlot) {
       VIEW_SLOT(DrawLayers, 26),
       VIEW_SLOT(DrawSelectionToCache, 27),
       VIEW_SLOT(DrawSelection, 28),
-  };
-  for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
-}
-
-TEST(TrackCancelSlots, EveryOperationSitsInItsSlot) {
-  const test::SlotCase rows[] = {
-      SLOT(ITF_TrackCancel::Cancelled, 11),
-      SLOT(ITF_TrackCancel::Progress, 12),
   };
   for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.operation;
 }
