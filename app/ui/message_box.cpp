@@ -12,23 +12,23 @@
 
 namespace {
 
-struct ButtonSpec {
+struct BoxButton {
   int answer;
   const char* text;
   QMessageBox::ButtonRole role;
 };
 
-constexpr ButtonSpec kOk{IDOK, "确定", QMessageBox::AcceptRole};
-constexpr ButtonSpec kCancel{IDCANCEL, "取消", QMessageBox::RejectRole};
-constexpr ButtonSpec kYes{IDYES, "是", QMessageBox::YesRole};
-constexpr ButtonSpec kNo{IDNO, "否", QMessageBox::NoRole};
+constexpr BoxButton kOk{IDOK, "确定", QMessageBox::AcceptRole};
+constexpr BoxButton kCancel{IDCANCEL, "取消", QMessageBox::RejectRole};
+constexpr BoxButton kYes{IDYES, "是", QMessageBox::YesRole};
+constexpr BoxButton kNo{IDNO, "否", QMessageBox::NoRole};
 
-constexpr ButtonSpec kOkButtons[] = {kOk};
-constexpr ButtonSpec kOkCancelButtons[] = {kOk, kCancel};
-constexpr ButtonSpec kYesNoCancelButtons[] = {kYes, kNo, kCancel};
-constexpr ButtonSpec kYesNoButtons[] = {kYes, kNo};
+constexpr BoxButton kOkButtons[] = {kOk};
+constexpr BoxButton kOkCancelButtons[] = {kOk, kCancel};
+constexpr BoxButton kYesNoCancelButtons[] = {kYes, kNo, kCancel};
+constexpr BoxButton kYesNoButtons[] = {kYes, kNo};
 
-std::span<const ButtonSpec> ButtonsOf(UINT type) {
+std::span<const BoxButton> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
       return kOkCancelButtons;
@@ -77,8 +77,9 @@ int ShowReal(QWidget* owner, const Geo_MessageBoxRecord& box) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   }
   std::vector<std::pair<QAbstractButton*, int>> answers;
-  for (const ButtonSpec& spec : ButtonsOf(box.type)) {
-    answers.emplace_back(dialog.addButton(QString::fromUtf8(spec.text), spec.role), spec.answer);
+  for (const BoxButton& button : ButtonsOf(box.type)) {
+    answers.emplace_back(dialog.addButton(QString::fromUtf8(button.text), button.role),
+                         button.answer);
   }
   dialog.exec();
   for (const auto& [button, answer] : answers) {
