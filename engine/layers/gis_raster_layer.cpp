@@ -4,7 +4,6 @@
 #include "geo_path.h"
 #include "gis_class_registry.h"
 #include "layer_cache_drawing.h"
-#include "layer_scale_range.h"
 #include "raster_image_drawing.h"
 
 namespace korvath_map {
@@ -63,7 +62,7 @@ int32_t Gis_RasterLayer::DrawToCache(ITF_DisplayCache* cache, int32_t cacheId,
   }
   double scale = 0;
   trans->GetScale(&scale);
-  if (OutsideScaleRange(scale, m_minScale, m_maxScale)) return kDrawOutOfScale;
+  if (m_scaleRange.Excludes(scale)) return kDrawOutOfScale;
 
   HDC dc = nullptr;
   RECT frame{};
@@ -90,16 +89,6 @@ int Gis_RasterLayer::GetScaleFactor(double* out) {
   if (!out) return 0;
   *out = 1.0;
   return 1;
-}
-
-void Gis_RasterLayer::SetScaleRange(double minScale, double maxScale) {
-  m_minScale = minScale;
-  m_maxScale = maxScale;
-}
-
-void Gis_RasterLayer::GetScaleRange(double* minScale, double* maxScale) {
-  if (minScale) *minScale = m_minScale;
-  if (maxScale) *maxScale = m_maxScale;
 }
 
 }  // namespace korvath_map

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gis_layer_with_properties.h"
+#include "gis_layer_with_scale_range.h"
 #include "gis_persistent.h"
 #include "gis_raster_reader.h"
 #include "itf_raster_layer.h"
@@ -15,7 +16,8 @@
 namespace korvath_map {
 
 class Gis_RasterLayer final
-    : public Gis_Persistent<Gis_RasterLayer, Gis_LayerWithProperties<ITF_RasterLayer>> {
+    : public Gis_Persistent<Gis_RasterLayer,
+                            Gis_LayerWithScaleRange<Gis_LayerWithProperties<ITF_RasterLayer>>> {
  public:
   static constexpr const wchar_t* kClassName = L"Gis_RasterLayer";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj",   L"ITF_Persist",     L"Gis_Persist",
@@ -43,9 +45,6 @@ class Gis_RasterLayer final
   int32_t GetMapUnits() override { return m_mapUnits; }
   int GetScaleFactor(double* out) override;
 
-  void SetScaleRange(double minScale, double maxScale) override;
-  void GetScaleRange(double* minScale, double* maxScale) override;
-
   void SetSelectable(uint8_t) override {}
   uint8_t IsSelectable() override { return 0; }
   int32_t SelectByEnvelope(const Gis_EnvelopeRect*, int32_t, uint8_t) override { return 0; }
@@ -61,8 +60,6 @@ class Gis_RasterLayer final
   static constexpr uint32_t kNothingStored = static_cast<uint32_t>(-1);
   static constexpr int32_t kNothingSelected = 7;
 
-  double m_minScale = 0;
-  double m_maxScale = 0;
   int32_t m_mapUnits = 1;  // metres until a pair says otherwise
   std::wstring m_path;     // as given to the last open; empty when it was refused
   Gis_EnvelopeRect m_extent{};
