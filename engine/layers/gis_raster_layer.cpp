@@ -68,14 +68,13 @@ int32_t Gis_RasterLayer::DrawToCache(ITF_DisplayCache* cache, int32_t cacheId,
   RECT frame{};
   cache->GetCacheDC(cacheId, &dc);
   display->GetDeviceFrame(&frame);
-  RasterImage image;
   if (!dc || !m_reader.GetImage(GRsMbr::FromEnvelope(area), frame.right - frame.left,
-                                frame.bottom - frame.top, image))
+                                frame.bottom - frame.top, m_image))
     return kDrawn;
-  const Gis_EnvelopeRect covered = image.covered.ToEnvelope();
+  const Gis_EnvelopeRect covered = m_image.covered.ToEnvelope();
   RECT target{};
   trans->EnvelopeToDeviceRect(&covered, &target);
-  StretchRasterImage(dc, image, target);
+  StretchRasterImage(dc, m_image, target);
   return kDrawn;
 }
 

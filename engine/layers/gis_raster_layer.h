@@ -64,6 +64,7 @@ class Gis_RasterLayer final
   std::wstring m_path;     // as given to the last open; empty when it was refused
   Gis_EnvelopeRect m_extent{};
   Gis_RasterReader m_reader;
+  RasterImage m_image;  // the last picture drawn: its buffer serves the next
 };
 
 }  // namespace korvath_map

@@ -41,14 +41,15 @@ bool Gis_RasterReader::Open(const Geo_string& path) {
 
 bool Gis_RasterReader::GetImage(const GRsMbr& request, int32_t width, int32_t height,
                                 RasterImage& out) {
-  out = RasterImage{};
   out.bitsPerPixel = m_header.bitsPerPixel;
-  if (!m_index) return false;
-  const RasterTileGrid grid = m_index->Choose(request, RasterTileBudget(width, height));
-  if (grid.empty()) return false;
-  if (!ReadTileMosaic(m_companion, grid, m_header.tileSize, m_header.bitsPerPixel, out) ||
+  const RasterTileGrid grid =
+      m_index ? m_index->Choose(request, RasterTileBudget(width, height)) : RasterTileGrid{};
+  // The mosaic is assembled in the caller's buffer as it stands.
+  if (grid.empty() ||
+      !ReadTileMosaic(m_companion, grid, m_header.tileSize, m_header.bitsPerPixel, out) ||
       !CutToExtent(GRsMbr::FromEnvelope(m_header.extent), grid, out)) {
     out.pixels.clear();
+    out.width = out.height = 0;
     return false;
   }
   return true;

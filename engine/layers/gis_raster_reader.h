@@ -27,7 +27,8 @@ class Gis_RasterReader {
 
   // The picture covering `request` for a window of `width` x `height`
   // pixels; false, no picture, when the reader is closed or no tile of the
-  // chosen level meets the request.
+  // chosen level meets the request. `out` may hold the last picture: its
+  // buffer is reused.
   bool GetImage(const GRsMbr& request, int32_t width, int32_t height, RasterImage& out);
 
  private:

@@ -13,14 +13,17 @@ namespace {
 // this gets no picture rather than the memory it asks for.
 constexpr uint64_t kMaxMosaicBytes = uint64_t{1} << 30;
 
-// The pixels of one tile, empty when it cannot be read or decoded.
-std::vector<uint8_t> DecodedTile(CGRsFile& companion, const RasterTileEntry& tile, int32_t side,
-                                 int32_t bitsPerPixel) {
+// Decodes one tile into its cell of rows `stride` bytes apart; false,
+// the cell left as it was, when the tile cannot be read or decoded.
+// `encoded` is the read buffer, kept from tile to tile.
+bool DecodeTile(CGRsFile& companion, const RasterTileEntry& tile, int32_t side,
+                int32_t bitsPerPixel, std::vector<uint8_t>& encoded, uint8_t* cell, size_t stride) {
   // Checked before anything is allocated for it.
-  if (!companion.Holds(tile.imageOffset, tile.imageLength)) return {};
-  std::vector<uint8_t> encoded(tile.imageLength);
-  if (!companion.ReadAt(tile.imageOffset, encoded.data(), encoded.size())) return {};
-  return imaging::DecodeTileBuffer(encoded.data(), encoded.size(), side, bitsPerPixel);
+  if (!companion.Holds(tile.imageOffset, tile.imageLength)) return false;
+  encoded.resize(tile.imageLength);
+  return companion.ReadAt(tile.imageOffset, encoded.data(), encoded.size()) &&
+         imaging::DecodeTileBuffer(encoded.data(), encoded.size(), side, bitsPerPixel, cell,
+                                   stride);
 }
 
 // Whole pixels spanned by `units` map units, at most `limit`.
@@ -42,14 +45,16 @@ bool ReadTileMosaic(CGRsFile& companion, const RasterTileGrid& grid, int32_t til
   out.bitsPerPixel = bitsPerPixel;
   out.width = static_cast<int32_t>(columns * side);
   out.height = static_cast<int32_t>(rows * side);
-  out.pixels.assign(rows * side * stride, 0);
+  // Every cell is written, by its tile or with black: the buffer of the
+  // last picture serves as it stands.
+  out.pixels.resize(rows * side * stride);
+  std::vector<uint8_t> encoded;
   for (uint64_t r = 0; r < rows; ++r) {
     for (uint64_t c = 0; c < columns; ++c) {
-      const std::vector<uint8_t> tile = DecodedTile(companion, *grid[r][c], tileSize, bitsPerPixel);
-      if (tile.empty()) continue;
       uint8_t* cell = out.pixels.data() + r * side * stride + c * tileRow;
-      for (uint64_t y = 0; y < side; ++y)
-        std::memcpy(cell + y * stride, tile.data() + y * tileRow, tileRow);
+      if (DecodeTile(companion, *grid[r][c], tileSize, bitsPerPixel, encoded, cell, stride))
+        continue;
+      for (uint64_t y = 0; y < side; ++y) std::memset(cell + y * stride, 0, tileRow);
     }
   }
   return true;
@@ -71,10 +76,11 @@ bool CutToExtent(const GRsMbr& extent, const RasterTileGrid& grid, RasterImage& 
   const size_t pixel = static_cast<size_t>(image.bitsPerPixel / 8);
   const size_t fromStride = static_cast<size_t>(image.width) * pixel;
   const size_t toStride = static_cast<size_t>(width) * pixel;
-  std::vector<uint8_t> cut(toStride * static_cast<size_t>(height));
-  for (size_t k = 0; k < static_cast<size_t>(height); ++k)
-    std::memcpy(cut.data() + k * toStride, image.pixels.data() + k * fromStride, toStride);
-  image.pixels = std::move(cut);
+  // In place: each row moves to where no row still to be moved lies.
+  for (size_t k = 1; k < static_cast<size_t>(height); ++k)
+    std::memmove(image.pixels.data() + k * toStride, image.pixels.data() + k * fromStride,
+                 toStride);
+  image.pixels.resize(toStride * static_cast<size_t>(height));
   image.width = width;
   image.height = height;
   image.covered = covered;

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -30,9 +31,25 @@ QByteArray Encoded(const char* format, QImage::Format depth, QRgb top, QRgb rest
   return bytes;
 }
 
-std::vector<uint8_t> Decode(const QByteArray& bytes, int bits, int side = kSide) {
-  return imaging::DecodeTileBuffer(bytes.constData(), static_cast<size_t>(bytes.size()), side,
-                                   bits);
+// The rows decoded into a buffer of `stride` bytes a row (tight when 0),
+// whose bytes past each row must stay as they were; empty when refused.
+std::vector<uint8_t> Decode(const QByteArray& bytes, int bits, int side = kSide,
+                            size_t stride = 0) {
+  const size_t row = static_cast<size_t>(std::max(side, 0)) * std::max(bits / 8, 1);
+  if (stride == 0) stride = row;
+  constexpr uint8_t kUntouched = 0xA5;
+  std::vector<uint8_t> rows(stride * std::max(side, 0), kUntouched);
+  if (!imaging::DecodeTileBuffer(bytes.constData(), static_cast<size_t>(bytes.size()), side, bits,
+                                 rows.data(), stride)) {
+    for (uint8_t b : rows) EXPECT_EQ(b, kUntouched);
+    return {};
+  }
+  std::vector<uint8_t> tight;
+  for (int y = 0; y < side; ++y) {
+    tight.insert(tight.end(), rows.begin() + y * stride, rows.begin() + y * stride + row);
+    for (size_t x = row; x < stride; ++x) EXPECT_EQ(rows[y * stride + x], kUntouched);
+  }
+  return tight;
 }
 
 TEST(TileBuffer, ReadsEachFormatIntoTightRowsOfTheAskedDepth) {
@@ -83,7 +100,10 @@ TEST(TileBuffer, ReadsEachFormatIntoTightRowsOfTheAskedDepth) {
   };
   for (const Case& c : cases) {
     const std::string name = std::string(c.format) + " to " + std::to_string(c.bits);
-    const Bytes rows = Decode(Encoded(c.format, c.depth, c.top, c.rest), c.bits);
+    // Into rows of their own length and into rows of a wider picture.
+    const QByteArray encoded = Encoded(c.format, c.depth, c.top, c.rest);
+    const Bytes rows = Decode(encoded, c.bits);
+    EXPECT_EQ(Decode(encoded, c.bits, kSide, 3 * kSide * 3), rows) << name;
     const size_t pixel = c.bits / 8;
     ASSERT_EQ(rows.size(), kSide * kSide * pixel) << name;
     for (int y = 0; y < kSide; ++y)
