@@ -277,6 +277,8 @@ TEST_F(RasterReader, CorruptPairs) {
       continue;
     }
     ASSERT_TRUE(m_reader.Open(pair.data));
+    // A last picture of white in the buffer the next one is assembled in.
+    m_image.pixels.assign(1024u * 1024 * 3, 0xFF);
     ASSERT_TRUE(m_reader.GetImage(Whole(), 1000, 1000, m_image));
     ASSERT_EQ(m_image.width, 1024);
     EXPECT_EQ(PixelAt(m_image, 0, 0), qRgb(0, 0, 0));
