@@ -10,7 +10,8 @@
 
 namespace korvath_map {
 class ITF_Symbol;  // itf_symbol.h
-}
+class ITF_Layer;   // itf_layer.h
+}  // namespace korvath_map
 
 // Creates an object by its registered class name: 1, or 0 with *out untouched.
 CARTO_EXPORT int create_obj(const wchar_t* className, korvath_map::ITF_Obj** out);
@@ -79,3 +80,9 @@ CARTO_EXPORT int create_polyPointSymbol(int filled, double outlineWidth, int col
 CARTO_EXPORT int create_multiPointSymbol(korvath_map::ITF_Symbol** out);
 CARTO_EXPORT int create_multiLineSymbol(korvath_map::ITF_Symbol** out);
 CARTO_EXPORT int create_multiFillSymbol(korvath_map::ITF_Symbol** out);
+
+// A Gis_RasterLayer over the tile pair whose data file is `path` (ending in
+// ".rsd"), named after the file: 1, or 0 with *out untouched when out is
+// null or the pair does not open. Callers may pass further arguments; they
+// are ignored.
+CARTO_EXPORT int load_rasterlayer(const wchar_t* path, korvath_map::ITF_Layer** out);

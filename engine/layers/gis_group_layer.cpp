@@ -43,8 +43,8 @@ int32_t SumOverSelectable(const Children& children, Ask ask) {
 uint32_t Gis_GroupLayer::Save(ITF_StreamX* stream, Gis_PersistContext* context) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  WriteF64(stream, m_minScale);
-  WriteF64(stream, m_maxScale);
+  WriteF64(stream, m_scaleRange.minScale);
+  WriteF64(stream, m_scaleRange.maxScale);
   WriteLayerProperties(stream, m_properties);
   WriteU32(stream, static_cast<uint32_t>(m_children.size()));
   for (const auto& child : m_children) child->SaveObject(stream, context);
@@ -63,8 +63,7 @@ uint32_t Gis_GroupLayer::Load(ITF_StreamX* stream, Gis_PersistContext* context) 
       !ReadLayerProperties(stream, properties) || !ReadU32(stream, count))
     return span.Moved();
   RemoveAllLayers();
-  m_minScale = minScale;
-  m_maxScale = maxScale;
+  m_scaleRange = {minScale, maxScale};
   m_properties = properties;
 
   m_reading = true;
@@ -84,7 +83,7 @@ uint32_t Gis_GroupLayer::Load(ITF_StreamX* stream, Gis_PersistContext* context) 
 
 template <class DrawStep>
 int32_t Gis_GroupLayer::DrawEachChild(ITF_DisplayCache* cache, DrawStep draw) {
-  if (OutsideScaleRange(CacheDisplayScale(cache), m_minScale, m_maxScale)) return kDrawOutOfScale;
+  if (m_scaleRange.Excludes(CacheDisplayScale(cache))) return kDrawOutOfScale;
   // Each child held for its visit, whatever its drawing does to the list.
   const Children children = m_children;
   int32_t result = kDrawn;
@@ -164,16 +163,6 @@ int Gis_GroupLayer::GetScaleFactor(double* out) {
   if (!out) return 0;
   *out = m_scaleFactor;
   return 1;
-}
-
-void Gis_GroupLayer::SetScaleRange(double minScale, double maxScale) {
-  m_minScale = minScale;
-  m_maxScale = maxScale;
-}
-
-void Gis_GroupLayer::GetScaleRange(double* minScale, double* maxScale) {
-  if (minScale) *minScale = m_minScale;
-  if (maxScale) *maxScale = m_maxScale;
 }
 
 int32_t Gis_GroupLayer::SelectByEnvelope(const Gis_EnvelopeRect* envelope, int32_t unused,

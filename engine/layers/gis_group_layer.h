@@ -22,12 +22,14 @@
 #include <vector>
 
 #include "gis_layer_with_properties.h"
+#include "gis_layer_with_scale_range.h"
 #include "gis_persistent.h"
 
 namespace korvath_map {
 
 class Gis_GroupLayer final
-    : public Gis_Persistent<Gis_GroupLayer, Gis_LayerWithProperties<ITF_GroupLayer>> {
+    : public Gis_Persistent<Gis_GroupLayer,
+                            Gis_LayerWithScaleRange<Gis_LayerWithProperties<ITF_GroupLayer>>> {
  public:
   static constexpr const wchar_t* kClassName = L"Gis_GroupLayer";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj",   L"ITF_Persist",    L"Gis_Persist",
@@ -51,9 +53,6 @@ class Gis_GroupLayer final
   int GetExtent(Gis_EnvelopeRect* out) override;
   int32_t GetMapUnits() override { return m_mapUnits; }
   int GetScaleFactor(double* out) override;
-
-  void SetScaleRange(double minScale, double maxScale) override;
-  void GetScaleRange(double* minScale, double* maxScale) override;
 
   // Over the visible, selectable children: the sum of their counts.
   int32_t SelectByEnvelope(const Gis_EnvelopeRect* envelope, int32_t unused,
@@ -85,8 +84,6 @@ class Gis_GroupLayer final
   int32_t DrawChildren(ITF_DisplayCache* cache, int32_t cacheId, const Gis_EnvelopeRect* extent,
                        ITF_TrackCancel* cancel);
 
-  double m_minScale = 0;
-  double m_maxScale = 0;
   std::vector<Gis_ObjPtr<ITF_Layer>> m_children;
   int32_t m_mapUnits = 1;      // the first child's, once there was one
   double m_scaleFactor = 0.0;  // likewise

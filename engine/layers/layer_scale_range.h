@@ -14,4 +14,16 @@ bool OutsideScaleRange(double scale, double minScale, double maxScale);
 // The scale of the display behind a cache; 0 when it has none.
 double CacheDisplayScale(ITF_DisplayCache* cache);
 
+// The two limits as a layer keeps them for its caller.
+struct LayerScaleRange {
+  double minScale = 0;
+  double maxScale = 0;
+
+  void Get(double* minOut, double* maxOut) const {
+    if (minOut) *minOut = minScale;
+    if (maxOut) *maxOut = maxScale;
+  }
+  bool Excludes(double scale) const { return OutsideScaleRange(scale, minScale, maxScale); }
+};
+
 }  // namespace korvath_map

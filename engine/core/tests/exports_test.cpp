@@ -43,7 +43,8 @@ const char* const kExports[] = {"create_obj",
                                 "create_polyPointSymbol",
                                 "create_multiPointSymbol",
                                 "create_multiLineSymbol",
-                                "create_multiFillSymbol"};
+                                "create_multiFillSymbol",
+                                "load_rasterlayer"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {
@@ -111,6 +112,7 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_MultiLineSymbol",
       L"Gis_MultiFillSymbol",
       L"Gis_SymbolLib",
+      L"Gis_RasterLayer",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;
@@ -212,6 +214,18 @@ TEST_F(Library, GeometryEntryPoints) {
   EXPECT_EQ(fromWkb(stream.get(), &untouched), 0u);
   EXPECT_EQ(fromStream(stream.get(), &untouched), 4u);  // an unknown type word
   EXPECT_EQ(untouched, reinterpret_cast<ITF_Geometry*>(8));
+}
+
+// The layer entry point as the main program calls it; pairs that open are
+// the layer tests' concern.
+TEST_F(Library, RasterLayerEntryPointRefusesWithoutWriting) {
+  auto load = reinterpret_cast<decltype(&load_rasterlayer)>(dlsym(m_handle, "load_rasterlayer"));
+  ASSERT_NE(load, nullptr);
+  ITF_Layer* untouched = reinterpret_cast<ITF_Layer*>(8);
+  EXPECT_EQ(load(L"/nowhere/city.rsd", &untouched), 0);
+  EXPECT_EQ(load(L"/nowhere/city.txt", &untouched), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<ITF_Layer*>(8));
+  EXPECT_EQ(load(L"/nowhere/city.rsd", nullptr), 0);
 }
 
 // Our own names: the engine's namespace and the prefixes of the engine and

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "itf_layer.h"
+#include "itf_raster_layer.h"
 #include "itf_track_cancel.h"
 #include "slot_test_util.h"
 
@@ -59,6 +60,14 @@ TEST(GroupLayerSlots, EveryOperationSitsInItsSlot) {
       SLOT(ITF_GroupLayer::RemoveAllLayers, 40),
       SLOT(ITF_GroupLayer::GetLayerCount, 41),
       SLOT(ITF_GroupLayer::GetTotalLayerCount, 42),
+  });
+}
+
+// The raster layer continues the layer's slots too.
+TEST(RasterLayerSlots, EveryOperationSitsInItsSlot) {
+  ExpectSlots({
+      SLOT(ITF_RasterLayer::Open, 35),
+      SLOT(ITF_RasterLayer::GetPath, 36),
   });
 }
 

@@ -68,22 +68,24 @@ bool DecodeDib(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits
   const size_t stride = ((size_t(width) * h.biBitCount + 31) / 32) * 4;
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return false;
+  // The table's colours looked up once, not once a pixel.
+  QRgb colours[256];
+  for (int i = 0; i < (h.biBitCount == 24 ? 0 : 1 << h.biBitCount); ++i)
+    colours[i] = TableColour(table, entries, i);
   auto* rows = static_cast<const uint8_t*>(bits);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = rows + stride * size_t(bottomUp ? height - 1 - y : y);
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      switch (h.biBitCount) {
-        case 1:
-          line[x] = TableColour(table, entries, (row[x / 8] >> (7 - x % 8)) & 1);
-          break;
-        case 8:
-          line[x] = TableColour(table, entries, row[x]);
-          break;
-        default:
-          line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-          break;
-      }
+    switch (h.biBitCount) {
+      case 1:
+        for (int x = 0; x < width; ++x) line[x] = colours[(row[x / 8] >> (7 - x % 8)) & 1];
+        break;
+      case 8:
+        for (int x = 0; x < width; ++x) line[x] = colours[row[x]];
+        break;
+      default:
+        for (int x = 0; x < width; ++x) line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        break;
     }
   }
   *out = std::move(image);

@@ -1,0 +1,95 @@
+#include "gis_raster_layer.h"
+
+#include "envelope_rect.h"
+#include "geo_path.h"
+#include "gis_class_registry.h"
+#include "layer_cache_drawing.h"
+#include "raster_image_drawing.h"
+
+namespace korvath_map {
+
+namespace {
+
+constexpr int32_t kCoordinatesInDegrees = 1;
+constexpr int32_t kCoordinatesInMetres = 2;
+constexpr int32_t kDegreeUnits = 0;
+constexpr int32_t kMetreUnits = 1;
+
+}  // namespace
+
+int Gis_RasterLayer::Open(const wchar_t* path, int) {
+  if (!path) return 0;
+  m_path = path;
+  Geo_string folder, name;
+  if (!Geo_SplitPath(Geo_RemoveExtension(path), folder, name)) name.clear();
+  SetName(name.c_str());
+  if (name.empty()) return 0;
+  if (!m_reader.Open(m_path)) {
+    m_path.clear();
+    return 0;
+  }
+  const RasterFileHeader& header = m_reader.Header();
+  m_extent = header.extent;
+  if (header.coordinateKind == kCoordinatesInDegrees) m_mapUnits = kDegreeUnits;
+  if (header.coordinateKind == kCoordinatesInMetres) m_mapUnits = kMetreUnits;
+  return 1;
+}
+
+int32_t Gis_RasterLayer::Draw(ITF_Display* display, const Gis_EnvelopeRect* extent,
+                              ITF_TrackCancel* cancel) {
+  if (!m_properties.visible) return kDrawHidden;
+  if (!display) return kDrawNoTarget;
+  return DrawInLayerCache(display, [&](ITF_DisplayCache* cache, int32_t id) {
+    return DrawToCache(cache, id, extent, cancel);
+  });
+}
+
+int32_t Gis_RasterLayer::DrawToCache(ITF_DisplayCache* cache, int32_t cacheId,
+                                     const Gis_EnvelopeRect* extent, ITF_TrackCancel*) {
+  if (!m_properties.visible) return kDrawHidden;
+  if (!cache) return kDrawNoTarget;
+  Gis_ObjPtr<ITF_Display> display;
+  Gis_ObjPtr<ITF_DisplayTrans> trans;
+  if (!display.QueryFrom(cache, L"Gis_Display") || !display->GetDisplayTrans(&trans) || !trans)
+    return kDrawNoTarget;
+
+  Gis_EnvelopeRect area{};
+  if (extent) {
+    area = *extent;
+    EnvelopeNormalize(&area);
+  } else {
+    trans->GetVisibleExtent(&area);
+  }
+  double scale = 0;
+  trans->GetScale(&scale);
+  if (m_scaleRange.Excludes(scale)) return kDrawOutOfScale;
+
+  HDC dc = nullptr;
+  RECT frame{};
+  cache->GetCacheDC(cacheId, &dc);
+  display->GetDeviceFrame(&frame);
+  if (!dc || !m_reader.GetImage(GRsMbr::FromEnvelope(area), frame.right - frame.left,
+                                frame.bottom - frame.top, m_image))
+    return kDrawn;
+  const Gis_EnvelopeRect covered = m_image.covered.ToEnvelope();
+  RECT target{};
+  trans->EnvelopeToDeviceRect(&covered, &target);
+  StretchRasterImage(dc, m_image, target);
+  return kDrawn;
+}
+
+int Gis_RasterLayer::GetExtent(Gis_EnvelopeRect* out) {
+  if (!out) return 0;
+  *out = m_extent;
+  return 1;
+}
+
+int Gis_RasterLayer::GetScaleFactor(double* out) {
+  if (!out) return 0;
+  *out = 1.0;
+  return 1;
+}
+
+}  // namespace korvath_map
+
+GIS_REGISTER_CLASS(Gis_RasterLayer)

@@ -1,0 +1,58 @@
+#include "gis_raster_reader.h"
+
+#include <cwctype>
+
+#include "geo_path.h"
+
+namespace korvath_map {
+
+namespace {
+
+bool HasDataFileExtension(const Geo_string& path) {
+  Geo_string extension = Geo_GetExtension(path);
+  for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(c));
+  return extension == L"rsd";
+}
+
+}  // namespace
+
+void Gis_RasterReader::Close() {
+  m_index.reset();
+  m_header = RasterFileHeader{};
+  m_data.Close();
+  m_companion.Close();
+}
+
+bool Gis_RasterReader::Open(const Geo_string& path) {
+  Close();
+  if (!HasDataFileExtension(path)) return false;
+  const Geo_string companion = path.substr(0, path.size() - 3) + L"rsx";
+  auto index = std::make_unique<RasterTileIndex>();
+  RasterFileHeader header;
+  if (!m_data.Open(path) || !m_companion.Open(companion) || !ReadRasterHeader(m_data, header) ||
+      !index->Load(m_data, header)) {
+    Close();
+    return false;
+  }
+  m_header = header;
+  m_index = std::move(index);
+  return true;
+}
+
+bool Gis_RasterReader::GetImage(const GRsMbr& request, int32_t width, int32_t height,
+                                RasterImage& out) {
+  out.bitsPerPixel = m_header.bitsPerPixel;
+  const RasterTileGrid grid =
+      m_index ? m_index->Choose(request, RasterTileBudget(width, height)) : RasterTileGrid{};
+  // The mosaic is assembled in the caller's buffer as it stands.
+  if (grid.empty() ||
+      !ReadTileMosaic(m_companion, grid, m_header.tileSize, m_header.bitsPerPixel, out) ||
+      !CutToExtent(GRsMbr::FromEnvelope(m_header.extent), grid, out)) {
+    out.pixels.clear();
+    out.width = out.height = 0;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvath_map

@@ -1,0 +1,291 @@
+// The raster reader over pairs written by tools/rasterpair: the level a
+// window picks, the picture it returns, and the pairs it refuses.
+
+#include <QBuffer>
+#include <QImage>
+
+#include <filesystem>
+
+#include "gis_raster_reader.h"
+#include "raster_pair_fixture.h"
+
+using namespace korvath_map;
+using namespace korvath_map::test;
+
+namespace {
+
+// The three-level pair: 1, 2 x 2 and 4 x 4 tiles of 256 pixels, one map
+// unit a pixel at the finest level, from (0, 0) to (1024, 1024).
+constexpr double kSide = 1024;
+
+QRgb PixelAt(const RasterImage& image, int x, int y) {
+  if (image.bitsPerPixel == 8) {
+    const uint8_t grey = image.pixels[static_cast<size_t>(y) * image.width + x];
+    return qRgb(grey, grey, grey);
+  }
+  const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
+  return qRgb(p[2], p[1], p[0]);
+}
+
+// Whether each cell of the picture holds the colour of the tile at that
+// place of `level`, and the picture is as large as its cells.
+void ExpectCellsOfLevel(const RasterPair& pair, const RasterImage& image, int level, int rows,
+                        int columns, int firstRow = 0, int firstColumn = 0) {
+  ASSERT_EQ(image.width, columns * 256);
+  ASSERT_EQ(image.height, rows * 256);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      EXPECT_EQ(PixelAt(image, c * 256 + 128, r * 256 + 128),
+                pair.Tile(level, firstRow + r, firstColumn + c).colour)
+          << "cell " << r << "," << c;
+}
+
+class RasterReader : public ::testing::Test {
+ protected:
+  RasterPair Write(const std::vector<std::string>& options = {}) {
+    return WriteRasterPair(m_folder, "city.rsd", options);
+  }
+  static GRsMbr Whole() { return {0, 0, kSide, kSide}; }
+
+  ombrix_test::TempFolder m_folder;
+  Gis_RasterReader m_reader;
+  RasterImage m_image;
+};
+
+TEST(RasterTileBudget, CountsTheCellsAWindowSpans) {
+  const struct {
+    int32_t pixels;
+    int64_t cells;
+  } cases[] = {{100, 2}, {256, 2}, {300, 3}, {512, 3}, {0, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RasterTileBudget(c.pixels, 256), c.cells * 2) << c.pixels;
+    EXPECT_EQ(RasterTileBudget(256, c.pixels), c.cells * 2) << c.pixels;
+  }
+}
+
+TEST_F(RasterReader, PicksTheFinestLevelWithinTheBudget) {
+  const RasterPair pair = Write();
+  ASSERT_TRUE(m_reader.Open(pair.data));
+  EXPECT_EQ(m_reader.Header().levelCount, 3);
+  EXPECT_EQ(m_reader.Header().extent.right, kSide);
+
+  const struct {
+    const char* what;
+    GRsMbr request;
+    int32_t width, height;
+    int level, rows, columns, firstRow, firstColumn;
+  } cases[] = {
+      // The 4 x 4 level exceeds the budget of 4.
+      {"whole image, small window", Whole(), 100, 100, 1, 2, 2, 0, 0},
+      {"whole image, window of 16 cells", Whole(), 1000, 1000, 0, 4, 4, 0, 0},
+      // Strictly inside the top-left finest tile: touching edges would
+      // meet its neighbours too.
+      {"inside one finest tile", {10, 778, 246, 1014}, 100, 100, 0, 1, 1, 0, 0},
+      {"inside the bottom-right finest tile", {778, 10, 1014, 246}, 100, 100, 0, 1, 1, 3, 3},
+      {"the right half, narrow window", {520, 0, 1024, 1024}, 100, 100, 1, 2, 1, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(m_reader.GetImage(c.request, c.width, c.height, m_image));
+    EXPECT_EQ(m_image.bitsPerPixel, 24);
+    ExpectCellsOfLevel(pair, m_image, c.level, c.rows, c.columns, c.firstRow, c.firstColumn);
+    const double units = 256.0 * (1 << c.level);
+    const GRsMbr covered{c.firstColumn * units, kSide - (c.firstRow + c.rows) * units,
+                         (c.firstColumn + c.columns) * units, kSide - c.firstRow * units};
+    EXPECT_EQ(m_image.covered.minX, covered.minX);
+    EXPECT_EQ(m_image.covered.minY, covered.minY);
+    EXPECT_EQ(m_image.covered.maxX, covered.maxX);
+    EXPECT_EQ(m_image.covered.maxY, covered.maxY);
+  }
+}
+
+TEST_F(RasterReader, ARequestOutsideTheImageGivesNoPicture) {
+  ASSERT_TRUE(m_reader.Open(Write().data));
+  EXPECT_FALSE(m_reader.GetImage({2000, 2000, 3000, 3000}, 480, 640, m_image));
+  EXPECT_TRUE(m_image.pixels.empty());
+  EXPECT_EQ(m_image.bitsPerPixel, 24);
+  Gis_RasterReader closed;
+  EXPECT_FALSE(closed.GetImage(Whole(), 480, 640, m_image));
+}
+
+// The extent ends inside the last column and above the last row: the
+// picture keeps the top-left part, its width raised to a multiple of 4.
+TEST_F(RasterReader, CutsThePictureAtTheExtent) {
+  const RasterPair pair = Write({"--extent", "0", "1024", "901", "101"});
+  ASSERT_TRUE(m_reader.Open(pair.data));
+  ASSERT_TRUE(m_reader.GetImage(Whole(), 100, 100, m_image));
+  // Level 1, two map units a pixel: 901 units are 450 pixels, 923 are 461.
+  EXPECT_EQ(m_image.width, 452);
+  EXPECT_EQ(m_image.height, 461);
+  EXPECT_EQ(m_image.pixels.size(), 452u * 461 * 3);
+  EXPECT_EQ(m_image.covered.minX, 0);
+  EXPECT_EQ(m_image.covered.minY, 101);
+  EXPECT_EQ(m_image.covered.maxX, 901);
+  EXPECT_EQ(m_image.covered.maxY, 1024);
+  EXPECT_EQ(PixelAt(m_image, 0, 0), pair.Tile(1, 0, 0).colour);
+  EXPECT_EQ(PixelAt(m_image, 451, 0), pair.Tile(1, 0, 1).colour);
+  EXPECT_EQ(PixelAt(m_image, 451, 460), pair.Tile(1, 1, 1).colour);
+}
+
+TEST_F(RasterReader, AGreyPairGivesGreyLevels) {
+  const RasterPair pair = Write({"--bits", "8"});
+  ASSERT_TRUE(m_reader.Open(pair.data));
+  ASSERT_TRUE(m_reader.GetImage(Whole(), 100, 100, m_image));
+  EXPECT_EQ(m_image.bitsPerPixel, 8);
+  EXPECT_EQ(m_image.pixels.size(), 512u * 512);
+  ExpectCellsOfLevel(pair, m_image, 1, 2, 2);
+}
+
+TEST_F(RasterReader, ReadsBmpTiles) {
+  const RasterPair pair = Write({"--format", "bmp"});
+  ASSERT_TRUE(m_reader.Open(pair.data));
+  ASSERT_TRUE(m_reader.GetImage(Whole(), 100, 100, m_image));
+  ExpectCellsOfLevel(pair, m_image, 1, 2, 2);
+}
+
+TEST_F(RasterReader, TakesTheDataFileByItsExtensionInAnyCase) {
+  const RasterPair pair = Write();
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    bool opens;
+  } cases[] = {{"city.RSD", true}, {"city.Rsd", true}, {"city.rsdx", false},
+               {"city.rs", false}, {"city", false},    {"rsd", false}};
+  for (const auto& c : cases) {
+    const std::string path = m_folder.join(c.name);
+    if (path != pair.data) fs::copy_file(pair.data, path, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(m_reader.Open(path), c.opens) << c.name;
+  }
+  // The companion is looked for beside the data file.
+  fs::remove(pair.Companion());
+  EXPECT_FALSE(m_reader.Open(pair.data));
+  EXPECT_FALSE(m_reader.IsOpen());
+}
+
+// A PNG tile of another size than the pair's tiles.
+std::string SmallTile() {
+  QImage image(128, 128, QImage::Format_RGB32);
+  image.fill(0x00FF00);
+  QByteArray bytes;
+  QBuffer device(&bytes);
+  device.open(QIODevice::WriteOnly);
+  image.save(&device, "PNG");
+  return bytes.toStdString();
+}
+
+// Faults of a pair, each made by changing one field of a good pair. A
+// fault of the pair's structure refuses it; a fault of one tile leaves
+// that tile's cell (the top-left of the 4 x 4 level) black.
+TEST_F(RasterReader, CorruptPairs) {
+  enum Outcome { kRefused, kTopLeftBlack };
+  struct Case {
+    const char* what;
+    void (*corrupt)(const RasterPair&);
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"level 99", [](const RasterPair& p) { PatchFile<int32_t>(p.data, p.levelOffsets[1], 99); },
+       kRefused},
+      {"a negative level number",
+       [](const RasterPair& p) { PatchFile<int32_t>(p.data, p.levelOffsets[0], -1); }, kRefused},
+      {"a child pointing at its parent",
+       [](const RasterPair& p) {
+         PatchFile<uint32_t>(p.data, p.Tile(1, 0, 1).offset + 60, p.Tile(2, 0, 0).offset);
+       },
+       kRefused},
+      {"a child pointing at itself",
+       [](const RasterPair& p) {
+         PatchFile<uint32_t>(p.data, p.Tile(1, 0, 1).offset + 60, p.Tile(1, 0, 1).offset);
+       },
+       kRefused},
+      {"two parents sharing a child",
+       [](const RasterPair& p) {
+         PatchFile<uint32_t>(p.data, p.Tile(1, 1, 1).offset + 56, p.Tile(0, 0, 0).offset);
+       },
+       kRefused},
+      {"a level chain back to its first record",
+       [](const RasterPair& p) { PatchFile<int32_t>(p.data, p.levelOffsets[2] + 32, 56); },
+       kRefused},
+      {"a negative next level",
+       [](const RasterPair& p) { PatchFile<int32_t>(p.data, p.levelOffsets[0] + 32, -56); },
+       kRefused},
+      {"a child offset past the end",
+       [](const RasterPair& p) {
+         PatchFile<uint32_t>(p.data, p.Tile(1, 0, 0).offset + 56, 0xFFFFFFF0u);
+       },
+       kRefused},
+      {"a root record cut by the end",
+       [](const RasterPair& p) {
+         PatchFile<int32_t>(p.data, p.levelOffsets[2] + 24,
+                            static_cast<int32_t>(std::filesystem::file_size(p.data) - 40));
+       },
+       kRefused},
+      {"a data file cut inside a tile record",
+       [](const RasterPair& p) {
+         std::filesystem::resize_file(p.data, std::filesystem::file_size(p.data) - 1);
+       },
+       kRefused},
+      {"16 bits per pixel", [](const RasterPair& p) { PatchFile<int32_t>(p.data, 44, 16); },
+       kRefused},
+      {"tile size 0", [](const RasterPair& p) { PatchFile<int32_t>(p.data, 48, 0); }, kRefused},
+      {"tile size 4097", [](const RasterPair& p) { PatchFile<int32_t>(p.data, 48, 4097); },
+       kRefused},
+      {"level count 64", [](const RasterPair& p) { PatchFile<int32_t>(p.data, 40, 64); }, kRefused},
+      {"right below left", [](const RasterPair& p) { PatchFile<double>(p.data, 24, -1.0); },
+       kRefused},
+      {"a top that is not a number",
+       [](const RasterPair& p) { PatchFile<double>(p.data, 16, std::nan("")); }, kRefused},
+      {"resolution 0",
+       [](const RasterPair& p) { PatchFile<double>(p.data, p.levelOffsets[0] + 8, 0.0); },
+       kRefused},
+      {"an infinite resolution",
+       [](const RasterPair& p) { PatchFile<double>(p.data, p.levelOffsets[1] + 16, HUGE_VAL); },
+       kRefused},
+      {"a tile turned over",
+       [](const RasterPair& p) { PatchFile<double>(p.data, p.Tile(0, 2, 2).offset + 40, -5.0); },
+       kRefused},
+      {"a tile length past the companion",
+       [](const RasterPair& p) {
+         PatchFile<uint32_t>(p.data, p.Tile(0, 0, 0).offset + 8, 0xFFFFFFF0u);
+       },
+       kTopLeftBlack},
+      {"a tile offset past the companion",
+       [](const RasterPair& p) {
+         PatchFile<uint32_t>(p.data, p.Tile(0, 0, 0).offset + 4, 0x7FFFFFFFu);
+       },
+       kTopLeftBlack},
+      {"a tile that is no image",
+       [](const RasterPair& p) { PatchFile<uint32_t>(p.data, p.Tile(0, 0, 0).offset + 8, 16); },
+       kTopLeftBlack},
+      {"a PNG of the wrong size",
+       [](const RasterPair& p) {
+         const std::string tile = SmallTile();
+         const uint64_t at = AppendToFile(p.Companion(), tile);
+         PatchFile<uint32_t>(p.data, p.Tile(0, 0, 0).offset + 4, static_cast<uint32_t>(at));
+         PatchFile<uint32_t>(p.data, p.Tile(0, 0, 0).offset + 8,
+                             static_cast<uint32_t>(tile.size()));
+       },
+       kTopLeftBlack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RasterPair pair = Write();
+    c.corrupt(pair);
+    if (c.outcome == kRefused) {
+      EXPECT_FALSE(m_reader.Open(pair.data));
+      EXPECT_FALSE(m_reader.GetImage(Whole(), 1000, 1000, m_image));
+      continue;
+    }
+    ASSERT_TRUE(m_reader.Open(pair.data));
+    // A last picture of white in the buffer the next one is assembled in.
+    m_image.pixels.assign(1024u * 1024 * 3, 0xFF);
+    ASSERT_TRUE(m_reader.GetImage(Whole(), 1000, 1000, m_image));
+    ASSERT_EQ(m_image.width, 1024);
+    EXPECT_EQ(PixelAt(m_image, 0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(m_image, 255, 255), qRgb(0, 0, 0));
+    EXPECT_EQ(PixelAt(m_image, 256, 0), pair.Tile(0, 0, 1).colour);
+    EXPECT_EQ(PixelAt(m_image, 0, 256), pair.Tile(0, 1, 0).colour);
+  }
+}
+
+}  // namespace
