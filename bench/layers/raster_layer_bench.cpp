@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   double layer = 0, plain = 0;
   for (int zoom = 0; zoom < 3; ++zoom) {
-    const std::string suffix = "/" + std::to_string(zoom) + "/iterations:3";
+    std::string suffix = "/";  // built in steps: gcc 12 misreads a chain of + here
+    suffix += std::to_string(zoom);
+    suffix += "/iterations:3";
     const auto r = ombrix_bench::Ratio(seconds, "LayerDraw" + suffix, "QPainterDraw" + suffix);
     if (!r) continue;
     layer += seconds.at("LayerDraw" + suffix);

@@ -84,7 +84,15 @@ bool DecodeDib(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits
         for (int x = 0; x < width; ++x) line[x] = colours[row[x]];
         break;
       default:
-        for (int x = 0; x < width; ++x) line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        // Blue, green, red in memory are an RGB32 pixel's low three bytes:
+        // four bytes read at once and masked, save for the last pixel,
+        // whose fourth byte may lie past the row.
+        for (int x = 0; x < width - 1; ++x) {
+          uint32_t bgr;
+          std::memcpy(&bgr, row + 3 * x, sizeof bgr);
+          line[x] = 0xFF000000 | (bgr & 0xFFFFFF);
+        }
+        line[width - 1] = qRgb(row[3 * width - 1], row[3 * width - 2], row[3 * width - 3]);
         break;
     }
   }
