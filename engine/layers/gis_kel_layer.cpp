@@ -118,8 +118,13 @@ int Gis_KelLayer::GetFields(Gis_ObjPtr<ITF_Fields>* out) {
   return 1;
 }
 
-std::vector<KelColumn> Gis_KelLayer::Columns() const {
-  return ParseColumnText(m_meta.record.ColumnText());
+const std::vector<KelColumn>& Gis_KelLayer::Columns() {
+  std::string text = m_meta.record.ColumnText();
+  if (text != m_columnText) {
+    m_columns = ParseColumnText(text);
+    m_columnText = std::move(text);
+  }
+  return m_columns;
 }
 
 int Gis_KelLayer::SetDisplayFieldIndex(int32_t index) {

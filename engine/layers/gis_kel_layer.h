@@ -173,7 +173,8 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // The box and geometry bytes of the feature's row; false without a row.
   bool ReadStoredShape(uint32_t id, StoredShape& out);
   uint32_t AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values);
-  std::vector<KelColumn> Columns() const;
+  // The record's column text, parsed once per change of it.
+  const std::vector<KelColumn>& Columns();
 
   std::wstring m_basePath;  // without extension
   Gis_ObjPtr<Gis_MemoryStream> m_metadataStream;
@@ -189,6 +190,8 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   std::unique_ptr<SqliteDatabase> m_db;
   uint8_t m_autoStore = 1;
   KelSelection m_selection;
+  std::string m_columnText;  // what m_columns was parsed from
+  std::vector<KelColumn> m_columns;
   bool m_editsRefused = false;
 };
 

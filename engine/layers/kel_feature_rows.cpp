@@ -76,12 +76,13 @@ struct Gis_KelLayer::StoredShape {
 };
 
 bool Gis_KelLayer::ReadStoredShape(uint32_t id, StoredShape& out) {
-  SqliteStatement query(*m_db, "select MBR, F_Geo from prop where F_id = ?");
+  SqliteStatement& query = m_db->Cached("select MBR, F_Geo from prop where F_id = ?");
   query.BindInt(1, id);
   if (!query.Step()) return false;
+  const std::string mbrText = query.ColumnText(0), geoText = query.ColumnText(1);
+  query.Reset();  // a kept statement must not hold the row (and a read lock)
   std::vector<uint8_t> mbr;
-  if (!DecodeBinary(query.ColumnText(0), mbr) || !DecodeBinary(query.ColumnText(1), out.bytes))
-    return false;
+  if (!DecodeBinary(mbrText, mbr) || !DecodeBinary(geoText, out.bytes)) return false;
   Geo_Region region;
   region.loadFromBytes(mbr.data(), uint32_t(mbr.size()));
   out.box = {region.getLow(0), region.getHigh(1), region.getHigh(0), region.getLow(1)};
@@ -121,7 +122,7 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
     std::string sql = "insert into prop values (?, ?, ?";
     for (size_t i = 0; i < columns; ++i) sql += ", ?";
     SqliteSavepoint savepoint(*m_db);
-    SqliteStatement insert(*m_db, sql + ")");
+    SqliteStatement& insert = m_db->Cached(sql + ")");
     insert.BindText(1, RegionText(box));
     insert.BindText(2, EncodeBinary(bytes.data(), bytes.size()));
     insert.BindInt(3, id);

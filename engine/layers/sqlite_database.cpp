@@ -43,9 +43,27 @@ class AuthorizerSet {
 SqliteError::SqliteError(int code, const std::string& message)
     : Geo_Exception(Geo_string(message), code) {}
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(m_db); }
+SqliteDatabase::~SqliteDatabase() {
+  m_cached.clear();
+  sqlite3_close_v2(m_db);
+}
+
+SqliteStatement& SqliteDatabase::Cached(const std::string& sql) {
+  std::unique_ptr<SqliteStatement>& held = m_cached[sql];
+  if (!held) {
+    try {
+      held = std::make_unique<SqliteStatement>(*this, sql);
+    } catch (...) {
+      m_cached.erase(sql);
+      throw;
+    }
+  }
+  held->Reset();
+  return *held;
+}
 
 void SqliteDatabase::Open(const std::string& utf8Path) {
+  m_cached.clear();
   sqlite3_close_v2(m_db);
   m_db = nullptr;
   const int result =
@@ -142,7 +160,7 @@ std::string SqliteStatement::ColumnText(int column) const {
 // One name serves every savepoint: they nest, and the innermost of that
 // name is the one released or rolled back.
 SqliteSavepoint::SqliteSavepoint(SqliteDatabase& db) : m_db(db) {
-  m_db.Execute("savepoint kel_edit");
+  m_db.Cached("savepoint kel_edit").Run();
 }
 
 SqliteSavepoint::~SqliteSavepoint() {
@@ -151,7 +169,7 @@ SqliteSavepoint::~SqliteSavepoint() {
 }
 
 void SqliteSavepoint::Commit() {
-  m_db.Execute("release kel_edit");
+  m_db.Cached("release kel_edit").Run();
   m_done = true;
 }
 

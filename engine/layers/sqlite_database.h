@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,10 +39,14 @@ class SqliteDatabase {
   // Runs every statement of the text; no rows are expected.
   void Execute(const std::string& sql);
   bool TableExists(const std::string& name);
+  // The statement of this text, prepared on first use and kept while the
+  // database is open; reset, its bindings cleared.
+  SqliteStatement& Cached(const std::string& sql);
   sqlite3* Handle() const { return m_db; }
 
  private:
   sqlite3* m_db = nullptr;
+  std::map<std::string, std::unique_ptr<SqliteStatement>> m_cached;  // finalized before closing
 };
 
 // One statement, prepared once. Bind positions count from 1, columns
