@@ -86,3 +86,18 @@ CARTO_EXPORT int create_multiFillSymbol(korvath_map::ITF_Symbol** out);
 // null or the pair does not open. Callers may pass further arguments; they
 // are ignored.
 CARTO_EXPORT int load_rasterlayer(const wchar_t* path, korvath_map::ITF_Layer** out);
+
+// A new vector layer (Gis_KelLayer) with its three files at `path` (the
+// extension is dropped: base.db, base.gdx, base.gdt): 1, or 0 with *out
+// untouched when an argument is refused or the files cannot be made.
+// `columnInfo` must be a Gis_ColumnInfo and `schema` a Gis_Fields with at
+// least one field; the two texts are kept when they fit (2990 and 512
+// characters); kind 1 makes a layer of the web-map kind, in metres.
+CARTO_EXPORT int create_kellayer(const wchar_t* path, korvath_map::ITF_Layer** out,
+                                 korvath_map::ITF_Obj* columnInfo, korvath_map::ITF_Obj* schema,
+                                 const wchar_t* infoText, const wchar_t* noteText, int kind);
+
+// The existing vector layer at `path`, read-only when editsRefused is not
+// 0: 1, or 0 with *out untouched. The fourth argument is ignored.
+CARTO_EXPORT int load_kellayer(const wchar_t* path, korvath_map::ITF_Layer** out, int editsRefused,
+                               int reserved);

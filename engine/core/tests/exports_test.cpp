@@ -44,7 +44,9 @@ const char* const kExports[] = {"create_obj",
                                 "create_multiPointSymbol",
                                 "create_multiLineSymbol",
                                 "create_multiFillSymbol",
-                                "load_rasterlayer"};
+                                "load_rasterlayer",
+                                "create_kellayer",
+                                "load_kellayer"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {

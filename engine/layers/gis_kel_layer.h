@@ -1,0 +1,198 @@
+#pragma once
+// The editable vector layer. One layer is three files on one base path:
+// base.db, an SQLite database whose table `prop` holds a row per feature
+// (box, geometry, id, attribute columns; rows in kel_feature_rows.cpp),
+// and base.gdx with base.gdt, the paged storage of the layer's R-tree,
+// whose leaf entries carry each feature's box, id and geometry and which
+// also keeps the layer's metadata entry (kel_metadata.cpp).
+//
+// Every edit is written to the files when it is made. The row statement
+// of an edit runs inside a savepoint, so a caller's transaction survives
+// an edit that fails; a failed edit also takes back its R-tree change.
+//
+// Used from one thread at a time; the R-tree and its storage keep work
+// buffers of their own.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gis_memory_stream.h"
+#include "gis_persistent.h"
+#include "gis_vector_layer.h"
+#include "itc_spatial_index.h"
+#include "itc_storage_manager.h"
+#include "kel_columns.h"
+#include "kel_metadata.h"
+#include "kel_selection.h"
+#include "sqlite_database.h"
+
+namespace korvath_map {
+
+class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> {
+ public:
+  static constexpr const wchar_t* kClassName = L"Gis_KelLayer";
+  static constexpr Gis_InterfaceName kNames[] = {
+      {L"ITF_Obj", 0},      {L"ITF_Persist", 0},         {L"Gis_Persist", 0},
+      {L"ITF_Layer", 0},    {L"Gis_CustomEditLayer", 0}, {L"Gis_VectorLayer", 0},
+      {L"Gis_KelLayer", 0}, {L"ITF_EditLayer", 1},
+  };
+  // Kind 1 makes a layer of the web-map kind, in metres.
+  static constexpr int32_t kGoogleKind = 1;
+
+  // Unopened: what the class registry makes.
+  Gis_KelLayer();
+  ~Gis_KelLayer() override;
+
+  // New files at the path (its extension is dropped); the layer is open
+  // when IsOpen says so. Nothing is touched when an argument is refused
+  // or the files belong to a layer open in this process.
+  void Create(const std::wstring& path, ITF_ColumnInfo* columnInfo, ITF_Fields* schema,
+              const std::wstring& infoText, const std::wstring& noteText, int32_t kind);
+  // The existing files at the path.
+  void Open(const std::wstring& path, bool editsRefused);
+
+  // As AddFeature, with the caller's id; the max id grows to it.
+  uint32_t AddFeatureWithId(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
+                            const std::string& values, const std::string& symbolKey);
+
+  // ITF_Layer
+  int GetExtent(Gis_EnvelopeRect* out) override;
+  int32_t GetMapUnits() override;
+  int GetScaleFactor(double* out) override;
+  int32_t SelectByEnvelope(const Gis_EnvelopeRect* envelope, int32_t, uint8_t append) override;
+  int32_t SetSelectEnvelope(const Gis_EnvelopeRect* envelope) override;
+  int32_t SubtractSelectEnvelope(const Gis_EnvelopeRect* envelope, int32_t) override;
+  int32_t GetSelectionCount() override { return int32_t(m_selection.ids.size()); }
+  void ClearSelection() override { m_selection.Clear(); }
+
+  // ITF_EditLayer: edits are on disk already, so there is nothing to step.
+  int32_t BeginOperation() override { return IsOpen(); }
+  int32_t CanUndo() override { return IsOpen(); }
+  int32_t CanRedo() override { return IsOpen(); }
+  int32_t Undo() override { return IsOpen(); }
+  int32_t Redo() override { return IsOpen(); }
+  int32_t DiscardEdits() override { return IsOpen(); }
+  int32_t SaveEdits() override { return IsOpen(); }
+  int32_t IsModified() override { return 1; }
+  int32_t Flush() override;
+
+  // Gis_VectorLayer
+  int IsOpen() override;
+  int IsEditRefused() override { return IsOpen() && m_editsRefused; }
+  void SetAutoStore(uint8_t autoStore) override { m_autoStore = autoStore; }
+  SqliteDatabase* GetDatabase() override { return m_db.get(); }
+  std::wstring GetLayerInfoText() override { return IsOpen() ? m_meta.infoText : L""; }
+  std::wstring GetLayerNoteText() override { return IsOpen() ? m_meta.noteText : L""; }
+  int SetLayerNoteText(const std::wstring& text) override;
+  int SetLayerTag(int32_t tag) override;
+  int32_t GetLayerTag() override { return m_meta.record.LayerTag(); }
+  int IsGoogleKind() override { return m_meta.record.KindText() == "Google"; }
+  int GetColumnInfo(Gis_ObjPtr<ITF_ColumnInfo>* out) override;
+  int GetColumnInfoStep(double* out) override;
+  int SetFields(Gis_ObjPtr<ITF_Fields> schema) override;
+  int GetFields(Gis_ObjPtr<ITF_Fields>* out) override;
+  uint32_t GetMaxId() override { return m_meta.maxId; }
+  uint32_t GetFeatureCount() override { return m_meta.featureCount; }
+  void SetClientValue(int32_t value) override { m_clientValue = value; }
+  int32_t GetClientValue() override { return m_clientValue; }
+  void SetClientFlag(uint8_t flag) override { m_clientFlag = flag; }
+  uint8_t GetClientFlag() override { return m_clientFlag; }
+  int SetDisplayFieldIndex(int32_t index) override;
+  int32_t GetDisplayFieldIndex() override { return m_displayFieldIndex; }
+
+  int CreateFeature(Gis_ObjPtr<ITF_VectorFeature>* out) override;
+  uint32_t AddFeature(Gis_ObjPtr<ITF_Geometry> geometry, const std::string& values,
+                      const std::string& symbolKey) override;
+  int UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry, const std::string& values,
+                    const std::string& symbolKey, bool withGeometry) override;
+  int DeleteFeature(uint32_t id) override;
+
+  int GetFeatureExtent(uint32_t id, Gis_EnvelopeRect* out) override;
+  int GetFeature(uint32_t id, Gis_ObjPtr<ITF_VectorFeature>* out) override;
+  int GetFeatureParts(uint32_t id, Gis_ObjPtr<ITF_Geometry>* geometry, std::string* values,
+                      std::string* symbolKey) override;
+  int GetFeatureGeometry(uint32_t id, Gis_ObjPtr<ITF_Geometry>* out) override;
+  int GetFeatureValues(uint32_t id, Gis_ObjPtr<ITF_FieldValues>* out) override;
+  int GetAllIds(std::vector<int32_t>& out) override;
+  int QueryIds(const std::wstring& condition, std::vector<int32_t>& out) override;
+
+  int32_t SelectByIds(const std::vector<int32_t>& ids, uint8_t append) override;
+  int32_t DeselectByIds(const std::vector<int32_t>& ids) override;
+  int32_t GetSelectedIds(std::vector<int32_t>& out) override;
+
+  int SetLayerSymbol(Gis_ObjPtr<ITF_Symbol> symbol) override;
+  int GetLayerSymbol(Gis_ObjPtr<ITF_Symbol>* out) override;
+  int SetValueSymbol(const std::string& key, Gis_ObjPtr<ITF_Symbol> symbol) override;
+  int GetValueSymbol(const std::string& key, Gis_ObjPtr<ITF_Symbol>* out) override;
+  int GetValueSymbolAt(uint32_t index, std::string* key, Gis_ObjPtr<ITF_Symbol>* out) override;
+  uint32_t GetValueSymbolCount() override { return uint32_t(m_valueSymbols.size()); }
+  void ClearValueSymbols() override { m_valueSymbols.clear(); }
+  int SaveMetadataBytes(uint8_t* buffer, uint32_t* length) override;
+  int LoadMetadataBytes(const uint8_t* bytes, uint32_t length) override;
+
+ protected:
+  // The layer's data lives in its files, not in a map record.
+  uint32_t SaveExtra(ITF_StreamX*, Gis_PersistContext*) override { return 0; }
+  uint32_t LoadExtra(ITF_StreamX*, Gis_PersistContext*) override { return 0; }
+  // Features are drawn by the layer's renderer, which is not part of it.
+  int32_t DrawContent(Gis_ObjPtr<ITF_DisplayCache>, int32_t, const Gis_EnvelopeRect*,
+                      Gis_ObjPtr<ITF_TrackCancel>) override;
+  int32_t DrawSelectionContent(Gis_ObjPtr<ITF_DisplayCache>, int32_t, const Gis_EnvelopeRect*,
+                               Gis_ObjPtr<ITF_TrackCancel>) override;
+  void SetScaleRangeImpl(double minScale, double maxScale) override;
+  void GetScaleRangeImpl(double* minScale, double* maxScale) override;
+
+ private:
+  bool Editable() { return IsOpen() && !m_editsRefused; }
+  bool IsValidRecord() const;
+  // Base path and name from the caller's path; false when the name is empty.
+  bool TakePath(const std::wstring& path);
+  void OpenFiles(bool editsRefused);
+  void CreateFiles(Gis_ObjPtr<Gis_ColumnInfo> columnInfo, ITF_Fields* schema,
+                   const std::wstring& infoText, const std::wstring& noteText, int32_t kind);
+  void CreateTable();
+  void EnsureIdIndex();
+  void CloseFiles();
+
+  // Metadata written and stored after a change of the layer's settings;
+  // symbols block appended and stored after a change of its symbols.
+  int MetadataChanged();
+  int SymbolsChanged();
+  void FetchMetadata();
+  void WriteMetadata();
+  void StoreMetadata();
+  void WriteSymbols();
+  void LoadSymbols();
+  // After a change of the features: extent, metadata written, and
+  // stored when auto-store is on.
+  void FeaturesChanged();
+  void RecomputeExtent();
+
+  struct StoredShape;
+  // The box and geometry bytes of the feature's row; false without a row.
+  bool ReadStoredShape(uint32_t id, StoredShape& out);
+  uint32_t AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values);
+  // The record's column text, parsed once per change of it.
+  const std::vector<KelColumn>& Columns();
+
+  std::wstring m_basePath;  // without extension
+  Gis_ObjPtr<Gis_MemoryStream> m_metadataStream;
+  KelMetadata m_meta;
+  uint8_t m_clientFlag = 1;
+  int32_t m_clientValue = 0;
+  int32_t m_displayFieldIndex = -1;
+  Gis_ObjPtr<ITF_Symbol> m_layerSymbol;
+  ValueSymbols m_valueSymbols;
+  std::unique_ptr<ITC_StorageManager> m_storage;
+  std::unique_ptr<ITC_SpatialIndex> m_index;
+  uint32_t m_indexId = uint32_t(-1);
+  std::unique_ptr<SqliteDatabase> m_db;
+  uint8_t m_autoStore = 1;
+  KelSelection m_selection;
+  std::string m_columnText;  // what m_columns was parsed from
+  std::vector<KelColumn> m_columns;
+  bool m_editsRefused = false;
+};
+
+}  // namespace korvath_map
