@@ -9,8 +9,8 @@
 //          hdop,altitude,altitude,M,,,0000
 //   $GPRMC,hhmmss.00,A,0000.00000001,N,0000.00000001,E,speed,course,ddmmyy,,,N
 //   $GPGSA,M,1, then twelve slots "%03d," or "," for the used satellites, then pdop,hdop,vdop
-//   $GPGSV,1,1,in view(2+ digits), per satellite "%02d,%02d,%03d,%02d," (number,
-//          elevation, azimuth, snr), every trailing "," removed
+//   $GPGSV,1,1,in view(2+ digits), then for every satellite in one sentence
+//          number(2+),elevation(2+),azimuth(3+),snr(2+); no "," at the end
 //   $GPRTC,source,differential state,VRS link state,counter,accuracy,
 //   $GPRCG,type,port,baud,source,VRS port,address,base,server type,caster,user,password,station
 // Reals have six decimals, except the angles' eight.

@@ -41,7 +41,7 @@ class BridgeCommandsTest : public ::testing::Test {
   }
   // The calls, log lines and replies since the last look.
   std::vector<ReceiverCall> newCalls() {
-    const std::vector<ReceiverCall> all = m_receiver.Calls();
+    const std::vector<ReceiverCall> all = m_receiver.calls();
     std::vector<ReceiverCall> fresh(all.begin() + m_seenCalls, all.end());
     m_seenCalls = all.size();
     return fresh;

@@ -60,34 +60,25 @@ void ExpectFields(const Reading& reading, const Fields& expected) {
 }
 
 TEST(BridgePynmea2, ReadsEverySentenceWithItsChecksum) {
-  GgaRecord gga;
-  gga.hour = 8;
-  gga.minute = 5;
-  gga.second = 3;
-  gga.latitude = -33.25;
-  gga.longitude = 121.25;
-  gga.quality = 1;
-  gga.satellites = 8;
-  gga.altitude = 12.5;
-  RmcRecord rmc;
-  rmc.hour = 8;
-  rmc.minute = 5;
-  rmc.second = 3;
-  rmc.day = 31;
-  rmc.month = 12;
-  rmc.year = 13;
-  rmc.course = 271.5;
-  rmc.speed = 0.25;
-  GsaRecord gsa;
-  gsa.used = {5, 12, 29};
-  gsa.pdop = 1.5;
-  gsa.hdop = 0.9;
-  GsvRecord gsv;
-  gsv.inView = 2;
-  gsv.satellites = {{5, 45, 120, 40}, {12, 30, 200, 35}};
-  RcgRecord rcg;
-  rcg.vrsUserName = L"测量员";
-  rcg.vrsServerName = L"千寻";
+  const GgaRecord gga{.hour = 8,
+                      .minute = 5,
+                      .second = 3,
+                      .latitude = -33.25,
+                      .longitude = 121.25,
+                      .quality = 1,
+                      .satellites = 8,
+                      .altitude = 12.5};
+  const RmcRecord rmc{.course = 271.5,
+                      .speed = 0.25,
+                      .hour = 8,
+                      .minute = 5,
+                      .second = 3,
+                      .year = 13,
+                      .month = 12,
+                      .day = 31};
+  const GsaRecord gsa{.used = {5, 12, 29}, .pdop = 1.5, .hdop = 0.9};
+  const GsvRecord gsv{.inView = 2, .satellites = {{5, 45, 120, 40}, {12, 30, 200, 35}}};
+  const RcgRecord rcg{.vrsServerName = L"千寻", .vrsUserName = L"测量员"};
 
   const std::vector<std::string> sentences = {
       BuildGga(gga), BuildRmc(rmc),         BuildGsa(gsa), BuildGsv(gsv),

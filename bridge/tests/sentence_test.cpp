@@ -66,48 +66,40 @@ TEST(Sentences, GgaCarriesTimePositionAndTheAltitudeTwice) {
       {31.99999999999, -121.99999999999, "3200.00000000,N,12200.00000000,W"},
   };
   for (const Case& c : cases) {
-    GgaRecord record;
-    record.hour = 8;
-    record.minute = 5;
-    record.second = 3;
-    record.latitude = c.latitude;
-    record.longitude = c.longitude;
-    record.quality = 1;
-    record.satellites = 8;
-    record.altitude = 12.5;
+    const GgaRecord record{.hour = 8,
+                           .minute = 5,
+                           .second = 3,
+                           .latitude = c.latitude,
+                           .longitude = c.longitude,
+                           .quality = 1,
+                           .satellites = 8,
+                           .altitude = 12.5};
     EXPECT_EQ(BuildGga(record), ExpectedSentence(std::string("$GPGGA,080503.00,") + c.position +
                                                  ",1,08,0.000000,12.500000,12.500000,M,,,0000"));
   }
 }
 
 TEST(Sentences, RmcHidesThePositionAndSendsSpeedBeforeCourse) {
-  RmcRecord record;
-  record.hour = 23;
-  record.minute = 59;
-  record.second = 59;
-  record.day = 31;
-  record.month = 12;
-  record.year = 13;
-  record.course = 271.5;
-  record.speed = 0.25;
+  RmcRecord record{.course = 271.5,
+                   .speed = 0.25,
+                   .hour = 23,
+                   .minute = 59,
+                   .second = 59,
+                   .year = 13,
+                   .month = 12,
+                   .day = 31};
   EXPECT_EQ(
       BuildRmc(record),
       ExpectedSentence("$GPRMC,235959.00,A,0000.00000001,N,0000.00000001,E,0.250000,271.500000,"
                        "311213,,,N"));
-  record = RmcRecord();
-  record.day = 1;
-  record.month = 1;
-  record.year = 14;
+  record = RmcRecord{.year = 14, .month = 1, .day = 1};
   EXPECT_EQ(BuildRmc(record),
             ExpectedSentence("$GPRMC,000000.00,A,0000.00000001,N,0000.00000001,E,0.000000,0.000000,"
                              "010114,,,N"));
 }
 
 TEST(Sentences, GsaFillsTwelveSlotsThenTheThreeDops) {
-  GsaRecord record;
-  record.used = {5, 12, 29};
-  record.pdop = 1.5;
-  record.hdop = 0.9;
+  GsaRecord record{.used = {5, 12, 29}, .pdop = 1.5, .hdop = 0.9};
   EXPECT_EQ(BuildGsa(record),
             ExpectedSentence("$GPGSA,M,1,005,012,029,,,,,,,,,,1.500000,0.900000,0.000000"));
   record.used = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
@@ -134,26 +126,22 @@ TEST(Sentences, RtcShowsTheAccuracyOfNoPositionAndEndsWithAComma) {
   EXPECT_EQ(BuildRtc(record), ExpectedSentence("$GPRTC,7,2,1,1234,0.015000,"));
 }
 
-RcgRecord VrsConfig() {
-  RcgRecord record;
-  record.receiverType = 31;
-  record.port = 4;
-  record.baud = 9600;
-  record.source = 7;
-  record.vrsPort = 2101;
-  record.vrsAddress = L"10.0.0.2";
-  record.vrsSourceBase = 1;
-  record.vrsServerType = 2;
-  record.vrsServerName = L"RTCM32";
-  record.vrsUserName = L"测量员";
-  record.vrsPassword = L"pw";
-  record.vrsStationId = 17;
-  return record;
-}
+const RcgRecord kVrsConfig{.receiverType = 31,
+                           .port = 4,
+                           .baud = 9600,
+                           .source = 7,
+                           .vrsPort = 2101,
+                           .vrsAddress = L"10.0.0.2",
+                           .vrsSourceBase = 1,
+                           .vrsServerType = 2,
+                           .vrsServerName = L"RTCM32",
+                           .vrsUserName = L"测量员",
+                           .vrsPassword = L"pw",
+                           .vrsStationId = 17};
 
 TEST(Sentences, RcgCarriesTwelveValuesInGbk) {
   EXPECT_EQ(BuildRcg(RcgRecord()), ExpectedSentence("$GPRCG,24,4,0,0,80,127.0.0.1,0,0,,,,0"));
-  const std::string sentence = BuildRcg(VrsConfig());
+  const std::string sentence = BuildRcg(kVrsConfig);
   EXPECT_EQ(sentence,
             ExpectedSentence(
                 "$GPRCG,31,4,9600,7,2101,10.0.0.2,1,2,RTCM32,\xb2\xe2\xc1\xbf\xd4\xb1,pw,17"));
@@ -166,7 +154,7 @@ TEST(Sentences, RcgCarriesTwelveValuesInGbk) {
 // The main program reads the reply with its own record: what we send is
 // what it parses.
 TEST(Sentences, RcgReadsBackThroughTheMainProgramsRecord) {
-  const std::string sentence = BuildRcg(VrsConfig());
+  const std::string sentence = BuildRcg(kVrsConfig);
   const std::string body = sentence.substr(7, sentence.size() - 7 - 5);
   CDataGPRCG parsed;
   ASSERT_TRUE(parsed.Parse(Geo_string(body)));
@@ -189,9 +177,7 @@ TEST(Sentences, RcgReadsBackThroughTheMainProgramsRecord) {
 TEST(Sentences, NumbersKeepTheirPointUnderACommaLocale) {
   CommaLocale comma;
   ASSERT_TRUE(comma.active()) << comma.failure();
-  GgaRecord gga;
-  gga.latitude = 31.5;
-  gga.altitude = 12.5;
+  const GgaRecord gga{.latitude = 31.5, .altitude = 12.5};
   EXPECT_EQ(BuildGga(gga),
             ExpectedSentence("$GPGGA,000000.00,3130.00000000,N,00000.00000000,W,0,00,"
                              "0.000000,12.500000,12.500000,M,,,0000"));

@@ -34,7 +34,7 @@ class SimulatedReceiver : public IReceiver,
   SimulatedReceiver& operator=(const SimulatedReceiver&) = delete;
 
   // The calls so far, oldest first.
-  std::vector<ReceiverCall> Calls() const;
+  std::vector<ReceiverCall> calls() const;
 
   bool Advise(IReceiverEvents* sink, std::uint32_t& cookie) override;
   void Unadvise(std::uint32_t cookie) override;

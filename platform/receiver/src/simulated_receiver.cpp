@@ -72,7 +72,7 @@ SimulatedReceiver::~SimulatedReceiver() {
   stopPlayer(lock);
 }
 
-std::vector<ReceiverCall> SimulatedReceiver::Calls() const {
+std::vector<ReceiverCall> SimulatedReceiver::calls() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_calls;
 }
@@ -106,6 +106,7 @@ bool SimulatedReceiver::OpenReceiver() {
   if (!m_scenario.defaults.opens) return false;
   if (m_open) return true;
   stopPlayer(lock);
+  if (m_open) return true;  // opened by another thread while the old player ended
   m_open = true;
   m_player = std::thread(&SimulatedReceiver::play, this, m_run);
   return true;

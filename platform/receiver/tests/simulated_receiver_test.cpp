@@ -88,6 +88,20 @@ class RecordingSink : public IReceiverEvents {
   std::vector<Event> m_events;
 };
 
+// The sink connected for a test's length; disconnecting waits for an event
+// being delivered, so the sink may go after this.
+class Advised {
+ public:
+  Advised(IReceiver& receiver, IReceiverEvents& sink) : m_receiver(receiver) {
+    EXPECT_TRUE(m_receiver.Advise(&sink, m_cookie));
+  }
+  ~Advised() { m_receiver.Unadvise(m_cookie); }
+
+ private:
+  IReceiver& m_receiver;
+  std::uint32_t m_cookie = 0;
+};
+
 TEST(SimulatedReceiver, PlaysEveryEventInOrderNotBeforeItsTime) {
   SimulatedReceiver receiver(
       Scenario("0 position 2014-01-01T00:00:00 31.5 -87.5 12.5 8 0.25\n"
@@ -101,8 +115,7 @@ TEST(SimulatedReceiver, PlaysEveryEventInOrderNotBeforeItsTime) {
                "120 counter 1234\n"
                "120 vrslink 7 1\n"));
   RecordingSink sink(receiver);
-  std::uint32_t cookie = 0;
-  ASSERT_TRUE(receiver.Advise(&sink, cookie));
+  const Advised advised(receiver, sink);
   const Clock::time_point opened = Clock::now();
   ASSERT_TRUE(receiver.OpenReceiver());
   EXPECT_TRUE(receiver.IsReceiverOpen());
@@ -125,14 +138,12 @@ TEST(SimulatedReceiver, PlaysEveryEventInOrderNotBeforeItsTime) {
   EXPECT_EQ(events[6].values, (std::vector<double>{2}));
   EXPECT_EQ(events[7].text, L"vrs");
   EXPECT_EQ(events[8].values, (std::vector<double>{7, 1, 1234}));
-  receiver.Unadvise(cookie);
 }
 
 TEST(SimulatedReceiver, EachOpeningPlaysTheScenarioFromItsStart) {
   SimulatedReceiver receiver(Scenario("0 counter 1\n0 vrslink 1 1\n0 vrslink 2 2\n"));
   RecordingSink sink(receiver);
-  std::uint32_t cookie = 0;
-  ASSERT_TRUE(receiver.Advise(&sink, cookie));
+  const Advised advised(receiver, sink);
   ASSERT_TRUE(receiver.OpenReceiver());
   sink.waitFor(2);
   EXPECT_TRUE(receiver.OpenReceiver()) << "opening an open receiver changes nothing";
@@ -143,7 +154,6 @@ TEST(SimulatedReceiver, EachOpeningPlaysTheScenarioFromItsStart) {
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[2].values, (std::vector<double>{1, 1, 1}));
   EXPECT_EQ(events[3].values, (std::vector<double>{2, 2, 1}));
-  receiver.Unadvise(cookie);
 }
 
 TEST(SimulatedReceiver, OneSinkAtATime) {
@@ -203,7 +213,7 @@ TEST(SimulatedReceiver, JournalsEveryCallThatActsAndAnswersWhatWasSet) {
       {"SetVrsStationId", L"17"},
       {"CloseReceiver", L""},
   };
-  EXPECT_EQ(receiver.Calls(), expected);
+  EXPECT_EQ(receiver.calls(), expected);
   EXPECT_EQ(receiver.GetPortName(), L"COM4");
   EXPECT_EQ(receiver.GetBaudRate(), 9600);
   EXPECT_EQ(differential.GetSource(), 7);
@@ -234,14 +244,12 @@ class ClosingSink : public RecordingSink {
 TEST(SimulatedReceiver, ASinkMayCloseTheReceiverFromAnEvent) {
   SimulatedReceiver receiver(Scenario("0 pdop 1\n0 hdop 2\n"));
   ClosingSink sink(receiver);
-  std::uint32_t cookie = 0;
-  ASSERT_TRUE(receiver.Advise(&sink, cookie));
+  const Advised advised(receiver, sink);
   ASSERT_TRUE(receiver.OpenReceiver());
   EXPECT_EQ(sink.waitFor(1).front().id, kEventPdop);
   EXPECT_FALSE(receiver.IsReceiverOpen());
   ASSERT_TRUE(receiver.OpenReceiver()) << "the next opening takes over the ended player";
   EXPECT_EQ(sink.waitFor(2)[1].id, kEventPdop) << "the hdop of the closed run never came";
-  receiver.Unadvise(cookie);
 }
 
 }  // namespace
