@@ -57,9 +57,9 @@ class BridgeCommands {
   void SendConfigReply(BridgeClient& client);
 
  private:
-  void ApplyVrsSettings(const std::vector<Geo_string>& values);
-  void SetConfig(const std::vector<Geo_string>& parts, BridgeClient& client);
-  void RunVrs(bool start);
+  void applyVrsSettings(const std::vector<Geo_string>& values);
+  void setConfig(const std::vector<Geo_string>& parts, BridgeClient& client);
+  void runVrs(bool start);
 
   IReceiver& m_receiver;
   const int m_receiverType;

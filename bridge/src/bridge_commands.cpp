@@ -53,19 +53,19 @@ void BridgeCommands::DispatchCommand(const Geo_string& command, BridgeClient& cl
     m_receiver.ConfigurePort();
     SendConfigReply(client);
   } else if (command == L"startvrs") {
-    RunVrs(true);
+    runVrs(true);
   } else if (command == L"stopvrs") {
-    RunVrs(false);
+    runVrs(false);
   } else if (command == L"svrexit") {
     m_host.ShutDown();
   } else {
     std::vector<Geo_string> parts;
     command.split(parts, L",");
-    if (!parts.empty() && parts.front() == L"setconfig") SetConfig(parts, client);
+    if (!parts.empty() && parts.front() == L"setconfig") setConfig(parts, client);
   }
 }
 
-void BridgeCommands::RunVrs(bool start) {
+void BridgeCommands::runVrs(bool start) {
   m_host.ServiceLog(start ? L"用户连接VRS！" : L"用户断开VRS！");
   if (start) {
     m_host.ServiceLog(m_receiver.StartVrs() ? L"VRS连接成功！" : L"VRS连接失败！");
@@ -75,7 +75,7 @@ void BridgeCommands::RunVrs(bool start) {
 }
 
 // `parts` are the command word and the values after it.
-void BridgeCommands::SetConfig(const std::vector<Geo_string>& parts, BridgeClient& client) {
+void BridgeCommands::setConfig(const std::vector<Geo_string>& parts, BridgeClient& client) {
   const std::vector<Geo_string> values(parts.begin() + 1, parts.end());
   if (values.size() < kReplyValues) return;
   if (values.size() >= kConfigValues) ApplyConfig(values);
@@ -90,11 +90,11 @@ void BridgeCommands::ApplyConfig(const std::vector<Geo_string>& values) {
   if (source == kSourceNone || source == kSourceBeacon || source == kSourceVrs) {
     differential.SetSource(source);
   }
-  if (source == kSourceVrs) ApplyVrsSettings(values);
+  if (source == kSourceVrs) applyVrsSettings(values);
   m_host.ServiceLog(L"用户初始化GPS端口配置！");
 }
 
-void BridgeCommands::ApplyVrsSettings(const std::vector<Geo_string>& values) {
+void BridgeCommands::applyVrsSettings(const std::vector<Geo_string>& values) {
   IVrsSettings& vrs = m_receiver.GetDifferentialSettings().GetVrsSettings();
   vrs.SetVrsPort(values[kVrsPort].toInt());
   vrs.SetVrsAddress(values[kVrsAddress]);
