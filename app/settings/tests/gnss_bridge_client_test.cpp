@@ -17,23 +17,6 @@ const std::string kOpen = "test$GPCMD,opengps,$GPENDtest";
 const std::string kClose = "$GPCMD,closegps,$GPEND";
 const std::string kExit = "$GPCMD,svrexit,$GPEND";
 
-// The receiver settings the acceptance sends: a network source with a
-// Chinese user name.
-GpsConfig NetworkConfig() {
-  GpsConfig config;
-  config.HardType = 0;
-  config.Port = 4;
-  config.Baud = 115200;
-  config.Glonass = 0;
-  config.DGPSSource = 7;
-  config.DGPSPort = 2101;
-  config.DGPServerType = 1;
-  config.DGPSNtripServerName = L"RTCM32";
-  config.DGPSUserName = L"用户";
-  config.DGPSPassWord = L"secret";
-  return config;
-}
-
 // How many times the GGA event was set since the last wait: the event's
 // descriptor is an eventfd whose counter every set adds 1 to.
 std::uint64_t GgaEventsSet(CGlobalData& global) {
@@ -65,9 +48,7 @@ TEST_F(GnssBridgeClientTest, SetconfigBytesAndItsReplyInTheSettingsAndTheFile) {
   Global().StoreGpsConfig(stored);
   LaunchAndConfigure(NetworkConfig());
 
-  EXPECT_EQ(Received()[0],
-            "$GPCMD,setconfig,4,115200,0,7,2101,127.0.0.1,0,1,RTCM32,\xD3\xC3\xBB\xA7,secret,0,"
-            "$GPEND");
+  EXPECT_EQ(Received()[0], kNetworkSetconfig);
   GpsConfig expected = stored;
   expected.ReciverType = 31;
   EXPECT_EQ(Global().GetGpsConfig(), expected);
@@ -83,7 +64,8 @@ TEST_F(GnssBridgeClientTest, SetconfigBytesAndItsReplyInTheSettingsAndTheFile) {
 
 // Pieces of 1 to 2048 bytes, cut anywhere: every record as the last epoch
 // left it (the satellites need their three messages in order), one GGA
-// event per GGA; closing sends closegps, then svrexit on a new connection.
+// event per GGA; the VRS commands go on the open connection; closing sends
+// closegps, then svrexit on a new connection.
 TEST_F(GnssBridgeClientTest, OpenStreamAndCloseOfTheBridge) {
   constexpr int kEpochs = 12;
   InstallStandIn(Log(kEpochs), {"--chunks", "random:29", "--pause-ms", "3"});
@@ -107,14 +89,18 @@ TEST_F(GnssBridgeClientTest, OpenStreamAndCloseOfTheBridge) {
   for (const SatelliteInfo& s : Global().GetGsv().satellites) prns.push_back(s.prn);
   EXPECT_EQ(prns, (std::vector<int>{5, 12, 29, 2, 15, 18, 21, 25, 31}));
 
+  Client().StartVrs();
+  Client().StopVrs();
   Client().CloseGnssSource();
   ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
   const std::vector<std::string> received = Received();
-  ASSERT_EQ(received.size(), 4u);
+  ASSERT_GE(received.size(), 4u);
   EXPECT_EQ(received[1], kOpen);
   EXPECT_EQ(received[1].size(), 29u);
-  EXPECT_EQ(received[2], kClose);
-  EXPECT_EQ(received[3], kExit);
+  // Commands sent close together may arrive in one receive.
+  std::string after;
+  for (std::size_t i = 2; i < received.size(); ++i) after += received[i];
+  EXPECT_EQ(after, "$GPCMD,startvrs,$GPEND$GPCMD,stopvrs,$GPEND" + kClose + kExit);
   EXPECT_TRUE(Geo_RecordedMessages().empty());
 }
 

@@ -80,6 +80,25 @@ inline std::string Epoch(int second) {
          Sentence("GPRTC,7,1,2," + std::to_string(5120 + second) + ",0.020000,");
 }
 
+// Receiver settings with a network source and a Chinese user name, and
+// the setconfig command that carries them, in GBK.
+inline GpsConfig NetworkConfig() {
+  GpsConfig config;
+  config.HardType = 0;
+  config.Port = 4;
+  config.Baud = 115200;
+  config.Glonass = 0;
+  config.DGPSSource = 7;
+  config.DGPSPort = 2101;
+  config.DGPServerType = 1;
+  config.DGPSNtripServerName = L"RTCM32";
+  config.DGPSUserName = L"用户";
+  config.DGPSPassWord = L"secret";
+  return config;
+}
+inline const std::string kNetworkSetconfig =
+    "$GPCMD,setconfig,4,115200,0,7,2101,127.0.0.1,0,1,RTCM32,\xD3\xC3\xBB\xA7,secret,0,$GPEND";
+
 class GnssClientTest : public TempFolderTest {
  protected:
   void SetUp() override {

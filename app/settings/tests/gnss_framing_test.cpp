@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gnss_client_fixture.h"
 #include "gnss_commands.h"
 #include "gnss_receive_text.h"
 #include "gnss_source.h"
@@ -111,21 +112,12 @@ TEST(GnssReceiveText, StaysBoundedWithoutLineEnds) {
   }
 }
 
+// HardType and ReciverType are not sent.
 TEST(GnssCommands, SetconfigSendsTheTwelveValuesInGbk) {
-  GpsConfig config;
-  config.HardType = 0;
+  GpsConfig config = gnss_test::NetworkConfig();
+  config.HardType = 5;
   config.ReciverType = 31;
-  config.Port = 4;
-  config.Baud = 115200;
-  config.DGPSSource = 7;
-  config.DGPSPort = 2101;
-  config.DGPServerType = 1;
-  config.DGPSNtripServerName = L"RTCM32";
-  config.DGPSUserName = L"用户";
-  config.DGPSPassWord = L"secret";
-  EXPECT_EQ(GnssSetConfigCommand(config),
-            "$GPCMD,setconfig,4,115200,0,7,2101,127.0.0.1,0,1,RTCM32,\xD3\xC3\xBB\xA7,secret,0,"
-            "$GPEND");
+  EXPECT_EQ(GnssSetConfigCommand(config), gnss_test::kNetworkSetconfig);
 }
 
 TEST(GnssSource, PortsComeFromTheEnvironmentWhenValid) {

@@ -37,6 +37,7 @@ Geo_string Geo_ProgramPath(const Geo_string& fileName) {
 
 pid_t Geo_StartProgram(const Geo_string& fileName, const std::vector<Geo_string>& arguments) {
   std::vector<std::string> texts{Geo_PathToNative(Geo_ProgramPath(fileName))};
+  // Arguments reach the program in UTF-8, as paths do.
   for (const Geo_string& argument : arguments) texts.push_back(Geo_PathToNative(argument));
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
