@@ -7,8 +7,8 @@ cut into pieces by --chunks ("lines": one line a piece, the default;
 --pause-ms between the pieces (--repeat sends the log that many times):
 
   bridge  listens on 127.0.0.1, --port (else OMBRIX_GNSS_BRIDGE_PORT, else
-          2000), and serves one client at a time: a new client closes and
-          replaces the one before. Each receive is searched for one command
+          2000), and serves one client at a time: a new client replaces the one
+          before, whose stream ends (what it sent before is still read). Each receive is searched for one command
           between "$GPCMD," and ",$GPEND" (from the first "$GPCMD" to the end
           of the last "$GPEND"; text around it is ignored) and logged as one
           JSON line to --log (keys sorted):
@@ -165,7 +165,7 @@ class Bridge:
                 conn = self.conn
                 self.streaming = None
             if old is not None:
-                close_quietly(old)
+                end_writing(old)
             self.write_log({"conn": conn, "event": "connect"})
             threading.Thread(target=self.receive, args=(client, conn), daemon=True).start()
 
@@ -177,6 +177,7 @@ class Bridge:
                 data = b""
             if not data:
                 self.write_log({"conn": conn, "event": "close"})
+                client.close()
                 return
             command = extract_command(data)
             self.write_log({"command": command, "conn": conn, "hex": data.hex()})
@@ -229,6 +230,15 @@ def send_quietly(sock, data):
         return True
     except OSError:
         return False
+
+
+def end_writing(sock):
+    """Ends a replaced client's stream; what it sent before is still read,
+    so a command it sent just before the new client came is not lost."""
+    try:
+        sock.shutdown(socket.SHUT_WR)
+    except OSError:
+        pass
 
 
 def close_quietly(sock):

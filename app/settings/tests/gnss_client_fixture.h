@@ -164,9 +164,14 @@ class GnssClientTest : public TempFolderTest {
     }
     return bytes;
   }
+  // Logged its exit, and its port is free again for the next one.
   bool StandInExited() {
     const std::vector<std::string> lines = LogLines();
-    return !lines.empty() && lines.back() == "{\"event\":\"exit\"}";
+    if (lines.empty() || lines.back() != "{\"event\":\"exit\"}") return false;
+    Geo_Socket probe;
+    const bool listening = probe.connectTcp(L"127.0.0.1", bridgePort);
+    probe.close(false);
+    return !listening;
   }
   // Ends a stand-in that a test left running.
   void ExitStandIn() {
