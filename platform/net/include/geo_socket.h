@@ -21,8 +21,10 @@ constexpr std::uint32_t GEO_NO_ADDRESS = 0xFFFFFFFFu;
 // The socket layer version the server link asks for (2.2).
 constexpr std::uint16_t GEO_SOCKET_VERSION = 0x0202;
 
-// Starts the socket layer once per process; throws Geo_Error -70 when asked
-// for another version than the one this layer offers (2.2).
+// Starts the socket layer; throws Geo_Error -70 when asked for another
+// version than the one this layer offers (2.2). Starts are counted: every
+// user pairs its start with one cleanup, and the layer counts as started
+// until the last cleanup. A cleanup without a start does nothing.
 void Geo_SocketStartup(std::uint16_t version);
 void Geo_SocketCleanup();
 bool Geo_SocketStarted();

@@ -1,5 +1,8 @@
 // Start-up of the socket layer. POSIX sockets need no start-up; what stays
-// is the version check of the callers and the started flag they test.
+// is the version check of the callers and the started state they test. The
+// server link and the GNSS client each start and clean up for themselves,
+// so the state is a count of starts not yet cleaned up: one user's cleanup
+// leaves the layer started for the other.
 
 #include <atomic>
 
@@ -7,19 +10,20 @@
 #include "geo_socket.h"
 
 namespace {
-std::atomic<bool> started{false};
+std::atomic<int> starts{0};
 }
 
 void Geo_SocketStartup(std::uint16_t version) {
-  if (started.load()) {
-    return;
-  }
   if (version != GEO_SOCKET_VERSION) {
     throw Geo_Error(GEO_ERR_WSA_VERSION);
   }
-  started.store(true);
+  starts.fetch_add(1);
 }
 
-void Geo_SocketCleanup() { started.store(false); }
+void Geo_SocketCleanup() {
+  int current = starts.load();
+  while (current > 0 && !starts.compare_exchange_weak(current, current - 1)) {
+  }
+}
 
-bool Geo_SocketStarted() { return started.load(); }
+bool Geo_SocketStarted() { return starts.load() > 0; }

@@ -35,7 +35,7 @@ struct Pair {
 
 }  // namespace
 
-TEST(GeoSocket, StartupChecksTheVersionAndCleanupClearsTheFlag) {
+TEST(GeoSocket, StartupChecksTheVersionAndCountsTheStarts) {
   Geo_SocketCleanup();
   EXPECT_FALSE(Geo_SocketStarted());
   try {
@@ -49,6 +49,11 @@ TEST(GeoSocket, StartupChecksTheVersionAndCleanupClearsTheFlag) {
   Geo_SocketStartup(GEO_SOCKET_VERSION);
   Geo_SocketStartup(GEO_SOCKET_VERSION);
   EXPECT_TRUE(Geo_SocketStarted());
+  // The second user's start keeps the layer up after the first one's cleanup.
+  Geo_SocketCleanup();
+  EXPECT_TRUE(Geo_SocketStarted());
+  Geo_SocketCleanup();
+  EXPECT_FALSE(Geo_SocketStarted());
   Geo_SocketCleanup();
   EXPECT_FALSE(Geo_SocketStarted());
 }

@@ -1,0 +1,135 @@
+// The GNSS client's life and its sources: opening, closing, the bridge's
+// start and the NTRIP client library.
+
+#include <mutex>
+
+#include "geo_error.h"
+#include "geo_message_box.h"
+#include "global_data.h"
+#include "gnss_commands.h"
+#include "parse_nmea.h"
+#include "platform_proc.h"
+
+namespace {
+
+std::mutex instanceMutex;
+CParseNMEA* instance = nullptr;
+
+// The serial line of every GNSS receiver: 8 data bits, no parity, one stop
+// bit, read when bytes arrive.
+constexpr std::uint8_t kDataBits = 8;
+
+}  // namespace
+
+CParseNMEA* CParseNMEA::GetInstance() {
+  std::lock_guard guard(instanceMutex);
+  if (!instance) instance = new CParseNMEA();
+  return instance;
+}
+
+void CParseNMEA::DestroyInstance() {
+  std::lock_guard guard(instanceMutex);
+  delete instance;
+  instance = nullptr;
+}
+
+CParseNMEA::CParseNMEA() { Geo_SocketStartup(GEO_SOCKET_VERSION); }
+
+// A source still open at exit is only stopped: the commands of a close are
+// for the caller to send.
+CParseNMEA::~CParseNMEA() {
+  StopReader();
+  CloseConnection();
+  m_serial.reset();
+  Geo_SocketCleanup();
+}
+
+bool CParseNMEA::OpenGnssSource(int sourceType) {
+  m_sourceType = sourceType;
+  if (IsBridgeSource(sourceType)) return OpenServiceSource();
+  if (sourceType == GNSS_SOURCE_UDP) return OpenUdpSource();
+  return OpenSerialSource();
+}
+
+bool CParseNMEA::OpenServiceSource() {
+  m_stop = false;
+  if (!ConnectToBridge()) {
+    Geo_MessageBox(L"天宝gps服务异常！", nullptr, MB_OK);
+    return false;
+  }
+  SendGnssCommand(m_sourceType == GNSS_SOURCE_LOCAL_SERVICE ? kLocalServiceOpenRequest
+                                                            : kGnssOpenCommand);
+  StartReader();
+  return true;
+}
+
+bool CParseNMEA::OpenUdpSource() {
+  m_stop = false;
+  {
+    std::lock_guard guard(m_lock);
+    if (!m_socket.createUdpServer(GnssUdpPort())) return false;
+  }
+  StartReader();
+  return true;
+}
+
+bool CParseNMEA::OpenSerialSource() {
+  m_stop = false;
+  const GpsConfig config = CGlobalData::GetInstance()->GetGpsConfig();
+  try {
+    m_serial = std::make_unique<Geo_SerialPort>();
+    m_serial->open(config.Port, static_cast<std::uint32_t>(config.Baud), GEO_NOPARITY, kDataBits,
+                   GEO_ONESTOPBIT, GEO_EV_RXCHAR);
+    m_serial->startReader();
+  } catch (const Geo_Exception& e) {
+    m_serial.reset();
+    const Geo_string text = Geo_string(L"打开串口失败<<") + e.message;
+    Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+    return false;
+  }
+  StartReader();
+  if (m_sourceType == GNSS_SOURCE_SERIAL_NTRIP) LoadNtripModule();
+  return true;
+}
+
+void CParseNMEA::LoadNtripModule() {
+  if (m_ntripModule) return;
+  m_ntripModule = LoadLibrary(L"NtripAgent.dll");
+  if (!m_ntripModule)
+    Geo_MessageBox(L"Dravik板卡驱动初始化失败,无法进行查分定位！", nullptr, MB_OK);
+}
+
+int CParseNMEA::GetSerialHandle() const { return m_serial ? m_serial->getHandle() : -1; }
+
+void CParseNMEA::CloseGnssSource() {
+  StopReader();
+  const int type = m_sourceType;
+  if (IsBridgeSource(type)) {
+    SendCloseGps();
+    SendSvrExit();
+  } else if (type == GNSS_SOURCE_UDP) {
+    CloseConnection();
+  }
+  m_serial.reset();
+  m_diffHandleGiven = false;
+}
+
+void CParseNMEA::ExitGnssService() {
+  if (IsBridgeSource(m_sourceType)) SendSvrExit();
+}
+
+bool CParseNMEA::LaunchGnssService() { return Geo_StartProgram(L"gnss_bridge.exe", {}) > 0; }
+
+void CParseNMEA::StartReader() {
+  Geo_CreateThread(&m_reader, ReaderProc, this, 0, 0);
+  m_readerStarted = true;
+}
+
+// The reader notices the flag within one wait of the source (1 s at most)
+// and one pause.
+void CParseNMEA::StopReader() {
+  m_stop = true;
+  if (!m_readerStarted) return;
+  Geo_JoinThread(m_reader);
+  m_readerStarted = false;
+}

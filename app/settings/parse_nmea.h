@@ -1,0 +1,151 @@
+#pragma once
+// The main program's one GNSS source client. It opens the source that the
+// receiver type names (GnssSourceType): the GNSS bridge service on
+// 127.0.0.1, a UDP port or a serial port; starts the bridge and sends it
+// its commands (gnss_commands.h); and runs the GNSS reader thread, which
+// polls the source every 100 ms, cuts what came into sentences
+// (CNmeaFramer) and stores each record into the live GNSS state of
+// CGlobalData.
+//
+// Threads: every operation runs on the user-interface thread, the reader
+// loop on its own. One mutex guards the receive text, the framing state
+// and the records, which the reader and the replies of setconfig and setgps
+// share, and the connection's handle. The bridge's own sentences ($GPRTC,
+// $GPRCG) are taken only from its loopback connection, so no UDP sender or
+// serial device can rewrite the stored receiver settings.
+//
+// Calling order: types 0 and 1 LaunchGnssService, SendGnssConfig with a
+// copy of the stored settings, then OpenGnssSource; the others
+// OpenGnssSource alone. CloseGnssSource closes any of them; at exit
+// CloseGnssSource when a source is open, else ExitGnssService, then
+// DestroyInstance.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geo_serial_port.h"
+#include "geo_socket.h"
+#include "geo_thread.h"
+#include "gnss_receive_text.h"
+#include "gnss_source.h"
+#include "gps_config.h"
+#include "nmea_framer.h"
+#include "nmea_gga.h"
+#include "nmea_gsa.h"
+#include "nmea_gst.h"
+#include "nmea_gsv.h"
+#include "nmea_rcg.h"
+#include "nmea_rmc.h"
+#include "nmea_rtcm.h"
+#include "nmea_zda.h"
+#include "platform_dll.h"
+
+class CParseNMEA {
+ public:
+  // Made on the first call; starting the socket layer may throw Geo_Error.
+  static CParseNMEA* GetInstance();
+  static void DestroyInstance();
+
+  CParseNMEA(const CParseNMEA&) = delete;
+  CParseNMEA& operator=(const CParseNMEA&) = delete;
+
+  // Remembers the type and opens its source, then starts the reader. False
+  // (with a message for the bridge types and the serial port) when the
+  // source cannot be opened. Type 6 then loads the NTRIP client library
+  // once; without it the serial source stays open and this answers true.
+  bool OpenGnssSource(int sourceType);
+  // Stops the reader and waits for it, then closes the source: the bridge
+  // types send closegps (type 0) on their connection and then svrexit.
+  void CloseGnssSource();
+
+  // Starts <program folder>/gnss_bridge without arguments and without
+  // waiting for it to listen; true when it started.
+  bool LaunchGnssService();
+  // Sends setconfig (connecting first, up to 10 attempts) / setgps (up to
+  // 3) and dispatches the $GPRCG reply awaited for at most 3 s. A
+  // connection made here is closed again.
+  void SendGnssConfig(GpsConfig config);
+  void SendSetGps();
+  // Sent only on an open connection; no reply is read.
+  void StartVrs();
+  void StopVrs();
+  // When connected: closegps for type 0; the connection is closed.
+  void SendCloseGps();
+  // Sends svrexit on the connection, or on a new one when there is none
+  // (nothing when that fails), and closes it.
+  void SendSvrExit();
+  // SendSvrExit for the bridge types, nothing for the others.
+  void ExitGnssService();
+  // One send of the bytes when the connection is open; its result is not
+  // looked at.
+  void SendGnssCommand(std::string_view bytes);
+
+  // The NTRIP client library, loaded by the first type-6 open and kept
+  // until exit; null before.
+  HMODULE GetNtripModule() const { return m_ntripModule; }
+  // The serial port's descriptor, -1 without a serial source.
+  int GetSerialHandle() const;
+  // Whether the serial port's descriptor has been given to the NTRIP client
+  // library since the serial source opened; cleared by CloseGnssSource.
+  bool IsDiffHandleGiven() const { return m_diffHandleGiven; }
+  void SetDiffHandleGiven(bool given) { m_diffHandleGiven = given; }
+
+ private:
+  CParseNMEA();
+  ~CParseNMEA();
+
+  bool OpenServiceSource();
+  bool OpenUdpSource();
+  bool OpenSerialSource();
+  void LoadNtripModule();
+  void StartReader();
+  void StopReader();
+
+  static std::uint32_t ReaderProc(void* self);
+  void GnssReadLoop();
+  // Bytes read into `buffer` by one poll of the source; 0 when none came.
+  int ReadSource(char* buffer, int size);
+  int ReadConnection(char* buffer, int size);
+  // Appends what came, then frames and dispatches every complete line.
+  void TakeReceived(std::string_view bytes, bool fromBridge);
+  // Under m_lock.
+  bool FrameSentences(std::string_view text);
+  void ParseGnssSentence(std::string_view text, bool fromBridge);
+  void DispatchSentence(const NmeaSentence& sentence, bool fromBridge);
+
+  // The connection, each step under m_lock.
+  bool IsConnected();
+  bool ConnectToBridge();
+  void CloseConnection();
+  Geo_Socket Connection();
+  // setconfig and setgps: connect, send, await and dispatch the reply.
+  void SendAndDispatchReply(std::string_view command, int attempts, int replySize);
+
+  std::mutex m_lock;
+  GnssReceiveText m_received;  // not yet dispatched
+  CNmeaFramer m_framer;
+  std::vector<NmeaSentence> m_sentences;  // framed from the last chunk
+  // One record of each kind, reused for every sentence.
+  CDataGPGGA m_gga;
+  CDataGPGSA m_gsa;
+  CDataGPGSV m_gsv;
+  CDataGPZDA m_zda;
+  CDataGPRMC m_rmc;
+  CDataGPGST m_gst;
+  CDataGPRTCM m_rtcm;
+  CDataGPRCG m_rcg;
+  Geo_Socket m_socket;  // TCP to the bridge (types 0, 1, 4) or the UDP socket (type 5)
+
+  std::atomic<bool> m_stop{false};           // set to end the reader
+  std::atomic<int> m_sourceType{0};          // of the source opened last
+  std::unique_ptr<Geo_SerialPort> m_serial;  // only while a serial source is open
+  Geo_ThreadHandle m_reader{};
+  bool m_readerStarted = false;     // m_reader is to be joined
+  HMODULE m_ntripModule = nullptr;  // never freed: its workers may outlive a source
+  bool m_diffHandleGiven = false;
+};

@@ -1,0 +1,228 @@
+// The GNSS client against the stand-in bridge (tools/nmeafeeder) started as
+// <program folder>/gnss_bridge: the commands' bytes as the bridge received
+// them, the $GPRCG reply into the settings and config.xml, the sentence
+// stream into the live state, and the ways a connection fails.
+
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "gnss_client_fixture.h"
+
+namespace {
+
+using namespace gnss_test;
+
+const std::string kOpen = "test$GPCMD,opengps,$GPENDtest";
+const std::string kClose = "$GPCMD,closegps,$GPEND";
+const std::string kExit = "$GPCMD,svrexit,$GPEND";
+
+// How many times the GGA event was set since the last wait: the event's
+// descriptor is an eventfd whose counter every set adds 1 to.
+std::uint64_t GgaEventsSet(CGlobalData& global) {
+  std::uint64_t count = 0;
+  return read(global.GetGgaEvent().getHandle(), &count, sizeof count) == sizeof count ? count : 0;
+}
+
+std::string Log(int epochs) {
+  std::string log;
+  for (int second = 1; second <= epochs; ++second) log += Epoch(second);
+  return log;
+}
+
+class GnssBridgeClientTest : public GnssClientTest {
+ protected:
+  // Launches the stand-in and lets setconfig wait for it to listen.
+  void LaunchAndConfigure(const GpsConfig& config) {
+    ASSERT_TRUE(Client().LaunchGnssService());
+    Client().SendGnssConfig(config);
+    ASSERT_FALSE(Received().empty()) << "the stand-in never answered";
+  }
+};
+
+// HardType and Glonass are not in the 12-value reply: the stored ones stay.
+TEST_F(GnssBridgeClientTest, SetconfigBytesAndItsReplyInTheSettingsAndTheFile) {
+  InstallStandIn("", {"--receiver-type", "31"});
+  GpsConfig stored = NetworkConfig();
+  stored.Glonass = 1;
+  Global().StoreGpsConfig(stored);
+  LaunchAndConfigure(NetworkConfig());
+
+  EXPECT_EQ(Received()[0], kNetworkSetconfig);
+  GpsConfig expected = stored;
+  expected.ReciverType = 31;
+  EXPECT_EQ(Global().GetGpsConfig(), expected);
+  EXPECT_EQ(SectionKeys((folder / "config.xml").string(), "VeltoGPS_Config"),
+            " HardType=0\n ReciverType=31\n Port=4\n Baud=115200\n Glonass=1\n DGPSSource=7\n"
+            " DGPSPort=2101\n DGPSIP=127.0.0.1\n DGPSSourceBase=0\n DGPServerType=1\n"
+            " DGPSNtripServerName=RTCM32\n DGPSUserName=用户\n DGPSPassWord=secret\n"
+            " DGPStationID=0\n");
+  // The connection setconfig made is closed again.
+  EXPECT_TRUE(Eventually([&] { return LogLines().back() == "{\"conn\":1,\"event\":\"close\"}"; }));
+  ExitStandIn();
+}
+
+// Pieces of 1 to 2048 bytes, cut anywhere: every record as the last epoch
+// left it (the satellites need their three messages in order), one GGA
+// event per GGA; the VRS commands go on the open connection; closing sends
+// closegps, then svrexit on a new connection.
+TEST_F(GnssBridgeClientTest, OpenStreamAndCloseOfTheBridge) {
+  constexpr int kEpochs = 12;
+  InstallStandIn(Log(kEpochs), {"--chunks", "random:29", "--pause-ms", "3"});
+  SetHardType(0);
+  LaunchAndConfigure(Global().GetGpsConfig());
+  GgaEventsSet(Global());
+
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+  ASSERT_TRUE(Eventually([&] { return Global().GetReceivedBytes() == 5120 + kEpochs; }));
+  EXPECT_EQ(GgaEventsSet(Global()), static_cast<std::uint64_t>(kEpochs));
+  const CDataGPGGA gga = Global().GetGga();
+  EXPECT_EQ(gga.updateCount, kEpochs);
+  EXPECT_DOUBLE_EQ(gga.latitude, 31.5);
+  EXPECT_DOUBLE_EQ(gga.longitude, 121.25);
+  EXPECT_EQ(gga.quality, 4);
+  EXPECT_EQ(gga.second, kEpochs);
+  EXPECT_DOUBLE_EQ(Global().GetRmc().course, kEpochs);
+  EXPECT_EQ(Global().GetZda().second, kEpochs);
+  EXPECT_EQ(Global().GetGsa().prns, (std::vector<int>{5, 12, 29}));
+  std::vector<int> prns;
+  for (const SatelliteInfo& s : Global().GetGsv().satellites) prns.push_back(s.prn);
+  EXPECT_EQ(prns, (std::vector<int>{5, 12, 29, 2, 15, 18, 21, 25, 31}));
+
+  Client().StartVrs();
+  Client().StopVrs();
+  Client().CloseGnssSource();
+  ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+  const std::vector<std::string> received = Received();
+  ASSERT_GE(received.size(), 4u);
+  EXPECT_EQ(received[1], kOpen);
+  EXPECT_EQ(received[1].size(), 29u);
+  // Commands sent close together may arrive in one receive.
+  std::string after;
+  for (std::size_t i = 2; i < received.size(); ++i) after += received[i];
+  EXPECT_EQ(after, "$GPCMD,startvrs,$GPEND$GPCMD,stopvrs,$GPEND" + kClose + kExit);
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+}
+
+// Type 1 reads and frames the stream but stores nothing; type 4 asks a
+// local service with its own request. Neither sends closegps.
+TEST_F(GnssBridgeClientTest, TypesOneAndFourOpenAndCloseWithoutClosegps) {
+  const struct {
+    int type;
+    std::string open;
+  } cases[] = {{GNSS_SOURCE_BRIDGE_IGNORED, kOpen}, {GNSS_SOURCE_LOCAL_SERVICE, ">2001,1*"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::remove((folder / "commands.jsonl").c_str());
+    InstallStandIn(Log(2), {"--close-after-log"});
+    SetHardType(c.type);
+    ASSERT_TRUE(Client().LaunchGnssService());
+    ASSERT_TRUE(Eventually([&] { return Client().OpenGnssSource(c.type); }));
+    Geo_ClearRecordedMessages();  // the attempts before the stand-in listened
+    ASSERT_TRUE(Eventually([&] { return !Received().empty(); }));
+    if (c.type == GNSS_SOURCE_BRIDGE_IGNORED) {
+      // The stand-in sends the log, then closes: the reader takes all of it.
+      ASSERT_TRUE(Eventually([&] { return LogLines().back().find("close") != std::string::npos; }));
+    }
+    Client().CloseGnssSource();
+    ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+    EXPECT_EQ(Received(), (std::vector<std::string>{c.open, kExit}));
+    EXPECT_EQ(Global().GetGga(), CDataGPGGA());
+    EXPECT_EQ(Global().GetGsv(), CDataGPGSV());
+    EXPECT_EQ(Global().GetReceivedBytes(), 0);
+    EXPECT_TRUE(Geo_RecordedMessages().empty());
+    CParseNMEA::DestroyInstance();
+  }
+}
+
+// The stand-in closing its side ends the reader without a message; the
+// records it sent are kept.
+TEST_F(GnssBridgeClientTest, ThePeerClosingEndsTheReaderSilently) {
+  InstallStandIn(Log(1), {"--close-after-log"});
+  SetHardType(0);
+  LaunchAndConfigure(Global().GetGpsConfig());
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+  ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
+  ASSERT_TRUE(Eventually([&] { return LogLines().back() == "{\"conn\":2,\"event\":\"close\"}"; }));
+  Client().CloseGnssSource();
+  ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+  EXPECT_EQ(Received().back(), kExit);
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+}
+
+TEST_F(GnssBridgeClientTest, NoListenerShowsTheServiceFailure) {
+  EXPECT_FALSE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+  const std::vector<Geo_MessageBoxRecord> shown = Geo_RecordedMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, L"天宝gps服务异常！");
+  // Nothing to send the exit to, and nothing happens.
+  Client().SendSvrExit();
+  Client().CloseGnssSource();
+  EXPECT_EQ(Geo_RecordedMessages().size(), 1u);
+}
+
+// setgps without an answer gives up after its wait and closes the
+// connection it made; an answer after a type-1 open is framed, not stored.
+TEST_F(GnssBridgeClientTest, RepliesThatChangeNothing) {
+  const struct {
+    const char* name;
+    std::vector<std::string> standIn;
+    int openedBefore;  // -1: none
+  } cases[] = {
+      {"no reply", {"--silent"}, -1},
+      {"reply after a type-1 open", {"--receiver-type", "31"}, GNSS_SOURCE_BRIDGE_IGNORED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((folder / "commands.jsonl").c_str());
+    InstallStandIn("", c.standIn);
+    if (c.openedBefore >= 0) EXPECT_FALSE(Client().OpenGnssSource(c.openedBefore));
+    const GpsConfig before = Global().GetGpsConfig();
+    const std::string file = ReadBytes(folder / "config.xml");
+    ASSERT_TRUE(Client().LaunchGnssService());
+    ASSERT_TRUE(Eventually([&] {
+      Client().SendSetGps();
+      return !Received().empty();
+    }));
+    EXPECT_EQ(Received()[0], "$GPCMD,setgps,$GPEND");
+    EXPECT_TRUE(
+        Eventually([&] { return LogLines().back() == "{\"conn\":1,\"event\":\"close\"}"; }));
+    EXPECT_EQ(Global().GetGpsConfig(), before);
+    EXPECT_EQ(ReadBytes(folder / "config.xml"), file);
+    ExitStandIn();
+    CParseNMEA::DestroyInstance();
+  }
+}
+
+// A source that lost its line ends: what waits stays bounded, and the
+// first sentence after the flood is read.
+TEST_F(GnssBridgeClientTest, AFloodWithoutLineEndsIsDroppedAndReadingGoesOn) {
+  InstallStandIn(std::string(96 * 1024, 'x') + Epoch(1),
+                 {"--chunks", "random:5", "--pause-ms", "0"});
+  SetHardType(0);
+  LaunchAndConfigure(Global().GetGpsConfig());
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+  EXPECT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
+  Client().CloseGnssSource();
+  EXPECT_TRUE(Eventually([&] { return StandInExited(); }));
+}
+
+// Open, stream and close, again and again, each cycle with a new bridge:
+// the reader, the replies and the records share their state cleanly
+// (label "threads": ThreadSanitizer runs this).
+TEST_F(GnssBridgeClientTest, CyclesOfOpenStreamAndClose) {
+  InstallStandIn(Log(3), {"--chunks", "random:11", "--pause-ms", "1"});
+  SetHardType(0);
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    std::remove((folder / "commands.jsonl").c_str());
+    LaunchAndConfigure(Global().GetGpsConfig());
+    ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+    ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 3 * cycle; }));
+    Client().CloseGnssSource();
+    Global().ClearGnssData();
+    ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The GNSS client's other sources: UDP datagrams on loopback and a serial
+// port played by a pseudo-terminal, fed by tools/nmeafeeder; and the NTRIP
+// client library that type 6 loads, played by its double.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "gnss_client_fixture.h"
+#include "ntrip_api.h"
+
+namespace {
+
+using namespace gnss_test;
+using ombrix_test::RunProgram;
+
+constexpr int kSerialPort = 4;
+
+// A $GPRCG that would make the receiver type 3 on COM9.
+const std::string kForeignConfig = Sentence("GPRCG,31,9,9600,0,80,127.0.0.1,0,0,,,,0");
+
+class GnssSourcesTest : public GnssClientTest {
+ protected:
+  void TearDown() override {
+    if (m_controller >= 0) close(m_controller);
+    unsetenv("OMBRIX_COM4");
+    GnssClientTest::TearDown();
+  }
+
+  // A pseudo-terminal pair whose terminal side is COM4, at 4800 baud.
+  void MakeSerialPort(int hardType) {
+    int terminal = -1;
+    ASSERT_EQ(openpty(&m_controller, &terminal, nullptr, nullptr, nullptr), 0);
+    setenv("OMBRIX_COM4", ttyname(terminal), 1);
+    close(terminal);
+    GpsConfig config = Global().GetGpsConfig();
+    config.HardType = hardType;
+    config.Port = kSerialPort;
+    config.Baud = 4800;
+    Global().StoreGpsConfig(config);
+  }
+
+  // The stand-in writes the log to the controlling side, inherited.
+  void FeedSerial(const std::string& log) {
+    const std::string file = WriteFile("serial.log", log);
+    const ombrix_test::ProgramRun run = RunProgram({"/usr/bin/python3", kFeeder, "serial", "--fd",
+                                                    std::to_string(m_controller), "--nmea", file});
+    ASSERT_EQ(run.status, 0) << run.errors;
+  }
+
+  int m_controller = -1;
+};
+
+// A $GPRCG from a UDP sender is not the bridge's: the settings stay; nor is
+// its correction status taken.
+TEST_F(GnssSourcesTest, UdpDatagramsFillTheRecords) {
+  SetHardType(GNSS_SOURCE_UDP);
+  const GpsConfig before = Global().GetGpsConfig();
+  const std::string file = ReadBytes(folder / "config.xml");
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_UDP));
+  const ombrix_test::ProgramRun run =
+      RunProgram({"/usr/bin/python3", kFeeder, "udp", "--port", std::to_string(udpPort), "--nmea",
+                  WriteFile("udp.log", Epoch(1) + kForeignConfig + Epoch(2))});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(Eventually([&] { return Global().GetZda().second == 2; }));
+  EXPECT_EQ(Global().GetGga().updateCount, 2);
+  EXPECT_DOUBLE_EQ(Global().GetGga().latitude, 31.5);
+  EXPECT_EQ(Global().GetGsv().satellites.size(), 9u);
+  EXPECT_EQ(Global().GetReceivedBytes(), 0);
+  EXPECT_EQ(Global().GetGpsConfig(), before);
+  EXPECT_EQ(ReadBytes(folder / "config.xml"), file);
+  Client().CloseGnssSource();
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+}
+
+TEST_F(GnssSourcesTest, AUdpPortAlreadyTakenAnswersFalseWithoutAMessage) {
+  Geo_Socket taken;
+  ASSERT_TRUE(taken.createUdpServer(udpPort));
+  EXPECT_FALSE(Client().OpenGnssSource(GNSS_SOURCE_UDP));
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+  taken.close(false);
+  Client().CloseGnssSource();
+}
+
+// A receiver read directly takes its differential state from the GGA
+// quality (4: RTK fixed, correction source 7); the $GPRTC and $GPRCG on
+// the line are not the bridge's.
+TEST_F(GnssSourcesTest, SerialThroughAPseudoTerminal) {
+  MakeSerialPort(GNSS_SOURCE_SERIAL);
+  const GpsConfig before = Global().GetGpsConfig();
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL));
+  FeedSerial(Epoch(1) + kForeignConfig + Epoch(2));
+  ASSERT_TRUE(Eventually([&] { return Global().GetZda().second == 2; }));
+  EXPECT_EQ(Global().GetGga().updateCount, 2);
+  int source = -1, flag = -1;
+  Global().GetCorrSource(source);
+  Global().GetDiffState(flag);
+  EXPECT_EQ(source, 7);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(Global().GetReceivedBytes(), 0);
+  EXPECT_EQ(Global().GetGpsConfig(), before);
+  EXPECT_GE(Client().GetSerialHandle(), 0);
+  Client().SetDiffHandleGiven(true);
+  Client().CloseGnssSource();
+  EXPECT_EQ(Client().GetSerialHandle(), -1);
+  EXPECT_FALSE(Client().IsDiffHandleGiven());
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+}
+
+TEST_F(GnssSourcesTest, AMissingSerialDeviceShowsTheSystemError) {
+  SetHardType(GNSS_SOURCE_SERIAL_BEIDOU);
+  setenv("OMBRIX_COM4", (folder / "no-such-tty").c_str(), 1);
+  GpsConfig config = Global().GetGpsConfig();
+  config.Port = kSerialPort;
+  Global().StoreGpsConfig(config);
+  EXPECT_FALSE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL_BEIDOU));
+  const std::vector<Geo_MessageBoxRecord> shown = Geo_RecordedMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, L"打开串口失败<<SYS-2: No such file or directory");
+  EXPECT_EQ(Client().GetSerialHandle(), -1);
+}
+
+// Without libNtripAgent.so the serial source still opens and reads.
+TEST_F(GnssSourcesTest, TypeSixWithoutTheNtripLibraryStaysOpen) {
+  MakeSerialPort(GNSS_SOURCE_SERIAL_NTRIP);
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL_NTRIP));
+  const std::vector<Geo_MessageBoxRecord> shown = Geo_RecordedMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, L"Dravik板卡驱动初始化失败,无法进行查分定位！");
+  EXPECT_EQ(Client().GetNtripModule(), nullptr);
+  FeedSerial(Epoch(1));
+  EXPECT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
+  Client().CloseGnssSource();
+}
+
+// With the double in the program folder the library is loaded once, kept
+// across sources, and offers the 21 exports.
+TEST_F(GnssSourcesTest, TypeSixLoadsTheNtripLibraryOnce) {
+  std::filesystem::copy_file(NTRIP_DOUBLE_PATH, folder / "libNtripAgent.so");
+  MakeSerialPort(GNSS_SOURCE_SERIAL_NTRIP);
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL_NTRIP));
+  const HMODULE module = Client().GetNtripModule();
+  ASSERT_NE(module, nullptr);
+  Client().CloseGnssSource();
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL_NTRIP));
+  EXPECT_EQ(Client().GetNtripModule(), module);
+  EXPECT_TRUE(Geo_RecordedMessages().empty());
+
+  for (const char* name : {"IsConNet",
+                           "ConnectNet",
+                           "GetWorked",
+                           "SetDiffHandle",
+                           "GetNtripPara",
+                           "ConfigNtrip",
+                           "ConfigMountPoint",
+                           "GetSTSize",
+                           "GetSourceTable",
+                           "StartNtrip",
+                           "Stop",
+                           "StartGetSourceTable",
+                           "GetRevSize",
+                           "GetNtripHint",
+                           "SetLocalCoordinate",
+                           "SetBoardType",
+                           "SetSendGGAInterval",
+                           "GetBoardType",
+                           "GetSendGGAInterval",
+                           "SetUIHandle",
+                           "OpenDiffPort"})
+    EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
+  const auto setDiffHandle =
+      reinterpret_cast<SetDiffHandleProc>(GetProcAddress(module, "SetDiffHandle"));
+  const auto setInterval =
+      reinterpret_cast<SetSendGGAIntervalProc>(GetProcAddress(module, "SetSendGGAInterval"));
+  const auto getInterval =
+      reinterpret_cast<GetSendGGAIntervalProc>(GetProcAddress(module, "GetSendGGAInterval"));
+  const auto calls =
+      reinterpret_cast<const char* (*)()>(GetProcAddress(module, "NtripDoubleCalls"));
+  setDiffHandle(Client().GetSerialHandle());
+  setInterval(101);
+  EXPECT_EQ(getInterval(), 5);
+  EXPECT_EQ(std::string(calls()), "SetDiffHandle(" + std::to_string(Client().GetSerialHandle()) +
+                                      ")\nSetSendGGAInterval(101)\nGetSendGGAInterval()\n");
+  Client().CloseGnssSource();
+}
+
+}  // namespace
