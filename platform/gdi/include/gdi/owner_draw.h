@@ -93,3 +93,10 @@ inline void FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
   FillRect(dc, &rect, brush);
   DeleteObject(brush);
 }
+
+inline void OffsetRect(RECT* rect, int dx, int dy) {
+  rect->left += dx;
+  rect->right += dx;
+  rect->top += dy;
+  rect->bottom += dy;
+}
