@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <array>
+#include <string>
 
 #include "gdi/gdi_types.h"
 #include "owner_drawn.h"

@@ -1,5 +1,6 @@
 #include "colour_picker.h"
 
+#include <QFontInfo>
 #include <algorithm>
 
 #include "colour_palette.h"
@@ -110,21 +111,34 @@ void CColourPicker::DrawItem(HDC target, const RECT& client) {
   FillSolidRect(dc, swatch, bk);
   const std::wstring caption = text().toStdWString();
   if (!caption.empty()) {
-    SetBkMode(dc, TRANSPARENT);
-    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    RECT r = swatch;
-    if (!isEnabled()) {
-      RECT shifted{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
-      SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      DrawText(dc, caption.c_str(), int(caption.size()), &shifted, flags);
-      SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-      SetTextColor(dc, m_textColour == kDefaultColour ? RGB(0, 0, 0) : m_textColour);
+    // The height is fixed by the arrow: a larger dialog font (high
+    // resolution) is brought down to the swatch.
+    QFont captionFont = font();
+    captionFont.setPixelSize(
+        std::min(QFontInfo(captionFont).pixelSize(), int(swatch.bottom - swatch.top)));
+    HFONT fitted = CreateFontFor(captionFont);
+    {
+      SelectGuard selected(dc, fitted);
+      DrawCaption(dc, swatch, caption);
     }
-    DrawText(dc, caption.c_str(), int(caption.size()), &r, flags);
+    DeleteObject(fitted);
   }
   if (hasFocus()) {
     const RECT focus{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
     DrawFocusRect(dc, &focus);
   }
+}
+
+void CColourPicker::DrawCaption(HDC dc, RECT area, const std::wstring& caption) {
+  SetBkMode(dc, TRANSPARENT);
+  const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (!isEnabled()) {
+    RECT shifted{area.left + 1, area.top + 1, area.right + 1, area.bottom + 1};
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawText(dc, caption.c_str(), int(caption.size()), &shifted, flags);
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+  } else {
+    SetTextColor(dc, m_textColour == kDefaultColour ? RGB(0, 0, 0) : m_textColour);
+  }
+  DrawText(dc, caption.c_str(), int(caption.size()), &area, flags);
 }

@@ -38,6 +38,8 @@ class CColourPicker : public COwnerDrawn<QPushButton>, public CWindowMessages {
 
  private:
   void OpenPopup();
+  // On one line in the text colour, embossed when disabled.
+  void DrawCaption(HDC dc, RECT area, const std::wstring& caption);
   void NotifyParent(UINT message, COLORREF colour);
   int ArrowWidth() const;
   RECT ArrowRect() const;
