@@ -3,6 +3,7 @@
 // each keeps open while it has an image (opening a painter per call costs
 // more than most of the shapes the map draws).
 #include "gdi/image_objects.h"
+#include "gdi/owner_draw.h"
 #include "gdi_object.h"
 
 namespace {
@@ -246,4 +247,15 @@ HBITMAP GdiCreateBitmap(const QImage& image) {
   GdiObject* o = NewObject(ObjectKind::Bitmap);
   o->image = image.convertToFormat(QImage::Format_RGB32);
   return o;
+}
+
+int GetClipBox(HDC dc, RECT* rect) {
+  if (!dc || !rect) return 0;
+  DcLock lock(dc);
+  if (!dc->target) {
+    *rect = RECT{0, 0, 0, 0};
+    return NULLREGION;
+  }
+  *rect = RECT{0, 0, dc->target->width(), dc->target->height()};
+  return SIMPLEREGION;
 }

@@ -42,6 +42,7 @@ struct GdiObject {
   std::optional<QFont> font;    // Font, once resolved (a QFont is dear to make)
   QImage image;                 // Bitmap: RGB32; Icon: ARGB32 premultiplied
   GdiDC* selectedIn = nullptr;  // Bitmap: the one context holding it
+  bool dibSection = false;      // Bitmap: its pixels' address is handed out
 };
 
 struct GdiDC {

@@ -1,6 +1,7 @@
 // Icons: a picture with its alpha at its own size, kept for the calls that
 // draw it.
 #include "gdi/image_objects.h"
+#include "gdi/owner_draw.h"
 #include "gdi_object.h"
 
 HICON GdiCreateIcon(const QImage& image) {
@@ -14,3 +15,19 @@ QImage GdiIconImage(HICON icon) {
   GdiObject* o = LiveObject(icon);
   return o && o->kind == ObjectKind::Icon ? o->image : QImage();
 }
+
+extern "C" {
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+  GdiObject* o = LiveObject(icon);
+  if (!dc || !o || o->kind != ObjectKind::Icon) return FALSE;
+  DcLock lock(dc);
+  QPainter* p = OpenPainter(dc);
+  if (!p) return TRUE;
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->drawImage(x, y, o->image);
+  dc->appliedRop = 0;
+  return TRUE;
+}
+
+}  // extern "C"

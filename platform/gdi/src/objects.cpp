@@ -288,8 +288,13 @@ int GetObjectW(HGDIOBJ object, int size, void* out) {
     case ObjectKind::Font:
       return copy(o->logFont);
     case ObjectKind::Bitmap: {
-      BITMAP b{0,  o->image.width(), o->image.height(), LONG(o->image.bytesPerLine()), 1,
-               32, nullptr};
+      BITMAP b{0,
+               o->image.width(),
+               o->image.height(),
+               LONG(o->image.bytesPerLine()),
+               1,
+               32,
+               o->dibSection ? o->image.bits() : nullptr};
       return copy(b);
     }
     default:

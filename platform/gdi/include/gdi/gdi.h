@@ -46,6 +46,13 @@ GDI_API BOOL DestroyIcon(HICON icon);
 GDI_API HDC CreateCompatibleDC(HDC like);
 GDI_API BOOL DeleteDC(HDC dc);
 GDI_API HBITMAP CreateCompatibleBitmap(HDC like, int width, int height);
+// A 32-bit top-down section (negative biHeight, BI_RGB): *bits addresses its
+// pixels, 4 bytes each (blue, green, red, unused), rows of 4 x width bytes,
+// for as long as the bitmap lives. Drawing calls and the caller's writes
+// meet in the same memory. Other depths, bottom-up rows, a section handle or
+// another usage are refused (null, *bits null).
+GDI_API HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                 void* section, DWORD offset);
 GDI_API int GetDeviceCaps(HDC dc, int index);
 
 // State.
