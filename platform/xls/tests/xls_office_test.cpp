@@ -8,6 +8,8 @@
 #include <charconv>
 #include <string>
 
+#include "geo_string.h"
+#include "hex_text.h"
 #include "peer_program.h"
 #include "xls/basic_excel.h"
 
@@ -22,26 +24,8 @@ std::string Workbook(const std::string& name) {
 }
 
 std::string Utf8Hex(std::wstring_view text) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  const auto byte = [&](unsigned value) {
-    hex.push_back(kDigits[value >> 4 & 15]);
-    hex.push_back(kDigits[value & 15]);
-  };
-  for (const wchar_t wide : text) {
-    const auto c = static_cast<unsigned>(wide);
-    if (c < 0x80) {
-      byte(c);
-    } else if (c < 0x800) {
-      byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F));
-    } else {
-      byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)), byte(0x80 | (c >> 6 & 0x3F)),
-          byte(0x80 | (c & 0x3F));
-    }
-  }
-  return hex;
+  const std::string utf8 = Geo_ToUTF8(text);
+  return ombrix_test::HexOf(utf8.data(), utf8.size());
 }
 
 std::string NumberText(double value) {
