@@ -1,5 +1,6 @@
 #include "xls/basic_excel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "byte_view.h"
@@ -8,18 +9,43 @@
 
 namespace YExcel {
 
+namespace {
+
+constexpr std::uint32_t kColumnsPerKey = 256;
+
+}  // namespace
+
 const BasicExcelCell* BasicExcelWorksheet::Cell(std::size_t row, std::size_t column) const {
-  if (row >= m_cells.size() || column >= m_cells[row].size() || !m_cells[row][column])
-    return nullptr;
-  return &*m_cells[row][column];
+  if (row + 1 >= m_rowStarts.size() || column >= m_columns) return nullptr;
+  const auto first = m_cells.begin() + m_rowStarts[row];
+  const auto last = m_cells.begin() + m_rowStarts[row + 1];
+  const std::uint32_t key = static_cast<std::uint32_t>(row * kColumnsPerKey + column);
+  const auto found = std::lower_bound(
+      first, last, key, [](const Entry& entry, std::uint32_t k) { return entry.key < k; });
+  return found != last && found->key == key ? &found->cell : nullptr;
 }
 
 void BasicExcelWorksheet::SetCell(std::size_t row, std::size_t column, const BasicExcelCell& cell) {
   if (row >= m_rows || column >= m_columns) return;
-  if (row >= m_cells.size()) m_cells.resize(row + 1);
-  std::vector<std::optional<BasicExcelCell>>& cells = m_cells[row];
-  if (column >= cells.size()) cells.resize(column + 1);
-  cells[column] = cell;
+  m_cells.push_back({static_cast<std::uint32_t>(row * kColumnsPerKey + column), cell});
+}
+
+void BasicExcelWorksheet::FinishReading() {
+  const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+  if (!std::is_sorted(m_cells.begin(), m_cells.end(), byKey))
+    std::stable_sort(m_cells.begin(), m_cells.end(), byKey);
+  // Of the entries for one cell, the last read stays.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_cells.size(); ++i)
+    if (i + 1 == m_cells.size() || m_cells[i + 1].key != m_cells[i].key)
+      m_cells[kept++] = m_cells[i];
+  m_cells.resize(kept);
+  m_rowStarts.assign(m_rows + 1, 0);
+  std::size_t entry = 0;
+  for (std::size_t row = 0; row <= m_rows; ++row) {
+    while (entry < m_cells.size() && m_cells[entry].key / kColumnsPerKey < row) ++entry;
+    m_rowStarts[row] = static_cast<std::uint32_t>(entry);
+  }
 }
 
 std::wstring_view BasicExcelWorksheet::KeepText(std::wstring text) {

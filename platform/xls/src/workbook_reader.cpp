@@ -68,6 +68,8 @@ constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kGlobalsSubstream = 0x0005;
 // The most rows and columns a BIFF8 sheet has.
 constexpr std::size_t kMaxRows = 65536, kMaxColumns = 256;
+// A BLANK record: header, row, column, format.
+constexpr std::size_t kShortestCellRecord = 10;
 
 void ExpectBof(RecordCursor& records) {
   if (!records.next() || records.type() != kBof || records.body().u16(0) != kBiff8)
@@ -92,7 +94,7 @@ class SheetReader {
  public:
   SheetReader(std::string_view stream, std::size_t offset,
               const std::vector<std::wstring>& sharedStrings)
-      : m_records(stream, offset), m_sharedStrings(sharedStrings) {}
+      : m_records(stream, offset), m_streamSize(stream.size()), m_sharedStrings(sharedStrings) {}
 
   std::unique_ptr<BasicExcelWorksheet> read() {
     ExpectBof(m_records);
@@ -106,6 +108,7 @@ class SheetReader {
       if (depth == 0) cellRecord(type, m_records.body());
     }
     if (!m_sheet) m_sheet = std::make_unique<BasicExcelWorksheet>(0, 0);
+    m_sheet->FinishReading();
     return std::move(m_sheet);
   }
 
@@ -117,9 +120,11 @@ class SheetReader {
       m_pendingText.reset();
     if (type == kDimensions) {
       if (m_sheet) throw XlsFormatError("second DIMENSIONS record");
-      m_sheet =
-          std::make_unique<BasicExcelWorksheet>(std::min<std::size_t>(body.u32(4), kMaxRows),
-                                                std::min<std::size_t>(body.u16(10), kMaxColumns));
+      // No cell record is shorter than a BLANK; reserving for as many as
+      // the stream could hold touches no memory beyond the cells read.
+      m_sheet = std::make_unique<BasicExcelWorksheet>(
+          std::min<std::size_t>(body.u32(4), kMaxRows),
+          std::min<std::size_t>(body.u16(10), kMaxColumns), m_streamSize / kShortestCellRecord);
       return;
     }
     switch (type) {
@@ -195,6 +200,7 @@ class SheetReader {
   }
 
   RecordCursor m_records;
+  std::size_t m_streamSize;
   const std::vector<std::wstring>& m_sharedStrings;
   std::unique_ptr<BasicExcelWorksheet> m_sheet;  // made by DIMENSIONS
   // The formula cell whose text the next STRING record holds.

@@ -10,11 +10,11 @@
 // that is encrypted or whose records run short loads as "not loadable"
 // and leaves the workbook empty.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +72,11 @@ class BasicExcelCell {
 
 class BasicExcelWorksheet {
  public:
-  BasicExcelWorksheet(std::size_t rows, std::size_t columns) : m_rows(rows), m_columns(columns) {}
+  // `expectedCells` only reserves room: a guess from the records' bytes.
+  BasicExcelWorksheet(std::size_t rows, std::size_t columns, std::size_t expectedCells = 0)
+      : m_rows(rows), m_columns(columns) {
+    m_cells.reserve(std::min(expectedCells, rows * columns));
+  }
   BasicExcelWorksheet(const BasicExcelWorksheet&) = delete;
   BasicExcelWorksheet& operator=(const BasicExcelWorksheet&) = delete;
 
@@ -82,18 +86,27 @@ class BasicExcelWorksheet {
   // included).
   const BasicExcelCell* Cell(std::size_t row, std::size_t column) const;
 
-  // Reading: sets a cell inside the range (a later record for the same
-  // cell replaces it; one outside is dropped), and keeps a text for the
-  // cells that view it.
+  // Reading: sets a cell inside the range (one outside is dropped), keeps
+  // a text for the cells that view it, and, once every cell is set, makes
+  // the cells ready to be looked up (a later record for the same cell
+  // replaces an earlier one).
   void SetCell(std::size_t row, std::size_t column, const BasicExcelCell& cell);
   std::wstring_view KeepText(std::wstring text);
+  void FinishReading();
 
  private:
+  struct Entry {
+    std::uint32_t key;  // row * 256 + column
+    BasicExcelCell cell;
+  };
+
   std::size_t m_rows;     // from the sheet's DIMENSIONS, at most 65,536
   std::size_t m_columns;  // likewise, at most 256
-  // Cells by row, each row as long as its last cell.
-  std::vector<std::vector<std::optional<BasicExcelCell>>> m_cells;
-  std::deque<std::wstring> m_texts;  // a deque: the views into it stay valid as it grows
+  // The cells in the order of their keys, one entry per cell: most
+  // sheets hold their cells row by row, so they arrive in this order.
+  std::vector<Entry> m_cells;
+  std::vector<std::uint32_t> m_rowStarts;  // the first entry of each row, and the end
+  std::deque<std::wstring> m_texts;        // a deque: the views into it stay valid as it grows
 };
 
 class BasicExcel {
