@@ -14,14 +14,19 @@ endif()
 # folder through OMBRIX_SOURCE_DIR and OMBRIX_BIN_DIR.
 set(OMBRIX_TEST_ENV "QT_QPA_PLATFORM=offscreen")
 
+# The folder of the LibreOffice-made workbooks that the spreadsheet and
+# ledger tests read; the test fixture "xls_workbooks" makes them.
+set(OMBRIX_XLS_WORKBOOKS "${CMAKE_BINARY_DIR}/xls_workbooks")
+
 function(ombrix_test_paths name)
   target_compile_definitions(${name} PRIVATE
     OMBRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OMBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [WIDGETS])
+# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [FIXTURES f ...] [WIDGETS])
 # Tests of threaded code carry the label "threads": "make test-tsan" runs them.
+# FIXTURES: ctest fixtures every test of the program needs.
 # WIDGETS: the tests run widgets in the shared widget test main (the UI
 # services in test mode). Each such program precompiles the Qt Widgets,
 # QTest and GoogleTest headers, which halves its build.
@@ -29,7 +34,7 @@ function(ombrix_test name)
   if(NOT OMBRIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_WIDGETS)
     target_link_libraries(${name} PRIVATE ${T_LIBS} ombrix_widget_test_main GTest::gtest GTest::gmock)
@@ -38,10 +43,15 @@ function(ombrix_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
   ombrix_test_paths(${name})
+  set(properties ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT 300 LABELS "${T_LABELS}")
+  if(T_FIXTURES)
+    # Ahead of the labels, whose empty value the discovery would drop.
+    list(PREPEND properties FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT 300 LABELS "${T_LABELS}")
+    PROPERTIES ${properties})
 endfunction()
 
 # ombrix_fuzzer(name SOURCES fuzz.cpp LIBS x [CORPUS dir])

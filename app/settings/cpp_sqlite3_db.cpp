@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "cpp_sqlite3_command.h"
 #include "cpp_sqlite3_exception.h"
 #include "geo_path.h"
 
@@ -45,44 +46,40 @@ bool CppSQLite3DB::tableExists(const std::string& name) {
 }
 
 int CppSQLite3DB::execDML(const std::string& sql, const CppSQLite3Params& params) {
-  const CppSQLite3Statement statement = prepare(sql, params);
-  // sqlite3_changes keeps the count of the last insert, update or delete
-  // through any other statement; the total tells whether this one changed
-  // rows at all.
-  const sqlite3_int64 before = sqlite3_total_changes64(m_db);
-  int result;
-  while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
-  }
-  if (result != SQLITE_DONE) fail(result);
-  return sqlite3_total_changes64(m_db) != before ? sqlite3_changes(m_db) : 0;
+  return CppSQLite3Command(*this, sql).execDML(params);
 }
 
 CppSQLite3Query CppSQLite3DB::execQuery(const std::string& sql, const CppSQLite3Params& params) {
-  return CppSQLite3Query(m_db, prepare(sql, params));
+  CppSQLite3Statement statement = prepare(sql);
+  bind(statement.get(), params);
+  return CppSQLite3Query(m_db, std::move(statement));
 }
 
-CppSQLite3Statement CppSQLite3DB::prepare(const std::string& sql, const CppSQLite3Params& params) {
+CppSQLite3Statement CppSQLite3DB::prepare(const std::string& sql) {
   if (m_db == nullptr) fail(SQLITE_CANTOPEN);
   sqlite3_stmt* raw = nullptr;
   const int prepared =
       sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
   CppSQLite3Statement statement(raw);
   if (prepared != SQLITE_OK) fail(prepared);
+  return statement;
+}
+
+void CppSQLite3DB::bind(sqlite3_stmt* statement, const CppSQLite3Params& params) const {
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     const int bound = std::visit(
         [&](const auto& value) {
           if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::int64_t>) {
-            return sqlite3_bind_int64(raw, index, value);
+            return sqlite3_bind_int64(statement, index, value);
           } else {
-            return sqlite3_bind_text(raw, index, value.data(), static_cast<int>(value.size()),
+            return sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
                                      SQLITE_TRANSIENT);
           }
         },
         params[i]);
     if (bound != SQLITE_OK) fail(bound);
   }
-  return statement;
 }
 
 void CppSQLite3DB::fail(int result) const {

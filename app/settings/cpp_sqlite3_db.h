@@ -43,8 +43,12 @@ class CppSQLite3DB {
   CppSQLite3Query execQuery(const std::string& sql, const CppSQLite3Params& params = {});
 
  private:
+  friend class CppSQLite3Command;
+
   void close();
-  CppSQLite3Statement prepare(const std::string& sql, const CppSQLite3Params& params);
+  CppSQLite3Statement prepare(const std::string& sql);
+  // Binds the values to the statement's parameters, in order.
+  void bind(sqlite3_stmt* statement, const CppSQLite3Params& params) const;
   [[noreturn]] void fail(int result) const;
 
   sqlite3* m_db = nullptr;  // null while not open

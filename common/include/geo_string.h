@@ -93,6 +93,8 @@ std::size_t Geo_CodeConvert(const char* from, const char* to, char** in, std::si
 int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen);
 int Geo_UTF8ToAnsiBuf(char* out, int outSize, const char* in, int inLen);
 std::string Geo_UTF8ToAnsi(const char* text);  // null gives empty
+// Wide text as UTF-8, whatever the code page holds of it.
+std::string Geo_ToUTF8(std::wstring_view text);
 
 // The map engine's names of the two buffer converters.
 inline int AnsiToUtf8(char* out, int outSize, const char* in, int inLen) {

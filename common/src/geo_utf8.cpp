@@ -102,6 +102,16 @@ int copyWhole(char* out, int outSize, const std::string& units, UnitLength unitL
 
 }  // namespace
 
+std::string Geo_ToUTF8(std::wstring_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (const wchar_t w : text) {
+    unsigned char bytes[4];
+    utf8.append(reinterpret_cast<const char*>(bytes), encodeUtf8(static_cast<char32_t>(w), bytes));
+  }
+  return utf8;
+}
+
 int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen) {
   if (out == nullptr || outSize <= 0) {
     return 0;
@@ -111,12 +121,7 @@ int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen) {
   if (in == nullptr || !geo_detail::gbkToWide(std::string_view(in, inputLength(in, inLen)), wide)) {
     return 0;
   }
-  std::string utf8;
-  for (wchar_t w : wide) {
-    unsigned char bytes[4];
-    utf8.append(reinterpret_cast<const char*>(bytes), encodeUtf8(static_cast<char32_t>(w), bytes));
-  }
-  return copyWhole(out, outSize, utf8, [](unsigned char lead) -> std::size_t {
+  return copyWhole(out, outSize, Geo_ToUTF8(wide), [](unsigned char lead) -> std::size_t {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   });
 }

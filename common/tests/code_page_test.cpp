@@ -183,6 +183,22 @@ TEST(CodePage, StrictConversionsReturnTheConvertedPrefix) {
   EXPECT_EQ(inLeft, 3u);
 }
 
+// Wide text to UTF-8 without the code page: what GBK holds converts as
+// through it, and what it does not hold (Latin-1 letters beyond it, signs
+// outside the BMP) is kept rather than cut.
+TEST(CodePage, WideToUtf8Directly) {
+  const struct {
+    const wchar_t* wide;
+    const char* utf8;
+  } cases[] = {{L"", ""},
+               {L"系统点", "系统点"},
+               {L"°C", "°C"},
+               {L"café ÿ", "café ÿ"},
+               {L"图层\U0001F600", "图层\U0001F600"}};
+  for (const auto& c : cases) EXPECT_EQ(Geo_ToUTF8(c.wide), c.utf8) << c.utf8;
+  EXPECT_EQ(Geo_ToUTF8(L"坐标 12°"), Geo_GB2312ToUTF8(Geo_string(L"坐标 12°").toMultiByte()));
+}
+
 TEST(CodePage, Utf16LeRoundTrip) {
   const Geo_string text = L"图层A\U0001F600";
   const std::string bytes = Geo_ToUTF16LE(text);

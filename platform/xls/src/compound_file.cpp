@@ -1,0 +1,230 @@
+// Compound file layout (the parts a reader of one stream needs):
+//
+//   The file is a header followed by sectors of 2^sectorShift bytes;
+//   sector n starts at (n + 1) * sectorSize, so the header takes the
+//   first sector's room (512 bytes, or 4096 with 4 KiB sectors).
+//
+//   Header, little-endian:
+//     0   8  signature D0 CF 11 E0 A1 B1 1A E1
+//     26  2  major version: 3 (512-byte sectors) or 4 (4096-byte sectors)
+//     28  2  byte order mark FE FF
+//     30  2  sector shift: 9 or 12, as the version says
+//     32  2  mini sector shift: 6 (64-byte mini sectors)
+//     44  4  number of FAT sectors
+//     48  4  first sector of the directory chain
+//     56  4  mini stream cutoff: 4096; smaller streams live in the mini stream
+//     60  4  first sector of the mini FAT chain
+//     68  4  first DIFAT sector
+//     72  4  number of DIFAT sectors
+//     76  436 the first 109 DIFAT entries: the sectors holding the FAT
+//
+//   A DIFAT sector holds sectorSize / 4 - 1 further FAT sector numbers and,
+//   last, the number of the next DIFAT sector. The FAT maps each sector to
+//   the next of its chain; a chain ends with ENDOFCHAIN. The mini FAT does
+//   the same for the 64-byte sectors of the mini stream, which is the
+//   stream of the root entry.
+//
+//   Directory: 128-byte entries along the directory chain; entry 0 is the
+//   root storage. Each entry: its name in UTF-16LE (64 bytes) with the
+//   name's byte length, terminator included, at 64; its type at 66 (1
+//   storage, 2 stream, 5 root); left and right siblings at 68 and 72 and
+//   the child at 76 (entry numbers, NOSTREAM for none), forming one tree
+//   per storage; the first sector at 116 and the stream size at 120 (8
+//   bytes; version 3 files keep only the low 4).
+//
+// Nothing read is trusted: every sector number is checked against the FAT
+// and the file, every chain walk is bounded by the number of sectors (a
+// longer chain loops), and the directory tree walk visits each entry once.
+
+#include "compound_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "byte_view.h"
+
+namespace YExcel {
+
+namespace {
+
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+constexpr std::size_t kHeaderDifatEntries = 109;
+constexpr std::size_t kEntrySize = 128;
+constexpr std::uint8_t kStorage = 1, kStream = 2, kRoot = 5;
+constexpr std::size_t kMiniSectorSize = 64;
+constexpr std::uint32_t kMiniStreamCutoff = 4096;
+constexpr std::uint64_t kWholeChain = UINT64_MAX;
+
+struct DirectoryEntry {
+  std::u16string name;
+  std::uint8_t type = 0;
+  std::uint32_t left = kNoStream, right = kNoStream, child = kNoStream;
+  std::uint32_t start = 0;
+  std::uint64_t size = 0;
+};
+
+class CompoundFile {
+ public:
+  explicit CompoundFile(std::string_view file) : m_file(file) {
+    static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (m_file.bytes(0, 8) != std::string_view(kSignature, 8))
+      throw XlsFormatError("not a compound file");
+    const std::uint16_t major = m_file.u16(26), shift = m_file.u16(30);
+    if (!((major == 3 && shift == 9) || (major == 4 && shift == 12)) || m_file.u16(28) != 0xFFFE ||
+        m_file.u16(32) != 6 || m_file.u32(56) != kMiniStreamCutoff)
+      throw XlsFormatError("unknown compound file version");
+    m_sectorSize = std::size_t{1} << shift;
+    // Sectors wholly or partly in the file; no chain is longer.
+    m_sectorCount =
+        (m_file.size() - std::min(m_file.size(), m_sectorSize) + m_sectorSize - 1) / m_sectorSize;
+    readFat();
+    readDirectory();
+  }
+
+  std::string stream(std::u16string_view name) const {
+    const DirectoryEntry& entry = m_entries[findInRoot(name)];
+    if (entry.type != kStream) throw XlsFormatError("not a stream");
+    if (entry.size < kMiniStreamCutoff) {
+      const std::string mini = fileChain(m_entries[0].start, m_entries[0].size);
+      return gather(chain(m_miniFat, entry.start), kMiniSectorSize, entry.size, ByteView(mini), 0);
+    }
+    return fileChain(entry.start, entry.size);
+  }
+
+ private:
+  void readFat() {
+    const std::uint32_t fatSectors = m_file.u32(44);
+    if (fatSectors > m_sectorCount) throw XlsFormatError("more FAT sectors than the file holds");
+    std::vector<std::uint32_t> fatSectorList;
+    for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectorList.size() < fatSectors; ++i)
+      fatSectorList.push_back(m_file.u32(76 + 4 * i));
+    const std::size_t perDifat = m_sectorSize / 4 - 1;
+    std::uint32_t difat = m_file.u32(68);
+    // Each DIFAT sector is visited at most once: no more are needed than
+    // the FAT sectors it lists, and never more than the file holds.
+    for (std::size_t visited = 0; fatSectorList.size() < fatSectors; ++visited) {
+      if (visited >= m_sectorCount) throw XlsFormatError("DIFAT chain loops");
+      const std::size_t base = sectorOffset(difat);
+      for (std::size_t i = 0; i < perDifat && fatSectorList.size() < fatSectors; ++i)
+        fatSectorList.push_back(m_file.u32(base + 4 * i));
+      difat = m_file.u32(base + 4 * perDifat);
+    }
+    m_fat.reserve(fatSectors * (m_sectorSize / 4));
+    for (const std::uint32_t sector : fatSectorList) {
+      const std::size_t base = sectorOffset(sector);
+      for (std::size_t i = 0; i < m_sectorSize / 4; ++i) m_fat.push_back(m_file.u32(base + 4 * i));
+    }
+    const std::string miniFat = fileChain(m_file.u32(60), kWholeChain);
+    const ByteView miniFatView(miniFat);
+    for (std::size_t i = 0; i + 4 <= miniFat.size(); i += 4)
+      m_miniFat.push_back(miniFatView.u32(i));
+  }
+
+  void readDirectory() {
+    const std::string directory = fileChain(m_file.u32(48), kWholeChain);
+    const ByteView view(directory);
+    for (std::size_t base = 0; base + kEntrySize <= directory.size(); base += kEntrySize) {
+      DirectoryEntry entry;
+      const std::size_t nameBytes = std::min<std::size_t>(view.u16(base + 64), 64);
+      for (std::size_t i = 0; i + 2 <= nameBytes; i += 2) {
+        const char16_t c = view.u16(base + i);
+        if (c == 0) break;
+        entry.name.push_back(c);
+      }
+      entry.type = view.u8(base + 66);
+      entry.left = view.u32(base + 68);
+      entry.right = view.u32(base + 72);
+      entry.child = view.u32(base + 76);
+      entry.start = view.u32(base + 116);
+      entry.size = view.u64(base + 120);
+      m_entries.push_back(std::move(entry));
+    }
+    if (m_entries.empty() || m_entries[0].type != kRoot) throw XlsFormatError("no root entry");
+    for (DirectoryEntry& entry : m_entries)
+      if (m_sectorSize == 512) entry.size &= 0xFFFFFFFF;
+  }
+
+  // The entry named `name` among the root's children: a walk of the
+  // storage's sibling tree that visits no entry twice.
+  std::size_t findInRoot(std::u16string_view name) const {
+    std::vector<bool> seen(m_entries.size());
+    std::vector<std::uint32_t> pending{m_entries[0].child};
+    while (!pending.empty()) {
+      const std::uint32_t index = pending.back();
+      pending.pop_back();
+      if (index == kNoStream) continue;
+      if (index >= m_entries.size() || seen[index]) throw XlsFormatError("bad directory tree");
+      seen[index] = true;
+      const DirectoryEntry& entry = m_entries[index];
+      if (entry.type != kStorage && entry.type != kStream) continue;
+      if (SameName(entry.name, name)) return index;
+      pending.push_back(entry.left);
+      pending.push_back(entry.right);
+    }
+    throw XlsFormatError("no such stream");
+  }
+
+  static bool SameName(std::u16string_view a, std::u16string_view b) {
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](auto x, auto y) { return upper(x) == upper(y); });
+  }
+
+  // The sectors of the chain from `start`, in order. A chain that is
+  // longer than its table, or steps outside it, is bad.
+  static std::vector<std::uint32_t> chain(const std::vector<std::uint32_t>& table,
+                                          std::uint32_t start) {
+    std::vector<std::uint32_t> sectors;
+    for (std::uint32_t sector = start; sector != kEndOfChain; sector = table[sector]) {
+      if (sector >= table.size()) throw XlsFormatError("chain leaves its table");
+      if (sectors.size() >= table.size()) throw XlsFormatError("chain loops");
+      sectors.push_back(sector);
+    }
+    return sectors;
+  }
+
+  // The bytes of a chain of sectors of `sectorSize` in `source`, where
+  // sector n starts at (n + skipped) * sectorSize, cut at `size`, which the
+  // chain must cover. kWholeChain takes every sector's bytes.
+  static std::string gather(const std::vector<std::uint32_t>& sectors, std::size_t sectorSize,
+                            std::uint64_t size, const ByteView& source, std::size_t skipped) {
+    const std::uint64_t capacity = std::uint64_t{sectors.size()} * sectorSize;
+    if (size == kWholeChain) size = capacity;
+    if (size > capacity) throw XlsFormatError("stream longer than its chain");
+    std::string bytes;
+    bytes.reserve(std::min<std::uint64_t>(size, source.size()));
+    for (const std::uint32_t sector : sectors) {
+      const std::size_t take = std::min<std::uint64_t>(sectorSize, size - bytes.size());
+      if (take == 0) break;
+      bytes.append(source.bytes((std::size_t{sector} + skipped) * sectorSize, take));
+    }
+    return bytes;
+  }
+
+  // A chain of the file's own sectors.
+  std::string fileChain(std::uint32_t start, std::uint64_t size) const {
+    return gather(chain(m_fat, start), m_sectorSize, size, m_file, 1);
+  }
+
+  std::size_t sectorOffset(std::uint32_t sector) const {
+    if (sector >= m_sectorCount) throw XlsFormatError("sector past the end of the file");
+    return (std::size_t{sector} + 1) * m_sectorSize;
+  }
+
+  ByteView m_file;
+  std::size_t m_sectorSize = 0;
+  std::size_t m_sectorCount = 0;
+  std::vector<std::uint32_t> m_fat;
+  std::vector<std::uint32_t> m_miniFat;
+  std::vector<DirectoryEntry> m_entries;
+};
+
+}  // namespace
+
+std::string ReadCompoundStream(std::string_view file, std::u16string_view name) {
+  return CompoundFile(file).stream(name);
+}
+
+}  // namespace YExcel

@@ -1,0 +1,15 @@
+#pragma once
+// The streams of a compound file (the container of a BIFF8 workbook).
+
+#include <string>
+#include <string_view>
+
+namespace YExcel {
+
+// The bytes of the stream named `name` (compared without regard to ASCII
+// letter case, as the format does) in the root storage of the compound
+// file `file`. Throws XlsFormatError when the file is not a compound
+// file, has no such stream, or any structure on the way is bad.
+std::string ReadCompoundStream(std::string_view file, std::u16string_view name);
+
+}  // namespace YExcel
