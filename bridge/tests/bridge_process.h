@@ -2,7 +2,8 @@
 // The built gnss_bridge run as a process from a temporary program folder
 // (a link to build/bin/gnss_bridge), with a scenario for its simulated
 // receiver, a port of its own, and its standard error in a file; clients
-// on 127.0.0.1 that read its sentences.
+// on 127.0.0.1 that read its sentences. Waits and free ports are the GNSS
+// client tests' own.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -21,23 +22,14 @@
 #include <vector>
 
 #include "geo_socket.h"
+#include "gnss_client_fixture.h"
 #include "program_folder.h"
 
 extern char** environ;
 
 namespace bridge_test {
 
-// Waits up to 20 seconds for what another process makes true; the bound
-// only keeps a broken test from hanging.
-template <class Condition>
-bool Eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using gnss_test::Eventually;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -53,19 +45,6 @@ inline std::size_t CountOf(const std::string& text, const std::string& piece) {
 
 // The bridge's logs are in the system code page.
 inline std::string Gbk(const wchar_t* text) { return Geo_string(text).toMultiByte(); }
-
-// A port on 127.0.0.1 that was free a moment ago.
-inline std::uint16_t FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
 
 // A connection to the bridge and the bytes it sent so far.
 class Client {
@@ -121,7 +100,7 @@ inline const std::string kExit = "$GPCMD,svrexit,$GPEND";
 
 class BridgeProcess {
  public:
-  BridgeProcess() : m_port(FreePort()) {
+  BridgeProcess() : m_port(gnss_test::FreePort(SOCK_STREAM)) {
     symlink(OMBRIX_BIN_DIR "/gnss_bridge", m_folder.join("gnss_bridge").c_str());
   }
   ~BridgeProcess() {
