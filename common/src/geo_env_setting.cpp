@@ -19,3 +19,8 @@ std::optional<long> Geo_GetEnvNumber(const std::string& name) {
   if (first == last || error != std::errc() || end != last) return std::nullopt;
   return value;
 }
+
+std::uint16_t Geo_GetEnvPort(const std::string& name, std::uint16_t fallback) {
+  const std::optional<long> port = Geo_GetEnvNumber(name);
+  return port && *port >= 1 && *port <= 65535 ? static_cast<std::uint16_t>(*port) : fallback;
+}

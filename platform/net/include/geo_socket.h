@@ -43,10 +43,14 @@ class Geo_Socket {
   bool createUdpClient();
   bool createUdpServer(std::uint16_t port);
   bool createTcpServer(std::uint16_t port);
+  // A listening TCP socket on one local address only, with SO_REUSEADDR.
+  bool createTcpServerOn(const Geo_string& address, std::uint16_t port);
   bool connectTcp(const Geo_string& host, std::uint16_t port);
   bool connectTimeout(const Geo_string& host, std::uint16_t port, std::int32_t seconds);
   bool connect(const Geo_string& host, std::uint16_t port);
-  bool bind(std::uint16_t port);
+  bool bind(std::uint16_t port);  // every local address
+  // One local address (dotted text or a name); fails when it does not resolve.
+  bool bindTo(const Geo_string& address, std::uint16_t port);
   bool listen(std::int32_t backlog);
   bool accept(Geo_Socket& into);
   bool acceptFrom(Geo_Socket& into, wchar_t* addressText, std::uint16_t* port);

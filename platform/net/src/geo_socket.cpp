@@ -73,6 +73,14 @@ bool Geo_Socket::createTcpServer(std::uint16_t port) {
   return true;
 }
 
+bool Geo_Socket::createTcpServerOn(const Geo_string& address, std::uint16_t port) {
+  if (!create(GEO_SOCK_STREAM) || !setReuseAddress() || !bindTo(address, port) ||
+      !listen(kListenBacklog)) {
+    return closeKeepingError(*this);
+  }
+  return true;
+}
+
 bool Geo_Socket::connect(const Geo_string& host, std::uint16_t port) {
   const sockaddr_in address = Geo_MakeAddress(Geo_ResolveHost(host), port);
   if (::connect(fdOf(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -135,12 +143,19 @@ bool Geo_Socket::connectTimeout(const Geo_string& host, std::uint16_t port, std:
   return true;
 }
 
-bool Geo_Socket::bind(std::uint16_t port) {
-  const sockaddr_in address = Geo_MakeAddress(htonl(INADDR_ANY), port);
-  if (::bind(fdOf(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+static bool bindAddress(Geo_Socket& s, std::uint32_t networkAddress, std::uint16_t port) {
+  const sockaddr_in address = Geo_MakeAddress(networkAddress, port);
+  if (::bind(fdOf(s.handle), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     return failWith(false);
   }
   return true;
+}
+
+bool Geo_Socket::bind(std::uint16_t port) { return bindAddress(*this, htonl(INADDR_ANY), port); }
+
+bool Geo_Socket::bindTo(const Geo_string& address, std::uint16_t port) {
+  const std::uint32_t resolved = Geo_ResolveHost(address);
+  return resolved != GEO_NO_ADDRESS && bindAddress(*this, resolved, port);
 }
 
 bool Geo_Socket::listen(std::int32_t backlog) {

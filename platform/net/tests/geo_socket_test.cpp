@@ -213,3 +213,44 @@ TEST(GeoSocket, ConnectTimeoutTakesTheLargestCountOfSeconds) {
   client.close(false);
   server.close(false);
 }
+
+// A server on one address takes connections to that address only; 127.0.0.2
+// is loopback too, so only the bind tells the two apart.
+TEST(GeoSocket, ServerOnOneAddressRefusesTheOthers) {
+  const struct {
+    const wchar_t* bound;  // null: every address
+    bool reachedOnSecond;
+  } cases[] = {{L"127.0.0.1", false}, {nullptr, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound ? "127.0.0.1" : "any");
+    Geo_Socket server;
+    ASSERT_TRUE(c.bound ? server.createTcpServerOn(c.bound, 0) : server.createTcpServer(0));
+    uint16_t port = 0;
+    ASSERT_TRUE(server.localAddress(nullptr, &port));
+    EXPECT_EQ(server.localText(), c.bound ? L"127.0.0.1" : L"0.0.0.0");
+    Geo_Socket first, second;
+    EXPECT_TRUE(first.connectTcp(L"127.0.0.1", port));
+    EXPECT_EQ(second.connectTcp(L"127.0.0.2", port), c.reachedOnSecond);
+    if (!c.reachedOnSecond) EXPECT_EQ(Geo_GetLastError(), ECONNREFUSED);
+    first.close(false);
+    second.close(false);
+    server.close(false);
+  }
+}
+
+// The one-address server reuses its address at once and leaves nothing
+// open when the address is not one of this machine's.
+TEST(GeoSocket, ServerOnOneAddressReusesAndFailsCleanly) {
+  int reuse = 0;
+  uint32_t length = sizeof reuse;
+  Geo_Socket server;
+  ASSERT_TRUE(server.createTcpServerOn(L"127.0.0.1", 0));
+  EXPECT_TRUE(server.getOption(SO_REUSEADDR, &reuse, &length, SOL_SOCKET));
+  EXPECT_EQ(reuse, 1);
+  server.close(false);
+
+  Geo_Socket foreign;
+  EXPECT_FALSE(foreign.createTcpServerOn(L"192.0.2.1", 0));  // TEST-NET-1
+  EXPECT_EQ(Geo_GetLastError(), EADDRNOTAVAIL);
+  EXPECT_FALSE(foreign.isOpen());
+}
