@@ -3,6 +3,7 @@
 // texts, vertically centred, in their columns' alignments.
 #include <QHeaderView>
 #include <QPainter>
+#include <algorithm>
 
 #include "gdi/owner_draw.h"
 #include "global_data.h"
@@ -12,8 +13,14 @@
 
 namespace {
 
-// The text's left edge moves past the box by this much more in column 0.
-int CheckBoxIndent() { return CGlobalData::GetInstance()->IsHiRes() ? 30 : 13; }
+// How much further right column 0's text starts beside a check box: 13, or
+// 30 in high resolution; never less than the box is wide, since the high
+// resolution's square box of a 38-pixel row is 34 wide and would meet the
+// text.
+int CheckBoxIndent(const RECT& box) {
+  const int nominal = CGlobalData::GetInstance()->IsHiRes() ? 30 : 13;
+  return std::max(nominal, int(box.right - box.left));
+}
 
 UINT CellAlignment(const std::string& alignment, int column) {
   if (size_t(column) >= alignment.size()) return DT_LEFT;
@@ -70,7 +77,7 @@ void CListCtrlCl::DrawRow(HDC dc, int row, bool selected) {
     RECT cell{left, top, left + columnWidth(c), bottom};
     OffsetRect(&cell, 0, (bottom - top - character.cy) / 2);
     cell.left += 2;
-    if (c == 0 && boxed) cell.left += CheckBoxIndent();
+    if (c == 0 && boxed) cell.left += CheckBoxIndent(CheckBoxRect(row));
     const std::wstring text = GetItemText(row, c);
     DrawText(dc, text.c_str(), int(text.size()), &cell, CellAlignment(m_header->GetAlignment(), c));
   }

@@ -92,6 +92,19 @@ TEST(StyledList, PaintsTheThemeColours) {
   EXPECT_EQ(f.list->rowHeight(0), 19);
 }
 
+TEST(StyledList, TextBesideACheckBoxStartsPastTheBox) {
+  for (const bool hiRes : {false, true}) {
+    SCOPED_TRACE(hiRes ? "high resolution" : "normal");
+    ScreenMode mode(hiRes);
+    Fixture f(1, LVCFMT_LEFT, true);
+    const QRect label = f.Cell(0, 0);
+    const int boxWidth = hiRes ? 34 : 13;  // square in high resolution
+    const auto [first, last] = InkSpan(Rows(*f.list), label);
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, label.left() + boxWidth + 1);
+  }
+}
+
 TEST(StyledList, CaptionsFollowColumnZeroWhileCellsKeepTheirOwnAlignment) {
   const struct {
     const char* name;
