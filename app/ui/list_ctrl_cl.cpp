@@ -2,9 +2,7 @@
 #include "list_ctrl_cl.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 
-#include "ce_button_st.h"
 #include "gdi/owner_draw.h"
 #include "global_data.h"
 #include "header_ctrl_cl.h"

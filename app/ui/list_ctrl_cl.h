@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gdi/gdi_types.h"
@@ -92,8 +93,8 @@ class CListCtrlCl : public QTableWidget {
   int ClickRadioCheck(int row);
   int ToggleCheck(int row);
 
-  // Row buttons. A picture id below 0 takes the default; in high resolution
-  // the pictures are always the large ones.
+  // Row buttons, made once each. A picture id below 0 takes the default; in
+  // high resolution the pictures are always the large ones.
   void CreateRowButtons(BOOL second = TRUE, BOOL first = TRUE, int secondPressedId = -1,
                         int secondNormalId = -1, int firstPressedId = -1, int firstNormalId = -1);
   void HideRowButtons();

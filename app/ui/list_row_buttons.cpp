@@ -42,21 +42,15 @@ void CListCtrlCl::CreateRowButtons(BOOL second, BOOL first, int secondPressedId,
     connect(button, &QPushButton::clicked, this, [this, index] { OnRowButton(index); });
     m_buttons[size_t(index)] = button;
   };
-  if (first) {
-    if (HiRes()) {
-      make(0, kFirstButtonId, kFirstPressedHiRes, kFirstNormalHiRes);
-    } else {
-      make(0, kFirstButtonId, PictureId(firstPressedId, kFirstPressed),
-           PictureId(firstNormalId, kFirstNormal));
-    }
+  const bool hiRes = HiRes();
+  if (first && !m_buttons[0]) {
+    make(0, kFirstButtonId, hiRes ? kFirstPressedHiRes : PictureId(firstPressedId, kFirstPressed),
+         hiRes ? kFirstNormalHiRes : PictureId(firstNormalId, kFirstNormal));
   }
-  if (second) {
-    if (HiRes()) {
-      make(1, kSecondButtonId, kSecondPressedHiRes, kSecondNormalHiRes);
-    } else {
-      make(1, kSecondButtonId, PictureId(secondPressedId, kSecondPressed),
-           PictureId(secondNormalId, kSecondNormal));
-    }
+  if (second && !m_buttons[1]) {
+    make(1, kSecondButtonId,
+         hiRes ? kSecondPressedHiRes : PictureId(secondPressedId, kSecondPressed),
+         hiRes ? kSecondNormalHiRes : PictureId(secondNormalId, kSecondNormal));
   }
   m_secondPictures = SecondPictures::AsCreated;
   PlaceRowButtons();
