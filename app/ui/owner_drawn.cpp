@@ -26,3 +26,17 @@ HWND NotifyWindowOf(const QWidget* control) {
 }
 
 int ControlIdOf(const QWidget* control) { return control->objectName().toInt(); }
+
+void DrawOnImage(QImage* image, QSize size, const QFont& font,
+                 const std::function<void(HDC, const RECT&)>& draw) {
+  size = size.expandedTo(QSize(1, 1));
+  if (image->size() != size) *image = QImage(size, QImage::Format_RGB32);
+  HDC dc = CreateSurfaceDC(image, 96, 96);
+  HFONT selected = CreateFontFor(font);
+  {
+    SelectGuard guard(dc, selected);
+    draw(dc, RECT{0, 0, size.width(), size.height()});
+  }
+  DeleteDC(dc);
+  DeleteObject(selected);
+}

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 
 #include "gdi/gdi.h"
 #include "gdi/select_guard.h"
@@ -21,6 +22,10 @@ HFONT CreateFontFor(const QFont& font);
 HWND NotifyWindowOf(const QWidget* control);
 // The control id: the object name read as a decimal number, 0 when none.
 int ControlIdOf(const QWidget* control);
+// Sizes `image` (RGB32) to `size`, at least 1 x 1, and runs `draw` on a
+// surface over it with `font` selected, the client rectangle given.
+void DrawOnImage(QImage* image, QSize size, const QFont& font,
+                 const std::function<void(HDC, const RECT&)>& draw);
 
 template <class QtBase>
 class COwnerDrawn : public QtBase {
@@ -44,16 +49,8 @@ class COwnerDrawn : public QtBase {
 
  private:
   void Render() {
-    const QSize size = this->size().expandedTo(QSize(1, 1));
-    if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
-    HDC dc = CreateSurfaceDC(&m_image, 96, 96);
-    HFONT font = CreateFontFor(this->font());
-    {
-      SelectGuard selected(dc, font);
-      DrawItem(dc, RECT{0, 0, size.width(), size.height()});
-    }
-    DeleteDC(dc);
-    DeleteObject(font);
+    DrawOnImage(&m_image, this->size(), this->font(),
+                [this](HDC dc, const RECT& client) { DrawItem(dc, client); });
   }
 
   QImage m_image;  // RGB32, the control's size

@@ -1,0 +1,99 @@
+#include "header_ctrl_cl.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "gdi/owner_draw.h"
+#include "gdi/select_guard.h"
+#include "global_data.h"
+#include "owner_drawn.h"
+#include "resource_loader.h"
+
+namespace {
+
+constexpr int kMaxCaption = 255;
+constexpr UINT kSeparator = 507;
+constexpr UINT kSeparatorHiRes = 508;
+// The captions' face; fontconfig maps it to the installed CJK font.
+constexpr wchar_t kCaptionFace[] = L"宋体";
+
+UINT CaptionAlignment(const std::string& alignment) {
+  if (alignment.empty()) return DT_LEFT;
+  if (alignment[0] == '1') return DT_CENTER;
+  if (alignment[0] == '2') return DT_RIGHT;
+  return DT_LEFT;
+}
+
+// The default font's attributes with the captions' face and cell height.
+HFONT CaptionFont(int height) {
+  LOGFONTW log{};
+  log.lfHeight = height;
+  log.lfWeight = FW_NORMAL;
+  std::copy(std::begin(kCaptionFace), std::end(kCaptionFace), log.lfFaceName);
+  return CreateFontIndirect(&log);
+}
+
+}  // namespace
+
+CHeaderCtrlCl::CHeaderCtrlCl(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent),
+      m_fontHeight(CGlobalData::GetInstance()->IsHiRes() ? 30 : 15) {
+  setSectionsClickable(false);
+  setHighlightSections(false);
+}
+
+void CHeaderCtrlCl::SetBkColor(int red, int green, int blue, int gradient) {
+  m_red = red;
+  m_green = green;
+  m_blue = blue;
+  m_gradient = gradient;
+}
+
+COLORREF CHeaderCtrlCl::GetBkColor() const { return RGB(m_red, m_green, m_blue); }
+
+void CHeaderCtrlCl::SetHeightFactor(float factor) {
+  m_heightFactor = factor;
+  updateGeometry();
+}
+
+QSize CHeaderCtrlCl::sizeHint() const {
+  QSize hint = QHeaderView::sizeHint();
+  hint.setHeight(int(float(hint.height()) * m_heightFactor));
+  return hint;
+}
+
+void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
+  DrawOnImage(&m_image, viewport()->size(), font(),
+              [this](HDC dc, const RECT& client) { DrawHeader(dc, client); });
+  QPainter(viewport()).drawImage(0, 0, m_image);
+}
+
+void CHeaderCtrlCl::DrawHeader(HDC dc, const RECT& client) {
+  FillSolidRect(dc, client, GetBkColor());
+  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  HFONT captionFont = CaptionFont(m_fontHeight);
+  HBITMAP separator = LoadBitmap(ProgramInstance(), hiRes ? kSeparatorHiRes : kSeparator);
+  HDC separatorDc = CreateCompatibleDC(dc);
+  {
+    SelectGuard fontGuard(dc, captionFont);
+    SelectGuard bitmapGuard(separatorDc, separator);
+    SetBkMode(dc, TRANSPARENT);
+    const UINT flags =
+        DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | CaptionAlignment(m_alignment);
+    for (int i = 0; i < count(); ++i) {
+      if (isSectionHidden(i)) continue;
+      const int left = sectionViewportPosition(i);
+      RECT item{left, client.top, left + sectionSize(i), client.bottom};
+      if (i > 0 && separator) {
+        BitBlt(dc, item.left, item.top, 1, item.bottom - item.top, separatorDc, 0, 0, SRCCOPY);
+      }
+      const std::wstring caption =
+          model()->headerData(i, orientation()).toString().left(kMaxCaption).toStdWString();
+      item = RECT{item.left + 2, item.top + 2, item.right - 2, item.bottom - 2};
+      DrawText(dc, caption.c_str(), int(caption.size()), &item, flags);
+    }
+  }
+  DeleteDC(separatorDc);
+  if (separator) DeleteObject(separator);
+  DeleteObject(captionFont);
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The program's styled report list: its own header (CHeaderCtrlCl), one
+// alignment per column, an optional check box in the first column (single
+// or multiple choice), and up to two picture buttons at the right end of the
+// selected row. A button's click reaches the window above the list that has
+// a handle, synchronously, as WM_LIST_ROW_BUTTON with the list's control id
+// and the button's index (0 or 1); the parent reads the selected row from
+// the list.
+//
+// Rows are drawn by the list itself, one after another, through the drawing
+// layer; the row buttons move with the selected row on every redraw and on
+// every change that moves it, and hide while it is out of view.
+
+#include <QImage>
+#include <QTableWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gdi/gdi_types.h"
+
+class CCeButtonST;
+class CHeaderCtrlCl;
+
+// Column formats.
+constexpr int LVCFMT_LEFT = 0;
+constexpr int LVCFMT_RIGHT = 1;
+constexpr int LVCFMT_CENTER = 2;
+// Extended list styles.
+constexpr DWORD LVS_EX_GRIDLINES = 0x1;
+constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x2;
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
+constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x10000;
+
+class CListCtrlCl : public QTableWidget {
+ public:
+  static constexpr int kFirstButtonId = 50032;
+  static constexpr int kSecondButtonId = 50033;
+
+  explicit CListCtrlCl(QWidget* parent = nullptr);
+  ~CListCtrlCl() override;
+
+  CHeaderCtrlCl* GetHeaderCtrl() const { return m_header; }
+
+  // Setters: each stores its value for the next redraw.
+  void SetHeaderBkColor(int red, int green, int blue, int gradient);
+  void SetHeaderHeight(float factor);
+  void SetHeaderTextColor(COLORREF colour);
+  void SetSelectedRowColor(COLORREF colour) { m_selectedColour = colour; }
+  BOOL SetTextColor(COLORREF colour);
+  COLORREF GetTextColor() const { return m_textColour; }
+  // Doubled in high resolution.
+  void SetRowHeight(int pixels);
+  int GetRowHeight() const { return m_rowHeight; }
+  void EnableFieldTypeButtons() { m_fieldTypeButtons = TRUE; }
+  void SetBkColor(COLORREF colour) { m_backColour = colour; }
+  COLORREF GetBkColor() const { return m_backColour; }
+  // Adds styles to those set.
+  void AddExtendedStyle(DWORD styles) { m_extendedStyle |= styles; }
+  DWORD GetExtendedStyle() const { return m_extendedStyle; }
+  // The program's look: the theme colours, rows 19 pixels high, the header
+  // 1.1 times its height, grid lines and full-row selection.
+  void ApplyDefaultStyle();
+
+  // Columns. The alignment is appended to the header's string whatever the
+  // position; deleting a column leaves the string as it is.
+  int InsertColumn(int position, const wchar_t* heading, int format = LVCFMT_LEFT, int width = -1,
+                   int subItem = -1);
+  BOOL DeleteColumn(int position);
+  int GetColumnCount() const { return m_columnCount; }
+
+  // Rows. A position outside the list appends.
+  int InsertItem(int row, const wchar_t* text);
+  BOOL SetItemText(int row, int column, const wchar_t* text);
+  std::wstring GetItemText(int row, int column) const;
+  int GetItemCount() const { return rowCount(); }
+  BOOL DeleteItem(int row);
+  BOOL DeleteAllItems();
+  void SelectRow(int& row);
+  // -1 when no row is selected.
+  int GetSelectedRow() const;
+  void MoveRow(int& from, int& to);
+
+  // Check column: every call does nothing, answering FALSE, while the
+  // column is off or the row has no state.
+  BOOL SetCheckState(int row, int16_t state);
+  BOOL SetCheck(int row, BOOL checked);
+  BOOL GetCheck(int row) const;
+  BOOL SetCheckExclusive(int& row, int16_t state);
+  // A tap on the row's box in each mode: the row's new state, -1 when the
+  // tap is ignored.
+  int ClickRadioCheck(int row);
+  int ToggleCheck(int row);
+
+  // Row buttons, made once each. A picture id below 0 takes the default; in
+  // high resolution the pictures are always the large ones.
+  void CreateRowButtons(BOOL second = TRUE, BOOL first = TRUE, int secondPressedId = -1,
+                        int secondNormalId = -1, int firstPressedId = -1, int firstNormalId = -1);
+  void HideRowButtons();
+  // Null when that button was not created.
+  CCeButtonST* GetRowButton(int index) const { return m_buttons[index]; }
+
+  // The visible rows drawn afresh, as the screen shows them.
+  QImage Snapshot();
+
+  // Public switches, read on every draw and tap. The check states exist
+  // only for rows inserted while the check column is on.
+  BOOL m_checkColumn = FALSE;
+  BOOL m_multipleCheck = FALSE;
+  BOOL m_suppressRowButtons = FALSE;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+ private:
+  enum class SecondPictures { AsCreated, Standard, Camera };
+
+  void DrawRows(HDC dc, const RECT& client);
+  void DrawRow(HDC dc, int row, bool selected);
+  void DrawGridLines(HDC dc, const RECT& client);
+  // Draws the row's box when it has one; false when it has none.
+  bool DrawCheckBox(HDC dc, int row);
+  RECT CheckBoxRect(int row) const;
+  bool HasCheckState(int row) const;
+  // A tap at `at` (viewport coordinates) on a check box.
+  void TapCheckBox(const QPoint& at);
+  int ItemHeight() const;
+  // Puts the row buttons on the selected row, or hides them.
+  void PlaceRowButtons();
+  bool RowWantsButtons(int row);
+  void SetSecondPictures(SecondPictures pictures);
+  void OnRowButton(int index);
+
+  CHeaderCtrlCl* m_header;
+  int m_rowHeight = 0;  // 0: the platform's item height
+  COLORREF m_textColour = 0;
+  COLORREF m_selectedColour = 200;
+  COLORREF m_backColour;
+  DWORD m_extendedStyle = 0;
+  std::array<CCeButtonST*, 2> m_buttons{};
+  SecondPictures m_secondPictures = SecondPictures::AsCreated;
+  std::vector<int16_t> m_checkStates;  // one per row, in row order
+  BOOL m_fieldTypeButtons = FALSE;
+  int m_columnCount = 0;
+  QImage m_image;  // the rows' off-screen picture
+};
