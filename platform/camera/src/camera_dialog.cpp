@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "geo_path.h"
 #include "save_photo.h"
 #include "simulated_camera.h"
 
@@ -52,16 +51,22 @@ void CameraDialog::reject() {
 }
 
 void CameraDialog::ShowFrame() {
+  const QImage frame = m_camera.Frame();
+  if (frame.isNull()) {
+    m_preview->clear();
+    return;
+  }
   m_preview->setPixmap(QPixmap::fromImage(
-      m_camera.Frame().scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+      frame.scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void CameraDialog::TakePicture() {
   QImage picture = m_camera.Frame();
   if (!picture.isNull() && m_request.resolutionWidth > 0 && m_request.resolutionHeight > 0)
     picture = picture.scaled(m_request.resolutionWidth, m_request.resolutionHeight);
-  const Geo_string path = Geo_JoinPath(m_request.initialFolder, m_request.defaultFileName);
-  const bool saved = !picture.isNull() && SavePhoto(picture, path, m_request.stillQuality);
+  const bool saved =
+      !picture.isNull() && SavePhoto(picture, m_request.initialFolder, m_request.defaultFileName,
+                                     m_request.stillQuality);
   m_outcome = saved ? CAMERA_CAPTURE_SAVED : CAMERA_CAPTURE_FAILED;
   done(m_outcome);
 }

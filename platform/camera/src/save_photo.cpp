@@ -29,14 +29,13 @@ int QtQuality(CameraStillQuality quality) {
 
 }  // namespace
 
-bool SavePhoto(const QImage& picture, const Geo_string& path, CameraStillQuality quality) {
-  Geo_string folder, name;
-  if (!Geo_SplitPath(path, folder, name)) name = path;
+bool SavePhoto(const QImage& picture, const Geo_string& folder, const Geo_string& name,
+               CameraStillQuality quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!picture.save(&buffer, PhotoFormatForName(name), QtQuality(quality))) return false;
   return Geo_ReplaceFile(
-      Geo_PathToNative(path),
+      Geo_PathToNative(Geo_JoinPath(folder, name)),
       {std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))}, 0644);
 }

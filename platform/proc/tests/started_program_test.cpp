@@ -10,8 +10,10 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "geo_error.h"
+#include "geo_path.h"
 #include "program_folder.h"
 #include "started_program.h"
 
@@ -44,7 +46,7 @@ TEST(StartedProgram, ReportsNothingWhileRunningAndTheCodeOnceEnded) {
   WriteGatedProgram(folder);
   const std::string gate = folder.join("open");
   Geo_StartedProgram program;
-  ASSERT_TRUE(program.Start(L"gated.exe", {Geo_string(gate), L"exit 7"}));
+  ASSERT_TRUE(program.Start(L"gated.exe", {Geo_PathFromNative(gate), L"exit 7"}));
   EXPECT_GT(program.ProcessId(), 0);
   EXPECT_EQ(program.PollExit(), std::nullopt);
   std::ofstream{gate};
@@ -66,7 +68,7 @@ TEST(StartedProgram, HandsOnEveryExitCode) {
   };
   for (const auto& c : cases) {
     Geo_StartedProgram program;
-    ASSERT_TRUE(program.Start(L"gated", {Geo_string(gate), c.command}));
+    ASSERT_TRUE(program.Start(L"gated", {Geo_PathFromNative(gate), c.command}));
     EXPECT_EQ(PollUntilEnded(program), c.code) << c.command;
   }
 }
@@ -89,7 +91,7 @@ TEST(StartedProgram, ADroppedHandleLeavesNoZombie) {
   pid_t child = -1;
   {
     Geo_StartedProgram program;
-    ASSERT_TRUE(program.Start(L"gated", {Geo_string(gate), L"exit 0"}));
+    ASSERT_TRUE(program.Start(L"gated", {Geo_PathFromNative(gate), L"exit 0"}));
     child = program.ProcessId();
   }
   std::ofstream{gate};
@@ -97,4 +99,22 @@ TEST(StartedProgram, ADroppedHandleLeavesNoZombie) {
   while (!(kill(child, 0) != 0 && errno == ESRCH) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(kill(child, 0) != 0 && errno == ESRCH);
+}
+
+// A handle moved into another hands over its child; the one moved from
+// holds nothing.
+TEST(StartedProgram, AMovedHandleCarriesTheChild) {
+  const ProgramFolder folder;
+  WriteGatedProgram(folder);
+  const std::string gate = folder.join("open");
+  std::ofstream{gate};
+  Geo_StartedProgram first;
+  ASSERT_TRUE(first.Start(L"gated", {Geo_PathFromNative(gate), L"exit 5"}));
+  const pid_t child = first.ProcessId();
+  Geo_StartedProgram second;
+  second = std::move(first);
+  EXPECT_EQ(first.ProcessId(), -1);
+  EXPECT_EQ(first.PollExit(), std::nullopt);
+  EXPECT_EQ(second.ProcessId(), child);
+  EXPECT_EQ(PollUntilEnded(second), 5);
 }
