@@ -20,5 +20,6 @@ Geo_string Geo_ProgramPath(const Geo_string& fileName);
 // process id, or -1 with the calling thread's last error set when it could
 // not be started (ENOENT: no such file, EACCES: not executable). Nobody
 // waits on such a program: this layer reaps it when it ends, so the id is
-// for information only and must not be waited on.
+// for information only and must not be waited on. A caller that needs the
+// end and the exit code starts a Geo_StartedProgram (started_program.h).
 pid_t Geo_StartProgram(const Geo_string& fileName, const std::vector<Geo_string>& arguments);

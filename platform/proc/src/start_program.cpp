@@ -1,30 +1,10 @@
-// Starting programs with posix_spawn; each started child is reaped by a
-// detached thread of its own, so no zombie outlives it and the process's
-// SIGCHLD handling stays untouched for those who wait on their children.
+// Programs started by their handheld names; those nobody waits on are
+// started through a handle that is dropped at once, which leaves the child
+// to the reaper.
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <string>
-#include <thread>
-
-#include "geo_error.h"
 #include "geo_path.h"
 #include "platform_proc.h"
-
-extern char** environ;
-
-namespace {
-
-void ReapWhenEnded(pid_t child) {
-  std::thread([child] {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-}
-
-}  // namespace
+#include "started_program.h"
 
 Geo_string Geo_ProgramPath(const Geo_string& fileName) {
   Geo_string base = fileName;
@@ -36,18 +16,7 @@ Geo_string Geo_ProgramPath(const Geo_string& fileName) {
 }
 
 pid_t Geo_StartProgram(const Geo_string& fileName, const std::vector<Geo_string>& arguments) {
-  std::vector<std::string> texts{Geo_PathToNative(Geo_ProgramPath(fileName))};
-  // Arguments reach the program in UTF-8, as paths do.
-  for (const Geo_string& argument : arguments) texts.push_back(Geo_PathToNative(argument));
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int error = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (error != 0) {
-    Geo_SetLastError(error);
-    return -1;
-  }
-  ReapWhenEnded(child);
-  return child;
+  Geo_StartedProgram program;
+  if (!program.Start(fileName, arguments)) return -1;
+  return program.ProcessId();
 }
