@@ -145,6 +145,7 @@ TEST(Capture, SavesTheSetPictureInTheFormatOfTheName) {
       {"e.gif", "\xFF\xD8\xFF", false},
       {"noextension", "\xFF\xD8\xFF", false},
       {"-style", "\xFF\xD8\xFF", false},
+      {"-reverse", "\xFF\xD8\xFF", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
