@@ -109,3 +109,6 @@ inline int Utf8ToAnsi(char* out, int outSize, const char* in, int inLen) {
 // unpaired surrogate reads as U+FFFD.
 std::string Geo_ToUTF16LE(std::wstring_view text);
 Geo_string Geo_FromUTF16LE(const void* bytes, std::size_t byteCount);
+// The same appended to `out`, for texts read one after another into one
+// buffer.
+void Geo_AppendFromUTF16LE(std::wstring& out, const void* bytes, std::size_t byteCount);

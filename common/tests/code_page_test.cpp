@@ -207,4 +207,7 @@ TEST(CodePage, Utf16LeRoundTrip) {
   EXPECT_EQ(Geo_FromUTF16LE(bytes.data(), bytes.size() - 1),
             L"图层A\uFFFD");  // odd byte, lone surrogate
   EXPECT_EQ(Geo_FromUTF16LE("\x00\xDC", 2), L"\uFFFD");
+  std::wstring appended = L"台账";
+  Geo_AppendFromUTF16LE(appended, bytes.data(), bytes.size());
+  EXPECT_EQ(appended, L"台账" + text);
 }
