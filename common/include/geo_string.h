@@ -93,8 +93,10 @@ std::size_t Geo_CodeConvert(const char* from, const char* to, char** in, std::si
 int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen);
 int Geo_UTF8ToAnsiBuf(char* out, int outSize, const char* in, int inLen);
 std::string Geo_UTF8ToAnsi(const char* text);  // null gives empty
-// Wide text as UTF-8, whatever the code page holds of it.
+// Wide text as UTF-8, whatever the code page holds of it; and the same
+// appended to `out`, for a buffer kept from one text to the next.
 std::string Geo_ToUTF8(std::wstring_view text);
+void Geo_AppendUTF8(std::string& out, std::wstring_view text);
 
 // The map engine's names of the two buffer converters.
 inline int AnsiToUtf8(char* out, int outSize, const char* in, int inLen) {
