@@ -1,5 +1,10 @@
 #pragma once
 // The bytes of a workbook file, read-only, for as long as the object lives.
+// A regular file is mapped rather than copied: a copy of a large workbook
+// costs more in fresh pages than reading its records does. The mapping
+// lives only while the workbook loads; that another program cut the file
+// short in that moment (a read past its new end raises SIGBUS) is the risk
+// taken for it.
 
 #include <cstddef>
 #include <string>

@@ -219,10 +219,10 @@ class SheetReader {
 
 void ReadSharedStrings(RecordCursor& records, SharedStrings& strings) {
   std::vector<std::string_view> bodies = records.bodyWithContinues();
-  // No string takes fewer bytes than characters, so the text needs no
-  // more room than the records' bytes; the count in the record is not
-  // trusted for a reservation: each string takes at least three bytes,
-  // and running out of them is caught as it happens.
+  // Room for the text once: no string has more characters than bytes.
+  // The count in the record is not trusted for a reservation: each string
+  // takes at least three bytes, and running out of them is caught as it
+  // happens.
   std::size_t bytes = 0;
   for (const std::string_view body : bodies) bytes += body.size();
   strings.text.reserve(bytes);
