@@ -78,6 +78,38 @@ void AutoMatchFields(const Geo_string& featureType, const std::map<Geo_string, i
   }
 }
 
+// `text` without the trimmed characters at its ends.
+std::wstring_view Trimmed(std::wstring_view text) {
+  const std::size_t first = text.find_first_not_of(kTrimmed);
+  if (first == std::wstring_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kTrimmed) - first + 1);
+}
+
+// CLedgerDB::CellText's text of the cell in UTF-8, written over `text`
+// (empty for no value). An import calls it for every cell, so the common
+// types go straight to UTF-8 into a buffer kept from cell to cell: no wide
+// text, no code-page conversion of a number's digits.
+void CellUtf8(const YExcel::BasicExcelCell* cell, std::string& text) {
+  text.clear();
+  if (cell == nullptr) return;
+  switch (cell->Type()) {
+    case YExcel::CellType::Int:
+      text.append(Geo_IntText(cell->GetInteger()));
+      return;
+    case YExcel::CellType::Double:
+      text.append(Geo_FixedText(cell->GetDouble(), 2));
+      return;
+    case YExcel::CellType::WString:
+      Geo_AppendUTF8(text, Trimmed(cell->GetWString()));
+      return;
+    default: {
+      Geo_string wide;
+      CLedgerDB::CellText(cell, wide);
+      Geo_AppendUTF8(text, wide);
+    }
+  }
+}
+
 // The insert of one record: 使用者 and the fields, all bound.
 std::string InsertStatement(const Geo_string& featureType, const std::vector<FieldDef>& fields) {
   std::string columns = Identifier(kLinkColumn), values = "?";
@@ -168,14 +200,13 @@ std::optional<int> CLedgerDB::ImportRows(const Geo_string& featureType, const Ge
     // each time, and a failed row leaves no half ledger.
     CppSQLite3Transaction transaction(m_db);
     CppSQLite3Command insert(m_db, InsertStatement(featureType, typeFields));
-    CppSQLite3Params values(1 + typeFields.size());
+    // 使用者 and the fields the spreadsheet does not feed stay empty.
+    CppSQLite3Params values(1 + typeFields.size(), std::string());
     for (std::size_t row = 1; row < rows; ++row) {
-      values[0] = std::string();
-      for (std::size_t i = 0; i < columns.size(); ++i) {
-        Geo_string text;
-        if (columns[i] >= 0) CellText(sheet->Cell(row, static_cast<std::size_t>(columns[i])), text);
-        values[i + 1] = Geo_ToUTF8(text);
-      }
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 0)
+          CellUtf8(sheet->Cell(row, static_cast<std::size_t>(columns[i])),
+                   std::get<std::string>(values[i + 1]));
       insert.execDML(values);
     }
     transaction.commit();

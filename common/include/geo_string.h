@@ -93,8 +93,10 @@ std::size_t Geo_CodeConvert(const char* from, const char* to, char** in, std::si
 int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen);
 int Geo_UTF8ToAnsiBuf(char* out, int outSize, const char* in, int inLen);
 std::string Geo_UTF8ToAnsi(const char* text);  // null gives empty
-// Wide text as UTF-8, whatever the code page holds of it.
+// Wide text as UTF-8, whatever the code page holds of it; and the same
+// appended to `out`, for a buffer kept from one text to the next.
 std::string Geo_ToUTF8(std::wstring_view text);
+void Geo_AppendUTF8(std::string& out, std::wstring_view text);
 
 // The map engine's names of the two buffer converters.
 inline int AnsiToUtf8(char* out, int outSize, const char* in, int inLen) {
@@ -109,3 +111,6 @@ inline int Utf8ToAnsi(char* out, int outSize, const char* in, int inLen) {
 // unpaired surrogate reads as U+FFFD.
 std::string Geo_ToUTF16LE(std::wstring_view text);
 Geo_string Geo_FromUTF16LE(const void* bytes, std::size_t byteCount);
+// The same appended to `out`, for texts read one after another into one
+// buffer.
+void Geo_AppendFromUTF16LE(std::wstring& out, const void* bytes, std::size_t byteCount);

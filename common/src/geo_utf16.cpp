@@ -37,14 +37,13 @@ std::string Geo_ToUTF16LE(std::wstring_view text) {
   return out;
 }
 
-Geo_string Geo_FromUTF16LE(const void* bytes, std::size_t byteCount) {
-  Geo_string out;
+void Geo_AppendFromUTF16LE(std::wstring& out, const void* bytes, std::size_t byteCount) {
   if (bytes == nullptr) {
-    return out;
+    return;
   }
   const auto* p = static_cast<const unsigned char*>(bytes);
   const std::size_t units = byteCount / 2;
-  out.reserve(units);
+  out.reserve(out.size() + units);
   for (std::size_t i = 0; i < units; ++i) {
     const unsigned unit = getUnit(p, i);
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
@@ -58,5 +57,10 @@ Geo_string Geo_FromUTF16LE(const void* bytes, std::size_t byteCount) {
     const bool lone = unit >= 0xD800 && unit <= 0xDFFF;
     out.push_back(static_cast<wchar_t>(lone ? 0xFFFD : unit));
   }
+}
+
+Geo_string Geo_FromUTF16LE(const void* bytes, std::size_t byteCount) {
+  Geo_string out;
+  Geo_AppendFromUTF16LE(out, bytes, byteCount);
   return out;
 }

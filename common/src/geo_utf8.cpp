@@ -102,13 +102,17 @@ int copyWhole(char* out, int outSize, const std::string& units, UnitLength unitL
 
 }  // namespace
 
-std::string Geo_ToUTF8(std::wstring_view text) {
-  std::string utf8;
-  utf8.reserve(text.size());
+void Geo_AppendUTF8(std::string& out, std::wstring_view text) {
+  out.reserve(out.size() + text.size());
   for (const wchar_t w : text) {
     unsigned char bytes[4];
-    utf8.append(reinterpret_cast<const char*>(bytes), encodeUtf8(static_cast<char32_t>(w), bytes));
+    out.append(reinterpret_cast<const char*>(bytes), encodeUtf8(static_cast<char32_t>(w), bytes));
   }
+}
+
+std::string Geo_ToUTF8(std::wstring_view text) {
+  std::string utf8;
+  Geo_AppendUTF8(utf8, text);
   return utf8;
 }
 

@@ -197,6 +197,9 @@ TEST(CodePage, WideToUtf8Directly) {
                {L"图层\U0001F600", "图层\U0001F600"}};
   for (const auto& c : cases) EXPECT_EQ(Geo_ToUTF8(c.wide), c.utf8) << c.utf8;
   EXPECT_EQ(Geo_ToUTF8(L"坐标 12°"), Geo_GB2312ToUTF8(Geo_string(L"坐标 12°").toMultiByte()));
+  std::string appended = "台账";
+  Geo_AppendUTF8(appended, L"图层\U0001F600");
+  EXPECT_EQ(appended, "台账图层\U0001F600");
 }
 
 TEST(CodePage, Utf16LeRoundTrip) {
@@ -207,4 +210,7 @@ TEST(CodePage, Utf16LeRoundTrip) {
   EXPECT_EQ(Geo_FromUTF16LE(bytes.data(), bytes.size() - 1),
             L"图层A\uFFFD");  // odd byte, lone surrogate
   EXPECT_EQ(Geo_FromUTF16LE("\x00\xDC", 2), L"\uFFFD");
+  std::wstring appended = L"台账";
+  Geo_AppendFromUTF16LE(appended, bytes.data(), bytes.size());
+  EXPECT_EQ(appended, L"台账" + text);
 }

@@ -127,6 +127,34 @@ TEST_F(LedgerDBTest, ImportsEveryRecordAsText) {
   EXPECT_EQ(SqliteRows(Database(), "select hex(名称) from 系统点 where rowid=1"), "E69D8631\n");
 }
 
+// Every kind of cell (numbers, texts to trim, Latin-1, formula results,
+// booleans, errors, blanks) is stored as CellText gives it.
+TEST_F(LedgerDBTest, ImportStoresTheCellTextOfEveryKind) {
+  const std::string path = Workbook("kinds");
+  YExcel::BasicExcel book;
+  ASSERT_TRUE(book.Load(path));
+  const YExcel::BasicExcelWorksheet* sheet = book.GetWorksheet(0);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->GetTotalCols(), 5u);
+  const LedgerFieldMap fields{{L"编号", 0}, {L"名称", 1}, {L"照片", 2}, {L"日期", 3}, {L"备注", 4}};
+  std::string expected;
+  for (std::size_t row = 1; row < sheet->GetTotalRows(); ++row) {
+    for (std::size_t column = 0; column < 5; ++column) {
+      Geo_string text;
+      CLedgerDB::CellText(sheet->Cell(row, column), text);
+      expected += "|" + Geo_ToUTF8(text);
+    }
+    expected += "\n";
+  }
+  ASSERT_EQ(ledger.Open(), 1);
+  ASSERT_EQ(ledger.CreateLedgerTable(kPoint), 1);
+  EXPECT_EQ(ledger.ImportSpreadsheet(kPoint, Geo_string(path), fields),
+            static_cast<int>(sheet->GetTotalRows() - 1));
+  EXPECT_EQ(Rows("系统点"), expected);
+  EXPECT_NE(expected.find("|trimmed\n"), std::string::npos);
+  EXPECT_NE(expected.find("|café é\n"), std::string::npos);
+}
+
 TEST_F(LedgerDBTest, ImportSpreadsheetCountsRecords) {
   const struct {
     const char* workbook;

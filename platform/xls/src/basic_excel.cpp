@@ -1,10 +1,10 @@
 #include "xls/basic_excel.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "byte_view.h"
 #include "compound_file.h"
+#include "file_bytes.h"
 #include "workbook_reader.h"
 
 namespace YExcel {
@@ -57,23 +57,17 @@ BasicExcel::~BasicExcel() = default;
 
 bool BasicExcel::Load(const std::string& path) {
   Close();
-  // Read through stdio: a stream buffer throws where the path is a folder.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             std::fclose);
-  if (!file) return false;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    bytes.append(buffer, count);
-  return !std::ferror(file.get()) && LoadBytes(bytes);
+  const FileBytes file(path);
+  return file.ok() && LoadBytes(file.bytes());
 }
 
 bool BasicExcel::LoadBytes(std::string_view bytes) {
   Close();
   try {
-    const std::string stream = ReadCompoundStream(bytes, u"Workbook");
-    ReadWorkbook(stream, m_sharedStrings, m_sheets);
+    // Nothing read keeps a view into the stream: it may be the file's own bytes.
+    std::string copy;
+    const std::string_view stream = ReadCompoundStream(bytes, u"Workbook", copy);
+    ReadWorkbook(stream, m_sharedText, m_sheets);
     return true;
   } catch (const XlsFormatError&) {
     Close();
@@ -83,7 +77,7 @@ bool BasicExcel::LoadBytes(std::string_view bytes) {
 
 void BasicExcel::Close() {
   m_sheets.clear();
-  m_sharedStrings.clear();
+  m_sharedText.clear();
 }
 
 const BasicExcelWorksheet* BasicExcel::GetWorksheet(std::size_t index) const {

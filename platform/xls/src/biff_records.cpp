@@ -70,14 +70,13 @@ std::uint32_t ContinuedReader::u32() {
   return low | std::uint32_t{u16()} << 16;
 }
 
-std::wstring ContinuedReader::unicodeString() {
+void ContinuedReader::appendUnicodeString(std::wstring& text) {
   std::size_t characters = u16();
   const std::uint8_t flags = u8();
   const std::size_t runs = (flags & kRichText) ? u16() : 0;
   const std::size_t phonetic = (flags & kPhonetic) ? u32() : 0;
   bool highByte = flags & kHighByte;
-  std::string utf16;
-  utf16.reserve(2 * characters);
+  m_utf16.clear();
   while (characters > 0) {
     if (m_offset >= m_segments[m_segment].size()) {
       // The characters go on in the next body, behind their own flags.
@@ -89,18 +88,18 @@ std::wstring ContinuedReader::unicodeString() {
     const std::size_t count = std::min(characters, bytes.size() / width);
     if (count == 0) throw XlsFormatError("a character split between records");
     if (highByte) {
-      utf16.append(bytes.substr(0, 2 * count));
+      m_utf16.append(bytes.substr(0, 2 * count));
     } else {
       for (std::size_t i = 0; i < count; ++i) {
-        utf16.push_back(bytes[i]);
-        utf16.push_back('\0');
+        m_utf16.push_back(bytes[i]);
+        m_utf16.push_back('\0');
       }
     }
     m_offset += width * count;
     characters -= count;
   }
   skip(4 * runs + phonetic);
-  return Geo_FromUTF16LE(utf16.data(), utf16.size());
+  Geo_AppendFromUTF16LE(text, m_utf16.data(), m_utf16.size());
 }
 
 }  // namespace YExcel

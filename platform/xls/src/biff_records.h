@@ -49,8 +49,8 @@ class ContinuedReader {
   // characters, rich-text runs, phonetic block), the run count and the
   // phonetic size where the flags say, the characters, the runs and the
   // phonetic block. 8-bit characters are the low half of UTF-16, that is
-  // Latin-1.
-  std::wstring unicodeString();
+  // Latin-1. Appended to `text`.
+  void appendUnicodeString(std::wstring& text);
 
  private:
   // The bytes left in the current segment, moving to the next one first
@@ -60,6 +60,7 @@ class ContinuedReader {
   std::vector<std::string_view> m_segments;
   std::size_t m_segment = 0;  // the current one
   std::size_t m_offset;       // in the current one
+  std::string m_utf16;        // the string being read, kept for the next one's room
 };
 
 }  // namespace YExcel

@@ -83,14 +83,16 @@ class CompoundFile {
     readDirectory();
   }
 
-  std::string stream(std::u16string_view name) const {
+  std::string_view stream(std::u16string_view name, std::string& copy) const {
     const DirectoryEntry& entry = m_entries[findInRoot(name)];
     if (entry.type != kStream) throw XlsFormatError("not a stream");
     if (entry.size < kMiniStreamCutoff) {
-      const std::string mini = fileChain(m_entries[0].start, m_entries[0].size);
-      return gather(chain(m_miniFat, entry.start), kMiniSectorSize, entry.size, ByteView(mini), 0);
+      std::string miniCopy;
+      const ByteView mini(fileChain(m_entries[0].start, m_entries[0].size, miniCopy));
+      copy = gather(chain(m_miniFat, entry.start), kMiniSectorSize, entry.size, mini, 0);
+      return copy;
     }
-    return fileChain(entry.start, entry.size);
+    return fileChain(entry.start, entry.size, copy);
   }
 
  private:
@@ -116,16 +118,15 @@ class CompoundFile {
       const std::size_t base = sectorOffset(sector);
       for (std::size_t i = 0; i < m_sectorSize / 4; ++i) m_fat.push_back(m_file.u32(base + 4 * i));
     }
-    const std::string miniFat = fileChain(m_file.u32(60), kWholeChain);
-    const ByteView miniFatView(miniFat);
-    for (std::size_t i = 0; i + 4 <= miniFat.size(); i += 4)
-      m_miniFat.push_back(miniFatView.u32(i));
+    std::string copy;
+    const ByteView miniFat(fileChain(m_file.u32(60), kWholeChain, copy));
+    for (std::size_t i = 0; i + 4 <= miniFat.size(); i += 4) m_miniFat.push_back(miniFat.u32(i));
   }
 
   void readDirectory() {
-    const std::string directory = fileChain(m_file.u32(48), kWholeChain);
-    const ByteView view(directory);
-    for (std::size_t base = 0; base + kEntrySize <= directory.size(); base += kEntrySize) {
+    std::string copy;
+    const ByteView view(fileChain(m_file.u32(48), kWholeChain, copy));
+    for (std::size_t base = 0; base + kEntrySize <= view.size(); base += kEntrySize) {
       DirectoryEntry entry;
       const std::size_t nameBytes = std::min<std::size_t>(view.u16(base + 64), 64);
       for (std::size_t i = 0; i + 2 <= nameBytes; i += 2) {
@@ -185,27 +186,46 @@ class CompoundFile {
     return sectors;
   }
 
+  // The length of a chain's bytes: `size`, which the chain must cover, or,
+  // for kWholeChain, every sector's bytes.
+  static std::size_t chainLength(const std::vector<std::uint32_t>& sectors, std::size_t sectorSize,
+                                 std::uint64_t size) {
+    const std::uint64_t capacity = std::uint64_t{sectors.size()} * sectorSize;
+    if (size == kWholeChain) return capacity;
+    if (size > capacity) throw XlsFormatError("stream longer than its chain");
+    return size;
+  }
+
   // The bytes of a chain of sectors of `sectorSize` in `source`, where
-  // sector n starts at (n + skipped) * sectorSize, cut at `size`, which the
-  // chain must cover. kWholeChain takes every sector's bytes.
+  // sector n starts at (n + skipped) * sectorSize, cut at chainLength.
   static std::string gather(const std::vector<std::uint32_t>& sectors, std::size_t sectorSize,
                             std::uint64_t size, const ByteView& source, std::size_t skipped) {
-    const std::uint64_t capacity = std::uint64_t{sectors.size()} * sectorSize;
-    if (size == kWholeChain) size = capacity;
-    if (size > capacity) throw XlsFormatError("stream longer than its chain");
+    const std::size_t length = chainLength(sectors, sectorSize, size);
     std::string bytes;
-    bytes.reserve(std::min<std::uint64_t>(size, source.size()));
+    bytes.reserve(std::min(length, source.size()));
     for (const std::uint32_t sector : sectors) {
-      const std::size_t take = std::min<std::uint64_t>(sectorSize, size - bytes.size());
+      const std::size_t take = std::min(sectorSize, length - bytes.size());
       if (take == 0) break;
       bytes.append(source.bytes((std::size_t{sector} + skipped) * sectorSize, take));
     }
     return bytes;
   }
 
-  // A chain of the file's own sectors.
-  std::string fileChain(std::uint32_t start, std::uint64_t size) const {
-    return gather(chain(m_fat, start), m_sectorSize, size, m_file, 1);
+  // A chain of the file's own sectors: in place when they follow one
+  // another, else gathered into `copy`.
+  std::string_view fileChain(std::uint32_t start, std::uint64_t size, std::string& copy) const {
+    const std::vector<std::uint32_t> sectors = chain(m_fat, start);
+    const bool consecutive =
+        std::adjacent_find(sectors.begin(), sectors.end(), [](std::uint32_t a, std::uint32_t b) {
+          return b != a + 1;
+        }) == sectors.end();
+    if (!consecutive) {
+      copy = gather(sectors, m_sectorSize, size, m_file, 1);
+      return copy;
+    }
+    const std::size_t length = chainLength(sectors, m_sectorSize, size);
+    if (length == 0) return {};
+    return m_file.bytes((std::size_t{sectors[0]} + 1) * m_sectorSize, length);
   }
 
   std::size_t sectorOffset(std::uint32_t sector) const {
@@ -223,8 +243,9 @@ class CompoundFile {
 
 }  // namespace
 
-std::string ReadCompoundStream(std::string_view file, std::u16string_view name) {
-  return CompoundFile(file).stream(name);
+std::string_view ReadCompoundStream(std::string_view file, std::u16string_view name,
+                                    std::string& copy) {
+  return CompoundFile(file).stream(name, copy);
 }
 
 }  // namespace YExcel

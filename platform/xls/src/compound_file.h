@@ -8,8 +8,11 @@ namespace YExcel {
 
 // The bytes of the stream named `name` (compared without regard to ASCII
 // letter case, as the format does) in the root storage of the compound
-// file `file`. Throws XlsFormatError when the file is not a compound
+// file `file`: a view into `file` where the stream's sectors follow one
+// another there, as they mostly do, else into `copy`, which they are then
+// gathered into. Throws XlsFormatError when the file is not a compound
 // file, has no such stream, or any structure on the way is bad.
-std::string ReadCompoundStream(std::string_view file, std::u16string_view name);
+std::string_view ReadCompoundStream(std::string_view file, std::u16string_view name,
+                                    std::string& copy);
 
 }  // namespace YExcel

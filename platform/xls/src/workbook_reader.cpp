@@ -89,11 +89,23 @@ BasicExcelCell RkCell(std::uint32_t rk) {
   return BasicExcelCell(hundredths ? value / 100 : value);
 }
 
+// The SST: its strings one after another in one text, and where each
+// ends there (the next begins there).
+struct SharedStrings {
+  std::wstring_view at(std::uint32_t index) const {
+    if (index >= ends.size()) throw XlsFormatError("no such shared string");
+    const std::size_t begin = index == 0 ? 0 : ends[index - 1];
+    return std::wstring_view(text).substr(begin, ends[index] - begin);
+  }
+
+  std::wstring& text;
+  std::vector<std::size_t> ends;
+};
+
 // The cells of one sheet substream, read into its worksheet.
 class SheetReader {
  public:
-  SheetReader(std::string_view stream, std::size_t offset,
-              const std::vector<std::wstring>& sharedStrings)
+  SheetReader(std::string_view stream, std::size_t offset, const SharedStrings& sharedStrings)
       : m_records(stream, offset), m_streamSize(stream.size()), m_sharedStrings(sharedStrings) {}
 
   std::unique_ptr<BasicExcelWorksheet> read() {
@@ -128,11 +140,8 @@ class SheetReader {
       return;
     }
     switch (type) {
-      case kLabelSst: {
-        const std::uint32_t index = body.u32(6);
-        if (index >= m_sharedStrings.size()) throw XlsFormatError("no such shared string");
-        return set(body, BasicExcelCell(std::wstring_view(m_sharedStrings[index])));
-      }
+      case kLabelSst:
+        return set(body, BasicExcelCell(m_sharedStrings.at(body.u32(6))));
       case kLabel:
         return set(body, BasicExcelCell(keep(ContinuedReader(m_records.bodyWithContinues(), 6))));
       case kNumber:
@@ -188,7 +197,8 @@ class SheetReader {
   }
 
   std::wstring_view keep(ContinuedReader reader) {
-    std::wstring text = reader.unicodeString();
+    std::wstring text;
+    reader.appendUnicodeString(text);
     return m_sheet ? m_sheet->KeepText(std::move(text)) : std::wstring_view();
   }
 
@@ -201,28 +211,39 @@ class SheetReader {
 
   RecordCursor m_records;
   std::size_t m_streamSize;
-  const std::vector<std::wstring>& m_sharedStrings;
+  const SharedStrings& m_sharedStrings;
   std::unique_ptr<BasicExcelWorksheet> m_sheet;  // made by DIMENSIONS
   // The formula cell whose text the next STRING record holds.
   std::optional<std::pair<std::size_t, std::size_t>> m_pendingText;
 };
 
-void ReadSharedStrings(RecordCursor& records, std::vector<std::wstring>& strings) {
-  ContinuedReader reader(records.bodyWithContinues(), 0);
+void ReadSharedStrings(RecordCursor& records, SharedStrings& strings) {
+  std::vector<std::string_view> bodies = records.bodyWithContinues();
+  // Room for the text once: no string has more characters than bytes.
+  // The count in the record is not trusted for a reservation: each string
+  // takes at least three bytes, and running out of them is caught as it
+  // happens.
+  std::size_t bytes = 0;
+  for (const std::string_view body : bodies) bytes += body.size();
+  strings.text.reserve(bytes);
+  strings.ends.reserve(bytes / 3);
+  ContinuedReader reader(std::move(bodies), 0);
   reader.u32();
   const std::uint32_t count = reader.u32();
-  // The count is not trusted for a reservation: each string takes at
-  // least three bytes, and running out of them is caught as it happens.
-  for (std::uint32_t i = 0; i < count; ++i) strings.push_back(reader.unicodeString());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    reader.appendUnicodeString(strings.text);
+    strings.ends.push_back(strings.text.size());
+  }
 }
 
 }  // namespace
 
-void ReadWorkbook(std::string_view stream, std::vector<std::wstring>& sharedStrings,
+void ReadWorkbook(std::string_view stream, std::wstring& sharedText,
                   std::vector<std::unique_ptr<BasicExcelWorksheet>>& sheets) {
   RecordCursor records(stream, 0);
   ExpectBof(records);
   if (records.body().u16(2) != kGlobalsSubstream) throw XlsFormatError("no workbook globals");
+  SharedStrings sharedStrings{sharedText, {}};
   std::vector<std::size_t> sheetOffsets;
   for (;;) {
     if (!records.next()) throw XlsFormatError("globals without EOF");
@@ -231,7 +252,7 @@ void ReadWorkbook(std::string_view stream, std::vector<std::wstring>& sharedStri
     if (type == kFilePass) throw XlsFormatError("encrypted workbook");
     if (type == kBoundSheet) sheetOffsets.push_back(records.body().u32(0));
     if (type == kSst) {
-      if (!sharedStrings.empty()) throw XlsFormatError("second SST record");
+      if (!sharedStrings.ends.empty()) throw XlsFormatError("second SST record");
       ReadSharedStrings(records, sharedStrings);
     }
   }

@@ -11,9 +11,10 @@
 namespace YExcel {
 
 // Reads the globals (shared strings, the sheet list) and every sheet of
-// the list. Throws XlsFormatError on anything that is not a readable
-// BIFF8 workbook, an encrypted one included.
-void ReadWorkbook(std::string_view stream, std::vector<std::wstring>& sharedStrings,
+// the list; the shared strings go one after another into `sharedText`,
+// which the sheets' cells view. Throws XlsFormatError on anything that is
+// not a readable BIFF8 workbook, an encrypted one included.
+void ReadWorkbook(std::string_view stream, std::wstring& sharedText,
                   std::vector<std::unique_ptr<BasicExcelWorksheet>>& sheets);
 
 }  // namespace YExcel

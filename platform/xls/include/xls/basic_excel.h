@@ -21,7 +21,7 @@
 
 namespace YExcel {
 
-enum class CellType {
+enum class CellType : std::uint8_t {
   Undefined,  // a blank cell: it holds a format and no value
   Int,        // a whole number kept as one (an integer RK value)
   Double,     // any other number: NUMBER, RK, a formula's number
@@ -31,16 +31,22 @@ enum class CellType {
 };
 
 // One cell's type and value. Text is a view into storage that the
-// worksheet keeps (or, for a cell made by hand, the maker keeps).
+// workbook keeps (or, for a cell made by hand, the maker keeps); a
+// workbook's text is far shorter than the 2^32 characters a cell counts
+// (a BIFF8 string holds at most 65,535).
 class BasicExcelCell {
  public:
   BasicExcelCell() = default;  // Undefined
-  explicit BasicExcelCell(int value) : m_type(CellType::Int), m_int(value) {}
-  explicit BasicExcelCell(double value) : m_type(CellType::Double), m_double(value) {}
+  explicit BasicExcelCell(int value) : m_int(value), m_type(CellType::Int) {}
+  explicit BasicExcelCell(double value) : m_double(value), m_type(CellType::Double) {}
   explicit BasicExcelCell(std::string_view text)
-      : m_type(CellType::String), m_text(text.data()), m_length(text.size()) {}
+      : m_text(text.data()),
+        m_length(static_cast<std::uint32_t>(text.size())),
+        m_type(CellType::String) {}
   explicit BasicExcelCell(std::wstring_view text)
-      : m_type(CellType::WString), m_text(text.data()), m_length(text.size()) {}
+      : m_text(text.data()),
+        m_length(static_cast<std::uint32_t>(text.size())),
+        m_type(CellType::WString) {}
   static BasicExcelCell Other() {
     BasicExcelCell cell;
     cell.m_type = CellType::Other;
@@ -61,13 +67,15 @@ class BasicExcelCell {
   }
 
  private:
-  CellType m_type = CellType::Undefined;
+  // 16 bytes: a sheet holds up to 16M cells, and each byte of a cell is a
+  // byte of fresh memory to fill at every load.
   union {
     int m_int = 0;
     double m_double;
+    const void* m_text;  // the characters of a String or WString
   };
-  const void* m_text = nullptr;  // the characters of a String or WString
-  std::size_t m_length = 0;      // their count
+  std::uint32_t m_length = 0;  // their count
+  CellType m_type = CellType::Undefined;
 };
 
 class BasicExcelWorksheet {
@@ -129,7 +137,7 @@ class BasicExcel {
   const BasicExcelWorksheet* GetWorksheet(std::size_t index) const;
 
  private:
-  std::vector<std::wstring> m_sharedStrings;  // the SST, viewed by LABELSST cells
+  std::wstring m_sharedText;  // the SST's strings one after another, viewed by LABELSST cells
   std::vector<std::unique_ptr<BasicExcelWorksheet>> m_sheets;
 };
 
