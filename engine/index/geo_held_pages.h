@@ -1,0 +1,46 @@
+#pragma once
+// Pages of a data file rewritten where they lie, held in memory until they
+// are written out together: the storage manager rewrites a node's page on
+// nearly every insertion, and one write per page per flush costs far less
+// than one per rewrite. Every write begins at the start of its page, so a
+// page is held as the bytes of its writes up to the longest of them; the
+// file's bytes after those stay as they are.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Geo_HeldPages {
+ public:
+  explicit Geo_HeldPages(uint32_t pageSize) : m_pageSize(pageSize) {}
+
+  // size bytes (at most a page) become the start of the page.
+  void hold(uint32_t page, const uint8_t* data, uint32_t size);
+  // The first size bytes of the page went to the file directly: what is
+  // held of them is stale, and a page held no longer than that is let go.
+  void wroteThrough(uint32_t page, const uint8_t* data, uint32_t size);
+  // Copies up to size held bytes of the page into out; the number copied,
+  // 0 when the page is not held.
+  uint32_t read(uint32_t page, uint32_t size, uint8_t* out) const;
+  // Memory the held pages take.
+  uint64_t heldBytes() const { return uint64_t(m_pages.size()) * m_pageSize; }
+  bool empty() const { return m_pages.empty(); }
+  // Hands each page to write (page, bytes, size), lowest page first, and
+  // lets it go once written. When write throws, that page and the ones
+  // after it stay held.
+  void writeOut(const std::function<void(uint32_t, const uint8_t*, uint32_t)>& write);
+
+ private:
+  struct Page {
+    std::unique_ptr<uint8_t[]> bytes;  // m_pageSize bytes
+    uint32_t size = 0;                 // bytes of it that are held
+  };
+
+  void release(std::unordered_map<uint32_t, Page>::iterator it);
+
+  uint32_t m_pageSize;                              // bytes per page
+  std::unordered_map<uint32_t, Page> m_pages;       // by page number
+  std::vector<std::unique_ptr<uint8_t[]>> m_spare;  // buffers of pages let go
+};
