@@ -142,7 +142,7 @@ Geo_BlockManager::Geo_BlockManager(const Geo_PropSet& properties) {
 Geo_BlockManager::~Geo_BlockManager() {
   try {
     writeHeldPages(kStoreFailed);
-  } catch (const Geo_RTree_Exception&) {
+  } catch (...) {
     // A destructor must not throw; a write-through would have failed in
     // its store, with the same bytes lost.
   }

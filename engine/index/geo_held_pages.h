@@ -26,7 +26,6 @@ class Geo_HeldPages {
   uint32_t read(uint32_t page, uint32_t size, uint8_t* out) const;
   // Memory the held pages take.
   uint64_t heldBytes() const { return uint64_t(m_pages.size()) * m_pageSize; }
-  bool empty() const { return m_pages.empty(); }
   // Hands each page to write (page, bytes, size), lowest page first, and
   // lets it go once written. When write throws, that page and the ones
   // after it stay held.

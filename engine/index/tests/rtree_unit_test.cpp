@@ -223,13 +223,13 @@ TEST(NodeCache, APeekedBranchIsTheCachedOneAndOwnNodeCopiesIt) {
   TreeFiles f(RSTAR, 4, 0.5);
   std::mt19937 random(17);
   for (const Box& b : randomBoxes(100, 1000.0, 10.0, 1, random)) f.insert(b);
-  Geo_CacheRTree& cache = f.cache();
-  cache.flushNodeCache();
-  const uint32_t rootId = u32At(storedEntry(*f.storage, headerId(f)), 0);
+  f.cache().flushNodeCache();
 
-  uint32_t reads = f.stats().getReads();
+  Geo_CacheRTree& cache = f.cache();
+  const uint32_t reads = f.stats().getReads();
   Geo_NodePtr first, second;
-  cache.peekNode(first, rootId);
+  cache.peekNode(first, u32At(storedEntry(*f.storage, headerId(f)), 0));
+  const uint32_t rootId = uint32_t(first->getIdentifier());
   ASSERT_TRUE(first->isBranch());
   cache.peekNode(second, rootId);
   EXPECT_EQ(first.get(), second.get());
@@ -263,6 +263,16 @@ uint32_t SpoilAndDescend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape* shape) {
   return 1;
 }
 
+// Inserts count random boxes, then removes every step-th of them; the
+// boxes inserted.
+std::vector<Box> insertThenRemoveEvery(TreeFiles& f, size_t count, uint32_t seed, size_t step) {
+  std::mt19937 random(seed);
+  std::vector<Box> boxes = randomBoxes(count, 1000.0, 10.0, 1, random);
+  for (const Box& b : boxes) f.insert(b);
+  for (size_t i = 0; i < boxes.size(); i += step) EXPECT_TRUE(f.remove(boxes[i]));
+  return boxes;
+}
+
 // Every entry's bytes as the independent reader finds them after a flush.
 std::vector<std::string> storedEntries(TreeFiles& f) {
   f.storage->flush();
@@ -280,10 +290,7 @@ std::vector<std::string> storedEntries(TreeFiles& f) {
 // regions they are handed.
 TEST(NodeCache, OperationsLeaveTheCachedNodesAsLastStored) {
   TreeFiles f(RSTAR, 6, 0.5);
-  std::mt19937 random(19);
-  std::vector<Box> boxes = randomBoxes(3000, 1000.0, 10.0, 1, random);
-  for (const Box& b : boxes) f.insert(b);
-  for (size_t i = 0; i < boxes.size(); i += 3) ASSERT_TRUE(f.remove(boxes[i]));
+  insertThenRemoveEvery(f, 3000, 19, 3);
   const Geo_Region window = Box{{100, 100}, {700, 700}, 0}.region();
   f.tree->intersectsWithQuery(KeepEntry, SpoilAndDescend, 0, 0, 0, 0, window);
   f.tree->containsWhatQuery(KeepEntry, SpoilAndDescend, 0, 0, 0, 0, window);
@@ -299,10 +306,7 @@ TEST(NodeCache, OperationsLeaveTheCachedNodesAsLastStored) {
 
 TEST(NodeCache, DestroyingAndReopeningReadsEveryEntryBack) {
   TreeFiles f(RSTAR, 25, 0.5);
-  std::mt19937 random(13);
-  std::vector<Box> boxes = randomBoxes(5000, 1000.0, 10.0, 1, random);
-  for (const Box& b : boxes) f.insert(b);
-  for (size_t i = 0; i < boxes.size(); i += 4) ASSERT_TRUE(f.remove(boxes[i]));
+  const std::vector<Box> boxes = insertThenRemoveEvery(f, 5000, 13, 4);
   f.reopen();
   ASSERT_TRUE(f.tree->checkConsistency());
   QueryResult all = query(*f.tree, Box{{-1, -1}, {2000, 2000}, 0}.region(), false);
