@@ -73,9 +73,9 @@ const char* const kLoadFailed = "Geo_BlockManager: Corrupted data file.";
 // The data file is addressed by signed 32-bit positions.
 constexpr uint64_t kMaxPosition = 0x7FFFFFFF;
 
-// Memory of held rewrites past which a store first writes them all out.
-// Insertions keep rewriting the few nodes along their paths, so a thousand
-// of the layers' pages of 4096 bytes leave the bound little to write.
+// Held bytes past which a store first writes them all out. Insertions
+// keep rewriting the few nodes along their paths, so the thousand or so
+// nodes of the layers' trees that fit leave the bound little to write.
 constexpr uint64_t kMaxHeldBytes = 4u << 20;
 
 // Ids the lookup table covers: 32 MiB of table at most, which at the
@@ -178,7 +178,6 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties) {
     readIndex();
     struct stat st {};
     if (::fstat(m_dataFd, &st) == 0) m_dataSize = uint64_t(st.st_size);
-    m_held = Geo_HeldPages(m_pageSize);
     return;
   }
   v = properties.getProperty("PageSize");
@@ -195,7 +194,6 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties) {
                               " Geo_BlockManager: Property PageSize must be greater than 0");
   m_pageSize = v.m_val.ulVal;
   m_nextPage = 0;
-  m_held = Geo_HeldPages(m_pageSize);
   flush();
 }
 

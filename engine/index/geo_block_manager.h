@@ -79,7 +79,7 @@ class Geo_BlockManager : public ITC_StorageManager {
   std::unique_ptr<uint8_t[]> m_pageBuffer;        // one zero-padded page, made on first use
   std::unique_ptr<uint8_t[]> m_loadBuffer;        // LoadBufferSize bytes, made on first load
   uint64_t m_dataSize = 0;                        // bytes of the data file known to exist
-  Geo_HeldPages m_held{0};                        // rewrites not yet in the data file
+  Geo_HeldPages m_held;                           // rewrites not yet in the data file
   uint8_t* m_map = nullptr;                       // read-only shared mapping of the data file
   size_t m_mapLength = 0;                         // bytes of address space it spans
   Geo_ObjectPool<Geo_MemStream> m_streamPool{1};  // streams of the stream operations

@@ -4,33 +4,33 @@
 #include <cstring>
 
 void Geo_HeldPages::hold(uint32_t page, const uint8_t* data, uint32_t size) {
-  Page& held = m_pages[page];
-  if (!held.bytes) {
-    if (m_spare.empty()) {
-      held.bytes = std::make_unique<uint8_t[]>(m_pageSize);
-    } else {
-      held.bytes = std::move(m_spare.back());
-      m_spare.pop_back();
-    }
+  auto [it, added] = m_pages.try_emplace(page);
+  Page& held = it->second;
+  if (added && !m_spare.empty()) {
+    held.swap(m_spare.back());
+    m_spare.pop_back();
   }
-  std::memcpy(held.bytes.get(), data, size);
-  held.size = std::max(held.size, size);
+  if (held.size() < size) {
+    m_heldBytes += size - held.size();
+    held.resize(size);
+  }
+  std::memcpy(held.data(), data, size);
 }
 
 void Geo_HeldPages::wroteThrough(uint32_t page, const uint8_t* data, uint32_t size) {
   auto it = m_pages.find(page);
   if (it == m_pages.end()) return;
-  if (size >= it->second.size)
+  if (size >= it->second.size())
     release(it);
   else
-    std::memcpy(it->second.bytes.get(), data, size);
+    std::memcpy(it->second.data(), data, size);
 }
 
 uint32_t Geo_HeldPages::read(uint32_t page, uint32_t size, uint8_t* out) const {
   auto it = m_pages.find(page);
   if (it == m_pages.end()) return 0;
-  uint32_t count = std::min(size, it->second.size);
-  std::memcpy(out, it->second.bytes.get(), count);
+  uint32_t count = std::min<uint32_t>(size, uint32_t(it->second.size()));
+  std::memcpy(out, it->second.data(), count);
   return count;
 }
 
@@ -41,12 +41,14 @@ void Geo_HeldPages::writeOut(const std::function<void(uint32_t, const uint8_t*, 
   std::sort(pages.begin(), pages.end());
   for (uint32_t page : pages) {
     auto it = m_pages.find(page);
-    write(page, it->second.bytes.get(), it->second.size);
+    write(page, it->second.data(), uint32_t(it->second.size()));
     release(it);
   }
 }
 
 void Geo_HeldPages::release(std::unordered_map<uint32_t, Page>::iterator it) {
-  m_spare.push_back(std::move(it->second.bytes));
+  m_heldBytes -= it->second.size();
+  it->second.clear();
+  m_spare.push_back(std::move(it->second));
   m_pages.erase(it);
 }

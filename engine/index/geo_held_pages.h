@@ -8,14 +8,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
 class Geo_HeldPages {
  public:
-  explicit Geo_HeldPages(uint32_t pageSize) : m_pageSize(pageSize) {}
-
   // size bytes (at most a page) become the start of the page.
   void hold(uint32_t page, const uint8_t* data, uint32_t size);
   // The first size bytes of the page went to the file directly: what is
@@ -24,22 +21,21 @@ class Geo_HeldPages {
   // Copies up to size held bytes of the page into out; the number copied,
   // 0 when the page is not held.
   uint32_t read(uint32_t page, uint32_t size, uint8_t* out) const;
-  // Memory the held pages take.
-  uint64_t heldBytes() const { return uint64_t(m_pages.size()) * m_pageSize; }
+  // Bytes held over all pages.
+  uint64_t heldBytes() const { return m_heldBytes; }
   // Hands each page to write (page, bytes, size), lowest page first, and
   // lets it go once written. When write throws, that page and the ones
   // after it stay held.
   void writeOut(const std::function<void(uint32_t, const uint8_t*, uint32_t)>& write);
 
  private:
-  struct Page {
-    std::unique_ptr<uint8_t[]> bytes;  // m_pageSize bytes
-    uint32_t size = 0;                 // bytes of it that are held
-  };
+  // A page's held bytes: as many as its longest write, never the whole
+  // page, whose size an index file may set to anything.
+  using Page = std::vector<uint8_t>;
 
   void release(std::unordered_map<uint32_t, Page>::iterator it);
 
-  uint32_t m_pageSize;                              // bytes per page
-  std::unordered_map<uint32_t, Page> m_pages;       // by page number
-  std::vector<std::unique_ptr<uint8_t[]>> m_spare;  // buffers of pages let go
+  std::unordered_map<uint32_t, Page> m_pages;  // by page number
+  std::vector<Page> m_spare;                   // emptied pages, their memory kept for reuse
+  uint64_t m_heldBytes = 0;                    // sum of the pages' sizes
 };
