@@ -37,6 +37,15 @@
 // Loads copy the bytes out of a read-only shared mapping of the data file
 // (the kernel keeps it coherent with the writes), so reading a node costs
 // no system call; bytes outside the file's known size are read with pread.
+//
+// A chunk that lies wholly inside the data file as it is (a page rewritten
+// in place) is held in memory, not written, until flush, the destructor, or
+// a store that finds more than kMaxHeldBytes held; loads take held bytes
+// first. A chunk that makes the file longer is written at once, so the
+// file's size follows every store. Nothing is lost to a crash: the index
+// file names only pages of its last flush, whose bytes stay those of that
+// flush until the held pages are written (where write-through would
+// already have mixed them with bytes the index file does not describe).
 
 #include "geo_block_manager.h"
 
@@ -63,6 +72,11 @@ const char* const kLoadFailed = "Geo_BlockManager: Corrupted data file.";
 
 // The data file is addressed by signed 32-bit positions.
 constexpr uint64_t kMaxPosition = 0x7FFFFFFF;
+
+// Held bytes past which a store first writes them all out. Insertions
+// keep rewriting the few nodes along their paths, so the thousand or so
+// nodes of the layers' trees that fit leave the bound little to write.
+constexpr uint64_t kMaxHeldBytes = 4u << 20;
 
 // Ids the lookup table covers: 32 MiB of table at most, which at the
 // layers' page size of 4096 is every page below 2 GiB.
@@ -126,6 +140,12 @@ Geo_BlockManager::Geo_BlockManager(const Geo_PropSet& properties) {
 }
 
 Geo_BlockManager::~Geo_BlockManager() {
+  try {
+    writeHeldPages(kStoreFailed);
+  } catch (...) {
+    // A destructor must not throw; a write-through would have failed in
+    // its store, with the same bytes lost.
+  }
   unmapData();
   ::close(m_indexFd);
   ::close(m_dataFd);
@@ -156,6 +176,8 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties) {
 
   if (!overwrite) {
     readIndex();
+    struct stat st {};
+    if (::fstat(m_dataFd, &st) == 0) m_dataSize = uint64_t(st.st_size);
     return;
   }
   v = properties.getProperty("PageSize");
@@ -244,6 +266,11 @@ uint8_t* Geo_BlockManager::pageBuffer() {
 
 void Geo_BlockManager::readChunk(uint32_t page, uint32_t size, uint8_t* out) {
   uint64_t position = pagePosition(page, kLoadFailed);
+  uint32_t held = m_held.read(page, size, out);
+  if (held == size) return;
+  position += held;
+  size -= held;
+  out += held;
   if (const uint8_t* mapped = mappedBytes(position, size))
     std::memcpy(out, mapped, size);
   else if (!readFully(m_dataFd, out, size, position))
@@ -352,6 +379,7 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
   uint32_t chunks = uint32_t((uint64_t(length) + m_pageSize - 1) / m_pageSize);
   std::vector<uint32_t> pages = planPages(old, std::max<uint32_t>(chunks, 1));
 
+  if (m_held.heldBytes() > kMaxHeldBytes) writeHeldPages(old ? kLoadFailed : kStoreFailed);
   for (uint32_t i = 0, done = 0; i < chunks; ++i) {
     uint32_t chunk = std::min(length - done, m_pageSize);
     uint64_t position = pagePosition(pages[i], kStoreFailed);
@@ -360,14 +388,12 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
       uint8_t* page = pageBuffer();
       std::memcpy(page, data + done, chunk);
       std::memset(page + chunk, 0, m_pageSize - chunk);
-      size_t written = writeFully(m_dataFd, page, m_pageSize, position);
-      m_dataSize = std::max(m_dataSize, position + written);
+      size_t written = writeChunk(pages[i], page, m_pageSize, position);
       if (written < m_pageSize)
         throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE,
                                   written < chunk ? kLoadFailed : kStoreFailed);
     } else {
-      size_t written = writeFully(m_dataFd, data + done, chunk, position);
-      m_dataSize = std::max(m_dataSize, position + written);
+      size_t written = writeChunk(pages[i], data + done, chunk, position);
       if (written < chunk)
         throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, old ? kLoadFailed : kStoreFailed);
     }
@@ -396,6 +422,25 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
   noteEntry(id, &stored);
 }
 
+size_t Geo_BlockManager::writeChunk(uint32_t page, const uint8_t* data, uint32_t size,
+                                    uint64_t position) {
+  if (position + size <= m_dataSize) {
+    m_held.hold(page, data, size);
+    return size;
+  }
+  size_t written = writeFully(m_dataFd, data, size, position);
+  m_dataSize = std::max(m_dataSize, position + written);
+  m_held.wroteThrough(page, data, uint32_t(written));
+  return written;
+}
+
+void Geo_BlockManager::writeHeldPages(const char* failText) {
+  m_held.writeOut([&](uint32_t page, const uint8_t* bytes, uint32_t size) {
+    if (writeFully(m_dataFd, bytes, size, uint64_t(page) * m_pageSize) < size)
+      throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, failText);
+  });
+}
+
 void Geo_BlockManager::deleteByteArray(uint32_t id) {
   auto it = m_entries.find(id);
   if (it == m_entries.end()) throw Geo_RTree_Exception(GEO_INDEX_UNKNOWN_PAGE, id);
@@ -417,6 +462,7 @@ bool Geo_BlockManager::setExtra(uint32_t value, uint32_t key) {
 }
 
 void Geo_BlockManager::flush() {
+  writeHeldPages(kStoreFailed);
   uint64_t words = 3 + m_freePages.size() + 1 + 2 * uint64_t(m_extras.size()) + 1;
   for (const auto& [id, entry] : m_entries) words += 3 + entry.pages.size();
   std::vector<uint8_t> bytes(size_t(4 * words));

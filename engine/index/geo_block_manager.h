@@ -2,6 +2,7 @@
 // The storage manager of every vector layer: entries in pages of a data
 // file (".gdt"), their page lists in an index file (".gdx").
 
+#include "geo_held_pages.h"
 #include "geo_propset.h"
 #include "itc_storage_manager.h"
 
@@ -17,6 +18,8 @@ class Geo_BlockManager : public ITC_StorageManager {
   // "PageSize" (VT_ULONG, required when creating), "FileNameIdx" and
   // "FileNameDat" (VT_PCHAR, extensions, default "gdx" and "gdt").
   explicit Geo_BlockManager(const Geo_PropSet& properties);
+  // Writes the held pages to the data file, but not the index file: the
+  // files are as they would be had every store gone to the file at once.
   ~Geo_BlockManager() override;
   Geo_BlockManager(const Geo_BlockManager&) = delete;
   Geo_BlockManager& operator=(const Geo_BlockManager&) = delete;
@@ -54,6 +57,11 @@ class Geo_BlockManager : public ITC_StorageManager {
   // Keeps m_byId in step with the entry of that id (null when deleted).
   void noteEntry(uint32_t id, Entry* entry);
   void store(uint32_t& id, uint32_t length, const uint8_t* data, bool zeroPageTails);
+  // size bytes to the start of the page: held when they lie inside the
+  // data file as it is, written to it otherwise. The bytes written.
+  size_t writeChunk(uint32_t page, const uint8_t* data, uint32_t size, uint64_t position);
+  // The held pages to the data file; failText is thrown when one fails.
+  void writeHeldPages(const char* failText);
   std::vector<uint32_t> planPages(const Entry* old, uint32_t count) const;
   uint64_t pagePosition(uint32_t page, const char* failText) const;
   uint8_t* pageBuffer();
@@ -71,6 +79,7 @@ class Geo_BlockManager : public ITC_StorageManager {
   std::unique_ptr<uint8_t[]> m_pageBuffer;        // one zero-padded page, made on first use
   std::unique_ptr<uint8_t[]> m_loadBuffer;        // LoadBufferSize bytes, made on first load
   uint64_t m_dataSize = 0;                        // bytes of the data file known to exist
+  Geo_HeldPages m_held;                           // rewrites not yet in the data file
   uint8_t* m_map = nullptr;                       // read-only shared mapping of the data file
   size_t m_mapLength = 0;                         // bytes of address space it spans
   Geo_ObjectPool<Geo_MemStream> m_streamPool{1};  // streams of the stream operations

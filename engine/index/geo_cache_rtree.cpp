@@ -54,20 +54,26 @@ uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
 }
 
 void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
+  Geo_NodePtr node;
+  peekNode(node, id);
+  out = ownNode(node);
+}
+
+void Geo_CacheRTree::peekNode(Geo_NodePtr& out, uint32_t id) {
   auto it = m_cache.find(int32_t(id));
   if (it != m_cache.end()) {
     ++m_hits;
-    out = copyOf(*it->second);
+    out = it->second;
     return;
   }
   Geo_NodePtr node;
   Geo_RTree::readNode(node, id);
-  if (node->isBranch()) {
-    m_cache.emplace(int32_t(id), node);
-    out = copyOf(*node);
-  } else {
-    out = node;
-  }
+  if (node->isBranch()) m_cache.emplace(int32_t(id), node);
+  out = node;
+}
+
+Geo_NodePtr Geo_CacheRTree::ownNode(const Geo_NodePtr& node) {
+  return node && node->isBranch() ? copyOf(*node) : node;
 }
 
 void Geo_CacheRTree::removeNode(Geo_RTreeNode& node) {

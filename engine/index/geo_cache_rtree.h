@@ -21,11 +21,15 @@ class Geo_CacheRTree : public Geo_RTree {
   // An index node comes out as the caller's own copy of the cached one.
   void readNode(Geo_NodePtr& out, uint32_t id) override;
   void removeNode(Geo_RTreeNode& node) override;
+  // An index node comes out as the cached one itself, no copy made.
+  void peekNode(Geo_NodePtr& out, uint32_t id) override;
+  // Index nodes are copied: a peeked one is the cached node.
+  Geo_NodePtr ownNode(const Geo_NodePtr& node) override;
 
   // Stores every cached node again, in ascending id order, and empties
   // the cache; the hits go back to 0.
   virtual void flushNodeCache();
-  // storeNode and readNode calls that found their id cached.
+  // storeNode, readNode and peekNode calls that found their id cached.
   virtual uint32_t getCacheHits() const { return m_hits; }
 
  private:

@@ -56,6 +56,12 @@ class Geo_RTree : public ITC_SpatialIndex {
   virtual void readNode(Geo_NodePtr& out, uint32_t id);
   // Deletes the node's entry; the object is left to its holders.
   virtual void removeNode(Geo_RTreeNode& node);
+  // The node of that entry for looking at only: the caller must not
+  // change it, as it may be a node the tree keeps. Counted as readNode.
+  virtual void peekNode(Geo_NodePtr& out, uint32_t id);
+  // A node the caller may change: a peeked node itself when it is the
+  // caller's own (in this class every node read is), else a copy of it.
+  virtual Geo_NodePtr ownNode(const Geo_NodePtr& node);
 
   // The R* split's first distribution size m and the number of
   // distributions for a full node of this capacity. m is kept within
@@ -105,9 +111,9 @@ class Geo_RTree : public ITC_SpatialIndex {
   void insertEntryAtLevel(uint32_t length, uint8_t* data, const Geo_Region& mbr, int32_t id,
                           uint32_t level, Geo_OverflowTable& overflow);
   bool removeEntry(const Geo_Region& mbr, int32_t id);
-  // Reads the child that entry index of parent names. Its level must lie below
-  // the parent's, so that every descent ends even in a damaged file (a
-  // node naming itself or an ancestor as its child).
+  // Peeks at the child that entry index of parent names. Its level must lie
+  // below the parent's, so that every descent ends even in a damaged file
+  // (a node naming itself or an ancestor as its child).
   void readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_t index);
   // One step of a query: an index node (or a leaf read as a node), or,
   // with no node, a leaf's bytes at offset in m_queryBytes.

@@ -223,6 +223,94 @@ TEST(BlockManager, LoadsSeeEveryStoreWhileTheDataFileGrows) {
   }
 }
 
+// Rewrites of pages the data file already holds reach it at the next
+// flush, so until then the pages named by the index file on disk keep the
+// bytes of the last flush (what a crash leaves); loads see the rewrites
+// at once, and a store that makes the file longer is in it at once.
+TEST(BlockManager, RewritesReachTheDataFileAtTheNextFlush) {
+  Manager m(64);
+  constexpr uint32_t New = ITC_StorageManager::NewEntry;
+  m.store(New, 100, 1);  // pages 0 and 1
+  uint32_t gone = m.store(New, 64, 2);
+  m.store(New, 64, 3);
+  m.sm->flush();
+  const Bytes flushed = readFileBytes(m.base + ".gdt");
+  ASSERT_EQ(flushed.size(), 4 * 64u);
+
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  } steps[] = {
+      {"same length", [&] { m.store(0, 100, 4); }},
+      {"shorter, page tail zeroed", [&] { m.store(3, 10, 5); }},
+      {"shorter again, over a held page", [&] { m.store(0, 30, 6); }},
+      {"a freed page handed out again",
+       [&] {
+         m.remove(gone);
+         EXPECT_EQ(m.store(New, 20, 7), 1u);
+       }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.run();
+    for (const auto& [id, bytes] : m.model) EXPECT_EQ(m.load(id), bytes) << "entry " << id;
+    EXPECT_EQ(readFileBytes(m.base + ".gdt"), flushed);
+  }
+
+  // Free page 2, held, then page 4, which makes the file longer.
+  uint32_t grown = m.store(New, 70, 8);
+  EXPECT_EQ(grown, 2u);
+  Bytes now = readFileBytes(m.base + ".gdt");
+  ASSERT_EQ(now.size(), 4 * 64u + 6);
+  EXPECT_EQ(Bytes(now.begin(), now.begin() + 4 * 64), flushed);
+  EXPECT_EQ(m.load(grown), m.model[grown]);
+
+  expectReaderAgrees(m, {"page_size 64", "next_page 5", "free", "entry 0 30 pages 0 tail zero",
+                         "entry 1 20 pages 1 tail dirty", "entry 2 70 pages 2 4 tail zero",
+                         "entry 3 10 pages 3 tail zero", "data_size 262"});
+}
+
+// The destructor does not flush, but it writes the held pages: the data
+// file ends as if every store had gone to it at once, the index file as
+// the last flush left it.
+TEST(BlockManager, DestroyedUnflushedTheDataFileHoldsEveryStore) {
+  Manager m(64);
+  constexpr uint32_t New = ITC_StorageManager::NewEntry;
+  m.store(New, 64, 1);
+  m.store(New, 64, 2);
+  m.sm->flush();
+  const Bytes index = readFileBytes(m.base + ".gdx");
+  m.store(0, 64, 3);
+  m.store(1, 5, 4);
+  m.sm.reset();
+
+  EXPECT_EQ(readFileBytes(m.base + ".gdx"), index);
+  Bytes page1 = pattern(5, 4);
+  page1.resize(64, 0);
+  EXPECT_EQ(readFileBytes(m.base + ".gdt"), cat({pattern(64, 3), page1}));
+}
+
+// Past the bound on held memory a store writes the held pages out first;
+// loads and the files after a flush still give every entry's last bytes.
+TEST(BlockManager, RewritesPastTheHeldBoundKeepEveryEntrysBytes) {
+  constexpr uint32_t kPage = 1u << 16;
+  constexpr uint32_t New = ITC_StorageManager::NewEntry;
+  Manager m(kPage);
+  std::vector<uint32_t> ids;
+  for (uint32_t i = 0; i < 80; ++i) ids.push_back(m.store(New, kPage, uint8_t(i)));
+  for (int round = 1; round <= 2; ++round)
+    for (uint32_t id : ids) m.store(id, kPage - uint32_t(round), uint8_t(id + round));
+  for (uint32_t id : ids) ASSERT_EQ(m.load(id), m.model[id]) << id;
+  m.sm->flush();
+  std::unique_ptr<ITC_StorageManager> other(Geo_OpenBlockManager(m.base.c_str()));
+  for (uint32_t id : ids) {
+    uint32_t length = 0;
+    uint8_t* data = nullptr;
+    other->loadByteArray(id, length, data);
+    ASSERT_EQ(Bytes(data, data + length), m.model[id]) << id;
+  }
+}
+
 TEST(BlockManager, SmallEntriesLoadIntoTheManagersBufferLargeOnesIntoTheirOwn) {
   Manager m(65536);
   constexpr uint32_t New = ITC_StorageManager::NewEntry;

@@ -217,12 +217,96 @@ TEST(NodeCache, SecondReadOfABranchIsAHitAndLeavesAreNeverCached) {
   EXPECT_EQ(f.stats().getReads(), reads + 2);
 }
 
+// Peeking gives the cached branch itself, counted as a read would be;
+// ownNode gives a copy. Leaves are read from storage every time.
+TEST(NodeCache, APeekedBranchIsTheCachedOneAndOwnNodeCopiesIt) {
+  TreeFiles f(RSTAR, 4, 0.5);
+  std::mt19937 random(17);
+  for (const Box& b : randomBoxes(100, 1000.0, 10.0, 1, random)) f.insert(b);
+  f.cache().flushNodeCache();
+
+  Geo_CacheRTree& cache = f.cache();
+  const uint32_t reads = f.stats().getReads();
+  Geo_NodePtr first, second;
+  cache.peekNode(first, u32At(storedEntry(*f.storage, headerId(f)), 0));
+  const uint32_t rootId = uint32_t(first->getIdentifier());
+  ASSERT_TRUE(first->isBranch());
+  cache.peekNode(second, rootId);
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(f.stats().getReads(), reads + 1);
+  EXPECT_EQ(cache.getCacheHits(), 1u);
+
+  Geo_NodePtr own = cache.ownNode(first);
+  EXPECT_NE(own.get(), first.get());
+  EXPECT_EQ(bytesOf(*own), bytesOf(*first));
+  EXPECT_EQ(cache.getCacheHits(), 1u);
+
+  Geo_NodePtr leaf = first;
+  while (leaf->isBranch()) {
+    Geo_NodePtr child;
+    cache.peekNode(child, uint32_t(leaf->getChildId(0)));
+    leaf = child;
+  }
+  Geo_NodePtr again;
+  cache.peekNode(again, uint32_t(leaf->getIdentifier()));
+  EXPECT_NE(again.get(), leaf.get());
+  EXPECT_EQ(cache.ownNode(again).get(), again.get());
+}
+
+uint32_t KeepEntry(uintptr_t, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t, const uint8_t*,
+                   uint32_t) {
+  return 0;
+}
+// Descends after spoiling the region it is handed.
+uint32_t SpoilAndDescend(uintptr_t, uintptr_t, uintptr_t, ITC_Shape* shape) {
+  dynamic_cast<Geo_Region&>(*shape).makeInverted(2);
+  return 1;
+}
+
+// Inserts count random boxes, then removes every step-th of them; the
+// boxes inserted.
+std::vector<Box> insertThenRemoveEvery(TreeFiles& f, size_t count, uint32_t seed, size_t step) {
+  std::mt19937 random(seed);
+  std::vector<Box> boxes = randomBoxes(count, 1000.0, 10.0, 1, random);
+  for (const Box& b : boxes) f.insert(b);
+  for (size_t i = 0; i < boxes.size(); i += step) EXPECT_TRUE(f.remove(boxes[i]));
+  return boxes;
+}
+
+// Every entry's bytes as the independent reader finds them after a flush.
+std::vector<std::string> storedEntries(TreeFiles& f) {
+  f.storage->flush();
+  ReaderRun run = runGdxReader(f.base);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> data;
+  for (const std::string& line : run.lines)
+    if (line.rfind("data ", 0) == 0) data.push_back(line);
+  return data;
+}
+
+// Insertions, deletions and queries only look at the branches they pass:
+// the cache keeps the bytes last stored, so rewriting every cached node
+// leaves every entry as it was, even after node callbacks that change the
+// regions they are handed.
+TEST(NodeCache, OperationsLeaveTheCachedNodesAsLastStored) {
+  TreeFiles f(RSTAR, 6, 0.5);
+  insertThenRemoveEvery(f, 3000, 19, 3);
+  const Geo_Region window = Box{{100, 100}, {700, 700}, 0}.region();
+  f.tree->intersectsWithQuery(KeepEntry, SpoilAndDescend, 0, 0, 0, 0, window);
+  f.tree->containsWhatQuery(KeepEntry, SpoilAndDescend, 0, 0, 0, 0, window);
+  ITC_Shape* root = nullptr;
+  f.tree->getRootShape(&root);
+  delete root;
+
+  const std::vector<std::string> stored = storedEntries(f);
+  f.cache().flushNodeCache();
+  EXPECT_EQ(storedEntries(f), stored);
+  EXPECT_TRUE(f.tree->checkConsistency());
+}
+
 TEST(NodeCache, DestroyingAndReopeningReadsEveryEntryBack) {
   TreeFiles f(RSTAR, 25, 0.5);
-  std::mt19937 random(13);
-  std::vector<Box> boxes = randomBoxes(5000, 1000.0, 10.0, 1, random);
-  for (const Box& b : boxes) f.insert(b);
-  for (size_t i = 0; i < boxes.size(); i += 4) ASSERT_TRUE(f.remove(boxes[i]));
+  const std::vector<Box> boxes = insertThenRemoveEvery(f, 5000, 13, 4);
   f.reopen();
   ASSERT_TRUE(f.tree->checkConsistency());
   QueryResult all = query(*f.tree, Box{{-1, -1}, {2000, 2000}, 0}.region(), false);
