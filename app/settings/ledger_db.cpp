@@ -114,7 +114,8 @@ void CellUtf8(const YExcel::BasicExcelCell* cell, std::string& text) {
 std::string InsertStatement(const Geo_string& featureType, const std::vector<FieldDef>& fields) {
   std::string columns = Identifier(kLinkColumn), values = "?";
   for (const FieldDef& field : fields) {
-    columns += "," + Identifier(field.name);
+    columns += ',';
+    columns += Identifier(field.name);
     values += ",?";
   }
   return "insert into " + Identifier(featureType) + "(" + columns + ") values(" + values + ")";
@@ -165,7 +166,11 @@ int CLedgerDB::Open() {
 int CLedgerDB::CreateLedgerTable(const Geo_string& featureType) {
   const std::vector<FieldDef> fields = FieldsOf(featureType);
   std::string columns = Identifier(kLinkColumn) + " text";
-  for (const FieldDef& field : fields) columns += "," + Identifier(field.name) + " text";
+  for (const FieldDef& field : fields) {
+    columns += ',';
+    columns += Identifier(field.name);
+    columns += " text";
+  }
   try {
     if (m_db.tableExists(Geo_ToUTF8(featureType)))
       m_db.execDML("drop table " + Identifier(featureType));

@@ -117,7 +117,8 @@ void CGPServer::NmeaSendThread() {
 }
 
 void CGPServer::VrsWatchdogThread() {
-  std::optional<int> lastCounter;
+  bool counterSeen = false;  // lastCounter holds a reading of the current link
+  int lastCounter = 0;
   auto stillSince = std::chrono::steady_clock::now();
   int reconnections = 0;
   while (!m_stopping && !m_stopEvent.waitFor(kIdleMs)) {
@@ -127,17 +128,18 @@ void CGPServer::VrsWatchdogThread() {
       linkState = m_rtc.vrsLinkState;
     }
     if (linkState != kVrsLinked) {
-      lastCounter.reset();
+      counterSeen = false;
       continue;
     }
     const int counter = m_receiver->GetStatus().GetDifferentialCounter();
     const auto now = std::chrono::steady_clock::now();
-    if (counter != lastCounter) {
+    if (!counterSeen || lastCounter != counter) {
+      counterSeen = true;
       lastCounter = counter;
       stillSince = now;
     } else if (now - stillSince >= m_vrsStallLimit && reconnections < kMaxVrsReconnections) {
       restartVrs(++reconnections);
-      lastCounter.reset();
+      counterSeen = false;
     }
   }
   OutputDebugStringW(L"重连线程正常退出！\n");
