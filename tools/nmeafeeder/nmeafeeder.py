@@ -140,6 +140,7 @@ class Bridge:
         self.client = None
         self.conn = 0
         self.streaming = None
+        self.readers = []
         self.receiver = Receiver(args.receiver_type)
         with open(args.nmea, "rb") if args.nmea else open(os.devnull, "rb") as f:
             self.nmea = f.read()
@@ -167,7 +168,10 @@ class Bridge:
             if old is not None:
                 end_writing(old)
             self.write_log({"conn": conn, "event": "connect"})
-            threading.Thread(target=self.receive, args=(client, conn), daemon=True).start()
+            reader = threading.Thread(target=self.receive, args=(client, conn), daemon=True)
+            with self.lock:
+                self.readers.append(reader)
+            reader.start()
 
     def receive(self, client, conn):
         while True:
@@ -180,9 +184,20 @@ class Bridge:
                 client.close()
                 return
             command = extract_command(data)
+            if command == "svrexit":
+                self.let_other_readers_finish()
             self.write_log({"command": command, "conn": conn, "hex": data.hex()})
             if command is not None:
                 self.dispatch(command, client, conn)
+
+    def let_other_readers_finish(self):
+        """A closegps sent on the previous connection just before svrexit may
+        not have been read yet: the other readers reach their peer's end (or
+        a second passes) before svrexit is logged and run."""
+        with self.lock:
+            others = [r for r in self.readers if r is not threading.current_thread()]
+        for reader in others:
+            reader.join(timeout=1.0)
 
     def dispatch(self, command, client, conn):
         word = command.split(",")[0]
