@@ -111,7 +111,7 @@ auto ReadWide(std::wstring_view text, Read read) {
   std::size_t last = first;
   while (last < text.size() && MayBeInNumber(text[last])) ++last;
 
-  char local[64];
+  char local[64] = {};
   std::string heap;
   char* narrow = local;
   if (last - first > sizeof local) {
