@@ -12,9 +12,12 @@
 
 namespace {
 
-// The preview fits the handheld's 240-pixel-wide screen.
-constexpr int PREVIEW_WIDTH = 240;
-constexpr int PREVIEW_HEIGHT = 180;
+// The preview follows the dialog's size, down to what still fits the
+// handheld's 240-pixel-wide screen beside the dialog's margins.
+constexpr int PREVIEW_MIN_WIDTH = 160;
+constexpr int PREVIEW_MIN_HEIGHT = 120;
+// It opens as wide as that screen.
+constexpr QSize OPENING_SIZE(240, 240);
 // The generated test picture shows the time to the second.
 constexpr int PREVIEW_REFRESH_MS = 1000;
 
@@ -27,7 +30,9 @@ CameraDialog::CameraDialog(const CameraCaptureRequest& request, SimulatedCamera&
       m_capture(new QPushButton(QStringLiteral("拍照"), this)),
       m_cancel(new QPushButton(QStringLiteral("取消"), this)) {
   setWindowTitle(QStringLiteral("相机"));
-  m_preview->setFixedSize(PREVIEW_WIDTH, PREVIEW_HEIGHT);
+  // Ignored: the scaled frame must not grow the label it is scaled to.
+  m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  m_preview->setMinimumSize(PREVIEW_MIN_WIDTH, PREVIEW_MIN_HEIGHT);
   m_preview->setAlignment(Qt::AlignCenter);
   m_capture->setObjectName(QStringLiteral("capture"));
   m_cancel->setObjectName(QStringLiteral("cancel"));
@@ -35,13 +40,19 @@ CameraDialog::CameraDialog(const CameraCaptureRequest& request, SimulatedCamera&
   buttons->addWidget(m_capture);
   buttons->addWidget(m_cancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_preview);
+  layout->addWidget(m_preview, 1);
   layout->addLayout(buttons);
+  resize(OPENING_SIZE.expandedTo(minimumSizeHint()));
   connect(m_capture, &QPushButton::clicked, this, &CameraDialog::TakePicture);
   connect(m_cancel, &QPushButton::clicked, this, &CameraDialog::reject);
   auto* refresh = new QTimer(this);
   connect(refresh, &QTimer::timeout, this, &CameraDialog::ShowFrame);
   refresh->start(PREVIEW_REFRESH_MS);
+  ShowFrame();
+}
+
+void CameraDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
   ShowFrame();
 }
 

@@ -24,6 +24,9 @@ class CameraDialog : public QDialog {
   // Every way of closing the dialog without "拍照" cancels it.
   void reject() override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void ShowFrame();
   void TakePicture();
