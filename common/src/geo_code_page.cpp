@@ -1,6 +1,8 @@
-// The system code page is GBK (code page 936). Every iconv descriptor is
-// opened for one conversion and closed again: descriptors are not safe to
-// share between threads.
+// The system code page is GBK (code page 936). iconv descriptors are not
+// safe to share between threads: the two directions of the system code page,
+// converted for every stored text, are opened once per thread (opening one
+// costs more than converting a short text); the rarer conversions open
+// theirs for one call.
 
 #include "geo_code_page.h"
 
@@ -28,6 +30,8 @@ class IconvDescriptor {
 
   bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return m_cd; }
+  // Back to the initial shift state, for a descriptor used again.
+  void reset() const { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
 
  private:
   iconv_t m_cd;
@@ -36,12 +40,12 @@ class IconvDescriptor {
 // Converts all of `in`; an input unit of `unitSize` bytes that cannot be
 // converted (or an incomplete one at the end) becomes `replacement`, which
 // is already in the target encoding.
-bool convertLenient(const char* from, const char* to, std::string_view in, std::size_t unitSize,
+bool convertLenient(const IconvDescriptor& cd, std::string_view in, std::size_t unitSize,
                     std::string_view replacement, std::string& out) {
-  IconvDescriptor cd(from, to);
   if (!cd.valid()) {
     return false;
   }
+  cd.reset();
   out.assign(in.size() * 4 + 16, '\0');
   char* src = const_cast<char*>(in.data());
   std::size_t srcLeft = in.size();
@@ -72,6 +76,16 @@ bool convertLenient(const char* from, const char* to, std::string_view in, std::
   return true;
 }
 
+const IconvDescriptor& gbkToWideDescriptor() {
+  thread_local const IconvDescriptor cd(kSystemCodePage, kWide);
+  return cd;
+}
+
+const IconvDescriptor& wideToGbkDescriptor() {
+  thread_local const IconvDescriptor cd(kWide, kSystemCodePage);
+  return cd;
+}
+
 }  // namespace
 
 namespace geo_detail {
@@ -79,7 +93,7 @@ namespace geo_detail {
 bool gbkToWide(std::string_view gbk, std::wstring& wide) {
   const wchar_t question = L'?';
   std::string bytes;
-  if (!convertLenient(kSystemCodePage, kWide, gbk, 1,
+  if (!convertLenient(gbkToWideDescriptor(), gbk, 1,
                       std::string_view(reinterpret_cast<const char*>(&question), sizeof question),
                       bytes)) {
     return false;
@@ -91,7 +105,7 @@ bool gbkToWide(std::string_view gbk, std::wstring& wide) {
 
 bool wideToGbk(std::wstring_view wide, std::string& gbk) {
   return convertLenient(
-      kWide, kSystemCodePage,
+      wideToGbkDescriptor(),
       std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)),
       sizeof(wchar_t), "?", gbk);
 }
