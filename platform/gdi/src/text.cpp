@@ -3,8 +3,9 @@
 // paints the cell in the background colour before the glyphs. Text ignores
 // the ROP2 mode. ExtTextOut turns its line by the font's escapement (90
 // degrees reads upwards, the cell to the right of the reference point);
-// DrawText and the measures take the line unturned. Qt can only shape text once the main program
-// (or a test) has made its QGuiApplication; before that the text calls refuse.
+// DrawText and the measures take the line unturned. Qt can only shape text
+// once the main program (or a test) has made its QGuiApplication; before
+// that the text calls refuse.
 #include "gdi_object.h"
 
 #include <QFontMetrics>
