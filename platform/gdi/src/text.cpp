@@ -1,8 +1,11 @@
 // DrawText, ExtTextOut and the text measures. A line's cell is ascent +
 // descent high, as the handheld measures it; an opaque background mode
 // paints the cell in the background colour before the glyphs. Text ignores
-// the ROP2 mode. Qt can only shape text once the main program (or a test)
-// has made its QGuiApplication; before that the text calls refuse.
+// the ROP2 mode. ExtTextOut turns its line by the font's escapement (90
+// degrees reads upwards, the cell to the right of the reference point);
+// DrawText and the measures take the line unturned. Qt can only shape text
+// once the main program (or a test) has made its QGuiApplication; before
+// that the text calls refuse.
 #include "gdi_object.h"
 
 #include <QFontMetrics>
@@ -149,7 +152,15 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const wch
       if (options & ETO_CLIPPED) p->setClipRect(r);
     }
     p->setFont(font);
-    if (count) PaintLine(dc, p, m, x, y, ToQString(text, int(count)));
+    if (count) {
+      // A font with an escapement turns the line about its reference point,
+      // counter-clockwise in tenths of a degree.
+      p->save();
+      p->translate(x, y);
+      p->rotate(-dc->font->logFont.lfEscapement / 10.0);
+      PaintLine(dc, p, m, 0, 0, ToQString(text, int(count)));
+      p->restore();
+    }
     p->setClipping(false);
     ForgetApplied(dc);
   }

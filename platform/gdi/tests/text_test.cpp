@@ -118,6 +118,35 @@ TEST(Text, OpaqueBackgroundPaintsTheCell) {
   EXPECT_FALSE(OfColour(f.canvas.image, 0xFF0000).empty());
 }
 
+// The cell turns about the reference point (60, 60): at 90 degrees the
+// line reads upwards with the cell to the right of the point.
+TEST(Text, EscapementTurnsTheCellAboutTheReferencePoint) {
+  const auto turnedCell = [](LONG escapement, SIZE s) {
+    const int x = 60, y = 60, w = s.cx, h = s.cy;
+    switch (escapement) {
+      case 900:
+        return Box(x, y - w, x + h, y);
+      case 1800:
+        return Box(x - w, y - h, x, y);
+      case 2700:
+        return Box(x - h, y, x, y + w);
+      default:
+        return Box(x, y, x + w, y + h);
+    }
+  };
+  for (LONG escapement : {0, 900, 1800, 2700}) {
+    SCOPED_TRACE(escapement);
+    LOGFONTW lf = Font(L"Arial", 16);
+    lf.lfEscapement = escapement;
+    FontScope f(lf, 120, 120);
+    HDC dc = f.canvas.dc;
+    SetBkColor(dc, RGB(255, 0, 0));
+    const SIZE s = Extent(dc, L"Hello");  // measured unturned
+    EXPECT_TRUE(ExtTextOut(dc, 60, 60, 0, nullptr, L"Hello", 5, nullptr));
+    EXPECT_EQ(BoundingBox(Painted(f.canvas.image)), turnedCell(escapement, s));
+  }
+}
+
 TEST(Text, TransparentTextPaintsOnlyTheTextColour) {
   FontScope f(Font(L"Arial", 16));
   HDC dc = f.canvas.dc;

@@ -220,9 +220,12 @@ constexpr UINT ETO_CLIPPED = 0x4;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_SEMIBOLD = 600;
 constexpr LONG FW_BOLD = 700;
+constexpr LONG FW_HEAVY = 900;
 constexpr BYTE NONANTIALIASED_QUALITY = 3;
 constexpr BYTE ANTIALIASED_QUALITY = 4;
 constexpr BYTE CLEARTYPE_QUALITY = 5;
+// Character sets are kept in the record; fontconfig picks the glyphs.
+constexpr BYTE GB2312_CHARSET = 134;
 
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;
