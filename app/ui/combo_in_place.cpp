@@ -98,8 +98,8 @@ void CComboInPlace::Show(DWORD style, const QRect& rect, CRichListCtrl* list, UI
     m_list = list;
     auto* window = new ComboInPlaceWindow(this, list->viewport(), list->rowHeight(row));
     m_window = window;
-    window->setProperty("alwaysOpenList", bool(style & 0x1));
-    window->setProperty("autoHScroll", bool(style & 0x40));
+    window->setProperty("alwaysOpenList", bool(style & CBS_SIMPLE));
+    window->setProperty("autoHScroll", bool(style & CBS_AUTOHSCROLL));
     window->setFont(list->font());
     window->setGeometry(rect);
     window->show();

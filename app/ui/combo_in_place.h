@@ -19,8 +19,10 @@ class QLineEdit;
 class QListWidget;
 class QWidget;
 
-// Child, visible, border, simple combo (the list always open), auto
-// horizontal scroll.
+constexpr DWORD CBS_SIMPLE = 0x1;  // the list always open under the edit line
+constexpr DWORD CBS_AUTOHSCROLL = 0x40;
+// Child, visible, border, simple combo, auto horizontal scroll (and two
+// bits without a meaning here).
 constexpr DWORD kComboInPlaceStyle = 0x508008C1;
 
 class CComboInPlace {

@@ -54,6 +54,8 @@ class DateInPlaceWindow : public QDateEdit {
  public:
   DateInPlaceWindow(CDateTimeCtrlInPlace* editor, QWidget* parent)
       : QDateEdit(parent), m_editor(editor) {
+    // The device's calendar speaks Chinese; the cell's form is fixed.
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
     setCalendarPopup(true);
     setDisplayFormat("yyyy-MM-dd");
     calendarWidget()->window()->installEventFilter(this);
@@ -61,6 +63,10 @@ class DateInPlaceWindow : public QDateEdit {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && property("rightAlignedDropDown").toBool()) {
+      QWidget* calendar = calendarWidget()->window();
+      calendar->move(mapToGlobal(QPoint(width(), 0)).x() - calendar->width(), calendar->y());
+    }
     if (event->type() == QEvent::Hide) m_editor->OnCalendarClosed();
     return false;
   }
@@ -96,7 +102,7 @@ void CDateTimeCtrlInPlace::Show(DWORD style, const QRect& rect, CRichListCtrl* l
   m_list = list;
   if (!m_window) {
     m_window = new DateInPlaceWindow(this, list->viewport());
-    m_window->setProperty("rightAlignedDropDown", bool(style & 0x20));
+    m_window->setProperty("rightAlignedDropDown", bool(style & DTS_RIGHTALIGN));
     m_window->setFont(list->font());
   }
   const QDate date = ReadDateText(text);

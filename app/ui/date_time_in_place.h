@@ -17,7 +17,8 @@
 class CRichListCtrl;
 
 // The drop-down calendar aligned to the picker's right edge.
-constexpr DWORD kDateTimeInPlaceStyle = 0x20;
+constexpr DWORD DTS_RIGHTALIGN = 0x20;
+constexpr DWORD kDateTimeInPlaceStyle = DTS_RIGHTALIGN;
 
 class CDateTimeCtrlInPlace {
  public:

@@ -29,7 +29,7 @@ char32_t CharacterOf(const QKeyEvent* event) {
   if (event->matches(QKeySequence::Paste)) return 22;
   if (event->matches(QKeySequence::Cut)) return 24;
   const QString text = event->text();
-  if (text.isEmpty() || text[0] == QChar(0x7F)) return 0;  // delete moves, it types nothing
+  if (text.isEmpty() || text[0] == QChar(0x7F)) return 0;  // the delete key types none
   return text.toUcs4().value(0);
 }
 
@@ -37,7 +37,12 @@ char32_t CharacterOf(const QKeyEvent* event) {
 
 class EditInPlaceWindow : public QLineEdit {
  public:
-  EditInPlaceWindow(CEditInPlace* editor, QWidget* parent) : QLineEdit(parent), m_editor(editor) {}
+  // Text comes in by keys only, so every paste meets the valid characters:
+  // no context menu, no drops.
+  EditInPlaceWindow(CEditInPlace* editor, QWidget* parent) : QLineEdit(parent), m_editor(editor) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -48,7 +53,7 @@ class EditInPlaceWindow : public QLineEdit {
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
-    // A context menu takes the focus for a moment; the edit goes on.
+    // A popup takes the focus for a moment; the edit goes on.
     if (event->reason() != Qt::PopupFocusReason) m_editor->OnFocusLost();
   }
 
@@ -85,9 +90,9 @@ void CEditInPlace::Show(DWORD style, const QRect& rect, CRichListCtrl* list, UIN
   SendMessage(list->GetSafeHwnd(), WM_RICHLIST_EDITOROPEN, 0, 1);
   auto* window = new EditInPlaceWindow(this, list->viewport());
   m_window = window;
-  window->setProperty("autoHScroll", bool(style & 0x80));
-  window->setProperty("autoVScroll", bool(style & 0x40));
-  window->setProperty("keepSelection", bool(style & 0x100));
+  window->setProperty("autoHScroll", bool(style & ES_AUTOHSCROLL));
+  window->setProperty("autoVScroll", bool(style & ES_AUTOVSCROLL));
+  window->setProperty("keepSelection", bool(style & ES_NOHIDESEL));
   window->setFont(list->font());
   window->setGeometry(rect);
   window->setText(QString::fromStdWString(text));
@@ -115,10 +120,12 @@ CEditInPlace::KeyUse CEditInPlace::OnKey(const QKeyEvent* event) {
 
 bool CEditInPlace::IsValid(char32_t character) const {
   if (m_validChars.empty()) return true;
-  if (std::find(std::begin(kAlwaysTyped), std::end(kAlwaysTyped), character) !=
-      std::end(kAlwaysTyped)) {
-    return true;
-  }
+  return std::find(std::begin(kAlwaysTyped), std::end(kAlwaysTyped), character) !=
+             std::end(kAlwaysTyped) ||
+         IsListed(character);
+}
+
+bool CEditInPlace::IsListed(char32_t character) const {
   return m_validChars.find(wchar_t(character)) != std::wstring::npos;
 }
 
@@ -126,7 +133,7 @@ bool CEditInPlace::PasteAllowed() const {
   if (m_validChars.empty()) return true;
   const std::u32string text = QGuiApplication::clipboard()->text().toStdU32String();
   if (text.empty()) return false;
-  return std::all_of(text.begin(), text.end(), [this](char32_t c) { return IsValid(c); });
+  return std::all_of(text.begin(), text.end(), [this](char32_t c) { return IsListed(c); });
 }
 
 void CEditInPlace::WriteText() {

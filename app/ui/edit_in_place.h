@@ -17,8 +17,10 @@
 
 class CRichListCtrl;
 
-// The text box style: auto scroll both ways, keep the selection.
-constexpr DWORD kEditInPlaceStyle = 0x1C0;
+constexpr DWORD ES_AUTOVSCROLL = 0x40;
+constexpr DWORD ES_AUTOHSCROLL = 0x80;
+constexpr DWORD ES_NOHIDESEL = 0x100;  // keep the selection shown
+constexpr DWORD kEditInPlaceStyle = ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
 
 class CEditInPlace {
  public:
@@ -45,7 +47,10 @@ class CEditInPlace {
   CEditInPlace() = default;
   // Looked at before the text box's own handling.
   KeyUse OnKey(const QKeyEvent* event);
+  // Typed characters: the valid ones and a few controls; pasted ones: the
+  // valid ones only.
   bool IsValid(char32_t character) const;
+  bool IsListed(char32_t character) const;
   bool PasteAllowed() const;
   void WriteText();
   void OnFocusLost();

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include "combo_in_place.h"
@@ -101,21 +102,91 @@ TEST(TextBoxEditor, ReportsANewWindowAndReusesOneNotYetClosed) {
   EXPECT_TRUE(f.list->GetRowDeselect());
 }
 
-TEST(TextBoxEditor, EndsCleanlyWhenItsListIsDestroyed) {
-  auto f = std::make_unique<RichListFixture>();
-  f->Tap(0, 0);
-  ASSERT_EQ(f->Open(), Editor::Text);
-  Type(f->TextBox(), "新");
-  delete f->list;
-  ProcessPosted();
-  EXPECT_TRUE(f->parent.edits.empty());
-  f.reset();
+TEST(CellEditors, EndCleanlyWhenTheirListIsDestroyed) {
+  const struct {
+    const char* name;
+    int row, column;
+    Editor editor;
+  } cases[] = {{"text box", 0, 0, Editor::Text},
+               {"choice list", 1, 0, Editor::Choice},
+               {"date picker", 0, 2, Editor::Date}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = std::make_unique<RichListFixture>();
+    f->parent.choices = {L"点", L"线"};
+    f->list->m_choiceRows = {1};
+    f->list->m_dateColumns = {2};
+    f->Tap(c.row, c.column);
+    ASSERT_EQ(f->Open(), c.editor);
+    Type(QApplication::focusWidget(), "1");
+    const size_t reported = f->parent.edits.size();
+    delete f->list;
+    ProcessPosted();
+    EXPECT_EQ(f->parent.edits.size(), reported);
+    f.reset();
 
-  // The next list makes its text box afresh.
-  RichListFixture g;
-  g.Tap(2, 0);
-  ASSERT_EQ(g.Open(), Editor::Text);
-  EXPECT_EQ(g.TextBox()->text(), "电杆");
+    // The next list makes the editor afresh.
+    RichListFixture g;
+    g.parent.choices = {L"点", L"线"};
+    g.list->m_choiceRows = {1};
+    g.list->m_dateColumns = {2};
+    g.Tap(c.row, c.column);
+    EXPECT_EQ(g.Open(), c.editor);
+  }
+}
+
+TEST(CellEditors, CarryTheirStylesAsProperties) {
+  const struct {
+    int row, column;
+    const char* property;
+  } cases[] = {{0, 0, "autoHScroll"},    {0, 0, "autoVScroll"}, {0, 0, "keepSelection"},
+               {1, 0, "alwaysOpenList"}, {1, 0, "autoHScroll"}, {0, 2, "rightAlignedDropDown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.property);
+    RichListFixture f;
+    f.parent.choices = {L"点"};
+    f.list->m_choiceRows = {1};
+    f.list->m_dateColumns = {2};
+    f.Tap(c.row, c.column);
+    const QWidget* editor = nullptr;
+    for (QWidget* child : f.list->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible()) editor = child;
+    }
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->property(c.property).toBool());
+  }
+}
+
+TEST(TextBoxEditor, ScrollingEndsTheEdit) {
+  RichListFixture f(30);
+  f.Tap(0, 0);
+  ASSERT_EQ(f.Open(), Editor::Text);
+  Type(f.TextBox(), "桥");
+  f.list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(f.parent.edits, (std::vector<ReportedEdit>{{kId, 0, 0, L"桥"}}));
+  ProcessPosted();
+  EXPECT_EQ(f.Open(), Editor::None);
+}
+
+TEST(TextBoxEditor, LiesOverTheWholeColumnScrolledIntoView) {
+  RichListFixture f;
+  f.list->setGeometry(0, 0, 180, 200);  // column 2 sticks out on the right
+  const int client = f.list->viewport()->width();
+  ASSERT_LT(client, 210);
+  f.TapAt(QPoint(client - 20, f.Cell(0, 2).center().y()));
+  ASSERT_EQ(f.Open(), Editor::Text);
+  EXPECT_EQ(f.TextBox()->geometry(),
+            QRect(client - 70, f.Cell(0, 2).top(), 70, f.list->rowHeight(0)));
+
+  // A column left of the view is brought to its left edge.
+  f.list->horizontalScrollBar()->setValue(f.list->horizontalScrollBar()->maximum());
+  f.TapAt(QPoint(client - 20, f.Cell(1, 3).center().y()));  // ends the first edit
+  ProcessPosted();
+  f.list->horizontalScrollBar()->setValue(100);
+  f.TapAt(QPoint(f.Cell(1, 1).right() - 3, f.Cell(1, 1).center().y()));
+  ASSERT_EQ(f.Open(), Editor::Text);
+  EXPECT_EQ(f.TextBox()->geometry().left(), 0);
+  EXPECT_EQ(f.TextBox()->geometry().width(), 70);
 }
 
 TEST(ChoiceEditor, ReportsEveryPickAndEditAndClosesOnTheNextTap) {
@@ -131,6 +202,8 @@ TEST(ChoiceEditor, ReportsEveryPickAndEditAndClosesOnTheNextTap) {
   EXPECT_EQ(choices->currentRow(), 1);  // the cell's "线"
   EXPECT_EQ(combo.GetEdit()->text(), "线");
   EXPECT_TRUE(f.parent.edits.empty());
+  EXPECT_TRUE(f.list->GetRowDeselect());
+  EXPECT_EQ(f.list->GetSelectedRow(), -1);
 
   const QRect third = choices->visualItemRect(choices->item(2));
   QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, third.center());
@@ -207,6 +280,8 @@ TEST(DateEditor, WritesThePickedDateOnlyAfterTheCalendarClosed) {
   QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
   QCalendarWidget* calendar = picker->calendarWidget();
   ASSERT_TRUE(calendar->isVisible());
+  EXPECT_EQ(calendar->window()->geometry().right(),
+            picker->mapToGlobal(picker->rect().topRight()).x());
   calendar->setSelectedDate(QDate(2016, 2, 1));
   QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
   ProcessPosted();

@@ -146,8 +146,11 @@ TEST(RichList, ImageColumnsDrawTheImageThenTheText) {
   EXPECT_GE(firstInk, cell.left() + 15 + 2);
 }
 
-TEST(RichList, AHeaderClickSwallowsTheNextSetItemText) {
+TEST(RichList, AHeaderClickSwallowsTheNextSetItemTextAndHidesTheDatePicker) {
   RichListFixture f;
+  f.list->m_dateColumns = {2};
+  f.Tap(1, 2);
+  ASSERT_EQ(f.Open(), Editor::Date);
   QHeaderView* header = f.list->GetHeaderCtrl();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(35, header->height() / 2));
   EXPECT_TRUE(f.list->SetItemText(0, 1, L"面"));
