@@ -10,6 +10,7 @@
 #include "edit_in_place.h"
 #include "gdi/owner_draw.h"
 #include "sort_header_ctrl.h"
+#include "table_cell_text.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int CRichListCtrl::InsertItem(int row, const wchar_t* text, int image) {
   if (row < 0 || row > rowCount()) row = rowCount();
   m_columnCount = columnCount();
   insertRow(row);
-  PutText(row, 0, text);
+  PutCellText(*this, row, 0, text);
   SetItemImage(row, 0, image);
   return row;
 }
@@ -113,21 +114,10 @@ BOOL CRichListCtrl::SetItemText(int row, int column, const wchar_t* text) {
     m_skipNextText = FALSE;
     return TRUE;
   }
-  if (!PutText(row, column, text)) return FALSE;
+  if (!PutCellText(*this, row, column, text)) return FALSE;
   RowRecord& record = m_records[size_t(row)];
   if (size_t(column) < record.size()) record[size_t(column)].text = text;
   return TRUE;
-}
-
-bool CRichListCtrl::PutText(int row, int column, const wchar_t* text) {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return false;
-  const QString value = QString::fromWCharArray(text);
-  if (QTableWidgetItem* cell = item(row, column)) {
-    cell->setText(value);
-  } else {
-    setItem(row, column, new QTableWidgetItem(value));
-  }
-  return true;
 }
 
 std::wstring CRichListCtrl::GetItemText(int row, int column) const {

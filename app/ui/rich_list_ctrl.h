@@ -106,8 +106,6 @@ class CRichListCtrl : public QTableWidget, public CWindowMessages {
   using RowRecord = std::vector<CellRecord>;
 
   void AddRecords(int first, int last);
-  // The platform list's text of the cell; false for a cell outside it.
-  bool PutText(int row, int column, const wchar_t* text);
   const CellRecord* Record(int row, int column) const;
 
   void DrawRows(HDC dc, const RECT& client);
