@@ -7,6 +7,7 @@
 #include "global_data.h"
 #include "header_ctrl_cl.h"
 #include "list_theme.h"
+#include "table_cell_text.h"
 
 namespace {
 
@@ -113,14 +114,7 @@ int CListCtrlCl::InsertItem(int row, const wchar_t* text) {
 }
 
 BOOL CListCtrlCl::SetItemText(int row, int column, const wchar_t* text) {
-  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return FALSE;
-  const QString value = QString::fromWCharArray(text);
-  if (QTableWidgetItem* cell = item(row, column)) {
-    cell->setText(value);
-  } else {
-    setItem(row, column, new QTableWidgetItem(value));
-  }
-  return TRUE;
+  return PutCellText(*this, row, column, text) ? TRUE : FALSE;
 }
 
 std::wstring CListCtrlCl::GetItemText(int row, int column) const {

@@ -19,19 +19,10 @@
 #include <vector>
 
 #include "gdi/gdi_types.h"
+#include "list_view_types.h"
 
 class CCeButtonST;
 class CHeaderCtrlCl;
-
-// Column formats.
-constexpr int LVCFMT_LEFT = 0;
-constexpr int LVCFMT_RIGHT = 1;
-constexpr int LVCFMT_CENTER = 2;
-// Extended list styles.
-constexpr DWORD LVS_EX_GRIDLINES = 0x1;
-constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x2;
-constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
-constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x10000;
 
 class CListCtrlCl : public QTableWidget {
  public:
@@ -124,7 +115,6 @@ class CListCtrlCl : public QTableWidget {
 
   void DrawRows(HDC dc, const RECT& client);
   void DrawRow(HDC dc, int row, bool selected);
-  void DrawGridLines(HDC dc, const RECT& client);
   // Draws the row's box when it has one; false when it has none.
   bool DrawCheckBox(HDC dc, int row);
   RECT CheckBoxRect(int row) const;

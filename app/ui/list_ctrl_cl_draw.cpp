@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "header_ctrl_cl.h"
 #include "list_ctrl_cl.h"
+#include "list_grid_lines.h"
 #include "owner_drawn.h"
 
 namespace {
@@ -54,7 +55,7 @@ void CListCtrlCl::DrawRows(HDC dc, const RECT& client) {
   for (int row = first; row <= last; ++row) {
     DrawRow(dc, row, selectionModel()->isRowSelected(row, QModelIndex()));
   }
-  if (m_extendedStyle & LVS_EX_GRIDLINES) DrawGridLines(dc, client);
+  if (m_extendedStyle & LVS_EX_GRIDLINES) DrawListGridLines(dc, *this, client, ItemHeight());
 }
 
 int CListCtrlCl::ItemHeight() const { return verticalHeader()->defaultSectionSize(); }
@@ -80,21 +81,5 @@ void CListCtrlCl::DrawRow(HDC dc, int row, bool selected) {
     if (c == 0 && boxed) cell.left += CheckBoxIndent(CheckBoxRect(row));
     const std::wstring text = GetItemText(row, c);
     DrawText(dc, text.c_str(), int(text.size()), &cell, CellAlignment(m_header->GetAlignment(), c));
-  }
-}
-
-// The platform's grid: a line under every row and right of every column.
-void CListCtrlCl::DrawGridLines(HDC dc, const RECT& client) {
-  const COLORREF grid = GetSysColor(COLOR_BTNFACE);
-  const int left = columnCount() ? columnViewportPosition(0) : 0;
-  int right = left;
-  for (int c = 0; c < columnCount(); ++c) {
-    right += columnWidth(c);
-    FillSolidRect(dc, RECT{right - 1, client.top, right, client.bottom}, grid);
-  }
-  const int height = ItemHeight();
-  int y = rowViewportPosition(std::max(rowAt(client.top), 0));
-  for (; y < client.bottom; y += height) {
-    FillSolidRect(dc, RECT{left, y + height - 1, right, y + height}, grid);
   }
 }

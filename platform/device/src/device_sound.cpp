@@ -8,28 +8,49 @@
 
 namespace {
 
-constexpr std::size_t kKept = 64;
+template <class T>
+class CueLog {
+ public:
+  void Add(T cue) {
+    std::lock_guard lock(m_mutex);
+    m_kept.push_back(cue);
+    if (m_kept.size() > kKept) m_kept.pop_front();
+  }
+  std::vector<T> Read() {
+    std::lock_guard lock(m_mutex);
+    return {m_kept.begin(), m_kept.end()};
+  }
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    m_kept.clear();
+  }
 
-std::mutex playedMutex;
-std::deque<int> played;
+ private:
+  static constexpr std::size_t kKept = 64;
+
+  std::mutex m_mutex;
+  std::deque<T> m_kept;
+};
+
+CueLog<int> sounds;
+CueLog<unsigned int> beeps;
 
 }  // namespace
 
 void PlaySoundResource(int id) {
-  {
-    std::lock_guard lock(playedMutex);
-    played.push_back(id);
-    if (played.size() > kKept) played.pop_front();
-  }
+  sounds.Add(id);
   OutputDebugStringW((L"sound " + std::to_wstring(id) + L"\n").c_str());
 }
 
-std::vector<int> PlayedSounds() {
-  std::lock_guard lock(playedMutex);
-  return {played.begin(), played.end()};
+void MessageBeep(unsigned int type) {
+  beeps.Add(type);
+  OutputDebugStringW((L"beep " + std::to_wstring(type) + L"\n").c_str());
 }
 
+std::vector<int> PlayedSounds() { return sounds.Read(); }
+std::vector<unsigned int> PlayedBeeps() { return beeps.Read(); }
+
 void ClearPlayedSounds() {
-  std::lock_guard lock(playedMutex);
-  played.clear();
+  sounds.Clear();
+  beeps.Clear();
 }

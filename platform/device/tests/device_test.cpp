@@ -127,6 +127,20 @@ TEST(DeviceSound, CuesAreKeptAndWrittenToTheDebugOutput) {
   EXPECT_TRUE(PlayedSounds().empty());
 }
 
+TEST(DeviceSound, MessageBeepsAreKeptApartFromTheResourceCues) {
+  ClearPlayedSounds();
+  std::vector<std::wstring> debug;
+  SetDebugOutputSink(Collect, &debug);
+  PlaySoundResource(350);
+  MessageBeep(0x30);
+  SetDebugOutputSink(nullptr, nullptr);
+  EXPECT_EQ(PlayedSounds(), (std::vector<int>{350}));
+  EXPECT_EQ(PlayedBeeps(), (std::vector<unsigned int>{0x30}));
+  EXPECT_EQ(debug, (std::vector<std::wstring>{L"sound 350\n", L"beep 48\n"}));
+  ClearPlayedSounds();
+  EXPECT_TRUE(PlayedBeeps().empty());
+}
+
 // The clock against the C library's reading of UTC shifted by the offset.
 TEST(DeviceClock, LocalTimeIsUtcPlusTheOffset) {
   const struct {
