@@ -68,8 +68,9 @@ void CDlgFeatherFields::SetKindText(const Geo_string& kind) { m_kindText = kind;
 BOOL CDlgFeatherFields::OnInitDialog() {
   CNonFSDialog::OnInitDialog();
   for (const wchar_t* type : kCommonTypes) m_typeCombo->addItem(QString::fromWCharArray(type));
-  if (m_kindText == L"线" || m_kindText == L"面") m_typeCombo->addItem(ToQ(kLengthType));
-  if (m_kindText == L"面") m_typeCombo->addItem(ToQ(kAreaType));
+  if (m_kindText == L"线" || m_kindText == L"面")
+    m_typeCombo->addItem(QString::fromWCharArray(kLengthType));
+  if (m_kindText == L"面") m_typeCombo->addItem(QString::fromWCharArray(kAreaType));
   // A new field has no type yet, so it starts on the first.
   WriteControls();
   ApplyTypeRule();

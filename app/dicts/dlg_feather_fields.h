@@ -44,7 +44,7 @@ class CDlgFeatherFields : public CNonFSDialog {
   // A name equal to one of theirs is refused.
   void SetOtherFields(std::vector<FieldDef> fields) { m_otherFields = std::move(fields); }
 
-  // The field as confirmed; what the caller set until then.
+  // The field as confirmed; meaningful after IDOK.
   const FieldDef& GetField() const { return m_field; }
 
   // The types of the kind, the type's rule, the panel raised.
