@@ -1,0 +1,172 @@
+#include "dlg_feather_fields.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <iterator>
+
+#include "dictionary_rules.h"
+#include "message_box.h"
+#include "panel_on_tap.h"
+#include "soft_input_panel.h"
+#include "value_domain.h"
+
+namespace {
+
+// Every kind offers these; lines add a length, polygons a length and an
+// area.
+constexpr const wchar_t* kCommonTypes[] = {L"整型", L"浮点型", L"字符型", L"照片型", L"日期型"};
+constexpr wchar_t kLengthType[] = L"长度型";
+constexpr wchar_t kAreaType[] = L"面积型";
+// The labels have no id of their own.
+constexpr int IDC_STATIC = -1;
+// Filled by the program, never typed: no default value, no domain.
+constexpr const wchar_t* kFilledTypes[] = {L"照片型", L"长度型", L"面积型", L"日期型"};
+
+QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
+
+}  // namespace
+
+CDlgFeatherFields::CDlgFeatherFields(QWidget* parent)
+    : CNonFSDialog(IDD, parent),
+      m_nameBox(new QLineEdit),
+      m_typeCombo(new QComboBox),
+      m_defaultBox(new QLineEdit),
+      m_valueBox(new QLineEdit),
+      m_domainBox(new QPlainTextEdit) {
+  setWindowTitle(QStringLiteral("字段"));
+  SetTemplateSize(150, 140);
+  PlaceControl(new QLabel(QStringLiteral("字段名:")), IDC_STATIC, QRect(4, 6, 32, 10));
+  PlaceControl(m_nameBox, IDC_EDIT_NAME, QRect(38, 4, 108, 14));
+  PlaceControl(new QLabel(QStringLiteral("类型:")), IDC_STATIC, QRect(4, 24, 32, 10));
+  PlaceControl(m_typeCombo, IDC_COMBO_TYPE, QRect(38, 22, 108, 14));
+  PlaceControl(new QLabel(QStringLiteral("缺省值:")), IDC_STATIC, QRect(4, 42, 32, 10));
+  PlaceControl(m_defaultBox, IDC_EDIT_DEFAULT, QRect(38, 40, 108, 14));
+  PlaceControl(new QLabel(QStringLiteral("值域:")), IDC_STATIC, QRect(4, 60, 32, 10));
+  PlaceControl(m_valueBox, IDC_EDIT_VALUE, QRect(38, 58, 86, 14));
+  m_addValueButton = AddButton(IDC_BUTTON_ADD_VALUE, QStringLiteral("+"), QRect(128, 58, 18, 14));
+  PlaceControl(m_domainBox, IDC_EDIT_DOMAIN, QRect(38, 76, 108, 40));
+  AddButton(IDOK, QStringLiteral("确定"), QRect(24, 122, 45, 14));
+  AddButton(IDCANCEL, QStringLiteral("取消"), QRect(81, 122, 45, 14));
+  for (QLineEdit* box : {m_nameBox, m_defaultBox, m_valueBox}) RaisePanelOnTap(box);
+  connect(m_nameBox, &QLineEdit::textChanged, this, [this] { OnNameChanged(); });
+}
+
+CDlgFeatherFields::~CDlgFeatherFields() { SipShowIM(SIPF_OFF); }
+
+void CDlgFeatherFields::SetNewField(const Geo_string& name) {
+  m_field = FieldDef{name, L"", L"", L""};
+}
+
+void CDlgFeatherFields::SetEditedField(const FieldDef& field) { m_field = field; }
+
+void CDlgFeatherFields::SetKindText(const Geo_string& kind) { m_kindText = kind; }
+
+BOOL CDlgFeatherFields::OnInitDialog() {
+  CNonFSDialog::OnInitDialog();
+  for (const wchar_t* type : kCommonTypes) m_typeCombo->addItem(QString::fromWCharArray(type));
+  if (m_kindText == L"线" || m_kindText == L"面")
+    m_typeCombo->addItem(QString::fromWCharArray(kLengthType));
+  if (m_kindText == L"面") m_typeCombo->addItem(QString::fromWCharArray(kAreaType));
+  // A new field has no type yet, so it starts on the first.
+  WriteControls();
+  ApplyTypeRule();
+  connect(m_typeCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyTypeRule(); });
+  SipShowIM(SIPF_ON);
+  return TRUE;
+}
+
+BOOL CDlgFeatherFields::OnCommand(UINT id) {
+  if (id == IDC_BUTTON_ADD_VALUE) {
+    OnAddValue();
+    return TRUE;
+  }
+  return CNonFSDialog::OnCommand(id);
+}
+
+void CDlgFeatherFields::OnOK() {
+  ReadControls();
+  const wchar_t* refusal = nullptr;
+  if (m_field.name.empty()) {
+    refusal = L"请输入字段名";
+  } else if (BeginsWithDigit(m_field.name)) {
+    refusal = L"字段名首字母不能为数字";
+  } else if (NameIsTaken()) {
+    refusal = L"不能创建同名字段，请修改字段名称！";
+  }
+  if (refusal) {
+    MessageBox(this, refusal, nullptr, MB_OK);
+    return;
+  }
+  Geo_string values = m_field.domain;
+  std::erase(values, L',');
+  if (!CheckNumberRule(values) || !CheckNumberRule(m_field.defaultValue)) return;
+  EndDialog(IDOK);
+}
+
+void CDlgFeatherFields::ReadControls() {
+  m_field.name = m_nameBox->text().toStdWString();
+  m_field.typeName = m_typeCombo->currentText().toStdWString();
+  m_field.defaultValue = m_defaultBox->text().toStdWString();
+  m_field.domain = m_domainBox->toPlainText().toStdWString();
+}
+
+void CDlgFeatherFields::WriteControls() {
+  m_nameBox->setText(ToQ(m_field.name));
+  m_typeCombo->setCurrentIndex(std::max(m_typeCombo->findText(ToQ(m_field.typeName)), 0));
+  m_defaultBox->setText(ToQ(m_field.defaultValue));
+  m_domainBox->setPlainText(ToQ(m_field.domain));
+}
+
+void CDlgFeatherFields::ApplyTypeRule() {
+  // The choice just made is the type read last.
+  m_field.typeName = m_typeCombo->currentText().toStdWString();
+  const bool filled = std::any_of(std::begin(kFilledTypes), std::end(kFilledTypes),
+                                  [&](const wchar_t* type) { return m_field.typeName == type; });
+  if (filled) {
+    m_defaultBox->clear();
+    m_valueBox->clear();
+    m_domainBox->clear();
+  } else {
+    WriteControls();
+  }
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{m_defaultBox, m_valueBox, m_addValueButton, m_domainBox}) {
+    control->setEnabled(!filled);
+  }
+}
+
+void CDlgFeatherFields::OnNameChanged() {
+  m_field.name = m_nameBox->text().toStdWString();
+  if (m_field.name.size() > kNameWarningLength) {
+    MessageBox(this, L"字段名称长度不能超过32个字符！", nullptr, MB_OK);
+  }
+}
+
+void CDlgFeatherFields::OnAddValue() {
+  ReadControls();
+  const Geo_string value = m_valueBox->text().toStdWString();
+  if (value.empty()) {
+    MessageBox(this, L"请输入可选项！", nullptr, MB_OK);
+    return;
+  }
+  if (!CheckNumberRule(value)) return;
+  m_field.domain = TrimValueDomain(value + L"," + m_field.domain);
+  m_domainBox->setPlainText(ToQ(m_field.domain));
+  m_valueBox->clear();
+  m_valueBox->setFocus();
+}
+
+bool CDlgFeatherFields::CheckNumberRule(const Geo_string& text) {
+  if (IsValueOfFieldType(text, m_field.typeName)) return true;
+  MessageBox(this, FieldValueRuleMessage(m_field.typeName).c_str(), nullptr, MB_OK);
+  return false;
+}
+
+bool CDlgFeatherFields::NameIsTaken() const {
+  return std::any_of(m_otherFields.begin(), m_otherFields.end(),
+                     [&](const FieldDef& other) { return other.name == m_field.name; });
+}

@@ -1,0 +1,152 @@
+// Both dialogs on both screens: every control inside the dialog, none over
+// another, every text inside its control. With OMBRIX_DIALOG_PICTURES
+// naming a folder, each screen is also saved there as a PNG, the field
+// dialog over the screen it floats on and its type list open beside it.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QProcessEnvironment>
+#include <functional>
+
+#include "ce_button_st.h"
+#include "dialog_driving.h"
+#include "dlg_feather_fields.h"
+#include "dlg_new_feather.h"
+#include "list_ctrl_cl.h"
+#include "modal_run.h"
+#include "screen_metrics.h"
+#include "screen_mode.h"
+
+namespace {
+
+// The controls the user sees, in the dialog's content area.
+QList<QWidget*> ShownControls(CDialog& dialog, int anyId) {
+  QList<QWidget*> shown;
+  QWidget* area = dialog.GetDlgItem(anyId)->parentWidget();
+  for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isVisible()) shown << control;
+  }
+  return shown;
+}
+
+int TextWidth(const QWidget* control, const QString& text) {
+  return control->fontMetrics().horizontalAdvance(text);
+}
+
+void ExpectTidy(CDialog& dialog, int anyId) {
+  const QList<QWidget*> controls = ShownControls(dialog, anyId);
+  ASSERT_FALSE(controls.isEmpty());
+  const QRect area = controls.front()->parentWidget()->rect();
+  for (QWidget* control : controls) {
+    const std::string name = control->objectName().toStdString();
+    EXPECT_TRUE(area.contains(control->geometry())) << name;
+    for (QWidget* other : controls) {
+      if (other != control) {
+        EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+            << name << " over " << other->objectName().toStdString();
+      }
+    }
+    EXPECT_GE(control->height(), control->fontMetrics().height()) << name;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      EXPECT_LE(TextWidth(label, label->text()), label->width()) << name;
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+      EXPECT_LE(TextWidth(button, button->text()) + 4, button->width()) << name;
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      // The widest entry beside the arrow.
+      int widest = 0;
+      for (int i = 0; i < combo->count(); ++i) {
+        widest = std::max(widest, TextWidth(combo, combo->itemText(i)));
+      }
+      EXPECT_LE(widest + combo->height(), combo->width()) << name;
+    }
+  }
+}
+
+// Where the pictures go; empty when nobody asked for them.
+QString PictureFolder() {
+  return QProcessEnvironment::systemEnvironment().value("OMBRIX_DIALOG_PICTURES");
+}
+
+QString Resolution(bool hiRes) { return hiRes ? "480x640" : "240x320"; }
+
+void Save(const QImage& picture, const QString& name) {
+  const QString folder = PictureFolder();
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  EXPECT_TRUE(picture.save(folder + "/" + name + ".png")) << name.toStdString();
+}
+
+// The screen with the dialog where it stands on it.
+QImage OnScreen(CDialog& dialog) {
+  QImage screen(AssumedScreenSize(), QImage::Format_RGB32);
+  screen.fill(QColor(90, 110, 130));
+  QPainter painter(&screen);
+  painter.drawPixmap(dialog.pos() - AssumedScreenOrigin(), dialog.grab());
+  return screen;
+}
+
+const std::vector<FieldDef> kRoadFields = {
+    {L"名称", L"字符型", L"", L""},
+    {L"等级", L"整型", L"1", L"3,2,1"},
+    {L"路面", L"字符型", L"沥青", L"沥青,水泥,砂石"},
+    {L"照片", L"照片型", L"", L""},
+    {L"长度", L"长度型", L"", L""},
+};
+
+class DictionaryLayout : public ::testing::TestWithParam<bool> {
+ protected:
+  ScreenMode m_mode{GetParam()};
+};
+
+TEST_P(DictionaryLayout, NewForm) {
+  ScriptDialog(CDlgNewFeather::IDD, [](CDialog& dialog) {
+    ExpectTidy(dialog, CDlgNewFeather::IDC_LIST_FIELDS);
+    EXPECT_EQ(dialog.size(), AssumedScreenSize());
+    Save(dialog.grab().toImage(), "new-form-" + Resolution(GetParam()));
+  });
+  CDlgNewFeather dialog(nullptr);
+  dialog.SetName(L"数据字典1");
+  dialog.DoModal();
+}
+
+TEST_P(DictionaryLayout, EditFormWithItsFields) {
+  ScriptDialog(CDlgNewFeather::IDD, [](CDialog& dialog) {
+    auto* list = Item<CListCtrlCl>(dialog, CDlgNewFeather::IDC_LIST_FIELDS);
+    int row = 1;
+    list->SelectRow(row);
+    EXPECT_TRUE(list->GetRowButton(0)->isVisible());
+    ExpectTidy(dialog, CDlgNewFeather::IDC_LIST_FIELDS);
+    Save(dialog.grab().toImage(), "edit-form-" + Resolution(GetParam()));
+  });
+  CDlgNewFeather dialog(nullptr);
+  dialog.SetName(L"道路");
+  dialog.SetEditForm(L"面", kRoadFields);
+  dialog.DoModal();
+}
+
+TEST_P(DictionaryLayout, FieldDialogWithItsTypesAndDomain) {
+  ScriptDialog(CDlgFeatherFields::IDD, [](CDialog& dialog) {
+    ExpectTidy(dialog, CDlgFeatherFields::IDC_EDIT_NAME);
+    // Inside the screen, below its title bar.
+    const QRect screen(AssumedScreenOrigin(), AssumedScreenSize());
+    EXPECT_TRUE(screen.contains(dialog.geometry()));
+    EXPECT_GE(dialog.y(), TitleStripHeight());
+    Save(OnScreen(dialog), "field-dialog-" + Resolution(GetParam()));
+    auto* types = Item<QComboBox>(dialog, CDlgFeatherFields::IDC_COMBO_TYPE);
+    types->showPopup();
+    Save(types->view()->window()->grab().toImage(), "field-types-" + Resolution(GetParam()));
+    types->hidePopup();
+  });
+  CDlgFeatherFields dialog(nullptr);
+  dialog.SetEditedField(kRoadFields[2]);
+  dialog.SetKindText(L"面");
+  dialog.DoModal();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DictionaryLayout, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HiRes" : "Normal"; });
+
+}  // namespace
