@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <algorithm>
 
 #include "owner_drawn.h"
@@ -15,12 +16,24 @@ namespace {
 constexpr int kGrownItems = 8;
 // When the list reports no item height.
 constexpr int kDefaultItemHeight = 16;
-// The list's border, above and below the items.
-constexpr int kListFrame = 2;
+
+// The handheld's drop-down list: a list below the box that scrolls, rather
+// than a menu laid over the box with scroll arrows at its ends.
+class DropDownListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 }  // namespace
 
 CQ710DBComboBoxCtrl::CQ710DBComboBoxCtrl(QWidget* parent) : CKelsComboBoxCtrl(parent) {
+  auto* style = new DropDownListStyle;
+  style->setParent(this);
+  setStyle(style);
   if (parent) parent->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     // The list's own window hands the focus back when it closes: not a window
@@ -29,15 +42,8 @@ CQ710DBComboBoxCtrl::CQ710DBComboBoxCtrl(QWidget* parent) : CKelsComboBoxCtrl(pa
   });
 }
 
-int CQ710DBComboBoxCtrl::GrownListHeight() const {
-  int item = count() > 0 ? view()->sizeHintForRow(0) : 0;
-  if (item <= 0) item = kDefaultItemHeight;
-  const int top = mapToGlobal(QPoint(0, height())).y() - AssumedScreenOrigin().y();
-  return std::min(kGrownItems * item + kListFrame, AssumedScreenSize().height() - top);
-}
-
 void CQ710DBComboBoxCtrl::mousePressEvent(QMouseEvent* event) {
-  if (rect().contains(event->position().toPoint())) m_listHeight = GrownListHeight();
+  if (rect().contains(event->position().toPoint())) m_grown = true;
   CKelsComboBoxCtrl::mousePressEvent(event);
 }
 
@@ -45,9 +51,15 @@ void CQ710DBComboBoxCtrl::showPopup() {
   CKelsComboBoxCtrl::showPopup();
   QWidget* list = view()->window();
   list->installEventFilter(this);
-  if (m_listHeight > 0) {
-    list->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(list->width(), m_listHeight)));
-  }
+  if (!m_grown) return;
+  int item = count() > 0 ? view()->sizeHintForRow(0) : 0;
+  if (item <= 0) item = kDefaultItemHeight;
+  // The list window's frame around the items, as the platform draws it.
+  const int frame = list->height() - view()->viewport()->height();
+  const QPoint top = mapToGlobal(QPoint(0, height()));
+  const int room = AssumedScreenOrigin().y() + AssumedScreenSize().height() - top.y();
+  const int grown = std::min(kGrownItems * item + frame, room);
+  if (grown > frame) list->setGeometry(QRect(top, QSize(list->width(), grown)));
 }
 
 void CQ710DBComboBoxCtrl::hidePopup() {

@@ -31,8 +31,6 @@ class CQ710DBComboBoxCtrl : public CKelsComboBoxCtrl {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The list's height for 8 items, ending at the screen's bottom at most.
-  int GrownListHeight() const;
   // The stylus went down outside while the list was down.
   void TapOutside(const QPointF& globalPosition);
   void CloseUp();
@@ -40,6 +38,6 @@ class CQ710DBComboBoxCtrl : public CKelsComboBoxCtrl {
 
   DWORD m_tag = 0;
   QPointer<QWidget> m_previousFocus;  // had the focus before this
-  int m_listHeight = 0;               // once grown; 0: the platform's own
+  bool m_grown = false;               // tapped: the list shows 8 items, down to the screen's bottom
   bool m_closingOutside = false;
 };

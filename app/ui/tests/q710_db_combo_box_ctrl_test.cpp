@@ -63,7 +63,7 @@ TEST(DbComboBox, ATapInsideGrowsTheListToEightItemsDownToTheScreenBottom) {
     const QRect shown = list->geometry();
     EXPECT_EQ(shown.top(), f.combo->mapToGlobal(QPoint(0, f.combo->height())).y()) << c.top;
     if (c.room) {
-      EXPECT_EQ(shown.height(), 8 * item + 2) << c.top;
+      EXPECT_EQ(f.combo->view()->viewport()->height(), 8 * item) << c.top;
     } else {
       EXPECT_EQ(shown.bottom() + 1, screenBottom) << c.top;
     }
