@@ -84,7 +84,11 @@ void CQ710DBComboBoxCtrl::PostSelection() {
 void CQ710DBComboBoxCtrl::TapOutside(const QPointF& globalPosition) {
   m_closingOutside = true;
   PostSelection();
+  // The tap goes on from here, once: the platform must not repeat it.
+  QWidget* list = view()->window();
+  list->setAttribute(Qt::WA_NoMouseReplay);
   CKelsComboBoxCtrl::hidePopup();
+  list->setAttribute(Qt::WA_NoMouseReplay, false);
   hide();
   m_closingOutside = false;
   QWidget* under = QApplication::widgetAt(globalPosition.toPoint());

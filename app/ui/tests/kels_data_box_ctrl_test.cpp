@@ -128,6 +128,26 @@ TEST(ValueBox, DrawsEachLineInTheFontOfItsForm) {
   }
 }
 
+TEST(ValueBox, TheFontsFollowTheMode) {
+  const struct {
+    int mode;  // -1: large fonts off
+    int caption;
+    int fontB;
+  } cases[] = {{-1, 16, 24}, {0, 30, 90}, {1, 30, 32}, {7, 30, 32}};
+  for (const auto& c : cases) {
+    CKelsDataBoxCtrl box;
+    box.resize(kBox);
+    box.SetTitle(L"海拔");
+    box.SetText(0, L"128.5");
+    if (c.mode >= 0) box.SetFontSize(c.mode);
+    const int band = c.caption + 4;
+    const RECT inner{7, band + 1, kBox.width() - 7, kBox.height() - 1};
+    EXPECT_EQ(Ink(box.Snapshot(), band),
+              Ink(Reference({{L"128.5", c.fontB, inner, DT_LEFT}}), band))
+        << c.mode;
+  }
+}
+
 TEST(ValueBox, AValueAloneIsCentredVertically) {
   BoxFixture f;
   f.box.SetText(0, L"888");
