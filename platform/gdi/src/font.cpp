@@ -76,6 +76,7 @@ QFont BuildFont(const LOGFONTW& lf) {
 }  // namespace
 
 const QFont& ResolvedFont(GdiObject* font) {
+  AddFaceAliases();
   std::call_once(font->fontOnce, [font] { font->font = BuildFont(font->logFont); });
   return *font->font;
 }

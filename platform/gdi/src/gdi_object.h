@@ -118,6 +118,9 @@ QImage* WritablePixels(HDC dc);
 void DrawThinLine(HDC dc, POINT from, POINT to);
 
 const QFont& ResolvedFont(GdiObject* font);
+// Makes the handheld's face names known to fontconfig; once per process,
+// before the first font is resolved.
+void AddFaceAliases();
 
 // Decodes a DIB into a top-down RGB32 image; false when its header is not one
 // this layer draws. DibTableEntries: the colour table's length, -1 when the

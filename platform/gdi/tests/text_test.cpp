@@ -108,6 +108,22 @@ TEST(Text, ChineseTextHasAWidth) {
   EXPECT_EQ(two.cx, 2 * one.cx);
 }
 
+// Digits and letters included: the whole text comes from the CJK font,
+// not only the characters the default face lacks.
+TEST(Fonts, TheHandheldsChineseFacesAreTheCJKFont) {
+  const wchar_t text[] = L"Ag 88 巡检";
+  for (LONG weight : {FW_NORMAL, LONG(900)}) {
+    FontScope cjk(Font(L"WenQuanYi Micro Hei", 24, 0, weight), 200, 40);
+    RECT r{0, 0, 200, 40};
+    DrawText(cjk.canvas.dc, text, -1, &r, DT_NOCLIP);
+    for (const wchar_t* face : {L"宋体", L"黑体"}) {
+      FontScope f(Font(face, 24, 0, weight), 200, 40);
+      DrawText(f.canvas.dc, text, -1, &r, DT_NOCLIP);
+      EXPECT_EQ(Painted(f.canvas.image), Painted(cjk.canvas.image)) << weight;
+    }
+  }
+}
+
 TEST(Text, OpaqueBackgroundPaintsTheCell) {
   FontScope f(Font(L"Arial", 16));
   HDC dc = f.canvas.dc;
