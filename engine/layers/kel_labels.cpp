@@ -27,12 +27,13 @@ std::string KelLabelQueue::Condition() const {
 }
 
 // Texts are stored as values are, with line breaks and backslashes
-// escaped; a label shows the value itself.
+// escaped; a label shows the value itself. The column is named with its
+// table: SQLite would take an unknown quoted name alone for a text.
 void KelLabelQueue::Draw(SqliteDatabase& db, const std::wstring& column, ITF_DisplayCache* cache,
                          int32_t cacheId) {
   if (m_queued.empty()) return;
   try {
-    SqliteStatement query(db, "select F_id, " +
+    SqliteStatement query(db, "select F_id, prop." +
                                   QuoteIdentifier(AnsiToUtf8String(WideToAnsi(column))) +
                                   " from prop where " + Condition());
     while (query.Step()) {
