@@ -8,6 +8,7 @@
 // full extent, where the layer skips index nodes under 4 pixels).
 #include <benchmark/benchmark.h>
 
+#include <gdi/gdi.h>
 #include <sqlite3.h>
 
 #include <QImage>
@@ -272,7 +273,8 @@ void PlainRedraw(Plain& plain, QImage& image, const Gis_EnvelopeRect& visible) {
                  kHeight / (visible.top - visible.bottom)};
   QPainter p(&image);
   p.fillRect(image.rect(), Qt::white);
-  p.setPen(QPen(QColor(0x19, 0x19, 0x70), 2));
+  // GDI's pens of more than one pixel have round ends and joins.
+  p.setPen(QPen(QColor(0x19, 0x19, 0x70), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(QColor(0x8C, 0xE6, 0xA0));
   sqlite3_stmt* q = plain.window;
   sqlite3_bind_double(q, 1, visible.left);
@@ -321,10 +323,10 @@ int main(int argc, char** argv) {
   const char* names[] = {"", "points", "", "lines", "polygons"};
   for (int kind : {kPoints, kLines, kPolygons}) {
     for (int percent : {100, 1}) {
-      const std::string args =
-          "/" + std::to_string(kind) + "/" + std::to_string(percent) + "/iterations:3";
-      if (const auto r =
-              ombrix_bench::Ratio(seconds, "LayerRedraw" + args, "PlainSqliteRedraw" + args))
+      char args[40];
+      std::snprintf(args, sizeof args, "/%d/%d/iterations:3", kind, percent);
+      if (const auto r = ombrix_bench::Ratio(seconds, std::string("LayerRedraw") + args,
+                                             std::string("PlainSqliteRedraw") + args))
         std::printf("Redraw of %s at %d %% of the extent: layer / plain = %.2f (target <= %.2f)\n",
                     names[kind], percent, *r, percent == 100 ? 1.0 : 1.5);
     }
