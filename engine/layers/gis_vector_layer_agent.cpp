@@ -8,21 +8,11 @@
 
 namespace korvath_map {
 
-namespace {
-
-void HandOutIds(const std::vector<int32_t>& ids, ITF_IntArray** out) {
+void Gis_VectorLayerAgent::HandOutIds(const std::vector<int32_t>& ids, ITF_IntArray** out) {
   Gis_ObjPtr<Gis_IntArray> list(new Gis_IntArray());
   for (int32_t id : ids) list->Add(id);
   *out = list.Detach();
 }
-
-// What the layer handed back goes out with the reference it came with.
-template <class T>
-void HandOutHeld(Gis_ObjPtr<T>& held, T** out) {
-  *out = held.Detach();
-}
-
-}  // namespace
 
 std::vector<int32_t> Gis_VectorLayerAgent::IdsOf(ITF_IntArray* list) {
   std::vector<int32_t> ids;
@@ -101,33 +91,16 @@ int Gis_VectorLayerAgent::DeselectByIds(ITF_IntArray* ids) {
 }
 
 int Gis_VectorLayerAgent::GetSelectedIds(ITF_IntArray** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  std::vector<int32_t> ids;
-  const int result = Layer()->GetSelectedIds(ids);
-  HandOutIds(ids, out);
-  return result;
+  return IdsOut(out, [&](std::vector<int32_t>& ids) { return Layer()->GetSelectedIds(ids); });
 }
 
 int Gis_VectorLayerAgent::GetAllIds(ITF_IntArray** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  std::vector<int32_t> ids;
-  const int result = Layer()->GetAllIds(ids);
-  HandOutIds(ids, out);
-  return result;
+  return IdsOut(out, [&](std::vector<int32_t>& ids) { return Layer()->GetAllIds(ids); });
 }
 
 int Gis_VectorLayerAgent::QueryIds(const wchar_t* where, ITF_IntArray** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  std::vector<int32_t> ids;
-  const int result = Layer()->QueryIds(where ? where : L"", ids);
-  HandOutIds(ids, out);
-  return result;
+  return IdsOut(
+      out, [&](std::vector<int32_t>& ids) { return Layer()->QueryIds(where ? where : L"", ids); });
 }
 
 int Gis_VectorLayerAgent::GetFeatureCount() {
@@ -139,33 +112,15 @@ int Gis_VectorLayerAgent::DeleteFeature(int id) {
 }
 
 int Gis_VectorLayerAgent::CreateFeature(ITF_VectorFeature** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  Gis_ObjPtr<ITF_VectorFeature> feature;
-  const int result = Layer()->CreateFeature(&feature);
-  HandOutHeld(feature, out);
-  return result;
+  return ObjectOut(out, [&](auto* held) { return Layer()->CreateFeature(held); });
 }
 
 int Gis_VectorLayerAgent::GetFeature(int id, ITF_VectorFeature** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  Gis_ObjPtr<ITF_VectorFeature> feature;
-  const int result = Layer()->GetFeature(uint32_t(id), &feature);
-  HandOutHeld(feature, out);
-  return result;
+  return ObjectOut(out, [&](auto* held) { return Layer()->GetFeature(uint32_t(id), held); });
 }
 
 int Gis_VectorLayerAgent::GetFeatureValues(int id, ITF_FieldValues** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  Gis_ObjPtr<ITF_FieldValues> values;
-  const int result = Layer()->GetFeatureValues(uint32_t(id), &values);
-  HandOutHeld(values, out);
-  return result;
+  return ObjectOut(out, [&](auto* held) { return Layer()->GetFeatureValues(uint32_t(id), held); });
 }
 
 int Gis_VectorLayerAgent::IsOpen(ITF_IntArray** out) {
@@ -177,22 +132,11 @@ int Gis_VectorLayerAgent::IsOpen(ITF_IntArray** out) {
 }
 
 int Gis_VectorLayerAgent::GetColumnInfo(ITF_ColumnInfo** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  Gis_ObjPtr<ITF_ColumnInfo> info;
-  const int result = Layer()->GetColumnInfo(&info);
-  HandOutHeld(info, out);
-  return result;
+  return ObjectOut(out, [&](auto* held) { return Layer()->GetColumnInfo(held); });
 }
 
 void Gis_VectorLayerAgent::GetFields(ITF_Fields** out) {
-  if (!out) return;
-  *out = nullptr;
-  if (!Layer()) return;
-  Gis_ObjPtr<ITF_Fields> fields;
-  Layer()->GetFields(&fields);
-  HandOutHeld(fields, out);
+  ObjectOut(out, [&](auto* held) { return Layer()->GetFields(held); });
 }
 
 int Gis_VectorLayerAgent::SetLayerTag(int tag) { return Layer() ? Layer()->SetLayerTag(tag) : 0; }
@@ -204,13 +148,7 @@ int Gis_VectorLayerAgent::SetLayerSymbol(ITF_Symbol* symbol) {
 }
 
 int Gis_VectorLayerAgent::GetLayerSymbol(ITF_Symbol** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer()) return 0;
-  Gis_ObjPtr<ITF_Symbol> symbol;
-  const int result = Layer()->GetLayerSymbol(&symbol);
-  HandOutHeld(symbol, out);
-  return result;
+  return ObjectOut(out, [&](auto* held) { return Layer()->GetLayerSymbol(held); });
 }
 
 // A negative length would read far past the caller's bytes.
@@ -238,25 +176,19 @@ int Gis_VectorLayerAgent::SetValueSymbol(const char* key, ITF_Symbol* symbol) {
 }
 
 int Gis_VectorLayerAgent::GetValueSymbol(const char* key, ITF_Symbol** out) {
-  if (!out) return 0;
-  *out = nullptr;
-  if (!Layer() || !key) return 0;
-  Gis_ObjPtr<ITF_Symbol> symbol;
-  const int result = Layer()->GetValueSymbol(key, &symbol);
-  HandOutHeld(symbol, out);
-  return result;
+  return ObjectOut(out, [&](auto* held) { return key ? Layer()->GetValueSymbol(key, held) : 0; });
 }
 
 int Gis_VectorLayerAgent::GetValueSymbolAt(int index, ITF_AnsiString** key, ITF_Symbol** out) {
   if (!key || !out) return 0;
   *key = nullptr;
   *out = nullptr;
-  if (!Layer() || index < 0) return 0;
+  if (!Layer()) return 0;
   std::string text;
   Gis_ObjPtr<ITF_Symbol> symbol;
   const int result = Layer()->GetValueSymbolAt(uint32_t(index), &text, &symbol);
   if (result && symbol) {
-    HandOutHeld(symbol, out);
+    *out = symbol.Detach();
     Gis_AnsiString::HandOutCopy(text, key);
   }
   return result;

@@ -79,6 +79,31 @@ class Gis_VectorLayerAgent final : public Gis_Object<Gis_VectorLayerAgent, ITF_V
   const wchar_t* Keep(std::wstring& slot, std::wstring text);
   // The list's values in order; none for no list.
   static std::vector<int32_t> IdsOf(ITF_IntArray* list);
+  static void HandOutIds(const std::vector<int32_t>& ids, ITF_IntArray** out);
+
+  // The out-parameter rule: 0 for a null out-parameter or no layer, the
+  // out-parameter null first, then what the layer hands back.
+  template <class T, class Call>
+  int ObjectOut(T** out, Call call) {
+    if (!out) return 0;
+    *out = nullptr;
+    if (!Layer()) return 0;
+    Gis_ObjPtr<T> held;
+    const int result = call(&held);
+    *out = held.Detach();
+    return result;
+  }
+  // A listing hands out a new list whatever its result.
+  template <class Call>
+  int IdsOut(ITF_IntArray** out, Call call) {
+    if (!out) return 0;
+    *out = nullptr;
+    if (!Layer()) return 0;
+    std::vector<int32_t> ids;
+    const int result = call(ids);
+    HandOutIds(ids, out);
+    return result;
+  }
 
   Gis_ObjPtr<ITF_Layer> m_held;  // the one reference the agent holds
   Gis_VectorLayer* m_layer = nullptr;

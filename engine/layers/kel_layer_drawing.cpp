@@ -189,6 +189,17 @@ int32_t CancelResult(ITF_TrackCancel* cancel) {
 
 }  // namespace
 
+// A storage fault ends the query like a cancel: what was drawn stays and
+// the pass finishes as usual, so the display is not left drawing.
+void Gis_KelLayer::Query(Geo_QueryDataFn draw, uintptr_t pass, ITF_DisplayTrans* trans,
+                         const Gis_EnvelopeRect& box) {
+  try {
+    m_index->intersectsWithQuery(draw, NodeBigEnough, pass, reinterpret_cast<uintptr_t>(trans), 0,
+                                 0, RegionOf(box));
+  } catch (const Geo_Exception&) {
+  }
+}
+
 int32_t Gis_KelLayer::DrawContent(Gis_ObjPtr<ITF_DisplayCache> cache, int32_t targetId,
                                   const Gis_EnvelopeRect* extent,
                                   Gis_ObjPtr<ITF_TrackCancel> cancel) {
@@ -221,9 +232,7 @@ int32_t Gis_KelLayer::DrawContent(Gis_ObjPtr<ITF_DisplayCache> cache, int32_t ta
   // The timing line costs a format; it is made only for a listener.
   std::optional<Geo_Stopwatch> watch;
   if (DebugOutputListening()) watch.emplace();
-  m_index->intersectsWithQuery(DrawFeature, NodeBigEnough, reinterpret_cast<uintptr_t>(&pass),
-                               reinterpret_cast<uintptr_t>(target.trans.get()), 0, 0,
-                               RegionOf(target.box));
+  Query(DrawFeature, reinterpret_cast<uintptr_t>(&pass), target.trans.get(), target.box);
   if (watch) {
     watch->mark(1);
     Geo_string line;
@@ -256,9 +265,7 @@ int32_t Gis_KelLayer::DrawSelectionContent(Gis_ObjPtr<ITF_DisplayCache> cache, i
   ProgressThrottle(pass.ticks, nullptr, cacheId, true);
   for (const Gis_EnvelopeRect& rect : m_selection.rects) {
     pass.rect = rect;
-    m_index->intersectsWithQuery(DrawSelected, NodeBigEnough, reinterpret_cast<uintptr_t>(&pass),
-                                 reinterpret_cast<uintptr_t>(target.trans.get()), 0, 0,
-                                 RegionOf(rect));
+    Query(DrawSelected, reinterpret_cast<uintptr_t>(&pass), target.trans.get(), rect);
     if (pass.cancelled) break;
   }
 

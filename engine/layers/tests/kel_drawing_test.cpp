@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
+#include "debug_lines.h"
 #include "gis_field_values.h"
 #include "kel_drawing_fixture.h"
 #include "kel_labels.h"
 #include "map_fixture.h"
-#include "platform_debug.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;
@@ -33,19 +33,6 @@ int RunAt(const QImage& image, int x, int y, QRgb colour, int reach = 20) {
     if (x + dx >= 0 && x + dx < image.width() && At(image, x + dx, y) == colour) ++count;
   return count;
 }
-
-// What the debug output received while it lives.
-class DebugLines {
- public:
-  DebugLines() { SetDebugOutputSink(&Keep, this); }
-  ~DebugLines() { SetDebugOutputSink(nullptr, nullptr); }
-  std::vector<std::wstring> lines;
-
- private:
-  static void Keep(const wchar_t* text, void* self) {
-    static_cast<DebugLines*>(self)->lines.emplace_back(text);
-  }
-};
 
 // Map (x, y) is device (x, 640 - y). The square's edges lie on device
 // x 100 and 200 and y 440 and 540: the 0.6 mm outline at 96 dpi is
