@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "engine_text.h"
+#include "geo_path.h"
 #include "gis_class_registry.h"
 #include "kel_default_symbol.h"
+#include "kel_open_files.h"
 
 namespace korvath_map {
 
@@ -143,14 +145,8 @@ int32_t Gis_KelLayer::Flush() {
   }
 }
 
-int32_t Gis_KelLayer::DrawContent(Gis_ObjPtr<ITF_DisplayCache>, int32_t, const Gis_EnvelopeRect*,
-                                  Gis_ObjPtr<ITF_TrackCancel>) {
-  return IsOpen() ? kDrawn : kDrawUnable;
-}
-
-int32_t Gis_KelLayer::DrawSelectionContent(Gis_ObjPtr<ITF_DisplayCache>, int32_t,
-                                           const Gis_EnvelopeRect*, Gis_ObjPtr<ITF_TrackCancel>) {
-  return IsOpen() ? kDrawn : kDrawUnable;
+bool Gis_KelLayer::UsesFilesOf(const std::wstring& path) {
+  return IsOpen() && ShareFiles(m_basePath, Geo_RemoveExtension(path));
 }
 
 int Gis_KelLayer::SetLayerSymbol(Gis_ObjPtr<ITF_Symbol> symbol) {

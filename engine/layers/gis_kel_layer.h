@@ -130,12 +130,22 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void ClearValueSymbols() override { m_valueSymbols.clear(); }
   int SaveMetadataBytes(uint8_t* buffer, uint32_t* length) override;
   int LoadMetadataBytes(const uint8_t* bytes, uint32_t length) override;
+  void SetReferenceScale(const double* scale) override {
+    if (scale) m_referenceScale = *scale;
+  }
+  void GetReferenceScale(double* out) override {
+    if (out) *out = m_referenceScale;
+  }
+  void SetLabelField(const std::wstring& name) override { m_labelField = name; }
+  std::wstring GetLabelField() override { return m_labelField; }
+  bool UsesFilesOf(const std::wstring& path) override;
 
  protected:
   // The layer's data lives in its files, not in a map record.
   uint32_t SaveExtra(ITF_StreamX*, Gis_PersistContext*) override { return 0; }
   uint32_t LoadExtra(ITF_StreamX*, Gis_PersistContext*) override { return 0; }
-  // Features are drawn by the layer's renderer, which is not part of it.
+  // Features are found through the R-tree and drawn from their stored
+  // bytes (kel_layer_drawing.cpp).
   int32_t DrawContent(Gis_ObjPtr<ITF_DisplayCache>, int32_t, const Gis_EnvelopeRect*,
                       Gis_ObjPtr<ITF_TrackCancel>) override;
   int32_t DrawSelectionContent(Gis_ObjPtr<ITF_DisplayCache>, int32_t, const Gis_EnvelopeRect*,
@@ -168,6 +178,10 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // stored when auto-store is on.
   void FeaturesChanged();
   void RecomputeExtent();
+  // One R-tree query of a drawing pass over the box (node filter: the
+  // 4-pixel rule of kel_layer_drawing.cpp).
+  void Query(Geo_QueryDataFn draw, uintptr_t pass, ITF_DisplayTrans* trans,
+             const Gis_EnvelopeRect& box);
 
   struct StoredShape;
   // The box and geometry bytes of the feature's row; false without a row.
@@ -190,6 +204,10 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   std::unique_ptr<SqliteDatabase> m_db;
   uint8_t m_autoStore = 1;
   KelSelection m_selection;
+  double m_referenceScale = 0;
+  std::wstring m_labelField;
+  // Lent each entry's bytes while a pass draws it (never owns a buffer).
+  Gis_ObjPtr<Gis_MemoryStream> m_scratch{new Gis_MemoryStream()};
   std::string m_columnText;  // what m_columns was parsed from
   std::vector<KelColumn> m_columns;
   bool m_editsRefused = false;

@@ -82,6 +82,17 @@ class Gis_VectorLayer : public Gis_CustomEditLayer {
   virtual uint32_t GetValueSymbolCount() = 0;
   virtual void ClearValueSymbols() = 0;
 
+  // The scale the layer's symbols are sized for while it draws; 0.01 or
+  // less leaves the display's own. Memory only.
+  virtual void SetReferenceScale(const double* scale) = 0;
+  virtual void GetReferenceScale(double* out) = 0;
+  // The column whose values label the features drawn; empty: no labels.
+  virtual void SetLabelField(const std::wstring& name) = 0;
+  virtual std::wstring GetLabelField() = 0;
+  // Whether a file of the set at `path` is one of this layer's own files,
+  // the same file on disk under whatever name.
+  virtual bool UsesFilesOf(const std::wstring& path) = 0;
+
   // The whole metadata entry, symbols block first rewritten; 0 and
   // nothing copied when it is longer than *length.
   virtual int SaveMetadataBytes(uint8_t* buffer, uint32_t* length) = 0;

@@ -41,4 +41,14 @@ void NoteFilesClosed(const std::string& key) {
   if (found != OpenCounts().end() && --found->second == 0) OpenCounts().erase(found);
 }
 
+bool ShareFiles(const std::wstring& basePath, const std::wstring& otherBasePath) {
+  for (const wchar_t* extension : {L".db", L".gdx", L".gdt"}) {
+    std::error_code error;
+    if (std::filesystem::equivalent(Geo_PathToNative(basePath + extension),
+                                    Geo_PathToNative(otherBasePath + extension), error))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace korvath_map

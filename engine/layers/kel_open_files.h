@@ -14,4 +14,8 @@ void NoteFilesOpen(const std::string& key);
 // One note less for the key; the set is open while notes remain.
 void NoteFilesClosed(const std::string& key);
 
+// Whether a file of one set is a file of the other: the same device and
+// inode, whatever the names (links, other spellings of the path).
+bool ShareFiles(const std::wstring& basePath, const std::wstring& otherBasePath);
+
 }  // namespace korvath_map

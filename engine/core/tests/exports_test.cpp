@@ -115,6 +115,7 @@ TEST_F(Library, CreatesEveryRegisteredClass) {
       L"Gis_MultiFillSymbol",
       L"Gis_SymbolLib",
       L"Gis_RasterLayer",
+      L"Gis_VectorLayerAgent",
   };
   for (const wchar_t* name : classes) {
     ITF_Obj* obj = nullptr;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform_debug.h"
+#include "debug_lines.h"
 #include "screen_display_fixture.h"
 
 using namespace korvath_map;
@@ -21,19 +21,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// What the debug output received while it lives.
-class DebugLines {
- public:
-  DebugLines() { SetDebugOutputSink(&Keep, this); }
-  ~DebugLines() { SetDebugOutputSink(nullptr, nullptr); }
-  std::vector<std::wstring> lines;
-
- private:
-  static void Keep(const wchar_t* text, void* self) {
-    static_cast<DebugLines*>(self)->lines.emplace_back(text);
-  }
-};
 
 struct View {
   double x, y, scale;

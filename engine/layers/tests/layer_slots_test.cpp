@@ -8,6 +8,7 @@
 #include "itf_layer.h"
 #include "itf_raster_layer.h"
 #include "itf_track_cancel.h"
+#include "itf_vector_layer_agent.h"
 #include "slot_test_util.h"
 
 using namespace korvath_map;
@@ -75,6 +76,67 @@ TEST(TrackCancelSlots, EveryOperationSitsInItsSlot) {
   ExpectSlots({
       SLOT(ITF_TrackCancel::Cancelled, 11),
       SLOT(ITF_TrackCancel::Progress, 12),
+  });
+}
+
+// The agent is not a layer: its own operations follow ITF_Obj's.
+TEST(VectorLayerAgentSlots, EveryOperationSitsInItsSlot) {
+  using A = ITF_VectorLayerAgent;
+  ExpectSlots({
+      SLOT(A::Reserved, 0),
+      SLOT(A::AddRef, 1),
+      SLOT(A::Release, 2),
+      SLOT(A::GetRefCount, 3),
+      SLOT(A::QueryInterface, 4),
+      SLOT(A::GetClassName, 5),
+      SLOT(A::Clone, 6),
+      SLOT(A::Attach, 7),
+      SLOT(A::GetLayer, 8),
+      SLOT(A::Detach, 9),
+      SLOT(A::DetachChecked, 10),
+      SLOT(A::CopyFeaturesToNewLayer, 11),
+      SLOT(A::JoinPointsToNewLineLayer, 12),
+      SLOT(A::GetLayerInfoText, 13),
+      SLOT(A::GetLayerNoteText, 14),
+      SLOT(A::SetLayerNoteText, 15),
+      SLOT(A::GetColumnInfoStep, 16),
+      SLOT(A::SetReferenceScale, 17),
+      SLOT(A::GetReferenceScale, 18),
+      SLOT(A::SelectByIds, 19),
+      SLOT(A::DeselectByIds, 20),
+      SLOT(A::GetSelectedIds, 21),
+      SLOT(A::GetAllIds, 22),
+      SLOT(A::QueryIds, 23),
+      SLOT(A::GetFeatureCount, 24),
+      SLOT(A::DeleteFeature, 25),
+      SLOT(A::CreateFeature, 26),
+      SLOT(A::GetFeature, 27),
+      SLOT(A::GetFeatureValues, 28),
+      SLOT(A::IsOpen, 29),
+      SLOT(A::GetColumnInfo, 30),
+      SLOT(A::GetFields, 31),
+      SLOT(A::SetLayerTag, 32),
+      SLOT(A::GetLayerTag, 33),
+      SLOT(A::SetLayerSymbol, 34),
+      SLOT(A::GetLayerSymbol, 35),
+      SLOT(A::LoadMetadataBytes, 36),
+      SLOT(A::SaveMetadataBytes, 37),
+      SLOT(A::SetClientValue, 38),
+      SLOT(A::GetClientValue, 39),
+      SLOT(A::SetValueSymbol, 40),
+      SLOT(A::GetValueSymbol, 41),
+      SLOT(A::GetValueSymbolAt, 42),
+      SLOT(A::GetValueSymbolCount, 43),
+      SLOT(A::ClearValueSymbols, 44),
+      SLOT(A::SetDisplayFieldIndex, 45),
+      SLOT(A::GetDisplayFieldIndex, 46),
+      SLOT(A::SetClientFlag, 47),
+      SLOT(A::GetClientFlag, 48),
+      SLOT(A::IsEditRefused, 49),
+      SLOT(A::SetLabelField, 50),
+      SLOT(A::GetLabelField, 51),
+      SLOT(A::IsGoogleKind, 52),
+      SLOT(A::GetMaxId, 53),
   });
 }
 

@@ -1,0 +1,336 @@
+// A vector layer's full redraw on a 480 x 640 window against plain SQLite
+// and QPainter doing the same in the same run: 100,000 features of one
+// kind (points, lines or polygons) drawn at the layer's full extent and at
+// 1 % of it (a tenth of each side). The reference keeps the same geometry
+// bytes in a table joined to an R*Tree table of their boxes, runs the
+// window query and draws each geometry with QPainter. The ratios are
+// printed at the end (targets: at most 1.5 at 1 %, at most 1.0 at the
+// full extent, where the layer skips index nodes under 4 pixels).
+#include <benchmark/benchmark.h>
+
+#include <gdi/gdi.h>
+#include <sqlite3.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "carto_exports.h"
+#include "geo_path.h"
+#include "geometry_stream.h"
+#include "gis_class_registry.h"
+#include "gis_column_info.h"
+#include "gis_fields.h"
+#include "gis_kel_layer.h"
+#include "gis_memory_stream.h"
+#include "gis_path.h"
+#include "gis_point.h"
+#include "gis_polygon.h"
+#include "gis_polyline.h"
+#include "gis_ring.h"
+#include "itf_display.h"
+#include "temp_folder.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 640;
+constexpr int kFeatures = 100000;
+constexpr int kColumns = 250;      // features per grid row
+constexpr double kCell = 40.0;     // map units between neighbours
+constexpr double kShapeSide = 24;  // of lines and polygons
+constexpr int kPasses = 5;
+
+enum Kind { kPoints = 1, kLines = 3, kPolygons = 4 };
+
+double X(int i) { return 500000.0 + (i % kColumns) * kCell; }
+double Y(int i) { return 3000000.0 + (i / kColumns) * kCell; }
+
+Gis_ObjPtr<ITF_Geometry> AsGeometry(ITF_Obj* object) {
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  geometry.QueryFrom(object, L"ITF_Geometry");
+  return geometry;
+}
+
+Gis_ObjPtr<ITF_Geometry> ShapeAt(Kind kind, double x, double y) {
+  if (kind == kPoints) {
+    Gis_ObjPtr<Gis_Point> point(new Gis_Point());
+    const Gis_PointXYZ at{x, y, 0};
+    point->SetCoords(&at);
+    return AsGeometry(point.get());
+  }
+  const double s = kShapeSide;
+  const Gis_PointXYZ corners[5] = {
+      {x, y, 0}, {x + s, y, 0}, {x + s, y + s, 0}, {x, y + s, 0}, {x, y, 0}};
+  if (kind == kLines) {
+    Gis_ObjPtr<Gis_Path> path(new Gis_Path());
+    for (int k = 0; k < 4; ++k) path->AddPoint(&corners[k], 0);
+    Gis_ObjPtr<Gis_Polyline> line(new Gis_Polyline());
+    line->AddPart(path.get());
+    return AsGeometry(line.get());
+  }
+  Gis_ObjPtr<Gis_Ring> ring(new Gis_Ring());
+  for (const Gis_PointXYZ& corner : corners) ring->AddPoint(&corner, 0);
+  Gis_ObjPtr<Gis_Polygon> polygon(new Gis_Polygon());
+  polygon->AddRing(ring.get());
+  return AsGeometry(polygon.get());
+}
+
+std::vector<uint8_t> BytesOf(ITF_Geometry* geometry) {
+  Gis_ObjPtr<Gis_MemoryStream> stream(new Gis_MemoryStream());
+  GeometryToStream(geometry, stream.get());
+  const auto* data = static_cast<const uint8_t*>(stream->GetBuffer());
+  return {data, data + stream->GetSize()};
+}
+
+const Gis_EnvelopeRect kFull{X(0), Y(kFeatures - 1) + kCell, X(kColumns - 1) + kCell, Y(0)};
+
+Gis_EnvelopeRect OnePercent() {
+  const double w = (kFull.right - kFull.left) / 10, h = (kFull.top - kFull.bottom) / 10;
+  const double cx = (kFull.left + kFull.right) / 2, cy = (kFull.top + kFull.bottom) / 2;
+  return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
+}
+
+// The window, a screen display on it, and one layer of each kind.
+struct Scene {
+  ombrix_test::TempFolder folder;
+  QImage window{kWidth, kHeight, QImage::Format_RGB32};
+  HDC dc = CreateSurfaceDC(&window, 96, 96);
+  Gis_ObjPtr<ITF_Display> display;
+  Gis_ObjPtr<ITF_Layer> layers[5];
+
+  Scene() {
+    Gis_ObjPtr<ITF_Obj> made;
+    CreateObjectByName(L"Gis_ScreenDisplay", &made);
+    display.QueryFrom(made.get(), L"ITF_Display");
+    display->SetDC(dc);
+    const RECT frame{0, 0, kWidth, kHeight};
+    display->SetDeviceFrame(&frame);
+    for (Kind kind : {kPoints, kLines, kPolygons}) layers[kind] = NewLayer(kind);
+  }
+  ~Scene() {
+    for (auto& layer : layers) layer = nullptr;
+    display = nullptr;
+    DeleteDC(dc);
+  }
+  Gis_ObjPtr<ITF_Layer> NewLayer(Kind kind) {
+    Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
+    info->SetGeometryKind(kind);
+    info->SetMeasureCode(1);
+    Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
+    fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
+    ITF_Layer* raw = nullptr;
+    const std::string name = "layer" + std::to_string(int(kind)) + ".db";
+    create_kellayer(Geo_PathFromNative(folder.join(name)).c_str(), &raw, info.get(), fields.get(),
+                    L"", L"", 0);
+    Gis_ObjPtr<ITF_Layer> layer;
+    layer.Adopt(raw);
+    auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
+    kel->SetAutoStore(0);
+    kel->GetDatabase()->Execute("begin");
+    for (int i = 0; i < kFeatures; ++i)
+      kel->AddFeature(ShapeAt(kind, X(i), Y(i)), std::to_string(i) + "\n", "");
+    kel->GetDatabase()->Execute("commit");
+    return layer;
+  }
+  void Show(const Gis_EnvelopeRect& extent) {
+    Gis_ObjPtr<ITF_DisplayTrans> trans;
+    display->GetDisplayTrans(&trans);
+    trans->SetVisibleExtent(&extent);
+  }
+  Gis_EnvelopeRect Visible() {
+    Gis_ObjPtr<ITF_DisplayTrans> trans;
+    display->GetDisplayTrans(&trans);
+    Gis_EnvelopeRect visible{};
+    trans->GetVisibleExtent(&visible);
+    return visible;
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+// The same geometries in plain SQLite: their bytes in a table, their
+// boxes in an R*Tree table under the same ids.
+struct Plain {
+  ombrix_test::TempFolder folder;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* window = nullptr;
+
+  explicit Plain(Kind kind) {
+    sqlite3_open(folder.join("plain.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "create table geo(id integer primary key, g blob);"
+                 "create virtual table boxes using rtree(id, minx, maxx, miny, maxy);"
+                 "begin",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_stmt* box = nullptr;
+    sqlite3_prepare_v2(db, "insert into geo values (?, ?)", -1, &row, nullptr);
+    sqlite3_prepare_v2(db, "insert into boxes values (?, ?, ?, ?, ?)", -1, &box, nullptr);
+    for (int i = 0; i < kFeatures; ++i) {
+      Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, X(i), Y(i));
+      const std::vector<uint8_t> bytes = BytesOf(shape.get());
+      Gis_EnvelopeRect e{};
+      shape->GetEnvelope(&e);
+      sqlite3_bind_int(row, 1, i + 1);
+      sqlite3_bind_blob(row, 2, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+      sqlite3_step(row);
+      sqlite3_reset(row);
+      const double box4[4] = {e.left, e.right, e.bottom, e.top};
+      sqlite3_bind_int(box, 1, i + 1);
+      for (int k = 0; k < 4; ++k) sqlite3_bind_double(box, 2 + k, box4[k]);
+      sqlite3_step(box);
+      sqlite3_reset(box);
+    }
+    sqlite3_finalize(row);
+    sqlite3_finalize(box);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db,
+                       "select geo.g from boxes join geo on geo.id = boxes.id "
+                       "where boxes.maxx >= ? and boxes.minx <= ? and boxes.maxy >= ? and "
+                       "boxes.miny <= ?",
+                       -1, &window, nullptr);
+  }
+  ~Plain() {
+    sqlite3_finalize(window);
+    sqlite3_close(db);
+  }
+};
+
+// Reads the engine's geometry records for the kinds stored here.
+class RecordReader {
+ public:
+  RecordReader(const uint8_t* data, int length) : m_data(data), m_end(data + length) {}
+  uint32_t U32() {
+    uint32_t v = 0;
+    Take(&v, 4);
+    return v;
+  }
+  double F64() {
+    double v = 0;
+    Take(&v, 8);
+    return v;
+  }
+  void Skip(int n) { m_data += n; }
+
+ private:
+  void Take(void* out, int n) {
+    if (m_end - m_data >= n) std::memcpy(out, m_data, n);
+    m_data += n;
+  }
+  const uint8_t* m_data;
+  const uint8_t* m_end;
+};
+
+struct PlainDraw {
+  Gis_EnvelopeRect visible;
+  double sx, sy;
+  QPointF Device(double x, double y) const {
+    return {(x - visible.left) * sx, (visible.top - y) * sy};
+  }
+  QPolygonF Vertices(RecordReader& in) const {
+    const uint32_t n = in.U32();
+    QPolygonF points;
+    points.reserve(int(n));
+    for (uint32_t k = 0; k < n; ++k) {
+      const double x = in.F64(), y = in.F64();
+      in.Skip(9);
+      points << Device(x, y);
+    }
+    return points;
+  }
+  void Geometry(QPainter& p, const uint8_t* data, int length) const {
+    RecordReader in(data, length);
+    switch (in.U32()) {
+      case 1: {
+        const double x = in.F64(), y = in.F64();
+        p.drawEllipse(Device(x, y), 3.75, 3.75);
+        break;
+      }
+      case 5:
+        for (uint32_t parts = in.U32(); parts > 0; --parts) p.drawPolyline(Vertices(in));
+        break;
+      case 6:
+        for (uint32_t rings = in.U32(); rings > 0; --rings) p.drawPolygon(Vertices(in));
+        break;
+    }
+  }
+};
+
+void PlainRedraw(Plain& plain, QImage& image, const Gis_EnvelopeRect& visible) {
+  PlainDraw draw{visible, kWidth / (visible.right - visible.left),
+                 kHeight / (visible.top - visible.bottom)};
+  QPainter p(&image);
+  p.fillRect(image.rect(), Qt::white);
+  // GDI's pens of more than one pixel have round ends and joins.
+  p.setPen(QPen(QColor(0x19, 0x19, 0x70), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(0x8C, 0xE6, 0xA0));
+  sqlite3_stmt* q = plain.window;
+  sqlite3_bind_double(q, 1, visible.left);
+  sqlite3_bind_double(q, 2, visible.right);
+  sqlite3_bind_double(q, 3, visible.bottom);
+  sqlite3_bind_double(q, 4, visible.top);
+  while (sqlite3_step(q) == SQLITE_ROW)
+    draw.Geometry(p, static_cast<const uint8_t*>(sqlite3_column_blob(q, 0)),
+                  sqlite3_column_bytes(q, 0));
+  sqlite3_reset(q);
+}
+
+Gis_EnvelopeRect ExtentOf(int64_t percent) { return percent == 100 ? kFull : OnePercent(); }
+
+void LayerRedraw(benchmark::State& state) {
+  Scene& scene = TheScene();
+  ITF_Layer* layer = scene.layers[state.range(0)].get();
+  scene.Show(ExtentOf(state.range(1)));
+  for (auto _ : state)
+    for (int i = 0; i < kPasses; ++i) layer->Draw(scene.display.get(), nullptr, nullptr);
+}
+
+void PlainSqliteRedraw(benchmark::State& state) {
+  Scene& scene = TheScene();  // for the same visible extent
+  scene.Show(ExtentOf(state.range(1)));
+  const Gis_EnvelopeRect visible = scene.Visible();
+  Plain plain(Kind(state.range(0)));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state)
+    for (int i = 0; i < kPasses; ++i) PlainRedraw(plain, image, visible);
+}
+
+void Kinds(benchmark::internal::Benchmark* b) {
+  for (int kind : {kPoints, kLines, kPolygons})
+    for (int percent : {100, 1}) b->Args({kind, percent});
+}
+
+BENCHMARK(LayerRedraw)->Apply(Kinds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainSqliteRedraw)->Apply(Kinds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
+  const char* names[] = {"", "points", "", "lines", "polygons"};
+  for (int kind : {kPoints, kLines, kPolygons}) {
+    for (int percent : {100, 1}) {
+      char args[40];
+      std::snprintf(args, sizeof args, "/%d/%d/iterations:3", kind, percent);
+      if (const auto r = ombrix_bench::Ratio(seconds, std::string("LayerRedraw") + args,
+                                             std::string("PlainSqliteRedraw") + args))
+        std::printf("Redraw of %s at %d %% of the extent: layer / plain = %.2f (target <= %.2f)\n",
+                    names[kind], percent, *r, percent == 100 ? 1.0 : 1.5);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
