@@ -29,6 +29,26 @@ constexpr UINT kEditPicturesHiRes = 367;
 
 int Scale() { return CGlobalData::GetInstance()->IsHiRes() ? 2 : 1; }
 
+// A tap on the status text reports its command as a button press would.
+class StatusText : public QLabel {
+ public:
+  using QLabel::QLabel;
+  // `tap` is the action that holds the text in `bar`.
+  void SetTapAction(QToolBar* bar, QAction* tap) {
+    m_bar = bar;
+    m_tap = tap;
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    if (m_bar && m_tap) emit m_bar->actionTriggered(m_tap);
+  }
+
+ private:
+  QPointer<QToolBar> m_bar;
+  QPointer<QAction> m_tap;
+};
+
 std::vector<QPixmap> BandImages() {
   std::vector<QPixmap> images = LoadButtonStrip(kBandImagesFirst, kBandImageSize);
   for (QPixmap& image : LoadButtonStrip(kBandImagesSecond, kBandImageSize))
@@ -43,17 +63,21 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
   m_comboFont = QFont(QStringLiteral("Arial"));
   m_comboFont.setPixelSize(19 * scale);
   m_comboFont.setWeight(QFont::Normal);
-  AddBand(frame, 0, 1);
-  AddBand(frame, 1, 2);
+  const std::vector<QPixmap> images = BandImages();
+  AddBand(frame, 0, images, 1);
+  AddBand(frame, 1, images, 2);
   frame->addToolBarBreak();
-  AddBand(frame, 2, 1);
-  AddBand(frame, 3, -1);
+  AddBand(frame, 2, images, 1);
+  AddBand(frame, 3, images, -1);
 
-  m_statusText = new QLabel(QStringLiteral("1.0"));
-  m_statusText->setObjectName(QString::number(kStatusTextId));
+  auto* status = new StatusText(QStringLiteral("1.0"));
+  status->setObjectName(QString::number(kStatusTextId));
   // Two short lines (accuracy, then satellites) in the narrow band.
-  m_statusText->setFont(DialogFont());
-  m_bands[1]->addWidget(m_statusText);
+  status->setFont(DialogFont());
+  QAction* tap = m_bands[1]->addWidget(status);
+  tap->setData(kStatusTextId);
+  status->SetTapAction(m_bands[1], tap);
+  m_statusText = status;
   FillBand0();
   FillBand2();
   // Only now: filling a bar lays it out anew, which resets its minimum. The
@@ -66,18 +90,16 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
   m_bands[2]->setMinimumWidth(170 * scale);
 }
 
-void CCmdBandHelper::AddBand(QMainWindow* frame, int band, int image) {
+void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPixmap>& images,
+                             int image) {
   auto* bar = new CTrueColorCommandBar(frame);
   bar->setObjectName(QString::number(kFirstBandId + UINT(band)));
   bar->SetBackground(QPixmap::fromImage(
       ResourcePicture(ProgramInstance(), ResourceKind::Bitmap, kBandBackground)));
-  if (image >= 0) {
-    const std::vector<QPixmap> images = BandImages();
-    if (size_t(image) < images.size()) {
-      auto* label = new QLabel;
-      label->setPixmap(images[size_t(image)]);
-      bar->addWidget(label);
-    }
+  if (image >= 0 && size_t(image) < images.size()) {
+    auto* label = new QLabel;
+    label->setPixmap(images[size_t(image)]);
+    bar->addWidget(label);
   }
   frame->addToolBar(Qt::TopToolBarArea, bar);
   m_bands[size_t(band)] = bar;
@@ -130,6 +152,7 @@ std::wstring CCmdBandHelper::GetComboText() const {
 
 void CCmdBandHelper::FillCombo(const std::vector<std::wstring>& names,
                                const std::wstring& current) {
+  if (!m_combo) return;
   m_combo->clear();
   const QFontMetrics metrics(m_comboFont);
   int widest = 0;

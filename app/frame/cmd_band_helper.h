@@ -3,9 +3,12 @@
 // one per band, in band order. Band 0 holds the layer combo box and the
 // collection buttons, band 1 the GNSS status text, band 2 (on a row of its
 // own) the editing buttons; band 3 is empty. Widths are the handheld's,
-// doubled in high resolution.
+// doubled in high resolution. Button presses and taps on the status text
+// report their commands through QToolBar::actionTriggered, the command as
+// the action's data.
 
 #include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <array>
 #include <string>
@@ -21,7 +24,6 @@ class QMainWindow;
 class CCmdBandHelper {
  public:
   static constexpr int kBandCount = 4;
-  static constexpr UINT kBandsId = 43968;
   static constexpr UINT kFirstBandId = 44968;
   static constexpr UINT kStatusTextId = 45968;
   static constexpr UINT kComboId = 3;
@@ -47,12 +49,13 @@ class CCmdBandHelper {
   void CheckButton(int band, UINT command, BOOL check);
 
  private:
-  void AddBand(QMainWindow* frame, int band, int image);
+  // `image` indexes the bands' images; none shows for one out of range.
+  void AddBand(QMainWindow* frame, int band, const std::vector<QPixmap>& images, int image);
   void FillBand0();
   void FillBand2();
 
   std::array<QPointer<CTrueColorCommandBar>, kBandCount> m_bands;
   QPointer<QLabel> m_statusText;
   QPointer<QComboBox> m_combo;
-  QFont m_comboFont;
+  QFont m_comboFont;  // "Arial", 19 pixels (38 in high resolution)
 };

@@ -31,19 +31,19 @@ BOOL CSplashDlg::OnInitDialog() {
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
   const QImage picture(QString::fromStdWString(GetSplashPath(AssumedScreenSize().width())));
   if (picture.isNull()) return TRUE;
-  m_background = QBrush(picture);
+  // A pattern of the picture, tiled from the top-left corner.
   QPalette palette = this->palette();
-  palette.setBrush(QPalette::Window, m_background);
+  palette.setBrush(QPalette::Window, QBrush(picture));
   setPalette(palette);
   raise();
-  m_closeTimer = SetTimer(GetSafeHwnd(), kCloseTimer, kCloseAfterMs, nullptr);
+  // Its timers end with the window, so nothing else stops this one.
+  SetTimer(GetSafeHwnd(), kCloseTimer, kCloseAfterMs, nullptr);
   return TRUE;
 }
 
 LRESULT CSplashDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kCloseTimer) {
     KillTimer(GetSafeHwnd(), kCloseTimer);
-    m_closeTimer = 0;
     EndDialog(1);
     return 0;
   }

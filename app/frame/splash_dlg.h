@@ -4,7 +4,6 @@
 // a key or a button; it ends with 1 either way. The main frame shows it
 // only when GetSplashPath finds the picture.
 
-#include <QBrush>
 #include <string>
 
 #include "dialog.h"
@@ -29,8 +28,4 @@ class CSplashDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-
- private:
-  QBrush m_background;  // the picture, tiled from the top-left corner
-  UINT_PTR m_closeTimer = 0;
 };

@@ -91,10 +91,10 @@ QFont GlyphFont(const QString& text, double side) {
   return font;
 }
 
-// The shape, text and mark in the centred square of `cell`.
 // Magenta is the key colour the program's bars make transparent.
 bool Keyed(const Artwork& artwork) { return artwork.back == QColor(255, 0, 255); }
 
+// The shape, text and mark in the centred square of `cell`.
 void PaintCell(QPainter& painter, const Artwork& artwork, const QRect& cell, const QString& text) {
   const double side = std::min(cell.width(), cell.height());
   const QRectF square(cell.left() + (cell.width() - side) / 2,

@@ -130,6 +130,14 @@ TEST(CommandBands, Band0And2CarryTheirButtonsImagesAndTips) {
   EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 32907u);
 }
 
+TEST(CommandBands, ATapOnTheStatusTextReportsItsCommand) {
+  Frame frame(false);
+  QSignalSpy pressed(frame.bands.GetCommandBar(1), &QToolBar::actionTriggered);
+  QTest::mouseClick(frame.Status(), Qt::LeftButton);
+  ASSERT_EQ(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 45968u);
+}
+
 TEST(CommandBands, FillComboSelectsTheLastEqualNameAndWidensTheList) {
   Frame frame(false);
   const std::vector<std::wstring> ten = {
