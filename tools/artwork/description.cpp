@@ -13,10 +13,15 @@
 // Attributes, each at most once; colours are #rrggbb:
 //   fill=COLOUR   the shape's inside (required)
 //   line=COLOUR   an outline around the shape
-//   back=COLOUR   the background (icons: transparent, bitmaps: white)
+//   back=COLOUR   the background (icons: transparent, bitmaps: white);
+//                 over magenta, the key colour of button pictures, nothing
+//                 is smoothed, so no edge pixel comes near the key
 //   text="TEXT"   UTF-8 text over the shape's middle; spaces allowed, no quote
 //   ink=COLOUR    the text's colour (white)
 //   mark=COLOUR   a small disc in the top right corner
+//   cells=N       a strip of N equal cells side by side (the width must
+//                 divide by N), each painted as a picture of its own; a
+//                 text of N parts split by "|" gives each cell its part
 //
 // Blank lines and lines whose first non-blank character is "#" are
 // skipped. Shapes are drawn in the centred square of the picture, so a
@@ -145,6 +150,8 @@ class LineReader {
       artwork->mark = Colour(name, value);
     else if (name == "text")
       artwork->text = Text(value);
+    else if (name == "cells")
+      artwork->cells = int(Number(value, 1, kMaxSide, "cells"));
     else
       Fail("unknown attribute '" + name + "'");
   }
@@ -160,6 +167,13 @@ class LineReader {
     std::vector<std::string> seen;
     for (size_t i = 4; i < words.size(); ++i) Attribute(words[i], &artwork, &seen);
     if (!artwork.fill.isValid()) Fail("fill=#rrggbb is required");
+    if (artwork.width % artwork.cells != 0)
+      Fail("width " + std::to_string(artwork.width) + " does not divide into " +
+           std::to_string(artwork.cells) + " cells");
+    const qsizetype parts = artwork.text.split('|').size();
+    if (!artwork.text.isEmpty() && parts != 1 && parts != artwork.cells)
+      Fail("text has " + std::to_string(parts) + " parts for " + std::to_string(artwork.cells) +
+           " cells");
     return artwork;
   }
 

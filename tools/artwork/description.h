@@ -31,6 +31,7 @@ struct Artwork {
   QColor ink = Qt::white;      // the text
   QString text;                // drawn over the shape's middle; may be empty
   std::optional<QColor> mark;  // a small disc in the top right corner
+  int cells = 1;               // equal cells side by side, each painted alike
   int lineNumber = 0;          // where it was described
 };
 

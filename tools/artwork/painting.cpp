@@ -91,6 +91,36 @@ QFont GlyphFont(const QString& text, double side) {
   return font;
 }
 
+// Magenta is the key colour the program's bars make transparent.
+bool Keyed(const Artwork& artwork) { return artwork.back == QColor(255, 0, 255); }
+
+// The shape, text and mark in the centred square of `cell`.
+void PaintCell(QPainter& painter, const Artwork& artwork, const QRect& cell, const QString& text) {
+  const double side = std::min(cell.width(), cell.height());
+  const QRectF square(cell.left() + (cell.width() - side) / 2,
+                      cell.top() + (cell.height() - side) / 2, side, side);
+  QTransform toSquare;
+  toSquare.translate(square.left(), square.top()).scale(side, side);
+
+  const QPainterPath shape = toSquare.map(UnitShape(artwork));
+  painter.fillPath(shape, artwork.fill);
+  if (artwork.line)
+    painter.strokePath(shape, QPen(*artwork.line, std::max(1.0, side / 16), Qt::SolidLine,
+                                   Qt::RoundCap, Qt::RoundJoin));
+  if (!text.isEmpty()) {
+    QFont font = GlyphFont(text, side);
+    if (Keyed(artwork)) font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(artwork.ink);
+    painter.drawText(square, Qt::AlignCenter, text);
+  }
+  if (artwork.mark) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*artwork.mark);
+    painter.drawEllipse(toSquare.map(QPointF(0.82, 0.18)), side * 0.16, side * 0.16);
+  }
+}
+
 }  // namespace
 
 QImage PaintArtwork(const Artwork& artwork) {
@@ -101,27 +131,15 @@ QImage PaintArtwork(const Artwork& artwork) {
   image.setDotsPerMeterY(kDotsPerMeter);
   image.fill(artwork.back ? *artwork.back : icon ? QColor(Qt::transparent) : QColor(Qt::white));
 
-  const double side = std::min(artwork.width, artwork.height);
-  const QRectF square((artwork.width - side) / 2, (artwork.height - side) / 2, side, side);
-  QTransform toSquare;
-  toSquare.translate(square.left(), square.top()).scale(side, side);
-
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QPainterPath shape = toSquare.map(UnitShape(artwork));
-  painter.fillPath(shape, artwork.fill);
-  if (artwork.line)
-    painter.strokePath(shape, QPen(*artwork.line, std::max(1.0, side / 16), Qt::SolidLine,
-                                   Qt::RoundCap, Qt::RoundJoin));
-  if (!artwork.text.isEmpty()) {
-    painter.setFont(GlyphFont(artwork.text, side));
-    painter.setPen(artwork.ink);
-    painter.drawText(square, Qt::AlignCenter, artwork.text);
-  }
-  if (artwork.mark) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(*artwork.mark);
-    painter.drawEllipse(toSquare.map(QPointF(0.82, 0.18)), side * 0.16, side * 0.16);
+  // Smoothed edges over a key colour would leave a fringe of near-key pixels
+  // once the key is made transparent.
+  if (!Keyed(artwork)) painter.setRenderHint(QPainter::Antialiasing);
+  const int cellWidth = artwork.width / artwork.cells;
+  const QStringList texts = artwork.text.split('|');
+  for (int cell = 0; cell < artwork.cells; ++cell) {
+    const QString text = texts.size() == 1 ? texts[0] : texts[cell];
+    PaintCell(painter, artwork, QRect(cell * cellWidth, 0, cellWidth, artwork.height), text);
   }
   painter.end();
   return icon ? image.convertToFormat(QImage::Format_ARGB32) : image;

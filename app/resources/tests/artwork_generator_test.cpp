@@ -20,7 +20,7 @@ using ombrix_test::TempFolder;
 
 namespace {
 
-// Every shape, both kinds, text, outline and mark.
+// Every shape, both kinds, text, outline, mark and a strip of cells.
 const char kEveryFeature[] =
     "# all shapes\n"
     "icon 1 16x16 disc fill=#ff0000\n"
@@ -34,7 +34,8 @@ const char kEveryFeature[] =
     "icon 8 24x24 flag fill=#808080\n"
     "icon 9 24x24 target fill=#808080\n"
     "icon 10 24x24 arrow-sw fill=#808080\n"
-    "bitmap 11 54x72 pin fill=#123456 text=\"\xe5\x9b\xbe\"\n";
+    "bitmap 11 54x72 pin fill=#123456 text=\"\xe5\x9b\xbe\"\n"
+    "bitmap 12 36x12 square cells=3 fill=#00ff00 back=#ff00ff text=\"1|2|3\"\n";
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -132,6 +133,23 @@ TEST(ArtworkGenerator, PicturesShowWhatTheirLinesSay) {
   }
   EXPECT_EQ(shapes.size(), 5u);
   EXPECT_EQ(picture("bitmap-11.png").size(), QSize(54, 72));
+
+  // A strip: a shape in each cell, each its own text, and over the magenta
+  // key only the key, the fill and the ink, no smoothed edge between them.
+  const QImage strip = picture("bitmap-12.png");
+  ASSERT_EQ(strip.size(), QSize(36, 12));
+  std::set<QRgb> colours;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 36; ++x) colours.insert(At(strip, x, y));
+  EXPECT_EQ(colours, (std::set<QRgb>{0xFFFF00FF, 0xFF00FF00, 0xFFFFFFFF}));
+  std::set<QByteArray> cells;
+  for (int cell = 0; cell < 3; ++cell) {
+    EXPECT_EQ(At(strip, cell * 12, 0), 0xFFFF00FFu) << cell;
+    EXPECT_EQ(At(strip, cell * 12 + 2, 6), 0xFF00FF00u) << cell;
+    const QImage part = strip.copy(cell * 12, 0, 12, 12);
+    cells.insert(QByteArray(reinterpret_cast<const char*>(part.constBits()), part.sizeInBytes()));
+  }
+  EXPECT_EQ(cells.size(), 3u);  // the texts tell them apart
 }
 
 struct BadLine {
@@ -163,6 +181,9 @@ TEST(ArtworkGenerator, RefusesALineItCannotRead) {
       {"icon 1 16x16 disc fill=#000000 text=\"\"", "text must be a non-empty quoted"},
       {"icon 1 16x16 disc fill=#000000 text=\"\xff\"", "text is not UTF-8"},
       {"icon 1 16x16", "expected: kind id WIDTHxHEIGHT shape"},
+      {"icon 1 30x10 disc fill=#000000 cells=4", "width 30 does not divide into 4 cells"},
+      {"icon 1 30x10 disc fill=#000000 cells=0", "cells '0' is not a number from 1"},
+      {"icon 1 30x10 disc fill=#000000 cells=3 text=\"a|b\"", "text has 2 parts for 3 cells"},
       {"icon 2 16x16 disc fill=#000000", "id 2 already described on line 2"},
   };
   TempFolder folder;

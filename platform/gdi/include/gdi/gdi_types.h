@@ -65,6 +65,19 @@ struct LOGPEN {
   COLORREF lopnColor;
 };
 
+// A brush as records describe it: style, colour and, for a pattern brush,
+// the address of a packed device-independent bitmap.
+struct LOGBRUSH {
+  UINT lbStyle;      // BS_...
+  COLORREF lbColor;  // a pattern brush: its colour usage (DIB_RGB_COLORS)
+  uintptr_t lbHatch;
+};
+
+// Brush styles.
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+constexpr UINT BS_DIBPATTERNPT = 6;
+
 constexpr int LF_FACESIZE = 32;
 // The face name is wide text (UTF-32 here); where a record stores a
 // LOGFONTW it writes the face as UTF-16 units itself.

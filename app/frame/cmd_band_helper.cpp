@@ -1,0 +1,199 @@
+#include "cmd_band_helper.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStyle>
+#include <algorithm>
+
+#include "button_strip.h"
+#include "global_data.h"
+#include "resource_picture.h"
+#include "screen_metrics.h"
+
+namespace {
+
+// One image each: a band asking for image 2, as the status band does,
+// shows none.
+constexpr UINT kBandImagesFirst = 46968;
+constexpr UINT kBandImagesSecond = 47968;
+constexpr UINT kBandBackground = 48968;
+constexpr int kBandImageSize = 16;
+
+constexpr UINT kCollectPictures = 348;  // 366 in high resolution
+constexpr UINT kCollectPicturesHiRes = 366;
+constexpr UINT kEditPictures = 365;  // 367 in high resolution
+constexpr UINT kEditPicturesHiRes = 367;
+
+int Scale() { return CGlobalData::GetInstance()->IsHiRes() ? 2 : 1; }
+
+// A tap on the status text reports its command as a button press would.
+class StatusText : public QLabel {
+ public:
+  using QLabel::QLabel;
+  // `tap` is the action that holds the text in `bar`.
+  void SetTapAction(QToolBar* bar, QAction* tap) {
+    m_bar = bar;
+    m_tap = tap;
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    if (m_bar && m_tap) emit m_bar->actionTriggered(m_tap);
+  }
+
+ private:
+  QPointer<QToolBar> m_bar;
+  QPointer<QAction> m_tap;
+};
+
+std::vector<QPixmap> BandImages() {
+  std::vector<QPixmap> images = LoadButtonStrip(kBandImagesFirst, kBandImageSize);
+  for (QPixmap& image : LoadButtonStrip(kBandImagesSecond, kBandImageSize))
+    images.push_back(std::move(image));
+  return images;
+}
+
+}  // namespace
+
+void CCmdBandHelper::Create(QMainWindow* frame) {
+  const int scale = Scale();
+  m_comboFont = QFont(QStringLiteral("Arial"));
+  m_comboFont.setPixelSize(19 * scale);
+  m_comboFont.setWeight(QFont::Normal);
+  const std::vector<QPixmap> images = BandImages();
+  AddBand(frame, 0, images, 1);
+  AddBand(frame, 1, images, 2);
+  frame->addToolBarBreak();
+  AddBand(frame, 2, images, 1);
+  AddBand(frame, 3, images, -1);
+
+  auto* status = new StatusText(QStringLiteral("1.0"));
+  status->setObjectName(QString::number(kStatusTextId));
+  // Two short lines (accuracy, then satellites) in the narrow band.
+  status->setFont(DialogFont());
+  QAction* tap = m_bands[1]->addWidget(status);
+  tap->setData(kStatusTextId);
+  status->SetTapAction(m_bands[1], tap);
+  m_statusText = status;
+  FillBand0();
+  FillBand2();
+  // Only now: filling a bar lays it out anew, which resets its minimum. The
+  // last band of a row stretches to the row's end. Band 0 keeps its width
+  // so that the status text has the rest of the row; the editing buttons
+  // take more than their band's width when they need it, from the empty
+  // band beside them.
+  m_bands[0]->setFixedWidth(207 * scale);
+  m_bands[1]->setMinimumWidth(25 * scale);
+  m_bands[2]->setMinimumWidth(170 * scale);
+}
+
+void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPixmap>& images,
+                             int image) {
+  auto* bar = new CTrueColorCommandBar(frame);
+  bar->setObjectName(QString::number(kFirstBandId + UINT(band)));
+  bar->SetBackground(QPixmap::fromImage(
+      ResourcePicture(ProgramInstance(), ResourceKind::Bitmap, kBandBackground)));
+  if (image >= 0 && size_t(image) < images.size()) {
+    auto* label = new QLabel;
+    label->setPixmap(images[size_t(image)]);
+    bar->addWidget(label);
+  }
+  frame->addToolBar(Qt::TopToolBarArea, bar);
+  m_bands[size_t(band)] = bar;
+}
+
+void CCmdBandHelper::FillBand0() {
+  CTrueColorCommandBar* bar = m_bands[0];
+  const bool hiRes = Scale() == 2;
+  bar->SetImages(LoadButtonStrip(hiRes ? kCollectPicturesHiRes : kCollectPictures, 16 * Scale()));
+
+  m_combo = new QComboBox;
+  m_combo->setObjectName(QString::number(kComboId));
+  m_combo->setFixedWidth(hiRes ? 190 : 92);
+  m_combo->setFont(m_comboFont);
+  m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  bar->addWidget(m_combo);
+
+  bar->AddButtons({{1, 50015}, {2, 50016}, {3, 50017}, {0, 0}, {4, 32785}});
+  bar->AddToolTips(
+      {L"采集方式", L"采集开关", L"编辑采集点", L"GPS状态", L"保存", L"确定", L"GPS状态"});
+}
+
+void CCmdBandHelper::FillBand2() {
+  CTrueColorCommandBar* bar = m_bands[2];
+  bar->SetImages(LoadButtonStrip(Scale() == 2 ? kEditPicturesHiRes : kEditPictures, 16 * Scale()));
+  bar->AddButtons({{0, 32905},
+                   {1, 32906},
+                   {0, 0},
+                   {2, 32907},
+                   {3, 32913},
+                   {4, 32908},
+                   {5, 32909},
+                   {0, 0},
+                   {6, 32911},
+                   {7, 32935, true}});
+  bar->AddToolTips(
+      {L"平移", L"删除", L"插入节点", L"添加节点", L"平移节点", L"删除节点", L"保存", L"地图刺点"});
+}
+
+CTrueColorCommandBar* CCmdBandHelper::GetCommandBar(int band) const {
+  return band >= 0 && band < kBandCount ? m_bands[size_t(band)].data() : nullptr;
+}
+
+std::wstring CCmdBandHelper::GetComboText() const {
+  if (!m_combo) return {};
+  const int selected = m_combo->currentIndex();
+  if (selected < 0 || selected >= m_combo->count()) return {};
+  return m_combo->itemText(selected).toStdWString();
+}
+
+void CCmdBandHelper::FillCombo(const std::vector<std::wstring>& names,
+                               const std::wstring& current) {
+  if (!m_combo) return;
+  m_combo->clear();
+  const QFontMetrics metrics(m_comboFont);
+  int widest = 0;
+  int selected = names.empty() ? -1 : 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const QString name = QString::fromStdWString(names[i]);
+    m_combo->addItem(name);
+    widest = std::max(widest, metrics.horizontalAdvance(name));
+    if (names[i] == current) selected = int(i);
+  }
+  const int scrollBar = m_combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  m_combo->view()->setMinimumWidth(std::max(widest + scrollBar, scrollBar));
+  m_combo->setCurrentIndex(selected);
+  for (CTrueColorCommandBar* bar : m_bands)
+    if (bar) bar->update();
+}
+
+void CCmdBandHelper::SetButtonImage(int band, UINT command, int image) {
+  CTrueColorCommandBar* bar = GetCommandBar(band);
+  if (bar && bar->GetButtonImage(command) != image) bar->SetButtonImage(command, image);
+}
+
+void CCmdBandHelper::SetStatusText(const std::wstring& text) {
+  const QString shown = QString::fromStdWString(text);
+  if (m_statusText && m_statusText->text() != shown) m_statusText->setText(shown);
+}
+
+void CCmdBandHelper::EnableButton(int band, UINT command, BOOL enable) {
+  if (command == kComboId) {
+    if (m_combo) m_combo->setEnabled(enable);
+    return;
+  }
+  CTrueColorCommandBar* bar = GetCommandBar(band);
+  QAction* button = bar ? bar->GetButton(command) : nullptr;
+  if (button && button->isEnabled() != bool(enable)) button->setEnabled(enable);
+}
+
+void CCmdBandHelper::CheckButton(int band, UINT command, BOOL check) {
+  CTrueColorCommandBar* bar = GetCommandBar(band);
+  QAction* button = bar ? bar->GetButton(command) : nullptr;
+  if (!button || button->isChecked() == bool(check)) return;
+  button->setCheckable(true);
+  button->setChecked(check);
+}

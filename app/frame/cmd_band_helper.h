@@ -1,0 +1,61 @@
+#pragma once
+// The command bands across the top of the main window: a row of tool bars,
+// one per band, in band order. Band 0 holds the layer combo box and the
+// collection buttons, band 1 the GNSS status text, band 2 (on a row of its
+// own) the editing buttons; band 3 is empty. Widths are the handheld's,
+// doubled in high resolution. Button presses and taps on the status text
+// report their commands through QToolBar::actionTriggered, the command as
+// the action's data.
+
+#include <QFont>
+#include <QPixmap>
+#include <QPointer>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gdi/gdi_types.h"
+#include "true_color_command_bar.h"
+
+class QComboBox;
+class QLabel;
+class QMainWindow;
+
+class CCmdBandHelper {
+ public:
+  static constexpr int kBandCount = 4;
+  static constexpr UINT kFirstBandId = 44968;
+  static constexpr UINT kStatusTextId = 45968;
+  static constexpr UINT kComboId = 3;
+
+  // Builds the bands on `frame`, which owns them.
+  void Create(QMainWindow* frame);
+
+  // Null for a band out of range or before Create.
+  CTrueColorCommandBar* GetCommandBar(int band) const;
+
+  // The selected entry's text; empty when nothing is selected.
+  std::wstring GetComboText() const;
+  // The combo box holds `names`, its drop-down list as wide as the widest
+  // of them plus a scroll bar, and selects the last entry equal to
+  // `current`, else the first; an empty list selects nothing.
+  void FillCombo(const std::vector<std::wstring>& names, const std::wstring& current);
+
+  void SetButtonImage(int band, UINT command, int image);
+  // Touches the status text only when `text` differs from what it shows.
+  void SetStatusText(const std::wstring& text);
+  // Command 3 is the combo box itself.
+  void EnableButton(int band, UINT command, BOOL enable);
+  void CheckButton(int band, UINT command, BOOL check);
+
+ private:
+  // `image` indexes the bands' images; none shows for one out of range.
+  void AddBand(QMainWindow* frame, int band, const std::vector<QPixmap>& images, int image);
+  void FillBand0();
+  void FillBand2();
+
+  std::array<QPointer<CTrueColorCommandBar>, kBandCount> m_bands;
+  QPointer<QLabel> m_statusText;
+  QPointer<QComboBox> m_combo;
+  QFont m_comboFont;  // "Arial", 19 pixels (38 in high resolution)
+};

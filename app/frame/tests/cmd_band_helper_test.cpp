@@ -1,0 +1,245 @@
+// The command bands on a bare main window: their order, rows and widths,
+// the combo box, the status text and the buttons of bands 0 and 2, and the
+// operations that change them.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QToolButton>
+
+#include "cmd_band_helper.h"
+#include "screen_mode.h"
+
+namespace {
+
+struct Button {
+  UINT command;  // 0: a separator
+  int image;
+  QString tip;
+  bool operator==(const Button&) const = default;
+};
+
+std::vector<Button> ButtonsOf(const CTrueColorCommandBar& bar) {
+  std::vector<Button> buttons;
+  for (QAction* action : bar.actions()) {
+    if (action->isSeparator()) {
+      buttons.push_back({0, -1, {}});
+    } else if (action->data().isValid()) {
+      const UINT command = action->data().toUInt();
+      buttons.push_back({command, bar.GetButtonImage(command), action->toolTip()});
+    }
+  }
+  return buttons;
+}
+
+// The bands on a main window the size of the screen.
+struct Frame {
+  explicit Frame(bool hiRes) : mode(hiRes) {
+    window.resize(hiRes ? QSize(480, 640) : QSize(240, 320));
+    bands.Create(&window);
+    window.show();
+  }
+  QComboBox* Combo() { return window.findChild<QComboBox*>("3"); }
+  QLabel* Status() { return window.findChild<QLabel*>("45968"); }
+  ScreenMode mode;
+  QMainWindow window;
+  CCmdBandHelper bands;
+};
+
+TEST(CommandBands, FourBandsInTwoRowsWithTheirWidthsAndChildren) {
+  for (bool hiRes : {false, true}) {
+    Frame frame(hiRes);
+    const int scale = hiRes ? 2 : 1;
+    for (int band = 0; band < 4; ++band) {
+      CTrueColorCommandBar* bar = frame.bands.GetCommandBar(band);
+      ASSERT_NE(bar, nullptr) << band;
+      EXPECT_EQ(bar->objectName(), QString::number(44968 + band));
+      EXPECT_EQ(frame.window.toolBarArea(bar), Qt::TopToolBarArea);
+    }
+    EXPECT_EQ(frame.bands.GetCommandBar(4), nullptr);
+    EXPECT_EQ(frame.bands.GetCommandBar(-1), nullptr);
+    // Bands 0 and 1 share the first row, band 2 starts the second.
+    auto top = [&](int band) { return frame.bands.GetCommandBar(band)->geometry().top(); };
+    EXPECT_EQ(top(0), top(1)) << hiRes;
+    EXPECT_GT(top(2), top(0)) << hiRes;
+    EXPECT_EQ(top(2), top(3)) << hiRes;
+    EXPECT_TRUE(frame.window.toolBarBreak(frame.bands.GetCommandBar(2)));
+    // The last band of a row stretches to the row's end.
+    auto width = [&](int band) { return frame.bands.GetCommandBar(band)->width(); };
+    EXPECT_EQ(width(0), 207 * scale);
+    EXPECT_EQ(width(1), frame.window.width() - 207 * scale);
+    EXPECT_GE(width(2), 170 * scale);
+    EXPECT_EQ(width(3), frame.window.width() - width(2));
+    // Every button shows in its band, none in an overflow menu.
+    for (int band : {0, 2}) {
+      CTrueColorCommandBar* bar = frame.bands.GetCommandBar(band);
+      for (QAction* action : bar->actions())
+        EXPECT_TRUE(bar->widgetForAction(action)->isVisible()) << band << " " << hiRes;
+    }
+    EXPECT_TRUE(frame.Status()->isVisible());
+
+    QComboBox* combo = frame.Combo();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->parentWidget(), frame.bands.GetCommandBar(0));
+    EXPECT_EQ(combo->width(), hiRes ? 190 : 92);
+    EXPECT_EQ(combo->font().pixelSize(), 19 * scale);
+    EXPECT_EQ(combo->font().weight(), QFont::Normal);
+    EXPECT_EQ(QFontInfo(combo->font()).family(), "Liberation Sans");
+    ASSERT_NE(frame.Status(), nullptr);
+    EXPECT_EQ(frame.Status()->text(), "1.0");
+    EXPECT_EQ(frame.Status()->parentWidget(), frame.bands.GetCommandBar(1));
+    EXPECT_EQ(frame.bands.GetCommandBar(0)->GetImages().size(), 9u);
+    EXPECT_EQ(frame.bands.GetCommandBar(0)->iconSize(), QSize(16, 16) * scale);
+    EXPECT_EQ(frame.bands.GetCommandBar(2)->iconSize(), QSize(16, 16) * scale);
+  }
+}
+
+TEST(CommandBands, Band0And2CarryTheirButtonsImagesAndTips) {
+  Frame frame(false);
+  const std::vector<Button> band0 = {{50015, 1, "采集方式"},
+                                     {50016, 2, "采集开关"},
+                                     {50017, 3, "编辑采集点"},
+                                     {0, -1, {}},
+                                     {32785, 4, "GPS状态"}};
+  EXPECT_EQ(ButtonsOf(*frame.bands.GetCommandBar(0)), band0);
+  const std::vector<Button> band2 = {{32905, 0, "平移"},
+                                     {32906, 1, "删除"},
+                                     {0, -1, {}},
+                                     {32907, 2, "插入节点"},
+                                     {32913, 3, "添加节点"},
+                                     {32908, 4, "平移节点"},
+                                     {32909, 5, "删除节点"},
+                                     {0, -1, {}},
+                                     {32911, 6, "保存"},
+                                     {32935, 7, "地图刺点"}};
+  EXPECT_EQ(ButtonsOf(*frame.bands.GetCommandBar(2)), band2);
+  CTrueColorCommandBar* bar = frame.bands.GetCommandBar(2);
+  auto* dropDown = qobject_cast<QToolButton*>(bar->widgetForAction(bar->GetButton(32935)));
+  ASSERT_NE(dropDown, nullptr);
+  EXPECT_EQ(dropDown->popupMode(), QToolButton::MenuButtonPopup);
+  // A press reports the command.
+  QSignalSpy pressed(bar, &QToolBar::actionTriggered);
+  bar->GetButton(32907)->trigger();
+  ASSERT_EQ(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 32907u);
+}
+
+TEST(CommandBands, ATapOnTheStatusTextReportsItsCommand) {
+  Frame frame(false);
+  QSignalSpy pressed(frame.bands.GetCommandBar(1), &QToolBar::actionTriggered);
+  QTest::mouseClick(frame.Status(), Qt::LeftButton);
+  ASSERT_EQ(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 45968u);
+}
+
+TEST(CommandBands, FillComboSelectsTheLastEqualNameAndWidensTheList) {
+  Frame frame(false);
+  const std::vector<std::wstring> ten = {
+      L"道路", L"河流", L"建筑物", L"道路", L"a", L"管线检查井与阀门井", L"b", L"c", L"道路", L"d"};
+  const struct {
+    std::wstring current;
+    int selected;
+  } cases[] = {{L"道路", 8}, {L"建筑物", 2}, {L"没有", 0}, {L"", 0}};
+  QComboBox* combo = frame.Combo();
+  const QFontMetrics metrics(combo->font());
+  const int widest = metrics.horizontalAdvance(QString::fromStdWString(ten[5]));
+  const int scrollBar = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (const auto& c : cases) {
+    frame.bands.FillCombo(ten, c.current);
+    ASSERT_EQ(combo->count(), 10);
+    EXPECT_EQ(combo->itemText(9), "d");
+    EXPECT_EQ(combo->currentIndex(), c.selected);
+    EXPECT_EQ(frame.bands.GetComboText(), ten[size_t(c.selected)]);
+    EXPECT_EQ(combo->view()->minimumWidth(), widest + scrollBar);
+  }
+  frame.bands.FillCombo({}, L"道路");
+  EXPECT_EQ(combo->count(), 0);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(frame.bands.GetComboText(), L"");
+  EXPECT_EQ(combo->view()->minimumWidth(), scrollBar);
+}
+
+TEST(CommandBands, GetComboTextIsEmptyWithoutASelection) {
+  Frame frame(false);
+  EXPECT_EQ(frame.bands.GetComboText(), L"");
+  frame.bands.FillCombo({L"道路", L"河流"}, L"河流");
+  EXPECT_EQ(frame.bands.GetComboText(), L"河流");
+  frame.Combo()->setCurrentIndex(-1);
+  EXPECT_EQ(frame.bands.GetComboText(), L"");
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+TEST(CommandBands, SetStatusTextTouchesTheTextOnlyWhenItDiffers) {
+  Frame frame(false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame.window));
+  QLabel* status = frame.Status();
+  ASSERT_TRUE(status->isVisible());
+  frame.bands.SetStatusText(L"RTK固定");
+  QCoreApplication::processEvents();
+  PaintCounter counter(status);
+  frame.bands.SetStatusText(L"RTK固定");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  EXPECT_EQ(status->text(), "RTK固定");
+  frame.bands.SetStatusText(L"单点");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }));
+  EXPECT_EQ(status->text(), "单点");
+}
+
+TEST(CommandBands, EnableCheckAndImageChangeOnlyWhatDiffers) {
+  Frame frame(false);
+  frame.bands.EnableButton(0, 3, FALSE);
+  EXPECT_FALSE(frame.Combo()->isEnabled());
+  frame.bands.EnableButton(0, 3, TRUE);
+  EXPECT_TRUE(frame.Combo()->isEnabled());
+
+  QAction* gps = frame.bands.GetCommandBar(0)->GetButton(32785);
+  QSignalSpy changes(gps, &QAction::changed);
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    int changes;  // in all since the start
+    bool enabled, checked;
+    int image;
+  } steps[] = {
+      {"enable, already", [&] { frame.bands.EnableButton(0, 32785, TRUE); }, 0, true, false, 4},
+      {"disable", [&] { frame.bands.EnableButton(0, 32785, FALSE); }, 1, false, false, 4},
+      {"disable again", [&] { frame.bands.EnableButton(0, 32785, FALSE); }, 1, false, false, 4},
+      {"uncheck, already", [&] { frame.bands.CheckButton(0, 32785, FALSE); }, 1, false, false, 4},
+      {"check", [&] { frame.bands.CheckButton(0, 32785, TRUE); }, 3, false, true, 4},
+      {"check again", [&] { frame.bands.CheckButton(0, 32785, TRUE); }, 3, false, true, 4},
+      {"same image", [&] { frame.bands.SetButtonImage(0, 32785, 4); }, 3, false, true, 4},
+      {"new image", [&] { frame.bands.SetButtonImage(0, 32785, 6); }, 4, false, true, 6},
+      {"other band", [&] { frame.bands.SetButtonImage(2, 32785, 1); }, 4, false, true, 6},
+      {"no such command", [&] { frame.bands.CheckButton(0, 4242, TRUE); }, 4, false, true, 6},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(changes.count(), step.changes) << step.name;
+    EXPECT_EQ(gps->isEnabled(), step.enabled) << step.name;
+    EXPECT_EQ(gps->isChecked(), step.checked) << step.name;
+    EXPECT_EQ(frame.bands.GetCommandBar(0)->GetButtonImage(32785), step.image) << step.name;
+  }
+  // The combo box is no button of the bar: its command touches nothing else.
+  EXPECT_TRUE(frame.Combo()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// True-colour button images: a strip cut into equal images with magenta
+// transparent; a picture that cannot be used leaves the bar as it was.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QToolBar>
+
+#include "resource_picture.h"
+#include "true_color_command_bar.h"
+#include "true_color_tool_bar.h"
+
+namespace {
+
+constexpr QRgb kMagenta = 0xFFFF00FF;
+
+QImage Argb(const QPixmap& pixmap) {
+  return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Each image is its part of the picture, with magenta made transparent.
+void ExpectCutFrom(const std::vector<QPixmap>& images, UINT picture, int width) {
+  const QImage strip = ResourcePicture(ProgramInstance(), ResourceKind::Bitmap, picture)
+                           .convertToFormat(QImage::Format_ARGB32);
+  int transparent = 0;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const QImage image = images[i].toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(width, strip.height())) << i;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < width; ++x) {
+        const QRgb source = strip.pixel(int(i) * width + x, y);
+        const QRgb expected = source == kMagenta ? 0 : source;
+        ASSERT_EQ(image.pixel(x, y), expected) << i << " at " << x << "," << y;
+        transparent += source == kMagenta;
+      }
+  }
+  EXPECT_GT(transparent, 0);
+}
+
+TEST(TrueColorCommandBar, CutsThePictureIntoButtonsWithMagentaTransparent) {
+  const struct {
+    int width;
+    UINT picture;
+  } cases[] = {{17, 368}, {30, 213}};
+  for (const auto& c : cases) {
+    CTrueColorCommandBar bar;
+    bar.AddButtons({{0, 100}, {0, 0}, {8, 101}});
+    ASSERT_TRUE(bar.LoadTrueColorImages(c.width, c.picture, c.picture)) << c.picture;
+    ASSERT_EQ(bar.GetImages().size(), 9u);
+    ExpectCutFrom(bar.GetImages(), c.picture, c.width);
+    // The buttons show their images, the hot ones while the pointer is over them.
+    const QIcon icon = bar.GetButton(101)->icon();
+    const QSize size = bar.GetImages()[8].size();
+    EXPECT_EQ(Argb(icon.pixmap(size, QIcon::Normal)), Argb(bar.GetImages()[8]));
+    EXPECT_EQ(Argb(icon.pixmap(size, QIcon::Active)), Argb(bar.GetImages()[8]));
+    EXPECT_EQ(bar.iconSize(), QSize(c.width, c.width == 17 ? 16 : 30));
+  }
+}
+
+TEST(TrueColorCommandBar, APictureItCannotUseLeavesTheBarItsImages) {
+  const struct {
+    const char* name;
+    int width;
+    UINT normal;
+    UINT hot;
+  } cases[] = {
+      {"no such picture", 17, 9999, 0},
+      {"no such hot picture", 17, 368, 9999},
+      {"no whole button", 154, 368, 0},
+      {"no width", 0, 368, 0},
+  };
+  for (const auto& c : cases) {
+    CTrueColorCommandBar bar;
+    bar.AddButtons({{2, 100}});
+    ASSERT_TRUE(bar.LoadTrueColorImages(30, 213));
+    const qint64 before = bar.GetImages()[2].cacheKey();
+    EXPECT_FALSE(bar.LoadTrueColorImages(c.width, c.normal, c.hot)) << c.name;
+    ASSERT_EQ(bar.GetImages().size(), 9u) << c.name;
+    EXPECT_EQ(bar.GetImages()[2].cacheKey(), before) << c.name;
+    EXPECT_EQ(bar.iconSize(), QSize(30, 30)) << c.name;
+  }
+}
+
+TEST(TrueColorCommandBar, ButtonsCarryTheirCommandsTipsAndImages) {
+  CTrueColorCommandBar bar;
+  bar.LoadTrueColorImages(17, 368);
+  bar.AddButtons({{3, 200}, {0, 0}, {5, 201}, {6, 202, true}});
+  bar.AddToolTips({L"一", L"二", L"三", L"多余"});
+  std::vector<std::pair<UINT, QString>> shown;
+  for (QAction* action : bar.actions())
+    shown.emplace_back(action->isSeparator() ? 0 : action->data().toUInt(), action->toolTip());
+  const std::vector<std::pair<UINT, QString>> expected = {
+      {200, "一"}, {0, ""}, {201, "二"}, {202, "三"}};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(bar.GetButtonImage(201), 5);
+  EXPECT_EQ(bar.GetButtonImage(999), -1);
+  EXPECT_EQ(bar.GetButton(999), nullptr);
+  bar.SetButtonImage(201, 7);
+  EXPECT_EQ(bar.GetButtonImage(201), 7);
+  EXPECT_EQ(Argb(bar.GetButton(201)->icon().pixmap(QSize(17, 16))), Argb(bar.GetImages()[7]));
+  // A plain tool bar under the program's name, as the layer dialog has it.
+  CTrueColorToolBar plain;
+  EXPECT_NE(qobject_cast<QToolBar*>(&plain), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "true_color_command_bar.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QIcon>
+#include <QLayout>
+#include <QPainter>
+#include <QToolButton>
+
+#include "button_strip.h"
+
+CTrueColorCommandBar::CTrueColorCommandBar(QWidget* parent) : QToolBar(parent) {
+  setMovable(false);
+  setFloatable(false);
+  // The handheld's bars set their buttons edge to edge.
+  setContentsMargins(0, 0, 0, 0);
+  layout()->setSpacing(0);
+}
+
+void CTrueColorCommandBar::SetBackground(const QPixmap& picture) {
+  m_background = picture;
+  update();
+}
+
+void CTrueColorCommandBar::actionEvent(QActionEvent* event) {
+  QToolBar::actionEvent(event);
+  // A button as large as its image and a thin edge, not the style's padding.
+  if (event->type() == QEvent::ActionAdded && !event->action()->isSeparator())
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(event->action())))
+      button->setStyleSheet(
+          QStringLiteral("QToolButton { padding: 0px; border: 1px solid transparent; }"
+                         "QToolButton:pressed, QToolButton:checked { border-color: #606060; }"
+                         "QToolButton[popupMode=\"1\"] { padding-right: 7px; }"
+                         "QToolButton::menu-button { border: none; width: 7px; }"));
+}
+
+void CTrueColorCommandBar::paintEvent(QPaintEvent* event) {
+  if (m_background.isNull()) {
+    QToolBar::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.drawTiledPixmap(rect(), m_background);
+}
+
+void CTrueColorCommandBar::AddButtons(const std::vector<BarButton>& buttons) {
+  for (const BarButton& b : buttons) {
+    if (b.command == 0) {
+      addSeparator();
+      continue;
+    }
+    QAction* action = addAction(QString());
+    action->setData(b.command);
+    if (b.dropDown) {
+      auto* tool = static_cast<QToolButton*>(widgetForAction(action));
+      tool->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    m_buttons.push_back({action, b.image});
+    ShowImage(m_buttons.back());
+  }
+}
+
+void CTrueColorCommandBar::AddToolTips(const std::vector<std::wstring>& tips) {
+  for (size_t i = 0; i < tips.size() && i < m_buttons.size(); ++i)
+    m_buttons[i].action->setToolTip(QString::fromStdWString(tips[i]));
+}
+
+BOOL CTrueColorCommandBar::LoadTrueColorImages(int buttonWidth, UINT normalPicture,
+                                               UINT hotPicture) {
+  std::vector<QPixmap> normal = LoadButtonStrip(normalPicture, buttonWidth);
+  if (normal.empty()) return FALSE;
+  std::vector<QPixmap> hot;
+  if (hotPicture != 0) {
+    hot = LoadButtonStrip(hotPicture, buttonWidth);
+    if (hot.empty()) return FALSE;
+  }
+  SetImages(std::move(normal), hotPicture != 0 ? std::move(hot) : m_hot);
+  return TRUE;
+}
+
+void CTrueColorCommandBar::SetImages(std::vector<QPixmap> normal, std::vector<QPixmap> hot) {
+  m_normal = std::move(normal);
+  m_hot = std::move(hot);
+  if (!m_normal.empty()) setIconSize(m_normal.front().size());
+  for (const Button& button : m_buttons) ShowImage(button);
+}
+
+QAction* CTrueColorCommandBar::GetButton(UINT command) const {
+  const int at = IndexOf(command);
+  return at < 0 ? nullptr : m_buttons[size_t(at)].action;
+}
+
+int CTrueColorCommandBar::GetButtonImage(UINT command) const {
+  const int at = IndexOf(command);
+  return at < 0 ? -1 : m_buttons[size_t(at)].image;
+}
+
+void CTrueColorCommandBar::SetButtonImage(UINT command, int image) {
+  const int at = IndexOf(command);
+  if (at < 0) return;
+  Button& button = m_buttons[size_t(at)];
+  button.image = image;
+  ShowImage(button);
+  update();
+}
+
+int CTrueColorCommandBar::IndexOf(UINT command) const {
+  for (size_t i = 0; i < m_buttons.size(); ++i)
+    if (m_buttons[i].action->data().toUInt() == command) return int(i);
+  return -1;
+}
+
+void CTrueColorCommandBar::ShowImage(const Button& button) {
+  const auto index = size_t(button.image);
+  QIcon icon;
+  if (button.image >= 0 && index < m_normal.size()) icon.addPixmap(m_normal[index]);
+  if (button.image >= 0 && index < m_hot.size()) icon.addPixmap(m_hot[index], QIcon::Active);
+  button.action->setIcon(icon);
+}
