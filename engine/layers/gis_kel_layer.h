@@ -187,6 +187,11 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // The box and geometry bytes of the feature's row; false without a row.
   bool ReadStoredShape(uint32_t id, StoredShape& out);
   uint32_t AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values);
+  // Enters the row's geometry into the R-tree and commits the row's
+  // savepoint; when the commit fails the entry is taken out again, so the
+  // index never holds a row the database lost.
+  void IndexAndCommit(SqliteSavepoint& savepoint, const std::vector<uint8_t>& bytes,
+                      const Geo_Region& box, uint32_t id);
   // The record's column text, parsed once per change of it.
   const std::vector<KelColumn>& Columns();
 

@@ -128,18 +128,23 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
     insert.BindInt(3, id);
     BindValues(insert, 4, columns, values);
     insert.Run();
-    m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
-    try {
-      savepoint.Commit();
-    } catch (const Geo_Exception&) {
-      m_index->deleteData(box, id);
-      throw;
-    }
+    IndexAndCommit(savepoint, bytes, box, id);
     ++m_meta.featureCount;
     FeaturesChanged();
     return id;
   } catch (const Geo_Exception&) {
     return 0;
+  }
+}
+
+void Gis_KelLayer::IndexAndCommit(SqliteSavepoint& savepoint, const std::vector<uint8_t>& bytes,
+                                  const Geo_Region& box, uint32_t id) {
+  m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
+  try {
+    savepoint.Commit();
+  } catch (const Geo_Exception&) {
+    m_index->deleteData(box, id);
+    throw;
   }
 }
 
@@ -177,13 +182,7 @@ int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
     const bool removed = m_index->deleteData(oldBox, id);
     try {
       update.Run();
-      m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
-      try {
-        savepoint.Commit();
-      } catch (const Geo_Exception&) {
-        m_index->deleteData(box, id);
-        throw;
-      }
+      IndexAndCommit(savepoint, bytes, box, id);
     } catch (const Geo_Exception&) {
       if (removed) m_index->insertData(uint32_t(old.bytes.size()), old.bytes.data(), oldBox, id);
       throw;
