@@ -1,14 +1,12 @@
 // Both dialogs on both screens: every control inside the dialog, none over
-// another, every text inside its control. With OMBRIX_DIALOG_PICTURES
+// another, every text inside its control. With OMBRIX_UI_PICTURES
 // naming a folder, each screen is also saved there as a PNG, the field
 // dialog over the screen it floats on and its type list open beside it.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
-#include <QProcessEnvironment>
 #include <functional>
 
 #include "ce_button_st.h"
@@ -19,6 +17,7 @@
 #include "modal_run.h"
 #include "screen_metrics.h"
 #include "screen_mode.h"
+#include "ui_pictures.h"
 
 namespace {
 
@@ -65,19 +64,7 @@ void ExpectTidy(CDialog& dialog, int anyId) {
   }
 }
 
-// Where the pictures go; empty when nobody asked for them.
-QString PictureFolder() {
-  return QProcessEnvironment::systemEnvironment().value("OMBRIX_DIALOG_PICTURES");
-}
-
 QString Resolution(bool hiRes) { return hiRes ? "480x640" : "240x320"; }
-
-void Save(const QImage& picture, const QString& name) {
-  const QString folder = PictureFolder();
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  EXPECT_TRUE(picture.save(folder + "/" + name + ".png")) << name.toStdString();
-}
 
 // The screen with the dialog where it stands on it.
 QImage OnScreen(CDialog& dialog) {
@@ -105,7 +92,7 @@ TEST_P(DictionaryLayout, NewForm) {
   ScriptDialog(CDlgNewFeather::IDD, [](CDialog& dialog) {
     ExpectTidy(dialog, CDlgNewFeather::IDC_LIST_FIELDS);
     EXPECT_EQ(dialog.size(), AssumedScreenSize());
-    Save(dialog.grab().toImage(), "new-form-" + Resolution(GetParam()));
+    SaveUiPicture(dialog.grab().toImage(), "new-form-" + Resolution(GetParam()));
   });
   CDlgNewFeather dialog(nullptr);
   dialog.SetName(L"数据字典1");
@@ -119,7 +106,7 @@ TEST_P(DictionaryLayout, EditFormWithItsFields) {
     list->SelectRow(row);
     EXPECT_TRUE(list->GetRowButton(0)->isVisible());
     ExpectTidy(dialog, CDlgNewFeather::IDC_LIST_FIELDS);
-    Save(dialog.grab().toImage(), "edit-form-" + Resolution(GetParam()));
+    SaveUiPicture(dialog.grab().toImage(), "edit-form-" + Resolution(GetParam()));
   });
   CDlgNewFeather dialog(nullptr);
   dialog.SetName(L"道路");
@@ -134,10 +121,11 @@ TEST_P(DictionaryLayout, FieldDialogWithItsTypesAndDomain) {
     const QRect screen(AssumedScreenOrigin(), AssumedScreenSize());
     EXPECT_TRUE(screen.contains(dialog.geometry()));
     EXPECT_GE(dialog.y(), TitleStripHeight());
-    Save(OnScreen(dialog), "field-dialog-" + Resolution(GetParam()));
+    SaveUiPicture(OnScreen(dialog), "field-dialog-" + Resolution(GetParam()));
     auto* types = Item<QComboBox>(dialog, CDlgFeatherFields::IDC_COMBO_TYPE);
     types->showPopup();
-    Save(types->view()->window()->grab().toImage(), "field-types-" + Resolution(GetParam()));
+    SaveUiPicture(types->view()->window()->grab().toImage(),
+                  "field-types-" + Resolution(GetParam()));
     types->hidePopup();
   });
   CDlgFeatherFields dialog(nullptr);

@@ -240,7 +240,9 @@ TEST(AdScreenDialog, HearsPostedMessagesAndItsTimersThroughItsHandle) {
   poster.join();
   ASSERT_EQ(SetTimer(window, 1, 60000, nullptr), 1u);
   ASSERT_TRUE(FireTimerForTest(window, 1));
-  QTRY_COMPARE(page.heard.size(), size_t{2});
+  // QTest's own comparison macros report to QTest only: gtest would never
+  // see them fail.
+  ASSERT_TRUE(QTest::qWaitFor([&page] { return page.heard.size() == 2; }));
   EXPECT_EQ(page.heard[0], std::make_pair(WM_TIMER, WPARAM{1}));
   EXPECT_EQ(page.heard[1], std::make_pair(NTRIP_MSG_TABLE_OK, WPARAM{7}));
 }

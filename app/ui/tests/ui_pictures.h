@@ -11,5 +11,6 @@
 inline void SaveUiPicture(const QImage& picture, const QString& name) {
   const QString folder = QProcessEnvironment::systemEnvironment().value("OMBRIX_UI_PICTURES");
   if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
   EXPECT_TRUE(picture.save(QDir(folder).filePath(name + ".png")));
 }
