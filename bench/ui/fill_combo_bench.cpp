@@ -1,9 +1,12 @@
 // Ten layer names filled into the command bands' combo box, beside a stock
-// QComboBox given the same names and selection in the same run. The fill
-// must not stall the UI thread: target within 3x of the stock fill.
+// QComboBox given the same names and selection, its drop-down list widened
+// to the widest name as Qt measures it, in the same run. The fill must not
+// stall the UI thread: target within 3x of the stock fill.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QStyle>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,8 @@ void StockCombo(benchmark::State& state) {
   for (auto _ : state) {
     combo.clear();
     for (const std::wstring& name : names) combo.addItem(QString::fromStdWString(name));
+    combo.view()->setMinimumWidth(combo.view()->sizeHintForColumn(0) +
+                                  combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     combo.setCurrentIndex(7);
   }
 }
