@@ -6,6 +6,7 @@
 #include "gdi/owner_draw.h"
 #include "global_data.h"
 #include "header_ctrl_cl.h"
+#include "list_table_setup.h"
 #include "list_theme.h"
 #include "table_cell_text.h"
 
@@ -25,17 +26,8 @@ char AlignmentOf(int format) {
 CListCtrlCl::CListCtrlCl(QWidget* parent)
     : QTableWidget(parent), m_header(new CHeaderCtrlCl), m_backColour(GetSysColor(COLOR_WINDOW)) {
   setHorizontalHeader(m_header);
-  verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(1);
-  // The platform's item height until a row height is set: a line of the
-  // list's font and a little air.
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setShowGrid(false);
-  setWordWrap(false);
+  SetUpListTable(*this);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   // Whatever moves the selected row moves its buttons.
   connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { PlaceRowButtons(); });

@@ -9,6 +9,7 @@
 #include "date_time_in_place.h"
 #include "edit_in_place.h"
 #include "gdi/owner_draw.h"
+#include "list_table_setup.h"
 #include "sort_header_ctrl.h"
 #include "table_cell_text.h"
 
@@ -28,15 +29,8 @@ CRichListCtrl::CRichListCtrl(QWidget* parent)
   setHorizontalHeader(m_header);
   // The platform's columns may be as narrow as the owner makes them.
   m_header->setMinimumSectionSize(0);
-  verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
   // The list's own label editing is never started: the cell editors are.
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setShowGrid(false);
-  setWordWrap(false);
+  SetUpListTable(*this);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(model(), &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { AddRecords(first, last); });
