@@ -30,7 +30,8 @@ build-tsan: deps
 
 # The threaded tests carry the ctest label "threads".
 test-tsan: build-tsan
-	cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads
+	cd build-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -L threads
 
 build-bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
