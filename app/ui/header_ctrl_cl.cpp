@@ -1,13 +1,13 @@
 #include "header_ctrl_cl.h"
 
 #include <QPainter>
-#include <algorithm>
 
 #include "gdi/owner_draw.h"
 #include "gdi/select_guard.h"
 #include "global_data.h"
 #include "owner_drawn.h"
 #include "resource_loader.h"
+#include "scoped_gdi.h"
 
 namespace {
 
@@ -25,13 +25,7 @@ UINT CaptionAlignment(const std::string& alignment) {
 }
 
 // The default font's attributes with the captions' face and cell height.
-HFONT CaptionFont(int height) {
-  LOGFONTW log{};
-  log.lfHeight = height;
-  log.lfWeight = FW_NORMAL;
-  std::copy(std::begin(kCaptionFace), std::end(kCaptionFace), log.lfFaceName);
-  return CreateFontIndirect(&log);
-}
+HFONT CaptionFont(int height) { return MakeFont({.face = kCaptionFace, .height = height}); }
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 
 #include "degrees_minutes_text.h"
 #include "gdi/owner_draw.h"
@@ -14,7 +13,6 @@ namespace {
 
 constexpr wchar_t kSong[] = L"宋体";
 constexpr wchar_t kHei[] = L"黑体";
-constexpr LONG kHeavy = 900;
 constexpr int kSideMargin = 6;
 constexpr int kLineIndent = 2;
 
@@ -56,24 +54,20 @@ void CKelsDataBoxCtrl::SetColors(COLORREF valueArea, COLORREF background) {
   update();
 }
 
-CKelsDataBoxCtrl::FontSpec CKelsDataBoxCtrl::Spec(FontIndex index) const {
+FontRequest CKelsDataBoxCtrl::Spec(FontIndex index) const {
+  const auto font = [](const wchar_t* face, LONG height, LONG weight) {
+    return FontRequest{.face = face, .height = height, .weight = weight};
+  };
   if (!m_largeFonts)
-    return index == kCaption ? FontSpec{kSong, 16, FW_NORMAL} : FontSpec{kHei, 24, kHeavy};
-  if (index == kCaption) return {kHei, 30, kHeavy};
-  if (m_largeFontMode != 0) return {kHei, 32, kHeavy};
-  static constexpr int kLargest[] = {0, 70, 90, 120};
-  return {kHei, kLargest[index], kHeavy};
+    return index == kCaption ? font(kSong, 16, FW_NORMAL) : font(kHei, 24, FW_HEAVY);
+  if (index == kCaption) return font(kHei, 30, FW_HEAVY);
+  if (m_largeFontMode != 0) return font(kHei, 32, FW_HEAVY);
+  static constexpr LONG kLargest[] = {0, 70, 90, 120};
+  return font(kHei, kLargest[index], FW_HEAVY);
 }
 
 void CKelsDataBoxCtrl::CreateFonts() {
-  for (int i = 0; i < kFontCount; ++i) {
-    const FontSpec spec = Spec(FontIndex(i));
-    LOGFONTW log{};
-    log.lfHeight = spec.height;
-    log.lfWeight = spec.weight;
-    std::wcsncpy(log.lfFaceName, spec.face, LF_FACESIZE - 1);
-    m_fonts[i] = CreateFontIndirect(&log);
-  }
+  for (int i = 0; i < kFontCount; ++i) m_fonts[i] = MakeFont(Spec(FontIndex(i)));
 }
 
 void CKelsDataBoxCtrl::DeleteFonts() {

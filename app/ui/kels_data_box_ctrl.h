@@ -12,6 +12,7 @@
 
 #include "gdi/gdi_types.h"
 #include "owner_drawn.h"
+#include "scoped_gdi.h"
 #include "win/window_messages_qt.h"
 
 class CQ710DBComboBoxCtrl;
@@ -41,16 +42,11 @@ class CKelsDataBoxCtrl : public COwnerDrawn<QWidget>, public CWindowMessages {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  struct FontSpec {
-    const wchar_t* face;
-    int height;  // the cell, in pixels
-    LONG weight;
-  };
   enum FontIndex { kCaption, kFontA, kFontB, kFontC, kFontCount };
 
   void CreateFonts();
   void DeleteFonts();
-  FontSpec Spec(FontIndex index) const;
+  FontRequest Spec(FontIndex index) const;
   void DrawValueLines(HDC dc, const RECT& area) const;
   void DrawCoordinates(HDC dc, const RECT& area) const;
   // One line, centred vertically in `area`; `align` places it across.
