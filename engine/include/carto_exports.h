@@ -101,3 +101,7 @@ CARTO_EXPORT int create_kellayer(const wchar_t* path, korvath_map::ITF_Layer** o
 // 0: 1, or 0 with *out untouched. The fourth argument is ignored.
 CARTO_EXPORT int load_kellayer(const wchar_t* path, korvath_map::ITF_Layer** out, int editsRefused,
                                int reserved);
+
+// A new web tile layer (Gis_RemoteLayer) with its defaults: 1, or 0 for a
+// null out. Callers may pass further arguments; they are ignored.
+CARTO_EXPORT int load_remotelayer(korvath_map::ITF_Layer** out);
