@@ -128,6 +128,8 @@ class CWorkspaceMgr {
   bool GetLayerFields(const Geo_string& name, std::vector<FieldDef>& fields);
   bool GetAllLayerFields(std::map<Geo_string, std::vector<FieldDef>>& dicts);
   bool GetLayerFieldDefs(const Layer& layer, std::vector<FieldDef>& fields);
+  // Name, type text and default value of each engine field, in order.
+  void ReadFieldDefs(korvath_map::ITF_Fields* fields, std::vector<FieldDef>& out) const;
 
   // Engine objects, each a new reference for the caller
   // (workspace_engine_objects.cpp).
@@ -166,7 +168,6 @@ class CWorkspaceMgr {
   bool CreateSourceLayer(const Geo_string& name, const ItfPtr<korvath_map::ITF_Obj>& columns,
                          const ItfPtr<korvath_map::ITF_Obj>& fields, Layer& layer);
   ItfPtr<korvath_map::ITF_Obj> BuildFields(const std::vector<FieldDef>& fields) const;
-  void ReadFieldDefs(korvath_map::ITF_Fields* fields, std::vector<FieldDef>& out) const;
   // The reused agent on the layer; false when the layer is no vector layer.
   bool AttachAgent(const Layer& layer);
   // The map's layers in map order, base-map or work layers.

@@ -10,6 +10,7 @@
 #include "geo_path.h"
 #include "global_data.h"
 #include "workspace_mgr.h"
+#include "xml_file.h"
 
 using namespace korvath_map;
 
@@ -22,7 +23,8 @@ constexpr const wchar_t* kWebMapName = L"网络底图";
 // One plain folder name that the settings file's code page can hold: it
 // comes from the user, a task or config.xml and becomes a path component.
 bool IsProjectName(const Geo_string& name) {
-  return Geo_IsPlainName(name) && !name.toMultiByte().empty();
+  std::string bytes;
+  return Geo_IsPlainName(name) && XmlToCodePage(name, bytes);
 }
 
 bool IsDefaultView(double x, double y, double scale) {

@@ -3,6 +3,8 @@
 // parameters reaching the layers and the file, and the receiver position
 // in map coordinates.
 
+#include <cmath>
+
 #include "geo_mercator.h"
 #include "workspace_fixture.h"
 
@@ -45,8 +47,15 @@ TEST_F(WorkspaceCoordsTest, NewParametersReachConversionsLayersAndFile) {
   ASSERT_TRUE(Create(L"P1", {Item(L"A"), Item(L"B", 3)}));
   ExpectSameConversions(*manager, TransformOf(kGauss117, kNoShift));
 
+  spatialValue = kBeijing117;
+  ASSERT_TRUE(Create(L"P1", {Item(L"A"), Item(L"B", 3)}));
+  ExpectSameConversions(*manager, TransformOf(kBeijing117, kNoShift));
   ASSERT_TRUE(manager->ApplyTransPara(kShifted));
-  ExpectSameConversions(*manager, TransformOf(kGauss117, kShifted));
+  ExpectSameConversions(*manager, TransformOf(kBeijing117, kShifted));
+  double x, y, z, oldX, oldY, oldZ;
+  ASSERT_TRUE(manager->GeoToPlane(117, 30, 0, x, y, z));
+  ASSERT_TRUE(TransformOf(kBeijing117, kNoShift).GeographicToPlane(117, 30, 0, oldX, oldY, oldZ));
+  EXPECT_GT(std::hypot(x - oldX, y - oldY), 1.0);
   Geo_string text;
   manager->GetTransPara(text);
   EXPECT_EQ(text, kShifted);
@@ -61,7 +70,7 @@ TEST_F(WorkspaceCoordsTest, NewParametersReachConversionsLayersAndFile) {
   manager->CloseProject();
   Reopen();
   ASSERT_TRUE(Open(L"P1"));
-  ExpectSameConversions(*manager, TransformOf(kGauss117, kShifted));
+  ExpectSameConversions(*manager, TransformOf(kBeijing117, kShifted));
 }
 
 // Map coordinates of the receiver: Mercator for the web base map, the

@@ -26,6 +26,10 @@ using Layer = CWorkspaceMgr::Layer;
 inline const wchar_t* const kGauss117 =
     L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,"
     L"Gauss_Kruger,0.00,117.000000,1.00,500000.00,0.00,Meter,1.0,";
+// Beijing 1954 on the same projection: there the parameters matter.
+inline const wchar_t* const kBeijing117 =
+    L"GCS_Beijing_1954,D_Beijing_1954,Krasovsky_1940,6378245.0,298.3,0.0,Degree,"
+    L"0.017453292519943295,Gauss_Kruger,0.00,117.000000,1.00,500000.00,0.00,Meter,1.0,";
 inline const wchar_t* const kNoShift = L"0,0,0,0,0,0,0,1,0,0,0,0,";
 inline const wchar_t* const kShifted = L"0,120.5,-40.25,60,0,0,0,1.000002,0,0,0,0,";
 
@@ -35,8 +39,10 @@ inline FieldDef Field(const wchar_t* name, const wchar_t* type, const wchar_t* v
   return {name, type, value, L""};
 }
 
-// A vector layer entry: geometry 1 point, 3 line.
-inline LayerItem Item(const wchar_t* name, int geometry = 1, std::vector<FieldDef> fields = {}) {
+// A vector layer entry: geometry 1 point, 3 line. The engine makes no
+// layer without fields.
+inline LayerItem Item(const wchar_t* name, int geometry = 1,
+                      std::vector<FieldDef> fields = {Field(L"备注", L"字符型")}) {
   LayerItem item;
   item.name = name;
   item.fields = std::move(fields);
@@ -97,14 +103,15 @@ class WorkspaceTest : public TempFolderTest {
   // each given position.
   void MakeBaseMapLayer(const wchar_t* name, const std::vector<Gis_PointXYZ>& points) {
     auto columns = NewObject<ITF_ColumnInfo>(L"Gis_ColumnInfo", L"ITF_ColumnInfo");
-    auto fields = NewObject<ITF_Obj>(L"Gis_Fields", L"ITF_Fields");
+    auto fields = NewObject<ITF_Fields>(L"Gis_Fields", L"ITF_Fields");
     ASSERT_TRUE(columns && fields);
+    fields->AddField(L"名称", kFieldText, 0, 0, L"");
     columns->SetMeasureCode(kUnitsMetre);
     columns->SetGeometryKind(kGeometryPoint);
     Layer layer;
     const Geo_string path = PathText(mapFolder) + L"/" + name;
     ASSERT_TRUE(EngineCreateKelLayer(path.c_str(), layer, Gis_ObjPtr<ITF_Obj>(columns.get()),
-                                     fields, kGauss117, kNoShift, 0));
+                                     Gis_ObjPtr<ITF_Obj>(fields.get()), kGauss117, kNoShift, 0));
     auto agent = NewObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
     ASSERT_TRUE(agent && agent->Attach(layer.get()));
     for (const Gis_PointXYZ& at : points) {
@@ -122,7 +129,9 @@ class WorkspaceTest : public TempFolderTest {
   bool Create(const Geo_string& name, const std::vector<LayerItem>& definitions,
               const std::vector<LayerItem>& layers = {}, int coordType = 0) {
     errors.clear();
-    return manager->CreateProject(name, Gauss117(coordType), definitions, layers, errors);
+    ProjectCoordSys coordSys = Gauss117(coordType);
+    coordSys.spatialValue = spatialValue;
+    return manager->CreateProject(name, coordSys, definitions, layers, errors);
   }
   bool Open(const Geo_string& name) {
     errors.clear();
@@ -139,6 +148,26 @@ class WorkspaceTest : public TempFolderTest {
     std::string out = run.output + run.errors;
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
+  }
+  // Binds `settings` to P1's file, as loading it does.
+  void BindSettings(CProjectSetting& settings) const {
+    std::vector<LayerItem> work, base;
+    double x, y, scale;
+    int type;
+    Geo_string spatialValue, refPara;
+    ASSERT_TRUE(settings.Load(PathText(projects), L"P1", work, base, x, y, type, scale,
+                              spatialValue, refPara));
+  }
+  // Removes the element `tag` from the project file (no text), or sets the
+  // text of gps_projection's `tag`.
+  void EditProjectFile(const std::string& tag, const char* text = nullptr) const {
+    std::vector<std::string> argv = {
+        "/usr/bin/python3",
+        std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py",
+        ProjectFile().string(), tag};
+    if (text) argv.push_back(text);
+    const ombrix_test::ProgramRun run = RunProgram(argv);
+    ASSERT_EQ(run.status, 0) << run.errors;
   }
   // The LayerName attributes of a list of the project file, in file order.
   std::string LayerNames(const std::string& list) const {
@@ -157,6 +186,7 @@ class WorkspaceTest : public TempFolderTest {
   const fs::path dataRoot = folder / "VMapData";
   const fs::path projects = dataRoot / "Project";
   const fs::path mapFolder = dataRoot / "Map";
+  Geo_string spatialValue = kGauss117;  // of the projects Create makes
   Gis_ObjPtr<ITF_Map> map;
   std::unique_ptr<CWorkspaceMgr> manager;
   std::vector<Geo_string> errors;

@@ -41,6 +41,8 @@ struct EdgeCase {
 class WorkspaceEdgeCaseTest : public WorkspaceLayersTest,
                               public ::testing::WithParamInterface<EdgeCase> {};
 
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
 TEST_P(WorkspaceEdgeCaseTest, Holds) { GetParam().run(*this); }
 
 const EdgeCase kEdgeCases[] = {
@@ -51,12 +53,7 @@ const EdgeCase kEdgeCases[] = {
        ASSERT_TRUE(t.Create(L"P1", {Item(L"同名")}));
        t.manager->CloseProject();
        CProjectSetting settings;
-       std::vector<LayerItem> work, base;
-       double x, y, scale;
-       int type;
-       Geo_string spatialValue, refPara;
-       ASSERT_TRUE(settings.Load(PathText(t.projects), L"P1", work, base, x, y, type, scale,
-                                 spatialValue, refPara));
+       t.BindSettings(settings);
        ASSERT_TRUE(settings.AddBaseLayer(L"同名", BaseItem(L"同名")));
        ASSERT_TRUE(t.Open(L"P1"));
        EXPECT_EQ(t.errors, std::vector<Geo_string>{L"同名"});
@@ -151,20 +148,23 @@ TEST_F(WorkspaceLayersTest, FieldTypesRoundTripThroughTheEngine) {
   }
   EXPECT_EQ(read[1].defaultValue, L"5");
   EXPECT_EQ(read[2].defaultValue, L"5.000000");
+}
 
-  // A schema holding a 16-bit integer, which the program never makes.
+// Layer files keep three types; a schema may hold the two narrower ones,
+// which read back as text, on the first field as on any other.
+TEST_F(WorkspaceLayersTest, EngineTypesOutsideTheThreeReadAsText) {
+  const std::pair<std::int32_t, const wchar_t*> types[] = {
+      {kFieldInt16, L"字符型"},  {kFieldInt32, L"整型"},  {kFieldFloat, L"字符型"},
+      {kFieldDouble, L"浮点型"}, {kFieldText, L"字符型"},
+  };
   auto schema = NewObject<ITF_Fields>(L"Gis_Fields", L"ITF_Fields");
-  ASSERT_TRUE(schema->AddField(L"short", kFieldInt16, 0, 0, L"1"));
-  auto columns = NewObject<ITF_ColumnInfo>(L"Gis_ColumnInfo", L"ITF_ColumnInfo");
-  columns->SetMeasureCode(kUnitsMetre);
-  columns->SetGeometryKind(kGeometryPoint);
-  Layer odd;
-  ASSERT_TRUE(EngineCreateKelLayer(PathText(mapFolder / "odd").c_str(), odd,
-                                   Gis_ObjPtr<ITF_Obj>(columns.get()),
-                                   Gis_ObjPtr<ITF_Obj>(schema.get()), kGauss117, kNoShift, 0));
-  ASSERT_TRUE(manager->GetLayerFieldDefs(odd, read));
-  ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0].typeName, L"字符型");
+  for (const auto& [type, typeName] : types) {
+    ASSERT_TRUE(schema->AddTypedField((L"f" + std::to_wstring(type)).c_str(), type, 0, 0));
+  }
+  std::vector<FieldDef> read;
+  manager->ReadFieldDefs(schema.get(), read);
+  ASSERT_EQ(read.size(), std::size(types));
+  for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i].typeName, types[i].second) << i;
 }
 
 TEST_F(WorkspaceLayersTest, FieldDictionariesComeFromTheFileOrTheLayer) {

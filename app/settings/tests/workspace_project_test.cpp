@@ -57,7 +57,7 @@ TEST_F(WorkspaceProjectTest, CreateLaysOutTheProjectAndItsLayers) {
   EXPECT_EQ(XPath("string(//name[@LayerName='系统点']/item_col[1]/@FieldName)"), "名称");
   EXPECT_EQ(XPath("string(//name[@LayerName='系统点']/item_col[2]/FieldType)"), "整型");
   EXPECT_EQ(XPath("string(//name[@LayerName='系统点']/item_col[2]/FieldDefaultValue)"), "7");
-  EXPECT_EQ(XPath("count(//name[@LayerName='系统线']/item_col)"), "0");
+  EXPECT_EQ(XPath("count(//name[@LayerName='系统线']/item_col)"), "1");
   EXPECT_EQ(LayerAttribute("系统线", "LayerEdit"), "1");
   EXPECT_EQ(LayerAttribute("系统点", "LayerEdit"), "0");
 
@@ -106,18 +106,10 @@ TEST_F(WorkspaceProjectTest, OpenFailsWithoutAnyOfTheEightElements) {
   const char* elements[] = {"gps_SpatialReference", "gps_TransPara",  "default_mapscale",
                             "map_center_x",         "map_center_y",   "proj_type",
                             "Layer_contol",         "MapLayer_contol"};
-  const std::string script =
-      "import sys, xml.etree.ElementTree as ET\n"
-      "tree = ET.parse(sys.argv[1])\n"
-      "for parent in tree.iter():\n"
-      "    for child in list(parent):\n"
-      "        if child.tag == sys.argv[2]: parent.remove(child)\n"
-      "tree.write(sys.argv[1], encoding='gb2312', xml_declaration=True)\n";
   for (const char* element : elements) {
     SCOPED_TRACE(element);
     WriteBytes(ProjectFile(), whole);
-    ASSERT_EQ(
-        RunProgram({"/usr/bin/python3", "-c", script, ProjectFile().string(), element}).status, 0);
+    EditProjectFile(element);
     ASSERT_EQ(XPath(std::string("count(//") + element + ")"), "0");
     EXPECT_FALSE(Open(L"P1"));
     EXPECT_TRUE(manager->IsProjectClosed());
@@ -142,15 +134,11 @@ TEST_F(WorkspaceProjectTest, OpenRestoresTheStoredViewOrFitsTheExtent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     CProjectSetting settings;
-    std::vector<LayerItem> work, base;
-    double x, y, scale;
-    int type;
-    Geo_string spatialValue, refPara;
-    ASSERT_TRUE(settings.Load(PathText(projects), L"P1", work, base, x, y, type, scale,
-                              spatialValue, refPara));
+    BindSettings(settings);
     ASSERT_TRUE(settings.WriteMapCenter(c.x, c.y) && settings.WriteMapScale(c.scale));
     Reopen();
     ASSERT_TRUE(Open(L"P1"));
+    double x, y, scale;
     CentreAndScale(x, y, scale);
     if (c.fits) {
       Gis_EnvelopeRect extent{};
@@ -176,15 +164,10 @@ TEST_F(WorkspaceProjectTest, OpenLoadsLayersTaskTypeAndEditLayer) {
   manager->CloseProject();
   // A work layer whose file is no database fails alone.
   WriteBytes(projects / "P1" / "系统点.db", "not a database at all, just text");
-  CProjectSetting settings;
-  std::vector<LayerItem> work, base;
-  double x, y, scale;
-  int type;
-  Geo_string spatialValue, refPara;
-  ASSERT_TRUE(settings.Load(PathText(projects), L"P1", work, base, x, y, type, scale, spatialValue,
-                            refPara));
-  ASSERT_TRUE(settings.WriteValue("gps_projection", "task_type", L"3"));
+  EditProjectFile("task_type", "3");
   // No entry asks to be the edit layer: the map's first layer becomes it.
+  CProjectSetting settings;
+  BindSettings(settings);
   ASSERT_TRUE(settings.SetLayerEdit(L"系统线", 0));
 
   ASSERT_TRUE(Open(L"P1"));

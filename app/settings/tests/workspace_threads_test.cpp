@@ -25,11 +25,12 @@ Plane Convert(const CCoordTransform& trans) {
 }
 
 TEST_F(WorkspaceThreadsTest, ConversionsSeeOldOrNewParametersWhole) {
+  spatialValue = kBeijing117;
   ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
   CCoordTransform plain, shifted;
-  plain.SetSpatialReference(kGauss117);
+  plain.SetSpatialReference(kBeijing117);
   plain.SetTransPara(kNoShift);
-  shifted.SetSpatialReference(kGauss117);
+  shifted.SetSpatialReference(kBeijing117);
   shifted.SetTransPara(kShifted);
   const Plane before = Convert(plain), after = Convert(shifted);
   ASSERT_FALSE(before == after);
