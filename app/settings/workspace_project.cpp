@@ -167,7 +167,7 @@ bool CWorkspaceMgr::AddNetworkBaseMap() {
   // The data root's tile cache: the projects folder's parent, whatever the
   // working mode names the projects folder.
   Geo_string dataRoot, projects;
-  if (!Geo_SplitPath(m_projectsFolder, dataRoot, projects)) dataRoot.clear();
+  Geo_SplitPath(m_projectsFolder, dataRoot, projects);
   SetWebMapCacheDir(layer, Geo_JoinPath(dataRoot, L"GMap") + L"/");
   layer->SetVisible(1);
   return true;

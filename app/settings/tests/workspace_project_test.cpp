@@ -75,6 +75,9 @@ TEST_F(WorkspaceProjectTest, CreateLaysOutTheProjectAndItsLayers) {
   EXPECT_TRUE(collect.HasSketch(L"系统线"));
   EXPECT_FALSE(collect.HasSketch(L"底图"));
   EXPECT_TRUE(collect.AllSketchesEmpty());
+  EXPECT_TRUE(collect.GetSketch(L"系统点").empty());
+  EXPECT_EQ(collect.GetMode(), CCollectStatus::kCollectGnss);
+  EXPECT_FALSE(collect.IsBusy());
   EXPECT_EQ(manager->GetTaskType(), 1);
   Geo_string ledger;
   manager->GetLedgerDbPath(ledger);
