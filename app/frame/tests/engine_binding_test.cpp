@@ -57,26 +57,41 @@ const char* const kSlotNames[EngineBinding::kSlotCount] = {
     "set_EngineWorkspace",
 };
 
-std::string ProgramFolder() { return Geo_PathToNative(Geo_GetProgramFolder()); }
+// Makes `folder` the program folder while the object lives; the widget
+// tests' own temporary program folder comes back afterwards.
+class ProgramFolderSwitch {
+ public:
+  explicit ProgramFolderSwitch(const std::string& folder)
+      : m_saved(Geo_PathToNative(Geo_GetProgramFolder())) {
+    setenv("OMBRIX_PROGRAM_DIR", folder.c_str(), 1);
+  }
+  ~ProgramFolderSwitch() { setenv("OMBRIX_PROGRAM_DIR", m_saved.c_str(), 1); }
+  ProgramFolderSwitch(const ProgramFolderSwitch&) = delete;
+  ProgramFolderSwitch& operator=(const ProgramFolderSwitch&) = delete;
 
-// Puts `library` into the test program's (temporary) program folder as the
-// engine and loads it; frees it again when the test ends.
+ private:
+  std::string m_saved;
+};
+
+// Puts `library` as the engine into a program folder of its own and loads
+// it; frees it again when the test ends. A fresh folder each time: the
+// system loader hands out a library still mapped from the same path
+// instead of opening the file again.
 class LoadedEngine : public ::testing::Test {
  protected:
   explicit LoadedEngine(std::string library) : m_library(std::move(library)) {}
   void SetUp() override {
-    fs::copy_file(m_library, Engine(), fs::copy_options::overwrite_existing);
+    fs::copy_file(m_library, Engine());
     EngineBinding::Load();
     ASSERT_NE(EngineBinding::Slot(0), nullptr);
   }
-  void TearDown() override {
-    EngineBinding::Unload();
-    fs::remove(Engine());
-  }
-  static std::string Engine() { return ProgramFolder() + "/libcarto_ce.so"; }
+  void TearDown() override { EngineBinding::Unload(); }
+  std::string Engine() const { return m_folder.join("libcarto_ce.so"); }
 
  private:
   std::string m_library;
+  ombrix_test::TempFolder m_folder;
+  ProgramFolderSwitch m_switch{m_folder.path()};
 };
 
 class RealEngine : public LoadedEngine {
@@ -90,6 +105,24 @@ class RealEngine : public LoadedEngine {
   }
   static bool Answers(ITF_Obj* object, const wchar_t* name) {
     return Gis_ObjPtr<ITF_Obj>().QueryFrom(object, name) == 1;
+  }
+  // A point layer with one text field at `base`; the column description and
+  // the fields keep their references.
+  static int CreateVectorLayer(const std::string& base, Gis_ObjPtr<ITF_Layer>& layer) {
+    Gis_ObjPtr<ITF_Obj> columnInfo = Create(L"Gis_ColumnInfo");
+    Gis_ObjPtr<ITF_ColumnInfo> info;
+    info.QueryFrom(columnInfo.get(), L"ITF_ColumnInfo");
+    if (info) info->SetGeometryKind(1);
+    Gis_ObjPtr<ITF_Obj> fields = Create(L"Gis_Fields");
+    Gis_ObjPtr<ITF_Fields> schema;
+    schema.QueryFrom(fields.get(), L"ITF_Fields");
+    EXPECT_TRUE(schema && schema->AddField(L"name", kFieldText, 0, 0, L"") == 1);
+    const uint32_t infoRefs = columnInfo->GetRefCount(), fieldsRefs = fields->GetRefCount();
+    const int result = EngineCreateKelLayer(Geo_PathFromNative(base).c_str(), layer, columnInfo,
+                                            fields, L"info", L"note", 0);
+    EXPECT_EQ(columnInfo->GetRefCount(), infoRefs);
+    EXPECT_EQ(fields->GetRefCount(), fieldsRefs);
+    return result;
   }
 
   ombrix_test::TempFolder m_data;
@@ -160,26 +193,12 @@ TEST_F(RealEngine, WritesGeometryAsWkb) {
 }
 
 TEST_F(RealEngine, CreatesAndOpensVectorLayers) {
-  Gis_ObjPtr<ITF_Obj> columnInfo = Create(L"Gis_ColumnInfo");
-  Gis_ObjPtr<ITF_ColumnInfo> info;
-  info.QueryFrom(columnInfo.get(), L"ITF_ColumnInfo");
-  ASSERT_TRUE(info);
-  info->SetGeometryKind(1);
-  Gis_ObjPtr<ITF_Obj> fields = Create(L"Gis_Fields");
-  Gis_ObjPtr<ITF_Fields> schema;
-  schema.QueryFrom(fields.get(), L"ITF_Fields");
-  ASSERT_TRUE(schema);
-  ASSERT_EQ(schema->AddField(L"name", kFieldText, 0, 0, L""), 1);
-  const uint32_t infoRefs = columnInfo->GetRefCount(), fieldsRefs = fields->GetRefCount();
-
   const std::string base = m_data.join("wells");
   const std::wstring path = Geo_PathFromNative(base);
   Gis_ObjPtr<ITF_Layer> layer;
-  ASSERT_EQ(EngineCreateKelLayer(path.c_str(), layer, columnInfo, fields, L"info", L"note", 0), 1);
+  ASSERT_EQ(CreateVectorLayer(base, layer), 1);
   ASSERT_TRUE(layer);
   EXPECT_EQ(layer->GetRefCount(), 1u);
-  EXPECT_EQ(columnInfo->GetRefCount(), infoRefs);
-  EXPECT_EQ(fields->GetRefCount(), fieldsRefs);
   for (const char* extension : {".db", ".gdx", ".gdt"})
     EXPECT_TRUE(fs::exists(base + extension)) << extension;
   const ombrix_test::ProgramRun tables =
@@ -226,12 +245,12 @@ TEST_F(RealEngine, TheDatabaseLayerSourceIsNotBound) {
   EXPECT_EQ(EngineBinding::Slot(20), nullptr);
   EXPECT_EQ(EngineBinding::Slot(21), nullptr);
   Gis_ObjPtr<ITF_Layer> layer;
-  ASSERT_EQ(EngineLoadRemoteLayer(layer), 1);
+  ASSERT_EQ(CreateVectorLayer(m_data.join("first"), layer), 1);
   EXPECT_EQ(EngineCreateSourceLayer(L"127.0.0.1", 5432, L"gis", L"u", L"p", L"wells", layer,
                                     nullptr, nullptr, L"", L"", 0),
             0);
   EXPECT_FALSE(layer);
-  ASSERT_EQ(EngineLoadRemoteLayer(layer), 1);
+  ASSERT_EQ(CreateVectorLayer(m_data.join("second"), layer), 1);
   EXPECT_EQ(EngineLoadSourceLayer(L"127.0.0.1", 5432, L"gis", L"u", L"p", L"wells", layer, 0, 1),
             0);
   EXPECT_FALSE(layer);
@@ -344,10 +363,8 @@ TEST_F(FakeEngine, ReleaseItfEmptiesTheHolder) {
 // Runs the probe program with `folder` as its program folder and answers
 // its standard output.
 std::string RunProbe(const ombrix_test::TempFolder& folder, const std::string& action) {
-  const std::string saved = ProgramFolder();
-  setenv("OMBRIX_PROGRAM_DIR", folder.path().c_str(), 1);
+  const ProgramFolderSwitch programFolder(folder.path());
   const ombrix_test::ProgramRun run = ombrix_test::RunProgram({ENGINE_BINDING_PROBE, action});
-  setenv("OMBRIX_PROGRAM_DIR", saved.c_str(), 1);
   EXPECT_EQ(run.status, 0) << run.errors;
   return run.output;
 }
