@@ -145,6 +145,8 @@ TEST_F(RealEngine, ResolvesTheNamesTheLibraryDefines) {
     }
     EXPECT_TRUE(defined.count(name)) << name;
     EXPECT_EQ(EngineBinding::Slot(index) != nullptr, defined.count(name) == 1) << name;
+    // Each in its own place: the wrappers call by position.
+    EXPECT_EQ(EngineBinding::Slot(index), GetProcAddress(EngineBinding::Slot(0), name)) << name;
   }
 }
 
