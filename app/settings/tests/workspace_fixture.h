@@ -1,8 +1,7 @@
 #pragma once
 // What the workspace tests share: a temporary program folder with its data
-// root, an engine map from the real engine library (loaded by the engine
-// binding when the test program starts) and a workspace manager over both,
-// plus the layer files and project texts the tests start from.
+// root and the real engine library, an engine map and a workspace manager
+// over both, plus the layer files and project texts the tests start from.
 
 #include <memory>
 #include <string>
@@ -82,6 +81,7 @@ class WorkspaceTest : public TempFolderTest {
   }
   void TearDown() override {
     manager.reset();
+    map = nullptr;
     CGlobalData::DestroyInstance();
   }
 
