@@ -7,13 +7,19 @@
 
 using namespace korvath_map;
 
-bool CWorkspaceMgr::LoadLayers(const std::vector<LayerItem>& items,
-                               std::vector<Geo_string>& errors) {
+// A failing entry never stops the others: its name goes to the errors.
+bool CWorkspaceMgr::ForEachItem(LayerStep step, const std::vector<LayerItem>& items,
+                                std::vector<Geo_string>& errors) {
   for (const LayerItem& item : items) {
     Layer layer;
-    if (!LoadLayer(item.name, item, layer)) errors.push_back(item.name);
+    if (!(this->*step)(item.name, item, layer)) errors.push_back(item.name);
   }
   return true;
+}
+
+bool CWorkspaceMgr::LoadLayers(const std::vector<LayerItem>& items,
+                               std::vector<Geo_string>& errors) {
+  return ForEachItem(&CWorkspaceMgr::LoadLayer, items, errors);
 }
 
 bool CWorkspaceMgr::LoadLayer(const Geo_string& name, const FeatureTypeRec& item, Layer& layer) {
@@ -65,11 +71,7 @@ bool CWorkspaceMgr::OpenRasterLayer(const Geo_string& folder, const Geo_string& 
 
 bool CWorkspaceMgr::CreateWorkLayers(const std::vector<LayerItem>& items,
                                      std::vector<Geo_string>& errors) {
-  for (const LayerItem& item : items) {
-    Layer layer;
-    if (!CreateWorkLayer(item.name, item, layer)) errors.push_back(item.name);
-  }
-  return true;
+  return ForEachItem(&CWorkspaceMgr::CreateWorkLayer, items, errors);
 }
 
 bool CWorkspaceMgr::CreateWorkLayer(const Geo_string& name, const FeatureTypeRec& item,

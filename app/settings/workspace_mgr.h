@@ -168,6 +168,9 @@ class CWorkspaceMgr {
   bool CreateSourceLayer(const Geo_string& name, const ItfPtr<korvath_map::ITF_Obj>& columns,
                          const ItfPtr<korvath_map::ITF_Obj>& fields, Layer& layer);
   ItfPtr<korvath_map::ITF_Obj> BuildFields(const std::vector<FieldDef>& fields) const;
+  using LayerStep = bool (CWorkspaceMgr::*)(const Geo_string&, const FeatureTypeRec&, Layer&);
+  bool ForEachItem(LayerStep step, const std::vector<LayerItem>& items,
+                   std::vector<Geo_string>& errors);
   // The reused agent on the layer; false when the layer is no vector layer.
   bool AttachAgent(const Layer& layer);
   // The map's layers in map order, base-map or work layers.
