@@ -75,39 +75,44 @@ TEST_F(WorkspaceCoordsTest, NewParametersReachConversionsLayersAndFile) {
 
 // Map coordinates of the receiver: Mercator for the web base map, the
 // project's plane otherwise; without a fix nothing is written.
-TEST_F(WorkspaceCoordsTest, ReceiverPositionInMapCoordinates) {
-  for (const int coordType : {0, 1}) {
-    SCOPED_TRACE(coordType);
-    ASSERT_TRUE(Create(L"P1", {Item(L"A")}, {}, coordType));
-    CDataGPGGA gga;
-    gga.longitude = 116.391234;
-    gga.latitude = 39.907654;
-    gga.altitude = 48.25;
-    gga.quality = 0;
-    CGlobalData::GetInstance()->SetGga(gga);
-    double x = -1, y = -2, z = -3;
-    EXPECT_FALSE(manager->HasGpsFix());
-    EXPECT_FALSE(manager->GetGpsMapPosition(x, y, z));
-    EXPECT_FALSE(manager->GetGpsGeoPosition(x, y, z));
-    EXPECT_EQ(x, -1);
-    EXPECT_EQ(y, -2);
-    EXPECT_EQ(z, -3);
+class WorkspaceReceiverTest : public WorkspaceTest, public ::testing::WithParamInterface<int> {};
 
-    gga.quality = 4;
-    CGlobalData::GetInstance()->SetGga(gga);
-    ASSERT_TRUE(manager->GetGpsMapPosition(x, y, z));
-    double ex, ey, ez = gga.altitude;
-    if (coordType == 1) {
-      LonLatToMercator(gga.longitude, gga.latitude, ex, ey);
-    } else {
-      TransformOf(kGauss117, kNoShift)
-          .GeographicToPlane(gga.longitude, gga.latitude, gga.altitude, ex, ey, ez);
-    }
-    EXPECT_EQ(x, ex);
-    EXPECT_EQ(y, ey);
-    EXPECT_EQ(z, ez);
+TEST_P(WorkspaceReceiverTest, PositionInMapCoordinates) {
+  const int coordType = GetParam();
+  ASSERT_TRUE(Create(L"P1", {Item(L"A")}, {}, coordType));
+  CDataGPGGA gga;
+  gga.longitude = 116.391234;
+  gga.latitude = 39.907654;
+  gga.altitude = 48.25;
+  gga.quality = 0;
+  CGlobalData::GetInstance()->SetGga(gga);
+  double x = -1, y = -2, z = -3;
+  EXPECT_FALSE(manager->HasGpsFix());
+  EXPECT_FALSE(manager->GetGpsMapPosition(x, y, z));
+  EXPECT_FALSE(manager->GetGpsGeoPosition(x, y, z));
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -2);
+  EXPECT_EQ(z, -3);
+
+  gga.quality = 4;
+  CGlobalData::GetInstance()->SetGga(gga);
+  ASSERT_TRUE(manager->GetGpsMapPosition(x, y, z));
+  double ex, ey, ez = gga.altitude;
+  if (coordType == 1) {
+    LonLatToMercator(gga.longitude, gga.latitude, ex, ey);
+  } else {
+    TransformOf(kGauss117, kNoShift)
+        .GeographicToPlane(gga.longitude, gga.latitude, gga.altitude, ex, ey, ez);
   }
+  EXPECT_EQ(x, ex);
+  EXPECT_EQ(y, ey);
+  EXPECT_EQ(z, ez);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoordTypes, WorkspaceReceiverTest, ::testing::Values(0, 1),
+                         [](const auto& info) {
+                           return std::string(info.param == 1 ? "WebMap" : "Plane");
+                         });
 
 // The web tile base map comes before any other layer, so it lies at the
 // back of the map, and the full extent leaves it out.

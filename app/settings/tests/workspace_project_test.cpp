@@ -2,7 +2,7 @@
 // the real engine library: the folder, the settings file as xmllint reads
 // it, the layer files as the sqlite3 tool reads them, and the map.
 
-#include <cmath>
+#include <algorithm>
 
 #include "workspace_fixture.h"
 
