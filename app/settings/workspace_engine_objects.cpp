@@ -2,6 +2,7 @@
 // out, each as a new reference for the caller.
 
 #include "engine_binding.h"
+#include "engine_out.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -25,23 +26,16 @@ CWorkspaceMgr::ItfPtr<ITF_ActiveView> CWorkspaceMgr::GetActiveView() const {
 }
 
 CWorkspaceMgr::ItfPtr<ITF_Display> CWorkspaceMgr::GetDisplay() const {
-  ItfPtr<ITF_Display> display;
-  if (ItfPtr<ITF_ActiveView> view = GetActiveView()) {
-    ITF_Display* raw = nullptr;
-    view->GetDisplayPtr(&raw);
-    display.Adopt(raw);
-  }
-  return display;
+  ItfPtr<ITF_ActiveView> view = GetActiveView();
+  if (!view) return nullptr;
+  return TakeOut<ITF_Display>([&](ITF_Display** out) { view->GetDisplayPtr(out); });
 }
 
 CWorkspaceMgr::ItfPtr<ITF_DisplayTrans> CWorkspaceMgr::GetDisplayTrans() const {
-  ItfPtr<ITF_DisplayTrans> trans;
-  if (ItfPtr<ITF_Display> display = GetDisplay()) {
-    ITF_DisplayTrans* raw = nullptr;
-    display->GetDisplayTransPtr(&raw);
-    trans.Adopt(raw);
-  }
-  return trans;
+  ItfPtr<ITF_Display> display = GetDisplay();
+  if (!display) return nullptr;
+  return TakeOut<ITF_DisplayTrans>(
+      [&](ITF_DisplayTrans** out) { display->GetDisplayTransPtr(out); });
 }
 
 void CWorkspaceMgr::RefreshView() const {

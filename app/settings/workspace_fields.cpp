@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine_binding.h"
+#include "engine_out.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -57,18 +58,14 @@ void CWorkspaceMgr::ReadFieldDefs(ITF_Fields* fields, std::vector<FieldDef>& out
   out.clear();
   const std::uint32_t count = fields ? fields->GetFieldCount() : 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    ITF_Field* raw = nullptr;
-    fields->GetField(i, &raw);
-    ItfPtr<ITF_Field> field;
-    field.Adopt(raw);
+    const ItfPtr<ITF_Field> field =
+        TakeOut<ITF_Field>([&](ITF_Field** out) { fields->GetField(i, out); });
     if (!field) continue;
     FieldDef def;
     def.name = field->GetName();
     def.typeName = TypeNameOf(field->GetType());
-    ITF_FieldValue* rawValue = nullptr;
-    field->GetDefaultValue(&rawValue);
-    ItfPtr<ITF_FieldValue> value;
-    value.Adopt(rawValue);
+    const ItfPtr<ITF_FieldValue> value =
+        TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { field->GetDefaultValue(out); });
     if (value) {
       std::string text;
       def.defaultValue = Geo_string(value->ToString(text));
@@ -80,10 +77,8 @@ void CWorkspaceMgr::ReadFieldDefs(ITF_Fields* fields, std::vector<FieldDef>& out
 bool CWorkspaceMgr::GetLayerFieldDefs(const Layer& layer, std::vector<FieldDef>& fields) {
   fields.clear();
   if (!AttachAgent(layer)) return false;
-  ITF_Fields* raw = nullptr;
-  m_agent->GetFields(&raw);
-  ItfPtr<ITF_Fields> schema;
-  schema.Adopt(raw);
+  const ItfPtr<ITF_Fields> schema =
+      TakeOut<ITF_Fields>([&](ITF_Fields** out) { m_agent->GetFields(out); });
   ReadFieldDefs(schema.get(), fields);
   return static_cast<bool>(schema);
 }

@@ -1,6 +1,7 @@
 // The edit layer, and showing, hiding, moving and removing layers with the
 // project settings file kept in step.
 
+#include "engine_out.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -30,10 +31,8 @@ int CWorkspaceMgr::GetEditGeomType() { return GetLayerGeomType(m_editLayer); }
 
 int CWorkspaceMgr::GetLayerGeomType(const Layer& layer) {
   if (!AttachAgent(layer)) return 0;
-  ITF_ColumnInfo* raw = nullptr;
-  m_agent->GetColumnInfo(&raw);
-  ItfPtr<ITF_ColumnInfo> columns;
-  columns.Adopt(raw);
+  const ItfPtr<ITF_ColumnInfo> columns =
+      TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { m_agent->GetColumnInfo(out); });
   return columns ? columns->GetGeometryKind() : 0;
 }
 

@@ -134,6 +134,8 @@ TEST_F(WorkspaceCoordsTest, WebBaseMapComesFirst) {
   Gis_ObjPtr<ITF_RemoteLayer> remote;
   ASSERT_TRUE(remote.QueryFrom(webMap.get(), L"ITF_RemoteLayer"));
   EXPECT_EQ(Geo_string(remote->GetCacheDir()), PathText(dataRoot / "GMap") + L"/");
+#else
+  ADD_FAILURE() << "a web tile layer exists but not its interface header itf_remote_layer.h";
 #endif
 }
 
