@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
+#include <QToolBar>
 #include <fstream>
 
 #include "about_dlg.h"
@@ -165,8 +166,23 @@ TEST_F(StartUp, AClientWidthAbove400IsHighResolutionWithDoubledPanes) {
     // Each bar button one picture of the command bar's strip.
     EXPECT_EQ(frame.GetCommandBar()->GetImages().size(), 9u);
     EXPECT_EQ(frame.GetCommandBar()->GetImages()[0].width(), c.hiRes ? 30 : 17);
+    app.reset();
+    CGlobalData::DestroyInstance();
+  }
+}
+
+TEST_F(StartUp, TheFirstScreenFillsBothScreensWithEveryBarInside) {
+  for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+    CMainFrame& frame = Start(screen);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.size(), screen);
+    for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+      if (!bar->isVisible()) continue;
+      EXPECT_TRUE(frame.rect().contains(bar->geometry())) << bar->objectName().toStdString();
+    }
+    EXPECT_TRUE(frame.rect().contains(frame.GetView()->geometry()));
     SaveUiPicture(frame.grab().toImage(),
-                  QStringLiteral("main_frame_%1x%2").arg(frame.width()).arg(frame.height()));
+                  QStringLiteral("main_frame_%1x%2").arg(screen.width()).arg(screen.height()));
     app.reset();
     CGlobalData::DestroyInstance();
   }
