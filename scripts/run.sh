@@ -18,9 +18,15 @@ display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 ombrix_pid=
+# Ends the program and the display by their process ids; their exit
+# statuses (killed) are not the script's.
 finish() {
-  [[ -n "$ombrix_pid" ]] && kill "$ombrix_pid" 2>/dev/null && wait "$ombrix_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n "$ombrix_pid" ]]; then
+    kill "$ombrix_pid" 2>/dev/null || true
+    wait "$ombrix_pid" 2>/dev/null || true
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
   rm -f "$display_file"
 }
 trap finish EXIT

@@ -1,7 +1,12 @@
 #include "main_frame.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QSystemTrayIcon>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "dlg_process_msg.h"
@@ -33,9 +38,45 @@ const std::vector<BarButton> kCommandButtons = {
 const std::vector<std::wstring> kCommandTips = {L"",     L"捕获", L"放大",   L"缩小", L"平移",
                                                 L"全屏", L"导航", L"主菜单", L"显示"};
 
-struct BarPictures {
-  UINT normal;
-  UINT hiRes;
+// Sub-menus of menu 356 by button, and where each opens: the top-right
+// corner at the frame window's right edge less `fromRight`, `below` pixels
+// under its top.
+struct DropDown {
+  UINT button;
+  std::vector<std::pair<const wchar_t*, UINT>> entries;
+  int fromRight;
+  int below;
+};
+const DropDown kDropDowns[] = {
+    {50015, {{L"GPS采集", 32994}, {L"手动采集", 32992}}, 50, 26},
+    {32935, {{L"面积", 32893}, {L"周长", 32894}, {L"角度", 32895}}, 0, 52},
+    {50017, {{L"保存采集", 32995}, {L"全部撤销", 32803}, {L"单步撤销", 32804}}, 0, 26},
+};
+constexpr UINT kCollectModeButton = 50015;
+
+// Reports a press on a drop-down button's arrow, as the handheld's tool bar
+// notifies its frame; the button's own press still runs its command.
+class DropDownArrows : public QObject {
+ public:
+  explicit DropDownArrows(CMainFrame* frame) : QObject(frame), m_frame(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || event->type() != QEvent::MouseButtonPress) return false;
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option,
+                                                        QStyle::SC_ToolButtonMenu, button);
+    if (!arrow.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
+    m_frame->OnDropDown(button->defaultAction()->data().toUInt());
+    return true;
+  }
+
+ private:
+  CMainFrame* m_frame;
 };
 
 // A true-colour bar with its id, fixed at `height`.
@@ -121,6 +162,7 @@ bool CMainFrame::CreateBars() {
   m_commandBar = MakeBar(this, 26 * scale);
   addToolBar(Qt::BottomToolBarArea, m_commandBar);
   m_cmdBands.Create(this);
+  WatchDropDownArrows();
   m_commandBar->AddButtons(kCommandButtons);
   const UINT picture = m_bHiRes ? 213 : 368;
   if (!m_commandBar->LoadTrueColorImages(m_bHiRes ? 30 : 17, picture, picture)) return false;
@@ -134,6 +176,38 @@ bool CMainFrame::CreateBars() {
   m_toolBar->show();
   m_editToolBar->hide();
   return true;
+}
+
+void CMainFrame::WatchDropDownArrows() {
+  auto* arrows = new DropDownArrows(this);
+  for (int band = 0; band < CCmdBandHelper::kBandCount; ++band) {
+    CTrueColorCommandBar* bar = m_cmdBands.GetCommandBar(band);
+    for (QAction* action : bar->actions())
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+        if (button->popupMode() == QToolButton::MenuButtonPopup) button->installEventFilter(arrows);
+  }
+}
+
+QMenu* CMainFrame::OnDropDown(UINT button) {
+  for (const DropDown& d : kDropDowns) {
+    if (d.button != button) continue;
+    // Collection modes only mean something in a collection task; no open
+    // project is one yet.
+    if (button == kCollectModeButton) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& [caption, command] : d.entries) {
+      QAction* entry = menu->addAction(QString::fromWCharArray(caption));
+      connect(entry, &QAction::triggered, this, [this, command = command] {
+        if (CKel_MapperView* view = GetView()) view->OnCommand(command);
+      });
+    }
+    const QRect window = frameGeometry();
+    const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);
+    menu->popup(topRight - QPoint(menu->sizeHint().width(), 0));
+    return menu;
+  }
+  return nullptr;
 }
 
 void CMainFrame::CreateStatusBars() {

@@ -35,6 +35,7 @@
 class CKel_MapperView;
 class CParseNMEA;
 class CTrueColorCommandBar;
+class QMenu;
 class QSystemTrayIcon;
 
 // The notify-icon record of the tray icon. Without a system tray the icon
@@ -66,6 +67,11 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
 
   // Server messages: none is handled yet.
   bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override;
+
+  // A press on the arrow of tool-bar button `button`: its sub-menu of menu
+  // 356, right-aligned at the frame's right edge; the menu shown, or null
+  // for a button without one. A chosen entry's command goes to the view.
+  QMenu* OnDropDown(UINT button);
 
   void ToggleCoordBar();
   void ToggleEditToolBar();
@@ -102,6 +108,8 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
 
  private:
   bool CreateBars();
+  // Arrow presses of the bands' drop-down buttons reach OnDropDown.
+  void WatchDropDownArrows();
   void CreateStatusBars();
   void InitGpsSettings();
   void AddTrayIcon();

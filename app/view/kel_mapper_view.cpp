@@ -68,6 +68,10 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
   RecordStandInCall("CKel_MapperView::UpdateButton " + std::to_string(static_cast<int>(button)));
 }
 
+void CKel_MapperView::OnCommand(UINT command) {
+  RecordStandInCall("CKel_MapperView::OnCommand " + std::to_string(command));
+}
+
 void CKel_MapperView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_bLaidOut = true;

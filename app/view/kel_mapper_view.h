@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include "gdi/gdi_types.h"
+
 class CCeButtonST;
 
 // The buttons the application object refreshes when the event loop is about
@@ -55,6 +57,8 @@ class CKel_MapperView : public QWidget {
   void CancelVertexEdit();
   void RefreshOverlay();
   void UpdateButton(ViewButton button);
+  // A menu command the frame passes on.
+  void OnCommand(UINT command);
 
   // Whether some layer's sketch holds vertices; set by collection.
   void SetPendingSketch(bool pending) { m_pendingSketch = pending; }

@@ -4,6 +4,7 @@
 #include "data_server.h"
 #include "device_power.h"
 #include "dlg_process_msg.h"
+#include "message_pane_picture.h"
 #include "program_fixture.h"
 #include "rgba_color_ctrl.h"
 #include "win/testing/fire_timer.h"
@@ -13,17 +14,6 @@ namespace program_test {
 namespace {
 
 class FrameTimers : public ProgramTest {};
-
-QImage Rgb(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
-
-// The notice's pane as it shows `text`, drawn alone at the same size.
-QImage PaneShowing(const std::wstring& text, QSize size) {
-  CRgbaColorCtrl pane;
-  pane.resize(size);
-  pane.SetColor(200, 109, 100, 200);
-  pane.SetText(text);
-  return Rgb(pane.grab());
-}
 
 // Frames the server logged from the frame's link once the link closed:
 // closing the connection after the ticks orders every earlier frame first.

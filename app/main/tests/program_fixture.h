@@ -6,9 +6,6 @@
 // for what other processes make true.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTest>
@@ -23,6 +20,7 @@
 
 #include "dialog.h"
 #include "dialog_registry.h"
+#include "free_port.h"
 #include "geo_message_box.h"
 #include "global_data.h"
 #include "kel_mapper_app.h"
@@ -48,19 +46,6 @@ bool Eventually(Condition condition) {
   return true;
 }
 
-// A port on 127.0.0.1 that was free a moment ago.
-inline std::uint16_t FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
-
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,7 +53,7 @@ class ProgramTest : public ::testing::Test {
     setenv("OMBRIX_PROGRAM_DIR", folder.path().c_str(), 1);
     fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so",
                        fs::path(folder.path()) / "libmsgcodec_ce.so");
-    bridgePort = FreePort();
+    bridgePort = ombrix_test::FreePort();
     setenv("OMBRIX_GNSS_BRIDGE_PORT", std::to_string(bridgePort).c_str(), 1);
     CGlobalData::DestroyInstance();
     ClearStandInCalls();

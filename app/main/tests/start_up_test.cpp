@@ -5,8 +5,10 @@
 
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <fstream>
 
 #include "about_dlg.h"
@@ -208,6 +210,52 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
                                 "CKel_MapperView::CancelVertexEdit",
                                 "CKel_MapperView::PositionOnlineButton",
                             }));
+}
+
+TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
+  const struct {
+    UINT button;
+    std::vector<QString> entries;  // none: no menu
+    int fromRight;
+    int below;
+    UINT firstCommand;
+  } cases[] = {
+      {32935, {"面积", "周长", "角度"}, 0, 52, 32893},
+      {50017, {"保存采集", "全部撤销", "单步撤销"}, 0, 26, 32995},
+      // Only in a collection task, and no project is open.
+      {50015, {}, 50, 26, 0},
+      {32905, {}, 0, 0, 0},
+  };
+  CMainFrame& frame = Start();
+  frame.move(100, 40);
+  for (const auto& c : cases) {
+    ClearStandInCalls();
+    QMenu* menu = frame.OnDropDown(c.button);
+    ASSERT_EQ(menu != nullptr, !c.entries.empty()) << c.button;
+    if (!menu) continue;
+    std::vector<QString> entries;
+    for (QAction* action : menu->actions()) entries.push_back(action->text());
+    EXPECT_EQ(entries, c.entries);
+    const QRect window = frame.frameGeometry();
+    EXPECT_EQ(menu->geometry().right(), window.right() - c.fromRight) << c.button;
+    EXPECT_EQ(menu->geometry().top(), window.top() + c.below) << c.button;
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand " +
+                                                        std::to_string(c.firstCommand)}));
+  }
+  // A press on the arrow of the measuring button opens its menu.
+  QToolButton* measure = nullptr;
+  for (QToolButton* button : frame.findChildren<QToolButton*>())
+    if (button->defaultAction() && button->defaultAction()->data().toUInt() == 32935)
+      measure = button;
+  ASSERT_NE(measure, nullptr);
+  QTest::mousePress(measure, Qt::LeftButton, {},
+                    QPoint(measure->width() - 2, measure->height() / 2));
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->actions().front()->text(), QStringLiteral("面积"));
+  shown->close();
 }
 
 TEST_F(StartUp, PhotosQueuedThroughTheFrameArePendingByName) {
