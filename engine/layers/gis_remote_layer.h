@@ -57,7 +57,8 @@ class Gis_RemoteLayer final
   int32_t GetSelectionCount() override { return 0; }
   void ClearSelection() override {}
 
-  void SetHosts(const wchar_t* hosts) override { m_hosts = hosts; }
+  // An empty text empties the list (Geo_string's assignment would keep it).
+  void SetHosts(const wchar_t* hosts) override { m_hosts.assign(hosts ? hosts : L""); }
   const wchar_t* GetHosts() override { return m_hosts.c_str(); }
   int RequestRoute(double x1, double y1, double x2, double y2) override;
   std::vector<RoutePoint> GetRoute() override { return m_route; }

@@ -88,6 +88,7 @@ Gis_TileDownloader::~Gis_TileDownloader() {
   // Wakes every worker waiting for work; each ends once it sees stop.
   for (size_t i = 0; i < m_workers.size(); ++i) m_work.push(TileRequest());
   for (Geo_ThreadHandle worker : m_workers) Geo_JoinThread(worker);
+  Geo_SocketCleanup();
 }
 
 void Gis_TileDownloader::StartWorker() {

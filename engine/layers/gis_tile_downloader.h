@@ -44,8 +44,9 @@ class Gis_TileDownloader {
   // Starts the socket layer and four workers; throws Geo_Runtime_Exception
   // when no worker starts.
   Gis_TileDownloader();
-  // Ends every download at once and joins the workers. The socket layer is
-  // left started: it is counted per process, and other users may hold it.
+  // Ends every download at once (stop and the cancel event, workers woken
+  // from their wait for work), joins the workers and ends its start of the
+  // socket layer, which counts its users.
   ~Gis_TileDownloader();
   Gis_TileDownloader(const Gis_TileDownloader&) = delete;
   Gis_TileDownloader& operator=(const Gis_TileDownloader&) = delete;

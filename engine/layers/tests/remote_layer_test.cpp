@@ -148,7 +148,8 @@ TEST_F(RemoteLayer, DrawResults) {
 TEST_F(RemoteLayer, NothingPlannedDrawsNothing) {
   for (const wchar_t* hosts : {L"", L" ;\t; ", L"bad host"}) {
     m_layer->SetHosts(hosts);
-    EXPECT_EQ(Draw(), kDrawUnable) << hosts;
+    EXPECT_EQ(Draw(), kDrawUnable) << std::wstring(hosts).size();
+    EXPECT_STREQ(m_layer->GetHosts(), hosts);
   }
   m_layer->SetHosts(m_server.Host().c_str());
   double scale = 20000, centre[2] = {0, 0};
@@ -172,12 +173,12 @@ TEST_F(RemoteLayer, StaticModeAsksTheFirstHost) {
   EXPECT_EQ(Base().pixel(10, 10) & 0xFFFFFF, qRgb(30, 60, 90) & 0xFFFFFF);
   double scale = 0;
   m_screen.Trans()->GetScale(&scale);
-  EXPECT_EQ(scale, 15118.110236220473);
+  EXPECT_DOUBLE_EQ(scale, 15118.110236220473);
 }
 
 TEST_F(RemoteLayer, RoutesAppendUntilCleared) {
-  setenv("OMBRIX_DIRECTIONS_HOST",
-         std::string(m_server.Host().begin(), m_server.Host().end()).c_str(), 1);
+  const std::wstring host = m_server.Host();
+  setenv("OMBRIX_DIRECTIONS_HOST", std::string(host.begin(), host.end()).c_str(), 1);
   Gis_ObjPtr<ITF_RemoteLayer> layer = NewRemoteLayer();
   unsetenv("OMBRIX_DIRECTIONS_HOST");
   ASSERT_TRUE(layer);
