@@ -4,11 +4,9 @@
 #include <gdi/select_guard.h>
 #include <imaging/png_draw.h>
 
-#include "envelope_rect.h"
 #include "geo_env_setting.h"
 #include "geo_mercator.h"
 #include "gis_class_registry.h"
-#include "layer_cache_drawing.h"
 #include "tile_addressing.h"
 
 namespace korvath_map {
@@ -92,76 +90,49 @@ int Gis_RemoteLayer::GetExtent(Gis_EnvelopeRect* out) {
   return 1;
 }
 
-int Gis_RemoteLayer::GetScaleFactor(double* out) {
-  if (!out) return 0;
-  *out = 1.0;
-  return 1;
-}
-
 int Gis_RemoteLayer::RequestRoute(double x1, double y1, double x2, double y2) {
   if (!m_downloader) return 0;
   return m_downloader->RequestDirections(x1, y1, x2, y2, &m_route, m_directionsHost);
 }
 
-int32_t Gis_RemoteLayer::Draw(ITF_Display* display, const Gis_EnvelopeRect* extent,
-                              ITF_TrackCancel* cancel) {
-  if (!m_properties.visible) return kDrawHidden;
-  if (!display) return kDrawNoTarget;
-  return DrawInLayerCache(display, [&](ITF_DisplayCache* cache, int32_t id) {
-    return DrawToCache(cache, id, extent, cancel);
-  });
-}
-
 int32_t Gis_RemoteLayer::DrawToCache(ITF_DisplayCache* cache, int32_t cacheId,
                                      const Gis_EnvelopeRect* extent, ITF_TrackCancel* cancel) {
   if (!m_properties.visible) return kDrawHidden;
-  if (!cache) return kDrawNoTarget;
-  Gis_ObjPtr<ITF_Display> display;
-  Gis_ObjPtr<ITF_DisplayTrans> trans;
-  if (!display.QueryFrom(cache, L"Gis_Display") || !display->GetDisplayTrans(&trans) || !trans)
-    return kDrawNoTarget;
-  Gis_EnvelopeRect area{};
-  if (extent)
-    area = *extent;
-  else
-    trans->GetVisibleExtent(&area);
-  double scale = 0;
-  trans->GetScale(&scale);
-  if (m_scaleRange.Excludes(scale)) return kDrawOutOfScale;
-
-  HDC dc = nullptr;
-  RECT frame{};
-  cache->GetCacheDC(cacheId, &dc);
-  display->GetDeviceFrame(&frame);
-  const double cx = (area.left + area.right) / 2, cy = (area.bottom + area.top) / 2;
-  if (m_mode == kModeStatic) return DrawStaticImage(trans.get(), dc, frame, cx, cy, scale);
+  CacheView view;
+  if (const auto refused = OpenCacheView(cache, cacheId, extent, m_scaleRange, view))
+    return *refused;
+  const double cx = (view.area.left + view.area.right) / 2;
+  const double cy = (view.area.bottom + view.area.top) / 2;
+  if (m_mode == kModeStatic) return DrawStaticImage(view, cx, cy);
   if (m_mode != kModeTiles) return kDrawUnable;
-  return DrawTiles(cache, cacheId, cancel, trans.get(), dc, frame, cx, cy, scale);
+  return DrawTiles(cache, cacheId, cancel, view, cx, cy);
 }
 
-int32_t Gis_RemoteLayer::DrawStaticImage(ITF_DisplayTrans* trans, HDC dc, const RECT& frame,
-                                         double cx, double cy, double scale) {
+int32_t Gis_RemoteLayer::DrawStaticImage(const CacheView& view, double cx, double cy) {
   int32_t dpiX = 0, dpiY = 0;
-  trans->GetDPI(&dpiX, &dpiY);
-  const std::vector<uint8_t> image =
-      m_downloader->RequestStaticImage(cx, cy, frame.right - frame.left, frame.bottom - frame.top,
-                                       &scale, dpiX, dpiY, FirstHost(m_hosts));
-  if (!image.empty() && dc)
-    imaging::PngDraw(dc, image.data(), static_cast<int32_t>(image.size()), 0, 0, -1, -1);
+  view.trans->GetDPI(&dpiX, &dpiY);
+  double scale = view.scale;
+  const std::vector<uint8_t> image = m_downloader->RequestStaticImage(
+      cx, cy, view.frame.right - view.frame.left, view.frame.bottom - view.frame.top, &scale, dpiX,
+      dpiY, FirstHost(m_hosts));
+  if (!image.empty() && view.dc)
+    imaging::PngDraw(view.dc, image.data(), static_cast<int32_t>(image.size()), 0, 0, -1, -1);
   const double centre[2] = {cx, cy};
-  trans->SetScale(&scale);
-  trans->SetCenter(centre);
+  view.trans->SetScale(&scale);
+  view.trans->SetCenter(centre);
   return kDrawn;
 }
 
 int32_t Gis_RemoteLayer::DrawTiles(ITF_DisplayCache* cache, int32_t cacheId,
-                                   ITF_TrackCancel* cancel, ITF_DisplayTrans* trans, HDC dc,
-                                   const RECT& frame, double cx, double cy, double scale) {
+                                   ITF_TrackCancel* cancel, const CacheView& view, double cx,
+                                   double cy) {
   int32_t dpiX = 0, dpiY = 0;
-  trans->GetDPI(&dpiX, &dpiY);
+  view.trans->GetDPI(&dpiX, &dpiY);
   TileBatchContext context;
-  context.viewWidth = frame.right - frame.left;
-  context.viewHeight = frame.bottom - frame.top;
+  context.viewWidth = view.frame.right - view.frame.left;
+  context.viewHeight = view.frame.bottom - view.frame.top;
+  double scale = view.scale;
+  HDC dc = view.dc;
   if (!dc || !m_downloader->RequestTiles(&context, m_hosts, m_mapType, cx, cy, &scale, dpiX, dpiY))
     return kDrawUnable;
   context.cacheId = cacheId;
@@ -174,9 +145,9 @@ int32_t Gis_RemoteLayer::DrawTiles(ITF_DisplayCache* cache, int32_t cacheId,
       },
       cancel, cache, context);
   const double centre[2] = {cx, cy};
-  trans->SetScale(&scale);
-  trans->SetCenter(centre);
-  if (!m_route.empty()) DrawRoute(trans, dc);
+  view.trans->SetScale(&scale);
+  view.trans->SetCenter(centre);
+  if (!m_route.empty()) DrawRoute(view.trans.get(), dc);
   return kDrawn;
 }
 

@@ -9,9 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "gis_layer_with_properties.h"
-#include "gis_layer_with_scale_range.h"
 #include "gis_persistent.h"
+#include "gis_picture_layer.h"
 #include "gis_tile_downloader.h"
 #include "itf_remote_layer.h"
 #include "progress_throttle.h"
@@ -19,8 +18,7 @@
 namespace korvath_map {
 
 class Gis_RemoteLayer final
-    : public Gis_Persistent<Gis_RemoteLayer,
-                            Gis_LayerWithScaleRange<Gis_LayerWithProperties<ITF_RemoteLayer>>> {
+    : public Gis_Persistent<Gis_RemoteLayer, Gis_PictureLayer<ITF_RemoteLayer>> {
  public:
   static constexpr const wchar_t* kClassName = L"Gis_RemoteLayer";
   static constexpr const wchar_t* kNames[] = {L"ITF_Obj",   L"ITF_Persist",     L"Gis_Persist",
@@ -30,32 +28,10 @@ class Gis_RemoteLayer final
   // (Geo_Runtime_Exception when none can).
   Gis_RemoteLayer();
 
-  int Clone(ITF_Obj**) override { return 0; }  // layers are not copied
-  uint32_t Save(ITF_StreamX*, Gis_PersistContext*) override { return kNothingStored; }
-  uint32_t Load(ITF_StreamX*, Gis_PersistContext*) override { return kNothingStored; }
-
-  int32_t DrawInCache(ITF_Display*, int32_t, const Gis_EnvelopeRect*, ITF_TrackCancel*) override {
-    return -1;  // not supported
-  }
-  int32_t Draw(ITF_Display* display, const Gis_EnvelopeRect* extent,
-               ITF_TrackCancel* cancel) override;
   int32_t DrawToCache(ITF_DisplayCache* cache, int32_t cacheId, const Gis_EnvelopeRect* extent,
                       ITF_TrackCancel* cancel) override;
-  int32_t DrawSelectionToCache(ITF_DisplayCache*, int32_t, const Gis_EnvelopeRect*,
-                               ITF_TrackCancel*) override {
-    return kNothingSelected;
-  }
   int GetExtent(Gis_EnvelopeRect* out) override;
   int32_t GetMapUnits() override { return 1; }  // metres
-  int GetScaleFactor(double* out) override;
-
-  void SetSelectable(uint8_t) override {}
-  uint8_t IsSelectable() override { return 0; }
-  int32_t SelectByEnvelope(const Gis_EnvelopeRect*, int32_t, uint8_t) override { return 0; }
-  int32_t SetSelectEnvelope(const Gis_EnvelopeRect*) override { return 0; }
-  int32_t SubtractSelectEnvelope(const Gis_EnvelopeRect*, int32_t) override { return 0; }
-  int32_t GetSelectionCount() override { return 0; }
-  void ClearSelection() override {}
 
   // An empty text empties the list (Geo_string's assignment would keep it).
   void SetHosts(const wchar_t* hosts) override { m_hosts.assign(hosts ? hosts : L""); }
@@ -71,14 +47,9 @@ class Gis_RemoteLayer final
   void SetCacheDir(const wchar_t* root) override { m_downloader->SetCacheRoot(root); }
 
  private:
-  static constexpr uint32_t kNothingStored = static_cast<uint32_t>(-1);
-  static constexpr int32_t kNothingSelected = 7;
-
-  int32_t DrawStaticImage(ITF_DisplayTrans* trans, HDC dc, const RECT& frame, double cx, double cy,
-                          double scale);
+  int32_t DrawStaticImage(const CacheView& view, double cx, double cy);
   int32_t DrawTiles(ITF_DisplayCache* cache, int32_t cacheId, ITF_TrackCancel* cancel,
-                    ITF_DisplayTrans* trans, HDC dc, const RECT& frame, double cx, double cy,
-                    double scale);
+                    const CacheView& view, double cx, double cy);
   void DrawRoute(ITF_DisplayTrans* trans, HDC dc);
 
   std::unique_ptr<Gis_TileDownloader> m_downloader;
