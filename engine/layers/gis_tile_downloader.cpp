@@ -42,11 +42,10 @@ const wchar_t* MainFolder(int32_t mapType) {
   return L"Map";
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+bool ReadWholeFile(const std::string& path, uintmax_t size, std::vector<uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  bytes.resize(size);
+  return in && in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
 }
 
 // The cache's failures reach the error log as the system's error text.
@@ -118,13 +117,17 @@ void Gis_TileDownloader::WorkerLoop() {
 void Gis_TileDownloader::HandBack(TileRequest& request) {
   std::lock_guard<Geo_Lock> guard(m_callbackLock);
   try {
+    // The bytes move to the callback's copy; the request goes back without.
+    std::vector<uint8_t> tile, overlay;
+    tile.swap(request.tile);
+    overlay.swap(request.overlay);
     TileRequest copy = request;
+    copy.tile = std::move(tile);
+    copy.overlay = std::move(overlay);
     if (m_callback) m_callback(m_cancelObject, m_cache, copy, m_context);
   } catch (...) {
     AppendLog(ExceptionText(std::current_exception()), L"err.log");
   }
-  request.tile.clear();
-  request.overlay.clear();
   m_pending.push(request);
   ++m_returnedCount;
   m_returned.set();
@@ -140,8 +143,9 @@ void Gis_TileDownloader::LoadOrFetch(const Geo_string& host, const std::string& 
                                      TileRequest& tile, std::vector<uint8_t>& bytes) {
   const std::string path = Geo_PathToNative(CachePath(tile, overlay));
   std::error_code error;
-  if (std::filesystem::file_size(path, error) > 0 && !error) {
-    if (!ReadWholeFile(path, bytes)) ThrowSystemError();
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > 0) {
+    if (!ReadWholeFile(path, size, bytes)) ThrowSystemError();
     return;
   }
   const auto found = m_hosts.find(host);
@@ -193,15 +197,17 @@ bool Gis_TileDownloader::RequestTiles(TileBatchContext* context, const Geo_strin
   for (TileRequest dropped; m_pending.pop(dropped, 0);) {
   }
   const char* code = TileLayerCode(mapType);
-  auto host = m_hosts.begin();
+  std::vector<std::pair<Geo_string, std::string>> hostTexts;  // as written, and as sent
+  for (const auto& entry : m_hosts) hostTexts.emplace_back(entry.first, entry.first.toMultiByte());
+  auto host = hostTexts.begin();
   for (int32_t y = window.y0, row = 0; y <= window.y1; ++y, ++row) {
     for (int32_t x = window.x0, column = 0; x <= window.x1; ++x, ++column) {
-      if (host == m_hosts.end()) host = m_hosts.begin();
+      if (host == hostTexts.end()) host = hostTexts.begin();
       TileRequest request;
       request.host = host->first;
-      request.request = TileRequestText(code, x, y, zoom, host->first);
+      request.request = TileRequestText(code, x, y, zoom, host->second);
       if (mapType == kSatellite)
-        request.overlayRequest = TileRequestText(OverlayLayerCode(), x, y, zoom, host->first);
+        request.overlayRequest = TileRequestText(OverlayLayerCode(), x, y, zoom, host->second);
       request.mosaicX = column * kTileSide;
       request.mosaicY = row * kTileSide;
       request.tileX = x;

@@ -16,12 +16,10 @@
 //   conversion  /ag/coord/convert?from=0&to=4&x=<lon>&y=<lat>
 //   static      /staticimage?center=<x>,<y>&zoom=<z>&width=<w>&height=<h>
 // and the agents TTT, XXX, BBB and AAA in that order. Real numbers have six
-// decimals, integers are decimal.
+// decimals, integers are decimal. Hosts come in the system code page.
 
 #include <cstdint>
 #include <string>
-
-#include "geo_string.h"
 
 namespace korvath_map {
 
@@ -32,11 +30,11 @@ const char* TileLayerCode(int32_t mapType);
 const char* OverlayLayerCode();
 
 std::string TileRequestText(const char* layerCode, int32_t x, int32_t y, int32_t zoom,
-                            const Geo_string& host);
+                            const std::string& host);
 std::string DirectionsRequestText(double lat1, double lon1, double lat2, double lon2,
-                                  const Geo_string& host);
-std::string ConvertRequestText(double longitude, double latitude, const Geo_string& host);
+                                  const std::string& host);
+std::string ConvertRequestText(double longitude, double latitude, const std::string& host);
 std::string StaticImageRequestText(double x, double y, int32_t zoom, int32_t width, int32_t height,
-                                   const Geo_string& host);
+                                   const std::string& host);
 
 }  // namespace korvath_map

@@ -36,7 +36,8 @@ int Gis_TileDownloader::RequestDirections(double x1, double y1, double x2, doubl
   Geo_Socket socket;
   std::vector<uint8_t> received;
   bool complete = false;
-  if (ConnectAndSend(socket, *server, DirectionsRequestText(lat1, lon1, lat2, lon2, host)) &&
+  if (ConnectAndSend(socket, *server,
+                     DirectionsRequestText(lat1, lon1, lat2, lon2, host.toMultiByte())) &&
       !PollStylusCancel())
     complete = ReceiveUntilClosed(
         socket, &m_cancel, kDirectionsLimits, [this] { return PollStylusCancel(); }, &received);
@@ -56,7 +57,8 @@ int Gis_TileDownloader::ConvertCoordinates(const Geo_string& host, double longit
   Geo_Socket socket;
   char reply[kConvertReplyBytes] = {};
   int32_t n = 0;
-  if (ConnectAndSend(socket, *server, ConvertRequestText(longitude, latitude, host)) &&
+  if (ConnectAndSend(socket, *server,
+                     ConvertRequestText(longitude, latitude, host.toMultiByte())) &&
       socket.waitReadable(kConvertWaitMicroseconds) > 0)
     n = socket.recv(reply, kConvertReplyBytes, 0);
   socket.close(false);
@@ -80,7 +82,8 @@ std::vector<uint8_t> Gis_TileDownloader::RequestStaticImage(double cx, double cy
   if (!server || !ConvertCoordinates(host, longitude, latitude, &x, &y) ||
       !ZoomForStaticScale(&zoom, scale, dpiX, dpiY))
     return image;
-  WebFetch(*server, StaticImageRequestText(x, y, zoom, width, height, host), &m_cancel, &image);
+  WebFetch(*server, StaticImageRequestText(x, y, zoom, width, height, host.toMultiByte()),
+           &m_cancel, &image);
   return image;
 }
 
