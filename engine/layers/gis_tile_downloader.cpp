@@ -141,7 +141,9 @@ void Gis_TileDownloader::FetchTile(TileRequest& request) {
 
 void Gis_TileDownloader::LoadOrFetch(const Geo_string& host, const std::string& text, bool overlay,
                                      TileRequest& tile, std::vector<uint8_t>& bytes) {
-  const std::string path = Geo_PathToNative(CachePath(tile, overlay));
+  // UTF-8 straight from the wide text: a converter opened per tile would
+  // cost more than reading the tile.
+  const std::string path = Geo_ToUTF8(CachePath(tile, overlay));
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > 0) {
