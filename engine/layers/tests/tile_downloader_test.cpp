@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 #include "geo_mercator.h"
@@ -229,6 +230,28 @@ TEST_F(TileDownloader, RouteConversionAndStaticRequests) {
             Request("/staticimage?center=121.504402,31.240195&zoom=16&width=48&height=64", "AAA",
                     server.Host(2)));
   EXPECT_EQ(asked[3].local, "127.0.0.2");
+}
+
+// A callback that throws is logged; its tile still comes back, so the
+// batch ends and the next one runs.
+TEST_F(TileDownloader, AThrowingCallbackIsLoggedAndTheBatchEnds) {
+  TileServer server;
+  double cx = 0, cy = 0, scale = kZoom15Scale;
+  LonLatToMercator(kLon, kLat, cx, cy);
+  TileBatchContext context;
+  context.viewWidth = context.viewHeight = 300;
+  ASSERT_TRUE(m_downloader.RequestTiles(&context, server.Host(), 0, cx, cy, &scale, 96, 96));
+  int calls = 0;
+  m_downloader.RunTileBatch(
+      [&](ITF_TrackCancel*, ITF_DisplayCache*, TileRequest&, const TileBatchContext&) {
+        ++calls;
+        throw std::runtime_error("drawing failed");
+      },
+      nullptr, nullptr, context);
+  EXPECT_GE(calls, 4);
+  const std::string log = ReadFile(fs::path(m_program.path()) / "err.log");
+  EXPECT_NE(log.find("_____drawing failed\r\n"), std::string::npos);
+  EXPECT_EQ(Pass(server.Host()).size(), 1u);
 }
 
 // The stylus tap the UI thread sees ends every download at once, is taken
