@@ -3,21 +3,27 @@
 JOBS ?= $(shell nproc)
 CMAKE_CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test test-tsan bench deps build build-tsan build-bench format clean
+.PHONY: run test test-tsan bench deps build build-run build-tsan build-bench format clean
 
 deps:
 	./scripts/install-deps.sh
 
 # build/: clang with AddressSanitizer, UndefinedBehaviorSanitizer and the
-# fuzzers; it serves "make run" as well, so the main job runs checked code.
+# fuzzers, for "make test".
 build: deps
 	cmake -S . -B build $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
 	  -DOMBRIX_SANITIZE=address,undefined
 	cmake --build build -j $(JOBS)
 
-run: build
-	./scripts/run.sh build/bin
+# build-run/: the program optimized, without sanitizers or tests; its bin
+# folder is the program folder "make run" runs in.
+build-run: deps
+	cmake -S . -B build-run $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF
+	cmake --build build-run -j $(JOBS)
+
+run: build-run
+	./scripts/run.sh build-run/bin
 
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -46,4 +52,4 @@ format: deps
 	./scripts/format.sh
 
 clean:
-	rm -rf build build-tsan build-bench
+	rm -rf build build-run build-tsan build-bench

@@ -65,7 +65,13 @@ class Gis_FactoryOf : public _ClassFactory {
   Gis_FactoryOf() : _ClassFactory(T::kClassName) {}
 
   uint32_t CreateInstance(Gis_ObjPtr<ITF_Obj>* out) override {
-    T* made = new (std::nothrow) T();
+    // A constructor that throws (a layer whose threads cannot start) makes
+    // nothing; the exception never leaves the library.
+    T* made = nullptr;
+    try {
+      made = new T();
+    } catch (...) {
+    }
     Gis_ObjPtr<ITF_Obj> first;  // takes the only reference
     first.QueryFrom(made, L"ITF_Obj");
     *out = first.get();

@@ -1,9 +1,7 @@
 #include "gis_raster_layer.h"
 
-#include "envelope_rect.h"
 #include "geo_path.h"
 #include "gis_class_registry.h"
-#include "layer_cache_drawing.h"
 #include "raster_image_drawing.h"
 
 namespace korvath_map {
@@ -35,58 +33,26 @@ int Gis_RasterLayer::Open(const wchar_t* path, int) {
   return 1;
 }
 
-int32_t Gis_RasterLayer::Draw(ITF_Display* display, const Gis_EnvelopeRect* extent,
-                              ITF_TrackCancel* cancel) {
-  if (!m_properties.visible) return kDrawHidden;
-  if (!display) return kDrawNoTarget;
-  return DrawInLayerCache(display, [&](ITF_DisplayCache* cache, int32_t id) {
-    return DrawToCache(cache, id, extent, cancel);
-  });
-}
-
 int32_t Gis_RasterLayer::DrawToCache(ITF_DisplayCache* cache, int32_t cacheId,
                                      const Gis_EnvelopeRect* extent, ITF_TrackCancel*) {
   if (!m_properties.visible) return kDrawHidden;
-  if (!cache) return kDrawNoTarget;
-  Gis_ObjPtr<ITF_Display> display;
-  Gis_ObjPtr<ITF_DisplayTrans> trans;
-  if (!display.QueryFrom(cache, L"Gis_Display") || !display->GetDisplayTrans(&trans) || !trans)
-    return kDrawNoTarget;
-
-  Gis_EnvelopeRect area{};
-  if (extent) {
-    area = *extent;
-    EnvelopeNormalize(&area);
-  } else {
-    trans->GetVisibleExtent(&area);
-  }
-  double scale = 0;
-  trans->GetScale(&scale);
-  if (m_scaleRange.Excludes(scale)) return kDrawOutOfScale;
-
-  HDC dc = nullptr;
-  RECT frame{};
-  cache->GetCacheDC(cacheId, &dc);
-  display->GetDeviceFrame(&frame);
-  if (!dc || !m_reader.GetImage(GRsMbr::FromEnvelope(area), frame.right - frame.left,
-                                frame.bottom - frame.top, m_image))
+  CacheView view;
+  if (const auto refused = OpenCacheView(cache, cacheId, extent, m_scaleRange, view))
+    return *refused;
+  if (!view.dc ||
+      !m_reader.GetImage(GRsMbr::FromEnvelope(view.area), view.frame.right - view.frame.left,
+                         view.frame.bottom - view.frame.top, m_image))
     return kDrawn;
   const Gis_EnvelopeRect covered = m_image.covered.ToEnvelope();
   RECT target{};
-  trans->EnvelopeToDeviceRect(&covered, &target);
-  StretchRasterImage(dc, m_image, target);
+  view.trans->EnvelopeToDeviceRect(&covered, &target);
+  StretchRasterImage(view.dc, m_image, target);
   return kDrawn;
 }
 
 int Gis_RasterLayer::GetExtent(Gis_EnvelopeRect* out) {
   if (!out) return 0;
   *out = m_extent;
-  return 1;
-}
-
-int Gis_RasterLayer::GetScaleFactor(double* out) {
-  if (!out) return 0;
-  *out = 1.0;
   return 1;
 }
 

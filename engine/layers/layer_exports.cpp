@@ -5,6 +5,7 @@
 #include "carto_exports.h"
 #include "gis_kel_layer.h"
 #include "gis_raster_layer.h"
+#include "gis_remote_layer.h"
 
 using namespace korvath_map;
 
@@ -13,6 +14,18 @@ int load_rasterlayer(const wchar_t* path, ITF_Layer** out) {
   try {
     Gis_ObjPtr<Gis_RasterLayer> layer(new Gis_RasterLayer());
     if (!layer->Open(path, 1)) return 0;
+    *out = layer.Detach();
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// A layer whose worker threads cannot start is not made.
+int load_remotelayer(ITF_Layer** out) {
+  if (!out) return 0;
+  try {
+    Gis_ObjPtr<Gis_RemoteLayer> layer(new Gis_RemoteLayer());
     *out = layer.Detach();
     return 1;
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "dlg_process_msg.h"
+#include "message_pane_picture.h"
 #include "rgba_color_ctrl.h"
 #include "win/testing/fire_timer.h"
 
@@ -31,17 +32,6 @@ TEST(TimedMessageWindow, HidesAfterTheWholeSecondsOfItsDuration) {
     EXPECT_FALSE(window.isVisible()) << c.duration;
     EXPECT_FALSE(Tick(window)) << c.duration << ": the timer stopped";
   }
-}
-
-QImage Rgb(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
-
-// The pane as it shows `text`, drawn alone at the same size.
-QImage PaneShowing(const std::wstring& text, QSize size) {
-  CRgbaColorCtrl pane;
-  pane.resize(size);
-  pane.SetColor(200, 109, 100, 200);
-  pane.SetText(text);
-  return Rgb(pane.grab());
 }
 
 TEST(TimedMessageWindow, ASecondMessageGetsItsOwnFullDuration) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "free_port.h"
 #include "geo_message_box.h"
 #include "global_data.h"
 #include "parse_nmea.h"
@@ -41,18 +42,7 @@ bool Eventually(Condition condition) {
   return true;
 }
 
-// A port on 127.0.0.1 that was free a moment ago.
-inline std::uint16_t FreePort(int type) {
-  const int s = socket(AF_INET, type, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+using ombrix_test::FreePort;
 
 // "$" + body + "*" + the checksum in upper-case digits + CR LF.
 inline std::string Sentence(const std::string& body) {

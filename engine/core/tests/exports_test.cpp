@@ -45,6 +45,7 @@ const char* const kExports[] = {"create_obj",
                                 "create_multiLineSymbol",
                                 "create_multiFillSymbol",
                                 "load_rasterlayer",
+                                "load_remotelayer",
                                 "create_kellayer",
                                 "load_kellayer"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];

@@ -7,6 +7,7 @@
 
 #include "itf_layer.h"
 #include "itf_raster_layer.h"
+#include "itf_remote_layer.h"
 #include "itf_track_cancel.h"
 #include "itf_vector_layer_agent.h"
 #include "slot_test_util.h"
@@ -61,6 +62,23 @@ TEST(GroupLayerSlots, EveryOperationSitsInItsSlot) {
       SLOT(ITF_GroupLayer::RemoveAllLayers, 40),
       SLOT(ITF_GroupLayer::GetLayerCount, 41),
       SLOT(ITF_GroupLayer::GetTotalLayerCount, 42),
+  });
+}
+
+// The web tile layer continues the layer's slots.
+TEST(RemoteLayerSlots, EveryOperationSitsInItsSlot) {
+  ExpectSlots({
+      SLOT(ITF_RemoteLayer::SetHosts, 35),
+      SLOT(ITF_RemoteLayer::GetHosts, 36),
+      SLOT(ITF_RemoteLayer::RequestRoute, 37),
+      SLOT(ITF_RemoteLayer::GetRoute, 38),
+      SLOT(ITF_RemoteLayer::ClearRoute, 39),
+      SLOT(ITF_RemoteLayer::SetMapType, 40),
+      SLOT(ITF_RemoteLayer::GetMapType, 41),
+      SLOT(ITF_RemoteLayer::SetMode, 42),
+      SLOT(ITF_RemoteLayer::GetMode, 43),
+      SLOT(ITF_RemoteLayer::GetCacheDir, 44),
+      SLOT(ITF_RemoteLayer::SetCacheDir, 45),
   });
 }
 

@@ -31,3 +31,17 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 }
 
 }  // extern "C"
+
+BOOL GdiDrawImage(HDC dc, int x, int y, int w, int h, const QImage& image) {
+  if (!dc || image.isNull()) return FALSE;
+  DcLock lock(dc);
+  QPainter* p = OpenPainter(dc);
+  if (!p) return TRUE;
+  const int width = w == -1 ? image.width() : w;
+  const int height = h == -1 ? image.height() : h;
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p->drawImage(QRect(x, y, width, height), image);
+  dc->appliedRop = 0;
+  return TRUE;
+}

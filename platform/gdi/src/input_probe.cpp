@@ -15,4 +15,8 @@ ITF_InputProbe* SetThreadInputProbe(ITF_InputProbe* probe) {
 
 BOOL IsInputPending() { return threadProbe && threadProbe->InputPending() ? TRUE : FALSE; }
 
+void DropPendingInput() {
+  if (threadProbe) threadProbe->DropInput();
+}
+
 }  // extern "C"

@@ -18,6 +18,8 @@ constexpr std::int32_t GEO_SOCK_DGRAM = 2;
 // The handle of no socket (all bits set); also the "no address" value.
 constexpr std::uint32_t GEO_INVALID_SOCKET = 0xFFFFFFFFu;
 constexpr std::uint32_t GEO_NO_ADDRESS = 0xFFFFFFFFu;
+// waitReadableOr's answer when the other descriptor is readable.
+constexpr std::int32_t GEO_WAIT_OTHER = 2;
 // The socket layer version the server link asks for (2.2).
 constexpr std::uint16_t GEO_SOCKET_VERSION = 0x0202;
 
@@ -82,6 +84,10 @@ class Geo_Socket {
   // Waits up to `microseconds` for bytes (or the end of the stream) to read:
   // above 0 readable, 0 time-out, below 0 failure or no socket.
   std::int32_t waitReadable(std::int64_t microseconds);
+  // The same, also ending when `otherFd` (an event's descriptor; below 0
+  // none) becomes readable first or at once: then GEO_WAIT_OTHER. A wait
+  // that can be cancelled polls both, never one after the other.
+  std::int32_t waitReadableOr(int otherFd, std::int64_t microseconds);
 
   // Control and options; true when the system call returned 0. Option
   // names and levels are the system's own (SOL_SOCKET, SO_RCVBUF...).

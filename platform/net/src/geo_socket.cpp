@@ -318,19 +318,27 @@ std::int32_t Geo_Socket::pendingBytes() {
 }
 
 std::int32_t Geo_Socket::waitReadable(std::int64_t microseconds) {
+  return waitReadableOr(-1, microseconds);
+}
+
+std::int32_t Geo_Socket::waitReadableOr(int otherFd, std::int64_t microseconds) {
   if (!isOpen()) {
     return -1;
   }
-  pollfd entry{fdOf(handle), POLLIN, 0};
+  // poll() skips an entry with a negative descriptor.
+  pollfd entries[2] = {{fdOf(handle), POLLIN, 0}, {otherFd, POLLIN, 0}};
   const timespec wait{static_cast<time_t>(microseconds / 1000000),
                       static_cast<long>(microseconds % 1000000) * 1000};
-  const int ready = ::ppoll(&entry, 1, &wait, nullptr);
+  const int ready = ::ppoll(entries, 2, &wait, nullptr);
   if (ready < 0) {
     return failWith(-1);
   }
-  if (ready > 0 && (entry.revents & POLLNVAL) != 0) {
+  if (ready > 0 && ((entries[0].revents | entries[1].revents) & POLLNVAL) != 0) {
     Geo_SetLastError(EBADF);
     return -1;
+  }
+  if (otherFd >= 0 && (entries[1].revents & POLLIN) != 0) {
+    return GEO_WAIT_OTHER;
   }
   return ready;
 }

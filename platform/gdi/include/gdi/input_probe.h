@@ -10,6 +10,10 @@
 class ITF_InputProbe {
  public:
   virtual BOOL InputPending() = 0;
+  // Removes the stylus and mouse input waiting, so that a tap that ended a
+  // long wait does not act on the window too. A probe that cannot take
+  // input out leaves it.
+  virtual void DropInput() {}
 
  protected:
   ~ITF_InputProbe() = default;
@@ -21,4 +25,7 @@ extern "C" {
 GDI_API ITF_InputProbe* SetThreadInputProbe(ITF_InputProbe* probe);
 // 1 when the calling thread's probe reports waiting input.
 GDI_API BOOL IsInputPending();
+// Drops the waiting stylus and mouse input through the calling thread's
+// probe; nothing without one.
+GDI_API void DropPendingInput();
 }

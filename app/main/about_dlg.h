@@ -1,0 +1,29 @@
+#pragma once
+// The About box: the program's name and version, laid out from template
+// 100 while the screen is taller than wide, else from template 200.
+
+#include "non_fs_dialog.h"
+
+class QLabel;
+
+class CAboutDlg : public CNonFSDialog {
+ public:
+  static constexpr UINT kPortraitTemplate = 100;
+  static constexpr UINT kLandscapeTemplate = 200;
+
+  explicit CAboutDlg(QWidget* parent);
+
+  BOOL OnInitDialog() override;
+  // The template the last layout followed.
+  UINT GetLayoutTemplate() const { return m_layout; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void LayOut();
+
+  QLabel* m_name;
+  QLabel* m_version;
+  UINT m_layout = kPortraitTemplate;
+};

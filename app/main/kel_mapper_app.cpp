@@ -1,0 +1,76 @@
+#include "kel_mapper_app.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
+#include "about_dlg.h"
+#include "ce_button_st.h"
+#include "dialog_registry.h"
+#include "geo_error.h"
+#include "global_data.h"
+#include "kel_mapper_doc.h"
+#include "kel_mapper_view.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "task_dialogs.h"
+#include "win/timers.h"
+
+CKel_MapperApp::CKel_MapperApp() = default;
+
+CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
+
+BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
+  RegisterTaskDialogs();
+  m_doc = std::make_unique<CKel_MapperDoc>();
+  if (!m_doc->OnNewDocument()) return FALSE;
+  try {
+    m_frame = std::make_unique<CMainFrame>();
+  } catch (const Geo_Exception&) {
+    return FALSE;
+  }
+  if (m_frame->OnCreate(screen) != 0) {
+    m_frame.reset();
+    return FALSE;
+  }
+  m_frame->show();
+  m_frame->repaint();
+  // The view's buttons follow the program's state whenever it goes idle.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    m_idle =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(); });
+
+  CGlobalData* global = CGlobalData::GetInstance();
+  if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
+  CKel_MapperView* view = m_frame->GetView();
+  view->GetOnlineButton()->hide();
+  if (global->IsNetVersion()) {
+    view->GetOnlineButton()->show();
+    RunDialog(CDlgLogin::kTemplateId, m_frame.get());
+    RunDialog(CDlgChoseProj::kTemplateId, m_frame.get());
+  } else {
+    view->RunWorkspaceDialog();
+  }
+  SetTimer(m_frame->GetSafeHwnd(), CMainFrame::kTimerClock, 5000, nullptr);
+  return TRUE;
+}
+
+void CKel_MapperApp::OnIdle() {
+  if (!g_pMainFrame) return;
+  CKel_MapperView* view = g_pMainFrame->GetView();
+  if (!view) return;
+  for (ViewButton button : kIdleButtons) view->UpdateButton(button);
+}
+
+void CKel_MapperApp::OnAppExit() {
+  if (!m_frame) return;
+  if (MessageBox(m_frame.get(), L"您真的要退出程序？", nullptr,
+                 MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) == IDNO)
+    return;
+  if (m_frame->GetView()->CheckPendingEdits()) return;
+  m_frame.reset();
+  // Every setting was written when it changed: nothing is saved here.
+  CGlobalData::DestroyInstance();
+  QCoreApplication::quit();
+}
+
+void CKel_MapperApp::OnAppAbout() { CAboutDlg(m_frame.get()).DoModal(); }

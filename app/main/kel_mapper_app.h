@@ -1,0 +1,44 @@
+#pragma once
+// The application object: the start-up order (document, main frame, data
+// root, the first screen of the working mode, the clock timer), the
+// refresh of the view's buttons whenever the event loop is about to wait,
+// the About box and the user's exit path.
+
+#include <QMetaObject>
+#include <QSize>
+#include <memory>
+
+#include "gdi/gdi_types.h"
+
+class CKel_MapperDoc;
+class CMainFrame;
+
+class CKel_MapperApp {
+ public:
+  static constexpr UINT kCmdExit = 32806;
+  static constexpr UINT kCmdAbout = 57664;
+
+  CKel_MapperApp();
+  ~CKel_MapperApp();
+  CKel_MapperApp(const CKel_MapperApp&) = delete;
+  CKel_MapperApp& operator=(const CKel_MapperApp&) = delete;
+
+  // The main window gets a client area of `screen`. The first screen's
+  // dialogs run inside. FALSE, with nothing shown, when the main frame
+  // cannot be made.
+  BOOL InitInstance(const QSize& screen);
+  void OnIdle();
+  // Asks, lets the view keep pending sketches, then destroys the frame and
+  // the settings object and ends the event loop.
+  void OnAppExit();
+  void OnAppAbout();
+  int ExitInstance() { return 0; }
+
+  CMainFrame* GetMainWnd() const { return m_frame.get(); }
+  CKel_MapperDoc* GetDocument() const { return m_doc.get(); }
+
+ private:
+  std::unique_ptr<CKel_MapperDoc> m_doc;
+  std::unique_ptr<CMainFrame> m_frame;
+  QMetaObject::Connection m_idle;
+};

@@ -1,0 +1,332 @@
+#include "main_frame.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "dlg_process_msg.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "message_box.h"
+#include "parse_nmea.h"
+#include "resource_picture.h"
+#include "soft_input_panel.h"
+#include "splash_dlg.h"
+#include "true_color_command_bar.h"
+#include "win/timers.h"
+#include "win/window_messages.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+constexpr int kHiResWidth = 400;  // a client area wider than this is high resolution
+constexpr UINT kBarId = 0xE800;
+constexpr UINT kStatusBarId = 0xE801;
+constexpr UINT kProgramIcon = 128;
+
+// The command bar's buttons and tips, one picture each in button order.
+const std::vector<BarButton> kCommandButtons = {
+    {0, 32848}, {1, 32773}, {2, 32774}, {3, 32775}, {4, 32780},
+    {5, 32776}, {6, 32886}, {7, 33014}, {8, 32777},
+};
+const std::vector<std::wstring> kCommandTips = {L"",     L"捕获", L"放大",   L"缩小", L"平移",
+                                                L"全屏", L"导航", L"主菜单", L"显示"};
+
+// Sub-menus of menu 356 by button, and where each opens: the top-right
+// corner at the frame window's right edge less `fromRight`, `below` pixels
+// under its top.
+struct DropDown {
+  UINT button;
+  std::vector<std::pair<const wchar_t*, UINT>> entries;
+  int fromRight;
+  int below;
+};
+const DropDown kDropDowns[] = {
+    {50015, {{L"GPS采集", 32994}, {L"手动采集", 32992}}, 50, 26},
+    {32935, {{L"面积", 32893}, {L"周长", 32894}, {L"角度", 32895}}, 0, 52},
+    {50017, {{L"保存采集", 32995}, {L"全部撤销", 32803}, {L"单步撤销", 32804}}, 0, 26},
+};
+constexpr UINT kCollectModeButton = 50015;
+
+// Reports a press on a drop-down button's arrow, as the handheld's tool bar
+// notifies its frame; the button's own press still runs its command.
+class DropDownArrows : public QObject {
+ public:
+  explicit DropDownArrows(CMainFrame* frame) : QObject(frame), m_frame(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || event->type() != QEvent::MouseButtonPress) return false;
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option,
+                                                        QStyle::SC_ToolButtonMenu, button);
+    if (!arrow.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
+    m_frame->OnDropDown(button->defaultAction()->data().toUInt());
+    return true;
+  }
+
+ private:
+  CMainFrame* m_frame;
+};
+
+// A true-colour bar with its id, fixed at `height`.
+CTrueColorCommandBar* MakeBar(QMainWindow* frame, int height) {
+  auto* bar = new CTrueColorCommandBar(frame);
+  bar->setObjectName(QString::number(kBarId));
+  bar->setFixedHeight(height);
+  return bar;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_gnss(CParseNMEA::GetInstance()) {
+  m_tray.callbackMessage = WM_TRAY_NOTIFY;
+  m_tray.tip = L"VeltoMap";
+  setWindowTitle(QString::fromWCharArray(kProgramCaption));
+}
+
+CMainFrame::~CMainFrame() {
+  m_mapComm.unregObsver(this);
+  if (m_bGnssOpen) {
+    m_gnss->CloseGnssSource();
+  } else {
+    m_gnss->ExitGnssService();
+  }
+  CParseNMEA::DestroyInstance();
+  delete m_trayIcon;
+  m_tray.added = false;
+  if (m_hIconLibrary) FreeLibrary(m_hIconLibrary);
+  m_hIconLibrary = nullptr;
+  m_backupSender.Stop();
+  m_photoQueue.Stop();
+  // The view goes with the window, after the members below.
+  if (g_pMainFrame == this) g_pMainFrame = nullptr;
+}
+
+CKel_MapperView* CMainFrame::GetView() const {
+  return centralWidget() ? centralWidget()->findChild<CKel_MapperView*>() : nullptr;
+}
+
+int CMainFrame::OnCreate(const QSize& clientSize) {
+  resize(clientSize);
+  // The view comes first; the status bars sit below it.
+  auto* centre = new QWidget(this);
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new CKel_MapperView(centre), 1);
+  setCentralWidget(centre);
+
+  m_bHiRes = clientSize.width() > kHiResWidth;
+  CGlobalData::GetInstance()->SetHiRes(m_bHiRes);
+  if (!CreateBars()) return -1;
+  CreateStatusBars();
+  column->addWidget(m_gpsStatusBar);
+  column->addWidget(m_statusBar);
+
+  m_loginState.Init(10, 1800);
+  const HWND window = GetSafeHwnd();
+  SetTimer(window, kTimerReconnect, 1000, nullptr);
+  SetTimer(window, kTimerIdle3, 120000, nullptr);
+  SetTimer(window, kTimerBattery, 300000, nullptr);
+  SetTimer(window, kTimerIdle5, 5000, nullptr);
+  SetTimer(window, kTimerServer, 1000, nullptr);
+
+  m_hIconLibrary = LoadLibrary(L"resource.dll");
+  // Dialogs then show their buttons without icons.
+  if (!m_hIconLibrary) AfxMessageBox(L"资源文件加载失败！");
+  g_pMainFrame = this;
+  InitGpsSettings();
+  if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();
+  AddTrayIcon();
+  m_mapComm.regObsver(this);
+  m_processMsg = new CDlgProcessMsg(this);
+  m_processMsg->hide();
+  if (CGlobalData::GetInstance()->IsNetVersion()) m_backupSender.Start(&m_mapComm);
+  m_photoQueue.Start(this, frameGeometry());
+  return 0;
+}
+
+bool CMainFrame::CreateBars() {
+  const int scale = m_bHiRes ? 2 : 1;
+  m_commandBar = MakeBar(this, 26 * scale);
+  addToolBar(Qt::BottomToolBarArea, m_commandBar);
+  m_cmdBands.Create(this);
+  WatchDropDownArrows();
+  m_commandBar->AddButtons(kCommandButtons);
+  const UINT picture = m_bHiRes ? 213 : 368;
+  if (!m_commandBar->LoadTrueColorImages(m_bHiRes ? 30 : 17, picture, picture)) return false;
+  m_commandBar->AddToolTips(kCommandTips);
+
+  m_toolBar = MakeBar(this, m_bHiRes ? 55 : 28);
+  m_editToolBar = MakeBar(this, m_bHiRes ? 55 : 26);
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, m_toolBar);
+  addToolBar(Qt::TopToolBarArea, m_editToolBar);
+  m_toolBar->show();
+  m_editToolBar->hide();
+  return true;
+}
+
+void CMainFrame::WatchDropDownArrows() {
+  auto* arrows = new DropDownArrows(this);
+  for (int band = 0; band < CCmdBandHelper::kBandCount; ++band) {
+    CTrueColorCommandBar* bar = m_cmdBands.GetCommandBar(band);
+    for (QAction* action : bar->actions())
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+        if (button->popupMode() == QToolButton::MenuButtonPopup) button->installEventFilter(arrows);
+  }
+}
+
+QMenu* CMainFrame::OnDropDown(UINT button) {
+  for (const DropDown& d : kDropDowns) {
+    if (d.button != button) continue;
+    // Collection modes only mean something in a collection task; no open
+    // project is one yet.
+    if (button == kCollectModeButton) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& [caption, command] : d.entries) {
+      QAction* entry = menu->addAction(QString::fromWCharArray(caption));
+      connect(entry, &QAction::triggered, this, [this, command = command] {
+        if (CKel_MapperView* view = GetView()) view->OnCommand(command);
+      });
+    }
+    const QRect window = frameGeometry();
+    const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);
+    menu->popup(topRight - QPoint(menu->sizeHint().width(), 0));
+    return menu;
+  }
+  return nullptr;
+}
+
+void CMainFrame::CreateStatusBars() {
+  const int scale = m_bHiRes ? 2 : 1;
+  m_gpsStatusBar = new CGPSStatusBar(this);
+  m_gpsStatusBar->setObjectName(QString::number(kStatusBarId));
+  m_gpsStatusBar->SetPanes(
+      {{300, 95 * scale}, {301, 85 * scale}, {304, 60 * scale, /*stretch=*/true}});
+  m_statusBar = new CPaneStatusBar(this);
+  m_statusBar->setObjectName(QString::number(kStatusBarId));
+  m_statusBar->SetPanes({{300, 240 * scale}});
+  m_gpsStatusBar->hide();
+  m_statusBar->hide();
+}
+
+void CMainFrame::InitGpsSettings() {
+  CGlobalData* global = CGlobalData::GetInstance();
+  GpsConfig config;
+  // Only a whole section replaces the defaults.
+  if (global->LoadGpsConfig(config) == 2) global->StoreGpsConfig(config);
+}
+
+void CMainFrame::AddTrayIcon() {
+  m_tray.added = true;
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  const QImage picture = ResourcePicture(ProgramInstance(), ResourceKind::Icon, kProgramIcon);
+  m_trayIcon = new QSystemTrayIcon(QIcon(QPixmap::fromImage(picture)), this);
+  m_trayIcon->setToolTip(QString::fromStdWString(m_tray.tip));
+  connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+              PostMessage(GetSafeHwnd(), m_tray.callbackMessage, m_tray.id, WM_LBUTTONDOWN);
+          });
+  m_trayIcon->show();
+}
+
+bool CMainFrame::update(uint32_t, int32_t, void*, uint16_t, uint16_t) { return false; }
+
+void CMainFrame::ToggleCoordBar() {
+  static bool panelCycled = false;
+  if (m_bHiRes && !panelCycled) {
+    // The first raise of the panel on a large screen leaves it up; cycling
+    // it once settles it down for good.
+    SipShowIM(SIPF_ON);
+    SipShowIM(SIPF_OFF);
+    panelCycled = true;
+  }
+  m_gpsStatusBar->setVisible(!m_bCoordBarVisible);
+  m_bCoordBarVisible = !m_bCoordBarVisible;
+  if (CKel_MapperView* view = GetView()) view->PositionOnlineButton();
+}
+
+void CMainFrame::ToggleEditToolBar() {
+  m_bEditToolBarVisible = !m_bEditToolBarVisible;
+  m_editToolBar->setVisible(m_bEditToolBarVisible);
+  CKel_MapperView* view = GetView();
+  if (!view) return;
+  if (!m_bEditToolBarVisible) {
+    view->EndMeasure();
+    view->CancelVertexEdit();
+  }
+  view->PositionOnlineButton();
+}
+
+bool CMainFrame::IsPhotoPending(const std::wstring& name) const {
+  return m_photoQueue.IsPending(name);
+}
+
+void CMainFrame::QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos) {
+  std::vector<PhotoQueueItem> items;
+  for (const auto& [name, texts] : photos) items.push_back({name, texts});
+  m_photoQueue.AddPhotos(items);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    OnTimer(wParam);
+    return 0;
+  }
+  if (message == WM_TRAY_NOTIFY) return OnTrayNotify(lParam);
+  return CWindowMessages::WindowProc(message, wParam, lParam);
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kTimerReconnect:
+      if (m_loginState.Tick(1) == CLoginState::kRetryNow) Reconnect();
+      break;
+    case kTimerBattery:
+      if (CGlobalData::GetInstance()->IsLowBattery())
+        m_processMsg->ShowMessage(L"电池电量低！", 5000);
+      break;
+    case kTimerServer:
+      PumpServer();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::PumpServer() {
+  if (!CGlobalData::GetInstance()->IsNetVersion() || m_serverAddress.empty() || m_serverPort == 0)
+    return;
+  ++m_serverTicks;
+  m_backupSender.OnTimer(1);
+  if (m_serverTicks % 20 == 0) m_mapComm.exKeepLiveX();
+  m_mapComm.exRecvX();
+  m_mapComm.exSendX();
+}
+
+void CMainFrame::Reconnect() {
+  m_mapComm.connSvr(m_serverAddress, static_cast<uint16_t>(m_serverPort), true);
+}
+
+LRESULT CMainFrame::OnTrayNotify(LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONDOWN) {
+    showNormal();
+    raise();
+    activateWindow();
+  }
+  return 0;
+}

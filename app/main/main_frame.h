@@ -1,0 +1,143 @@
+#pragma once
+// The one top-level window of the program. It owns the server link and its
+// reconnect state, the bars, the command bands, the timed message window,
+// the photo queue and the upload sender, runs the program's periodic work
+// on its timers and observes the server link. Every dialog reaches it
+// through g_pMainFrame.
+//
+// Timers: 1 (1 s) advances the reconnect state; 3 (120 s) and 5 (5 s) do
+// nothing of their own; 4 (300 s) warns of a low battery; 6 (1 s) pumps
+// the server link in the network working mode; 7 (5 s), set by the
+// application object after the first screen, is for the device clock.
+//
+// Destruction order matters to the peers: the observer goes first, then
+// the GNSS source (or the bridge is told to exit), the tray icon, the icon
+// library, the upload sender and the photo queue; the server link closes
+// its connection last, with the members.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cmd_band_helper.h"
+#include "data_backup_sender.h"
+#include "dlg_process_msg.h"
+#include "geo_string.h"
+#include "login_state.h"
+#include "map_comm.h"
+#include "pane_status_bar.h"
+#include "photo_queue.h"
+#include "platform_dll.h"
+#include "win/window_messages_qt.h"
+
+class CKel_MapperView;
+class CParseNMEA;
+class CTrueColorCommandBar;
+class QMenu;
+class QSystemTrayIcon;
+
+// The notify-icon record of the tray icon. Without a system tray the icon
+// is kept only as this record.
+struct TrayIconRecord {
+  UINT id = 100;
+  UINT callbackMessage = 0;
+  std::wstring tip;
+  bool added = false;
+};
+
+class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
+ public:
+  static constexpr UINT_PTR kTimerReconnect = 1;
+  static constexpr UINT_PTR kTimerIdle3 = 3;
+  static constexpr UINT_PTR kTimerBattery = 4;
+  static constexpr UINT_PTR kTimerIdle5 = 5;
+  static constexpr UINT_PTR kTimerServer = 6;
+  static constexpr UINT_PTR kTimerClock = 7;
+
+  // Takes the GNSS source client; may throw Geo_Exception when the server
+  // link cannot load its codec.
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The creation sequence on a client area of `clientSize`; -1 when a bar
+  // cannot be made, else 0.
+  int OnCreate(const QSize& clientSize);
+
+  // Server messages: none is handled yet.
+  bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override;
+
+  // A press on the arrow of tool-bar button `button`: its sub-menu of menu
+  // 356, right-aligned at the frame's right edge; the menu shown, or null
+  // for a button without one. A chosen entry's command goes to the view.
+  QMenu* OnDropDown(UINT button);
+
+  void ToggleCoordBar();
+  void ToggleEditToolBar();
+  bool IsPhotoPending(const std::wstring& name) const;
+  // Photo name -> its stamp texts.
+  void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos);
+
+  CMapComm& GetMapComm() { return m_mapComm; }
+  CLoginState& GetLoginState() { return m_loginState; }
+  CKel_MapperView* GetView() const;
+  CDlgProcessMsg* GetProcessMsg() const { return m_processMsg; }
+  CCmdBandHelper& GetCmdBands() { return m_cmdBands; }
+  CGPSStatusBar* GetGpsStatusBar() const { return m_gpsStatusBar; }
+  CPaneStatusBar* GetStatusBar() const { return m_statusBar; }
+  CTrueColorCommandBar* GetCommandBar() const { return m_commandBar; }
+  CTrueColorCommandBar* GetEditToolBar() const { return m_editToolBar; }
+  HMODULE GetIconLibrary() const { return m_hIconLibrary; }
+  const TrayIconRecord& GetTrayIcon() const { return m_tray; }
+  std::uint32_t GetServerTicks() const { return m_serverTicks; }
+  bool IsHiRes() const { return m_bHiRes; }
+
+  // Written by the login dialog; read by the reconnect and the server pump.
+  Geo_string m_serverAddress;
+  int m_serverPort = 0;
+  Geo_string m_userName;
+  Geo_string m_password;
+
+  bool m_bGnssOpen = false;            // the GNSS source is open
+  bool m_bEditBandVisible = true;      // the view's editing band; the view toggles it
+  std::uint32_t m_reportInterval = 5;  // position reports, in ticks of timer 6
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool CreateBars();
+  // Arrow presses of the bands' drop-down buttons reach OnDropDown.
+  void WatchDropDownArrows();
+  void CreateStatusBars();
+  void InitGpsSettings();
+  void AddTrayIcon();
+  void OnTimer(UINT_PTR id);
+  void PumpServer();
+  void Reconnect();
+  LRESULT OnTrayNotify(LPARAM mouseMessage);
+
+  HMODULE m_hIconLibrary = nullptr;  // the icon library, while loaded
+  TrayIconRecord m_tray;
+  QSystemTrayIcon* m_trayIcon = nullptr;  // only where a system tray exists
+  CParseNMEA* m_gnss;                     // the process's GNSS source client
+  CLoginState m_loginState;
+  CMapComm m_mapComm;
+  std::uint32_t m_serverTicks = 0;  // of timer 6, counted only while it pumps
+  QPointer<CTrueColorCommandBar> m_commandBar;
+  QPointer<CTrueColorCommandBar> m_toolBar;
+  QPointer<CTrueColorCommandBar> m_editToolBar;
+  QPointer<CPaneStatusBar> m_statusBar;  // one pane: the measuring result
+  QPointer<CGPSStatusBar> m_gpsStatusBar;
+  bool m_bCoordBarVisible = false;
+  bool m_bEditToolBarVisible = false;
+  bool m_bHiRes = false;  // client area wider than 400 pixels
+  CCmdBandHelper m_cmdBands;
+  QPointer<CDlgProcessMsg> m_processMsg;
+  CPhotoQueue m_photoQueue;
+  CDataBackupSender m_backupSender;
+};
+
+// The one main frame, set during its creation.
+extern CMainFrame* g_pMainFrame;

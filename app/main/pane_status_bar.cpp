@@ -1,0 +1,33 @@
+#include "pane_status_bar.h"
+
+#include <QLabel>
+
+#include "screen_metrics.h"
+
+CPaneStatusBar::CPaneStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  setFont(DialogFont());
+}
+
+void CPaneStatusBar::SetPanes(const std::vector<StatusPane>& panes) {
+  for (QLabel* pane : m_panes) delete pane;
+  m_panes.clear();
+  for (const StatusPane& p : panes) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::number(p.id));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    if (p.stretch) {
+      label->setMinimumWidth(p.width);
+    } else {
+      label->setFixedWidth(p.width);
+    }
+    addWidget(label, p.stretch ? 1 : 0);
+    m_panes.push_back(label);
+  }
+}
+
+QLabel* CPaneStatusBar::GetPane(int index) const {
+  if (index < 0 || index >= GetPaneCount()) return nullptr;
+  return m_panes[static_cast<std::size_t>(index)];
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A status bar cut into panes of fixed widths, each pane a label named by
+// its id; a stretching pane takes what the others leave.
+
+#include <QStatusBar>
+#include <vector>
+
+#include "gdi/gdi_types.h"
+
+class QLabel;
+
+struct StatusPane {
+  UINT id;
+  int width;             // pixels; the least width of a stretching pane
+  bool stretch = false;  // takes the rest of the bar
+};
+
+class CPaneStatusBar : public QStatusBar {
+ public:
+  explicit CPaneStatusBar(QWidget* parent);
+
+  void SetPanes(const std::vector<StatusPane>& panes);
+  // Null out of range.
+  QLabel* GetPane(int index) const;
+  int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+
+ private:
+  std::vector<QLabel*> m_panes;
+};
+
+// The main frame's three-pane GNSS bar.
+class CGPSStatusBar : public CPaneStatusBar {
+ public:
+  using CPaneStatusBar::CPaneStatusBar;
+};

@@ -1,0 +1,9 @@
+#include "program_application.h"
+
+#include <clocale>
+
+std::unique_ptr<QApplication> MakeProgramApplication(int& argc, char** argv) {
+  auto application = std::make_unique<QApplication>(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  return application;
+}

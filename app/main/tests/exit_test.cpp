@@ -1,0 +1,135 @@
+// The exit path: the question, the pending sketches, then the frame's
+// shut-down order as its peers see it: the stand-in GNSS bridge told to
+// exit, the upload sender and the photo queue stopped, the data server's
+// connection closed, the configuration file left as it was.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data_server.h"
+#include "geo_socket.h"
+#include "kel_mapper_view.h"
+#include "message_box.h"
+#include "modal_run.h"
+#include "peer_program.h"
+#include "program_fixture.h"
+#include "win/testing/fire_timer.h"
+
+namespace program_test {
+namespace {
+
+constexpr UINT kGatherDataDialog = 481;
+
+// The stand-in bridge (tools/nmeafeeder) on the test's bridge port, logging
+// the commands it receives.
+class StandInBridge {
+ public:
+  StandInBridge(std::uint16_t port, const std::string& folder)
+      : m_log(folder + "/bridge.jsonl"), m_nmea(folder + "/bridge.nmea") {
+    std::ofstream(m_nmea) << "";
+    m_program = ombrix_test::StartProgram(
+        {"/usr/bin/python3", std::string(OMBRIX_SOURCE_DIR) + "/tools/nmeafeeder/nmeafeeder.py",
+         "bridge", "--port", std::to_string(port), "--log", m_log, "--nmea", m_nmea,
+         "--max-seconds", "60"});
+    // Listening once a connection is taken; the probe is logged and closed.
+    EXPECT_TRUE(Eventually([&] {
+      Geo_Socket probe;
+      const bool up = probe.connectTcp(L"127.0.0.1", port);
+      probe.close(false);
+      return up;
+    }));
+  }
+  ~StandInBridge() {
+    kill(m_program.pid, SIGTERM);
+    waitpid(m_program.pid, nullptr, 0);
+    close(m_program.output);
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> commands;
+    std::ifstream log(m_log);
+    for (std::string line; std::getline(log, line);) {
+      const std::string command = jsonField(line, "command");
+      if (!command.empty() && command != "null") commands.push_back(command);
+    }
+    return commands;
+  }
+
+ private:
+  std::string m_log;
+  std::string m_nmea;
+  ombrix_test::StartedProgram m_program;
+};
+
+class Exit : public ProgramTest {
+ protected:
+  // Started, connected to the data server.
+  void StartConnected() {
+    Start();
+    ASSERT_TRUE(app->GetMainWnd()->GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
+    configTime = fs::last_write_time(Path("config.xml"));
+    ClearStandInCalls();
+    ClearDialogScripts();
+    ClearMessageBoxScript();
+    RegisterDialogDouble(kGatherDataDialog);
+  }
+  bool ServerSawClose() const {
+    for (const std::string& line : server.logLines())
+      if (jsonField(line, "event") == "close") return true;
+    return false;
+  }
+
+  DataServer server;
+  fs::file_time_type configTime;
+};
+
+TEST_F(Exit, NoKeepsEverything) {
+  StartConnected();
+  QueueMessageBoxAnswer(IDNO);
+  app->OnAppExit();
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"您真的要退出程序？");
+  EXPECT_EQ(ShownMessageBoxes()[0].type, MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST);
+  ASSERT_NE(app->GetMainWnd(), nullptr);
+  EXPECT_EQ(g_pMainFrame, app->GetMainWnd());
+  EXPECT_TRUE(app->GetMainWnd()->isVisible());
+  EXPECT_TRUE(StandInCalls().empty()) << StandInCalls().front();
+  EXPECT_TRUE(FireTimerForTest(app->GetMainWnd()->GetSafeHwnd(), CMainFrame::kTimerServer));
+  EXPECT_FALSE(ServerSawClose());
+}
+
+TEST_F(Exit, APendingSketchLetsTheExitGoOnOnlyWhenTheGatherDialogIsCancelled) {
+  const struct {
+    int answer;
+    bool exits;
+  } cases[] = {{IDOK, false}, {IDYES, false}, {IDCANCEL, true}};
+  StartConnected();
+  for (const auto& c : cases) {
+    app->GetMainWnd()->GetView()->SetPendingSketch(true);
+    ScriptDialogResult(kGatherDataDialog, c.answer);
+    app->OnAppExit();
+    EXPECT_EQ(app->GetMainWnd() == nullptr, c.exits) << c.answer;
+  }
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>(3, kGatherDataDialog)));
+}
+
+TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
+  StandInBridge bridge(bridgePort, folder.path());
+  StartConnected();
+  app->OnAppExit();
+  EXPECT_EQ(app->GetMainWnd(), nullptr);
+  EXPECT_EQ(g_pMainFrame, nullptr);
+  EXPECT_EQ(g_pMapperView, nullptr);
+  // The source was never opened: the bridge is told to exit all the same.
+  EXPECT_TRUE(Eventually([&] { return !bridge.Commands().empty(); }));
+  EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"svrexit"}));
+  EXPECT_EQ(StandInCalls(),
+            (std::vector<std::string>{"CKel_MapperView::CheckPendingEdits",
+                                      "CDataBackupSender::Stop", "CPhotoQueue::Stop"}));
+  EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
+  EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);
+}
+
+}  // namespace
+}  // namespace program_test

@@ -1,0 +1,300 @@
+// Start-up of the program in a temporary program folder: the first screen
+// of each working mode, the data root and the icon library failing, the
+// screen resolution, the idle refresh and the About box.
+#include <dlfcn.h>
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <fstream>
+
+#include "about_dlg.h"
+#include "ce_button_st.h"
+#include "data_server.h"
+#include "dialog.h"
+#include "kel_mapper_view.h"
+#include "message_box.h"
+#include "modal_run.h"
+#include "program_fixture.h"
+#include "task_dialogs.h"
+#include "ui_pictures.h"
+#include "win/testing/fire_timer.h"
+
+namespace program_test {
+namespace {
+
+constexpr UINT kWorkInitDialog = 475;
+
+int CountOf(const std::vector<std::string>& calls, const std::string& call) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+std::vector<std::wstring> ShownTexts() {
+  std::vector<std::wstring> texts;
+  for (const Geo_MessageBoxRecord& box : ShownMessageBoxes()) texts.push_back(box.text);
+  return texts;
+}
+
+class StartUp : public ProgramTest {};
+
+TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDialogOnce) {
+  // The workspace dialog runs before the clock timer starts.
+  BOOL clockRanDuringDialog = TRUE;
+  RegisterDialogDouble(kWorkInitDialog);
+  ScriptDialog(kWorkInitDialog, [&](CDialog& dialog) {
+    clockRanDuringDialog = FireTimerForTest(g_pMainFrame->GetSafeHwnd(), CMainFrame::kTimerClock);
+    dialog.EndDialog(IDOK);
+  });
+  CMainFrame& frame = Start();
+
+  EXPECT_TRUE(fs::is_regular_file(Path("config.xml")));
+  for (const char* sub : {"Project", "Map", "NetProject"})
+    EXPECT_TRUE(fs::is_directory(Path("VMapData") / sub)) << sub;
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{kWorkInitDialog}));
+  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 1);
+  EXPECT_EQ(g_pLoginDlg, nullptr);
+  EXPECT_FALSE(frame.GetView()->GetOnlineButton()->isVisible());
+  EXPECT_FALSE(clockRanDuringDialog);
+  EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
+  EXPECT_TRUE(frame.isVisible());
+  // Basic mode starts no upload sender.
+  EXPECT_EQ(CountOf(StandInCalls(), "CDataBackupSender::Start"), 0);
+  EXPECT_EQ(CountOf(StandInCalls(), "CPhotoQueue::Start"), 1);
+}
+
+TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTimersRun) {
+  WriteWorkingMode(1);
+  DataServer server;
+  bool onlineShown = false;
+  bool loginWasOpen = false;
+  std::uint32_t serverTicks = 0;
+  std::uint32_t reconnectTicks = 0;
+  BOOL clockRan = TRUE;
+  ScriptDialog(CDlgLogin::kTemplateId, [&](CDialog& dialog) {
+    CMainFrame& frame = *g_pMainFrame;
+    onlineShown = frame.GetView()->GetOnlineButton()->isVisible();
+    loginWasOpen = g_pLoginDlg == &dialog;
+    frame.m_serverAddress = L"127.0.0.1";
+    frame.m_serverPort = server.port();
+    // A login that was lost: timer 1 counts towards the next attempt.
+    frame.GetLoginState().SetState(CLoginState::kLoggedIn);
+    frame.GetLoginState().SetState(CLoginState::kLinkLost);
+    QTest::qWait(2500);
+    Eventually(
+        [&] { return frame.GetServerTicks() >= 2 && frame.GetLoginState().GetElapsed() >= 2; });
+    serverTicks = frame.GetServerTicks();
+    reconnectTicks = frame.GetLoginState().GetElapsed();
+    clockRan = FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock);
+    dialog.EndDialog(IDOK);
+  });
+  ScriptDialogResult(CDlgChoseProj::kTemplateId, IDOK);
+  CMainFrame& frame = Start();
+
+  EXPECT_EQ(RunDialogIds(),
+            (std::vector<UINT>{CDlgLogin::kTemplateId, CDlgChoseProj::kTemplateId}));
+  EXPECT_TRUE(onlineShown);
+  EXPECT_TRUE(loginWasOpen);
+  EXPECT_EQ(g_pLoginDlg, nullptr);
+  EXPECT_EQ(g_pChoseProjDlg, nullptr);
+  EXPECT_GE(serverTicks, 2u);
+  EXPECT_GE(reconnectTicks, 2u);
+  EXPECT_FALSE(clockRan);
+  EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
+  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 0);
+  EXPECT_EQ(CountOf(StandInCalls(), "CDataBackupSender::Start"), 1);
+}
+
+TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillShows) {
+  std::ofstream(Path("VMapData")) << "not a folder";
+  CMainFrame& frame = Start();
+  EXPECT_EQ(ShownTexts(),
+            (std::vector<std::wstring>{L"资源文件加载失败！", L"初始化数据存储失败！"}));
+  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 1);
+  EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(StartUp, TheIconLibraryIsLoadedWithTheFrameAndFreedWithIt) {
+  const fs::path library = Path("libresource.so");
+  fs::copy_file(ICON_LIBRARY_DOUBLE, library);
+  auto loaded = [&] {
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  };
+  CMainFrame& frame = Start();
+  EXPECT_NE(frame.GetIconLibrary(), nullptr);
+  EXPECT_TRUE(loaded());
+  EXPECT_TRUE(ShownTexts().empty());
+  app.reset();
+  EXPECT_FALSE(loaded());
+}
+
+TEST_F(StartUp, WithoutTheIconLibraryStartUpGoesOn) {
+  CMainFrame& frame = Start();
+  EXPECT_EQ(frame.GetIconLibrary(), nullptr);
+  EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{L"资源文件加载失败！"}));
+  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 1);
+  EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(StartUp, AClientWidthAbove400IsHighResolutionWithDoubledPanes) {
+  const struct {
+    int width;
+    bool hiRes;
+    int panes[3];
+    int onePane;
+  } cases[] = {{400, false, {95, 85, 60}, 240}, {401, true, {190, 170, 120}, 480}};
+  for (const auto& c : cases) {
+    CMainFrame& frame = Start(QSize(c.width, 640));
+    EXPECT_EQ(frame.IsHiRes(), c.hiRes) << c.width;
+    EXPECT_EQ(CGlobalData::GetInstance()->IsHiRes(), c.hiRes) << c.width;
+    CGPSStatusBar* gps = frame.GetGpsStatusBar();
+    ASSERT_EQ(gps->GetPaneCount(), 3);
+    const UINT ids[] = {300, 301, 304};
+    for (int pane = 0; pane < 3; ++pane) {
+      EXPECT_EQ(gps->GetPane(pane)->objectName(), QString::number(ids[pane]));
+      EXPECT_EQ(gps->GetPane(pane)->minimumWidth(), c.panes[pane]) << c.width << " " << pane;
+    }
+    EXPECT_EQ(gps->GetPane(0)->maximumWidth(), c.panes[0]);
+    EXPECT_GT(gps->GetPane(2)->maximumWidth(), c.panes[2]) << "the last pane stretches";
+    ASSERT_EQ(frame.GetStatusBar()->GetPaneCount(), 1);
+    EXPECT_EQ(frame.GetStatusBar()->GetPane(0)->width(), c.onePane);
+    EXPECT_FALSE(gps->isVisible());
+    EXPECT_FALSE(frame.GetStatusBar()->isVisible());
+    EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
+    // Each bar button one picture of the command bar's strip.
+    EXPECT_EQ(frame.GetCommandBar()->GetImages().size(), 9u);
+    EXPECT_EQ(frame.GetCommandBar()->GetImages()[0].width(), c.hiRes ? 30 : 17);
+    app.reset();
+    CGlobalData::DestroyInstance();
+  }
+}
+
+TEST_F(StartUp, TheFirstScreenFillsBothScreensWithEveryBarInside) {
+  for (const QSize screen : {QSize(240, 320), QSize(480, 640)}) {
+    CMainFrame& frame = Start(screen);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.size(), screen);
+    for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+      if (!bar->isVisible()) continue;
+      EXPECT_TRUE(frame.rect().contains(bar->geometry())) << bar->objectName().toStdString();
+    }
+    EXPECT_TRUE(frame.rect().contains(frame.GetView()->geometry()));
+    SaveUiPicture(frame.grab().toImage(),
+                  QStringLiteral("main_frame_%1x%2").arg(screen.width()).arg(screen.height()));
+    app.reset();
+    CGlobalData::DestroyInstance();
+  }
+}
+
+TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
+  CMainFrame& frame = Start();
+  ClearStandInCalls();
+  frame.ToggleCoordBar();
+  EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
+  frame.ToggleCoordBar();
+  EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
+  frame.ToggleEditToolBar();
+  EXPECT_TRUE(frame.GetEditToolBar()->isVisible());
+  frame.ToggleEditToolBar();
+  EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
+  // Hiding the edit bar ends measuring and vertex editing first.
+  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{
+                                "CKel_MapperView::PositionOnlineButton",
+                                "CKel_MapperView::PositionOnlineButton",
+                                "CKel_MapperView::PositionOnlineButton",
+                                "CKel_MapperView::EndMeasure",
+                                "CKel_MapperView::CancelVertexEdit",
+                                "CKel_MapperView::PositionOnlineButton",
+                            }));
+}
+
+TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
+  const struct {
+    UINT button;
+    std::vector<QString> entries;  // none: no menu
+    int fromRight;
+    int below;
+    UINT firstCommand;
+  } cases[] = {
+      {32935, {"面积", "周长", "角度"}, 0, 52, 32893},
+      {50017, {"保存采集", "全部撤销", "单步撤销"}, 0, 26, 32995},
+      // Only in a collection task, and no project is open.
+      {50015, {}, 50, 26, 0},
+      {32905, {}, 0, 0, 0},
+  };
+  CMainFrame& frame = Start();
+  frame.move(100, 40);
+  for (const auto& c : cases) {
+    ClearStandInCalls();
+    QMenu* menu = frame.OnDropDown(c.button);
+    ASSERT_EQ(menu != nullptr, !c.entries.empty()) << c.button;
+    if (!menu) continue;
+    std::vector<QString> entries;
+    for (QAction* action : menu->actions()) entries.push_back(action->text());
+    EXPECT_EQ(entries, c.entries);
+    const QRect window = frame.frameGeometry();
+    EXPECT_EQ(menu->geometry().right(), window.right() - c.fromRight) << c.button;
+    EXPECT_EQ(menu->geometry().top(), window.top() + c.below) << c.button;
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand " +
+                                                        std::to_string(c.firstCommand)}));
+  }
+  // A press on the arrow of the measuring button opens its menu.
+  QToolButton* measure = nullptr;
+  for (QToolButton* button : frame.findChildren<QToolButton*>())
+    if (button->defaultAction() && button->defaultAction()->data().toUInt() == 32935)
+      measure = button;
+  ASSERT_NE(measure, nullptr);
+  QTest::mousePress(measure, Qt::LeftButton, {},
+                    QPoint(measure->width() - 2, measure->height() / 2));
+  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->actions().front()->text(), QStringLiteral("面积"));
+  shown->close();
+}
+
+TEST_F(StartUp, PhotosQueuedThroughTheFrameArePendingByName) {
+  CMainFrame& frame = Start();
+  frame.QueuePhotos({{L"/p/a.jpg", {L"x", L"y"}}, {L"/p/b.jpg", {}}});
+  EXPECT_TRUE(frame.IsPhotoPending(L"/p/a.jpg"));
+  EXPECT_TRUE(frame.IsPhotoPending(L"/p/b.jpg"));
+  EXPECT_FALSE(frame.IsPhotoPending(L"/p/c.jpg"));
+}
+
+TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
+  Start();
+  ClearStandInCalls();
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+  const std::vector<std::string>& calls = StandInCalls();
+  ASSERT_GE(calls.size(), std::size(kIdleButtons));
+  for (std::size_t i = 0; i < std::size(kIdleButtons); ++i)
+    EXPECT_EQ(calls[i], "CKel_MapperView::UpdateButton " + std::to_string(i));
+}
+
+TEST_F(StartUp, TheAboutBoxShowsNameAndVersion) {
+  Start(QSize(480, 640));
+  std::vector<QString> texts;
+  ScriptDialog(CAboutDlg::kPortraitTemplate, [&](CDialog& dialog) {
+    EXPECT_EQ(static_cast<CAboutDlg&>(dialog).GetLayoutTemplate(), CAboutDlg::kPortraitTemplate);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      texts.push_back(label->text());
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+    SaveUiPicture(dialog.grab().toImage(), QStringLiteral("about_box_480x640"));
+    dialog.EndDialog(IDOK);
+  });
+  app->OnAppAbout();
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CAboutDlg::kPortraitTemplate}));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("版本 1.0")), texts.end());
+}
+
+}  // namespace
+}  // namespace program_test

@@ -1,0 +1,19 @@
+#include "data_backup_sender.h"
+
+#include <string>
+
+#include "stand_in_calls.h"
+
+void CDataBackupSender::Start(CMapComm* link) {
+  m_link = link;
+  RecordStandInCall("CDataBackupSender::Start");
+}
+
+void CDataBackupSender::Stop() {
+  m_link = nullptr;
+  RecordStandInCall("CDataBackupSender::Stop");
+}
+
+void CDataBackupSender::OnTimer(std::uint32_t elapsedSeconds) {
+  RecordStandInCall("CDataBackupSender::OnTimer " + std::to_string(elapsedSeconds));
+}

@@ -1,0 +1,80 @@
+#include "kel_mapper_view.h"
+
+#include <QResizeEvent>
+#include <string>
+
+#include "ce_button_st.h"
+#include "dialog_registry.h"
+#include "geo_message_box.h"
+#include "global_data.h"
+#include "stand_in_calls.h"
+
+CKel_MapperView* g_pMapperView = nullptr;
+
+namespace {
+
+constexpr UINT kGatherDataDialog = 481;
+constexpr UINT kWorkInitDialog = 475;  // the start-up workspace dialog
+
+// The online-status button's icon edge and picture: offline at first.
+int OnlineButtonEdge() { return CGlobalData::GetInstance()->IsHiRes() ? 47 : 23; }
+UINT OfflineIcon() { return CGlobalData::GetInstance()->IsHiRes() ? 640 : 639; }
+
+}  // namespace
+
+CKel_MapperView::CKel_MapperView(QWidget* parent)
+    : QWidget(parent), m_onlineButton(new CCeButtonST(this)) {
+  g_pMapperView = this;
+  setObjectName(QStringLiteral("59648"));
+  setAutoFillBackground(true);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, Qt::white);
+  setPalette(background);
+  CGlobalData* global = CGlobalData::GetInstance();
+  global->LoadVersionMode();
+  global->InitDataRoot();
+  m_onlineButton->setObjectName(QString::number(kOnlineButtonId));
+  m_onlineButton->SetFlat(TRUE);
+  m_onlineButton->SetFlatFocus(TRUE);
+  const int edge = OnlineButtonEdge();
+  m_onlineButton->SetIconIds(OfflineIcon(), edge, edge);
+  m_onlineButton->resize(edge + 4, edge + 4);
+}
+
+CKel_MapperView::~CKel_MapperView() { g_pMapperView = nullptr; }
+
+void CKel_MapperView::RunWorkspaceDialog() {
+  RecordStandInCall("CKel_MapperView::RunWorkspaceDialog");
+  RunDialog(kWorkInitDialog, this);
+}
+
+bool CKel_MapperView::CheckPendingEdits() {
+  RecordStandInCall("CKel_MapperView::CheckPendingEdits");
+  if (!m_pendingSketch) return false;
+  return RunDialog(kGatherDataDialog, this) != IDCANCEL;
+}
+
+void CKel_MapperView::PositionOnlineButton() {
+  RecordStandInCall("CKel_MapperView::PositionOnlineButton");
+}
+
+void CKel_MapperView::EndMeasure() { RecordStandInCall("CKel_MapperView::EndMeasure"); }
+
+void CKel_MapperView::CancelVertexEdit() { RecordStandInCall("CKel_MapperView::CancelVertexEdit"); }
+
+void CKel_MapperView::RefreshOverlay() { RecordStandInCall("CKel_MapperView::RefreshOverlay"); }
+
+void CKel_MapperView::UpdateButton(ViewButton button) {
+  RecordStandInCall("CKel_MapperView::UpdateButton " + std::to_string(static_cast<int>(button)));
+}
+
+void CKel_MapperView::OnCommand(UINT command) {
+  RecordStandInCall("CKel_MapperView::OnCommand " + std::to_string(command));
+}
+
+void CKel_MapperView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  m_bLaidOut = true;
+  // At the left edge, above the bars at the bottom.
+  m_onlineButton->move(0, height() - m_onlineButton->height());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The map view in its least form: the window in the main frame's centre
+// that the frame and the application object drive. It keeps the members
+// they read and write, and records each operation it is asked for
+// (stand_in_calls.h); drawing, tools and collection are not here yet.
+//
+// Making the view reads the working mode and resolves the data root, as the
+// view's creation does before the frame goes on.
+
+#include <QWidget>
+
+#include "gdi/gdi_types.h"
+
+class CCeButtonST;
+
+// The buttons the application object refreshes when the event loop is about
+// to wait, in the order it refreshes them.
+enum class ViewButton {
+  CollectMode,
+  GpsCollect,
+  LayerCombo,
+  SketchCheck,
+  InsertPoint,
+  VertexMove,
+  VertexInsert,
+  VertexDelete,
+  VertexBefore,
+  VertexAfter,
+  VertexSplit,
+  FinishVertexEdit,
+  PickPoint,
+};
+inline constexpr ViewButton kIdleButtons[] = {
+    ViewButton::CollectMode,  ViewButton::GpsCollect,   ViewButton::LayerCombo,
+    ViewButton::SketchCheck,  ViewButton::InsertPoint,  ViewButton::VertexMove,
+    ViewButton::VertexInsert, ViewButton::VertexDelete, ViewButton::VertexBefore,
+    ViewButton::VertexAfter,  ViewButton::VertexSplit,  ViewButton::FinishVertexEdit,
+    ViewButton::PickPoint,
+};
+
+class CKel_MapperView : public QWidget {
+ public:
+  static constexpr int kOnlineButtonId = 50036;
+
+  explicit CKel_MapperView(QWidget* parent);
+  ~CKel_MapperView() override;
+
+  // Basic-mode first screen: the start-up workspace dialog (475), when the
+  // program has one.
+  void RunWorkspaceDialog();
+  // False when no collection sketch holds vertices; otherwise the
+  // collected-data dialog (481) runs and this answers true unless it was
+  // left with Cancel, and the caller goes no further.
+  bool CheckPendingEdits();
+  void PositionOnlineButton();
+  void EndMeasure();
+  void CancelVertexEdit();
+  void RefreshOverlay();
+  void UpdateButton(ViewButton button);
+  // A menu command the frame passes on.
+  void OnCommand(UINT command);
+
+  // Whether some layer's sketch holds vertices; set by collection.
+  void SetPendingSketch(bool pending) { m_pendingSketch = pending; }
+  CCeButtonST* GetOnlineButton() const { return m_onlineButton; }
+
+  bool m_bTracking = false;  // the track follows the position; toggled by the frame
+  bool m_bLaidOut = false;   // set by the first size change
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  CCeButtonST* m_onlineButton;  // shows the login state; a child
+  bool m_pendingSketch = false;
+};
+
+// The one map view, set while it exists.
+extern CKel_MapperView* g_pMapperView;

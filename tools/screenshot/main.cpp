@@ -1,0 +1,55 @@
+// screenshot OUT.png [SECONDS]: waits until the display shows something
+// other than its empty background and has not changed for two seconds,
+// then saves it to OUT.png. Gives up after SECONDS (default 60) with exit
+// status 1. The display is the one DISPLAY names (the xcb platform).
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPollMs = 250;
+constexpr int kSettledPolls = 8;  // two seconds without a change
+
+QImage GrabDisplay() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+// One colour all over: nothing drawn yet.
+bool IsBlank(const QImage& image) {
+  if (image.isNull()) return true;
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: screenshot OUT.png [SECONDS]\n");
+    return 2;
+  }
+  QGuiApplication application(argc, argv);
+  const auto limit = std::chrono::seconds(argc > 2 ? std::atoi(argv[2]) : 60);
+  const auto end = std::chrono::steady_clock::now() + limit;
+  QImage last;
+  int unchanged = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    const QImage now = GrabDisplay();
+    unchanged = (!IsBlank(now) && now == last) ? unchanged + 1 : 0;
+    last = now;
+    if (unchanged >= kSettledPolls) return last.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    QThread::msleep(kPollMs);
+  }
+  std::fprintf(stderr, "screenshot: the display did not settle\n");
+  return 1;
+}
