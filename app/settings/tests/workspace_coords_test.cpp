@@ -6,11 +6,8 @@
 #include <cmath>
 
 #include "geo_mercator.h"
-#include "workspace_fixture.h"
-
-#if __has_include("itf_remote_layer.h")
 #include "itf_remote_layer.h"
-#endif
+#include "workspace_fixture.h"
 
 namespace workspace_test {
 namespace {
@@ -130,13 +127,9 @@ TEST_F(WorkspaceCoordsTest, WebBaseMapComesFirst) {
   EXPECT_EQ(manager->IsBaseLayer(webMap), 1);
   EXPECT_FALSE(manager->RemoveLayer(L"网络底图"));
   EXPECT_EQ(LayerNames("MapLayer_contol"), "M");
-#if __has_include("itf_remote_layer.h")
   Gis_ObjPtr<ITF_RemoteLayer> remote;
   ASSERT_TRUE(remote.QueryFrom(webMap.get(), L"ITF_RemoteLayer"));
   EXPECT_EQ(Geo_string(remote->GetCacheDir()), PathText(dataRoot / "GMap") + L"/");
-#else
-  ADD_FAILURE() << "a web tile layer exists but not its interface header itf_remote_layer.h";
-#endif
 }
 
 }  // namespace
