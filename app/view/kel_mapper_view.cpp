@@ -5,9 +5,11 @@
 
 #include "ce_button_st.h"
 #include "dialog_registry.h"
+#include "engine_binding.h"
 #include "geo_message_box.h"
 #include "global_data.h"
 #include "stand_in_calls.h"
+#include "workspace_mgr.h"
 
 CKel_MapperView* g_pMapperView = nullptr;
 
@@ -33,6 +35,7 @@ CKel_MapperView::CKel_MapperView(QWidget* parent)
   CGlobalData* global = CGlobalData::GetInstance();
   global->LoadVersionMode();
   global->InitDataRoot();
+  CreateWorkspace(*global);
   m_onlineButton->setObjectName(QString::number(kOnlineButtonId));
   m_onlineButton->SetFlat(TRUE);
   m_onlineButton->SetFlatFocus(TRUE);
@@ -42,6 +45,21 @@ CKel_MapperView::CKel_MapperView(QWidget* parent)
 }
 
 CKel_MapperView::~CKel_MapperView() { g_pMapperView = nullptr; }
+
+// The manager keeps the storage flags and folders read here for its whole
+// life; the configured work path is not used, work layers live under the
+// projects folder.
+void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_Obj> mapObject;
+  if (CreateEngineObject(L"Gis_GeoMap", mapObject)) m_map.QueryFrom(mapObject.get(), L"ITF_Map");
+  Geo_string workPath, mapPath, projectsFolder;
+  int workType = 0, mapType = 0;
+  global.ReadWorkPath(workPath, workType);
+  global.ReadMapPath(mapPath, mapType);
+  global.GetProjectFolder(projectsFolder);
+  m_workspace = std::make_unique<CWorkspaceMgr>(m_map, workType != 0, projectsFolder, mapType != 0,
+                                                mapPath, projectsFolder);
+}
 
 void CKel_MapperView::RunWorkspaceDialog() {
   RecordStandInCall("CKel_MapperView::RunWorkspaceDialog");

@@ -8,10 +8,14 @@
 // view's creation does before the frame goes on.
 
 #include <QWidget>
+#include <memory>
 
 #include "gdi/gdi_types.h"
+#include "itf_map.h"
 
 class CCeButtonST;
+class CGlobalData;
+class CWorkspaceMgr;
 
 // The buttons the application object refreshes when the event loop is about
 // to wait, in the order it refreshes them.
@@ -63,6 +67,9 @@ class CKel_MapperView : public QWidget {
   // Whether some layer's sketch holds vertices; set by collection.
   void SetPendingSketch(bool pending) { m_pendingSketch = pending; }
   CCeButtonST* GetOnlineButton() const { return m_onlineButton; }
+  // The open project and its layers; made with the view.
+  CWorkspaceMgr* GetWorkspace() const { return m_workspace.get(); }
+  korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
 
   bool m_bTracking = false;  // the track follows the position; toggled by the frame
   bool m_bLaidOut = false;   // set by the first size change
@@ -71,6 +78,10 @@ class CKel_MapperView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void CreateWorkspace(CGlobalData& global);
+
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_Map> m_map;  // "Gis_GeoMap"; empty without the engine
+  std::unique_ptr<CWorkspaceMgr> m_workspace;
   CCeButtonST* m_onlineButton;  // shows the login state; a child
   bool m_pendingSketch = false;
 };

@@ -15,6 +15,7 @@
 #include "ce_button_st.h"
 #include "data_server.h"
 #include "dialog.h"
+#include "engine_binding.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
@@ -22,6 +23,7 @@
 #include "task_dialogs.h"
 #include "ui_pictures.h"
 #include "win/testing/fire_timer.h"
+#include "workspace_mgr.h"
 
 namespace program_test {
 namespace {
@@ -63,6 +65,23 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   // Basic mode starts no upload sender.
   EXPECT_EQ(CountOf(StandInCalls(), "CDataBackupSender::Start"), 0);
   EXPECT_EQ(CountOf(StandInCalls(), "CPhotoQueue::Start"), 1);
+}
+
+TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
+  RegisterDialogDouble(kWorkInitDialog);
+  ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+  CMainFrame& frame = Start();
+
+  ASSERT_NE(EngineBinding::Slot(0), nullptr) << "the engine beside the test program";
+  CKel_MapperView* view = frame.GetView();
+  ASSERT_NE(view->GetMap(), nullptr);
+  CWorkspaceMgr* workspace = view->GetWorkspace();
+  ASSERT_NE(workspace, nullptr);
+  EXPECT_TRUE(workspace->IsProjectClosed());
+  Geo_string projects, expected;
+  workspace->GetProjectsFolder(projects);
+  ASSERT_TRUE(CGlobalData::GetInstance()->GetProjectFolder(expected));
+  EXPECT_EQ(projects.toMultiByte(), expected.toMultiByte());
 }
 
 TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTimersRun) {
