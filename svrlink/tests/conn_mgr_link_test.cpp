@@ -84,7 +84,7 @@ TEST(CellularLink, LinkKeepsItsConnectionWhenTheCellularLinkFails) {
   link.exKeepLiveX();
   EXPECT_TRUE(server.waitLog([](const std::vector<std::string>& lines) {
     for (const std::string& l : lines)
-      if (jsonField(l, "type") == "18") return true;
+      if (ombrix_test::JsonField(l, "type") == "18") return true;
     return false;
   }));
   EXPECT_TRUE(link.connGprs());  // the Linux provider: the system's link is up

@@ -1,48 +1,13 @@
-// Starting and stopping the data-server simulator for a test.
+// The data-server simulator of a test and its log.
 
 #include "data_server.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <stdexcept>
 #include <thread>
 
-#include "peer_program.h"
-
-DataServer::DataServer(const std::vector<std::string>& script) {
-  const std::string scriptPath = tempFolder.join("script.jsonl");
-  {
-    std::ofstream out(scriptPath);
-    for (const std::string& step : script) {
-      out << step << "\n";
-    }
-  }
-  const std::string program = std::string(OMBRIX_SOURCE_DIR) + "/tools/dataserver/dataserver.py";
-  const ombrix_test::StartedProgram started = ombrix_test::StartProgram(
-      {"/usr/bin/python3", program, "--port", "0", "--log", logPath, "--script", scriptPath});
-  child = started.pid;
-  FILE* out = fdopen(started.output, "r");
-  char line[128] = {};
-  unsigned port = 0;
-  if (out == nullptr || std::fgets(line, sizeof line, out) == nullptr ||
-      std::sscanf(line, "listening %u", &port) != 1) {
-    if (out != nullptr) std::fclose(out);
-    throw std::runtime_error("the simulator did not start");
-  }
-  std::fclose(out);
-  listenPort = static_cast<uint16_t>(port);
-}
-
-DataServer::~DataServer() {
-  if (child > 0) {
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-  }
-}
+DataServer::DataServer(const std::vector<std::string>& script)
+    : server(std::string(OMBRIX_SOURCE_DIR) + "/tools/dataserver/dataserver.py", logPath,
+             tempFolder.join("script.jsonl"), script, "the simulator") {}
 
 std::vector<std::string> DataServer::logLines() const {
   std::vector<std::string> lines;
@@ -59,7 +24,7 @@ std::vector<std::string> DataServer::logLines() const {
 std::vector<std::string> DataServer::framesIn() const {
   std::vector<std::string> frames;
   for (const std::string& line : logLines()) {
-    if (!jsonField(line, "type").empty()) {
+    if (!ombrix_test::JsonField(line, "type").empty()) {
       frames.push_back(line);
     }
   }
@@ -78,22 +43,4 @@ bool DataServer::waitLog(const std::function<bool(const std::vector<std::string>
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-std::string jsonField(const std::string& line, const std::string& key) {
-  const std::string tag = "\"" + key + "\":";
-  const std::size_t at = line.find(tag);
-  if (at == std::string::npos) {
-    return {};
-  }
-  std::size_t start = at + tag.size();
-  if (line[start] == '"') {
-    const std::size_t end = line.find('"', start + 1);
-    return line.substr(start + 1, end - start - 1);
-  }
-  if (line[start] == '[') {
-    return line.substr(start, line.find(']', start) - start + 1);
-  }
-  const std::size_t end = line.find_first_of(",}", start);
-  return line.substr(start, end - start);
 }

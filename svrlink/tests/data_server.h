@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "scripted_server.h"
 #include "temp_folder.h"
 
 class DataServer {
  public:
   explicit DataServer(const std::vector<std::string>& script = {});
-  ~DataServer();
   DataServer(const DataServer&) = delete;
   DataServer& operator=(const DataServer&) = delete;
 
-  uint16_t port() const { return listenPort; }
+  uint16_t port() const { return server.port(); }
   const std::string& folder() const { return tempFolder.path(); }
   std::vector<std::string> logLines() const;
   // Polls the log until `done` holds for its lines or the time is up; the
@@ -33,10 +33,5 @@ class DataServer {
  private:
   const ombrix_test::TempFolder tempFolder;
   const std::string logPath = tempFolder.join("server.jsonl");
-  pid_t child = -1;
-  uint16_t listenPort = 0;
+  const ombrix_test::ScriptedServer server;
 };
-
-// The value of a key in one compact JSON line: the number or the string
-// without quotes; empty when the key is absent.
-std::string jsonField(const std::string& line, const std::string& key);

@@ -28,7 +28,7 @@ class LoginObserver : public RecordingObserver {
 
 size_t countType(const std::vector<std::string>& frames, int type) {
   return size_t(std::count_if(frames.begin(), frames.end(), [&](const std::string& l) {
-    return jsonField(l, "type") == std::to_string(type);
+    return ombrix_test::JsonField(l, "type") == std::to_string(type);
   }));
 }
 
@@ -53,13 +53,14 @@ TEST_F(LinkTest, LoginRoundTripAndKeepAliveBytes) {
   }
   link.exKeepLiveX();
   ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& lines) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const std::string& l) { return jsonField(l, "type") == "18"; });
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return ombrix_test::JsonField(l, "type") == "18";
+    });
   }));
   std::string keepAlive;
   for (const std::string& l : server->framesIn()) {
-    if (jsonField(l, "type") == "18") keepAlive = jsonField(l, "hex");
-    EXPECT_EQ(jsonField(l, "errors"), "[]") << l;
+    if (ombrix_test::JsonField(l, "type") == "18") keepAlive = ombrix_test::JsonField(l, "hex");
+    EXPECT_EQ(ombrix_test::JsonField(l, "errors"), "[]") << l;
   }
   EXPECT_EQ(keepAlive, "7b0000000c00120005010203e8f37d");
 
@@ -117,7 +118,8 @@ TEST_F(LinkTest, KeepAliveOnlyWhenLoggedInButSequenceAlwaysDrawn) {
   link.exKeepLiveX();
   ASSERT_TRUE(
       server->waitLog([](const std::vector<std::string>& l) { return countType(l, 18) == 1; }));
-  EXPECT_EQ(jsonField(server->framesIn()[0], "seq"), std::to_string(uint16_t(before + 3)));
+  EXPECT_EQ(ombrix_test::JsonField(server->framesIn()[0], "seq"),
+            std::to_string(uint16_t(before + 3)));
 }
 
 TEST_F(LinkTest, FiftyMixedFramesInRandomPiecesArriveInOrder) {
@@ -193,8 +195,9 @@ TEST_F(LinkTest, OversizedFrameHeadDropsTheConnection) {
   ASSERT_TRUE(pumpUntil(link, [&] { return observer.lossCount() == 1; }));
   EXPECT_TRUE(observer.notices().size() == 1);
   ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& l) {
-    return std::any_of(l.begin(), l.end(),
-                       [](const std::string& s) { return jsonField(s, "event") == "close"; });
+    return std::any_of(l.begin(), l.end(), [](const std::string& s) {
+      return ombrix_test::JsonField(s, "event") == "close";
+    });
   }));
 }
 
@@ -217,8 +220,9 @@ TEST_F(LinkTest, LongReceiveSendsKeepAlivesAtTheIntervalNotBeforeEveryRead) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   link.disCon();
   server->waitLog([](const std::vector<std::string>& l) {
-    return std::any_of(l.begin(), l.end(),
-                       [](const std::string& s) { return jsonField(s, "event") == "close"; });
+    return std::any_of(l.begin(), l.end(), [](const std::string& s) {
+      return ombrix_test::JsonField(s, "event") == "close";
+    });
   });
   const size_t keepAlives = countType(server->framesIn(), 18);
   // At most one per interval (hundreds of reads happen per interval).

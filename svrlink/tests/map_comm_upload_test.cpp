@@ -13,14 +13,14 @@ namespace {
 
 size_t countType(const std::vector<std::string>& frames, int type) {
   return size_t(std::count_if(frames.begin(), frames.end(), [&](const std::string& l) {
-    return jsonField(l, "type") == std::to_string(type);
+    return ombrix_test::JsonField(l, "type") == std::to_string(type);
   }));
 }
 
 bool serverSaw(const DataServer& server, const char* event, size_t times = 1) {
   return server.waitLog([&](const std::vector<std::string>& lines) {
     return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-             return jsonField(l, "event") == event;
+             return ombrix_test::JsonField(l, "event") == event;
            })) >= times;
   });
 }
@@ -116,10 +116,11 @@ TEST_F(LinkTest, WorkerStreamsFiveMegabytesWhileTheTimerSendsFrames) {
       },
       std::chrono::seconds(30)));
   for (const std::string& l : server->logLines()) {
-    EXPECT_TRUE(jsonField(l, "garbage").empty()) << l;
-    if (!jsonField(l, "type").empty()) EXPECT_EQ(jsonField(l, "errors"), "[]") << l;
-    if (jsonField(l, "type") == "13")
-      EXPECT_EQ(jsonField(l, "size"), std::to_string((5u << 20) + 1100 + 329));
+    EXPECT_TRUE(ombrix_test::JsonField(l, "garbage").empty()) << l;
+    if (!ombrix_test::JsonField(l, "type").empty())
+      EXPECT_EQ(ombrix_test::JsonField(l, "errors"), "[]") << l;
+    if (ombrix_test::JsonField(l, "type") == "13")
+      EXPECT_EQ(ombrix_test::JsonField(l, "size"), std::to_string((5u << 20) + 1100 + 329));
   }
   EXPECT_EQ(observer.lossCount(), 0u);
 }
@@ -190,7 +191,8 @@ TEST_F(LinkTest, DescriptorOfALostLinkStaysOpenWhileTheWorkerHoldsTheLock) {
   EXPECT_EQ(fcntl(oldFd, F_GETFD), -1);
   EXPECT_EQ(observer.lossCount(), 1u);
   ASSERT_TRUE(serverSaw(*server, "connect", 2));
-  for (const std::string& l : server->logLines()) EXPECT_TRUE(jsonField(l, "garbage").empty()) << l;
+  for (const std::string& l : server->logLines())
+    EXPECT_TRUE(ombrix_test::JsonField(l, "garbage").empty()) << l;
 }
 
 TEST_F(LinkTest, SendLockBetweenTimerAndWorker) {

@@ -50,7 +50,7 @@ class StandInBridge {
     std::vector<std::string> commands;
     std::ifstream log(m_log);
     for (std::string line; std::getline(log, line);) {
-      const std::string command = jsonField(line, "command");
+      const std::string command = ombrix_test::JsonField(line, "command");
       if (!command.empty() && command != "null") commands.push_back(command);
     }
     return commands;
@@ -76,7 +76,7 @@ class Exit : public ProgramTest {
   }
   bool ServerSawClose() const {
     for (const std::string& line : server.logLines())
-      if (jsonField(line, "event") == "close") return true;
+      if (ombrix_test::JsonField(line, "event") == "close") return true;
     return false;
   }
 

@@ -21,7 +21,7 @@ std::vector<std::string> FramesAfterClose(CMainFrame& frame, DataServer& server)
   frame.GetMapComm().disCon();
   EXPECT_TRUE(server.waitLog([](const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
-      if (jsonField(line, "event") == "close") return true;
+      if (ombrix_test::JsonField(line, "event") == "close") return true;
     return false;
   }));
   return server.framesIn();
@@ -56,7 +56,7 @@ TEST_F(FrameTimers, TheServerPumpRunsOnlyInNetworkModeWithAnAddressAndAPort) {
       ASSERT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer));
     std::vector<std::string> types;
     for (const std::string& line : FramesAfterClose(frame, server))
-      types.push_back(jsonField(line, "type"));
+      types.push_back(ombrix_test::JsonField(line, "type"));
     EXPECT_EQ(types, c.types);
     EXPECT_EQ(frame.GetServerTicks(), c.pumps ? 40u : 0u);
     app.reset();
@@ -78,13 +78,13 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer);
   ASSERT_TRUE(server.waitLog([](const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
-      if (jsonField(line, "type") == "18") return true;
+      if (ombrix_test::JsonField(line, "type") == "18") return true;
     return false;
   }));
   const std::vector<std::string> frames = FramesAfterClose(frame, server);
   ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(jsonField(frames[0], "type"), "18");
-  EXPECT_EQ(jsonField(frames[0], "length"), "12");
+  EXPECT_EQ(ombrix_test::JsonField(frames[0], "type"), "18");
+  EXPECT_EQ(ombrix_test::JsonField(frames[0], "length"), "12");
   // The upload sender's re-queue ran once a tick.
   EXPECT_EQ(std::count(StandInCalls().begin(), StandInCalls().end(),
                        std::string("CDataBackupSender::OnTimer 1")),

@@ -1,13 +1,8 @@
-// Starting and stopping the web map stand-in for a test.
+// The web map stand-in of a test and its log.
 
 #include "tile_server.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
-#include <stdexcept>
 
 #include "hex_text.h"
 #include "peer_program.h"
@@ -18,45 +13,13 @@ namespace {
 
 const std::string kProgram = std::string(OMBRIX_SOURCE_DIR) + "/tools/tileserver/tileserver.py";
 
-// The string value of a key in one compact JSON line written by the
-// server; its values hold no quotes or escapes.
-std::string Field(const std::string& line, const std::string& key) {
-  const std::string tag = "\"" + key + "\":\"";
-  const size_t at = line.find(tag);
-  if (at == std::string::npos) return {};
-  const size_t start = at + tag.size();
-  return line.substr(start, line.find('"', start) - start);
-}
-
 }  // namespace
 
-TileServer::TileServer(const std::vector<std::string>& script) {
-  const std::string scriptPath = m_folder.join("script.jsonl");
-  {
-    std::ofstream out(scriptPath);
-    for (const std::string& step : script) out << step << "\n";
-  }
-  const ombrix_test::StartedProgram started = ombrix_test::StartProgram(
-      {"/usr/bin/python3", kProgram, "--port", "0", "--log", m_log, "--script", scriptPath});
-  m_child = started.pid;
-  FILE* out = fdopen(started.output, "r");
-  char line[64] = {};
-  unsigned port = 0;
-  const bool listening =
-      out && std::fgets(line, sizeof line, out) && std::sscanf(line, "listening %u", &port) == 1;
-  if (out) std::fclose(out);
-  if (!listening) throw std::runtime_error("the tile server did not start");
-  m_port = static_cast<uint16_t>(port);
-}
-
-TileServer::~TileServer() {
-  kill(m_child, SIGTERM);
-  int status = 0;
-  waitpid(m_child, &status, 0);
-}
+TileServer::TileServer(const std::vector<std::string>& script)
+    : m_server(kProgram, m_log, m_folder.join("script.jsonl"), script, "the tile server") {}
 
 std::wstring TileServer::Host(int last) const {
-  return L"127.0.0." + std::to_wstring(last) + L":" + std::to_wstring(m_port);
+  return L"127.0.0." + std::to_wstring(last) + L":" + std::to_wstring(m_server.port());
 }
 
 std::vector<ServedRequest> TileServer::Requests() const {
@@ -64,9 +27,9 @@ std::vector<ServedRequest> TileServer::Requests() const {
   std::ifstream in(m_log);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line.back() != '}') continue;
-    const std::vector<uint8_t> bytes = ombrix_test::BytesOfHex(Field(line, "hex"));
-    served.push_back(
-        {Field(line, "local"), Field(line, "path"), std::string(bytes.begin(), bytes.end())});
+    const std::vector<uint8_t> bytes = ombrix_test::BytesOfHex(ombrix_test::JsonField(line, "hex"));
+    served.push_back({ombrix_test::JsonField(line, "local"), ombrix_test::JsonField(line, "path"),
+                      std::string(bytes.begin(), bytes.end())});
   }
   return served;
 }

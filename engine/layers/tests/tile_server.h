@@ -4,12 +4,11 @@
 // JSON-lines log of the requests in a temporary folder, and the given
 // script steps (one JSON object per string).
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "scripted_server.h"
 #include "temp_folder.h"
 
 namespace korvath_map::test {
@@ -24,11 +23,8 @@ struct ServedRequest {
 class TileServer {
  public:
   explicit TileServer(const std::vector<std::string>& script = {});
-  ~TileServer();
-  TileServer(const TileServer&) = delete;
-  TileServer& operator=(const TileServer&) = delete;
 
-  uint16_t port() const { return m_port; }
+  uint16_t port() const { return m_server.port(); }
   // "127.0.0.1:<port>"; the last byte of the address as given.
   std::wstring Host(int last = 1) const;
   std::vector<ServedRequest> Requests() const;
@@ -38,8 +34,7 @@ class TileServer {
  private:
   const ombrix_test::TempFolder m_folder;
   const std::string m_log = m_folder.join("requests.jsonl");
-  pid_t m_child = -1;
-  uint16_t m_port = 0;
+  const ombrix_test::ScriptedServer m_server;
 };
 
 }  // namespace korvath_map::test
