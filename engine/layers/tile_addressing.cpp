@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "gcj_offset.h"
+#include "geo_angles.h"
 #include "geo_mercator.h"
 
 namespace korvath_map {
 
 namespace {
 
-constexpr double kDegreeToRadian = 0.017453292519943295;
 constexpr double kInversePi = 0.3183098861837907;
 constexpr double kInverse360 = 0.002777777777777778;
 constexpr double kInverse254 = 0.003937007874015748;
@@ -29,7 +29,7 @@ int32_t ClampZoom(double z, int32_t low, int32_t high) {
 
 // The fraction of the world height above the latitude, times 2^z tiles.
 double TileRowReal(double latitude, int32_t zoom) {
-  const double phi = latitude * kDegreeToRadian;
+  const double phi = latitude * kDegToRad;
   return (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) * kInversePi) * std::ldexp(1.0, zoom) *
          0.5;
 }
