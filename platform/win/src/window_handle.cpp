@@ -55,6 +55,18 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+BOOL PostMessageOwned(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      MessageRelease release) {
+  bool posted = false;
+  if (window) {
+    std::lock_guard lock(window->m_lock);
+    posted =
+        window->m_target && window->m_target->PostOwnedToWindow(message, wParam, lParam, release);
+  }
+  if (!posted) release(lParam);
+  return posted ? 1 : 0;
+}
+
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowTarget* target = window ? window->TargetOnOwnThread() : nullptr;
   // Nothing of the handle is touched after the call: the procedure may end

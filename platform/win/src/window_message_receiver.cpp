@@ -26,9 +26,25 @@ WindowMessageReceiver* WindowMessageReceiver::Of(HWND window) {
   return window ? dynamic_cast<WindowMessageReceiver*>(window->TargetOnOwnThread()) : nullptr;
 }
 
+WindowMessageReceiver::~WindowMessageReceiver() {
+  for (const Message& left : m_queue) {
+    if (left.release) left.release(left.lParam);
+  }
+}
+
 void WindowMessageReceiver::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue({message, wParam, lParam, nullptr});
+}
+
+bool WindowMessageReceiver::PostOwnedToWindow(UINT message, WPARAM wParam, LPARAM lParam,
+                                              MessageRelease release) {
+  Queue({message, wParam, lParam, release});
+  return true;
+}
+
+void WindowMessageReceiver::Queue(const Message& message) {
   std::lock_guard lock(m_queueLock);
-  m_queue.push_back({message, wParam, lParam});
+  m_queue.push_back(message);
   if (!m_wakePosted) PostWake();
 }
 
@@ -52,6 +68,8 @@ bool WindowMessageReceiver::event(QEvent* event) {
       PostWake();
   }
   m_window.WindowProc(next.message, next.wParam, next.lParam);
+  // Only the copy is touched: the procedure may have ended the window.
+  if (next.release) next.release(next.lParam);
   return true;
 }
 
