@@ -13,9 +13,11 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "average_clock.h"
 #include "collect_status.h"
 #include "coord_transform.h"
 #include "field_records.h"
@@ -87,8 +89,14 @@ class CWorkspaceMgr {
   bool GetGpsGeoPosition(double& lon, double& lat, double& h) const;
   bool GetGpsMapPosition(double& x, double& y, double& z) const;
 
-  // Averaging (workspace_averaging.cpp): only while a project is open.
+  // Averaging (workspace_averaging.cpp): only while a project is open. A
+  // start during a run starts the next run right after it. The run reports
+  // to `target` (collect_messages.h): positions in the project's
+  // coordinates, or longitude, latitude and height with `geodetic` unless
+  // the project works in Mercator.
   void StartAveraging(HWND target, int sampleCount, bool geodetic);
+  // The clock of the runs that start from now on.
+  void SetAverageClock(std::shared_ptr<AverageClock> clock);
 
   // Loading and creating layers (workspace_layer_load.cpp).
   bool LoadLayer(const Geo_string& name, const FeatureTypeRec& item, Layer& layer);
@@ -148,7 +156,20 @@ class CWorkspaceMgr {
   CCollectStatus& GetCollectStatus() { return m_collect; }
 
  private:
-  static std::uint32_t AverageLoop(void* argument);
+  // What StartAveraging asked for, taken by the worker when a run starts.
+  struct AverageRequest {
+    WindowHandleRef window;
+    int samples = 0;
+    bool geodetic = false;
+    std::shared_ptr<AverageClock> clock;
+  };
+  static std::uint32_t AverageThreadProc(void* argument);
+  void AverageLoop();
+  // One run; false when the stop flag ended it.
+  bool AverageRun();
+  // Longitude, latitude and height to what the run reports.
+  void ProjectAverage(const AverageRequest& request, double lon, double lat, double h, double& x,
+                      double& y, double& z) const;
   // Coordinate system to the map, the display and the transformation, then
   // open; the web tile base map for type 1.
   bool ApplyCoordSys(const Geo_string& name, const ProjectCoordSys& coordSys);
@@ -177,10 +198,9 @@ class CWorkspaceMgr {
   bool CollectLayers(bool base, std::vector<Layer>& layers);
 
   CCollectStatus m_collect;  // first member: the view keeps a pointer to it
-  WindowHandleRef m_averageWindow;
+  std::mutex m_averageLock;  // guards m_averageRequest
+  AverageRequest m_averageRequest;
   Geo_Event m_averageEvent{false};
-  int m_averageSamples = 0;
-  bool m_averageGeodetic = false;
   Geo_ThreadHandle m_worker{};
   std::atomic<bool> m_stop{false};
 

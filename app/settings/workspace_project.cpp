@@ -45,7 +45,8 @@ CWorkspaceMgr::CWorkspaceMgr(ItfPtr<ITF_Map> map, int workType, const Geo_string
   m_baseMapType = baseMapType;
   m_baseMapPath = baseMapPath;
   m_projectsFolder = projectsFolder;
-  Geo_CreateThread(&m_worker, &CWorkspaceMgr::AverageLoop, this, 0, 0);
+  m_averageRequest.clock = std::make_shared<CStopwatchAverageClock>();
+  Geo_CreateThread(&m_worker, &CWorkspaceMgr::AverageThreadProc, this, 0, 0);
 }
 
 CWorkspaceMgr::~CWorkspaceMgr() {

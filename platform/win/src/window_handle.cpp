@@ -55,6 +55,18 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
+BOOL PostMessageOwned(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      MessageRelease release) {
+  bool posted = false;
+  if (window) {
+    std::lock_guard lock(window->m_lock);
+    posted =
+        window->m_target && window->m_target->PostOwnedToWindow(message, wParam, lParam, release);
+  }
+  if (!posted) release(lParam);
+  return posted ? 1 : 0;
+}
+
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowTarget* target = window ? window->TargetOnOwnThread() : nullptr;
   // Nothing of the handle is touched after the call: the procedure may end
@@ -66,4 +78,16 @@ BOOL IsWindow(HWND window) {
   if (!window) return 0;
   std::lock_guard lock(window->m_lock);
   return window->m_target ? 1 : 0;
+}
+
+BOOL SetWindowText(HWND window, const wchar_t* text) {
+  WindowTarget* target = window ? window->TargetOnOwnThread() : nullptr;
+  if (!target) return 0;
+  target->SetTextOfWindow(text ? text : L"");
+  return 1;
+}
+
+HWND GetParent(HWND window) {
+  WindowTarget* target = window ? window->TargetOnOwnThread() : nullptr;
+  return target ? target->ParentOfWindow() : nullptr;
 }

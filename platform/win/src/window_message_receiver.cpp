@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimerEvent>
+#include <QVariant>
 
 #include <algorithm>
 #include <chrono>
@@ -25,9 +26,25 @@ WindowMessageReceiver* WindowMessageReceiver::Of(HWND window) {
   return window ? dynamic_cast<WindowMessageReceiver*>(window->TargetOnOwnThread()) : nullptr;
 }
 
+WindowMessageReceiver::~WindowMessageReceiver() {
+  for (const Message& left : m_queue) {
+    if (left.release) left.release(left.lParam);
+  }
+}
+
 void WindowMessageReceiver::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  Queue({message, wParam, lParam, nullptr});
+}
+
+bool WindowMessageReceiver::PostOwnedToWindow(UINT message, WPARAM wParam, LPARAM lParam,
+                                              MessageRelease release) {
+  Queue({message, wParam, lParam, release});
+  return true;
+}
+
+void WindowMessageReceiver::Queue(const Message& message) {
   std::lock_guard lock(m_queueLock);
-  m_queue.push_back({message, wParam, lParam});
+  m_queue.push_back(message);
   if (!m_wakePosted) PostWake();
 }
 
@@ -51,11 +68,28 @@ bool WindowMessageReceiver::event(QEvent* event) {
       PostWake();
   }
   m_window.WindowProc(next.message, next.wParam, next.lParam);
+  // Only the copy is touched: the procedure may have ended the window.
+  if (next.release) next.release(next.lParam);
   return true;
 }
 
 LRESULT WindowMessageReceiver::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   return m_window.WindowProc(message, wParam, lParam);
+}
+
+void WindowMessageReceiver::SetTextOfWindow(const wchar_t* text) {
+  // Through the property, as this part knows no widgets; a widget's
+  // property is its title.
+  if (auto* object = dynamic_cast<QObject*>(&m_window))
+    object->setProperty("windowTitle", QString::fromWCharArray(text));
+}
+
+HWND WindowMessageReceiver::ParentOfWindow() const {
+  const auto* object = dynamic_cast<const QObject*>(&m_window);
+  for (QObject* up = object ? object->parent() : nullptr; up; up = up->parent()) {
+    if (auto* window = dynamic_cast<CWindowMessages*>(up)) return window->GetSafeHwnd();
+  }
+  return nullptr;
 }
 
 UINT_PTR WindowMessageReceiver::SetTimer(UINT_PTR id, UINT elapseMs) {

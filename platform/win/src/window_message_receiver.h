@@ -20,12 +20,20 @@ class CWindowMessages;
 class WindowMessageReceiver final : public QObject, public WindowTarget {
  public:
   explicit WindowMessageReceiver(CWindowMessages& window);
+  // Releases what the messages still queued carry.
+  ~WindowMessageReceiver() override;
 
   // The receiver of a live window, asked on the window's thread; else null.
   static WindowMessageReceiver* Of(HWND window);
 
   void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool PostOwnedToWindow(UINT message, WPARAM wParam, LPARAM lParam,
+                         MessageRelease release) override;
   LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The window's "windowTitle" property, and the nearest object above it
+  // that is a window of this kind.
+  void SetTextOfWindow(const wchar_t* text) override;
+  HWND ParentOfWindow() const override;
 
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);
@@ -40,8 +48,10 @@ class WindowMessageReceiver final : public QObject, public WindowTarget {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    MessageRelease release;  // null for a plain message
   };
 
+  void Queue(const Message& message);
   void PostWake();
 
   CWindowMessages& m_window;

@@ -26,6 +26,11 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef uintptr_t UINT_PTR;
 
+class WindowHandle;
+
+// Frees the object a posted message carries in its lParam.
+typedef void (*MessageRelease)(LPARAM lParam);
+
 // What a window does with the messages that reach its handle.
 class WindowTarget {
  public:
@@ -35,6 +40,20 @@ class WindowTarget {
   virtual void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // Called on the window's own thread, with no lock held.
   virtual LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // PostToWindow for a message whose lParam carries an object: the target
+  // calls `release` once the procedure has handled the message, or when it
+  // drops the message. A target that cannot keep such messages answers
+  // false, and the object is released at once.
+  virtual bool PostOwnedToWindow(UINT message, WPARAM wParam, LPARAM lParam,
+                                 MessageRelease release) {
+    (void)message, (void)wParam, (void)lParam, (void)release;
+    return false;
+  }
+  // Called on the window's own thread: its text, and the nearest window it
+  // sits in (null for none). A target without a text or a parent keeps the
+  // defaults.
+  virtual void SetTextOfWindow(const wchar_t* text) { (void)text; }
+  virtual WindowHandle* ParentOfWindow() const { return nullptr; }
 
  protected:
   ~WindowTarget() = default;
@@ -55,6 +74,7 @@ class WindowHandle {
   friend class WindowHandleOwner;
   friend class WindowHandleRef;
   friend BOOL PostMessage(WindowHandle*, UINT, WPARAM, LPARAM);
+  friend BOOL PostMessageOwned(WindowHandle*, UINT, WPARAM, LPARAM, MessageRelease);
   friend BOOL IsWindow(WindowHandle*);
 
   explicit WindowHandle(WindowTarget& target);
@@ -108,9 +128,21 @@ class WindowHandleOwner {
 // Thread-safe from any thread. 0 for a null or destroyed window (the post is
 // dropped), else 1.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// PostMessage of a message that carries an object in lParam, which `release`
+// frees: after the window's procedure has handled the message (the
+// procedure reads the object while it handles it), when the window ends
+// with the message still queued, or at once when the message cannot be
+// posted (0).
+BOOL PostMessageOwned(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      MessageRelease release);
 // Synchronous: calls the window's procedure and returns its result. Only on
 // the window's own thread; from any other thread it is a programming error
 // and returns 0 without reaching the window. 0 as well for a null or
 // destroyed window.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND window);
+// On the window's own thread only, like SendMessage: the window's text
+// (FALSE elsewhere, or for a null or destroyed window), and the window it
+// sits in (null then, or when it has none).
+BOOL SetWindowText(HWND window, const wchar_t* text);
+HWND GetParent(HWND window);
