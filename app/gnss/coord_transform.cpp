@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "geo_angles.h"
+#include "geo_mercator.h"
 #include "geocentric.h"
 #include "packed_angle.h"
 
@@ -99,6 +100,12 @@ bool CCoordTransform::PlaneToTargetRadians(double north, double east, double& B,
   B = DmsToRadians(DegreesToDms(north));
   L = DmsToRadians(DegreesToDms(east));
   return true;
+}
+
+bool CCoordTransform::MercatorToPlane(double& x, double& y, double& h) const {
+  double lon = 0, lat = 0;
+  MercatorToLonLat(x, y, lon, lat);
+  return GeographicToPlane(lon, lat, h, x, y, h);
 }
 
 bool CCoordTransform::PlaneToGeographic(double east, double north, double h, double& lon,

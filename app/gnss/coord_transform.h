@@ -66,6 +66,9 @@ class CCoordTransform {
                          double& height) const;
   bool PlaneToGeographic(double east, double north, double h, double& lon, double& lat,
                          double& height) const;
+  // Web Mercator x, y (ellipsoidal, common's MercatorToLonLat) to this transformation's plane
+  // coordinates with the height; x, y and h replaced. False when the conversion fails.
+  bool MercatorToPlane(double& x, double& y, double& h) const;
 
   void SetProjParam(const ProjectionParam& proj);
   void GetProjParam(ProjectionParam& proj) const;

@@ -67,3 +67,15 @@ BOOL IsWindow(HWND window) {
   std::lock_guard lock(window->m_lock);
   return window->m_target ? 1 : 0;
 }
+
+BOOL SetWindowText(HWND window, const wchar_t* text) {
+  WindowTarget* target = window ? window->TargetOnOwnThread() : nullptr;
+  if (!target) return 0;
+  target->SetTextOfWindow(text ? text : L"");
+  return 1;
+}
+
+HWND GetParent(HWND window) {
+  WindowTarget* target = window ? window->TargetOnOwnThread() : nullptr;
+  return target ? target->ParentOfWindow() : nullptr;
+}

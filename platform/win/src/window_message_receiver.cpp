@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimerEvent>
+#include <QVariant>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,21 @@ bool WindowMessageReceiver::event(QEvent* event) {
 
 LRESULT WindowMessageReceiver::SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
   return m_window.WindowProc(message, wParam, lParam);
+}
+
+void WindowMessageReceiver::SetTextOfWindow(const wchar_t* text) {
+  // Through the property, as this part knows no widgets; a widget's
+  // property is its title.
+  if (auto* object = dynamic_cast<QObject*>(&m_window))
+    object->setProperty("windowTitle", QString::fromWCharArray(text));
+}
+
+HWND WindowMessageReceiver::ParentOfWindow() const {
+  const auto* object = dynamic_cast<const QObject*>(&m_window);
+  for (QObject* up = object ? object->parent() : nullptr; up; up = up->parent()) {
+    if (auto* window = dynamic_cast<CWindowMessages*>(up)) return window->GetSafeHwnd();
+  }
+  return nullptr;
 }
 
 UINT_PTR WindowMessageReceiver::SetTimer(UINT_PTR id, UINT elapseMs) {

@@ -26,6 +26,10 @@ class WindowMessageReceiver final : public QObject, public WindowTarget {
 
   void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The window's "windowTitle" property, and the nearest object above it
+  // that is a window of this kind.
+  void SetTextOfWindow(const wchar_t* text) override;
+  HWND ParentOfWindow() const override;
 
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);

@@ -26,6 +26,8 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef uintptr_t UINT_PTR;
 
+class WindowHandle;
+
 // What a window does with the messages that reach its handle.
 class WindowTarget {
  public:
@@ -35,6 +37,11 @@ class WindowTarget {
   virtual void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // Called on the window's own thread, with no lock held.
   virtual LRESULT SendToWindow(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // Called on the window's own thread: its text, and the nearest window it
+  // sits in (null for none). A target without a text or a parent keeps the
+  // defaults.
+  virtual void SetTextOfWindow(const wchar_t* text) { (void)text; }
+  virtual WindowHandle* ParentOfWindow() const { return nullptr; }
 
  protected:
   ~WindowTarget() = default;
@@ -114,3 +121,8 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // destroyed window.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND window);
+// On the window's own thread only, like SendMessage: the window's text
+// (FALSE elsewhere, or for a null or destroyed window), and the window it
+// sits in (null then, or when it has none).
+BOOL SetWindowText(HWND window, const wchar_t* text);
+HWND GetParent(HWND window);

@@ -1,0 +1,76 @@
+// Files are created with O_EXCL | O_NOFOLLOW after the old name is
+// removed, so a link planted under a received name is replaced, never
+// written through.
+
+#include "file_block.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "geo_path.h"
+
+namespace {
+
+constexpr size_t kLengthBytes = 4;
+// Length, an empty name's terminator: the shortest record.
+constexpr uint32_t kShortestRecord = kLengthBytes + 1;
+
+uint32_t ReadLength(const uint8_t* at) {
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+// The wide name when the GBK bytes convert whole and form one plain path
+// component; empty otherwise.
+Geo_string PlainNameOf(const std::string& bytes) {
+  const Geo_string name(bytes);
+  if (name.toMultiByte() != bytes || !Geo_IsPlainName(name)) return {};
+  return name;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Replaces the file at `path` with the content; false when the old one
+// cannot be removed or the new one not made.
+bool ReplaceFile(const Geo_string& path, const uint8_t* content, size_t size) {
+  const std::string native = Geo_PathToNative(path);
+  if (unlink(native.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, content, size);
+  return close(fd) == 0 && written;
+}
+
+}  // namespace
+
+bool SaveBufferToFile(const uint8_t* block, size_t size, const Geo_string& folder) {
+  if (block == nullptr || size == 0 || folder.empty()) return false;
+  size_t offset = 0;
+  while (size - offset >= kLengthBytes) {
+    const uint32_t length = ReadLength(block + offset);
+    if (length < kShortestRecord || length > size - offset) break;
+    const uint8_t* name = block + offset + kLengthBytes;
+    const size_t nameRoom = length - kLengthBytes;
+    const auto* end = static_cast<const uint8_t*>(std::memchr(name, 0, nameRoom));
+    if (end == nullptr) break;
+    const size_t nameBytes = static_cast<size_t>(end - name);
+    const Geo_string plain =
+        PlainNameOf(std::string(reinterpret_cast<const char*>(name), nameBytes));
+    if (!plain.empty()) ReplaceFile(Geo_JoinPath(folder, plain), end + 1, nameRoom - nameBytes - 1);
+    offset += length;
+  }
+  return true;
+}
