@@ -3,6 +3,7 @@
 
 #include <QTimer>
 
+#include "comm_msghead.h"
 #include "geo_gbk_field.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"

@@ -76,7 +76,7 @@ TEST_F(PositionReports, TheServerIntervalSetsTheReportingTicksAndZeroKeepsFive) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.interval);
     // The configuration, then a notice marking that it was read.
-    DataServer server({SendStep(makeFrame(22, Body().u32(0).u32(c.interval).bytes)),
+    DataServer server({SendStep(Config(c.interval)),
                        SendStep(makeFrame(10, Body().text("", 128).u32(26).bytes))});
     CMainFrame& frame = StartOnline(server);
     ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetProcessMsg()->isVisible(); }));

@@ -75,19 +75,28 @@ class ServerTest : public ProgramTest {
     for (int tick = 1; tick <= 11; ++tick)
       FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerReconnect);
   }
-  // The simulator's log lines of received frames of `type`.
-  static std::vector<std::string> FramesOfType(const DataServer& server, int type) {
-    std::vector<std::string> frames;
-    for (const std::string& line : server.framesIn())
-      if (ombrix_test::JsonField(line, "type") == std::to_string(type)) frames.push_back(line);
-    return frames;
-  }
-  static bool Closed(const DataServer& server) {
-    for (const std::string& line : server.logLines())
-      if (ombrix_test::JsonField(line, "event") == "close") return true;
-    return false;
-  }
 };
+
+// The simulator's log lines of received frames of `type`.
+inline std::vector<std::string> FramesOfType(const DataServer& server, int type) {
+  std::vector<std::string> frames;
+  for (const std::string& line : server.framesIn())
+    if (ombrix_test::JsonField(line, "type") == std::to_string(type)) frames.push_back(line);
+  return frames;
+}
+
+// Whether the simulator saw a connection close.
+inline bool Closed(const DataServer& server) {
+  for (const std::string& line : server.logLines())
+    if (ombrix_test::JsonField(line, "event") == "close") return true;
+  return false;
+}
+
+// The server's configuration: the position-report interval. Sent last, it
+// marks that the frames before it were read.
+inline std::vector<std::uint8_t> Config(std::uint32_t interval) {
+  return makeFrame(22, Body().u32(0).u32(interval).bytes);
+}
 
 // A script step sending `frame`.
 inline std::string SendStep(const std::vector<std::uint8_t>& frame) {

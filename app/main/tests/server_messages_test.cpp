@@ -34,10 +34,6 @@ std::vector<std::uint8_t> InPlace(const std::string& layer, std::uint32_t geoId,
                    Body().text("project", 128).text(layer, 128).u32(geoId).u32(0).u32(state).bytes);
 }
 
-std::vector<std::uint8_t> Config(std::uint32_t interval) {
-  return makeFrame(22, Body().u32(0).u32(interval).bytes);
-}
-
 std::vector<std::uint8_t> TaskAnswer(std::uint16_t type, const std::string& name,
                                      std::uint32_t result) {
   return makeFrame(type, Body().text(name, 128).u32(result).bytes);
@@ -61,6 +57,7 @@ TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirReco
   CMainFrame& frame = Start();
   const CLoginState before = frame.GetLoginState();
   ClearStandInCalls();
+  ClearMessageBoxScript();
   for (int32_t type = 0; type <= 65535; ++type)
     ASSERT_EQ(frame.update(0, type, nullptr, 1000, 0), known.count(type) == 1) << type;
   // No record: nothing happened.

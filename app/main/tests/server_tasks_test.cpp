@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "geo_path.h"
 #include "message_box.h"
 #include "peer_program.h"
 #include "server_fixture.h"
@@ -103,7 +105,7 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) 
 // first word).
 std::vector<std::string> Requested(const DataServer& server) {
   std::vector<std::string> names;
-  for (const std::string& line : ServerTest::FramesOfType(server, 6))
+  for (const std::string& line : FramesOfType(server, 6))
     names.push_back(TextAt(FrameBytes(line), 13 + 4, 128));
   return names;
 }
@@ -195,9 +197,8 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(L"任务一");
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       std::ifstream in(entry.path(), std::ios::binary);
-      projectFiles.emplace_back(
-          Geo_string(Geo_PathFromNative(entry.path().filename().string())).toMultiByte(),
-          std::string(std::istreambuf_iterator<char>(in), {}));
+      projectFiles.emplace_back(Geo_PathFromNative(entry.path().filename().string()).toMultiByte(),
+                                std::string(std::istreambuf_iterator<char>(in), {}));
     }
     fs::remove_all(folder);
     Stop();
@@ -230,6 +231,7 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     fs::create_directories(projects / "old");
     std::ofstream(projects / "old" / "old.xml") << "x";
     std::ofstream(projects / "loose.txt") << "x";
+    fs::remove_all(projects / "kept");
     MakeUnsentBackup(projects, "kept");
     ASSERT_TRUE(CreateProject(frame, L"opened"));
 
@@ -251,7 +253,10 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     EXPECT_EQ(frame.GetProcessMsg()->GetDuration(), 3000u);
     Geo_string open;
     frame.GetView()->GetWorkspace()->GetProjectName(open);
-    EXPECT_EQ(open, c.result == 25 ? Geo_string(L"任务一") : Geo_string(L"opened"));
+    // Opening closes the project that was open, also when it fails.
+    const std::map<std::uint32_t, Geo_string> openAfter = {
+        {25, L"任务一"}, {23, L""}, {22, L"opened"}};
+    EXPECT_EQ(open, openAfter.at(c.result));
     if (c.storedFile) EXPECT_TRUE(fs::exists(projects / c.storedFile));
     if (c.result != 22) {
       EXPECT_FALSE(fs::exists(projects / "old"));
