@@ -18,6 +18,15 @@ namespace {
 
 class ServerLogin : public ServerTest {};
 
+// The link's cellular provider while it lives.
+class ProviderInstalled {
+ public:
+  explicit ProviderInstalled(Ras_ConnectionManager& provider) { Ras_SetProvider(&provider); }
+  ~ProviderInstalled() { Ras_SetProvider(nullptr); }
+  ProviderInstalled(const ProviderInstalled&) = delete;
+  ProviderInstalled& operator=(const ProviderInstalled&) = delete;
+};
+
 TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassword) {
   // The server knows the name cut to 11 bytes (the 12th would split a
   // character) and the first 28 bytes of the 30-byte password.
@@ -37,7 +46,7 @@ TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassw
     Ras_ScriptedProvider cellular;
     cellular.destinations = {L"Internet 设置"};
     cellular.attempts = {Ras_ScriptedProvider::Attempt{}};
-    Ras_SetProvider(&cellular);
+    const ProviderInstalled installed(cellular);
     LoginDlgDouble login;
 
     RetryNow(frame);
@@ -52,7 +61,6 @@ TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassw
     // The dialog closes a second later, once.
     EXPECT_EQ(login.exits, 0);
     EXPECT_TRUE(Eventually([&] { return login.exits == 1; }));
-    Ras_SetProvider(nullptr);
     Stop();
   }
 }
