@@ -21,6 +21,9 @@ class CDlgProcessMsg : public CNonFSDialog {
   explicit CDlgProcessMsg(QWidget* parent = nullptr);
 
   void ShowMessage(const std::wstring& text, DWORD durationMs);
+  // The last message and how long it was given.
+  const std::wstring& GetText() const { return m_text; }
+  DWORD GetDuration() const { return m_durationMs; }
 
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -244,8 +244,6 @@ void CMainFrame::AddTrayIcon() {
   m_trayIcon->show();
 }
 
-bool CMainFrame::update(uint32_t, int32_t, void*, uint16_t, uint16_t) { return false; }
-
 void CMainFrame::ToggleCoordBar() {
   static bool panelCycled = false;
   if (m_bHiRes && !panelCycled) {
@@ -313,13 +311,14 @@ void CMainFrame::PumpServer() {
     return;
   ++m_serverTicks;
   m_backupSender.OnTimer(1);
+  if (m_serverTicks % m_reportInterval == 0) PositionReport();
   if (m_serverTicks % 20 == 0) m_mapComm.exKeepLiveX();
   m_mapComm.exRecvX();
   m_mapComm.exSendX();
 }
 
-void CMainFrame::Reconnect() {
-  m_mapComm.connSvr(m_serverAddress, static_cast<uint16_t>(m_serverPort), true);
+void CMainFrame::ShowMessage(const std::wstring& text, DWORD durationMs) {
+  if (m_processMsg) m_processMsg->ShowMessage(text, durationMs);
 }
 
 LRESULT CMainFrame::OnTrayNotify(LPARAM mouseMessage) {

@@ -5,10 +5,12 @@
 // on its timers and observes the server link. Every dialog reaches it
 // through g_pMainFrame.
 //
-// Timers: 1 (1 s) advances the reconnect state; 3 (120 s) and 5 (5 s) do
-// nothing of their own; 4 (300 s) warns of a low battery; 6 (1 s) pumps
-// the server link in the network working mode; 7 (5 s), set by the
-// application object after the first screen, is for the device clock.
+// Timers: 1 (1 s) advances the reconnect state and logs in again when it
+// says so; 3 (120 s) and 5 (5 s) do nothing of their own; 4 (300 s) warns
+// of a low battery; 6 (1 s) pumps the server link in the network working
+// mode and reports the position every m_reportInterval ticks; 7 (5 s), set
+// by the application object after the first screen, is for the device
+// clock.
 //
 // Destruction order matters to the peers: the observer goes first, then
 // the GNSS source (or the bridge is told to exit), the tray icon, the icon
@@ -22,6 +24,9 @@
 #include <vector>
 
 #include "cmd_band_helper.h"
+#include "comm_defect_records.h"
+#include "comm_meter_records.h"
+#include "comm_task_data_records.h"
 #include "data_backup_sender.h"
 #include "dlg_process_msg.h"
 #include "geo_string.h"
@@ -65,8 +70,25 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
   // cannot be made, else 0.
   int OnCreate(const QSize& clientSize);
 
-  // Server messages: none is handled yet.
+  // Server messages, routed by type (server_dispatch.cpp); true for the
+  // types the program knows. A record is valid only during the call.
   bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override;
+
+  // The link and the login (server_login.cpp).
+  void OnServerDisconnect();
+  void OnLoginAck(const Comm_LoginAck& ack);
+  // Acknowledgements (server_acks.cpp); a null record changes nothing.
+  void OnDataAck(const Comm_MsgConfirm* ack);
+  void OnInPlaceAck(const Comm_Defect_InPlace* ack);
+  void OnTaskApproved(const Comm_DownTaskAck* ack);
+  // Tasks (server_tasks.cpp): asked for by the task chooser; both only
+  // while logged in.
+  void RequestTaskList();
+  void RequestTaskDownload(const Geo_string& name);
+  void SendTaskDownloadAck(const Comm_DownTaskAck& answer);
+  // Position reports (position_report.cpp), on timer 6.
+  void PositionReport();
+  void SendPositionReport(const Comm_PosOrReport& report);
 
   // A press on the arrow of tool-bar button `button`: its sub-menu of menu
   // 356, right-aligned at the frame's right edge; the menu shown, or null
@@ -116,6 +138,16 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
   void OnTimer(UINT_PTR id);
   void PumpServer();
   void Reconnect();
+  void OnTaskList(const Comm_TQueryAck_Group* list);
+  void OnTaskContent(const Comm_UpTask* task);
+  // Cleans the projects folder and unpacks the task's files into its folder.
+  bool StoreTask(const Geo_string& name, const std::vector<std::uint8_t>& files);
+  void OnSubmitAck(const Comm_DownTaskAck* ack);
+  void OnConfig(const Comm_Config* config);
+  void OnMeterGroup(const Comm_Meter_Group* meters);
+  void OnSendInfo(const Comm_DataSendInfo* info);
+  void OnSendInfoGroup(const Comm_DataSendInfo_Group* infos);
+  void ShowMessage(const std::wstring& text, DWORD durationMs);
   LRESULT OnTrayNotify(LPARAM mouseMessage);
 
   HMODULE m_hIconLibrary = nullptr;  // the icon library, while loaded

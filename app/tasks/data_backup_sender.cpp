@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "geo_string.h"
 #include "stand_in_calls.h"
 
 void CDataBackupSender::Start(CMapComm* link) {
@@ -16,4 +17,14 @@ void CDataBackupSender::Stop() {
 
 void CDataBackupSender::OnTimer(std::uint32_t elapsedSeconds) {
   RecordStandInCall("CDataBackupSender::OnTimer " + std::to_string(elapsedSeconds));
+}
+
+bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
+  RecordStandInCall("CDataBackupSender::DeleteRecord " + Geo_ToUTF8(dataId));
+  return !dataId.empty();
+}
+
+bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
+  RecordStandInCall("CDataBackupSender::MarkInPlaceSent " + Geo_ToUTF8(dataId));
+  return true;
 }

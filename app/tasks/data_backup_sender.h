@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "geo_string.h"
+
 class CMapComm;
 
 class CDataBackupSender {
@@ -13,6 +15,10 @@ class CDataBackupSender {
   void Start(CMapComm* link);
   void Stop();
   void OnTimer(std::uint32_t elapsedSeconds);
+  // The server confirmed the record of `dataId`: its backup row goes
+  // (arrival reports are marked sent instead).
+  bool DeleteRecord(const Geo_string& dataId);
+  bool MarkInPlaceSent(const Geo_string& dataId);
 
  private:
   CMapComm* m_link = nullptr;  // not owned

@@ -18,9 +18,13 @@ namespace {
 constexpr UINT kGatherDataDialog = 481;
 constexpr UINT kWorkInitDialog = 475;  // the start-up workspace dialog
 
-// The online-status button's icon edge and picture: offline at first.
+// The online-status button's icon edge and pictures.
 int OnlineButtonEdge() { return CGlobalData::GetInstance()->IsHiRes() ? 47 : 23; }
-UINT OfflineIcon() { return CGlobalData::GetInstance()->IsHiRes() ? 640 : 639; }
+UINT OnlineIcon(bool online) {
+  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  if (online) return hiRes ? 635 : 638;
+  return hiRes ? 640 : 639;
+}
 
 }  // namespace
 
@@ -39,8 +43,8 @@ CKel_MapperView::CKel_MapperView(QWidget* parent)
   m_onlineButton->setObjectName(QString::number(kOnlineButtonId));
   m_onlineButton->SetFlat(TRUE);
   m_onlineButton->SetFlatFocus(TRUE);
+  ShowOnlineState(false);
   const int edge = OnlineButtonEdge();
-  m_onlineButton->SetIconIds(OfflineIcon(), edge, edge);
   m_onlineButton->resize(edge + 4, edge + 4);
 }
 
@@ -88,6 +92,20 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
 
 void CKel_MapperView::OnCommand(UINT command) {
   RecordStandInCall("CKel_MapperView::OnCommand " + std::to_string(command));
+}
+
+bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string>& errors) {
+  return m_workspace->OpenProject(name, errors);
+}
+
+void CKel_MapperView::PrepareInspectionLayers() {
+  RecordStandInCall("CKel_MapperView::PrepareInspectionLayers");
+}
+
+void CKel_MapperView::ShowOnlineState(bool online) {
+  const int edge = OnlineButtonEdge();
+  m_onlineIcon = OnlineIcon(online);
+  m_onlineButton->SetIconIds(m_onlineIcon, edge, edge);
 }
 
 void CKel_MapperView::resizeEvent(QResizeEvent* event) {

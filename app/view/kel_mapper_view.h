@@ -9,9 +9,12 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "gdi/gdi_types.h"
+#include "geo_string.h"
 #include "itf_map.h"
+#include "reported_position.h"
 
 class CCeButtonST;
 class CGlobalData;
@@ -64,6 +67,20 @@ class CKel_MapperView : public QWidget {
   // A menu command the frame passes on.
   void OnCommand(UINT command);
 
+  // Opens a downloaded task as the project; layers that failed to load are
+  // appended to `errors`.
+  bool OpenProject(const Geo_string& name, std::vector<Geo_string>& errors);
+  // An inspection task's overlay layers of the defect store's current layer.
+  void PrepareInspectionLayers();
+  // The online-status button's icon for the login state.
+  void ShowOnlineState(bool online);
+  UINT GetOnlineIcon() const { return m_onlineIcon; }
+  // Position reports: see CReportedPosition.
+  bool MovedSinceLastReport(double longitude, double latitude) {
+    return m_reported.MovedSince(longitude, latitude);
+  }
+  void CommitReportedPosition() { m_reported.Commit(); }
+
   // Whether some layer's sketch holds vertices; set by collection.
   void SetPendingSketch(bool pending) { m_pendingSketch = pending; }
   CCeButtonST* GetOnlineButton() const { return m_onlineButton; }
@@ -83,6 +100,8 @@ class CKel_MapperView : public QWidget {
   korvath_map::Gis_ObjPtr<korvath_map::ITF_Map> m_map;  // "Gis_GeoMap"; empty without the engine
   std::unique_ptr<CWorkspaceMgr> m_workspace;
   CCeButtonST* m_onlineButton;  // shows the login state; a child
+  UINT m_onlineIcon = 0;        // the picture it shows
+  CReportedPosition m_reported;
   bool m_pendingSketch = false;
 };
 

@@ -11,6 +11,8 @@
 namespace {
 // The value of the connection-lost notice: the handle of no socket.
 constexpr uint32_t kLostValue = 0xFFFFFFFFu;
+// Longest wait for a server to accept a connection.
+constexpr int32_t kConnectSeconds = 10;
 }  // namespace
 
 Geo_Socket CMapComm::currentSocket() {
@@ -79,7 +81,9 @@ bool CMapComm::connSvr(Geo_string host, uint16_t port, bool viaCellular) {
   }
   disCon();
   Geo_Socket fresh;
-  if (!fresh.connectTcp(host, port)) {
+  // The reconnect runs on the user-interface thread: a silent address must
+  // not hold it for the minutes a blocking connect can take.
+  if (!fresh.connectTimeout(host, port, kConnectSeconds)) {
     return false;
   }
   installSocket(fresh);

@@ -5,9 +5,23 @@
 #include <fstream>
 #include <thread>
 
-DataServer::DataServer(const std::vector<std::string>& script)
+namespace {
+
+// The --users arguments of `users`, written to `path` first.
+std::vector<std::string> UsersArguments(const std::string& users, const std::string& path) {
+  if (users.empty()) {
+    return {};
+  }
+  std::ofstream(path) << users;
+  return {"--users", path};
+}
+
+}  // namespace
+
+DataServer::DataServer(const std::vector<std::string>& script, const std::string& users)
     : server(std::string(OMBRIX_SOURCE_DIR) + "/tools/dataserver/dataserver.py", logPath,
-             tempFolder.join("script.jsonl"), script, "the simulator") {}
+             tempFolder.join("script.jsonl"), script, "the simulator",
+             UsersArguments(users, usersPath)) {}
 
 std::vector<std::string> DataServer::logLines() const {
   std::vector<std::string> lines;

@@ -16,7 +16,9 @@
 
 class DataServer {
  public:
-  explicit DataServer(const std::vector<std::string>& script = {});
+  // `users`: the simulator's user table as JSON text (--users); empty
+  // keeps its own.
+  explicit DataServer(const std::vector<std::string>& script = {}, const std::string& users = {});
   DataServer(const DataServer&) = delete;
   DataServer& operator=(const DataServer&) = delete;
 
@@ -33,5 +35,6 @@ class DataServer {
  private:
   const ombrix_test::TempFolder tempFolder;
   const std::string logPath = tempFolder.join("server.jsonl");
+  const std::string usersPath = tempFolder.join("users.json");
   const ombrix_test::ScriptedServer server;
 };

@@ -95,7 +95,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   ScriptDialog(CDlgLogin::kTemplateId, [&](CDialog& dialog) {
     CMainFrame& frame = *g_pMainFrame;
     onlineShown = frame.GetView()->GetOnlineButton()->isVisible();
-    loginWasOpen = g_pLoginDlg == &dialog;
+    loginWasOpen = g_pLoginDlg == dynamic_cast<CDlgLogin*>(&dialog);
     frame.m_serverAddress = L"127.0.0.1";
     frame.m_serverPort = server.port();
     // A login that was lost: timer 1 counts towards the next attempt.

@@ -15,10 +15,10 @@ namespace ombrix_test {
 class ScriptedServer {
  public:
   // Throws std::runtime_error naming `what` when the program does not
-  // report a port.
+  // report a port. `extraArguments` follow the usual ones.
   ScriptedServer(const std::string& program, const std::string& logPath,
                  const std::string& scriptPath, const std::vector<std::string>& script,
-                 const std::string& what);
+                 const std::string& what, const std::vector<std::string>& extraArguments = {});
   ~ScriptedServer();
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;

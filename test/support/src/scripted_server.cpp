@@ -13,13 +13,16 @@ namespace ombrix_test {
 
 ScriptedServer::ScriptedServer(const std::string& program, const std::string& logPath,
                                const std::string& scriptPath,
-                               const std::vector<std::string>& script, const std::string& what) {
+                               const std::vector<std::string>& script, const std::string& what,
+                               const std::vector<std::string>& extraArguments) {
   {
     std::ofstream out(scriptPath);
     for (const std::string& step : script) out << step << "\n";
   }
-  const StartedProgram started = StartProgram(
-      {"/usr/bin/python3", program, "--port", "0", "--log", logPath, "--script", scriptPath});
+  std::vector<std::string> argv = {"/usr/bin/python3", program,   "--port", "0", "--log", logPath,
+                                   "--script",         scriptPath};
+  argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+  const StartedProgram started = StartProgram(argv);
   m_child = started.pid;
   FILE* out = fdopen(started.output, "r");
   char line[128] = {};

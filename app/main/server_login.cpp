@@ -1,0 +1,75 @@
+// The main frame's side of the login: the answer to a login, the loss of
+// the link and the reconnect that logs in again.
+
+#include <QTimer>
+
+#include "comm_msghead.h"
+#include "geo_gbk_field.h"
+#include "kel_mapper_view.h"
+#include "main_frame.h"
+#include "network_dialogs.h"
+#include "server_requests.h"
+
+namespace {
+
+constexpr std::uint16_t kLoginType = 1;
+constexpr std::uint32_t kLoginAccepted = 10;
+// Of the password field's 32 bytes the server reads 28.
+constexpr std::size_t kPasswordBytes = 28;
+// A successful login stays on the screen this long before its dialog closes.
+constexpr int kLoginCloseMs = 1000;
+
+// The status text of a refused login; the link is closed for each.
+const wchar_t* RefusalText(std::uint32_t result) {
+  switch (result) {
+    case 11:
+      return L"该用户名不存在！";
+    case 12:
+      return L"密码错误！！";
+    case 13:
+      return L"该用户已经在其他地方登陆！";
+    case 14:
+      return L"端口错误！";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void CMainFrame::OnServerDisconnect() {
+  m_mapComm.setLog(false);
+  if (CKel_MapperView* view = GetView()) view->ShowOnlineState(false);
+  m_loginState.SetState(CLoginState::kLinkLost);
+  if (g_pLoginDlg) g_pLoginDlg->SetStatusText(L"与服务器的连接断开!");
+}
+
+void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
+  if (ack.result == kLoginAccepted) {
+    m_mapComm.setIdFrom(static_cast<std::uint16_t>(ack.terminalId));
+    m_mapComm.setLog(true);
+    if (CKel_MapperView* view = GetView()) view->ShowOnlineState(true);
+    m_loginState.SetState(CLoginState::kLoggedIn);
+    if (!g_pLoginDlg) return;
+    g_pLoginDlg->SetStatusText(L"登录成功！");
+    g_pLoginDlg->SetProgress(100);
+    QTimer::singleShot(kLoginCloseMs, this, [] {
+      if (g_pLoginDlg) g_pLoginDlg->OnBnClickedExit();
+    });
+    return;
+  }
+  const wchar_t* refusal = RefusalText(ack.result);
+  if (refusal) m_mapComm.disCon();
+  if (!g_pLoginDlg) return;
+  g_pLoginDlg->SetStatusText(refusal ? refusal : L"");
+  g_pLoginDlg->SetProgress(0);
+}
+
+void CMainFrame::Reconnect() {
+  if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
+  // The server reads the password in the clear; it is never logged here.
+  Comm_Login login;
+  Geo_FillGbkField(login.userName, sizeof login.userName, m_userName);
+  Geo_FillGbkField(login.password, sizeof login.password, m_password, kPasswordBytes);
+  SendLoginData(m_mapComm, kCommServerId, kLoginType, login);
+}

@@ -1,0 +1,115 @@
+// Tasks from the server: the list of offered tasks, the requests for the
+// list and for one task, and the task's content stored, opened and answered.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "file_block.h"
+#include "geo_gbk_field.h"
+#include "geo_path.h"
+#include "kel_mapper_view.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "network_dialogs.h"
+#include "projects_cleaning.h"
+#include "server_frames.h"
+#include "server_requests.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+constexpr std::uint16_t kTaskQueryType = 3;
+constexpr std::uint16_t kTaskDownloadType = 6;
+constexpr std::uint16_t kTaskAnswerType = 8;
+constexpr std::uint32_t kTaskOffered = 24;
+constexpr int kInspectionTask = 2;
+// Answers to a task's content.
+constexpr std::uint32_t kTaskNotStored = 22;
+constexpr std::uint32_t kTaskNotOpened = 23;
+constexpr std::uint32_t kTaskStored = 25;
+
+Geo_string OpenProjectName(const CKel_MapperView* view) {
+  Geo_string name;
+  if (view) view->GetWorkspace()->GetProjectName(name);
+  return name;
+}
+
+}  // namespace
+
+void CMainFrame::OnTaskList(const Comm_TQueryAck_Group* list) {
+  if (!list) return;
+  if (g_pChoseProjDlg) {
+    g_pChoseProjDlg->OnTaskListReceived(*list);
+    return;
+  }
+  // The largest ordering word is the newest; of equal ones the first.
+  const Comm_UpTaskAck* newest = nullptr;
+  for (const Comm_UpTaskAck& task : list->items)
+    if (task.taskState == kTaskOffered && (!newest || task.taskSerial > newest->taskSerial))
+      newest = &task;
+  Geo_string name;
+  if (!newest || !Geo_ReadGbkField(newest->taskName, sizeof newest->taskName, name)) return;
+  const Geo_string question = Geo_string(L"有新任务:") + name + L"，是否查看和下载？";
+  if (AfxMessageBox(question.c_str(), MB_YESNO) == IDYES) RequestTaskDownload(name);
+}
+
+void CMainFrame::RequestTaskList() {
+  if (!m_mapComm.isLog()) return;
+  Comm_TaskQuery query;
+  query.value1 = 1;
+  query.terminalId = m_mapComm.getID();
+  SendTaskQuery(m_mapComm, kCommServerId, kTaskQueryType, query);
+}
+
+void CMainFrame::RequestTaskDownload(const Geo_string& name) {
+  if (name.empty() || !m_mapComm.isLog()) return;
+  if (name == OpenProjectName(GetView()) &&
+      AfxMessageBox(L"该任务名称与当前打开的工程名称相同，是否下载并覆盖？", MB_YESNO) != IDYES)
+    return;
+  Comm_DownTask request;
+  Geo_FillGbkField(request.taskName, sizeof request.taskName, name);
+  SendTaskDownload(m_mapComm, kCommServerId, kTaskDownloadType, request);
+  ShowMessage(L"任务下载中...", 7000);
+}
+
+void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
+  if (!task || task->taskFileLength == 0 || task->taskFile.empty()) return;
+  Comm_DownTaskAck answer;
+  // The server knows the task by the name it sent.
+  std::memcpy(answer.taskName, task->taskName, strnlen(task->taskName, sizeof task->taskName));
+  // A name from the server becomes a folder: one plain component only.
+  Geo_string name;
+  const bool named =
+      Geo_ReadGbkField(task->taskName, sizeof task->taskName, name) && Geo_IsPlainName(name);
+  CKel_MapperView* view = GetView();
+  std::vector<Geo_string> errors;
+  std::wstring message = L"任务下载成功！    ";
+  answer.result = kTaskStored;
+  if (!named || !view || !StoreTask(name, task->taskFile)) {
+    answer.result = kTaskNotStored;
+    message = L"任务解析失败！    ";
+  } else if (!view->OpenProject(name, errors)) {
+    answer.result = kTaskNotOpened;
+    message = L"任务打开失败！    ";
+  } else if (view->GetWorkspace()->GetTaskType() == kInspectionTask) {
+    view->PrepareInspectionLayers();
+  }
+  ShowMessage(message, 3000);
+  SendTaskDownloadAck(answer);
+}
+
+bool CMainFrame::StoreTask(const Geo_string& name, const std::vector<std::uint8_t>& files) {
+  CWorkspaceMgr* workspace = GetView()->GetWorkspace();
+  Geo_string projects;
+  workspace->GetProjectsFolder(projects);
+  CleanProjectsFolder(projects, OpenProjectName(GetView()));
+  const Geo_string folder = Geo_JoinPath(projects, name);
+  if (mkdir(Geo_PathToNative(folder).c_str(), 0777) != 0 && errno != EEXIST) return false;
+  return SaveBufferToFile(files.data(), files.size(), folder + L"/");
+}
+
+void CMainFrame::SendTaskDownloadAck(const Comm_DownTaskAck& answer) {
+  QueueServerFrame(m_mapComm, kCommServerId, kTaskAnswerType, answer);
+}

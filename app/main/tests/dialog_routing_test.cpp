@@ -1,0 +1,101 @@
+// Server messages handed on to the open network-mode dialogs: the meter
+// page, the unsent-data list and the task chooser, found through their
+// process-wide pointers; with none open nothing happens.
+
+#include <cstdio>
+
+#include "server_fixture.h"
+#include "task_dialogs.h"
+
+namespace program_test {
+namespace {
+
+class DialogRouting : public ProgramTest {};
+
+// The meter page and the unsent-data list in one, taking their places
+// while it lives.
+class NetworkDialogsDouble : public IMeterTabDlg, public IDataNotSendDlg {
+ public:
+  NetworkDialogsDouble() {
+    g_pMeterTabDlg = this;
+    g_pDataNotSendDlg = this;
+  }
+  ~NetworkDialogsDouble() {
+    g_pMeterTabDlg = nullptr;
+    g_pDataNotSendDlg = nullptr;
+  }
+  NetworkDialogsDouble(const NetworkDialogsDouble&) = delete;
+  NetworkDialogsDouble& operator=(const NetworkDialogsDouble&) = delete;
+
+  void SetMeterData(const Comm_Meter& meter) override {
+    calls.push_back("meter " + std::to_string(meter.id));
+  }
+  void OnSendInfo(const Comm_DataSendInfo& info) override {
+    calls.push_back(std::string("info ") + info.projectName);
+  }
+  void OnSendInfoGroup(const Comm_DataSendInfo_Group& infos) override {
+    calls.push_back("infos " + std::to_string(infos.items.size()));
+  }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(DialogRouting, RecordsReachTheOpenDialogsOnly) {
+  Comm_Meter first, second;
+  first.id = 11;
+  second.id = 12;
+  Comm_Meter_Group meters;
+  Comm_Meter_Group noMeters;
+  meters.items = {first, second};
+  Comm_DataSendInfo info;
+  std::snprintf(info.projectName, sizeof info.projectName, "%s", "p1");
+  Comm_DataSendInfo_Group infos;
+  infos.items = {info, info, info};
+  const struct {
+    int32_t type;
+    void* record;
+    std::vector<std::string> calls;  // with the dialogs open
+  } cases[] = {
+      {36, &meters, {"meter 11"}},  // the first record only
+      {36, &noMeters, {}},         {36, nullptr, {}},         {42, &info, {"info p1"}},
+      {42, nullptr, {}},           {43, &infos, {"infos 3"}}, {43, nullptr, {}},
+  };
+  CMainFrame& frame = Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    {
+      NetworkDialogsDouble dialogs;
+      EXPECT_TRUE(frame.update(0, c.type, c.record, 1000, 0));
+      EXPECT_EQ(dialogs.calls, c.calls);
+    }
+    // No dialog open: answered all the same.
+    EXPECT_TRUE(frame.update(0, c.type, c.record, 1000, 0));
+  }
+}
+
+TEST_F(DialogRouting, TheLoginDialogShowsTheAnswerAndClosesAfterASuccess) {
+  CMainFrame& frame = Start();
+  const struct {
+    std::uint32_t result;
+    const wchar_t* text;
+    int progress;
+  } cases[] = {{12, L"密码错误！！", 0}, {15, L"", 0}, {10, L"登录成功！", 100}};
+  CDlgLogin login(&frame);
+  login.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    login.SetProgress(50);
+    Comm_LoginAck ack;
+    ack.terminalId = 0x0102;
+    ack.result = c.result;
+    EXPECT_TRUE(frame.update(0, 2, &ack, 1000, 0));
+    EXPECT_EQ(login.GetStatusText(), Geo_string(c.text));
+    EXPECT_EQ(login.GetProgress(), c.progress);
+  }
+  EXPECT_TRUE(login.isVisible());
+  EXPECT_TRUE(Eventually([&] { return !login.isVisible(); }));
+  EXPECT_EQ(login.result(), IDCANCEL);
+}
+
+}  // namespace
+}  // namespace program_test

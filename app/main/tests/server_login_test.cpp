@@ -1,0 +1,175 @@
+// The login answers, the loss of the link and the reconnect, against the
+// data-server simulator, with the scripted cellular link.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "geo_error.h"
+#include "ras_scripted_provider.h"
+#include "server_fixture.h"
+
+namespace program_test {
+namespace {
+
+class ServerLogin : public ServerTest {};
+
+// The link's cellular provider while it lives.
+class ProviderInstalled {
+ public:
+  explicit ProviderInstalled(Ras_ConnectionManager& provider) { Ras_SetProvider(&provider); }
+  ~ProviderInstalled() { Ras_SetProvider(nullptr); }
+  ProviderInstalled(const ProviderInstalled&) = delete;
+  ProviderInstalled& operator=(const ProviderInstalled&) = delete;
+};
+
+TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassword) {
+  // The server knows the name cut to 11 bytes (the 12th would split a
+  // character) and the first 28 bytes of the 30-byte password.
+  const std::string users = R"({")" + Geo_ToUTF8(L"a外业测量员") +
+                            R"(": {"password": "0123456789abcdefghijklmnopqr",)"
+                            R"( "terminal": 70000, "result": 10}})";
+  const struct {
+    QSize screen;
+    UINT onlineIcon;
+  } cases[] = {{QSize(240, 320), 638}, {QSize(480, 640), 635}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.onlineIcon);
+    DataServer server({}, users);
+    CMainFrame& frame = StartNetwork(server, c.screen);
+    frame.m_userName = L"a外业测量员甲";
+    frame.m_password = L"0123456789abcdefghijklmnopqrst";
+    Ras_ScriptedProvider cellular;
+    cellular.destinations = {L"Internet 设置"};
+    cellular.attempts = {Ras_ScriptedProvider::Attempt{}};
+    const ProviderInstalled installed(cellular);
+    LoginDlgDouble login;
+
+    RetryNow(frame);
+    EXPECT_EQ(cellular.establishedIndexes, (std::vector<std::uint32_t>{0}));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
+    EXPECT_EQ(frame.GetMapComm().getID(), 4464);  // 70000's low 16 bits
+    EXPECT_EQ(frame.GetView()->GetOnlineIcon(), c.onlineIcon);
+    EXPECT_FALSE(frame.GetLoginState().IsActive());
+    ASSERT_FALSE(login.texts.empty());
+    EXPECT_EQ(login.texts.back(), Geo_string(L"登录成功！"));
+    EXPECT_EQ(login.progress, 100);
+    // The dialog closes a second later, once.
+    EXPECT_EQ(login.exits, 0);
+    EXPECT_TRUE(Eventually([&] { return login.exits == 1; }));
+    Stop();
+  }
+}
+
+TEST_F(ServerLogin, RefusedLoginsCloseTheLinkWithTheirTexts) {
+  const struct {
+    const wchar_t* user;
+    const wchar_t* password;
+    const wchar_t* text;
+  } cases[] = {
+      {L"nobody", L"field-pass", L"该用户名不存在！"},               // 11
+      {L"survey01", L"wrong", L"密码错误！！"},                      // 12
+      {L"elsewhere", L"field-pass", L"该用户已经在其他地方登陆！"},  // 13
+      {L"portfail", L"field-pass", L"端口错误！"},                   // 14
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Geo_ToUTF8(c.text));
+    DataServer server;
+    CMainFrame& frame = StartNetwork(server);
+    frame.m_userName = c.user;
+    frame.m_password = c.password;
+    LoginDlgDouble login;
+    RetryNow(frame);
+    ASSERT_TRUE(PumpUntil(frame, [&] { return Closed(server); }));
+    EXPECT_FALSE(frame.GetMapComm().isLog());
+    ASSERT_FALSE(login.texts.empty());
+    EXPECT_EQ(login.texts.back(), Geo_string(c.text));
+    EXPECT_EQ(login.progress, 0);
+    EXPECT_EQ(frame.GetView()->GetOnlineIcon(), 639u);
+    Stop();
+  }
+}
+
+TEST_F(ServerLogin, AClosedConnectionShowsTheLossAndStartsReconnecting) {
+  const struct {
+    QSize screen;
+    UINT offlineIcon;
+  } cases[] = {{QSize(240, 320), 639}, {QSize(480, 640), 640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offlineIcon);
+    DataServer server({R"({"close": true})"});
+    CMainFrame& frame = StartOnline(server, c.screen);
+    frame.GetView()->ShowOnlineState(true);
+    frame.GetLoginState().SetState(CLoginState::kLoggedIn);
+    LoginDlgDouble login;
+    ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetMapComm().isLog(); }));
+    EXPECT_EQ(login.texts, (std::vector<Geo_string>{L"与服务器的连接断开!"}));
+    EXPECT_EQ(frame.GetView()->GetOnlineIcon(), c.offlineIcon);
+    // State 2 after a login: reconnecting.
+    EXPECT_TRUE(frame.GetLoginState().IsActive());
+    Stop();
+  }
+}
+
+// A listener whose accept queue is full: a further connection is never
+// answered.
+class FullListener {
+ public:
+  FullListener() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    listen(m_listener, 0);
+    m_port = ntohs(address.sin_port);
+    // Connect until one connection stays unanswered: the queue is full.
+    for (int i = 0; i < 16; ++i) {
+      const int client = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      m_clients.push_back(client);
+      connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      pollfd entry{client, POLLOUT, 0};
+      if (poll(&entry, 1, 500) == 0) {
+        m_full = true;
+        break;
+      }
+    }
+  }
+  ~FullListener() {
+    for (int client : m_clients) close(client);
+    close(m_listener);
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+
+  std::uint16_t port() const { return m_port; }
+  bool full() const { return m_full; }
+
+ private:
+  int m_listener = socket(AF_INET, SOCK_STREAM, 0);
+  std::uint16_t m_port = 0;
+  std::vector<int> m_clients;
+  bool m_full = false;
+};
+
+TEST_F(ServerLogin, ARetryAgainstAFullAcceptQueueGivesUpAtTheConnectTimeOut) {
+  FullListener listener;
+  ASSERT_TRUE(listener.full());
+  WriteWorkingMode(1);
+  CMainFrame& frame = Start();
+  frame.m_serverAddress = L"127.0.0.1";
+  frame.m_serverPort = listener.port();
+  // Returns, not connected, because the wait timed out (no refusal came).
+  RetryNow(frame);
+  EXPECT_EQ(Geo_GetLastError(), ETIMEDOUT);
+  EXPECT_FALSE(frame.GetMapComm().isLog());
+  EXPECT_EQ(frame.GetLoginState().GetAttempts(), 1u);
+}
+
+}  // namespace
+}  // namespace program_test

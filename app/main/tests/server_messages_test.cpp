@@ -1,0 +1,137 @@
+// Messages from the server routed by the main frame: the routing table,
+// acknowledgements, configuration, submitted and approved tasks, all sent
+// as frames by the data-server simulator.
+
+#include <set>
+
+#include "message_box.h"
+#include "server_fixture.h"
+
+namespace program_test {
+namespace {
+
+class ServerMessages : public ServerTest {};
+
+// The server's acknowledgement of an uploaded record.
+std::vector<std::uint8_t> Confirm(std::uint16_t ackType, std::uint16_t result,
+                                  const std::string& stem, std::uint32_t n1, std::uint16_t n2,
+                                  std::uint32_t n3) {
+  return makeFrame(21, Body()
+                           .u16(ackType)
+                           .u16(0)
+                           .u16(result)
+                           .text(stem, 128)
+                           .text("", 128)
+                           .u32(n1)
+                           .u16(n2)
+                           .u32(n3)
+                           .bytes);
+}
+
+std::vector<std::uint8_t> InPlace(const std::string& layer, std::uint32_t geoId,
+                                  std::uint32_t state) {
+  return makeFrame(34,
+                   Body().text("project", 128).text(layer, 128).u32(geoId).u32(0).u32(state).bytes);
+}
+
+std::vector<std::uint8_t> TaskAnswer(std::uint16_t type, const std::string& name,
+                                     std::uint32_t result) {
+  return makeFrame(type, Body().text(name, 128).u32(result).bytes);
+}
+
+// The calls of the upload sender and the meter store, in order.
+std::vector<std::string> StoreCalls() {
+  std::vector<std::string> calls;
+  for (const std::string& call : StandInCalls())
+    if (call.rfind("MeterStore::", 0) == 0 ||
+        call.rfind("CDataBackupSender::DeleteRecord", 0) == 0 ||
+        call.rfind("CDataBackupSender::MarkInPlaceSent", 0) == 0)
+      calls.push_back(call);
+  return calls;
+}
+
+TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirRecords) {
+  const std::set<int32_t> known = {1,   2,   4,   5,   6,   7,   8,   10,  11,  12,  13,  18,  19,
+                                   20,  21,  22,  34,  36,  42,  43,  100, 101, 102, 103, 104, 105,
+                                   110, 115, 116, 117, 120, 121, 122, 127, 130, 131, 132};
+  CMainFrame& frame = Start();
+  const CLoginState before = frame.GetLoginState();
+  ClearStandInCalls();
+  ClearMessageBoxScript();
+  for (int32_t type = 0; type <= 65535; ++type)
+    ASSERT_EQ(frame.update(0, type, nullptr, 1000, 0), known.count(type) == 1) << type;
+  // No record: nothing happened.
+  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  EXPECT_FALSE(frame.GetProcessMsg()->isVisible());
+  EXPECT_EQ(frame.m_reportInterval, 5u);
+  EXPECT_EQ(frame.GetLoginState().IsActive(), before.IsActive());
+  EXPECT_EQ(frame.GetView()->GetOnlineIcon(), 639u);
+  // The loss notice is handled whatever its type.
+  EXPECT_TRUE(frame.update(0xFFFFFFFFu, 0, nullptr, 0, 0));
+  EXPECT_TRUE(frame.update(0xFFFFFFFFu, 999, nullptr, 0, 0));
+}
+
+TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
+  const struct {
+    std::vector<std::uint8_t> frame;
+    std::vector<std::string> calls;  // of the upload sender and the meter store
+  } cases[] = {
+      {Confirm(13, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2_3"}},
+      {Confirm(13, 31, "stem", 1, 2, 3), {}},
+      {Confirm(13, 32, Gbk(L"杆塔"), 7, 8, 9), {"CDataBackupSender::DeleteRecord 杆塔_7_8_9"}},
+      {Confirm(30, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2.insp"}},
+      // Repair records are stored under the inspection form of the id.
+      {Confirm(31, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2.insp"}},
+      {Confirm(35, 30, "", 1, 0, 0),
+       {"MeterStore::MeterStore", "MeterStore::MarkSent 1", "MeterStore::Close"}},
+      {Confirm(35, 31, "", 1, 0, 0), {}},
+      {Confirm(12, 30, "stem", 1, 2, 3), {}},
+      {InPlace("text", 5, 2), {"CDataBackupSender::MarkInPlaceSent text_5.inplace"}},
+      {InPlace("text", 5, 1), {}},
+  };
+  std::vector<std::string> script;
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    script.push_back(SendStep(c.frame));
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+  }
+  // The last frame marks the end: the frames arrive in order.
+  script.push_back(SendStep(Config(7)));
+  DataServer server(script);
+  CMainFrame& frame = StartOnline(server);
+  ClearStandInCalls();
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+  EXPECT_EQ(StoreCalls(), expected);
+}
+
+TEST_F(ServerMessages, SubmittedAndApprovedTasksShowTheirNotices) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> frame;
+    const wchar_t* notice;  // null: none
+  } cases[] = {
+      {"submission accepted", TaskAnswer(10, "", 26), L"任务提交成功！"},
+      {"submission not accepted", TaskAnswer(10, "", 25), nullptr},
+      {"the open project in other letters", TaskAnswer(110, "TASK-a", 0), L"当前任务审核通过!"},
+      {"another project", TaskAnswer(110, "Task-B", 0), nullptr},
+      {"no name", TaskAnswer(110, "", 0), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataServer server({SendStep(c.frame), SendStep(Config(7))});
+    CMainFrame& frame = StartOnline(server);
+    ASSERT_TRUE(CreateProject(frame, L"Task-A"));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+    CDlgProcessMsg* notice = frame.GetProcessMsg();
+    EXPECT_EQ(notice->isVisible(), c.notice != nullptr);
+    if (c.notice) {
+      EXPECT_EQ(notice->GetText(), c.notice);
+      EXPECT_EQ(notice->GetDuration(), 15000u);
+    }
+    Stop();
+  }
+}
+
+}  // namespace
+}  // namespace program_test

@@ -1,0 +1,273 @@
+// Tasks from the server: the offered task proposed, the requests for the
+// list and for a task, and a task's content stored, opened and answered,
+// against the data-server simulator.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "geo_path.h"
+#include "message_box.h"
+#include "peer_program.h"
+#include "server_fixture.h"
+#include "task_dialogs.h"
+
+namespace program_test {
+namespace {
+
+class ServerTasks : public ServerTest {
+ protected:
+  static fs::path ProjectsFolder(CMainFrame& frame) {
+    Geo_string projects;
+    frame.GetView()->GetWorkspace()->GetProjectsFolder(projects);
+    return fs::path(Geo_ToUTF8(projects));
+  }
+  // Asks for the task list and pumps until the server has it: every frame
+  // queued before it has arrived too.
+  static bool Flush(CMainFrame& frame, const DataServer& server) {
+    const std::size_t queries = FramesOfType(server, 3).size();
+    frame.RequestTaskList();
+    return PumpUntil(frame, [&] { return FramesOfType(server, 3).size() > queries; });
+  }
+};
+
+std::vector<std::uint8_t> Task(const std::string& name, std::uint32_t state, std::uint32_t serial) {
+  return makeFrame(4, Body()
+                          .u32(1)
+                          .text(name, 128)
+                          .text("", 255)
+                          .text("", 32)
+                          .u32(0)
+                          .u32(0)
+                          .u32(state)
+                          .u32(serial)
+                          .u32(0)
+                          .u32(0)
+                          .u32(0)
+                          .bytes);
+}
+
+std::vector<std::uint8_t> TaskList(const std::vector<std::vector<std::uint8_t>>& tasks) {
+  Body list;
+  for (const auto& task : tasks) list.raw(task);
+  return makeFrame(5, list.bytes);
+}
+
+// The task's content: its multi-file block, the size word the block's size.
+std::vector<std::uint8_t> TaskContent(const std::string& name,
+                                      const std::vector<std::uint8_t>& files) {
+  return makeFrame(7, Body()
+                          .u32(0)
+                          .u32(0)
+                          .text(name, 128)
+                          .u32(0)
+                          .u32(0)
+                          .text("", 255)
+                          .u32(0)
+                          .u32(0)
+                          .u32(static_cast<std::uint32_t>(files.size()))
+                          .u32(0)
+                          .raw(files)
+                          .bytes);
+}
+
+// Records of a multi-file block: u32 little-endian record length, the GBK
+// name, 0, the content.
+std::vector<std::uint8_t> FileBlock(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::uint8_t> block;
+  for (const auto& [name, content] : files) {
+    const std::uint32_t length = static_cast<std::uint32_t>(4 + name.size() + 1 + content.size());
+    for (int shift = 0; shift < 32; shift += 8) block.push_back(std::uint8_t(length >> shift));
+    block.insert(block.end(), name.begin(), name.end());
+    block.push_back(0);
+    block.insert(block.end(), content.begin(), content.end());
+  }
+  return block;
+}
+
+// The bytes of a logged frame.
+std::vector<std::uint8_t> FrameBytes(const std::string& line) {
+  return ombrix_test::BytesOfHex(ombrix_test::JsonField(line, "hex"));
+}
+
+std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width) {
+  std::string text(bytes.begin() + offset, bytes.begin() + offset + width);
+  return text.substr(0, text.find('\0'));
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  return std::uint32_t(bytes[offset]) << 24 | std::uint32_t(bytes[offset + 1]) << 16 |
+         std::uint32_t(bytes[offset + 2]) << 8 | bytes[offset + 3];
+}
+
+// Task names asked for with type-6 requests (the name follows the request's
+// first word).
+std::vector<std::string> Requested(const DataServer& server) {
+  std::vector<std::string> names;
+  for (const std::string& line : FramesOfType(server, 6))
+    names.push_back(TextAt(FrameBytes(line), 13 + 4, 128));
+  return names;
+}
+
+TEST_F(ServerTasks, TheEarlierOfTheNewestOfferedTasksIsProposedAndYesRequestsIt) {
+  const auto list = TaskList({Task(Gbk(L"任务甲"), 24, 5), Task(Gbk(L"任务乙"), 24, 5),
+                              Task(Gbk(L"任务丙"), 26, 9), Task(Gbk(L"任务丁"), 24, 3)});
+  const struct {
+    int answer;
+    std::vector<std::string> requested;
+  } cases[] = {{IDYES, {Gbk(L"任务甲")}}, {IDNO, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    DataServer server({SendStep(list), SendStep(Config(7))});
+    CMainFrame& frame = StartOnline(server);
+    ClearMessageBoxScript();
+    QueueMessageBoxAnswer(c.answer);
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, L"有新任务:任务甲，是否查看和下载？");
+    EXPECT_EQ(ShownMessageBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
+    ASSERT_TRUE(Flush(frame, server));
+    EXPECT_EQ(Requested(server), c.requested);
+    if (c.answer == IDYES) {
+      EXPECT_EQ(frame.GetProcessMsg()->GetText(), L"任务下载中...");
+      EXPECT_EQ(frame.GetProcessMsg()->GetDuration(), 7000u);
+    }
+    Stop();
+  }
+}
+
+TEST_F(ServerTasks, AnOpenChooserTakesTheListAndNothingIsProposed) {
+  DataServer server(
+      {SendStep(TaskList({Task("one", 24, 1), Task("two", 26, 2)})), SendStep(Config(7))});
+  CMainFrame& frame = StartOnline(server);
+  CDlgChoseProj chooser(&frame);
+  ClearMessageBoxScript();
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+  EXPECT_EQ(chooser.GetTaskNames(), (std::vector<Geo_string>{L"one", L"two"}));
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+TEST_F(ServerTasks, ATaskNamedLikeTheOpenProjectIsRequestedOnlyAfterYes) {
+  DataServer server;
+  CMainFrame& frame = StartOnline(server);
+  ASSERT_TRUE(CreateProject(frame, L"任务一"));
+  ClearMessageBoxScript();
+  QueueMessageBoxAnswer(IDNO);
+  frame.RequestTaskDownload(L"任务一");
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"该任务名称与当前打开的工程名称相同，是否下载并覆盖？");
+  ASSERT_TRUE(Flush(frame, server));
+  EXPECT_TRUE(Requested(server).empty());
+
+  QueueMessageBoxAnswer(IDYES);
+  frame.RequestTaskDownload(L"任务一");
+  ASSERT_TRUE(PumpUntil(frame, [&] { return !Requested(server).empty(); }));
+  EXPECT_EQ(Requested(server), (std::vector<std::string>{Gbk(L"任务一")}));
+  // Another name asks nothing; an empty one and a link not logged in send nothing.
+  frame.RequestTaskDownload(L"任务二");
+  frame.RequestTaskDownload(L"");
+  frame.GetMapComm().setLog(false);
+  frame.RequestTaskDownload(L"任务三");
+  frame.GetMapComm().setLog(true);
+  ASSERT_TRUE(Flush(frame, server));
+  EXPECT_EQ(Requested(server), (std::vector<std::string>{Gbk(L"任务一"), Gbk(L"任务二")}));
+  EXPECT_EQ(ShownMessageBoxes().size(), 2u);
+}
+
+// A backup database holding one row not yet sent, made by the sqlite3 tool.
+void MakeUnsentBackup(const fs::path& folder, const std::string& name) {
+  fs::create_directories(folder / name);
+  const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
+      {"sqlite3", (folder / name / (name + ".bak")).string()},
+      "create table BACKUP_GATHER(dataid TEXT,layername TEXT, geoid TEXT,ledgerid TEXT, "
+      "distype TEXT, gpstime TEXT,picturenames TEXT);"
+      "insert into BACKUP_GATHER values('l_1_0_5','l','1','0','0','5','');");
+  ASSERT_EQ(run.status, 0) << run.errors;
+}
+
+TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
+  // The files of a project made by the workspace, as the server would send
+  // them.
+  std::vector<std::pair<std::string, std::string>> projectFiles;
+  {
+    CMainFrame& frame = Start();
+    ASSERT_TRUE(CreateProject(frame, L"任务一"));
+    frame.GetView()->GetWorkspace()->CloseProject();
+    const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(L"任务一");
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      projectFiles.emplace_back(Geo_PathFromNative(entry.path().filename().string()).toMultiByte(),
+                                std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    fs::remove_all(folder);
+    Stop();
+  }
+  ASSERT_FALSE(projectFiles.empty());
+  const struct {
+    const char* name;
+    std::string task;
+    std::vector<std::uint8_t> files;
+    std::uint32_t result;  // 0: no answer
+    const wchar_t* notice;
+    const char* storedFile;  // below the projects folder, null: none
+  } cases[] = {
+      {"a project", Gbk(L"任务一"), FileBlock(projectFiles), 25, L"任务下载成功！    ", nullptr},
+      {"files that are no project", Gbk(L"任务二"), FileBlock({{"readme.txt", "text"}}), 23,
+       L"任务打开失败！    ", "任务二/readme.txt"},
+      {"a name with a separator", "../x", FileBlock({{"readme.txt", "text"}}), 22,
+       L"任务解析失败！    ", nullptr},
+      {"a name that is not GBK", "\xFF\x41", FileBlock({{"readme.txt", "text"}}), 22,
+       L"任务解析失败！    ", nullptr},
+      {"no files", Gbk(L"任务四"), {}, 0, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataServer server({SendStep(TaskContent(c.task, c.files)), SendStep(Config(7))});
+    CMainFrame& frame = StartOnline(server);
+    const fs::path projects = ProjectsFolder(frame);
+    // Cleaning: a folder without unsent records goes, one with them stays,
+    // and so does the open project's.
+    fs::create_directories(projects / "old");
+    std::ofstream(projects / "old" / "old.xml") << "x";
+    std::ofstream(projects / "loose.txt") << "x";
+    fs::remove_all(projects / "kept");
+    MakeUnsentBackup(projects, "kept");
+    ASSERT_TRUE(CreateProject(frame, L"opened"));
+
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+    ASSERT_TRUE(Flush(frame, server));
+    const std::vector<std::string> answers = FramesOfType(server, 8);
+    if (c.result == 0) {
+      EXPECT_TRUE(answers.empty());
+      EXPECT_TRUE(fs::exists(projects / "old"));
+      Stop();
+      continue;
+    }
+    ASSERT_EQ(answers.size(), 1u);
+    const std::vector<std::uint8_t> answer = FrameBytes(answers[0]);
+    ASSERT_EQ(answer.size(), 147u);
+    EXPECT_EQ(TextAt(answer, 13, 128), c.task);
+    EXPECT_EQ(U32At(answer, 13 + 128), c.result);
+    EXPECT_EQ(frame.GetProcessMsg()->GetText(), c.notice);
+    EXPECT_EQ(frame.GetProcessMsg()->GetDuration(), 3000u);
+    Geo_string open;
+    frame.GetView()->GetWorkspace()->GetProjectName(open);
+    // Opening closes the project that was open, also when it fails.
+    const std::map<std::uint32_t, Geo_string> openAfter = {
+        {25, L"任务一"}, {23, L""}, {22, L"opened"}};
+    EXPECT_EQ(open, openAfter.at(c.result));
+    if (c.storedFile) EXPECT_TRUE(fs::exists(projects / c.storedFile));
+    if (c.result != 22) {
+      EXPECT_FALSE(fs::exists(projects / "old"));
+      EXPECT_FALSE(fs::exists(projects / "loose.txt"));
+      EXPECT_TRUE(fs::exists(projects / "kept" / "kept.bak"));
+      EXPECT_TRUE(fs::exists(projects / "opened"));
+    }
+    EXPECT_FALSE(fs::exists(projects.parent_path() / "x"));
+    Stop();
+  }
+}
+
+}  // namespace
+}  // namespace program_test

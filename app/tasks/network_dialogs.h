@@ -1,0 +1,54 @@
+#pragma once
+// What the main frame hands the dialogs of the network working mode while
+// they are open: each dialog implements its interface and points the
+// process-wide pointer at itself for its life; the pointer is null while no
+// such dialog exists. UI thread.
+
+#include "comm_meter_records.h"
+#include "comm_task_data_records.h"
+#include "geo_string.h"
+
+// The login dialog (473).
+class ILoginDlg {
+ public:
+  virtual void SetStatusText(const Geo_string& text) = 0;
+  virtual void SetProgress(int percent) = 0;  // 0 to 100
+  // Closes the dialog as its exit button does.
+  virtual void OnBnClickedExit() = 0;
+
+ protected:
+  ~ILoginDlg() = default;
+};
+
+// The task and project chooser (550).
+class IChoseProjDlg {
+ public:
+  virtual void OnTaskListReceived(const Comm_TQueryAck_Group& tasks) = 0;
+
+ protected:
+  ~IChoseProjDlg() = default;
+};
+
+// The list of data not yet sent.
+class IDataNotSendDlg {
+ public:
+  virtual void OnSendInfo(const Comm_DataSendInfo& info) = 0;              // message 42
+  virtual void OnSendInfoGroup(const Comm_DataSendInfo_Group& infos) = 0;  // message 43
+
+ protected:
+  ~IDataNotSendDlg() = default;
+};
+
+// The meter page.
+class IMeterTabDlg {
+ public:
+  virtual void SetMeterData(const Comm_Meter& meter) = 0;
+
+ protected:
+  ~IMeterTabDlg() = default;
+};
+
+extern ILoginDlg* g_pLoginDlg;
+extern IChoseProjDlg* g_pChoseProjDlg;
+extern IDataNotSendDlg* g_pDataNotSendDlg;
+extern IMeterTabDlg* g_pMeterTabDlg;

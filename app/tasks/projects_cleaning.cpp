@@ -1,0 +1,60 @@
+#include "projects_cleaning.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "cpp_sqlite3_db.h"
+#include "cpp_sqlite3_exception.h"
+#include "folder_tree.h"
+#include "geo_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tables of the backup database whose every row waits for the server.
+constexpr const char* kPendingTables[] = {"BACKUP_GATHER", "BACKUP_INSPECT", "BACKUP_REPAIR"};
+
+bool HasRow(CppSQLite3DB& db, const std::string& table, const std::string& condition) {
+  if (!db.tableExists(table)) return false;
+  return !db.execQuery("select 1 from " + table + condition + " limit 1").eof();
+}
+
+}  // namespace
+
+bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name) {
+  const Geo_string path =
+      Geo_JoinPath(Geo_JoinPath(projectsFolder, name), name + Geo_string(L".bak"));
+  if (!Geo_FileExists(path)) return false;
+  try {
+    CppSQLite3DB db;
+    db.open(path, SQLITE_OPEN_READONLY);
+    for (const char* table : kPendingTables)
+      if (HasRow(db, table, "")) return true;
+    return HasRow(db, "BACKUP_INPLACE", " where bsendok is null or bsendok <> 1");
+  } catch (const CppSQLite3Exception&) {
+    // What it holds cannot be told; keeping it loses nothing.
+    return true;
+  }
+}
+
+void CleanProjectsFolder(const Geo_string& projectsFolder, const Geo_string& openProject) {
+  // Listed first: the folder is not changed under the listing.
+  std::vector<std::pair<Geo_string, bool>> entries;  // name, a folder (not a link to one)
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(Geo_PathToNative(projectsFolder), error))
+    entries.emplace_back(Geo_PathFromNative(entry.path().filename().string()),
+                         !entry.is_symlink(error) && entry.is_directory(error));
+  for (const auto& [name, isFolder] : entries) {
+    const Geo_string path = Geo_JoinPath(projectsFolder, name);
+    if (!isFolder) {
+      Geo_DeleteFile(path);
+    } else if (name != openProject && !HoldsUnsentBackup(projectsFolder, name)) {
+      DeleteFolderFiles(path);
+    }
+  }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Making room for a downloaded task in the projects folder. Every project
+// folder goes except the open project's and those whose backup database
+// (<folder>/<name>/<name>.bak) still holds records the server has not
+// confirmed: those records would be lost with the folder, and the upload
+// sends them once that project is open again.
+
+#include "geo_string.h"
+
+// Whether the backup database of project `name` in `projectsFolder` holds
+// an unsent row: any row of BACKUP_GATHER, BACKUP_INSPECT or BACKUP_REPAIR,
+// or a BACKUP_INPLACE row whose bsendok is not 1. A backup that exists but
+// cannot be read counts as holding one.
+bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name);
+
+// Deletes every file directly in `projectsFolder` and every sub-folder but
+// `openProject`'s and those HoldsUnsentBackup keeps. Links are deleted as
+// links, never followed.
+void CleanProjectsFolder(const Geo_string& projectsFolder, const Geo_string& openProject);
