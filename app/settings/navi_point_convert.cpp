@@ -54,9 +54,8 @@ bool CNaviPointDB::GetPointForMap(const Geo_string& name, NaviPoint& point) {
   if (m_workspace->GetCoordType() != kCoordTypeWebMap) return GetPointPlane(name, point);
   NaviPoint found;
   if (!FindPoint(name, found)) return false;
-  LonLatToMercator(found.x, found.y, point.x, point.y);
-  point.ID = found.ID;
-  point.name = found.name;
+  LonLatToMercator(found.x, found.y, found.x, found.y);
+  point = found;
   return true;
 }
 

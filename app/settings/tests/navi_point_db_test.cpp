@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "geo_mercator.h"
-#include "geo_message_box.h"
 #include "navi_point_db.h"
 #include "workspace_fixture.h"
 
@@ -18,16 +17,6 @@ const wchar_t kNoProjectionMessage[] = L"当前系统没有设置参数，只能
 const wchar_t kWgsGeographic[] =
     L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,";
 
-std::vector<std::wstring> Messages() {
-  std::vector<std::wstring> texts;
-  for (const Geo_MessageBoxRecord& box : Geo_RecordedMessages()) {
-    EXPECT_EQ(box.type, MB_OK);
-    texts.push_back(box.text);
-  }
-  Geo_ClearRecordedMessages();
-  return texts;
-}
-
 std::string GbkOfUtf8(const std::string& text) {
   return RunProgram({"iconv", "-f", "UTF-8", "-t", "GBK"}, text).output;
 }
@@ -35,6 +24,12 @@ std::string GbkOfUtf8(const std::string& text) {
 // UTF-16LE with its byte-order mark.
 std::string Utf16OfUtf8(const std::string& text) {
   return "\xFF\xFE" + RunProgram({"iconv", "-f", "UTF-8", "-t", "UTF-16LE"}, text).output;
+}
+
+// A file of the folder holding `bytes`; its path.
+Geo_string WriteFile(const fs::path& folder, const std::string& name, const std::string& bytes) {
+  WriteBytes(folder / name, bytes);
+  return PathText(folder / name);
 }
 
 // Holds the message record empty from the start to the end of a test.
@@ -47,10 +42,8 @@ class NaviPointDBTest : public TempFolderTest {
   std::string Rows() const {
     return Utf8OfGbk(SqliteRows(File(), "select PointName, x, y, ID from NaviPointsTable"));
   }
-  // A file of the folder holding `bytes`; its path.
   Geo_string CsvFile(const std::string& name, const std::string& bytes) const {
-    WriteBytes(folder / name, bytes);
-    return PathText(folder / name);
+    return WriteFile(folder, name, bytes);
   }
 };
 
@@ -125,10 +118,14 @@ TEST_F(NaviPointDBTest, UpdatesByIdKeepNamesApart) {
   ASSERT_TRUE(store.FindPoint(L"东门", point));
   EXPECT_EQ(point.x, 116.40427);
   EXPECT_EQ(point.y, 39.91512);
+  ASSERT_TRUE(store.UpdatePoint(2, quoted, 118.25, 41.5));
+  ASSERT_TRUE(store.FindPoint(quoted, point));
+  EXPECT_EQ(point.x, 118.25);
+  EXPECT_EQ(point.y, 41.5);
   ASSERT_TRUE(store.UpdatePoint(2, L"南门", 118.5, 41.25));
   EXPECT_EQ(Rows(), "东门|116.40427|39.91512|1\n南门|118.5|41.25|2\n");
   EXPECT_FALSE(store.FindPoint(quoted, point));
-  EXPECT_EQ(point.name, L"东门");
+  EXPECT_EQ(point.x, 118.25);  // as the last find left it
 }
 
 // A name without a GBK form is refused: stored it would be "", and as a
@@ -325,8 +322,7 @@ class NaviPointWorkspaceTest : public WorkspaceTest {
   }
   fs::path File() const { return folder / "naviPoints.npt"; }
   Geo_string CsvFile(const std::string& name, const std::string& bytes) const {
-    WriteBytes(folder / name, bytes);
-    return PathText(folder / name);
+    return WriteFile(folder, name, bytes);
   }
   CNaviPointDB store;
 };

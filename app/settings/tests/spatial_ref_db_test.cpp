@@ -1,6 +1,5 @@
 #include <functional>
 
-#include "geo_message_box.h"
 #include "settings_test_files.h"
 #include "spatial_ref_db.h"
 
@@ -15,16 +14,6 @@ const wchar_t kWgs[] =
     L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,";
 const wchar_t kPara[] = L"0,120.5,-40.25,60,0,0,0,1.000002,0,0,0,0,";
 const wchar_t kNoShift[] = L"0,0,0,0,0,0,0,1,0,0,0,0,";
-
-std::vector<std::wstring> Messages() {
-  std::vector<std::wstring> texts;
-  for (const Geo_MessageBoxRecord& box : Geo_RecordedMessages()) {
-    EXPECT_EQ(box.type, MB_OK);
-    texts.push_back(box.text);
-  }
-  Geo_ClearRecordedMessages();
-  return texts;
-}
 
 ControlPoint Point(const wchar_t* name, double east, double north, double h = 0, double B = 0,
                    double L = 0, double H = 0) {
@@ -113,6 +102,16 @@ TEST_F(SpatialRefDBTest, CoordinateSystemsByName) {
   EXPECT_EQ(names, (std::vector<Geo_string>{L"已有", L"北京54", quoted}));
   EXPECT_EQ(values, (std::vector<Geo_string>{kGauss, kGauss}));
   EXPECT_EQ(paras, (std::vector<Geo_string>{kPara, kPara}));
+
+  // Both texts are kept as GBK bytes, like the name.
+  ASSERT_TRUE(store.UpdateSpatialRef(L"北京54", L"北京", L"参数"));
+  EXPECT_EQ(SqliteRows(Systems(),
+                       "select hex(SptialValue), hex(RefPara) from SpatialRefTable "
+                       "where rowid = 1"),
+            "B1B1BEA9|B2CECAFD\n");
+  ASSERT_TRUE(store.GetSpatialRef(L"北京54", value, para));
+  EXPECT_EQ(value, L"北京");
+  EXPECT_EQ(para, L"参数");
 
   ASSERT_TRUE(store.DeleteSpatialRef(quoted));
   EXPECT_FALSE(store.SpatialRefExists(quoted));
