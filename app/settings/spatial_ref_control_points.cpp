@@ -29,7 +29,7 @@ constexpr int kPlaces = 9;        // coordinates and packed angles
 constexpr int kHeightPlaces = 3;  // both heights
 
 // Throws CppSQLite3Exception.
-void InsertPoint(CppSQLite3DB& db, const std::string& name, const ControlPoint& point) {
+void InsertControlPoint(CppSQLite3DB& db, const std::string& name, const ControlPoint& point) {
   db.execDML(
       "insert into ControlPointsTable(PointName,p_x,p_y,p_h,wgs_b,wgs_l,wgs_h) "
       "values(?,?,?,?,?,?,?)",
@@ -51,7 +51,7 @@ bool CSpatialRefDB::AddControlPoint(const ControlPoint& point) {
   std::string name;
   if (!m_open || !XmlToCodePage(point.name, name)) return false;
   return StoreOperation(false, [&] {
-    InsertPoint(m_controlPoints, name, point);
+    InsertControlPoint(m_controlPoints, name, point);
     return true;
   });
 }
@@ -63,7 +63,7 @@ bool CSpatialRefDB::UpdateControlPoint(const Geo_string& oldName, const ControlP
   return StoreOperation(false, [&] {
     CppSQLite3Transaction transaction(m_controlPoints);
     m_controlPoints.execDML("delete from ControlPointsTable where PointName=?", {oldBytes});
-    InsertPoint(m_controlPoints, name, point);
+    InsertControlPoint(m_controlPoints, name, point);
     transaction.commit();
     return true;
   });
