@@ -70,8 +70,11 @@ void CppSQLite3DB::bind(sqlite3_stmt* statement, const CppSQLite3Params& params)
     const int index = static_cast<int>(i) + 1;
     const int bound = std::visit(
         [&](const auto& value) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::int64_t>) {
+          using Value = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<Value, std::int64_t>) {
             return sqlite3_bind_int64(statement, index, value);
+          } else if constexpr (std::is_same_v<Value, double>) {
+            return sqlite3_bind_double(statement, index, value);
           } else {
             return sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
                                      SQLITE_TRANSIENT);

@@ -15,7 +15,8 @@
 
 // Values bound to a statement's "?" parameters, in order. Text is bound as
 // the bytes given: UTF-8, or code-page bytes where a store keeps those.
-using CppSQLite3Params = std::vector<std::variant<std::int64_t, std::string>>;
+// Doubles are bound as they are, never through a text that could round.
+using CppSQLite3Params = std::vector<std::variant<std::int64_t, std::string, double>>;
 
 class CppSQLite3DB {
  public:

@@ -29,6 +29,11 @@ int CppSQLite3Query::getIntField(int column) const {
   return sqlite3_column_int(m_statement.get(), column);
 }
 
+double CppSQLite3Query::getFloatField(int column) const {
+  checkColumn(column);
+  return sqlite3_column_double(m_statement.get(), column);
+}
+
 std::string CppSQLite3Query::getStringField(int column) const {
   checkColumn(column);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement.get(), column));

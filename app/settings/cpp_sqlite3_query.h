@@ -28,6 +28,7 @@ class CppSQLite3Query {
   // column that is not there (or no current row) throws
   // CppSQLite3Exception.
   int getIntField(int column) const;
+  double getFloatField(int column) const;
   // The stored bytes as they are: UTF-8 or code-page text alike.
   std::string getStringField(int column) const;
 

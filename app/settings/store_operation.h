@@ -1,8 +1,9 @@
 #pragma once
 // How a store runs an operation on its database: a database error it
 // catches is shown in a message box with an OK button (through the hook
-// the UI kit installs) and answered with the operation's failure value, so
-// that no database error leaves a store.
+// the UI kit installs), or for the operations that report nothing kept
+// quiet, and answered with the operation's failure value, so that no
+// database error leaves a store.
 
 #include "cpp_sqlite3_exception.h"
 
@@ -15,6 +16,16 @@ Result StoreOperation(Result failure, Body body) {
     return body();
   } catch (const CppSQLite3Exception& error) {
     ShowStoreError(error);
+    return failure;
+  }
+}
+
+// body(), or `failure` without a message when body threw.
+template <typename Result, typename Body>
+Result QuietStoreOperation(Result failure, Body body) {
+  try {
+    return body();
+  } catch (const CppSQLite3Exception&) {
     return failure;
   }
 }

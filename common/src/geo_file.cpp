@@ -89,15 +89,16 @@ bool Geo_File::write(const Geo_string& text, bool asMultiByte) {
 }
 
 bool Geo_File::readAll(Geo_string& text) {
-  if (m_file == nullptr || std::fseek(m_file, 0, SEEK_END) != 0) {
+  if (m_file == nullptr || std::fseek(m_file, 0, SEEK_SET) != 0) {
     return false;
   }
-  const long size = std::ftell(m_file);
-  if (size < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) {
-    return false;
+  // Read to the end rather than by the size the stream reports: a folder
+  // opens as a stream too, and reports a size no buffer can hold.
+  std::string bytes;
+  char chunk[65536];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, m_file)) > 0;) {
+    bytes.append(chunk, got);
   }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), m_file));
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
     text = Geo_FromUTF16LE(bytes.data() + 2, bytes.size() - 2);

@@ -97,6 +97,17 @@ TEST_F(GeoFileTest, ReadAllEdgeCases) {
   }
 }
 
+// A folder opens as a stream, with a size no buffer can hold; it reads as
+// nothing.
+TEST_F(GeoFileTest, FolderReadsAsNothing) {
+  fs::create_directory(at("dir.csv"));
+  Geo_File file(wide(at("dir.csv")), L"rb");
+  ASSERT_TRUE(file.isOpen());
+  Geo_string text;
+  EXPECT_FALSE(file.readAll(text));
+  EXPECT_EQ(text, L"");
+}
+
 TEST_F(GeoFileTest, WritesUtf16LeOrCodePage) {
   struct Case {
     std::wstring text;

@@ -111,6 +111,33 @@ TEST_F(CppSQLite3Test, BoundValuesAndTypedColumns) {
   EXPECT_TRUE(db.execQuery("select * from t where i = 99").eof());
 }
 
+// Doubles go in and come out bit for bit; a column that holds no number
+// reads as SQLite converts it.
+TEST_F(CppSQLite3Test, DoublesKeepEveryBit) {
+  CppSQLite3DB db;
+  Open(db);
+  db.execDML("create table t(n int, d double)");
+  const double values[] = {116.404269871, 0.1 + 0.2, -39.543210988, 5e-324, 1.7976931348623157e308};
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    db.execDML("insert into t values(?,?)", {static_cast<std::int64_t>(i), values[i]});
+  }
+  db.execDML("insert into t values(10,'abc'),(11,'12.5'),(12,null)");
+  EXPECT_EQ(SqliteRows(File(), "select distinct typeof(d) from t where n < 10"), "real\n");
+  CppSQLite3Query row = db.execQuery("select d from t order by n");
+  for (const double value : values) {
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.getFloatField(0), value);
+    row.nextRow();
+  }
+  for (const double value : {0.0, 12.5, 0.0}) {
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.getFloatField(0), value);
+    row.nextRow();
+  }
+  EXPECT_TRUE(row.eof());
+  EXPECT_EQ(ErrorOf([&] { row.getFloatField(0); }), "SQLITE_RANGE[25]: column index out of range");
+}
+
 TEST_F(CppSQLite3Test, TableExistsByTheBoundName) {
   CppSQLite3DB db;
   Open(db);

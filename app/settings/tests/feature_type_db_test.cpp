@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "feature_type_db.h"
-#include "geo_message_box.h"
 #include "settings_test_files.h"
 
 namespace {
@@ -26,16 +25,6 @@ std::vector<Geo_string> FieldNames(const FeatureTypeRec& record) {
   std::vector<Geo_string> names;
   for (const FieldDef& field : record.fields) names.push_back(field.name);
   return names;
-}
-
-std::vector<std::wstring> Messages() {
-  std::vector<std::wstring> texts;
-  for (const Geo_MessageBoxRecord& box : Geo_RecordedMessages()) {
-    EXPECT_EQ(box.type, MB_OK);
-    texts.push_back(box.text);
-  }
-  Geo_ClearRecordedMessages();
-  return texts;
 }
 
 class FeatureTypeDBTest : public TempFolderTest {

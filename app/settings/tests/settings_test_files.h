@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "geo_message_box.h"
 #include "peer_program.h"
 #include "program_folder.h"
 
@@ -74,6 +76,18 @@ inline std::string SqliteRows(const fs::path& file, const std::string& sql) {
 // GBK bytes as UTF-8, by iconv.
 inline std::string Utf8OfGbk(const std::string& bytes) {
   return RunProgram({"iconv", "-f", "GBK", "-t", "UTF-8"}, bytes).output;
+}
+
+// The texts of the message boxes the stores asked for since the last call,
+// oldest first; each must have had the OK button only.
+inline std::vector<std::wstring> Messages() {
+  std::vector<std::wstring> texts;
+  for (const Geo_MessageBoxRecord& box : Geo_RecordedMessages()) {
+    EXPECT_EQ(box.type, MB_OK);
+    texts.push_back(box.text);
+  }
+  Geo_ClearRecordedMessages();
+  return texts;
 }
 
 // A fresh folder that the settings code takes as the program folder.
