@@ -12,6 +12,7 @@
 
 #include "gdi/gdi_types.h"
 #include "itf_map.h"
+#include "track_recorder.h"
 
 class CCeButtonST;
 class CGlobalData;
@@ -70,9 +71,12 @@ class CKel_MapperView : public QWidget {
   // The open project and its layers; made with the view.
   CWorkspaceMgr* GetWorkspace() const { return m_workspace.get(); }
   korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
+  CTrackRecorder& GetTrackRecorder() { return m_trackRecorder; }
 
-  bool m_bTracking = false;  // the track follows the position; toggled by the frame
-  bool m_bLaidOut = false;   // set by the first size change
+  bool m_bTracking = false;     // the track follows the position; toggled by the frame
+  bool m_bLaidOut = false;      // set by the first size change
+  bool m_bRecordTrack = false;  // the track is being recorded; kept by the recorder
+  bool m_bShowTrack = false;    // the recorded track is drawn
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -84,6 +88,7 @@ class CKel_MapperView : public QWidget {
   std::unique_ptr<CWorkspaceMgr> m_workspace;
   CCeButtonST* m_onlineButton;  // shows the login state; a child
   bool m_pendingSketch = false;
+  CTrackRecorder m_trackRecorder{m_bRecordTrack};
 };
 
 // The one map view, set while it exists.
