@@ -187,10 +187,8 @@ LRESULT CDlgPortSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void CDlgPortSetting::OnHardTypeChanged(int index) {
-  const bool serialLists = index == GNSS_SOURCE_SERIAL || index == GNSS_SOURCE_SERIAL_BEIDOU ||
-                           index == GNSS_SOURCE_SERIAL_NTRIP;
-  m_portCombo->setEnabled(serialLists);
-  m_baudCombo->setEnabled(serialLists);
+  m_portCombo->setEnabled(HasSerialSettings(index));
+  m_baudCombo->setEnabled(HasSerialSettings(index));
   if (UsesBridge(index)) {
     CParseNMEA* client = CParseNMEA::GetInstance();
     client->LaunchGnssService();

@@ -7,9 +7,8 @@
 #include "geo_message_box.h"
 #include "global_data.h"
 #include "gnss_commands.h"
-#include "parse_nmea.h"
-
 #include "ntrip_api.h"
+#include "parse_nmea.h"
 #include "platform_proc.h"
 
 namespace {
