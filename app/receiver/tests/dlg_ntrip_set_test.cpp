@@ -73,6 +73,13 @@ class NtripSetTest : public ReceiverTest {
     SetText(dialog, Dlg::IDC_EDIT_USER, user);
     SetText(dialog, Dlg::IDC_EDIT_PASSWORD, "s3cret");
   }
+  // "开始" with the settings typed in, until the library reports the
+  // connection.
+  static void StartSession(CDialog& dialog) {
+    TypeSettings(dialog);
+    Press(dialog, Dlg::IDC_BUTTON_START);
+    ASSERT_TRUE(Delivered([&] { return Enabled(dialog, Dlg::IDC_BUTTON_START); }));
+  }
 };
 
 TEST_F(NtripSetTest, OpeningBindsTheLibraryAndShowsItsSettings) {
@@ -263,9 +270,7 @@ TEST_F(NtripSetTest, SessionEndReportedByTheLibrary) {
   OpenNtripSource();
   SetFix();
   Run([&](CDialog& dialog) {
-    TypeSettings(dialog);
-    Press(dialog, Dlg::IDC_BUTTON_START);
-    ASSERT_TRUE(Delivered([&] { return Enabled(dialog, Dlg::IDC_BUTTON_START); }));
+    StartSession(dialog);
     StandIn<StopProc>("Stop")(0);
     ASSERT_TRUE(Delivered([&] { return Enabled(dialog, Dlg::IDC_BUTTON_REFRESH); }));
     EXPECT_EQ(Item<QPushButton>(dialog, Dlg::IDC_BUTTON_START)->text(), "开始");
@@ -316,11 +321,7 @@ TEST_F(NtripSetTest, TextsAreCutForTheLibraryOrRefused) {
 TEST_F(NtripSetTest, LibraryHoldsItsOwnDescriptorOfThePort) {
   OpenNtripSource();
   SetFix();
-  Run([&](CDialog& dialog) {
-    TypeSettings(dialog);
-    Press(dialog, Dlg::IDC_BUTTON_START);
-    ASSERT_TRUE(Delivered([&] { return Enabled(dialog, Dlg::IDC_BUTTON_START); }));
-  });
+  Run(StartSession);
   const int port = Client().GetSerialHandle();
   const int held = StandInDescriptor();
   ASSERT_GE(held, 0);

@@ -1,12 +1,9 @@
 #pragma once
-// What the receiver dialogs' tests share: the temporary program folder and
-// the GNSS client's ports (GnssClientTest), a pseudo-terminal as the serial
-// port COM4, the NTRIP client library's stand-in installed as
+// What the receiver dialogs' tests share: the temporary program folder, the
+// GNSS client's ports and a pseudo-terminal as the serial port COM4
+// (GnssSerialTest), the NTRIP client library's stand-in installed as
 // <program folder>/libNtripAgent.so with its record and its script, and
 // the dialogs worked as a user would (dialog_driving.h).
-
-#include <pty.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -22,8 +19,6 @@
 namespace receiver_test {
 
 using namespace gnss_test;
-
-constexpr int kSerialPort = 4;
 
 inline QPushButton* TitleOk(CDialog& dialog) {
   return dialog.findChild<QPushButton*>(QString::fromLatin1(CTitleStrip::kOkName));
@@ -41,28 +36,12 @@ bool Delivered(Condition condition) {
   });
 }
 
-class ReceiverTest : public GnssClientTest {
+class ReceiverTest : public GnssSerialTest {
  protected:
   void TearDown() override {
     ClearDialogScripts();
     ClearMessageBoxScript();
-    GnssClientTest::TearDown();
-    if (m_controller >= 0) close(m_controller);
-    unsetenv("OMBRIX_COM4");
-  }
-
-  // A pseudo-terminal pair whose terminal side is COM4, and receiver
-  // settings of `hardType` on it.
-  void MakeSerialPort(int hardType) {
-    int terminal = -1;
-    ASSERT_EQ(openpty(&m_controller, &terminal, nullptr, nullptr, nullptr), 0);
-    setenv("OMBRIX_COM4", ttyname(terminal), 1);
-    close(terminal);
-    GpsConfig config = Global().GetGpsConfig();
-    config.HardType = hardType;
-    config.Port = kSerialPort;
-    config.Baud = 4800;
-    Global().StoreGpsConfig(config);
+    GnssSerialTest::TearDown();
   }
 
   // `library` as the NTRIP client library, and the type-6 source open, which
@@ -105,7 +84,6 @@ class ReceiverTest : public GnssClientTest {
     Global().SetGga(gga);
   }
 
-  int m_controller = -1;
   std::size_t m_callsSeen = 0;
 };
 
