@@ -7,6 +7,7 @@
 #include "geo_message_box.h"
 #include "global_data.h"
 #include "gnss_commands.h"
+#include "ntrip_api.h"
 #include "parse_nmea.h"
 #include "platform_proc.h"
 
@@ -110,8 +111,21 @@ void CParseNMEA::CloseGnssSource() {
   } else if (type == GNSS_SOURCE_UDP) {
     CloseConnection();
   }
+  ReleaseDiffHandle();
   m_serial.reset();
+}
+
+// The library holds a duplicate of the port's descriptor: a session is
+// stopped and told to close its copy, so that nothing writes to the port
+// after it closes and the device opens exclusively again.
+void CParseNMEA::ReleaseDiffHandle() {
+  if (!m_diffHandleGiven) return;
   m_diffHandleGiven = false;
+  const auto stop = reinterpret_cast<StopProc>(GetProcAddress(m_ntripModule, "Stop"));
+  const auto setDiffHandle =
+      reinterpret_cast<SetDiffHandleProc>(GetProcAddress(m_ntripModule, "SetDiffHandle"));
+  if (stop) stop(0);
+  if (setDiffHandle) setDiffHandle(-1);
 }
 
 void CParseNMEA::ExitGnssService() {

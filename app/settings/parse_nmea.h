@@ -60,7 +60,9 @@ class CParseNMEA {
   // once; without it the serial source stays open and this answers true.
   bool OpenGnssSource(int sourceType);
   // Stops the reader and waits for it, then closes the source: the bridge
-  // types send closegps (type 0) on their connection and then svrexit.
+  // types send closegps (type 0) on their connection and then svrexit; a
+  // serial port whose descriptor the NTRIP client library holds a copy of
+  // first has the library's session stopped and its copy closed.
   void CloseGnssSource();
 
   // Starts <program folder>/gnss_bridge without arguments and without
@@ -90,8 +92,9 @@ class CParseNMEA {
   HMODULE GetNtripModule() const { return m_ntripModule; }
   // The serial port's descriptor, -1 without a serial source.
   int GetSerialHandle() const;
-  // Whether the serial port's descriptor has been given to the NTRIP client
-  // library since the serial source opened; cleared by CloseGnssSource.
+  // Whether a duplicate of the serial port's descriptor has been given to
+  // the NTRIP client library since the serial source opened; cleared by
+  // CloseGnssSource.
   bool IsDiffHandleGiven() const { return m_diffHandleGiven; }
   void SetDiffHandleGiven(bool given) { m_diffHandleGiven = given; }
 
@@ -103,6 +106,7 @@ class CParseNMEA {
   bool OpenUdpSource();
   bool OpenSerialSource();
   void LoadNtripModule();
+  void ReleaseDiffHandle();
   void StartReader();
   void StopReader();
 

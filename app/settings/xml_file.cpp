@@ -1,5 +1,7 @@
 #include "xml_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -21,7 +23,10 @@ bool XmlFile::Load(const Geo_string& path) {
   // still dropped.
   [[maybe_unused]] static const bool keepBlanks = (TiXmlBase::SetCondenseWhiteSpace(false), true);
   std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rb"));
-  if (!file) return false;
+  // A folder opens for reading too, and its size reads as the largest
+  // offset, which the parser would try to allocate.
+  struct stat info {};
+  if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // The files hold code-page bytes under the declared encoding "gb2312";
   // the legacy mode passes every byte through for XmlText to convert.
   return doc.LoadFile(file.get(), TIXML_ENCODING_LEGACY);

@@ -15,6 +15,7 @@
 #include "geo_string.h"
 #include "itf_map.h"
 #include "reported_position.h"
+#include "track_recorder.h"
 
 class CCeButtonST;
 class CGlobalData;
@@ -87,9 +88,12 @@ class CKel_MapperView : public QWidget {
   // The open project and its layers; made with the view.
   CWorkspaceMgr* GetWorkspace() const { return m_workspace.get(); }
   korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
+  CTrackRecorder& GetTrackRecorder() { return m_trackRecorder; }
 
-  bool m_bTracking = false;  // the track follows the position; toggled by the frame
-  bool m_bLaidOut = false;   // set by the first size change
+  bool m_bTracking = false;     // the track follows the position; toggled by the frame
+  bool m_bLaidOut = false;      // set by the first size change
+  bool m_bRecordTrack = false;  // the track is being recorded; kept by the recorder
+  bool m_bShowTrack = false;    // the recorded track is drawn
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -103,6 +107,7 @@ class CKel_MapperView : public QWidget {
   UINT m_onlineIcon = 0;        // the picture it shows
   CReportedPosition m_reported;
   bool m_pendingSketch = false;
+  CTrackRecorder m_trackRecorder{m_bRecordTrack};
 };
 
 // The one map view, set while it exists.

@@ -1,17 +1,32 @@
-// A double of the NTRIP client library for the tests: the 21 exports, each
-// recording its call as one line "Name(arguments)" and keeping what the
-// setters set for the getters. It never connects and never posts; its
-// workers are never running. NtripDoubleCalls gives the record.
+// A stand-in for the NTRIP client library in the tests: the 21 exports,
+// each recording its call as one line "Name(arguments)", keeping what the
+// setters set for the getters and behaving as the library does towards its
+// caller, without a network. Its workers run on a thread of their own and
+// post their reports to the window last given:
+//   StartGetSourceTable  takes the scripted source table and posts 1424
+//                        (1425 when none is scripted);
+//   StartNtrip           posts 1427, then runs until Stop, which ends it
+//                        with 1426.
+// The test-only exports (NtripStandIn...) script it and read it back;
+// NtripDoubleCalls gives the record.
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ntrip_api.h"
+#include "win/window_messages.h"
 
 namespace {
+
+constexpr int kDefaultSlotSize = 32;
 
 std::mutex g_lock;
 std::string g_calls;      // one line a call, oldest first
@@ -25,7 +40,47 @@ struct Settings {
 };
 Settings g_settings;
 
-// Records the call and holds the double's lock for the rest of the caller.
+// Under g_lock.
+struct State {
+  std::vector<std::string> scriptedTable;  // what the next download finds
+  std::vector<std::string> table;          // what the last download found
+  int slotSize = kDefaultSlotSize;
+  int received = 0;
+  int diffDescriptor = -1;  // adopted by SetDiffHandle
+  bool worked = false;
+  bool stopAsked = false;
+  WindowHandleRef window;
+};
+State g_state;
+std::condition_variable g_stopped;
+
+void AskStop() {
+  {
+    std::lock_guard guard(g_lock);
+    g_state.stopAsked = true;
+  }
+  g_stopped.notify_all();
+}
+
+// The one worker, started and joined on the caller's thread; a session
+// still running at unload is stopped first.
+class Worker {
+ public:
+  ~Worker() {
+    AskStop();
+    Join();
+  }
+  void Start(void (*body)()) { m_thread = std::thread(body); }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::thread m_thread;
+};
+Worker g_worker;
+
+// Records the call and holds the stand-in's lock for the rest of the caller.
 [[nodiscard]] std::unique_lock<std::mutex> Record(const char* name,
                                                   const std::string& arguments = {}) {
   std::unique_lock held(g_lock);
@@ -35,7 +90,7 @@ Settings g_settings;
 
 std::string Number(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%g", value);
+  std::snprintf(text, sizeof text, "%.9g", value);
   return text;
 }
 
@@ -48,12 +103,87 @@ void CopyOut(char* out, std::size_t size, const std::string& text) {
   out[n] = '\0';
 }
 
+// Posts outside the lock: the window's side may take its own.
+void Report(UINT message) {
+  WindowHandleRef window;
+  {
+    std::lock_guard guard(g_lock);
+    window = g_state.window;
+  }
+  PostMessage(window, message, 0, 0);
+}
+
+void DownloadTable() {
+  bool found = false;
+  {
+    std::lock_guard guard(g_lock);
+    found = !g_state.scriptedTable.empty();
+    if (found) g_state.table = g_state.scriptedTable;
+    g_state.worked = false;
+  }
+  Report(found ? NTRIP_MSG_TABLE_OK : NTRIP_MSG_TABLE_FAILED);
+}
+
+void RunSession() {
+  Report(NTRIP_MSG_CONNECTED);
+  {
+    std::unique_lock held(g_lock);
+    g_stopped.wait(held, [] { return g_state.stopAsked; });
+    g_state.worked = false;
+  }
+  Report(NTRIP_MSG_STOPPED);
+}
+
+void StopWorker() {
+  AskStop();
+  g_worker.Join();
+  std::lock_guard guard(g_lock);
+  g_state.worked = false;
+}
+
+// Two workers never run at once: one still running is stopped first.
+int StartWorker(const char* name, HWND window, void (*body)()) {
+  StopWorker();
+  {
+    const auto held = Record(name);
+    g_state.window = window;
+    g_state.worked = true;
+    g_state.stopAsked = false;
+  }
+  g_worker.Start(body);
+  return 1;
+}
+
 }  // namespace
 
 NTRIP_API const char* NtripDoubleCalls() {
   std::lock_guard guard(g_lock);
   g_callsCopy = g_calls;
   return g_callsCopy.c_str();
+}
+
+// The mount points the next download finds, one a line, and the size of
+// their slots: a name as long as a slot fills it without a terminator.
+NTRIP_API void NtripStandInSetSourceTable(const char* names, int slotSize) {
+  std::lock_guard guard(g_lock);
+  g_state.scriptedTable.clear();
+  std::string rest = names;
+  for (std::size_t end; !rest.empty(); rest.erase(0, end + 1)) {
+    end = std::min(rest.find('\n'), rest.size());
+    g_state.scriptedTable.push_back(rest.substr(0, end));
+  }
+  g_state.slotSize = slotSize;
+}
+
+NTRIP_API void NtripStandInSetReceived(int bytes) {
+  std::lock_guard guard(g_lock);
+  g_state.received = bytes;
+}
+
+// The descriptor adopted last, -1 for none.
+NTRIP_API int NtripStandInDiffHandle() {
+  std::lock_guard guard(g_lock);
+  return g_state.diffDescriptor;
 }
 
 NTRIP_API int IsConNet() {
@@ -68,7 +198,7 @@ NTRIP_API int ConnectNet() {
 
 NTRIP_API int GetWorked() {
   const auto held = Record("GetWorked");
-  return 0;
+  return g_state.worked ? 1 : 0;
 }
 
 NTRIP_API void SetBoardType(int boardType) {
@@ -88,6 +218,9 @@ NTRIP_API void SetLocalCoordinate(double latitude, double longitude, double heig
 
 NTRIP_API void SetDiffHandle(int serialDescriptor) {
   const auto held = Record("SetDiffHandle", std::to_string(serialDescriptor));
+  if (g_state.diffDescriptor >= 0 && g_state.diffDescriptor != serialDescriptor)
+    close(g_state.diffDescriptor);
+  g_state.diffDescriptor = serialDescriptor;
 }
 
 NTRIP_API int OpenDiffPort(int port, int baud) {
@@ -127,15 +260,23 @@ NTRIP_API int ConfigMountPoint(const char* mount) {
 NTRIP_API void GetSTSize(int* count, int* itemSize) {
   const auto held = Record("GetSTSize");
   if (!count || !itemSize) return;
-  *count = 0;
-  *itemSize = 32;
+  *count = static_cast<int>(g_state.table.size());
+  *itemSize = g_state.slotSize;
 }
 
-NTRIP_API void GetSourceTable(char*) { const auto held = Record("GetSourceTable"); }
+NTRIP_API void GetSourceTable(char* buffer) {
+  const auto held = Record("GetSourceTable");
+  if (!buffer) return;
+  const std::size_t slot = static_cast<std::size_t>(g_state.slotSize);
+  for (std::size_t i = 0; i < g_state.table.size(); ++i) {
+    const std::string& name = g_state.table[i];
+    std::memcpy(buffer + i * slot, name.data(), std::min(name.size(), slot));
+  }
+}
 
 NTRIP_API int GetRevSize() {
   const auto held = Record("GetRevSize");
-  return 0;
+  return g_state.received;
 }
 
 NTRIP_API void GetNtripHint(char* out) {
@@ -143,18 +284,15 @@ NTRIP_API void GetNtripHint(char* out) {
   if (out) CopyOut(out, 256, "");
 }
 
-NTRIP_API int StartNtrip(HWND) {
-  const auto held = Record("StartNtrip");
-  return 1;
-}
+NTRIP_API int StartNtrip(HWND window) { return StartWorker("StartNtrip", window, RunSession); }
 
-NTRIP_API int StartGetSourceTable(HWND) {
-  const auto held = Record("StartGetSourceTable");
-  return 1;
+NTRIP_API int StartGetSourceTable(HWND window) {
+  return StartWorker("StartGetSourceTable", window, DownloadTable);
 }
 
 NTRIP_API int Stop(int unused) {
-  const auto held = Record("Stop", std::to_string(unused));
+  { const auto held = Record("Stop", std::to_string(unused)); }
+  StopWorker();
   return 1;
 }
 
@@ -168,4 +306,9 @@ NTRIP_API int GetSendGGAInterval() {
   return g_settings.ggaInterval;
 }
 
-NTRIP_API void SetUIHandle(HWND) { const auto held = Record("SetUIHandle"); }
+#ifndef NTRIP_STAND_IN_WITHOUT_UI_HANDLE
+NTRIP_API void SetUIHandle(HWND window) {
+  const auto held = Record("SetUIHandle");
+  g_state.window = window;
+}
+#endif

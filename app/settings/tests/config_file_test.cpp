@@ -208,6 +208,20 @@ TEST_F(ConfigFileTest, ProgramFolderThatIsAFileLeavesEveryOperationFalse) {
   EXPECT_EQ(ReadBytes(notAFolder), "x");
 }
 
+// A folder in the file's place is read as no file and never written.
+TEST_F(ConfigFileTest, FolderInPlaceOfTheFileLeavesOperationsFalse) {
+  CConfigFile config(L"config.xml");
+  std::filesystem::remove(File());
+  std::filesystem::create_directory(File());
+  GpsConfig gps;
+  int a = 1, b = 2, c = 3;
+  EXPECT_FALSE(config.ReadGpsConfig(gps));
+  EXPECT_FALSE(config.WriteGpsConfig(gps));
+  EXPECT_FALSE(config.ReadCollectSettings(a, b, c));
+  EXPECT_FALSE(config.WriteCollectSettings(a, b, c));
+  EXPECT_TRUE(std::filesystem::is_empty(File()));
+}
+
 TEST_F(ConfigFileTest, ChineseTextsRoundTripAsGbkBytes) {
   CConfigFile config(L"config.xml");
   const Geo_string texts[] = {L"/存储卡/数据 目录", L"镕", L"电力巡检<&>\"'"};
@@ -258,6 +272,23 @@ TEST_F(ConfigFileTest, TextWithoutGbkFormFailsAndKeepsTheFile) {
   EXPECT_FALSE(config.WriteLastWorkspace(L"工程\U0001F600"));
   EXPECT_FALSE(config.WriteFeatureNames({L"点", L"\U0001F600"}));
   EXPECT_EQ(ReadBytes(File()), before);
+}
+
+// The receiver settings are saved in one go: a user name without a GBK
+// form, late among the keys, leaves the earlier ones unsaved as well.
+TEST_F(ConfigFileTest, ReceiverSettingsWithoutGbkFormKeepTheFile) {
+  CConfigFile config(L"config.xml");
+  ASSERT_TRUE(config.WriteGpsConfig(GpsConfig()));
+  const std::string before = ReadBytes(File());
+  GpsConfig changed;
+  changed.HardType = 6;
+  changed.Port = 9;
+  changed.DGPSUserName = L"用户\U0001F600";
+  EXPECT_FALSE(config.WriteGpsConfig(changed));
+  EXPECT_EQ(ReadBytes(File()), before);
+  GpsConfig read;
+  ASSERT_TRUE(config.ReadGpsConfig(read));
+  EXPECT_EQ(read, GpsConfig());
 }
 
 // The receiver settings of a fresh record, as the file holds them.

@@ -6,6 +6,7 @@
 // threads and processes make true.
 
 #include <netinet/in.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,6 +172,33 @@ class GnssClientTest : public TempFolderTest {
 
   std::uint16_t bridgePort = 0;
   std::uint16_t udpPort = 0;
+};
+
+// With a pseudo-terminal pair whose terminal side is the serial port COM4.
+class GnssSerialTest : public GnssClientTest {
+ protected:
+  static constexpr int kSerialPort = 4;
+
+  void TearDown() override {
+    if (m_controller >= 0) close(m_controller);
+    unsetenv("OMBRIX_COM4");
+    GnssClientTest::TearDown();
+  }
+
+  // The pair, and receiver settings of `hardType` on COM4 at 4800 baud.
+  void MakeSerialPort(int hardType) {
+    int terminal = -1;
+    ASSERT_EQ(openpty(&m_controller, &terminal, nullptr, nullptr, nullptr), 0);
+    setenv("OMBRIX_COM4", ttyname(terminal), 1);
+    close(terminal);
+    GpsConfig config = Global().GetGpsConfig();
+    config.HardType = hardType;
+    config.Port = kSerialPort;
+    config.Baud = 4800;
+    Global().StoreGpsConfig(config);
+  }
+
+  int m_controller = -1;  // the controlling side
 };
 
 }  // namespace gnss_test

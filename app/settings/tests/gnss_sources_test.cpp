@@ -16,32 +16,11 @@ namespace {
 using namespace gnss_test;
 using ombrix_test::RunProgram;
 
-constexpr int kSerialPort = 4;
-
 // A $GPRCG that would make the receiver type 3 on COM9.
 const std::string kForeignConfig = Sentence("GPRCG,31,9,9600,0,80,127.0.0.1,0,0,,,,0");
 
-class GnssSourcesTest : public GnssClientTest {
+class GnssSourcesTest : public GnssSerialTest {
  protected:
-  void TearDown() override {
-    if (m_controller >= 0) close(m_controller);
-    unsetenv("OMBRIX_COM4");
-    GnssClientTest::TearDown();
-  }
-
-  // A pseudo-terminal pair whose terminal side is COM4, at 4800 baud.
-  void MakeSerialPort(int hardType) {
-    int terminal = -1;
-    ASSERT_EQ(openpty(&m_controller, &terminal, nullptr, nullptr, nullptr), 0);
-    setenv("OMBRIX_COM4", ttyname(terminal), 1);
-    close(terminal);
-    GpsConfig config = Global().GetGpsConfig();
-    config.HardType = hardType;
-    config.Port = kSerialPort;
-    config.Baud = 4800;
-    Global().StoreGpsConfig(config);
-  }
-
   // The stand-in writes the log to the controlling side, inherited.
   void FeedSerial(const std::string& log) {
     const std::string file = WriteFile("serial.log", log);
@@ -49,8 +28,6 @@ class GnssSourcesTest : public GnssClientTest {
                                                     std::to_string(m_controller), "--nmea", file});
     ASSERT_EQ(run.status, 0) << run.errors;
   }
-
-  int m_controller = -1;
 };
 
 // A $GPRCG from a UDP sender is not the bridge's: the settings stay; nor is

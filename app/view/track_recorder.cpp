@@ -1,0 +1,15 @@
+#include "track_recorder.h"
+
+#include <string>
+
+#include "stand_in_calls.h"
+
+void CTrackRecorder::Start(int intervalSeconds) {
+  RecordStandInCall("CTrackRecorder::Start " + std::to_string(intervalSeconds));
+  m_recording = true;
+}
+
+void CTrackRecorder::Stop() {
+  RecordStandInCall("CTrackRecorder::Stop");
+  m_recording = false;
+}
