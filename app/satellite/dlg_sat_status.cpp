@@ -1,6 +1,7 @@
 #include "dlg_sat_status.h"
 
 #include <QTabBar>
+#include <algorithm>
 
 #include "dlg_sat_info.h"
 #include "dlg_sat_pos.h"
@@ -77,7 +78,15 @@ void CDlgSatStatus::PlaceTabControl() {
   const QRect area = PageRect();
   // The tab row fills what the page area leaves below it.
   const int top = area.bottom() + 2;
-  m_tabs->setGeometry(0, top, m_tabControl->width(), m_tabControl->height() - top);
+  const int rowHeight = m_tabControl->height() - top;
+  m_tabs->setGeometry(0, top, m_tabControl->width(), rowHeight);
+  // The row is a few pixels taller than a line of the dialog's normal font
+  // only; its titles take a font that leaves the tabs their edges.
+  QFont font = DialogFont();
+  font.setPixelSize(std::min(font.pixelSize(), rowHeight * 2 / 3));
+  m_tabs->setFont(font);
+  m_tabs->setStyleSheet(
+      QString("QTabBar::tab { height: %1px; padding: 0px 6px; }").arg(std::max(rowHeight - 3, 1)));
   for (CSatPage* page : m_pages)
     if (page) page->setGeometry(area);
 }

@@ -30,6 +30,10 @@ CSatPillarCtrl::CSatPillarCtrl(QWidget* parent) : COwnerDrawn<QWidget>(parent) {
   m_margin = hiRes ? 32 : 16;
   m_labelRow = hiRes ? 40 : 16;
   m_scale = hiRes ? 2 : 1;
+  // Two digits under a bar a column wide.
+  QFont small = font();
+  small.setPixelSize(10 * m_scale);
+  setFont(small);
 }
 
 bool CSatPillarCtrl::SetSatellite(int index, int prn, int elevation, int azimuth, int snr,

@@ -44,7 +44,7 @@ void StoreLiveSky() {
   global->SetGsa(gsa);
   StoreSatellites({Satellite(5, 40, 30, 45), Satellite(12, 65, 110, 38), Satellite(29, 20, 210, 30),
                    Satellite(65, 55, 300, 41, kSystemGlonass), Satellite(9, 12, 160, 20),
-                   Satellite(7, 30, 250, 27, kSystemBeidou), Satellite(140, 35, 180, 36, 1)});
+                   Satellite(7, 30, 250, 27, kSystemBeidou), Satellite(33, 35, 180, 36, 1)});
 }
 
 class SatStatus : public LiveStateTest, public ::testing::WithParamInterface<bool> {
@@ -98,7 +98,14 @@ TEST_P(SatStatus, PagesFillTheTabControlAboveItsTabRow) {
   const QRect row = dialog.GetTabBar()->geometry();
   EXPECT_GT(row.top(), page.bottom());
   EXPECT_LE(row.bottom(), client.bottom());
-  EXPECT_GE(row.height(), dialog.GetTabBar()->fontMetrics().height());
+  for (int i = 0; i < 3; ++i) {
+    const QRect tabRect = dialog.GetTabBar()->tabRect(i);
+    EXPECT_LE(tabRect.bottom(), row.height() - 1) << i;
+    EXPECT_GE(tabRect.height(), dialog.GetTabBar()->fontMetrics().height()) << i;
+    EXPECT_LE(dialog.GetTabBar()->fontMetrics().horizontalAdvance(dialog.GetTabBar()->tabText(i)),
+              tabRect.width())
+        << i;
+  }
 
   // The sky-plot page's two controls.
   dialog.SelectPage(2);
