@@ -16,6 +16,34 @@ constexpr int kUnavailableFields[] = {CDlgSatPos::IDC_LATITUDE, CDlgSatPos::IDC_
                                       CDlgSatPos::IDC_PDOP,     CDlgSatPos::IDC_DATA_AMOUNT,
                                       CDlgSatPos::IDC_DATE,     CDlgSatPos::IDC_TIME};
 
+// Each field with its caption, in dialog units.
+struct FieldPlace {
+  const wchar_t* caption;
+  QRect captionUnits;
+  int id;
+  QRect fieldUnits;
+};
+const FieldPlace kFieldPlaces[] = {
+    {L"纬度:", QRect(6, 11, 30, 10), CDlgSatPos::IDC_LATITUDE, QRect(38, 11, 112, 10)},
+    {L"经度:", QRect(6, 22, 30, 10), CDlgSatPos::IDC_LONGITUDE, QRect(38, 22, 112, 10)},
+    {L"高度:", QRect(6, 33, 30, 10), CDlgSatPos::IDC_HEIGHT, QRect(38, 33, 112, 10)},
+    {L"精度:", QRect(6, 58, 24, 10), CDlgSatPos::IDC_ACCURACY, QRect(30, 58, 48, 10)},
+    {L"PDOP:", QRect(80, 58, 26, 10), CDlgSatPos::IDC_PDOP, QRect(106, 58, 44, 10)},
+    {L"差分源:", QRect(6, 70, 34, 10), CDlgSatPos::IDC_DIFF_SOURCE, QRect(42, 70, 108, 10)},
+    {L"差分状态:", QRect(6, 82, 44, 10), CDlgSatPos::IDC_DIFF_STATE, QRect(52, 82, 98, 10)},
+    {L"Ntrip延迟:", QRect(6, 94, 48, 10), CDlgSatPos::IDC_NTRIP_DELAY, QRect(56, 94, 94, 10)},
+    {L"数据量:", QRect(6, 106, 34, 10), CDlgSatPos::IDC_DATA_AMOUNT, QRect(42, 106, 108, 10)},
+    {L"日期:", QRect(6, 138, 24, 10), CDlgSatPos::IDC_DATE, QRect(30, 138, 50, 10)},
+    {L"时间:", QRect(82, 138, 24, 10), CDlgSatPos::IDC_TIME, QRect(106, 138, 44, 10)},
+};
+
+// The date and time texts of a record that carries both (RMC, ZDA).
+template <class Record>
+void FormatDateTime(const Record& record, Geo_string& date, Geo_string& time) {
+  date.format(L"%d-%02d-%02d", record.year, record.month, record.day);
+  time.format(L"%02d:%02d:%02d", record.hour, record.minute, record.second);
+}
+
 // Station ids of the satellite-based augmentation systems.
 bool IsSbasStation(int station) { return station >= 127 && station <= 129; }
 
@@ -82,31 +110,15 @@ CDlgSatPos::CDlgSatPos(QWidget* parent, std::function<bool()> sourceOpen)
     auto* box = new QGroupBox(QString::fromWCharArray(group.title));
     PlaceControl(box, kStatic, group.units);
   }
-  AddCaption(L"纬度:", QRect(6, 11, 30, 10));
-  AddField(IDC_LATITUDE, QRect(38, 11, 112, 10));
-  AddCaption(L"经度:", QRect(6, 22, 30, 10));
-  AddField(IDC_LONGITUDE, QRect(38, 22, 112, 10));
-  AddCaption(L"高度:", QRect(6, 33, 30, 10));
-  AddField(IDC_HEIGHT, QRect(38, 33, 112, 10));
-
-  AddCaption(L"精度:", QRect(6, 58, 24, 10));
-  AddField(IDC_ACCURACY, QRect(30, 58, 48, 10));
-  AddCaption(L"PDOP:", QRect(80, 58, 26, 10));
-  AddField(IDC_PDOP, QRect(106, 58, 44, 10));
-  AddCaption(L"差分源:", QRect(6, 70, 34, 10));
-  AddField(IDC_DIFF_SOURCE, QRect(42, 70, 108, 10));
-  AddCaption(L"差分状态:", QRect(6, 82, 44, 10));
-  AddField(IDC_DIFF_STATE, QRect(52, 82, 98, 10));
-  AddCaption(L"Ntrip延迟:", QRect(6, 94, 48, 10));
-  AddField(IDC_NTRIP_DELAY, QRect(56, 94, 94, 10));
-  // Shown by nobody: the correction bytes are kept for a later use.
-  AddCaption(L"数据量:", QRect(6, 106, 34, 10))->hide();
-  AddField(IDC_DATA_AMOUNT, QRect(42, 106, 108, 10))->hide();
-
-  AddCaption(L"日期:", QRect(6, 138, 24, 10));
-  AddField(IDC_DATE, QRect(30, 138, 50, 10));
-  AddCaption(L"时间:", QRect(82, 138, 24, 10));
-  AddField(IDC_TIME, QRect(106, 138, 44, 10));
+  for (const FieldPlace& place : kFieldPlaces) {
+    QLabel* caption = AddCaption(place.caption, place.captionUnits);
+    QLabel* field = AddField(place.id, place.fieldUnits);
+    // Shown by nobody: the correction bytes are kept for a later use.
+    if (place.id == IDC_DATA_AMOUNT) {
+      caption->hide();
+      field->hide();
+    }
+  }
 }
 
 QLabel* CDlgSatPos::AddField(int id, const QRect& dialogUnits) {
@@ -143,11 +155,9 @@ void CDlgSatPos::Refresh() {
 
   Geo_string date, time;
   if (rmc.year != 0) {
-    date.format(L"%d-%02d-%02d", rmc.year, rmc.month, rmc.day);
-    time.format(L"%02d:%02d:%02d", rmc.hour, rmc.minute, rmc.second);
+    FormatDateTime(rmc, date, time);
   } else {
-    date.format(L"%d-%02d-%02d", zda.year, zda.month, zda.day);
-    time.format(L"%02d:%02d:%02d", zda.hour, zda.minute, zda.second);
+    FormatDateTime(zda, date, time);
   }
   SetField(IDC_DATE, date);
   SetField(IDC_TIME, time);

@@ -46,17 +46,17 @@ void CDlgSatView::Refresh() {
   for (int i = 0; i < m_count; ++i) {
     const SatelliteInfo& satellite = m_gsv.satellites[size_t(i)];
     const bool used = std::find(gsa.prns.begin(), gsa.prns.end(), satellite.prn) != gsa.prns.end();
-    m_slots[size_t(i)] = Slot{satellite.prn, satellite.elevation, satellite.azimuth,
-                              satellite.snr, satellite.system,    used ? 1 : 0};
+    m_slots[size_t(i)] = SatSlot{satellite.prn, satellite.elevation, satellite.azimuth,
+                                 satellite.snr, satellite.system,    used ? 1 : 0};
   }
   for (int i = 0; i < m_count; ++i) {
-    const Slot& s = m_slots[size_t(i)];
+    const SatSlot& s = m_slots[size_t(i)];
     m_skyPlot->SetSatellite(i, s.prn, s.elevation, s.azimuth, s.snr, s.system);
     m_skyPlot->SetSatelliteUsed(i, s.used != 0);
   }
   m_skyPlot->SetSatelliteCount(m_count);
   for (int i = 0; i < kSlots; ++i) {
-    const Slot& s = m_slots[size_t(i)];
+    const SatSlot& s = m_slots[size_t(i)];
     m_bars->SetSatellite(i, s.prn, s.elevation, s.azimuth, s.snr, s.used != 0);
   }
   m_skyPlot->update();

@@ -10,6 +10,7 @@
 
 #include "nmea_gsv.h"
 #include "sat_page.h"
+#include "sat_slot.h"
 
 class CSatCtrl;
 class CSatPillarCtrl;
@@ -30,19 +31,10 @@ class CDlgSatView : public CSatPage {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Slot {
-    int prn = 0;
-    int elevation = 0;
-    int azimuth = 0;
-    int snr = 0;
-    int system = 0;
-    int used = 0;
-  };
-
   void PlaceControls();
 
   CDataGPGSV m_gsv;  // the last copy
-  std::array<Slot, kSlots> m_slots{};
+  std::array<SatSlot, kSlots> m_slots{};
   int m_count = 0;
   CSatCtrl* m_skyPlot = nullptr;
   CSatPillarCtrl* m_bars = nullptr;

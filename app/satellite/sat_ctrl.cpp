@@ -63,7 +63,7 @@ CSatCtrl::~CSatCtrl() { delete m_pictures; }
 
 bool CSatCtrl::SetSatellite(int index, int prn, int elevation, int azimuth, int snr, int system) {
   if (index < 0 || index >= kSlots) return false;
-  Slot& slot = m_slots[size_t(index)];
+  SatSlot& slot = m_slots[size_t(index)];
   slot.prn = prn;
   slot.elevation = elevation;
   slot.azimuth = azimuth;
@@ -90,7 +90,7 @@ POINT CSatCtrl::AtBearing(double degrees, double distance) const {
 }
 
 POINT CSatCtrl::SatellitePoint(int index) const {
-  const Slot& slot = m_slots[size_t(std::clamp(index, 0, kSlots - 1))];
+  const SatSlot& slot = m_slots[size_t(std::clamp(index, 0, kSlots - 1))];
   return AtBearing(slot.azimuth, m_radius * std::cos(Radians(slot.elevation)));
 }
 
@@ -140,7 +140,7 @@ void CSatCtrl::DrawSatellites(HDC dc) const {
   ScopedGdiObject font(dc, FontRequest{L"宋体", 12 * scale});
   SetBkMode(dc, TRANSPARENT);
   for (int i = 0; i < m_count; ++i) {
-    const Slot& slot = m_slots[size_t(i)];
+    const SatSlot& slot = m_slots[size_t(i)];
     const POINT at = SatellitePoint(i);
     HICON icon = slot.system == kSystem1 ? m_pictures->system1
                  : slot.used             ? m_pictures->used

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "owner_drawn.h"
+#include "sat_slot.h"
 
 class CSatCtrl : public COwnerDrawn<QWidget> {
  public:
@@ -30,14 +31,6 @@ class CSatCtrl : public COwnerDrawn<QWidget> {
   void DrawItem(HDC dc, const RECT& client) override;
 
  private:
-  struct Slot {
-    int prn = 0;
-    int elevation = 0;
-    int azimuth = 0;
-    int snr = 0;
-    int system = 0;
-    int used = 0;
-  };
   struct Pictures;
 
   void DrawMarks(HDC dc) const;
@@ -45,7 +38,7 @@ class CSatCtrl : public COwnerDrawn<QWidget> {
   // The point at `distance` from the centre in the bearing `degrees`.
   POINT AtBearing(double degrees, double distance) const;
 
-  std::array<Slot, kSlots> m_slots{};
+  std::array<SatSlot, kSlots> m_slots{};
   int m_count = 0;
   POINT m_centre{};
   int m_radius = 0;

@@ -39,7 +39,7 @@ CSatPillarCtrl::CSatPillarCtrl(QWidget* parent) : COwnerDrawn<QWidget>(parent) {
 bool CSatPillarCtrl::SetSatellite(int index, int prn, int elevation, int azimuth, int snr,
                                   bool used) {
   if (index < 0 || index >= kSlots) return false;
-  m_slots[size_t(index)] = Slot{prn, elevation, azimuth, snr, used ? 1 : 0};
+  m_slots[size_t(index)] = SatSlot{prn, elevation, azimuth, snr, 0, used ? 1 : 0};
   return true;
 }
 
@@ -86,7 +86,7 @@ void CSatPillarCtrl::DrawBars(HDC dc) const {
   const int step = GridStep();
   SetBkMode(dc, TRANSPARENT);
   for (int i = 0; i < kSlots; ++i) {
-    const Slot& slot = m_slots[size_t(i)];
+    const SatSlot& slot = m_slots[size_t(i)];
     const RECT column = ColumnRect(i);
     Geo_string label = L"--";
     if (slot.prn != 0) label.format(L"%02d", slot.prn);

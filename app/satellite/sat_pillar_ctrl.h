@@ -8,6 +8,7 @@
 #include <array>
 
 #include "owner_drawn.h"
+#include "sat_slot.h"
 
 class CSatPillarCtrl : public COwnerDrawn<QWidget> {
  public:
@@ -31,18 +32,10 @@ class CSatPillarCtrl : public COwnerDrawn<QWidget> {
   void DrawItem(HDC dc, const RECT& client) override;
 
  private:
-  struct Slot {
-    int prn = 0;
-    int elevation = 0;
-    int azimuth = 0;
-    int snr = 0;
-    int used = 0;
-  };
-
   void DrawGrid(HDC dc, const RECT& client) const;
   void DrawBars(HDC dc) const;
 
-  std::array<Slot, kSlots> m_slots{};
+  std::array<SatSlot, kSlots> m_slots{};
   int m_margin;    // left of the first bar, where the levels are written
   int m_labelRow;  // the numbers under the bars
   int m_scale;     // 2 in high resolution
