@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
+#include "kel_mapper_view.h"
 #include "screen_metrics.h"
+#include "workspace_mgr.h"
 
 CPaneStatusBar::CPaneStatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
@@ -30,4 +32,11 @@ void CPaneStatusBar::SetPanes(const std::vector<StatusPane>& panes) {
 QLabel* CPaneStatusBar::GetPane(int index) const {
   if (index < 0 || index >= GetPaneCount()) return nullptr;
   return m_panes[static_cast<std::size_t>(index)];
+}
+
+void CGPSStatusBar::mousePressEvent(QMouseEvent* event) {
+  const CWorkspaceMgr* workspace = g_pMapperView ? g_pMapperView->GetWorkspace() : nullptr;
+  const int modes = workspace && workspace->IsProjected() != 0 ? 4 : 3;
+  m_displayMode = m_displayMode % modes + 1;
+  CPaneStatusBar::mousePressEvent(event);
 }

@@ -28,8 +28,19 @@ class CPaneStatusBar : public QStatusBar {
   std::vector<QLabel*> m_panes;
 };
 
-// The main frame's three-pane GNSS bar.
+// The main frame's three-pane GNSS bar. Each stylus press steps its display
+// mode 1 -> 2 -> 3 -> 1, or through 4 as well while the open project's
+// coordinate system is projected; the frame shows the position in the form
+// the mode selects.
 class CGPSStatusBar : public CPaneStatusBar {
  public:
   using CPaneStatusBar::CPaneStatusBar;
+
+  int GetDisplayMode() const { return m_displayMode; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  int m_displayMode = 1;
 };

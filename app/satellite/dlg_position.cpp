@@ -1,0 +1,154 @@
+#include "dlg_position.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "coord_transform.h"
+#include "geometry_points.h"
+#include "list_ctrl_cl.h"
+#include "packed_angle.h"
+#include "spin_button_ctrl.h"
+#include "text_formats.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+constexpr int kCoordTypeMercator = 1;  // the project's map works in Web Mercator
+constexpr const wchar_t* kColumns[] = {L"东向", L"北向", L"高程"};
+
+// The page spin leaves the position alone: each arrow is a page step of
+// the page it serves.
+class CPageSpin : public CSpinButtonCtrl {
+ public:
+  explicit CPageSpin(CDlgPosition* page) : m_page(page) {}
+
+ protected:
+  BOOL OnDeltaPos(int delta) override {
+    m_page->OnPageStep(delta);
+    return TRUE;
+  }
+
+ private:
+  CDlgPosition* m_page;
+};
+
+}  // namespace
+
+CDlgPosition::CDlgPosition(QWidget* parent)
+    : CPageDlg(IDD, parent),
+      m_list(new CListCtrlCl),
+      m_pageText(new QLineEdit),
+      m_spin(new CPageSpin(this)),
+      m_currentSystem(new QCheckBox(QStringLiteral("当前坐标系"))),
+      m_angleFormat(new QComboBox) {
+  PlaceControl(m_currentSystem, IDC_CURRENT_SYSTEM, QRect(4, 4, 70, 12));
+  AddButton(IDC_RAW_LON_LAT, QStringLiteral("原始经纬度："), QRect(4, 20, 62, 14));
+  PlaceControl(m_angleFormat, IDC_ANGLE_FORMAT, QRect(70, 20, 46, 14));
+  PlaceControl(m_list, IDC_LIST, QRect(4, 38, 150, 100));
+  PlaceControl(m_pageText, IDC_PAGE_TEXT, QRect(4, 142, 100, 14));
+  PlaceControl(m_spin, IDC_PAGE_SPIN, QRect(106, 142, 12, 14));
+  m_pageText->setReadOnly(true);
+  connect(m_currentSystem, &QCheckBox::clicked, this, [this] { OnSystemChosen(); });
+}
+
+BOOL CDlgPosition::OnInitDialog() {
+  CPageDlg::OnInitDialog();
+  m_list->ApplyDefaultStyle();
+  const int half = m_list->width() / 2;
+  for (int column = 0; column < 3; ++column)
+    m_list->InsertColumn(column, kColumns[column], LVCFMT_CENTER, half);
+
+  m_currentSystem->setChecked(true);
+  for (const wchar_t* format : {L"度点度", L"度分秒"})
+    m_angleFormat->addItem(QString::fromWCharArray(format));
+  m_angleFormat->setCurrentIndex(0);
+  m_decimalDegrees = true;
+  connect(m_angleFormat, &QComboBox::currentIndexChanged, this, [this](int index) {
+    m_decimalDegrees = index == 0;
+    ShowRows();
+  });
+
+  m_projected = m_workspace && m_workspace->IsProjected() != 0;
+  m_geographic = !m_projected;
+  m_angleFormat->setVisible(m_geographic);
+  const int count = GetGeometryPointCount(m_geometry.get());
+  m_pageCount = (count + kRowsPerPage - 1) / kRowsPerPage;
+  m_page = m_pageCount > 0 ? 1 : 0;
+  ShowPageText(L"第%d页(共%d页)");
+  LoadPage();
+  return TRUE;
+}
+
+BOOL CDlgPosition::OnCommand(UINT id) {
+  if (id == IDC_RAW_LON_LAT) {
+    OnSystemChosen();
+    return TRUE;
+  }
+  return CPageDlg::OnCommand(id);
+}
+
+void CDlgPosition::OnPageStep(int delta) {
+  if (delta < 0) {
+    m_page = std::min(m_page + 1, m_pageCount);
+  } else if (delta > 0) {
+    m_page = std::max(m_page - 1, std::min(1, m_pageCount));
+  }
+  LoadPage();
+  ShowPageText(L"第%d页 (共%d页)");
+}
+
+void CDlgPosition::ShowPageText(const wchar_t* format) {
+  Geo_string text;
+  text.format(format, m_page, m_pageCount);
+  m_pageText->setText(QString::fromStdWString(text));
+}
+
+void CDlgPosition::LoadPage() {
+  m_vertices.clear();
+  std::vector<korvath_map::Gis_PointXYZ> all;
+  GetGeometryPoints(m_geometry.get(), all);
+  const size_t first = size_t(std::max(m_page - 1, 0)) * kRowsPerPage;
+  for (size_t i = first; i < all.size() && i < first + kRowsPerPage; ++i)
+    m_vertices.push_back(all[i]);
+  if (m_workspace && m_workspace->GetCoordType() == kCoordTypeMercator) {
+    CCoordTransform transform;
+    Geo_string text;
+    m_workspace->GetSpatialReference(text);
+    transform.SetSpatialReference(text);
+    m_workspace->GetTransPara(text);
+    transform.SetTransPara(text);
+    for (korvath_map::Gis_PointXYZ& v : m_vertices) transform.MercatorToPlane(v.x, v.y, v.z);
+  }
+  ShowRows();
+}
+
+void CDlgPosition::ShowRows() {
+  m_list->DeleteAllItems();
+  const bool dms = !m_decimalDegrees && m_geographic;
+  const wchar_t* planar = m_geographic ? L"%.9f" : L"%.3f";
+  for (int row = 0; row < int(m_vertices.size()); ++row) {
+    korvath_map::Gis_PointXYZ v = m_vertices[size_t(row)];
+    if (!m_currentSystem->isChecked() && m_workspace)
+      m_workspace->PlaneToGeo(v.x, v.y, v.z, v.x, v.y, v.z);
+    Geo_string x, y, z;
+    if (dms) {
+      FormatDms(x, DegreesToDms(v.x), true);
+      FormatDms(y, DegreesToDms(v.y), false);
+    } else {
+      x.format(planar, v.x);
+      y.format(planar, v.y);
+    }
+    z.format(L"%.3f", v.z);
+    m_list->InsertItem(row, x.c_str());
+    m_list->SetItemText(row, 1, y.c_str());
+    m_list->SetItemText(row, 2, z.c_str());
+  }
+}
+
+void CDlgPosition::OnSystemChosen() {
+  m_geographic = !m_currentSystem->isChecked() || !m_projected;
+  m_angleFormat->setVisible(m_geographic);
+  ShowRows();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The "卫星信息" page (template 153): a table of the satellites in view,
+// number, azimuth, elevation and signal-to-noise ratio, rebuilt from the
+// live GSV record on every refresh. Each satellite of the record is put
+// in as the new first row, so the table lists the record in reverse.
+
+#include "sat_page.h"
+
+class CListCtrlCl;
+
+class CDlgSatInfo : public CSatPage {
+ public:
+  static constexpr UINT IDD = 153;
+  static constexpr int IDC_LIST = 994;
+
+  explicit CDlgSatInfo(QWidget* parent);
+
+  BOOL OnInitDialog() override;
+  void Refresh() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  CListCtrlCl* m_list;
+};
