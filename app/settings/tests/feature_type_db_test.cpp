@@ -62,7 +62,7 @@ TEST_F(FeatureTypeDBTest, FirstConstructionWritesTheBuiltInTypes) {
   for (const auto& c : cases) EXPECT_EQ(FieldRows(c.table), c.rows) << c.table;
   EXPECT_EQ(SqliteRows(File(), "select count(*) from \"系统面\" where typeof(Domain) <> 'text'"),
             "0\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(FeatureTypeDBTest, LaterConstructionsOnlyOpenAndListInRowOrder) {
@@ -89,7 +89,7 @@ TEST_F(FeatureTypeDBTest, LaterConstructionsOnlyOpenAndListInRowOrder) {
   EXPECT_EQ(list[2].fields[0].typeName, L"整型");
   EXPECT_EQ(list[2].fields[0].defaultValue, L"0");
   EXPECT_EQ(list[2].fields[3].typeName, L"长度型");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 // Files that are not a usable store are neither repaired nor changed.
@@ -124,7 +124,7 @@ TEST_F(FeatureTypeDBTest, ForeignFilesStayUnusableAndUnchanged) {
     CFeatureTypeDB store;
     EXPECT_FALSE(store.Open());
     EXPECT_FALSE(store.IsReady());
-    EXPECT_EQ(Messages(), c.openMessages);
+    EXPECT_EQ(StoreMessages(), c.openMessages);
 
     std::vector<LayerItem> list;
     FeatureTypeRec record;
@@ -134,10 +134,10 @@ TEST_F(FeatureTypeDBTest, ForeignFilesStayUnusableAndUnchanged) {
     EXPECT_FALSE(store.HasAllTypes({}));
     EXPECT_EQ(store.AddField(L"系统点", Field(L"名称")), CFeatureTypeDB::kFailed);
     EXPECT_EQ(store.ReplaceFeatureType(L"系统点", Type(1, {})), CFeatureTypeDB::kFailed);
-    EXPECT_EQ(Messages(), std::vector<std::wstring>{});
+    EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{});
 
     EXPECT_EQ(store.AddFeatureType(L"河流", Type(3, {Field(L"名称")})), CFeatureTypeDB::kFailed);
-    EXPECT_EQ(Messages(), std::vector<std::wstring>{c.writeMessage});
+    EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{c.writeMessage});
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(record.fields.empty());
     EXPECT_EQ(ReadBytes(File()), bytes);
@@ -150,15 +150,15 @@ TEST_F(FeatureTypeDBTest, MissingProgramFolderLeavesTheStoreUnusable) {
   const std::wstring cantOpen = L"SQLITE_CANTOPEN[14]: unable to open database file";
   CFeatureTypeDB store;
   EXPECT_FALSE(store.Open());
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{cantOpen});
+  EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{cantOpen});
   FeatureTypeRec record;
   std::vector<LayerItem> list;
   EXPECT_EQ(store.AddFeatureType(L"河流", Type(3, {})), CFeatureTypeDB::kFailed);
   EXPECT_FALSE(store.ReadFields(L"系统点", record));
-  EXPECT_EQ(Messages(), (std::vector<std::wstring>{cantOpen, cantOpen}));
+  EXPECT_EQ(StoreMessages(), (std::vector<std::wstring>{cantOpen, cantOpen}));
   EXPECT_FALSE(store.ListFeatureTypes(list));
   EXPECT_FALSE(store.HasAllTypes({}));
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
   EXPECT_FALSE(fs::exists(missing));
 }
 
@@ -186,7 +186,7 @@ TEST_F(FeatureTypeDBTest, RefusedTypesWriteNothing) {
     EXPECT_EQ(store.AddFeatureType(cases[i].name, cases[i].record), cases[i].result) << i;
     EXPECT_EQ(Contents(), before) << i;
   }
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
   EXPECT_EQ(store.AddFeatureType(L"重复", Type(1, {Field(L"编号"), Field(L"名称")})),
             CFeatureTypeDB::kDone);
   EXPECT_EQ(store.AddFeatureType(L"重复", Type(1, {})), CFeatureTypeDB::kExists);
@@ -203,7 +203,7 @@ TEST_F(FeatureTypeDBTest, DatabaseErrorHalfwayLeavesNothing) {
   EXPECT_EQ(store.AddFeatureType(L"河流", Type(3, {Field(L"名称")})), CFeatureTypeDB::kFailed);
   EXPECT_EQ(store.ReplaceFeatureType(L"系统线", Type(3, {Field(L"名称")})),
             CFeatureTypeDB::kFailed);
-  EXPECT_EQ(Messages(), std::vector<std::wstring>(2, L"SQLITE_CONSTRAINT[19]: 不收线类型"));
+  EXPECT_EQ(StoreMessages(), std::vector<std::wstring>(2, L"SQLITE_CONSTRAINT[19]: 不收线类型"));
   EXPECT_EQ(Contents(), before);
   FeatureTypeRec line;
   ASSERT_TRUE(store.GetFeatureType(L"系统线", line));
@@ -239,7 +239,7 @@ TEST_F(FeatureTypeDBTest, ReplaceKeepsTheOldTypeUnlessItSucceeds) {
   }
   EXPECT_EQ(SqliteRows(File(), "select count(*) from FeatherType where featherType = 3"), "2\n");
   EXPECT_EQ(FieldRows("河流"), "编号|2|0|\n长度|101||\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(FeatureTypeDBTest, QuotesAndStatementTextStayInTheirValues) {
@@ -268,7 +268,7 @@ TEST_F(FeatureTypeDBTest, QuotesAndStatementTextStayInTheirValues) {
   EXPECT_EQ(list[4].name, attack);
   EXPECT_EQ(store.DeleteFeatureType(attack), CFeatureTypeDB::kDone);
   EXPECT_EQ(SqliteRows(File(), "select count(*) from FeatherType"), "4\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(FeatureTypeDBTest, FieldTypeNamesAndCodes) {
@@ -324,7 +324,7 @@ TEST_F(FeatureTypeDBTest, TypeWhoseTableIsGone) {
   EXPECT_EQ(store.DeleteFeatureType(L"系统线"), CFeatureTypeDB::kDone);
   EXPECT_EQ(Tables(), "FeatherType\n系统点\n系统面\n");
   EXPECT_EQ(SqliteRows(File(), "select count(*) from FeatherType"), "3\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(FeatureTypeDBTest, GetFeatureTypeAppendsAndLeavesUnknownNamesAlone) {
@@ -372,9 +372,10 @@ TEST_F(FeatureTypeDBTest, AddFieldAppendsANewNameOnly) {
       {L"한국", Field(L"名称"), CFeatureTypeDB::kFailed},
   };
   for (const auto& c : cases) EXPECT_EQ(store.AddField(c.type, c.field), c.result);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
   EXPECT_EQ(store.AddField(L"无此类型", Field(L"名称")), CFeatureTypeDB::kFailed);
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"SQLITE_ERROR[1]: no such table: 无此类型"});
+  EXPECT_EQ(StoreMessages(),
+            std::vector<std::wstring>{L"SQLITE_ERROR[1]: no such table: 无此类型"});
   EXPECT_EQ(FieldRows("系统点"),
             "编号|2|0|\n名称|5||\n照片|100||\n日期|103||\n备注|5||\n高度|4|1.5|1.5,2\n");
 }

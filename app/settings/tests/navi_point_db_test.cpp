@@ -36,7 +36,7 @@ Geo_string WriteFile(const fs::path& folder, const std::string& name, const std:
 class NaviPointDBTest : public TempFolderTest {
  protected:
   void SetUp() override { Geo_ClearRecordedMessages(); }
-  void TearDown() override { EXPECT_EQ(Messages(), std::vector<std::wstring>{}); }
+  void TearDown() override { EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{}); }
   fs::path File() const { return folder / "naviPoints.npt"; }
   // Every row as the sqlite3 tool prints it, the name as UTF-8.
   std::string Rows() const {
@@ -163,9 +163,9 @@ TEST_F(NaviPointDBTest, DatabaseErrorsAnswerTheFailureValue) {
   EXPECT_FALSE(store.UpdatePoint(1, L"乙", 1, 2));
   EXPECT_FALSE(store.DeleteAll());
   EXPECT_FALSE(store.DeletePoint(L"甲"));
-  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: no insert",
-                                                   L"SQLITE_CONSTRAINT[19]: no update",
-                                                   L"SQLITE_CONSTRAINT[19]: no delete"}));
+  EXPECT_EQ(StoreMessages(), (std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: no insert",
+                                                        L"SQLITE_CONSTRAINT[19]: no update",
+                                                        L"SQLITE_CONSTRAINT[19]: no delete"}));
   EXPECT_EQ(Rows(), before);
 
   // Selects fire no trigger: the table moved aside breaks them.
@@ -176,7 +176,7 @@ TEST_F(NaviPointDBTest, DatabaseErrorsAnswerTheFailureValue) {
   std::vector<NaviPoint> list;
   EXPECT_FALSE(store.FindPoint(L"甲", point));
   EXPECT_EQ(store.LoadAll(list), 0);
-  EXPECT_EQ(Messages(), (std::vector<std::wstring>{noTable, noTable}));
+  EXPECT_EQ(StoreMessages(), (std::vector<std::wstring>{noTable, noTable}));
   EXPECT_EQ(point.name, L"untouched");
   EXPECT_EQ(store.MaxId(), 0);
   EXPECT_EQ(store.FindPointId(L"甲"), -1);
@@ -342,7 +342,7 @@ TEST_F(NaviPointWorkspaceTest, WithoutWorkspaceNothingConverts) {
   // Plane coordinates with no workspace to convert them: every line fails.
   ASSERT_TRUE(store.ImportCsv(CsvFile("p.csv", "t\nP1,500000,3000000\n"), false));
   EXPECT_EQ(SqliteRows(File(), "select count(*) from NaviPointsTable"), "1\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 // Plane coordinates of a Beijing 1954 Gauss-Krueger project reach the
@@ -359,7 +359,7 @@ TEST_F(NaviPointWorkspaceTest, PlaneCoordinatesGoThroughTheProject) {
       false));
   EXPECT_EQ(store.AddPointPlane(L"东门", 512000, 3330000), CNaviPointDB::kInserted);
   EXPECT_EQ(store.AddPointPlane(L"北门", 1, 2), CNaviPointDB::kNameTaken);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 
   const struct {
     const wchar_t* name;
@@ -402,7 +402,7 @@ TEST_F(NaviPointWorkspaceTest, PlaneCoordinatesGoThroughTheProject) {
   EXPECT_EQ(store.AddPointPlane(L"远点", std::nan(""), 3331234.5), CNaviPointDB::kInsertFailed);
   EXPECT_FALSE(store.UpdatePointPlane(3, L"东门", 512345.5, std::nan("")));
   EXPECT_EQ(store.FindPointId(L"远点"), -1);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(NaviPointWorkspaceTest, MapUnitsOfTheWebMapAreMercator) {
@@ -429,12 +429,12 @@ TEST_F(NaviPointWorkspaceTest, ProjectWithoutProjectionWarnsOnceAndImports) {
   ASSERT_TRUE(store.SetWorkspace(manager.get()));
   ASSERT_TRUE(
       store.ImportCsv(CsvFile("p.csv", "name,lon,lat\nP1,116.3,39.9\nP2,117.5,40.25\n"), true));
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{kNoProjectionMessage});
+  EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{kNoProjectionMessage});
   EXPECT_EQ(SqliteRows(File(), "select PointName, x, y, ID from NaviPointsTable"),
             "P1|116.3|39.9|1\nP2|117.5|40.25|2\n");
   // Even a file of another extension is warned about, and not read.
   ASSERT_TRUE(store.ImportCsv(CsvFile("p.txt", "name\nP3,1,2\n"), true));
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{kNoProjectionMessage});
+  EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{kNoProjectionMessage});
   EXPECT_EQ(store.FindPointId(L"P3"), -1);
 
   // The plane coordinates of such a project are degrees.

@@ -80,7 +80,7 @@ inline std::string Utf8OfGbk(const std::string& bytes) {
 
 // The texts of the message boxes the stores asked for since the last call,
 // oldest first; each must have had the OK button only.
-inline std::vector<std::wstring> Messages() {
+inline std::vector<std::wstring> StoreMessages() {
   std::vector<std::wstring> texts;
   for (const Geo_MessageBoxRecord& box : Geo_RecordedMessages()) {
     EXPECT_EQ(box.type, MB_OK);

@@ -59,7 +59,7 @@ TEST_F(SpatialRefDBTest, FirstStartMakesBothFilesWithTheirTables) {
   EXPECT_EQ(store.NextSpatialRefName(), L"坐标系统1");
   EXPECT_TRUE(store.AddSpatialRef(store.NextSpatialRefName(), kGauss, kPara));
   EXPECT_EQ(SqliteRows(Systems(), "select hex(name) from SpatialRefTable"), "D7F8B1EACFB5CDB331\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 // The default name counts the rows and never looks at their names.
@@ -122,7 +122,7 @@ TEST_F(SpatialRefDBTest, CoordinateSystemsByName) {
   EXPECT_TRUE(store.DeleteSpatialRef(L"北京54"));
   EXPECT_FALSE(store.SpatialRefExists(L"北京54"));
   EXPECT_EQ(store.NextSpatialRefName(), L"");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 // A name or text without a GBK form would be stored as "" or altered, and
@@ -157,7 +157,7 @@ TEST_F(SpatialRefDBTest, TextsWithoutCodePageFormAreRefused) {
     EXPECT_EQ(PointRows(), points) << c.what;
   }
   EXPECT_TRUE(value.empty() && para.empty());
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(SpatialRefDBTest, ControlPointsKeepTheirRoundedValues) {
@@ -179,7 +179,7 @@ TEST_F(SpatialRefDBTest, ControlPointsKeepTheirRoundedValues) {
   EXPECT_EQ(p.B, 39.543210988);
   EXPECT_EQ(p.L, 116.23456789);
   EXPECT_EQ(p.H, 48.124);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 TEST_F(SpatialRefDBTest, ControlPointsByName) {
@@ -215,7 +215,7 @@ TEST_F(SpatialRefDBTest, ControlPointsByName) {
   ASSERT_TRUE(store.ListControlPoints(list));
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(SqliteRows(Points(), "select count(*) from ControlPointsTable"), "0\n");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
 }
 
 // An update removes the old points and adds the new one as one change: when
@@ -227,10 +227,10 @@ TEST_F(SpatialRefDBTest, FailedControlPointUpdateKeepsTheOldPoints) {
   const std::string before = PointRows();
   RefuseInserts(Points(), "ControlPointsTable");
   EXPECT_FALSE(store.UpdateControlPoint(L"A", Point(L"B", 5, 6)));
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: refused"});
+  EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: refused"});
   EXPECT_EQ(PointRows(), before);
   EXPECT_FALSE(store.AddControlPoint(Point(L"B", 5, 6)));
-  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: refused"});
+  EXPECT_EQ(StoreMessages(), std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: refused"});
   EXPECT_EQ(PointRows(), before);
 }
 
@@ -249,7 +249,7 @@ TEST_F(SpatialRefDBTest, CoordinateSystemErrorsAreQuiet) {
   store.ListSpatialRefs(names, values, paras);
   EXPECT_TRUE(names.empty() && values.empty() && paras.empty());
   EXPECT_EQ(store.NextSpatialRefName(), L"");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(StoreMessages().empty());
   EXPECT_EQ(Utf8OfGbk(SqliteRows(Systems(), "select name from Other")), "北京54\n");
 }
 
@@ -275,7 +275,7 @@ TEST_F(SpatialRefDBTest, StoreThatDoesNotOpenFailsEverything) {
     if (c.systemsBroken) WriteBytes(Systems(), notADatabase);
     if (c.pointsBroken) WriteBytes(Points(), notADatabase);
     CSpatialRefDB store;
-    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(StoreMessages(), c.messages);
     EXPECT_EQ(fs::exists(Points()), c.pointsThere);
 
     Geo_string value, para;
@@ -293,10 +293,10 @@ TEST_F(SpatialRefDBTest, StoreThatDoesNotOpenFailsEverything) {
     EXPECT_FALSE(store.RemoveControlPoint(L"A"));
     EXPECT_FALSE(store.ListControlPoints(list));
     EXPECT_TRUE(names.empty() && list.empty());
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(StoreMessages().empty());
     // Each try shows the control points' failure again.
     EXPECT_FALSE(store.Open());
-    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(StoreMessages(), c.messages);
   }
 }
 
