@@ -79,7 +79,7 @@ class CDialog : public QDialog, public CWindowMessages {
 
   UINT m_templateId;
   CTitleStrip* m_titleStrip;
-  bool m_page = false;  // SetPageStyle
+  bool m_page = false;  // inside its owner, without a title strip
   QFrame* m_content;
   bool m_initialised = false;
   bool m_ended = false;  // by EndDialog since the initialisation began

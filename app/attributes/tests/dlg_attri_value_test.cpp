@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
+#include <cwchar>
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "dlg_attri_value.h"
 #include "dlg_edit_value.h"
 #include "field_image_dlg.h"
+#include "geo_mercator.h"
 #include "geo_path.h"
 #include "global_data.h"
 #include "list_ctrl_cl.h"
@@ -284,6 +287,27 @@ TEST_F(AttriValueTest, ThePhotoDialogGetsTheStampTexts) {
   PhotoRowButton();
   EXPECT_EQ(photo.coordText, L"坐标:\n横坐标:501234.5000000\n纵坐标:3001234.2500000");
   EXPECT_EQ(photo.timeText, L"2026年 3月 7日 9时 5分");
+}
+
+// A project on the web base map draws in Mercator metres; the stamp shows
+// the project's own plane coordinates of the feature's centre.
+TEST_F(AttriValueTest, TheCoordinateStampOfAWebMapProjectIsInThePlane) {
+  ASSERT_TRUE(Create(L"P2", {Item(L"道路", 1, kRoadFields)}, {}, 1));
+  const double lon = 116.391234, lat = 39.907654;
+  double mx = 0, my = 0;
+  LonLatToMercator(lon, lat, mx, my);
+  const Feature feature = NewFeature(L"道路", {}, mx, my);
+  ASSERT_TRUE(feature);
+  RegisterPhotoDialog({IDCANCEL, false});
+  ShowPage(feature, L"道路");
+  PhotoRowButton();
+  double east = 0, north = 0, height = 0, x = 0, y = 0;
+  ASSERT_TRUE(manager->GeoToPlane(lon, lat, 0, east, north, height));
+  ASSERT_EQ(swscanf(photo.coordText.c_str(), L"坐标:\n横坐标:%lf\n纵坐标:%lf", &x, &y), 2)
+      << Utf8(photo.coordText);
+  EXPECT_NEAR(x, east, 0.01);
+  EXPECT_NEAR(y, north, 0.01);
+  EXPECT_GT(std::abs(x - mx), 1000.0);
 }
 
 TEST_F(AttriValueTest, APhotoTheQueueStillHoldsIsNotTakenAgain) {

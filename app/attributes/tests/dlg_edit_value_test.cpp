@@ -11,6 +11,7 @@
 #include "dlg_edit_value.h"
 #include "list_ctrl_cl.h"
 #include "modal_run.h"
+#include "soft_input_panel.h"
 
 namespace attributes_test {
 namespace {
@@ -275,6 +276,35 @@ TEST_F(EditValueTest, CancelWritesNothing) {
             IDCANCEL);
   EXPECT_EQ(ValueOf(road, 2), L"");
   EXPECT_EQ(ReadBytes(ProjectFile()), file);
+}
+
+// The panel comes up for the boxes that take typed text, goes down for
+// any other tap, and goes down with the dialog.
+TEST_F(EditValueTest, TapsRaiseAndLowerTheInputPanel) {
+  for (const int index : {2, 5}) {
+    SCOPED_TRACE(index);
+    Run(index, L"a", [](CDialog& dialog) {
+      EXPECT_TRUE(SipIsShown());
+      const int valueBox =
+          ComboOf(dialog)->isVisible() ? Dlg::IDC_COMBO_VALUE : Dlg::IDC_EDIT_VALUE;
+      const struct {
+        int id;
+        bool shown;
+      } taps[] = {{Dlg::IDC_NAME, false},          {valueBox, true},
+                  {Dlg::IDC_GROUP_VALUE, false},   {valueBox, true},
+                  {Dlg::IDC_BUTTON_DOMAIN, false}, {Dlg::IDC_EDIT_NEW_VALUE, true},
+                  {Dlg::IDC_LIST_DOMAIN, false},   {Dlg::IDC_EDIT_NEW_VALUE, true},
+                  {Dlg::IDC_EDIT_CHECKED, false}};
+      for (const auto& tap : taps) {
+        QWidget* control = Item(dialog, tap.id);
+        if (auto* list = dynamic_cast<CListCtrlCl*>(control)) control = list->viewport();
+        if (auto* combo = qobject_cast<QComboBox*>(control)) control = combo->lineEdit();
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(SipIsShown(), tap.shown) << tap.id;
+      }
+    });
+    EXPECT_FALSE(SipIsShown());
+  }
 }
 
 TEST_F(EditValueTest, TheModesSwapTheControlsAndTheTitle) {
