@@ -1,6 +1,7 @@
 #include "dlg_attri_value.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <memory>
 
 #include "coord_transform.h"

@@ -112,11 +112,9 @@ BOOL CDlgEditValue::OnInitDialog() {
   m_nameText->setText(ToQ(m_fieldName));
   SetUpList();
   // A field the file does not describe, or a file that cannot be read,
-  // has no domain.
+  // leaves the field without a domain.
   FieldDef field;
-  if (!CProjectSetting::ReadFieldDef(SettingsPath(), m_layerName, m_fieldName, field)) {
-    field.domain.clear();
-  }
+  CProjectSetting::ReadFieldDef(SettingsPath(), m_layerName, m_fieldName, field);
   for (const Geo_string& value : SplitValueDomain(field.domain)) {
     m_list->InsertItem(m_list->GetItemCount(), value.c_str());
   }
