@@ -74,6 +74,8 @@ class CWorkspaceMgr {
   void GetBaseMapPath(Geo_string& folder) const { folder = m_baseMapPath; }
   int GetWorkType() const { return m_workType; }
   void GetLedgerDbPath(Geo_string& path) const { path = m_ledgerPath; }
+  // The open project's settings file; empty while no project is open.
+  void GetSettingsPath(Geo_string& path) const { path = m_open ? m_settings.GetPath() : L""; }
   void GetSpatialReference(Geo_string& text) const;
   void GetTransPara(Geo_string& text) const;
   int GetCoordType() const;

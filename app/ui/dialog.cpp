@@ -26,7 +26,7 @@ QWidget* CDialog::GetDlgItem(int id) const { return findChild<QWidget*>(QString:
 BOOL CDialog::OnInitDialog() {
   if (m_bFullScreen) {
     setGeometry(QRect(AssumedScreenOrigin(), AssumedScreenSize()));
-  } else {
+  } else if (!m_page) {
     // A floating dialog needs an edge to stand out from the map below it.
     m_content->setFrameShape(QFrame::Box);
   }
@@ -67,8 +67,17 @@ void CDialog::reject() { OnCancel(); }
 QWidget* CDialog::GetContentArea() const { return m_content; }
 
 void CDialog::SetTemplateSize(int cx, int cy) {
-  resize(MapDialogRect(QRect(0, 0, cx, cy)).size() + QSize(0, TitleStripHeight()));
+  resize(MapDialogRect(QRect(0, 0, cx, cy)).size() + QSize(0, StripHeight()));
 }
+
+void CDialog::SetPageStyle() {
+  m_page = true;
+  m_bFullScreen = FALSE;
+  m_titleStrip->hide();
+  m_content->setGeometry(rect());
+}
+
+int CDialog::StripHeight() const { return m_page ? 0 : TitleStripHeight(); }
 
 void CDialog::PlaceControl(QWidget* control, int id, const QRect& dialogUnits) {
   control->setParent(m_content);
@@ -92,7 +101,7 @@ void CDialog::changeEvent(QEvent* event) {
 }
 
 void CDialog::resizeEvent(QResizeEvent* event) {
-  const int stripHeight = TitleStripHeight();
+  const int stripHeight = StripHeight();
   m_titleStrip->setGeometry(0, 0, width(), stripHeight);
   m_content->setGeometry(0, stripHeight, width(), height() - stripHeight);
   QDialog::resizeEvent(event);

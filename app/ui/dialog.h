@@ -56,6 +56,10 @@ class CDialog : public QDialog, public CWindowMessages {
   // The content area's size in dialog units, for a dialog that is not full
   // screen.
   void SetTemplateSize(int cx, int cy);
+  // A page that its owner places inside its own window: no title strip (so
+  // no caption), the content area fills the dialog, and the dialog keeps
+  // the size the owner gives it. Before the dialog is shown.
+  void SetPageStyle();
   // Makes `control` the control `id` at `dialogUnits` in the content area.
   void PlaceControl(QWidget* control, int id, const QRect& dialogUnits);
   // A push button placed as a control, running OnCommand(id) when clicked.
@@ -71,8 +75,11 @@ class CDialog : public QDialog, public CWindowMessages {
   // False when OnInitDialog ended the dialog.
   bool InitialiseOnce();
 
+  int StripHeight() const;
+
   UINT m_templateId;
   CTitleStrip* m_titleStrip;
+  bool m_page = false;  // inside its owner, without a title strip
   QFrame* m_content;
   bool m_initialised = false;
   bool m_ended = false;  // by EndDialog since the initialisation began

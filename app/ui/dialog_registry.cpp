@@ -18,11 +18,12 @@ void RegisterDialog(UINT templateId, DialogFactory factory) {
   }
 }
 
-int RunDialog(UINT templateId, QWidget* parent) {
+std::unique_ptr<CDialog> MakeDialog(UINT templateId, QWidget* parent) {
   const auto entry = g_factories.find(templateId);
-  if (entry == g_factories.end()) {
-    return -1;
-  }
-  const std::unique_ptr<CDialog> dialog = entry->second(parent);
+  return entry == g_factories.end() ? nullptr : entry->second(parent);
+}
+
+int RunDialog(UINT templateId, QWidget* parent) {
+  const std::unique_ptr<CDialog> dialog = MakeDialog(templateId, parent);
   return dialog ? dialog->DoModal() : -1;
 }

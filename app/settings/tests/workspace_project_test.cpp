@@ -82,6 +82,12 @@ TEST_F(WorkspaceProjectTest, CreateLaysOutTheProjectAndItsLayers) {
   Geo_string ledger;
   manager->GetLedgerDbPath(ledger);
   EXPECT_EQ(ledger, PathText(projects / "P1" / "P1-Ledger.db"));
+  Geo_string settings;
+  manager->GetSettingsPath(settings);
+  EXPECT_EQ(settings, PathText(ProjectFile()));
+  manager->CloseProject();
+  manager->GetSettingsPath(settings);
+  EXPECT_EQ(settings, L"");
 }
 
 // Names that are no single plain folder name, or that the file's code page

@@ -92,6 +92,33 @@ TEST(AdScreenDialog, CoversTheAssumedScreenBelowItsTitleStrip) {
   }
 }
 
+// A page in its owner's window: the owner's size, no strip, the content
+// from the top-left corner, on either screen.
+class ChildPage : public CDialog {
+ public:
+  explicit ChildPage(QWidget* owner) : CDialog(kPage, owner) {
+    SetPageStyle();
+    AddButton(1003, QStringLiteral("应用"), {7, 7, 50, 14});
+  }
+};
+
+TEST(PlatformDialog, APageHasNoTitleStripAndKeepsTheSizeItsOwnerGives) {
+  for (const bool hiRes : {false, true}) {
+    ScreenMode mode(hiRes);
+    QWidget owner;
+    owner.resize(AssumedScreenSize());
+    ChildPage page(&owner);
+    page.setParent(&owner, Qt::Widget);
+    page.setGeometry(10, 30, 200, 150);
+    owner.show();
+    page.show();
+    EXPECT_EQ(page.geometry(), QRect(10, 30, 200, 150));
+    EXPECT_FALSE(TitleOk(page)->isVisible());
+    EXPECT_EQ(page.GetDlgItem(1003)->parentWidget()->geometry(), QRect(0, 0, 200, 150));
+    EXPECT_EQ(page.GetDlgItem(1003)->geometry(), MapDialogRect({7, 7, 50, 14}));
+  }
+}
+
 TEST(AdScreenDialog, DrawsItsCaptionAndOkInTheStripAcrossTheTop) {
   const QColor strip(0x1c, 0x4f, 0x9c);
   for (bool hiRes : {false, true}) {

@@ -64,4 +64,18 @@ TEST(DialogRegistry, RunsTheRegisteredDialogAndAnswersMinusOneForAnUnknownId) {
   EXPECT_EQ(made, 2);
 }
 
+TEST(DialogRegistry, MakesTheRegisteredDialogWithoutRunningIt) {
+  QWidget frame;
+  EXPECT_EQ(MakeDialog(kCompass, &frame), nullptr);
+  RegisterDialog(kCompass,
+                 [](QWidget* parent) { return std::make_unique<CAdScreenDlg>(kCompass, parent); });
+  const std::unique_ptr<CDialog> compass = MakeDialog(kCompass, &frame);
+  RegisterDialog(kCompass, nullptr);
+  ASSERT_NE(compass, nullptr);
+  EXPECT_EQ(compass->GetTemplateId(), kCompass);
+  EXPECT_EQ(compass->parentWidget(), &frame);
+  EXPECT_FALSE(compass->isVisible());
+  EXPECT_TRUE(RunDialogIds().empty());
+}
+
 }  // namespace

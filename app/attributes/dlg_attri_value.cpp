@@ -1,0 +1,228 @@
+#include "dlg_attri_value.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <memory>
+
+#include "coord_transform.h"
+#include "dialog_registry.h"
+#include "dlg_edit_value.h"
+#include "field_image_dlg.h"
+#include "geo_path.h"
+#include "global_data.h"
+#include "list_ctrl_cl.h"
+#include "message_box.h"
+#include "photo_extension.h"
+#include "photo_file_name.h"
+#include "spin_button_ctrl.h"
+#include "win/window_messages.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
+
+// Only the second row button acts; the first is never made.
+constexpr LPARAM kEditButton = 1;
+// The extended list styles of the page's list.
+constexpr DWORD kListStyles = 0x221;
+constexpr int kValueColumn = 2;
+
+// The up-down control that turns the pages; its position moves freely.
+class PageSpin : public CSpinButtonCtrl {
+ public:
+  explicit PageSpin(std::function<void(int)> onStep) : m_onStep(std::move(onStep)) {}
+
+ protected:
+  BOOL OnDeltaPos(int delta) override {
+    m_onStep(delta);
+    return FALSE;
+  }
+
+ private:
+  std::function<void(int)> m_onStep;
+};
+
+bool IsNumericType(const Geo_string& typeName) {
+  return typeName == L"浮点型" || typeName == L"整型";
+}
+
+}  // namespace
+
+CDlgAttriValue::CDlgAttriValue(QWidget* parent)
+    : CDialog(IDD, parent), m_list(new CListCtrlCl), m_pageText(new QLineEdit) {
+  SetPageStyle();
+  SetTemplateSize(156, 176);
+  PlaceControl(m_list, IDC_LIST, QRect(0, 0, 156, 156));
+  PlaceControl(m_pageText, IDC_EDIT_PAGE, QRect(34, 160, 72, 14));
+  PlaceControl(new PageSpin([this](int delta) { OnPageStep(delta); }), IDC_SPIN_PAGE,
+               QRect(108, 160, 14, 14));
+  m_pageText->setReadOnly(true);
+  m_pageText->setAlignment(Qt::AlignCenter);
+}
+
+CDlgAttriValue::~CDlgAttriValue() = default;
+
+BOOL CDlgAttriValue::OnInitDialog() {
+  CDialog::OnInitDialog();
+  // Nothing of a base-map layer can be edited.
+  if (!m_workspace || m_workspace->IsBaseLayerName(m_layerName)) {
+    m_list->m_suppressRowButtons = TRUE;
+  }
+  m_pageCount = int((m_fields.size() + kRowsPerPage - 1) / kRowsPerPage);
+  if (m_pageCount > 0) m_currentPage = 1;
+  ShowPageText();
+  SetUpList();
+  FillPage();
+  return TRUE;
+}
+
+void CDlgAttriValue::SetUpList() {
+  m_list->ApplyDefaultStyle();
+  // Values are edited in collection projects only.
+  if (m_workspace && m_workspace->GetTaskType() == 1) m_list->CreateRowButtons(TRUE, FALSE);
+  m_list->EnableFieldTypeButtons();
+  m_list->AddExtendedStyle(kListStyles);
+  const int w = m_list->width() / 5;
+  m_list->InsertColumn(0, L"字段名", LVCFMT_CENTER, w);
+  m_list->InsertColumn(1, L"字段类型", LVCFMT_CENTER, int(w * 1.33));
+  m_list->InsertColumn(kValueColumn, L"字段值", LVCFMT_LEFT, 3 * w);
+}
+
+void CDlgAttriValue::FillPage() {
+  m_list->DeleteAllItems();
+  const int first = (m_currentPage - 1) * kRowsPerPage;
+  const int end = std::min(int(m_fields.size()), m_currentPage * kRowsPerPage);
+  for (int index = std::max(first, 0); index < end; ++index) {
+    const FieldDef& field = m_fields[size_t(index)];
+    const int row = m_list->InsertItem(index - first, field.name.c_str());
+    m_list->SetItemText(row, 1, field.typeName.c_str());
+    Gis_ObjPtr<ITF_FieldValue> value;
+    ITF_FieldValue* raw = nullptr;
+    if (m_feature && m_feature->GetValue(uint32_t(index), &raw)) value.Adopt(raw);
+    std::string text;
+    if (value) value->ToString(text);
+    m_list->SetItemText(row, kValueColumn, Geo_string(text).c_str());
+  }
+}
+
+void CDlgAttriValue::OnPageStep(int delta) {
+  if (delta < 0) {
+    if (m_currentPage >= m_pageCount) return;
+    ++m_currentPage;
+  } else if (delta > 0) {
+    if (m_currentPage <= 1) return;
+    --m_currentPage;
+  }
+  ShowPageText();
+  FillPage();
+}
+
+void CDlgAttriValue::ShowPageText() {
+  Geo_string text;
+  text.format(L"第%d页（共%d页）", m_currentPage, m_pageCount);
+  m_pageText->setText(ToQ(text));
+}
+
+LRESULT CDlgAttriValue::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_LIST_ROW_BUTTON || wParam != IDC_LIST) {
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+  const int row = m_list->GetSelectedRow();
+  if (lParam != kEditButton || row < 0) return 0;
+  if (m_list->GetItemText(row, 1) == L"照片型") {
+    TakePhoto(row);
+  } else {
+    EditValue(row);
+  }
+  return 0;
+}
+
+void CDlgAttriValue::EditValue(int row) {
+  const Geo_string typeName = m_list->GetItemText(row, 1);
+  const int index = FieldIndexOfRow(row);
+  CDlgEditValue editor(this);
+  editor.SetWorkspace(m_workspace);
+  editor.SetField(m_list->GetItemText(row, 0), typeName, m_list->GetItemText(row, kValueColumn),
+                  index);
+  editor.SetLayerName(FeatureLayerName());
+  editor.SetFeature(m_feature);
+  editor.SetNumeric(IsNumericType(typeName));
+  if (editor.DoModal() == IDOK) WriteValue(row, index, editor.GetValue());
+}
+
+void CDlgAttriValue::TakePhoto(int row) {
+  const int index = FieldIndexOfRow(row);
+  Geo_string fileName;
+  if (!ChoosePhotoName(m_list->GetItemText(row, kValueColumn), index, fileName)) return;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);
+  Geo_string time;
+  time.format(L"%d年 %d月 %d日 %d时 %d分", year, month, day, hour, minute);
+  if (m_photoPending && m_photoPending(Geo_JoinPath(m_photoFolder, fileName))) {
+    MessageBox(this, L"照片正在处理中，请稍后！", nullptr, MB_OK);
+    return;
+  }
+  const std::unique_ptr<CDialog> dialog = MakeDialog(CFieldImageDlg::IDD, nullptr);
+  auto* photo = dynamic_cast<CFieldImageDlg*>(dialog.get());
+  if (!photo) return;
+  photo->SetFeature(m_feature);
+  photo->SetPhotoFolder(m_photoFolder);
+  photo->SetLayerName(FeatureLayerName());
+  photo->SetStampTexts(CoordinateStamp(), time);
+  photo->SetFileName(fileName);
+  if (photo->DoModal() != IDOK || !photo->HasNewPhoto()) return;
+  WriteValue(row, index, fileName);
+}
+
+bool CDlgAttriValue::ChoosePhotoName(const Geo_string& value, int fieldIndex,
+                                     Geo_string& name) const {
+  // The value comes from the layer's data and becomes part of a path: only
+  // one plain photo file name is taken as it is.
+  if (Geo_IsPlainName(value) && HasPhotoExtension(value, {L"jpg", L"bmp", L"png"})) {
+    name = value;
+    return true;
+  }
+  return m_workspace && MakePhotoFileName(*m_workspace, m_feature, fieldIndex, name);
+}
+
+Geo_string CDlgAttriValue::CoordinateStamp() const {
+  double x = 0, y = 0, h = 0;
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  ITF_Geometry* raw = nullptr;
+  if (m_feature && m_feature->GetGeometry(&raw)) geometry.Adopt(raw);
+  Gis_EnvelopeRect envelope{};
+  if (geometry && geometry->GetEnvelope(&envelope)) {
+    x = (envelope.left + envelope.right) / 2;
+    y = (envelope.top + envelope.bottom) / 2;
+  }
+  // Projects of type 1 draw on the web base map in Mercator metres; the
+  // stamp shows the project's own plane coordinates.
+  if (m_workspace && m_workspace->GetCoordType() == 1) {
+    Geo_string spatialReference, transPara;
+    m_workspace->GetSpatialReference(spatialReference);
+    m_workspace->GetTransPara(transPara);
+    CCoordTransform transform;
+    transform.SetSpatialReference(spatialReference);
+    transform.SetTransPara(transPara);
+    transform.MercatorToPlane(x, y, h);
+  }
+  Geo_string text;
+  text.format(L"坐标:\n横坐标:%.7f\n纵坐标:%.7f", x, y);
+  return text;
+}
+
+void CDlgAttriValue::WriteValue(int row, int fieldIndex, const Geo_string& value) {
+  m_modified = true;
+  m_list->SetItemText(row, kValueColumn, value.c_str());
+  if (m_feature) m_feature->SetValueText(uint32_t(fieldIndex), value.toMultiByte().c_str());
+}
+
+Geo_string CDlgAttriValue::FeatureLayerName() const {
+  Gis_ObjPtr<ITF_Layer> layer;
+  ITF_Layer* raw = nullptr;
+  if (m_feature && m_feature->GetLayer(&raw)) layer.Adopt(raw);
+  return layer ? Geo_string(layer->GetName()) : Geo_string();
+}
