@@ -14,6 +14,8 @@ namespace {
 // are titled with their names.
 constexpr const wchar_t* kFixedHeadings[] = {L"ID号", L"关联对象"};
 
+constexpr int kCheckBoxSize = 11;
+
 int ScreenPixels(int pixels) { return CGlobalData::GetInstance()->IsHiRes() ? pixels * 2 : pixels; }
 
 }  // namespace
@@ -36,6 +38,12 @@ CDlgLedgerResult::CDlgLedgerResult(QWidget* parent, const Geo_string& ledgerDbPa
   m_pageLabel->setAlignment(Qt::AlignCenter);
   SetUpListTable(*m_list);
   m_list->setShowGrid(true);
+  // The platform list's box and texts: a box of 11 pixels (22 in high
+  // resolution) beside the number, and a text too long for its column cut
+  // at the edge rather than shortened.
+  m_list->setStyleSheet(QStringLiteral("QTableView::indicator { width: %1px; height: %1px; }")
+                            .arg(ScreenPixels(kCheckBoxSize)));
+  m_list->setTextElideMode(Qt::ElideNone);
   connect(m_list, &QTableWidget::cellClicked, this, [this](int row) { CheckOnly(row); });
 }
 
