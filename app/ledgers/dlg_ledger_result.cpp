@@ -1,6 +1,5 @@
 #include "dlg_ledger_result.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 

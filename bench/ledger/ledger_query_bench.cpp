@@ -33,13 +33,16 @@ struct Setup {
   Setup() {
     sqlite3* db = nullptr;
     sqlite3_open(file.string().c_str(), &db);
+    char* error = nullptr;
     sqlite3_exec(db,
                  "create table \"系统点\"(\"使用者\" text, \"名称\" text, \"编号\" text, "
                  "\"等级\" text, \"材质\" text, \"备注\" text);"
                  "with recursive s(n) as (select 1 union all select n + 1 from s where n < 10000) "
                  "insert into \"系统点\" select case when n % 10 = 0 then 'F' || n else '' end, "
-                 "'杆塔' || n, 'N-' || n, n % 5, '水泥', '台账第' || n || '行';",
-                 nullptr, nullptr, nullptr);
+                 "'杆塔' || n, 'N-' || n, n % 5, '水泥', '台账第' || n || '行' from s;",
+                 nullptr, nullptr, &error);
+    if (error != nullptr) std::fprintf(stderr, "the ledger was not made: %s\n", error);
+    sqlite3_free(error);
     sqlite3_close(db);
   }
 };

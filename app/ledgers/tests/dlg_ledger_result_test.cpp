@@ -3,8 +3,6 @@
 // there.
 #include <gtest/gtest.h>
 
-#include <QHeaderView>
-
 #include "ledger_fixture.h"
 
 namespace {
@@ -14,12 +12,13 @@ using namespace ledger_test;
 class LedgerResultTest : public LedgerTest {
  public:
   // The result dialog alone on `query`, worked by `drive`.
-  int RunResult(const LedgerSql& query, DialogDriver drive) {
+  QueryRun RunResult(const LedgerSql& query, DialogDriver drive) {
     ScriptDialog(Result::IDD, std::move(drive));
     Geo_string path;
     manager->GetLedgerDbPath(path);
     Result dialog(nullptr, path, kLayer, query);
-    return dialog.DoModal();
+    const int code = dialog.DoModal();
+    return {code, dialog.GetLedgerRow()};
   }
   LedgerSql All(bool unlinkedOnly = true) const { return BuildLedgerSql(kLayer, {}, unlinkedOnly); }
 };
@@ -102,8 +101,7 @@ TEST_F(LedgerResultTest, TakesOnlyAFreeRow) {
 // The title strip's OK takes the checked row the same way.
 TEST_F(LedgerResultTest, TitleOkTakesTheCheckedRow) {
   MakeLedger(2, "case when n = 1 then 'F' else '' end, '点' || n, n, 1, '木'");
-  LedgerRow taken;
-  ScriptDialog(Result::IDD, [](CDialog& dialog) {
+  const QueryRun run = RunResult(All(false), [](CDialog& dialog) {
     dialog.OnCommand(IDOK);
     EXPECT_EQ(TakeMessages(), Messages{L"请选择一条数据！"});
     ClickRow(dialog, 0);
@@ -112,11 +110,8 @@ TEST_F(LedgerResultTest, TitleOkTakesTheCheckedRow) {
     ClickRow(dialog, 1);
     dialog.OnCommand(IDOK);
   });
-  Geo_string path;
-  manager->GetLedgerDbPath(path);
-  Result dialog(nullptr, path, kLayer, All(false));
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.GetLedgerRow(), (LedgerRow{L"2", L"", L"点2", L"2", L"1", L"木"}));
+  EXPECT_EQ(run.code, IDOK);
+  EXPECT_EQ(run.row, (LedgerRow{L"2", L"", L"点2", L"2", L"1", L"木"}));
 }
 
 // No ledger for the layer, or a query SQLite refuses: an empty page 0 of 0,
@@ -142,7 +137,7 @@ TEST_F(LedgerResultTest, NoLedgerGivesPageZeroOfZero) {
     fs::remove(LedgerFile());
     if (c.makeSql) Sqlite(c.makeSql);
     const std::string before = c.makeSql ? Sqlite(".dump") : "";
-    const int code = RunResult(BuildLedgerSql(kLayer, c.conditions, true), [](CDialog& dialog) {
+    const QueryRun run = RunResult(BuildLedgerSql(kLayer, c.conditions, true), [](CDialog& dialog) {
       EXPECT_TRUE(TakeMessages().empty());
       EXPECT_EQ(PageLabel(dialog), "第0页（共0页）");
       EXPECT_EQ(ListOf(dialog)->rowCount(), 0);
@@ -151,7 +146,7 @@ TEST_F(LedgerResultTest, NoLedgerGivesPageZeroOfZero) {
       Press(dialog, Result::IDC_BUTTON_LINK);
       EXPECT_EQ(TakeMessages(), Messages{L"请选择一条数据！"});
     });
-    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_EQ(run.code, IDCANCEL);
     // The open made the missing database: empty.
     EXPECT_EQ(c.makeSql ? Sqlite(".dump") : Sqlite("select count(*) from sqlite_master;"),
               c.makeSql ? before : "0\n");
