@@ -24,6 +24,13 @@ void CppSQLite3Query::checkColumn(int column) const {
   }
 }
 
+int CppSQLite3Query::numFields() const { return sqlite3_column_count(m_statement.get()); }
+
+std::string CppSQLite3Query::fieldName(int column) const {
+  const char* name = sqlite3_column_name(m_statement.get(), column);
+  return name != nullptr ? name : "";
+}
+
 int CppSQLite3Query::getIntField(int column) const {
   checkColumn(column);
   return sqlite3_column_int(m_statement.get(), column);

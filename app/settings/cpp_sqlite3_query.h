@@ -24,6 +24,11 @@ class CppSQLite3Query {
   // Throws CppSQLite3Exception.
   void nextRow();
 
+  // The statement's columns, whether or not a row is current: their number,
+  // and the name of each (UTF-8; "" for a column that is not there).
+  int numFields() const;
+  std::string fieldName(int column) const;
+
   // Columns of the current row, numbered from 0. NULL reads 0 or "". A
   // column that is not there (or no current row) throws
   // CppSQLite3Exception.

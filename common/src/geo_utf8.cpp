@@ -15,6 +15,7 @@
 
 #include "geo_code_page.h"
 #include "geo_string.h"
+#include "geo_utf8.h"
 
 namespace {
 
@@ -114,6 +115,19 @@ std::string Geo_ToUTF8(std::wstring_view text) {
   std::string utf8;
   Geo_AppendUTF8(utf8, text);
   return utf8;
+}
+
+Geo_string Geo_FromUTF8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::wstring wide;
+  wide.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t consumed;
+    const char32_t cp = decodeUtf8(p + i, text.size() - i, consumed);
+    wide.push_back(cp == kInvalid ? L'\uFFFD' : static_cast<wchar_t>(cp));
+    i += consumed;
+  }
+  return Geo_string(std::move(wide));
 }
 
 int Geo_AnsiToUTF8Buf(char* out, int outSize, const char* in, int inLen) {

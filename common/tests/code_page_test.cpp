@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "geo_string.h"
+#include "geo_utf8.h"
 #include "peer_program.h"
 
 namespace {
@@ -200,6 +201,25 @@ TEST(CodePage, WideToUtf8Directly) {
   std::string appended = "台账";
   Geo_AppendUTF8(appended, L"图层\U0001F600");
   EXPECT_EQ(appended, "台账图层\U0001F600");
+}
+
+// UTF-8 to wide text without the code page: a character GBK lacks stays
+// whole, and a broken sequence becomes U+FFFD without ending the text.
+TEST(CodePage, Utf8ToWideDirectly) {
+  const struct {
+    std::string utf8;
+    std::wstring wide;
+  } cases[] = {{"", L""},
+               {"系统点", L"系统点"},
+               {"한국 50%", L"한국 50%"},
+               {"图层\U0001F600", L"图层\U0001F600"},
+               {"a\xE4\xB8"
+                "b",
+                L"a\uFFFD\uFFFDb"},            // cut by the next letter
+               {"\xC0\xAF", L"\uFFFD\uFFFD"},  // overlong '/'
+               {std::string("x\0y", 3), std::wstring(L"x\0y", 3)}};
+  for (const auto& c : cases) EXPECT_EQ(Geo_FromUTF8(c.utf8), c.wide) << c.utf8;
+  EXPECT_EQ(Geo_ToUTF8(Geo_FromUTF8("坐标 12°")), "坐标 12°");
 }
 
 TEST(CodePage, Utf16LeRoundTrip) {

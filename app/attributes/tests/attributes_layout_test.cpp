@@ -8,10 +8,10 @@
 
 #include "attributes_fixture.h"
 #include "ce_button_st.h"
+#include "dialog_tidiness.h"
 #include "dlg_attri_value.h"
 #include "dlg_edit_value.h"
 #include "global_data.h"
-#include "layout_check.h"
 #include "list_ctrl_cl.h"
 #include "modal_run.h"
 #include "screen_metrics.h"

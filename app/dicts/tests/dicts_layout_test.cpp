@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QLabel>
-#include <QPainter>
 #include <functional>
 
 #include "ce_button_st.h"
 #include "dialog_driving.h"
+#include "dialog_tidiness.h"
 #include "dlg_feather_fields.h"
 #include "dlg_new_feather.h"
-#include "layout_check.h"
 #include "list_ctrl_cl.h"
 #include "modal_run.h"
 #include "screen_metrics.h"
@@ -21,17 +19,6 @@
 #include "ui_pictures.h"
 
 namespace {
-
-QString Resolution(bool hiRes) { return hiRes ? "480x640" : "240x320"; }
-
-// The screen with the dialog where it stands on it.
-QImage OnScreen(CDialog& dialog) {
-  QImage screen(AssumedScreenSize(), QImage::Format_RGB32);
-  screen.fill(QColor(90, 110, 130));
-  QPainter painter(&screen);
-  painter.drawPixmap(dialog.pos() - AssumedScreenOrigin(), dialog.grab());
-  return screen;
-}
 
 const std::vector<FieldDef> kRoadFields = {
     {L"名称", L"字符型", L"", L""},

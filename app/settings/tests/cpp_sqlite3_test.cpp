@@ -138,6 +138,25 @@ TEST_F(CppSQLite3Test, DoublesKeepEveryBit) {
   EXPECT_EQ(ErrorOf([&] { row.getFloatField(0); }), "SQLITE_RANGE[25]: column index out of range");
 }
 
+// The names a query gives its columns, read before, on and after its rows.
+TEST_F(CppSQLite3Test, ColumnNamesWithOrWithoutRows) {
+  CppSQLite3DB db;
+  Open(db);
+  db.execDML("create table \"系统点\"(\"使用者\" text, \"名 \"\"称\" text)");
+  CppSQLite3Query none = db.execQuery("select rowid as \"ID号\", * from \"系统点\"");
+  ASSERT_TRUE(none.eof());
+  ASSERT_EQ(none.numFields(), 3);
+  const char* names[] = {"ID号", "使用者", "名 \"称"};
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(none.fieldName(c), names[c]) << c;
+  EXPECT_EQ(none.fieldName(3), "");
+  EXPECT_EQ(none.fieldName(-1), "");
+  db.execDML("insert into \"系统点\" values('', 'x')");
+  CppSQLite3Query one = db.execQuery("select count(*) as n from \"系统点\"");
+  EXPECT_EQ(one.fieldName(0), "n");
+  one.nextRow();
+  EXPECT_EQ(one.numFields(), 1);
+}
+
 TEST_F(CppSQLite3Test, TableExistsByTheBoundName) {
   CppSQLite3DB db;
   Open(db);
