@@ -1,5 +1,6 @@
 #include "ansi_field.h"
 
+#include "geo_gbk_field.h"
 #include "xml_file.h"
 
 bool ToAnsiField(const Geo_string& text, std::size_t fieldSize, std::string& bytes) {
@@ -7,13 +8,7 @@ bool ToAnsiField(const Geo_string& text, std::size_t fieldSize, std::string& byt
     bytes.clear();
     return false;
   }
-  // A GBK lead byte (0x81 to 0xFE) begins a character of two bytes.
-  std::size_t kept = 0;
-  while (kept < bytes.size()) {
-    const std::size_t width = static_cast<unsigned char>(bytes[kept]) >= 0x81 ? 2 : 1;
-    if (kept + width >= fieldSize) break;
-    kept += width;
-  }
-  bytes.resize(kept);
+  // The terminating zero takes the field's last byte.
+  bytes.resize(Geo_GbkWholeCharacters(bytes, fieldSize > 0 ? fieldSize - 1 : 0));
   return true;
 }

@@ -6,7 +6,13 @@
 
 #include <cstddef>
 
+#include <string>
+
 #include "geo_string.h"
+
+// Bytes of the whole GBK characters at the front of `bytes` that fit in
+// `room`: a cut there never splits a double-byte character.
+std::size_t Geo_GbkWholeCharacters(const std::string& bytes, std::size_t room);
 
 // Writes `text` in GBK into the `width` bytes of `field`: as many whole
 // characters as fit in min(limit, width) bytes, then zeros up to `width`.

@@ -11,8 +11,9 @@ namespace {
 // byte is a character by itself.
 bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
-// Bytes of the whole characters at the front of `bytes` that fit in `room`.
-std::size_t WholeCharacters(const std::string& bytes, std::size_t room) {
+}  // namespace
+
+std::size_t Geo_GbkWholeCharacters(const std::string& bytes, std::size_t room) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     const std::size_t length = IsLeadByte(static_cast<unsigned char>(bytes[at])) ? 2 : 1;
@@ -22,12 +23,10 @@ std::size_t WholeCharacters(const std::string& bytes, std::size_t room) {
   return std::min(at, bytes.size());
 }
 
-}  // namespace
-
 std::size_t Geo_FillGbkField(char* field, std::size_t width, const Geo_string& text,
                              std::size_t limit) {
   const std::string bytes = text.toMultiByte();
-  const std::size_t used = WholeCharacters(bytes, std::min(limit, width));
+  const std::size_t used = Geo_GbkWholeCharacters(bytes, std::min(limit, width));
   std::memcpy(field, bytes.data(), used);
   std::memset(field + used, 0, width - used);
   return used;
