@@ -108,8 +108,8 @@ BOOL CDlgPortSetting::OnInitDialog() {
   m_config = global->GetGpsConfig();
   global->GetCollectSettings(m_ptNum, m_linePtNum, m_seqLineIntl);
   if (g_pMapperView) {
-    m_recordTrackCheck->setChecked(g_pMapperView->m_bRecordTrack);
-    m_showTrackCheck->setChecked(g_pMapperView->m_bShowTrack);
+    m_recordTrackCheck->setChecked(g_pMapperView->GetTrackRecorder().IsRecording());
+    m_showTrackCheck->setChecked(g_pMapperView->GetTrackRecorder().IsShown());
   }
   m_ptNumSpin->SetValue(m_ptNum);
   m_linePtNumSpin->SetValue(m_linePtNum);
@@ -241,10 +241,11 @@ void CDlgPortSetting::ReadPortAndBaud() {
 
 void CDlgPortSetting::ApplyTrackOptions() {
   if (!g_pMapperView) return;
+  CTrackRecorder& recorder = g_pMapperView->GetTrackRecorder();
   const bool record = m_recordTrackCheck->isChecked();
-  if (!g_pMapperView->m_bRecordTrack && record)
-    g_pMapperView->GetTrackRecorder().Start(kTrackInterval);
-  else if (g_pMapperView->m_bRecordTrack && !record)
-    g_pMapperView->GetTrackRecorder().Stop();
-  g_pMapperView->m_bShowTrack = m_showTrackCheck->isChecked();
+  if (!recorder.IsRecording() && record)
+    recorder.Start(kTrackInterval);
+  else if (recorder.IsRecording() && !record)
+    recorder.Stop();
+  recorder.SetShown(m_showTrackCheck->isChecked());
 }

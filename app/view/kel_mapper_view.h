@@ -90,10 +90,8 @@ class CKel_MapperView : public QWidget {
   korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
   CTrackRecorder& GetTrackRecorder() { return m_trackRecorder; }
 
-  bool m_bTracking = false;     // the track follows the position; toggled by the frame
-  bool m_bLaidOut = false;      // set by the first size change
-  bool m_bRecordTrack = false;  // the track is being recorded; kept by the recorder
-  bool m_bShowTrack = false;    // the recorded track is drawn
+  bool m_bTracking = false;  // the track follows the position; toggled by the frame
+  bool m_bLaidOut = false;   // set by the first size change
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -107,7 +105,7 @@ class CKel_MapperView : public QWidget {
   UINT m_onlineIcon = 0;        // the picture it shows
   CReportedPosition m_reported;
   bool m_pendingSketch = false;
-  CTrackRecorder m_trackRecorder{m_bRecordTrack};
+  CTrackRecorder m_trackRecorder;
 };
 
 // The one map view, set while it exists.

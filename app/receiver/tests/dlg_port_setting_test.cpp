@@ -239,7 +239,8 @@ class TrackOptionsTest : public PortSettingTest {
 };
 
 TEST_F(TrackOptionsTest, WithoutAProjectTheBoxesShowTheViewButStayDisabled) {
-  m_view->m_bRecordTrack = true;
+  m_view->GetTrackRecorder().Start(1);
+  ClearStandInCalls();
   Run([](CDialog& dialog) {
     EXPECT_TRUE(Item<QCheckBox>(dialog, Dlg::IDC_CHECK_RECORD_TRACK)->isChecked());
     EXPECT_FALSE(Item<QCheckBox>(dialog, Dlg::IDC_CHECK_SHOW_TRACK)->isChecked());
@@ -264,8 +265,8 @@ TEST_F(TrackOptionsTest, ShowingTheTrackRecordsIt) {
     PressOk(dialog);
   });
   EXPECT_EQ(StandInCalls(), std::vector<std::string>({"CTrackRecorder::Start 5"}));
-  EXPECT_TRUE(m_view->m_bRecordTrack);
-  EXPECT_TRUE(m_view->m_bShowTrack);
+  EXPECT_TRUE(m_view->GetTrackRecorder().IsRecording());
+  EXPECT_TRUE(m_view->GetTrackRecorder().IsShown());
 
   Run([](CDialog& dialog) {
     AsWithAProjectOpen(dialog);
@@ -275,8 +276,8 @@ TEST_F(TrackOptionsTest, ShowingTheTrackRecordsIt) {
   });
   EXPECT_EQ(StandInCalls(),
             std::vector<std::string>({"CTrackRecorder::Start 5", "CTrackRecorder::Stop"}));
-  EXPECT_FALSE(m_view->m_bRecordTrack);
-  EXPECT_FALSE(m_view->m_bShowTrack);
+  EXPECT_FALSE(m_view->GetTrackRecorder().IsRecording());
+  EXPECT_FALSE(m_view->GetTrackRecorder().IsShown());
 }
 
 // A configuration file that cannot be saved: the message, nothing of the
@@ -298,7 +299,7 @@ TEST_F(TrackOptionsTest, FailedSaveNamesItAndStillAppliesTheRest) {
   int pt = 0, line = 0, seq = 0;
   Global().GetCollectSettings(pt, line, seq);
   EXPECT_EQ(pt, 6);
-  EXPECT_TRUE(m_view->m_bShowTrack);
+  EXPECT_TRUE(m_view->GetTrackRecorder().IsShown());
   EXPECT_EQ(StandInCalls(), std::vector<std::string>({"CTrackRecorder::Start 5"}));
   EXPECT_TRUE(std::filesystem::is_directory(folder / "config.xml"));
 }
