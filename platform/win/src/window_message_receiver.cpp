@@ -54,7 +54,14 @@ void WindowMessageReceiver::PostWake() {
 }
 
 bool WindowMessageReceiver::event(QEvent* event) {
-  if (event->type() != WakeEventType()) return QObject::event(event);
+  bool wake = false;
+  {
+    // A wake event was made by the posting thread under this lock; Qt's
+    // queue hands it over through locks the thread checker cannot see.
+    std::lock_guard lock(m_queueLock);
+    wake = event->type() == WakeEventType();
+  }
+  if (!wake) return QObject::event(event);
   Message next;
   {
     std::lock_guard lock(m_queueLock);
