@@ -29,7 +29,6 @@ class AttributesLayout : public AttributeTest, public ::testing::WithParamInterf
     AttributeTest::SetUp();
     CGlobalData::GetInstance()->SetHiRes(GetParam());
   }
-  QString Resolution() const { return GetParam() ? "480x640" : "240x320"; }
 
   // The editor for a field of "道路" with `value`, worked by `driver`.
   void RunEditor(int index, const Geo_string& value, std::function<void(CDialog&)> driver) {
@@ -45,7 +44,7 @@ class AttributesLayout : public AttributeTest, public ::testing::WithParamInterf
 };
 
 TEST_P(AttributesLayout, EditorWithADomainInBothModes) {
-  RunEditor(5, L"沥青", [this](CDialog& dialog) {
+  RunEditor(5, L"沥青", [](CDialog& dialog) {
     EXPECT_EQ(dialog.size(), AssumedScreenSize());
     Press(dialog, Dlg::IDC_BUTTON_DOMAIN);
     for (const char* value : {"水泥路面", "砂石"}) {
@@ -61,19 +60,19 @@ TEST_P(AttributesLayout, EditorWithADomainInBothModes) {
     EXPECT_EQ(Item(dialog, Dlg::IDC_BUTTON_SUBMIT)->y(),
               title->geometry().bottom() + 1 + (GetParam() ? 30 : 15));
     ExpectTidy(dialog, Dlg::IDC_TITLE);
-    SaveUiPicture(dialog.grab().toImage(), "edit-value-domain-" + Resolution());
+    SaveUiPicture(dialog.grab().toImage(), "edit-value-domain-" + Resolution(GetParam()));
 
     Press(dialog, Dlg::IDC_BUTTON_SUBMIT);
     ExpectTidy(dialog, Dlg::IDC_TITLE);
-    SaveUiPicture(dialog.grab().toImage(), "edit-value-combo-" + Resolution());
+    SaveUiPicture(dialog.grab().toImage(), "edit-value-combo-" + Resolution(GetParam()));
   });
 }
 
 TEST_P(AttributesLayout, EditorWithoutADomain) {
-  RunEditor(2, L"东门路口北侧", [this](CDialog& dialog) {
+  RunEditor(2, L"东门路口北侧", [](CDialog& dialog) {
     EXPECT_TRUE(Item(dialog, Dlg::IDC_EDIT_VALUE)->isVisible());
     ExpectTidy(dialog, Dlg::IDC_TITLE);
-    SaveUiPicture(dialog.grab().toImage(), "edit-value-edit-" + Resolution());
+    SaveUiPicture(dialog.grab().toImage(), "edit-value-edit-" + Resolution(GetParam()));
   });
 }
 
@@ -105,14 +104,14 @@ TEST_P(AttributesLayout, PageInATabSheet) {
     EXPECT_TRUE(list->viewport()->rect().contains(list->GetRowButton(1)->geometry()));
     EXPECT_TRUE(pageArea.contains(page.GetDlgItem(CDlgAttriValue::IDC_SPIN_PAGE)->geometry()));
   }
-  SaveUiPicture(screen.grab().toImage(), "attribute-page-" + Resolution());
+  SaveUiPicture(screen.grab().toImage(), "attribute-page-" + Resolution(GetParam()));
   // Page 2 shows the photo field, with its camera button.
   QWidget* spin = page.GetDlgItem(CDlgAttriValue::IDC_SPIN_PAGE);
   QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 2));
   int photoRow = 0;
   list->SelectRow(photoRow);
   ASSERT_TRUE(list->GetRowButton(1)->isVisible());
-  SaveUiPicture(screen.grab().toImage(), "attribute-page-2-" + Resolution());
+  SaveUiPicture(screen.grab().toImage(), "attribute-page-2-" + Resolution(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AttributesLayout, ::testing::Values(false, true),

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <optional>
 
+#include "dialog_tidiness.h"
 #include "dlg_position.h"
 #include "engine_geometry.h"
 #include "list_ctrl_cl.h"
@@ -231,35 +232,18 @@ TEST_P(CoordinatePagePictures, BothFormsAreTidy) {
   const bool hiRes = GetParam();
   ASSERT_TRUE(Create(L"P1", {Item(L"A", 3)}));
   Open(ElevenVertices(500100.0, 4400200.0, 10.0), hiRes ? QSize(475, 558) : QSize(235, 269));
-  const QString resolution = hiRes ? "480x640" : "240x320";
+  const QString resolution = Resolution(hiRes);
   SaveUiPicture(page->grab().toImage(), "coordinate-page-plane-" + resolution);
   QTest::mouseClick(Find<QCheckBox>(CDlgPosition::IDC_CURRENT_SYSTEM), Qt::LeftButton);
   Find<QComboBox>(CDlgPosition::IDC_ANGLE_FORMAT)->setCurrentIndex(1);
   SaveUiPicture(page->grab().toImage(), "coordinate-page-dms-" + resolution);
 
   QWidget* area = page->GetDlgItem(CDlgPosition::IDC_LIST)->parentWidget();
-  QList<QWidget*> shown;
+  int shown = 0;
   for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (control->isVisible()) shown << control;
-  EXPECT_EQ(shown.size(), 6);
-  for (QWidget* control : shown) {
-    const std::string name = control->objectName().toStdString();
-    EXPECT_TRUE(area->rect().contains(control->geometry())) << name;
-    for (QWidget* other : shown)
-      if (other != control) EXPECT_FALSE(control->geometry().intersects(other->geometry())) << name;
-    const int advance = [&] {
-      if (auto* box = qobject_cast<QCheckBox*>(control))
-        return box->fontMetrics().horizontalAdvance(box->text()) + box->height();
-      if (auto* button = qobject_cast<QPushButton*>(control))
-        return button->fontMetrics().horizontalAdvance(button->text()) + 4;
-      if (auto* combo = qobject_cast<QComboBox*>(control))
-        return combo->fontMetrics().horizontalAdvance(combo->currentText()) + combo->height();
-      if (auto* line = qobject_cast<QLineEdit*>(control))
-        return line->fontMetrics().horizontalAdvance(line->text()) + 4;
-      return 0;
-    }();
-    EXPECT_LE(advance, control->width()) << name;
-  }
+    shown += control->isVisible();
+  EXPECT_EQ(shown, 6);
+  ExpectTidy(*page, CDlgPosition::IDC_LIST);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CoordinatePagePictures, ::testing::Values(false, true),

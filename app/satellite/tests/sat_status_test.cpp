@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QTabBar>
 
+#include "dialog_tidiness.h"
 #include "dlg_sat_pos.h"
 #include "dlg_sat_status.h"
 #include "dlg_sat_view.h"
@@ -150,7 +151,7 @@ TEST_P(SatStatus, PositionPageIsTidyWithLiveValues) {
 
 TEST_P(SatStatus, PicturesOfEveryPage) {
   StoreLiveSky();
-  const QString resolution = GetParam() ? "480x640" : "240x320";
+  const QString resolution = Resolution(GetParam());
   const char* names[] = {"position", "table", "sky"};
   for (int index = 0; index < 3; ++index) {
     dialog.SelectPage(index);

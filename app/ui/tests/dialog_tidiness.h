@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
@@ -31,6 +32,7 @@ inline int NeededWidth(QWidget* control) {
     return TextWidth(check, check->text()) + check->height() + 4;
   if (auto* button = qobject_cast<QPushButton*>(control))
     return TextWidth(button, button->text()) + 4;
+  if (auto* line = qobject_cast<QLineEdit*>(control)) return TextWidth(line, line->text()) + 4;
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     int widest = 0;
     for (int i = 0; i < combo->count(); ++i)
