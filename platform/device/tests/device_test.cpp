@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -141,7 +142,12 @@ TEST(DeviceSound, MessageBeepsAreKeptApartFromTheResourceCues) {
   EXPECT_TRUE(PlayedBeeps().empty());
 }
 
-// The clock against the C library's reading of UTC shifted by the offset.
+// The clock against the system clock shifted by the offset. time() reads a
+// coarse clock that can lag the precise one by a tick, so it would not do.
+std::time_t SystemSeconds() {
+  return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
 TEST(DeviceClock, LocalTimeIsUtcPlusTheOffset) {
   const struct {
     const char* setting;  // null: unset
@@ -153,10 +159,10 @@ TEST(DeviceClock, LocalTimeIsUtcPlusTheOffset) {
       setenv("OMBRIX_UTC_OFFSET", c.setting, 1);
     else
       unsetenv("OMBRIX_UTC_OFFSET");
-    const std::time_t before = std::time(nullptr) + c.offset;
+    const std::time_t before = SystemSeconds() + c.offset;
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::time_t after = std::time(nullptr) + c.offset;
+    const std::time_t after = SystemSeconds() + c.offset;
     std::tm got{};
     got.tm_year = now.wYear - 1900;
     got.tm_mon = now.wMonth - 1;
