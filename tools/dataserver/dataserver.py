@@ -13,6 +13,9 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
   frames, which carry a password; bytes that do not start a frame are
   skipped to the next 0x7B and logged as {"conn":..,"dir":"in","garbage":n};
   connections are logged as {"conn":..,"event":"connect"|"close"};
+- decodes the bodies of the types that a module of bodies/ knows into the
+  log entry's "body" (never a password), and sends the answers such a module
+  gives for a frame it received (see bodies/__init__.py);
 - answers a login (type 1) with a login answer (type 2) from the user table
   (--users, a JSON object {"name": {"password": "..", "terminal": n,
   "result": 10..14}}; an unknown user gets 11, a wrong password 12); an
@@ -34,6 +37,8 @@ import asyncio
 import json
 import struct
 import sys
+
+import bodies
 
 OPEN, CLOSE = 0x7B, 0x7D
 HEADER = struct.Struct(">IHHHH")     # length, type, seq, idFrom, idTo
@@ -71,8 +76,9 @@ def build_frame(msg_type, seq, id_from, id_to, body=b""):
 
 
 class Server:
-    def __init__(self, log_path, script, users):
+    def __init__(self, log_path, script, users, options=None):
         self.log = open(log_path, "a", encoding="utf-8") if log_path else None
+        self.options = options or {}  # what answering modules read (--options)
         self.script = script
         self.users = users
         self.connections = 0
@@ -168,10 +174,19 @@ class Server:
                      "type": msg_type}
             if len(frame) <= HEX_LIMIT and msg_type not in SECRET_TYPES:
                 entry["hex"] = frame.hex()
+            body = frame[13:length + 1]
+            if not errors:
+                decoded = bodies.decode(msg_type, body)
+                if decoded is not None:
+                    entry["body"] = decoded
             self.write_log(entry)
             types.append(msg_type)
             if msg_type == LOGIN and not errors and length == 12 + LOGIN_BODY.size:
                 answers.append(self.login_answer(frame, id_from))
+            elif not errors:
+                for answer_type, answer_body in bodies.answers(msg_type, body, self.options):
+                    answers.append(build_frame(answer_type, self.next_seq(), SERVER_ID,
+                                               id_from, answer_body))
         return types, answers
 
     async def play(self, writer, seen, types_seen, sending):
@@ -228,12 +243,17 @@ async def main():
     parser.add_argument("--log")
     parser.add_argument("--script")
     parser.add_argument("--users")
+    parser.add_argument("--options", help="JSON object the answering modules of bodies/ read")
     args = parser.parse_args()
     users = DEFAULT_USERS
     if args.users:
         with open(args.users, encoding="utf-8") as f:
             users = json.load(f)
-    server = Server(args.log, read_script(args.script), users)
+    options = {}
+    if args.options:
+        with open(args.options, encoding="utf-8") as f:
+            options = json.load(f)
+    server = Server(args.log, read_script(args.script), users, options)
     listener = await asyncio.start_server(server.serve, "127.0.0.1", args.port)
     port = listener.sockets[0].getsockname()[1]
     print("listening", port, flush=True)
