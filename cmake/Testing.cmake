@@ -24,23 +24,65 @@ function(ombrix_test_paths name)
     OMBRIX_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [FIXTURES f ...] [WIDGETS])
+# Test code is compiled without optimisation: the optimiser is most of the
+# cost of a test file, whose code runs a few times, while the libraries
+# under test keep the build's level. All of it as position-independent
+# code, as Qt asks of the programs that use it, so that every test file
+# can load the same precompiled headers.
+set(OMBRIX_TEST_COMPILE_OPTIONS -O0 -fPIC)
+
+# The test headers every test file parses (GoogleTest; with WIDGETS also Qt
+# Widgets and QTest) are precompiled once for all test programs of a kind,
+# not once per program or file. A test program may define macros the
+# header was built without; it never defines one differently.
+function(ombrix_test_precompiled_headers pch)
+  if(TARGET ${pch})
+    return()
+  endif()
+  add_library(${pch} OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/test/support/src/precompiled_anchor.cpp)
+  target_compile_options(${pch} PRIVATE ${OMBRIX_TEST_COMPILE_OPTIONS})
+  if(pch STREQUAL "ombrix_widget_test_pch")
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+    # QtTest's headers without its per-folder macros (QT_TESTCASE_BUILDDIR),
+    # which differ between the test programs.
+    target_include_directories(${pch} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_link_libraries(${pch} PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+    target_precompile_headers(${pch} PRIVATE <QtWidgets> <QTest> <gtest/gtest.h> <gmock/gmock.h>)
+  else()
+    target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+endfunction()
+
+# ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [FIXTURES f ...] [WIDGETS]
+#             [OPTIMIZED a.cpp ...])
 # Tests of threaded code carry the label "threads": "make test-tsan" runs them.
 # FIXTURES: ctest fixtures every test of the program needs.
 # WIDGETS: the tests run widgets in the shared widget test main (the UI
-# services in test mode). Each such program precompiles the Qt Widgets,
-# QTest and GoogleTest headers, which halves its build.
+# services in test mode).
+# OPTIMIZED: sources among SOURCES whose own code does the test's work
+# (reference implementations, brute-force scans): they keep the test
+# builds' optimisation level, without the shared headers built at -O0.
 function(ombrix_test name)
   if(NOT OMBRIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS;LABELS;FIXTURES;OPTIMIZED" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${OMBRIX_TEST_COMPILE_OPTIONS})
   if(T_WIDGETS)
     target_link_libraries(${name} PRIVATE ${T_LIBS} ombrix_widget_test_main GTest::gtest GTest::gmock)
-    target_precompile_headers(${name} PRIVATE <QtWidgets> <QTest> <gtest/gtest.h>)
+    set(pch ombrix_widget_test_pch)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    set(pch ombrix_test_pch)
+  endif()
+  ombrix_test_precompiled_headers(${pch})
+  target_precompile_headers(${name} REUSE_FROM ${pch})
+  if(T_OPTIMIZED)
+    set_source_files_properties(${T_OPTIMIZED} TARGET_DIRECTORY ${name} PROPERTIES
+      COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON)
   endif()
   ombrix_test_paths(${name})
   set(properties ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT 300 LABELS "${T_LABELS}")
