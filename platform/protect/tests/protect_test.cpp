@@ -35,8 +35,8 @@ std::string FileBytes(const std::string& path) {
 // no byte run of the secret, and opens back to it, empty secrets included.
 TEST(Protect, SealsAndOpensUnderAPrivateKeyMadeOnFirstUse) {
   KeyFolder keys;
-  for (const std::string secret : {std::string("caster-Pass:63"), std::string(),
-                                   std::string(63, 'p'), std::string("\xB2\xE2\xCA\xD4", 4)}) {
+  for (const std::string& secret : {std::string("caster-Pass:63"), std::string(),
+                                    std::string(63, 'p'), std::string("\xB2\xE2\xCA\xD4", 4)}) {
     std::vector<std::uint8_t> blob;
     ASSERT_TRUE(ProtectSecret(secret, blob));
     const std::string bytes(blob.begin(), blob.end());
