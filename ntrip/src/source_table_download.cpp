@@ -104,7 +104,8 @@ bool CasterSession::ReceiveTable(Geo_Socket& socket, std::string& table) {
     char piece[kReceivePiece];
     const std::int32_t received = ready == 0 ? -1 : socket.recv(piece, sizeof piece, 0);
     if (received < 0) {
-      WriteLog("Recv SourceTable Err: " + std::to_string(ready == 0 ? ETIMEDOUT : errno));
+      WriteLog("Recv SourceTable Err: " +
+               std::to_string(ready == 0 ? ETIMEDOUT : Geo_GetLastError()));
       return false;
     }
     const TableReplyReader::Status status =

@@ -251,3 +251,19 @@ TEST_F(TableDownloadTest, TablesAreKeptUpTo6144Bytes) {
   EXPECT_EQ(reloaded.RawTable(), big.substr(0, kRawSourceTableSize));
   EXPECT_EQ(Mounts(reloaded), mounts);
 }
+
+// One worker at a time: a start while a download waits on a silent caster
+// ends that download silently, and only the new one reports.
+TEST_F(TableDownloadTest, AStartDuringADownloadReplacesIt) {
+  ::setenv("OMBRIX_NTRIP_SILENCE_MS", "60000", 1);
+  const CasterTool caster(kTable, {R"({"silence":true})", R"({"table":"length"})"});
+  CasterSession session;
+  session.SetSettings(CasterAt("127.0.0.1", caster.port()));
+  ASSERT_EQ(session.StartSourceTableUpdate(m_window.GetSafeHwnd()), 1);
+  ASSERT_TRUE(RunUntil([&] { return !caster.events("request").empty(); }));
+  Download(session, caster.port());
+  ASSERT_EQ(m_window.reports.size(), 1u);
+  EXPECT_EQ(m_window.reports[0].message, NTRIP_MSG_TABLE_OK);
+  EXPECT_EQ(Mounts(session), (std::vector<std::string>{"MOUNT", "RTCM32"}));
+  EXPECT_EQ(caster.events("request").size(), 2u);
+}
