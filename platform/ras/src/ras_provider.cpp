@@ -1,8 +1,9 @@
 // The Linux provider and the choice of provider.
 //
 // Linux brings its network links up on its own: the service is always
-// ready, it lists the two Internet destinations the link looks for, and
-// every connection to them is connected at once.
+// ready, it lists the two Internet destinations the link looks for, every
+// connection to them is connected at once, one active connection stands for
+// the system's own link, and every URL is served by the first destination.
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,7 @@ const wchar_t* const kLinuxDestinations[] = {L"默认 Internet 设置", L"Intern
 constexpr std::uint32_t kLinuxDestinationCount = 2;
 // The one connection this provider hands out.
 constexpr std::uint32_t kLinuxHandle = 1;
+const wchar_t* const kLinuxActiveName = L"Linux";
 
 class LinuxProvider final : public Ras_ConnectionManager {
  public:
@@ -46,6 +48,28 @@ class LinuxProvider final : public Ras_ConnectionManager {
   }
 
   std::int32_t releaseConnection(std::uint32_t, std::int32_t) override { return 0; }
+
+  std::int32_t enumConnections(Ras_ActiveConnection* connections, std::uint32_t capacity,
+                               std::uint32_t* count) override {
+    *count = 0;
+    if (capacity == 0) return 0;
+    std::memset(&connections[0], 0, sizeof connections[0]);
+    connections[0].handle = kLinuxHandle;
+    std::wcsncpy(connections[0].entryName, kLinuxActiveName, RAS_ENTRY_NAME_CHARS - 1);
+    *count = 1;
+    return 0;
+  }
+
+  std::int32_t connectionState(std::uint32_t, std::uint32_t* state) override {
+    *state = RASCS_Connected;
+    return 0;
+  }
+
+  std::int32_t mapUrl(const wchar_t*, std::uint8_t (&networkId)[16]) override {
+    std::memset(networkId, 0, sizeof networkId);
+    networkId[0] = 1;
+    return 0;
+  }
 
   std::uint64_t tickCount() override {
     using namespace std::chrono;

@@ -1,0 +1,185 @@
+#include "caster_session.h"
+
+#include <sys/socket.h>
+
+#include <cstring>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+
+#include "geo_path.h"
+#include "geo_replace_file.h"
+#include "ntrip_log.h"
+#include "win/window_messages.h"
+
+namespace {
+
+std::string SavedTablePath() {
+  return Geo_PathToNative(Geo_JoinPath(Geo_GetProgramFolder(), L"SourceTable.dat"));
+}
+
+}  // namespace
+
+CasterSession::CasterSession() { LoadFromDisk(); }
+
+CasterSession::~CasterSession() {
+  StopSession();
+  Geo_SocketCleanup();
+}
+
+void CasterSession::LoadFromDisk() {
+  Geo_SocketStartup(GEO_SOCKET_VERSION);
+  LoadCasterSettings();
+  LoadSavedTable();
+}
+
+void CasterSession::LoadSavedTable() {
+  std::ifstream in(SavedTablePath(), std::ios::binary);
+  if (!in) {
+    WriteLog("Not Find SourceTable File!");
+    return;
+  }
+  std::lock_guard guard(m_lock);
+  in.read(m_rawTable.data(), static_cast<std::streamsize>(m_rawTable.size()));
+  m_rawLength = static_cast<int>(in.gcount());
+  ParseSourceTable();
+}
+
+int CasterSession::StartSourceTableUpdate(HWND window) {
+  JoinWorker();
+  {
+    std::lock_guard guard(m_lock);
+    m_window = window;
+  }
+  SaveCasterSettings();
+  std::lock_guard guard(m_lock);
+  SetStatus(L"Begin to Get Sourcetable...");
+  m_stopAsked = false;
+  m_stopEvent.reset();
+  // Running is set before the start, so a caller polling right after the
+  // start never sees an idle session that is about to work.
+  m_running = 1;
+  m_worker = std::thread(SourceTableThread, this);
+  return 1;
+}
+
+std::uint32_t CasterSession::SourceTableThread(void* session) {
+  static_cast<CasterSession*>(session)->RunSourceTableUpdate();
+  return 0;
+}
+
+void CasterSession::RunSourceTableUpdate() {
+  {
+    std::lock_guard guard(m_lock);
+    m_receivedBytes = 0;
+    m_running = 1;
+  }
+  WriteLog("Start Update SourceTable.");
+  if (!DownloadSourceTable()) {
+    std::lock_guard guard(m_lock);
+    m_running = 0;
+    NotifyUi(NTRIP_MSG_TABLE_FAILED);
+    SetStatus(L"Update SourceTable Failed.");
+    return;
+  }
+  std::lock_guard guard(m_lock);
+  if (!Geo_ReplaceFile(SavedTablePath(),
+                       {std::string_view(m_rawTable.data(), static_cast<std::size_t>(m_rawLength))},
+                       0644)) {
+    WriteLog("Save SourceTable Failed!");
+  }
+  WriteLog("Finish Update. " + std::to_string(m_rawLength) + " byte.");
+  ParseSourceTable();
+  m_running = 0;
+  SetStatus(L"Update SourceTable Successfully.");
+  NotifyUi(NTRIP_MSG_TABLE_OK);
+}
+
+int CasterSession::StopSession() {
+  JoinWorker();
+  std::lock_guard guard(m_lock);
+  m_running = 0;
+  SetStatus(L"User Stop");
+  m_receivedBytes = 0;
+  return 1;
+}
+
+void CasterSession::JoinWorker() {
+  if (m_worker.joinable()) {
+    {
+      std::lock_guard guard(m_lock);
+      m_stopAsked = true;
+      m_stopEvent.set();
+      if (m_socket.isOpen()) m_socket.shutdown(SHUT_RDWR);
+    }
+    m_worker.join();
+  }
+}
+
+int CasterSession::ParseSourceTable() {
+  m_entryCount =
+      ::ParseSourceTable(m_rawTable.data(), static_cast<std::size_t>(m_rawLength), m_entries);
+  return m_entryCount;
+}
+
+void CasterSession::NotifyUi(UINT message) {
+  // Under the lock: a stop that has begun has already silenced the worker.
+  if (!m_stopAsked && m_window.Get() != nullptr) PostMessage(m_window, message, 0, 0);
+}
+
+void CasterSession::SetStatus(const wchar_t* text) {
+  std::wcsncpy(m_status, text, std::size(m_status) - 1);
+  m_status[std::size(m_status) - 1] = L'\0';
+}
+
+CasterSettings CasterSession::Settings() const {
+  std::lock_guard guard(m_lock);
+  CasterSettings settings{};
+  std::memcpy(settings.address, m_address, sizeof m_address);
+  std::memcpy(settings.mountPoint, m_mountPoint, sizeof m_mountPoint);
+  std::memcpy(settings.user, m_user, sizeof m_user);
+  std::memcpy(settings.password, m_password, sizeof m_password);
+  settings.port = m_port;
+  settings.ggaInterval = m_ggaInterval;
+  settings.boardType = m_boardType;
+  return settings;
+}
+
+void CasterSession::SetSettings(const CasterSettings& settings) {
+  std::lock_guard guard(m_lock);
+  std::memcpy(m_address, settings.address, sizeof m_address);
+  std::memcpy(m_mountPoint, settings.mountPoint, sizeof m_mountPoint);
+  std::memcpy(m_user, settings.user, sizeof m_user);
+  std::memcpy(m_password, settings.password, sizeof m_password);
+  m_address[sizeof m_address - 1] = m_mountPoint[sizeof m_mountPoint - 1] = '\0';
+  m_user[sizeof m_user - 1] = m_password[sizeof m_password - 1] = '\0';
+  m_port = settings.port;
+  m_ggaInterval = settings.ggaInterval;
+  m_boardType = settings.boardType;
+}
+
+int CasterSession::Running() const {
+  std::lock_guard guard(m_lock);
+  return m_running;
+}
+
+int CasterSession::ConnectStatus() const {
+  std::lock_guard guard(m_lock);
+  return m_connectStatus;
+}
+
+std::wstring CasterSession::StatusText() const {
+  std::lock_guard guard(m_lock);
+  return m_status;
+}
+
+SourceTableEntries CasterSession::Entries(int& count) const {
+  std::lock_guard guard(m_lock);
+  count = m_entryCount;
+  return m_entries;
+}
+
+std::string CasterSession::RawTable() const {
+  std::lock_guard guard(m_lock);
+  return std::string(m_rawTable.data(), static_cast<std::size_t>(m_rawLength));
+}

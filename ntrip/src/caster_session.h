@@ -1,0 +1,126 @@
+#pragma once
+// The NTRIP client's one session: the caster settings (kept in the registry
+// under HKEY_LOCAL_MACHINE\software\Zephal\Ntrip), the source table (kept
+// in "SourceTable.dat" in the program folder) and the one worker that
+// downloads it, reporting to a window by posting NTRIP_MSG_TABLE_OK or
+// NTRIP_MSG_TABLE_FAILED.
+//
+// Every field is read and written under one lock, by the caller's thread
+// and the worker alike. One worker runs at a time: a start first stops the
+// running one. A stop sets the stop flag, shuts the worker's socket down
+// (which ends any wait of the worker at once) and joins it; a stopped
+// worker posts nothing.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "geo_socket.h"
+#include "geo_sync.h"
+#include "source_table.h"
+#include "win/window_handle.h"
+
+// What the last connection attempt ended in.
+enum CasterConnectStatus : int {
+  kConnectNone = 0,
+  kConnectFailed = 2,
+  kConnectBadPassword = 3,
+  kConnectUnauthorized = 4,
+  kConnectOtherReply = 5,
+  kConnectReceiveError = 6,
+};
+
+// The settings the registry keeps, as the fields hold them (GBK text).
+struct CasterSettings {
+  char address[32];  // dotted IPv4 text; names are not resolved
+  char mountPoint[64];
+  char user[64];
+  char password[64];
+  int port;
+  int ggaInterval;  // seconds, 1 to 100
+  int boardType;    // 0, 1 or 2 select the board's start-up commands
+};
+
+class CasterSession {
+ public:
+  // LoadFromDisk: the socket layer, the settings and the saved table.
+  CasterSession();
+  // Stops a running worker first.
+  ~CasterSession();
+  CasterSession(const CasterSession&) = delete;
+  CasterSession& operator=(const CasterSession&) = delete;
+
+  // 1 when every value was read; a missing key or value keeps the fields'
+  // values from there on.
+  int LoadCasterSettings();
+  // 1 when every value was written; the password is stored protected.
+  int SaveCasterSettings();
+
+  // Saves the settings and starts the download worker, which reports to
+  // `window`; 1.
+  int StartSourceTableUpdate(HWND window);
+  // Ends the running worker without a report; status "User Stop"; 1.
+  int StopSession();
+
+  // The cellular data link: any connection other than the USB one up, and
+  // bringing one up for `url` (at most 60 s).
+  int IsCellularConnected();
+  int EstablishConnection(const std::wstring& url);
+  // "http://" and the caster address, or the default caster address (the
+  // setting "NtripDefaultCaster" under HKEY_CURRENT_USER\software\Ombrix)
+  // while no address longer than 6 characters is set.
+  std::wstring CasterUrl() const;
+
+  CasterSettings Settings() const;
+  void SetSettings(const CasterSettings& settings);
+  int Running() const;
+  int ConnectStatus() const;
+  std::wstring StatusText() const;
+  // The parsed entries, the first `count` of them valid.
+  SourceTableEntries Entries(int& count) const;
+  std::string RawTable() const;
+
+ private:
+  void LoadFromDisk();
+  void LoadSavedTable();
+  static std::uint32_t SourceTableThread(void* session);
+  void RunSourceTableUpdate();
+  int DownloadSourceTable();
+  bool ConnectForTable(Geo_Socket& socket);
+  bool ReceiveTable(Geo_Socket& socket, std::string& table);
+  int ParseSourceTable();
+  void NotifyUi(UINT message);
+  void SetStatus(const wchar_t* text);
+  void JoinWorker();
+  void ReleaseDataConnection();
+
+  mutable std::mutex m_lock;  // over every field below
+  int m_boardType = 3;
+  int m_receivedBytes = 0;
+  int m_rawLength = 0;
+  int m_entryCount = 0;
+  int m_ggaInterval = 5;
+  int m_running = 0;
+  Geo_Socket m_socket;  // the worker's connection while it has one
+  double m_latitude = 0, m_longitude = 0, m_height = 0;
+  char m_address[32] = {};
+  char m_mountPoint[64] = {};
+  char m_user[64] = {};
+  char m_password[64] = {};
+  int m_port = 0;
+  int m_connectStatus = kConnectNone;
+  char m_gga[256] = {};
+  std::array<char, kRawSourceTableSize> m_rawTable{};
+  wchar_t m_status[256] = {};
+  int m_serial = -1;  // where corrections go; -1 none
+  SourceTableEntries m_entries{};
+  WindowHandleRef m_window;            // receives the reports
+  std::thread m_worker;                // the one worker, joined before the next
+  bool m_stopAsked = false;            // the running worker must end, silently
+  Geo_Event m_stopEvent{true};         // signalled with m_stopAsked, for waits
+  std::uint32_t m_dataConnection = 0;  // made by EstablishConnection; 0 none
+  bool m_hasDataConnection = false;
+};
