@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <thread>
 
-#include "data_server.h"
 #include "dialog_tidiness.h"
 #include "dlg_fill_meter.h"
 #include "dlg_meter_info.h"
@@ -56,7 +54,7 @@ void Choose(CDialog& page, int id, const QString& text) {
   combo->setCurrentIndex(index);
 }
 
-class MeterDialogs : public MeterTest {
+class MeterDialogs : public MeterLinkTest {
  protected:
   // The tab dialog shown, on `link`.
   std::unique_ptr<CDlgTabMeter> Open(CMapComm* link = nullptr,
@@ -65,29 +63,6 @@ class MeterDialogs : public MeterTest {
     dialog->show();
     return dialog;
   }
-  void Connect(CMapComm& link, bool logged) {
-    server = std::make_unique<DataServer>();
-    ASSERT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
-    link.setLog(logged);
-  }
-  bool PumpUntil(CMapComm& link, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      link.exRecvX();
-      link.exSendX();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  std::vector<std::string> FramesOfType(int type) const {
-    std::vector<std::string> lines;
-    for (const std::string& line : server->framesIn())
-      if (ombrix_test::JsonField(line, "type") == std::to_string(type)) lines.push_back(line);
-    return lines;
-  }
-
-  std::unique_ptr<DataServer> server;
 };
 
 TEST_F(MeterDialogs, TheTabOpensOnTheCustomerPageWithTheGivenCustomer) {
@@ -248,8 +223,7 @@ TEST_F(MeterDialogs, WithNoUsageBeforeEveryReadingAsksUntilOneIsConfirmed) {
 }
 
 TEST_F(MeterDialogs, CommandsWaitForARecordButTheQuery) {
-  CMapComm link;
-  Connect(link, true);
+  Connect(true);
   auto dialog = Open(&link);
   Fill& page = *dialog->GetFillPage();
   Type(page, Fill::IDC_READING, "5");
@@ -271,7 +245,7 @@ TEST_F(MeterDialogs, CommandsWaitForARecordButTheQuery) {
     EXPECT_EQ(Text(page, id), QString()) << id;
   const int year = LastYear();
   EXPECT_EQ(Text(page, Fill::IDC_LABEL_USAGE_1), QStringLiteral("%1年12月用水量").arg(year - 1));
-  ASSERT_TRUE(PumpUntil(link, [&] { return !FramesOfType(37).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !FramesOfType(37).empty(); }));
   const std::string query = FramesOfType(37)[0];
   EXPECT_NE(query.find("\"gid\":\"0012-3456\""), std::string::npos) << query;
   EXPECT_NE(query.find("\"myear\":" + std::to_string(year) + ","), std::string::npos) << query;
@@ -281,8 +255,7 @@ TEST_F(MeterDialogs, CommandsWaitForARecordButTheQuery) {
 }
 
 TEST_F(MeterDialogs, ReadingIsStoredAndSentWhileLoggedIn) {
-  CMapComm link;
-  Connect(link, true);
+  Connect(true);
   auto dialog = Open(&link);
   Fill& page = *dialog->GetFillPage();
   Comm_Meter meter = Customer(L"0012-3456", 2014, 1);
@@ -295,14 +268,13 @@ TEST_F(MeterDialogs, ReadingIsStoredAndSentWhileLoggedIn) {
   EXPECT_EQ(page.GetRecord().id, 1);
   Press(page, Fill::IDC_SEND);
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"数据已发送！"});
-  ASSERT_TRUE(PumpUntil(link, [&] { return !FramesOfType(35).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !FramesOfType(35).empty(); }));
   EXPECT_NE(FramesOfType(35)[0].find("\"id\":1,"), std::string::npos);
 }
 
 // Logged out, the reading stays stored unsent and nothing goes out.
 TEST_F(MeterDialogs, SendingLoggedOutSaysSoOnBothPages) {
-  CMapComm link;
-  Connect(link, false);
+  Connect(false);
   auto dialog = Open(&link);
   Fill& page = *dialog->GetFillPage();
   page.SetRecord(Customer(L"0012-3456", LastYear(), 1));
@@ -322,7 +294,7 @@ TEST_F(MeterDialogs, SendingLoggedOutSaysSoOnBothPages) {
   // Logged in, a query goes out; no reading went before it.
   link.setLog(true);
   Press(page, Fill::IDC_QUERY);
-  ASSERT_TRUE(PumpUntil(link, [&] { return !FramesOfType(37).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !FramesOfType(37).empty(); }));
   EXPECT_TRUE(FramesOfType(35).empty());
 }
 
@@ -333,8 +305,7 @@ TEST_F(MeterDialogs, AReadingThatWasNotStoredIsSentWithIdZero) {
   Rows(
       "create trigger refuse before insert on MeterInfo begin select raise(abort,'card full'); "
       "end");
-  CMapComm link;
-  Connect(link, true);
+  Connect(true);
   auto dialog = Open(&link);
   Fill& page = *dialog->GetFillPage();
   Comm_Meter meter = Customer(L"0012-3456", 2014, 1);
@@ -347,7 +318,7 @@ TEST_F(MeterDialogs, AReadingThatWasNotStoredIsSentWithIdZero) {
   Press(page, Fill::IDC_SEND);
   EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"SQLITE_CONSTRAINT[19]: card full",
                                                 L"数据本地存储失败！", L"数据已发送！"}));
-  ASSERT_TRUE(PumpUntil(link, [&] { return !FramesOfType(35).empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !FramesOfType(35).empty(); }));
   const std::string sent = FramesOfType(35)[0];
   EXPECT_NE(sent.find("\"id\":0,"), std::string::npos) << sent;
   EXPECT_NE(sent.find("\"numthis\":111.5,"), std::string::npos) << sent;
@@ -360,8 +331,7 @@ TEST_F(MeterDialogs, StatisticsListAMonthAndSendItsUnsentReadings) {
     ASSERT_TRUE(store.SaveReading(meter));
   }
   Rows("update MeterInfo set snd=1 where gid='A2'");
-  CMapComm link;
-  Connect(link, true);
+  Connect(true);
   auto dialog = Open(&link);
   Stats& stats = *dialog->GetStaticPage();
   EXPECT_FALSE(stats.GetDlgItem(Stats::IDC_SEND)->isVisibleTo(&stats));
@@ -380,7 +350,7 @@ TEST_F(MeterDialogs, StatisticsListAMonthAndSendItsUnsentReadings) {
   EXPECT_TRUE(Boxes().empty());
   Press(stats, Stats::IDC_SEND);
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"数据已发送！"});
-  ASSERT_TRUE(PumpUntil(link, [&] { return FramesOfType(35).size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return FramesOfType(35).size() == 2; }));
   EXPECT_NE(FramesOfType(35)[0].find("\"gid\":\"A1\""), std::string::npos);
   EXPECT_NE(FramesOfType(35)[1].find("\"gid\":\"A3\""), std::string::npos);
   // Sending made nothing acknowledged.

@@ -8,11 +8,14 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "comm_meter_records.h"
+#include "data_server.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
+#include "link_fixture.h"
 #include "message_box.h"
 #include "peer_program.h"
 
@@ -55,6 +58,28 @@ class MeterTest : public ::testing::Test {
   }
 
   const fs::path folder{Geo_PathToNative(Geo_GetProgramFolder())};
+};
+
+// A link of the test's own to the data-server simulator.
+class MeterLinkTest : public MeterTest {
+ protected:
+  // `options`: what the simulator answers with (its --options object).
+  void Connect(bool logged, const std::string& options = {}) {
+    server = std::make_unique<DataServer>(std::vector<std::string>{}, std::string{}, options);
+    ASSERT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
+    link.setLog(logged);
+  }
+  bool PumpUntil(const std::function<bool()>& done) { return pumpUntil(link, done); }
+  // The simulator's log lines of received frames of that type.
+  std::vector<std::string> FramesOfType(int type) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : server->framesIn())
+      if (ombrix_test::JsonField(line, "type") == std::to_string(type)) lines.push_back(line);
+    return lines;
+  }
+
+  std::unique_ptr<DataServer> server;
+  CMapComm link;
 };
 
 // Every field of the two records holds the same bytes (the padding between

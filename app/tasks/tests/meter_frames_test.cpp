@@ -9,13 +9,10 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "comm_codec.h"
 #include "comm_session_records.h"
-#include "data_server.h"
 #include "hex_text.h"
-#include "map_comm.h"
 #include "meter_fixture.h"
 #include "meter_frames.h"
 
@@ -31,13 +28,6 @@ struct GoldenMeter {
   std::string body;  // the simulator's log of the body
 };
 
-std::vector<std::uint8_t> Bytes(const std::string& hex) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(std::uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
-
 // Sets the record's field from its line of the golden file.
 void SetField(Comm_Meter& record, const std::string& name, const std::string& value) {
   for (const Comm_FieldSpec& field : Comm_LayoutFor<Comm_Meter>().fields) {
@@ -45,7 +35,7 @@ void SetField(Comm_Meter& record, const std::string& name, const std::string& va
     char* at = reinterpret_cast<char*>(&record) + field.recordOffset;
     switch (field.kind) {
       case Comm_FieldKind::TEXT:
-        std::memcpy(at, Bytes(value).data(), field.width);
+        std::memcpy(at, ombrix_test::BytesOfHex(value).data(), field.width);
         return;
       case Comm_FieldKind::F32: {
         const std::uint32_t bits = std::uint32_t(std::stoul(value, nullptr, 16));
@@ -83,7 +73,7 @@ std::vector<GoldenMeter> Golden() {
       GoldenMeter frame;
       std::string hex;
       words >> frame.type >> frame.seq >> frame.idFrom >> hex;
-      frame.bytes = Bytes(hex);
+      frame.bytes = ombrix_test::BytesOfHex(hex);
       frames.push_back(frame);
     } else if (tag == "field") {
       std::string name, kind, value;
@@ -172,40 +162,19 @@ TEST_F(MeterFrames, TheCodecLibraryReadsTheGoldenRecords) {
   }
 }
 
-class MeterExchange : public MeterTest {
+class MeterExchange : public MeterLinkTest {
  protected:
-  void Connect(const std::string& options = {}) {
-    server = std::make_unique<DataServer>(std::vector<std::string>{}, std::string{}, options);
-    ASSERT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
-    link.setLog(true);
+  void SetUp() override {
+    MeterLinkTest::SetUp();
     link.regObsver(&keeper);
   }
   void TearDown() override { link.unregObsver(&keeper); }
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      link.exRecvX();
-      link.exSendX();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-  // The log lines of received frames of that type.
-  std::vector<std::string> FramesOfType(int type) const {
-    std::vector<std::string> lines;
-    for (const std::string& line : server->framesIn())
-      if (ombrix_test::JsonField(line, "type") == std::to_string(type)) lines.push_back(line);
-    return lines;
-  }
 
-  std::unique_ptr<DataServer> server;
-  CMapComm link;
   Keeper keeper;
 };
 
 TEST_F(MeterExchange, TheSimulatorReadsTheGoldenRecordsAndAcknowledgesTheReading) {
-  Connect();
+  Connect(true);
   const std::vector<GoldenMeter> golden = Golden();
   for (const GoldenMeter& frame : golden)
     SendMeterData(&link, kCommServerId, frame.type, frame.record);
@@ -227,8 +196,8 @@ TEST_F(MeterExchange, TheSimulatorReadsTheGoldenRecordsAndAcknowledgesTheReading
 }
 
 TEST_F(MeterExchange, ScriptedAnswersOfTheSimulator) {
-  Connect(R"({"meter_result": 31, "meters": [{"usr": "李建国", "numpre": 120.5, "id": 9},)"
-          R"( {"gid": "other"}]})");
+  Connect(true, R"({"meter_result": 31, "meters": [{"usr": "李建国", "numpre": 120.5, "id": 9},)"
+                R"( {"gid": "other"}]})");
   Comm_Meter query;
   Geo_FillGbkField(query.gid, sizeof query.gid, L"00123");
   query.myear = 2014;
