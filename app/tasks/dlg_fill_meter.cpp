@@ -15,7 +15,6 @@
 #include "meter_page_size.h"
 #include "meter_reading.h"
 #include "meter_store.h"
-#include "meter_text.h"
 
 namespace {
 
@@ -32,9 +31,11 @@ constexpr int kYears = 12;
 
 int RowTop(int row) { return 2 + row * kRowPitch; }
 
-// A usage this far from the previous month's, or farther, is asked about.
+// A usage that differs from the previous month's by this share of it, or
+// more, is asked about.
 constexpr double kUnusualShare = 0.3;
 
+// The id of the labels no code addresses.
 constexpr int kStatic = -1;
 
 }  // namespace
@@ -156,19 +157,22 @@ bool CDlgFillMeter::CheckMeterReading() {
 }
 
 BOOL CDlgFillMeter::OnCommand(UINT id) {
+  // The query asks for a record; every other command works on one.
   switch (id) {
     case IDC_QUERY:
       OnQuery();
       return TRUE;
     case IDC_COMPUTE:
+      if (HasRecord()) CheckMeterReading();
+      return TRUE;
     case IDC_AVERAGE:
+      if (HasRecord()) OnAverage();
+      return TRUE;
     case IDC_READ:
+      if (HasRecord()) OnRead();
+      return TRUE;
     case IDC_SEND:
-      if (!HasRecord()) return TRUE;
-      if (id == IDC_COMPUTE) CheckMeterReading();
-      if (id == IDC_AVERAGE) OnAverage();
-      if (id == IDC_READ) OnRead();
-      if (id == IDC_SEND) OnSend();
+      if (HasRecord()) OnSend();
       return TRUE;
     default:
       return CDialog::OnCommand(id);

@@ -1,7 +1,7 @@
 #pragma once
-// The arithmetic of a meter reading, kept in the precisions the server's
-// own billing uses, so that the fee the reader shows the customer is the
-// one on the bill.
+// The arithmetic of a meter reading, in the precisions the fee is defined
+// in: the fee the reader shows the customer must be the one on the bill,
+// to the cent.
 
 #include "comm_meter_records.h"
 
