@@ -25,6 +25,14 @@ namespace fs = std::filesystem;
 
 class MeterTest : public ::testing::Test {
  protected:
+  // Before the members of derived fixtures: a link loads the codec when it
+  // is made.
+  MeterTest() {
+    const fs::path codec = folder / "libmsgcodec_ce.so";
+    if (!fs::exists(codec))
+      fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so", codec);
+  }
+
   void SetUp() override {
     // The store under any letters a test gave it.
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -32,9 +40,6 @@ class MeterTest : public ::testing::Test {
       for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
       if (name == "meter_db.dat") fs::remove(entry.path());
     }
-    const fs::path codec = folder / "libmsgcodec_ce.so";
-    if (!fs::exists(codec))
-      fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so", codec);
     ClearMessageBoxScript();
   }
 
