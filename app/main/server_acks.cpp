@@ -43,7 +43,7 @@ void CMainFrame::OnDataAck(const Comm_MsgConfirm* ack) {
     }
     case kAckMeter: {
       MeterStore store;
-      store.MarkSent(ack->keyNumber1);
+      store.MarkSent(static_cast<std::int32_t>(ack->keyNumber1));
       store.Close();
       break;
     }

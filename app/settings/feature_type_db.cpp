@@ -18,11 +18,10 @@
 #include "feature_type_db.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "cpp_sqlite3_transaction.h"
+#include "find_file_in_folder.h"
 #include "geo_path.h"
 #include "store_operation.h"
 #include "xml_file.h"
@@ -31,16 +30,6 @@ namespace {
 
 const wchar_t kFileName[] = L"feather_sys.fd";
 const char kTypeTable[] = "FeatherType";
-
-// Whether the folder lists a file of exactly that name.
-bool FolderHasFile(const Geo_string& folder, const Geo_string& name) {
-  std::error_code error;
-  const std::string wanted = Geo_PathToNative(name);
-  for (const auto& entry : std::filesystem::directory_iterator(Geo_PathToNative(folder), error)) {
-    if (entry.path().filename() == wanted) return true;
-  }
-  return false;
-}
 
 // The built-in types, written when the store file is made.
 struct SystemType {
@@ -173,7 +162,10 @@ CFeatureTypeDB::CFeatureTypeDB() : m_path(Geo_JoinPath(Geo_GetProgramFolder(), k
 bool CFeatureTypeDB::Open() {
   if (m_openTried) return m_open;
   m_openTried = true;
-  const bool existed = FolderHasFile(Geo_GetProgramFolder(), kFileName);
+  // A store the card holds under another letter case is that store.
+  const std::optional<Geo_string> existing = FindFileInFolder(m_path);
+  const bool existed = existing.has_value();
+  if (existed) m_path = *existing;
   m_open = StoreOperation(false, [&] {
     m_db.open(m_path);
     return true;

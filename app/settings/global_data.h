@@ -121,6 +121,9 @@ class CGlobalData {
   static bool FolderExists(const Geo_string& path);
   // The folder holds an entry of exactly that name, letter case included.
   static bool FileNameExists(const Geo_string& path);
+  // The folder holds the file, its name compared as a storage card
+  // compares it (find_file_in_folder.h).
+  static bool FileExistsInFolder(const Geo_string& path);
   // The configured Path's Project (NetProject in network mode); without a
   // configured Path, the program folder's.
   bool GetProjectFolder(Geo_string& folder);

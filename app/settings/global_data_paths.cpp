@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "find_file_in_folder.h"
 #include "geo_path.h"
 #include "global_data.h"
 #include "storage_card.h"
@@ -78,6 +79,10 @@ bool CGlobalData::FileNameExists(const Geo_string& path) {
   while (const dirent* entry = readdir(dir.get()))
     if (wanted == entry->d_name) return true;
   return false;
+}
+
+bool CGlobalData::FileExistsInFolder(const Geo_string& path) {
+  return FindFileInFolder(path).has_value();
 }
 
 bool CGlobalData::GetProjectFolder(Geo_string& folder) {

@@ -12,7 +12,6 @@
 ILoginDlg* g_pLoginDlg = nullptr;
 IChoseProjDlg* g_pChoseProjDlg = nullptr;
 IDataNotSendDlg* g_pDataNotSendDlg = nullptr;
-IMeterTabDlg* g_pMeterTabDlg = nullptr;
 
 CDlgLogin::CDlgLogin(QWidget* parent)
     : CAdScreenDlg(kTemplateId, parent),

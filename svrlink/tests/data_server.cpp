@@ -7,21 +7,31 @@
 
 namespace {
 
-// The --users arguments of `users`, written to `path` first.
-std::vector<std::string> UsersArguments(const std::string& users, const std::string& path) {
-  if (users.empty()) {
+// The arguments `flag` `path` with `json` written to `path` first; none
+// for empty text.
+std::vector<std::string> JsonArguments(const std::string& flag, const std::string& json,
+                                       const std::string& path) {
+  if (json.empty()) {
     return {};
   }
-  std::ofstream(path) << users;
-  return {"--users", path};
+  std::ofstream(path) << json;
+  return {flag, path};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
 }
 
 }  // namespace
 
-DataServer::DataServer(const std::vector<std::string>& script, const std::string& users)
+DataServer::DataServer(const std::vector<std::string>& script, const std::string& users,
+                       const std::string& options)
     : server(std::string(OMBRIX_SOURCE_DIR) + "/tools/dataserver/dataserver.py", logPath,
              tempFolder.join("script.jsonl"), script, "the simulator",
-             UsersArguments(users, usersPath)) {}
+             Joined(JsonArguments("--users", users, usersPath),
+                    JsonArguments("--options", options, optionsPath))) {}
 
 std::vector<std::string> DataServer::logLines() const {
   std::vector<std::string> lines;

@@ -17,8 +17,10 @@
 class DataServer {
  public:
   // `users`: the simulator's user table as JSON text (--users); empty
-  // keeps its own.
-  explicit DataServer(const std::vector<std::string>& script = {}, const std::string& users = {});
+  // keeps its own. `options`: the JSON object its answering modules read
+  // (--options); empty gives none.
+  explicit DataServer(const std::vector<std::string>& script = {}, const std::string& users = {},
+                      const std::string& options = {});
   DataServer(const DataServer&) = delete;
   DataServer& operator=(const DataServer&) = delete;
 
@@ -36,5 +38,6 @@ class DataServer {
   const ombrix_test::TempFolder tempFolder;
   const std::string logPath = tempFolder.join("server.jsonl");
   const std::string usersPath = tempFolder.join("users.json");
+  const std::string optionsPath = tempFolder.join("options.json");
   const ombrix_test::ScriptedServer server;
 };

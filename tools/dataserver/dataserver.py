@@ -15,7 +15,11 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
   connections are logged as {"conn":..,"event":"connect"|"close"};
 - decodes the bodies of the types that a module of bodies/ knows into the
   log entry's "body" (never a password), and sends the answers such a module
-  gives for a frame it received (see bodies/__init__.py);
+  gives for a frame it received (see bodies/__init__.py): meters.py decodes
+  meter readings (35) and queries (37), acknowledges a reading with a data
+  acknowledgement (21) carrying the record's id and the result of the
+  option "meter_result" (default 30), and answers a query with a list of
+  records (36) from the option "meters";
 - answers a login (type 1) with a login answer (type 2) from the user table
   (--users, a JSON object {"name": {"password": "..", "terminal": n,
   "result": 10..14}}; an unknown user gets 11, a wrong password 12); an

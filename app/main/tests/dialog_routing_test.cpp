@@ -1,9 +1,19 @@
 // Server messages handed on to the open network-mode dialogs: the meter
 // page, the unsent-data list and the task chooser, found through their
-// process-wide pointers; with none open nothing happens.
+// process-wide pointers; with none open nothing happens. The meter dialog
+// itself against the data-server simulator.
 
 #include <cstdio>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "dlg_fill_meter.h"
+#include "dlg_meter_info.h"
+#include "dlg_tab_meter.h"
+#include "list_ctrl_cl.h"
+#include "meter_text.h"
 #include "server_fixture.h"
 #include "task_dialogs.h"
 
@@ -71,6 +81,38 @@ TEST_F(DialogRouting, RecordsReachTheOpenDialogsOnly) {
     // No dialog open: answered all the same.
     EXPECT_TRUE(frame.update(0, c.type, c.record, 1000, 0));
   }
+}
+
+class MeterRouting : public ServerTest {};
+
+// The meter dialog's query goes out, and the server's answer reaches both
+// pages of the dialog, a customer number that fills its field included.
+TEST_F(MeterRouting, TheAnswerToAMeterQueryFillsTheMeterPages) {
+  DataServer server({}, {},
+                    R"({"meters": [{"gid": "12345678901234567890123456789012",)"
+                    R"( "usr": "李建国", "numpre": 120.5, "amtpre": 9.5, "amtpre3": 7,)"
+                    R"( "ratio1": 0.6}]})");
+  CMainFrame& frame = StartOnline(server);
+  CDlgTabMeter dialog(L"12345678901234567890123456789012", &frame.GetMapComm(), &frame);
+  dialog.show();
+  CDlgFillMeter& page = *dialog.GetFillPage();
+  QTest::mouseClick(static_cast<QPushButton*>(page.GetDlgItem(CDlgFillMeter::IDC_QUERY)),
+                    Qt::LeftButton);
+  auto* list = static_cast<CListCtrlCl*>(dialog.GetInfoPage()->GetDlgItem(CDlgMeterInfo::IDC_LIST));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return !list->GetItemText(0, 1).empty(); }));
+  EXPECT_EQ(list->GetItemText(0, 1), L"12345678901234567890123456789012");
+  EXPECT_EQ(list->GetItemText(2, 1), L"李建国");
+  EXPECT_EQ(list->GetItemText(5, 1), L"0.60");
+  const auto value = [&](int id) {
+    return static_cast<QLineEdit*>(page.GetDlgItem(id))->text().toStdString();
+  };
+  EXPECT_EQ(value(CDlgFillMeter::IDC_LAST_READING), "120.50");
+  EXPECT_EQ(value(CDlgFillMeter::IDC_USAGE_1), "9.50");
+  EXPECT_EQ(value(CDlgFillMeter::IDC_USAGE_3), "7.00");
+  EXPECT_EQ(MeterFieldText(page.GetRecord().gid), L"12345678901234567890123456789012");
+  const std::vector<std::string> queries = FramesOfType(server, 37);
+  ASSERT_EQ(queries.size(), 1u);
+  EXPECT_EQ(ombrix_test::JsonField(queries[0], "idFrom"), std::to_string(0x0102));
 }
 
 TEST_F(DialogRouting, TheLoginDialogShowsTheAnswerAndClosesAfterASuccess) {

@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "geo_gbk_field.h"
 #include "message_box.h"
+#include "meter_store.h"
+#include "peer_program.h"
 #include "server_fixture.h"
 
 namespace program_test {
@@ -39,15 +42,27 @@ std::vector<std::uint8_t> TaskAnswer(std::uint16_t type, const std::string& name
   return makeFrame(type, Body().text(name, 128).u32(result).bytes);
 }
 
-// The calls of the upload sender and the meter store, in order.
+// The calls of the upload sender, in order.
 std::vector<std::string> StoreCalls() {
   std::vector<std::string> calls;
   for (const std::string& call : StandInCalls())
-    if (call.rfind("MeterStore::", 0) == 0 ||
-        call.rfind("CDataBackupSender::DeleteRecord", 0) == 0 ||
+    if (call.rfind("CDataBackupSender::DeleteRecord", 0) == 0 ||
         call.rfind("CDataBackupSender::MarkInPlaceSent", 0) == 0)
       calls.push_back(call);
   return calls;
+}
+
+// Unsent readings in the meter store, with the ids 1 to `count`.
+void StoreReadings(int count) {
+  for (int n = 1; n <= count; ++n) {
+    Comm_Meter meter;
+    Geo_FillGbkField(meter.gid, sizeof meter.gid, L"G" + Geo_string(n));
+    meter.myear = 2014;
+    meter.mmonth = 1;
+    MeterStore store;
+    ASSERT_TRUE(store.SaveReading(meter));
+    ASSERT_EQ(meter.id, n);
+  }
 }
 
 TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirRecords) {
@@ -83,9 +98,10 @@ TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
       {Confirm(30, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2.insp"}},
       // Repair records are stored under the inspection form of the id.
       {Confirm(31, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2.insp"}},
-      {Confirm(35, 30, "", 1, 0, 0),
-       {"MeterStore::MeterStore", "MeterStore::MarkSent 1", "MeterStore::Close"}},
-      {Confirm(35, 31, "", 1, 0, 0), {}},
+      // Meter readings: marked in the meter store, read below.
+      {Confirm(35, 30, "", 1, 0, 0), {}},
+      {Confirm(35, 31, "", 2, 0, 0), {}},
+      {Confirm(35, 32, "", 3, 0, 0), {}},
       {Confirm(12, 30, "stem", 1, 2, 3), {}},
       {InPlace("text", 5, 2), {"CDataBackupSender::MarkInPlaceSent text_5.inplace"}},
       {InPlace("text", 5, 1), {}},
@@ -100,9 +116,15 @@ TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   script.push_back(SendStep(Config(7)));
   DataServer server(script);
   CMainFrame& frame = StartOnline(server);
+  StoreReadings(4);
   ClearStandInCalls();
   ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
   EXPECT_EQ(StoreCalls(), expected);
+  // Only what the server stored is sent; an unacknowledged reading stays
+  // unsent.
+  const ombrix_test::ProgramRun rows = ombrix_test::RunProgram(
+      {"sqlite3", Path("meter_db.dat").string(), "select id,snd from MeterInfo"});
+  EXPECT_EQ(rows.output, "1|1\n2|0\n3|1\n4|0\n") << rows.errors;
 }
 
 TEST_F(ServerMessages, SubmittedAndApprovedTasksShowTheirNotices) {

@@ -92,6 +92,23 @@ TEST_F(FeatureTypeDBTest, LaterConstructionsOnlyOpenAndListInRowOrder) {
   EXPECT_TRUE(StoreMessages().empty());
 }
 
+// The store a storage card holds under other letters is opened, not
+// shadowed by a new empty file of the program's spelling.
+TEST_F(FeatureTypeDBTest, AStoreInOtherLettersIsTheStore) {
+  { CFeatureTypeDB first; }
+  const fs::path upper = folder / "FEATHER_SYS.FD";
+  fs::rename(File(), upper);
+  {
+    CFeatureTypeDB store;
+    ASSERT_TRUE(store.Open());
+    EXPECT_EQ(store.DeleteFeatureType(L"系统面"), CFeatureTypeDB::kDone);
+  }
+  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_EQ(SqliteRows(upper, "select hex(featherName), featherType from FeatherType"),
+            "CFB5CDB3B5E3|1\nCFB5CDB3CFDF|3\n");
+  EXPECT_TRUE(StoreMessages().empty());
+}
+
 // Files that are not a usable store are neither repaired nor changed.
 TEST_F(FeatureTypeDBTest, ForeignFilesStayUnusableAndUnchanged) {
   const std::wstring notADatabase = L"SQLITE_NOTADB[26]: file is not a database";

@@ -4,6 +4,7 @@
 #include "device_clock.h"
 #include "device_power.h"
 #include "device_sound.h"
+#include "find_file_in_folder.h"
 #include "geo_datetime.h"
 #include "geo_path.h"
 #include "settings_test_files.h"
@@ -296,6 +297,44 @@ TEST_F(GlobalDataTest, FolderAndFileNameTests) {
   EXPECT_FALSE(CGlobalData::FolderExists(L""));
   EXPECT_FALSE(CGlobalData::FileNameExists(L"Data.xml"));
   EXPECT_TRUE(CGlobalData::FolderExists(Path(folder / "Sub") + L"/"));
+}
+
+// A storage card finds a file under any letter case; an exact name wins,
+// and of several other spellings the least in byte order, whatever order
+// the folder lists them in.
+TEST_F(GlobalDataTest, FilesAreFoundAsAStorageCardFindsThem) {
+  fs::create_directory(folder / "Card");
+  for (const char* name : {"meter_db.dat", "Meter_DB.dat", "METER_DB.DAT", "Only.TXT", "测量.DB"})
+    WriteBytes(folder / "Card" / name, "x");
+  fs::create_directory(folder / "Card" / "Sub");
+  const struct {
+    const char* asked;
+    const char* found;  // null: none
+  } cases[] = {
+      {"meter_db.dat", "meter_db.dat"},
+      {"METER_DB.DAT", "METER_DB.DAT"},
+      {"meter_DB.DAT", "METER_DB.DAT"},
+      {"only.txt", "Only.TXT"},
+      {"测量.db", "测量.DB"},
+      {"sub", "Sub"},  // a folder is an entry of the listing too
+      {"only.tx", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const std::optional<Geo_string> found =
+        FindFileInFolder(Path(folder / "Card") + L"/" + Geo_PathFromNative(c.asked));
+    ASSERT_EQ(found.has_value(), c.found != nullptr);
+    if (c.found) EXPECT_EQ(*found, Path(folder / "Card" / c.found));
+    EXPECT_EQ(
+        CGlobalData::FileExistsInFolder(Path(folder / "Card") + L"/" + Geo_PathFromNative(c.asked)),
+        c.found != nullptr);
+  }
+  // The handheld's separator, and no folder that can be listed.
+  EXPECT_EQ(FindFileInFolder(Path(folder / "Card") + L"\\ONLY.txt"),
+            Path(folder / "Card" / "Only.TXT"));
+  EXPECT_FALSE(FindFileInFolder(Path(folder / "None" / "meter_db.dat")));
+  EXPECT_FALSE(FindFileInFolder(L"meter_db.dat"));
 }
 
 // Without a configured Path the projects stay in the program folder, never
