@@ -16,6 +16,10 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
 - decodes the bodies of the types that a module of bodies/ knows into the
   log entry's "body" (never a password), and sends the answers such a module
   gives for a frame it received (see bodies/__init__.py);
+  bodies/tasks.py decodes the login (the user name only), the task-list
+  query (3), the task download request (6), the task submission (9), the
+  arrival report (34) and the send-status request (41); the task list (5)
+  and the submission's acknowledgement (10) go out as --script steps;
 - answers a login (type 1) with a login answer (type 2) from the user table
   (--users, a JSON object {"name": {"password": "..", "terminal": n,
   "result": 10..14}}; an unknown user gets 11, a wrong password 12); an

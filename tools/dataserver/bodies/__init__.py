@@ -13,7 +13,9 @@ Decoders never return a password. A module is listed in MODULES.
 import importlib
 import struct
 
-MODULES = []
+MODULES = [
+    "tasks",
+]
 
 _decoders = {}
 _answers = {}
