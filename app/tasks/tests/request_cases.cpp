@@ -118,12 +118,6 @@ Rec RecordOf(const QJsonObject& fields) {
   return record;
 }
 
-template Comm_TaskQuery RecordOf<Comm_TaskQuery>(const QJsonObject&);
-template Comm_DownTask RecordOf<Comm_DownTask>(const QJsonObject&);
-template Comm_UpTaskAck RecordOf<Comm_UpTaskAck>(const QJsonObject&);
-template Comm_Defect_InPlace RecordOf<Comm_Defect_InPlace>(const QJsonObject&);
-template Comm_DataSendInfo_Request RecordOf<Comm_DataSendInfo_Request>(const QJsonObject&);
-
 bool SendRecord(CMapComm* link, std::uint16_t type, const Comm_Login& record) {
   return SendLoginData(link, kCommServerId, type, record);
 }
@@ -190,13 +184,6 @@ std::string FieldDump(const Rec& record) {
   return dump;
 }
 
-template std::string FieldDump(const Comm_Login&);
-template std::string FieldDump(const Comm_TaskQuery&);
-template std::string FieldDump(const Comm_DownTask&);
-template std::string FieldDump(const Comm_UpTaskAck&);
-template std::string FieldDump(const Comm_Defect_InPlace&);
-template std::string FieldDump(const Comm_DataSendInfo_Request&);
-
 namespace {
 
 // A text as the simulator's JSON writes it: ASCII, others as \uXXXX.
@@ -243,9 +230,15 @@ std::vector<std::string> LoggedFields(const Rec& record) {
   return pieces;
 }
 
-template std::vector<std::string> LoggedFields(const Comm_Login&);
-template std::vector<std::string> LoggedFields(const Comm_TaskQuery&);
-template std::vector<std::string> LoggedFields(const Comm_DownTask&);
-template std::vector<std::string> LoggedFields(const Comm_UpTaskAck&);
-template std::vector<std::string> LoggedFields(const Comm_Defect_InPlace&);
-template std::vector<std::string> LoggedFields(const Comm_DataSendInfo_Request&);
+#define REQUEST_RECORDS(X) \
+  X(Comm_Login)            \
+  X(Comm_TaskQuery)        \
+  X(Comm_DownTask)         \
+  X(Comm_UpTaskAck)        \
+  X(Comm_Defect_InPlace)   \
+  X(Comm_DataSendInfo_Request)
+#define INSTANTIATE(Rec)                          \
+  template Rec RecordOf<Rec>(const QJsonObject&); \
+  template std::string FieldDump(const Rec&);     \
+  template std::vector<std::string> LoggedFields(const Rec&);
+REQUEST_RECORDS(INSTANTIATE)

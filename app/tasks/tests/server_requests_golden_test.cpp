@@ -2,10 +2,9 @@
 // queues them: byte for byte those of a generator written from the protocol
 // (request_frames.py), and read back whole by the real codec library.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "comm_codec.h"
+#include "codec_library.h"
 #include "hex_text.h"
 #include "map_comm.h"
 #include "request_cases.h"
@@ -73,20 +72,8 @@ class RecordCopy : public obsver {
   std::tuple<int32_t, uint16_t, uint16_t> head{};
 };
 
-class CodecLibrary : public testing::Test {
+class RequestDecoding : public CodecLibrary {
  protected:
-  void SetUp() override {
-    handle = dlopen(OMBRIX_BIN_DIR "/libmsgcodec_ce.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    create = reinterpret_cast<Comm_CreateDataObjFn>(dlsym(handle, "createDataObj"));
-    destroy = reinterpret_cast<Comm_DestroyDataObjFn>(dlsym(handle, "destroyDataObj"));
-    ASSERT_NE(create, nullptr);
-    ASSERT_NE(destroy, nullptr);
-  }
-  void TearDown() override {
-    if (handle != nullptr) dlclose(handle);
-  }
-
   // The record the library's object of the frame's type decodes from it.
   template <class Rec>
   void ExpectDecodes(const Sent& s, const Rec& record) {
@@ -103,13 +90,9 @@ class CodecLibrary : public testing::Test {
               std::make_tuple(std::int32_t{s.request->type}, s.request->idFrom, kCommServerId));
     EXPECT_EQ(FieldDump(copy.copies[0]), FieldDump(record));
   }
-
-  void* handle = nullptr;
-  Comm_CreateDataObjFn create = nullptr;
-  Comm_DestroyDataObjFn destroy = nullptr;
 };
 
-TEST_F(CodecLibrary, DecodesEveryBuiltFrameBackToItsRecordFieldByField) {
+TEST_F(RequestDecoding, DecodesEveryBuiltFrameBackToItsRecordFieldByField) {
   CMapComm link;
   for (const Sent& s : SendEveryCase(link)) {
     SCOPED_TRACE(s.request->name);
