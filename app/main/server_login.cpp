@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "comm_msghead.h"
-#include "geo_gbk_field.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "network_dialogs.h"
@@ -14,8 +13,6 @@ namespace {
 
 constexpr std::uint16_t kLoginType = 1;
 constexpr std::uint32_t kLoginAccepted = 10;
-// Of the password field's 32 bytes the server reads 28.
-constexpr std::size_t kPasswordBytes = 28;
 // A successful login stays on the screen this long before its dialog closes.
 constexpr int kLoginCloseMs = 1000;
 
@@ -68,8 +65,5 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
 void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
   // The server reads the password in the clear; it is never logged here.
-  Comm_Login login;
-  Geo_FillGbkField(login.userName, sizeof login.userName, m_userName);
-  Geo_FillGbkField(login.password, sizeof login.password, m_password, kPasswordBytes);
-  SendLoginData(m_mapComm, kCommServerId, kLoginType, login);
+  SendLoginData(&m_mapComm, kCommServerId, kLoginType, LoginRecord(m_userName, m_password));
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "codec_library.h"
 #include "comm_codec.h"
 #include "comm_frame_head.h"
 #include "geo_error.h"
@@ -20,27 +21,6 @@
 #include "peer_program.h"
 
 namespace {
-
-const char* const kLibrary = OMBRIX_BIN_DIR "/libmsgcodec_ce.so";
-
-class CodecLibrary : public testing::Test {
- protected:
-  void SetUp() override {
-    handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    create = reinterpret_cast<Comm_CreateDataObjFn>(dlsym(handle, "createDataObj"));
-    destroy = reinterpret_cast<Comm_DestroyDataObjFn>(dlsym(handle, "destroyDataObj"));
-    ASSERT_NE(create, nullptr);
-    ASSERT_NE(destroy, nullptr);
-  }
-  void TearDown() override {
-    if (handle != nullptr) dlclose(handle);
-  }
-
-  void* handle = nullptr;
-  Comm_CreateDataObjFn create = nullptr;
-  Comm_DestroyDataObjFn destroy = nullptr;
-};
 
 std::string ClassName(Comm_IData* object) {
   int status = 0;
@@ -125,7 +105,7 @@ TEST_F(CodecLibrary, EachCallMakesANewIndependentObject) {
 // Only the two exports are ours; the exception's type information may show.
 TEST(CodecLibraryFile, ExportsTheTwoFunctionsOnly) {
   const ombrix_test::ProgramRun nm =
-      ombrix_test::RunProgram({"nm", "-D", "--defined-only", kLibrary});
+      ombrix_test::RunProgram({"nm", "-D", "--defined-only", kCodecLibrary});
   ASSERT_EQ(nm.status, 0) << nm.errors;
   std::vector<std::string> symbols;
   std::istringstream lines(nm.output);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
 #include "comm_frame_writer.h"
+#include "comm_geometry_records.h"
 #include "fixed_parser_table.h"
 #include "golden_frames.h"
 #include "recording_observer.h"
@@ -165,6 +168,75 @@ TEST(GoldenFrames, WriterRebuildsEveryFrame) {
     expected[expected.size() - 2] = x;
     EXPECT_EQ(written, expected);
   }
+}
+
+// Writes the frame of each record it is told of, during the call.
+class WritingObserver : public obsver {
+ public:
+  explicit WritingObserver(const ParserEntry& entry) : entry(entry) {}
+  bool update(uint32_t, int32_t type, void* record, uint16_t idFrom, uint16_t idTo) override {
+    Comm_MsgHead head;
+    head.type = static_cast<uint16_t>(type);
+    head.idFrom = idFrom;
+    head.idTo = idTo;
+    head.seq = seq;
+    frames.push_back(entry.write(head, record));
+    return true;
+  }
+  const ParserEntry& entry;
+  uint16_t seq = 0;  // the header's, which the notice leaves out
+  std::vector<std::vector<uint8_t>> frames;
+};
+
+// The attached-data writer, fed each decoded record, rebuilds the
+// generator's bytes: blocks with braces inside, empty ones and a large one.
+TEST(GoldenFrames, AttachedWriterRebuildsEveryFrame) {
+  int written = 0;
+  for (const GoldenFrame& f : Golden()) {
+    const ParserEntry& e = *FindParser(f.className);
+    if (!f.decoded || e.write == nullptr) continue;
+    SCOPED_TRACE(f.className + " type " + std::to_string(f.type));
+    auto parser = e.make();
+    WritingObserver observer(e);
+    observer.seq = static_cast<uint16_t>(f.head[2]);
+    parser->AttachObserver(&observer);
+    std::vector<uint8_t> buf = f.bytes;
+    int32_t pos = 0;
+    ASSERT_EQ(parser->ParseFrames(0, buf.data(), static_cast<int32_t>(buf.size()), &pos), 1);
+    ASSERT_EQ(observer.frames.size(), 1u);
+    EXPECT_EQ(observer.frames[0], f.bytes);
+    ++written;
+  }
+  EXPECT_GT(written, 0);
+}
+
+// A sender that streams the last block itself: the start is the frame up
+// to that block, and its XOR continued over the block is the frame's.
+TEST(GoldenFrames, AttachedStartLeavesTheStreamedBytesToTheSender) {
+  Comm_GeoMetry record;
+  std::memcpy(record.layerName, "layer", 5);
+  record.geometry = {0x7B, 0x01, 0x7D};
+  record.attributes = {'a', 0};
+  const std::vector<uint8_t> pictures = {0x7D, 0x10, 0x20, 0x7B, 0x30};
+  record.geometryLength = 3;
+  record.attributeLength = 2;
+  record.pictureLength = static_cast<uint32_t>(pictures.size());
+  Comm_MsgHead head;
+  head.type = 13;
+  head.idFrom = 0x0102;
+  head.idTo = kCommServerId;
+  const Comm_FrameStart start =
+      Comm_WriteAttachedStart(Comm_AttachedLayoutFor<Comm_GeoMetry>(), head, &record,
+                              static_cast<uint32_t>(pictures.size()));
+  Comm_GeoMetry whole = record;
+  whole.pictures = pictures;
+  const std::vector<uint8_t> frame = Comm_WriteAttachedFrame(head, whole);
+  ASSERT_EQ(start.bytes.size() + pictures.size() + 2, frame.size());
+  EXPECT_TRUE(std::equal(start.bytes.begin(), start.bytes.end(), frame.begin()));
+  uint8_t x = start.checksum;
+  for (uint8_t b : pictures) x ^= b;
+  EXPECT_EQ(x, frame[frame.size() - 2]);
+  EXPECT_EQ(frame.back(), kCommFrameClose);
 }
 
 // The heads of messages with attached data and lists, and their blocks, in

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comm_frame_writer.h"
 #include "parser_classes.h"
 
 // A record as the tests compare it: each kept field's record bytes and each
@@ -38,6 +39,8 @@ struct ParserEntry {
   // A record of the class's struct, viewed (the observer's pointer).
   RecordView (*view)(const void* record);
   const FrameShape* shape;
+  // The frame writer of a message with attached data, else null.
+  std::vector<uint8_t> (*write)(const Comm_MsgHead& head, const void* record) = nullptr;
 };
 
 namespace parser_table {
@@ -106,6 +109,10 @@ ParserEntry Entry(const char* className) {
                 nullptr,
                 [](const void* record) { return View(*static_cast<const Rec*>(record)); },
                 &ShapeOf<Rec>()};
+  if constexpr (kIsAttached<Rec>)
+    e.write = [](const Comm_MsgHead& head, const void* record) {
+      return Comm_WriteAttachedFrame(head, *static_cast<const Rec*>(record));
+    };
   if constexpr (requires(P & p) { p.ParseFramesQuiet(nullptr, 0, nullptr); })
     e.quiet = [](Comm_DataImpl& p, unsigned char* buf, int32_t len, int32_t* pos) {
       return static_cast<P&>(p).ParseFramesQuiet(buf, len, pos);

@@ -3,13 +3,17 @@
 //
 // The main program links this class by name, calls its operations from its
 // one-second timer and its upload worker, appends whole frames to `sendBuf`
-// while it holds the send lock, and reads `id`. Both deliverables compile
+// through appendSendBuf only, and reads `id`. Both deliverables compile
 // this one declaration, so member order and the observer slot are binding.
 //
 // Threads: the user-interface thread runs the timer steps (exKeepLiveX,
 // exRecvX, exSendX), connSvr, disCon and every decoded-message notice; the
 // upload worker runs isSendSta, lockSend, sendMemery and unlockSend. The send
-// lock guards the socket's output and `sendBuf`; it is not re-entrant.
+// lock guards the socket's output; it is not re-entrant. `sendBuf` has a lock
+// of its own, so that a frame builder on the interface thread never waits for
+// the worker, which holds the send lock for a whole record: appendSendBuf
+// takes it alone, and the send step takes the bytes out under it and sends
+// them outside it. Whoever needs both takes the send lock first.
 // Each hold of the send lock is bound to the connection that stood when the
 // lock was taken: a worker still streaming a record when that connection
 // goes never writes the rest into the next one. For the same reason a
@@ -21,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "geo_buffer.h"
@@ -97,6 +102,7 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   SVRLINK_INTERNAL void closeDroppedIfFree();
   SVRLINK_INTERNAL void closeDropped();
   SVRLINK_INTERNAL void releaseSend();
+  SVRLINK_INTERNAL void resetSendBuf();
   SVRLINK_INTERNAL void announceLoss();
   SVRLINK_INTERNAL void loseConnection(uint32_t which);
   SVRLINK_INTERNAL void loseConnectionLocked(uint32_t which);
@@ -108,7 +114,7 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   bool udpMode;                    // createUDPClient made the socket
 
  public:
-  Geo_Buffer<2048> sendBuf;  // whole frames waiting for exSendX; under the send lock
+  Geo_Buffer<2048> sendBuf;  // whole frames waiting for exSendX; under bufferLock
 
  private:
   Geo_Event sendLock;        // auto-reset; signalled means free
@@ -125,4 +131,5 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   std::vector<uint32_t> droppedHandles;  // shut down, to be closed under the send lock
   std::atomic<bool> lossPending;         // a loss met under the send lock, told on release
   std::atomic<uint32_t> heldHandle;      // the connection the current send-lock hold is bound to
+  std::mutex bufferLock;                 // guards sendBuf; taken after the send lock, never before
 };

@@ -26,13 +26,20 @@ void CMapComm::exSendX() {
   if (exitFlag.load() || !takeSend(kTimerLockWaitMs)) {
     return;
   }
-  if (sendBuf.used > 0) {
+  // Frames appended while the link is down are dropped here too. The
+  // bytes are taken out whole, so an append meanwhile waits for the next
+  // step instead of for the socket.
+  std::vector<unsigned char> frames;
+  {
+    std::lock_guard<std::mutex> hold(bufferLock);
+    frames.assign(sendBuf.data(), sendBuf.data() + sendBuf.used);
+    if (sendBuf.used > 0) sendBuf.reset();
+  }
+  if (!frames.empty()) {
     Geo_Socket s = currentSocket();
-    if (s.isOpen() && !s.sendAll(sendBuf.data(), sendBuf.used, 0)) {
+    if (s.isOpen() && !s.sendAll(frames.data(), static_cast<int32_t>(frames.size()), 0)) {
       loseConnectionLocked(s.getHandle());
     }
-    // Frames appended while the link is down are dropped here too.
-    sendBuf.reset();
   }
   releaseSend();
 }
@@ -51,12 +58,16 @@ bool CMapComm::sendMemery(unsigned char* data, int32_t len) {
   if (bound) {
     loseConnectionLocked(s.getHandle());
   }
-  sendBuf.reset();
+  resetSendBuf();
   return false;
 }
 
 bool CMapComm::appendSendBuf(unsigned char* data, int32_t len) {
-  return data != nullptr && sendBuf.append(data, len);
+  if (data == nullptr) {
+    return false;
+  }
+  std::lock_guard<std::mutex> hold(bufferLock);
+  return sendBuf.append(data, len);
 }
 
 bool CMapComm::lockSend(uint32_t ms) { return takeSend(ms); }
@@ -99,7 +110,12 @@ void CMapComm::exKeepLiveX() {
 
 uint16_t CMapComm::get_sendSeq() { return static_cast<uint16_t>(sendSequence.fetch_add(1) + 1); }
 
-void CMapComm::beforeDiscon() { sendBuf.reset(); }
+void CMapComm::beforeDiscon() { resetSendBuf(); }
+
+void CMapComm::resetSendBuf() {
+  std::lock_guard<std::mutex> hold(bufferLock);
+  sendBuf.reset();
+}
 
 // Called by the thread that holds the send lock: descriptors dropped by any
 // thread are closed now, before the lock is free, and a loss met under the

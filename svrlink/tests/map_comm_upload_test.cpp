@@ -239,3 +239,87 @@ TEST(LinkSequence, DistinctAcrossThreadsAndWrapsAfter65535) {
     last = next;
   }
 }
+
+namespace {
+
+// Frame `index` of appender `who`: a body of its own so that every frame
+// is known by its bytes, and small enough for the simulator to log them.
+std::vector<uint8_t> appenderFrame(int who, int index) {
+  Body b;
+  b.u32(uint32_t(who))
+      .u32(uint32_t(index))
+      .raw(std::vector<uint8_t>(100 + index % 50, uint8_t(who)));
+  return makeFrame(uint16_t(40 + who), b.bytes, uint16_t(index), 0x0102, 1000);
+}
+
+}  // namespace
+
+TEST_F(LinkTest, AppendsOnTwoThreadsBesideTheSendStepArriveWholeAndInOrder) {
+  startServer();
+  ASSERT_TRUE(connect());
+  constexpr int kFrames = 300;
+  std::atomic<int> running{2};
+  // Appender 0 holds the send lock around each append, as the upload
+  // worker does for an arrival report; appender 1 is a builder of the
+  // interface thread, which never takes it.
+  auto append = [&](int who) {
+    for (int i = 0; i < kFrames; ++i) {
+      std::vector<uint8_t> f = appenderFrame(who, i);
+      const bool locked = who == 0;
+      if (locked)
+        while (!link.lockSend(1)) {
+        }
+      EXPECT_TRUE(link.appendSendBuf(f.data(), int32_t(f.size())));
+      if (locked) link.unlockSend();
+    }
+    --running;
+  };
+  std::thread worker(append, 0);
+  std::thread builder(append, 1);
+  while (running > 0) {
+    link.exRecvX();
+    link.exSendX();
+  }
+  worker.join();
+  builder.join();
+  link.exSendX();
+  ASSERT_TRUE(server->waitLog([&](const std::vector<std::string>& lines) {
+    return countType(lines, 40) + countType(lines, 41) == 2 * kFrames;
+  }));
+  int next[2] = {0, 0};
+  for (const std::string& l : server->logLines()) {
+    EXPECT_TRUE(ombrix_test::JsonField(l, "garbage").empty()) << l;
+    const std::string type = ombrix_test::JsonField(l, "type");
+    if (type.empty()) continue;
+    EXPECT_EQ(ombrix_test::JsonField(l, "errors"), "[]") << l;
+    const int who = std::stoi(type) - 40;
+    ASSERT_TRUE(who == 0 || who == 1) << l;
+    EXPECT_EQ(ombrix_test::JsonField(l, "hex"),
+              ombrix_test::HexOf(appenderFrame(who, next[who]++)));
+  }
+  EXPECT_EQ(next[0], kFrames);
+  EXPECT_EQ(next[1], kFrames);
+}
+
+TEST_F(LinkTest, AnAppendNeverWaitsForAWorkerHoldingTheSendLock) {
+  startServer();
+  ASSERT_TRUE(connect());
+  std::atomic<bool> held{false};
+  std::atomic<bool> released{false};
+  std::thread worker([&] {
+    ASSERT_TRUE(link.lockSend(1000));
+    held = true;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    released = true;
+    link.unlockSend();
+  });
+  while (!held) {
+  }
+  std::vector<uint8_t> frame = appenderFrame(1, 0);
+  EXPECT_TRUE(link.appendSendBuf(frame.data(), int32_t(frame.size())));
+  EXPECT_FALSE(released);
+  worker.join();
+  link.exSendX();
+  EXPECT_TRUE(
+      server->waitLog([](const std::vector<std::string>& l) { return countType(l, 41) == 1; }));
+}

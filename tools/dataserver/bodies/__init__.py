@@ -15,6 +15,7 @@ import struct
 
 MODULES = [
     "meters",  # meter readings and queries (35, 37)
+    "tasks",  # login, task requests, arrival and send-status reports (1, 3, 6, 9, 34, 41)
 ]
 
 _decoders = {}

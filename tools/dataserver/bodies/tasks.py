@@ -1,0 +1,72 @@
+"""Bodies of the terminal's login and task frames and of its upload
+queue's small requests: login (1, of which only the user name is logged),
+task-list query (3), task download request (6), task submission (9),
+arrival report (34) and send-status request (41). The task list (5) and the
+submission's acknowledgement (10) are --script steps.
+
+Texts are fixed-width GBK fields, zero-padded; a full field has no zero.
+"""
+
+import struct
+
+LOGIN = struct.Struct(">12s32s")              # user name, password
+TASK_QUERY = struct.Struct(">IHIII")          # 1, terminal id, three words
+DOWNLOAD_HEAD = struct.Struct(">I128sI")      # word, task name, blob length
+TASK = struct.Struct(">I128s255s32sIIIIIII")  # the task record, 447 bytes
+IN_PLACE = struct.Struct(">128s128sIII")      # project, layer, feature, word, state
+SEND_STATUS = struct.Struct(">I255s255s")     # word, project name, second text
+
+TASK_WORDS = ("value1", "value2", "taskState", "taskOrder", "value3", "value4", "value5")
+
+
+def text(field):
+    """The text of a field: its bytes up to the first zero, from GBK."""
+    return field.split(b"\0", 1)[0].decode("gbk", "replace")
+
+
+def unpack_whole(layout, body):
+    if len(body) != layout.size:
+        raise ValueError("body of %d bytes, %d expected" % (len(body), layout.size))
+    return layout.unpack(body)
+
+
+def login(body):
+    user, _password = unpack_whole(LOGIN, body)
+    return {"userName": text(user)}
+
+
+def task_query(body):
+    first, terminal, second, third, fourth = unpack_whole(TASK_QUERY, body)
+    return {"value1": first, "terminalId": terminal, "value2": second, "value3": third,
+            "value4": fourth}
+
+
+def task_download(body):
+    word, name, blob_length = DOWNLOAD_HEAD.unpack_from(body)
+    blob = body[DOWNLOAD_HEAD.size:]
+    if blob_length != len(blob):
+        raise ValueError("blob length %d for %d bytes" % (blob_length, len(blob)))
+    return {"value1": word, "taskName": text(name), "dataLength": blob_length}
+
+
+def task_submit(body):
+    fields = unpack_whole(TASK, body)
+    entry = {"taskType": fields[0], "taskName": text(fields[1]),
+             "text1": text(fields[2]), "text2": text(fields[3])}
+    entry.update(zip(TASK_WORDS, fields[4:]))
+    return entry
+
+
+def in_place(body):
+    project, layer, feature, word, state = unpack_whole(IN_PLACE, body)
+    return {"projectName": text(project), "layerName": text(layer), "geoId": feature,
+            "reserved": word, "state": state}
+
+
+def send_status(body):
+    word, project, second = unpack_whole(SEND_STATUS, body)
+    return {"value1": word, "projectName": text(project), "text1": text(second)}
+
+
+DECODERS = {1: login, 3: task_query, 6: task_download, 9: task_submit, 34: in_place,
+            41: send_status}
