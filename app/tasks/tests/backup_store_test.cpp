@@ -11,6 +11,7 @@
 #include "comm_session_records.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
+#include "hex_text.h"
 #include "upload_records.h"
 
 namespace backup_test {
@@ -259,19 +260,13 @@ TEST_F(BackupStore, ADeletedFeatureIsSentAgainAsItWasQueued) {
   EXPECT_EQ(again.record.ledgerId, 4u);
   EXPECT_EQ(again.record.operation, 1);
   // The WKB is the line the feature had.
-  std::string hex;
-  for (const std::uint8_t byte : again.record.geometry) {
-    static const char kDigits[] = "0123456789abcdef";
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
   const ombrix_test::ProgramRun shapely = ombrix_test::RunProgram(
       {"/usr/bin/python3", "-c",
        "import sys\nfrom shapely import wkb, wkt\n"
        "g = wkb.loads(bytes.fromhex(sys.argv[1]))\n"
        "print(g.equals(wkt.loads('LINESTRING (500000 3000000, 500100.5 3000200.25, "
        "500300 3000100)')), g.wkt)",
-       hex});
+       ombrix_test::HexOf(again.record.geometry)});
   EXPECT_EQ(shapely.status, 0) << shapely.errors;
   EXPECT_EQ(shapely.output.substr(0, 4), "True") << shapely.output;
   // A later edit of the same feature would re-read a feature that is gone.
