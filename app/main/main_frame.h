@@ -103,6 +103,7 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
 
   CMapComm& GetMapComm() { return m_mapComm; }
   CLoginState& GetLoginState() { return m_loginState; }
+  CDataBackupSender& GetBackupSender() { return m_backupSender; }
   CKel_MapperView* GetView() const;
   CDlgProcessMsg* GetProcessMsg() const { return m_processMsg; }
   CCmdBandHelper& GetCmdBands() { return m_cmdBands; }

@@ -2,10 +2,10 @@
 // reports it took, submitted and approved tasks, and its configuration.
 //
 // The data id of an uploaded record is rebuilt from the acknowledgement's
-// stem and numbers in the form the upload sender stored it under:
-// collected data stem_n1_n2_n3, inspection and repair records
-// stem_n1_n2.insp, arrival reports layer_featureId.inplace.
+// layer name and numbers in the form the upload queue stored it under
+// (backup_data_ids.h); repair records are stored under the inspection form.
 
+#include "backup_data_ids.h"
 #include "geo_gbk_field.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
@@ -34,11 +34,14 @@ void CMainFrame::OnDataAck(const Comm_MsgConfirm* ack) {
     case kAckCollected:
     case kAckInspection:
     case kAckRepair: {
-      Geo_string dataId;
-      if (!Geo_ReadGbkField(ack->layerName, sizeof ack->layerName, dataId)) return;
-      dataId += L"_" + Geo_string(ack->keyNumber1) + L"_" + Geo_string(ack->keyNumber2);
-      dataId += ack->ackType == kAckCollected ? L"_" + Geo_string(ack->keyNumber3) : L".insp";
-      m_backupSender.DeleteRecord(dataId);
+      Geo_string layer;
+      if (!Geo_ReadGbkField(ack->layerName, sizeof ack->layerName, layer)) return;
+      // The operation code went out as a signed 16-bit number.
+      const auto operation = static_cast<std::int16_t>(ack->keyNumber2);
+      m_backupSender.DeleteRecord(
+          ack->ackType == kAckCollected
+              ? GatherDataId(layer, ack->keyNumber1, operation, ack->keyNumber3)
+              : DefectDataId(layer, ack->keyNumber1, operation));
       break;
     }
     case kAckMeter: {
@@ -54,9 +57,9 @@ void CMainFrame::OnDataAck(const Comm_MsgConfirm* ack) {
 
 void CMainFrame::OnInPlaceAck(const Comm_Defect_InPlace* ack) {
   if (!ack || ack->state != kInPlaceConfirmed) return;
-  Geo_string dataId;
-  if (!Geo_ReadGbkField(ack->layerName, sizeof ack->layerName, dataId)) return;
-  m_backupSender.MarkInPlaceSent(dataId + L"_" + Geo_string(ack->geoId) + L".inplace");
+  Geo_string layer;
+  if (!Geo_ReadGbkField(ack->layerName, sizeof ack->layerName, layer)) return;
+  m_backupSender.MarkInPlaceSent(InPlaceDataId(layer, ack->geoId));
 }
 
 void CMainFrame::OnSubmitAck(const Comm_DownTaskAck* ack) {

@@ -1,30 +1,132 @@
+// The upload queue's life: the sender thread, opening a project's backup,
+// the pending map and the re-queue timer.
+
 #include "data_backup_sender.h"
 
-#include <string>
+#include "cpp_sqlite3_exception.h"
+#include "geo_path.h"
+#include "map_comm.h"
+#include "workspace_mgr.h"
 
-#include "geo_string.h"
-#include "stand_in_calls.h"
+namespace {
+
+// How long an idle sender thread sleeps: logged in, the next record comes
+// soon; without a link there is nothing to do for a while.
+constexpr std::uint32_t kLoggedInSleepMs = 2000;
+constexpr std::uint32_t kLoggedOutSleepMs = 5000;
+
+}  // namespace
+
+CDataBackupSender::~CDataBackupSender() { Stop(); }
 
 void CDataBackupSender::Start(CMapComm* link) {
+  if (m_threadRunning || !link) return;
   m_link = link;
-  RecordStandInCall("CDataBackupSender::Start");
+  m_stop = false;
+  m_stopEvent.reset();
+  Geo_CreateThread(&m_thread, &CDataBackupSender::SendWorkerEntry, this, 0, 0);
+  m_threadRunning = true;
 }
 
 void CDataBackupSender::Stop() {
+  m_stop = true;
+  m_stopEvent.set();
+  // Nothing below may go while the thread can still reach it.
+  if (m_threadRunning) Geo_JoinThread(m_thread);
+  m_threadRunning = false;
   m_link = nullptr;
-  RecordStandInCall("CDataBackupSender::Stop");
+  m_workspace = nullptr;
+  m_db.reset();
+  m_dbOpen = false;
+  m_gatherQueue.clear();
+  m_inspectQueue.clear();
+  m_inPlaceQueue.clear();
+  m_repairQueue.clear();
+  m_pending.clear();
 }
 
-void CDataBackupSender::OnTimer(std::uint32_t elapsedSeconds) {
-  RecordStandInCall("CDataBackupSender::OnTimer " + std::to_string(elapsedSeconds));
+std::uint32_t CDataBackupSender::SendWorkerEntry(void* self) {
+  static_cast<CDataBackupSender*>(self)->SendWorker();
+  return 0;
 }
 
-bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
-  RecordStandInCall("CDataBackupSender::DeleteRecord " + Geo_ToUTF8(dataId));
-  return !dataId.empty();
+void CDataBackupSender::SendWorker() {
+  while (!m_stop) m_stopEvent.waitFor(m_link->isLog() ? kLoggedInSleepMs : kLoggedOutSleepMs);
 }
 
-bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
-  RecordStandInCall("CDataBackupSender::MarkInPlaceSent " + Geo_ToUTF8(dataId));
-  return true;
+void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
+  if (!workspace) return;
+  m_workspace = workspace;
+  Geo_string projectsFolder;
+  workspace->GetProjectsFolder(projectsFolder);
+  workspace->GetProjectName(m_projectName);
+  m_projectFolder = Geo_JoinPath(projectsFolder, m_projectName);
+  m_workMode = workspace->GetTaskType();
+  switch (m_workMode) {
+    case 1:
+      m_table = CBackupDb::kGatherTable;
+      break;
+    case 2:
+      m_table = CBackupDb::kInspectTable;
+      break;
+    case 3:
+      m_table = CBackupDb::kRepairTable;
+      break;
+    default:
+      break;
+  }
+  m_db.reset();
+  m_dbOpen = false;
+  try {
+    m_db = std::make_unique<CBackupDb>(Geo_JoinPath(m_projectFolder, m_projectName + L".bak"),
+                                       m_workMode);
+    m_dbOpen = true;
+  } catch (const CppSQLite3Exception&) {
+    // Records are still queued and sent from memory.
+  }
+  LoadPending();
+}
+
+void CDataBackupSender::LoadPending() {
+  m_gatherQueue.clear();
+  m_inspectQueue.clear();
+  m_inPlaceQueue.clear();
+  m_repairQueue.clear();
+  m_pending.clear();
+  if (!m_dbOpen) return;
+  try {
+    // Sent again once their first interval has passed, not at once: the
+    // server may have them already.
+    for (const Geo_string& id : m_db->DataIds(m_table)) AddPending(id, 0);
+    if (m_workMode == 2)
+      for (const Geo_string& id : m_db->UnsentInPlaceIds()) AddPending(id, 0);
+  } catch (const CppSQLite3Exception&) {
+  }
+}
+
+void CDataBackupSender::AddPending(const Geo_string& dataId, std::uint64_t bytes) {
+  m_pending.try_emplace(dataId, PendingEntry{RetryInterval(bytes), 0});
+}
+
+void CDataBackupSender::UpdateInterval(const Geo_string& dataId, std::uint64_t bytes) {
+  const auto entry = m_pending.find(dataId);
+  if (entry != m_pending.end()) entry->second.interval = RetryInterval(bytes);
+}
+
+bool CDataBackupSender::IsIdle() {
+  return m_gatherQueue.size() == 0 && m_inspectQueue.size() == 0 && m_inPlaceQueue.size() == 0 &&
+         m_repairQueue.size() == 0 && !m_link->isSendSta();
+}
+
+void CDataBackupSender::OnTimer(std::uint32_t seconds) {
+  // Without the link nothing goes out, so no record is due.
+  if (!m_link || !m_link->isLog() || !IsIdle()) return;
+  for (auto& [dataId, entry] : m_pending) {
+    if (entry.elapsed >= entry.interval) {
+      entry.elapsed = 0;
+      Requeue(dataId);
+    } else {
+      entry.elapsed += seconds;
+    }
+  }
 }

@@ -1,25 +1,121 @@
 #pragma once
-// The upload sender of the network working mode, as far as the main frame
-// drives it: started on the frame's server link, its periodic re-queue run
-// from the frame's server pump, stopped with the frame. For now each call
-// is only recorded (stand_in_calls.h).
+// The upload queue of the network working mode: every record that must
+// reach the data server (collected features, inspection and repair
+// records, arrival reports) waits in one of four queues for the sender
+// thread, in the project's backup database until the server confirms it,
+// and in the pending map, from which the re-queue timer sends it again
+// while no confirmation comes.
+//
+// Threads: everything but the sender thread runs on the user-interface
+// thread; the pending map and the database are used there only. The
+// thread reads the queues, the link, the work mode and the stop flag.
 
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
+#include "backup_db.h"
 #include "geo_string.h"
+#include "geo_sync.h"
+#include "geo_thread.h"
+#include "itf_vector_feature.h"
+#include "upload_records.h"
 
 class CMapComm;
+class CWorkspaceMgr;
 
 class CDataBackupSender {
  public:
+  CDataBackupSender() = default;
+  ~CDataBackupSender();
+  CDataBackupSender(const CDataBackupSender&) = delete;
+  CDataBackupSender& operator=(const CDataBackupSender&) = delete;
+
+  // Starts the sender thread on the frame's link; once, in network mode.
   void Start(CMapComm* link);
+  // Ends the thread (waking it from its sleep and waiting for it), then
+  // closes the database and empties the queues and the pending map.
   void Stop();
-  void OnTimer(std::uint32_t elapsedSeconds);
-  // The server confirmed the record of `dataId`: its backup row goes
-  // (arrival reports are marked sent instead).
+  bool IsStarted() const { return m_threadRunning; }
+
+  // The open project's backup: its folder, name, work mode and database;
+  // what the database holds becomes pending, the queues are emptied.
+  void Open(CWorkspaceMgr* workspace);
+  // Every second of the frame's server pump: counts the pending records'
+  // idle, logged-in seconds and sends again those whose interval is up.
+  void OnTimer(std::uint32_t seconds);
+
+  // The entry points that queue records; each does nothing without an open
+  // project. A collected feature (its reference is taken over) answers
+  // whether it was read, queued and stored: a record that could not be
+  // stored is still queued and goes from memory.
+  bool QueueGatherFeature(korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature,
+                          std::int16_t operation, std::uint32_t ledgerId, std::uint32_t fixTime);
+  void QueueInspectRecord(const Comm_Defect& record, const std::vector<Geo_string>& photoPaths);
+  void QueueInPlace(const Comm_Defect_InPlace& record);
+
+  // Arrival reports, sent or not.
+  bool HasInPlaceReport(const Geo_string& layerName, std::uint32_t featureId);
+  bool GetLayerGeoIds(const Geo_string& layerName, std::vector<std::uint32_t>& ids);
+
+  // The server confirmed the record of `dataId`: its row and pending entry
+  // go; an arrival report is marked sent and keeps its row.
   bool DeleteRecord(const Geo_string& dataId);
   bool MarkInPlaceSent(const Geo_string& dataId);
 
+  // Loads the record of `dataId` from the database and queues it again;
+  // false when nothing was queued.
+  bool Requeue(const Geo_string& dataId);
+
+  // What the sender thread and the unsent-data list work on.
+  SendQueue<GatherSendItem>& GatherQueue() { return m_gatherQueue; }
+  SendQueue<DefectSendItem>& InspectQueue() { return m_inspectQueue; }
+  SendQueue<Comm_Defect_InPlace>& InPlaceQueue() { return m_inPlaceQueue; }
+  SendQueue<DefectSendItem>& RepairQueue() { return m_repairQueue; }
+  const std::map<Geo_string, PendingEntry>& Pending() const { return m_pending; }
+  int GetWorkMode() const { return m_workMode; }
+  const char* GetTable() const { return m_table; }
+
  private:
-  CMapComm* m_link = nullptr;  // not owned
+  static std::uint32_t SendWorkerEntry(void* self);
+  void SendWorker();
+
+  void LoadPending();
+  void AddPending(const Geo_string& dataId, std::uint64_t bytes);
+  // The entry's interval follows the record as it was loaded again.
+  void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);
+  // All queues empty and the link's send lock free.
+  bool IsIdle();
+  // The queue of defect records of the work mode: repairs have their own.
+  SendQueue<DefectSendItem>& DefectQueue() {
+    return m_workMode == 3 ? m_repairQueue : m_inspectQueue;
+  }
+
+  bool StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
+                         const GatherShape& shape);
+  bool StoreDefectRecord(const Comm_Defect& record, const std::vector<Geo_string>& photoPaths);
+  bool LoadGatherRecord(const Geo_string& dataId, GatherSendItem& item);
+  bool LoadDefectRecord(const Geo_string& dataId, DefectSendItem& item);
+  bool LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_InPlace& record);
+  void FillGatherRecord(const GatherRow& row, const GatherShape& shape, GatherSendItem& item) const;
+
+  CMapComm* m_link = nullptr;                    // the frame's, set by Start
+  std::map<Geo_string, PendingEntry> m_pending;  // by data id
+  std::atomic<bool> m_stop{false};
+  SendQueue<GatherSendItem> m_gatherQueue;
+  SendQueue<DefectSendItem> m_inspectQueue;
+  SendQueue<Comm_Defect_InPlace> m_inPlaceQueue;
+  SendQueue<DefectSendItem> m_repairQueue;
+  std::unique_ptr<CBackupDb> m_db;  // null while closed
+  bool m_dbOpen = false;
+  CWorkspaceMgr* m_workspace = nullptr;  // the view's, set by Open
+  Geo_string m_projectFolder;
+  Geo_string m_projectName;
+  std::atomic<int> m_workMode{1};                 // 1 collection, 2 inspection, 3 repair
+  const char* m_table = CBackupDb::kGatherTable;  // the work mode's table
+  Geo_ThreadHandle m_thread{};
+  bool m_threadRunning = false;
+  Geo_Event m_stopEvent{true};  // cuts the thread's sleep short
 };

@@ -48,6 +48,12 @@ class Geo_BlockingQueue {
     }
   }
 
+  // Drops every element queued.
+  void clear() {
+    std::lock_guard<Geo_Lock> guard(m_lock);
+    m_elements.clear();
+  }
+
   std::size_t size() {
     std::lock_guard<Geo_Lock> guard(m_lock);
     return m_elements.size();

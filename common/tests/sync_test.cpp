@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,22 @@ TEST(GeoBlockingQueue, CapacityZeroIsUnbounded) {
   Geo_BlockingQueue<unsigned char> queue(0);
   for (int i = 0; i < 100000; ++i) ASSERT_TRUE(queue.push(static_cast<unsigned char>(i)));
   EXPECT_EQ(queue.size(), 100000u);
+}
+
+// A bounded queue emptied takes pushes again, and nothing of the dropped
+// elements comes back.
+TEST(GeoBlockingQueue, ClearDropsEveryElementAndFreesTheRoom) {
+  Geo_BlockingQueue<std::string> queue(2);
+  EXPECT_TRUE(queue.push("a"));
+  EXPECT_TRUE(queue.push("b"));
+  queue.clear();
+  EXPECT_EQ(queue.size(), 0u);
+  std::string value;
+  EXPECT_FALSE(queue.pop(value, 0));
+  EXPECT_TRUE(queue.push("c"));
+  EXPECT_TRUE(queue.push("d"));
+  EXPECT_TRUE(queue.pop(value, 0));
+  EXPECT_EQ(value, "c");
 }
 
 TEST(GeoBlockingQueue, PopTimesOutOrTakesAPushFromAnotherThread) {

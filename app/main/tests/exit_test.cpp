@@ -125,8 +125,7 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   EXPECT_TRUE(Eventually([&] { return !bridge.Commands().empty(); }));
   EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"svrexit"}));
   EXPECT_EQ(StandInCalls(),
-            (std::vector<std::string>{"CKel_MapperView::CheckPendingEdits",
-                                      "CDataBackupSender::Stop", "CPhotoQueue::Stop"}));
+            (std::vector<std::string>{"CKel_MapperView::CheckPendingEdits", "CPhotoQueue::Stop"}));
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
   EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);
 }

@@ -4,6 +4,7 @@
 #include "data_server.h"
 #include "device_power.h"
 #include "dlg_process_msg.h"
+#include "frame_backup.h"
 #include "message_pane_picture.h"
 #include "program_fixture.h"
 #include "rgba_color_ctrl.h"
@@ -72,6 +73,11 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   frame.m_serverPort = server.port();
   ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
   frame.GetMapComm().setLog(true);
+  // A record the server has not confirmed, pending from the backup.
+  const auto backup = OpenBackupProject(frame, L"P1", 1);
+  ASSERT_FALSE(backup.empty());
+  BackupSql(backup, "insert into BACKUP_GATHER(dataid) values('线路_1_0_5')");
+  frame.GetBackupSender().Open(frame.GetView()->GetWorkspace());
   for (int tick = 1; tick <= 19; ++tick)
     FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer);
   // One more tick; the frame after it is the one this tick sent.
@@ -85,10 +91,8 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(ombrix_test::JsonField(frames[0], "type"), "18");
   EXPECT_EQ(ombrix_test::JsonField(frames[0], "length"), "12");
-  // The upload sender's re-queue ran once a tick.
-  EXPECT_EQ(std::count(StandInCalls().begin(), StandInCalls().end(),
-                       std::string("CDataBackupSender::OnTimer 1")),
-            20);
+  // The upload queue's re-queue timer counted once a tick.
+  EXPECT_EQ(frame.GetBackupSender().Pending().at(L"线路_1_0_5").elapsed, 20u);
 }
 
 TEST_F(FrameTimers, ALowBatteryShowsItsNoticeForFiveSeconds) {

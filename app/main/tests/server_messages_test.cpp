@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "frame_backup.h"
 #include "geo_gbk_field.h"
 #include "message_box.h"
 #include "meter_store.h"
@@ -40,16 +41,6 @@ std::vector<std::uint8_t> InPlace(const std::string& layer, std::uint32_t geoId,
 std::vector<std::uint8_t> TaskAnswer(std::uint16_t type, const std::string& name,
                                      std::uint32_t result) {
   return makeFrame(type, Body().text(name, 128).u32(result).bytes);
-}
-
-// The calls of the upload sender, in order.
-std::vector<std::string> StoreCalls() {
-  std::vector<std::string> calls;
-  for (const std::string& call : StandInCalls())
-    if (call.rfind("CDataBackupSender::DeleteRecord", 0) == 0 ||
-        call.rfind("CDataBackupSender::MarkInPlaceSent", 0) == 0)
-      calls.push_back(call);
-  return calls;
 }
 
 // Unsent readings in the meter store, with the ids 1 to `count`.
@@ -90,36 +81,52 @@ TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirReco
 TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   const struct {
     std::vector<std::uint8_t> frame;
-    std::vector<std::string> calls;  // of the upload sender and the meter store
+    const char* dataId;  // the backup row the frame confirms; null: none
+    bool confirmed;
   } cases[] = {
-      {Confirm(13, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2_3"}},
-      {Confirm(13, 31, "stem", 1, 2, 3), {}},
-      {Confirm(13, 32, Gbk(L"杆塔"), 7, 8, 9), {"CDataBackupSender::DeleteRecord 杆塔_7_8_9"}},
-      {Confirm(30, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2.insp"}},
+      {Confirm(13, 30, "stem", 1, 2, 3), "stem_1_2_3", true},
+      {Confirm(13, 31, "keep", 1, 2, 3), "keep_1_2_3", false},
+      {Confirm(13, 32, Gbk(L"杆塔"), 7, 8, 9), "杆塔_7_8_9", true},
+      // The operation code is signed.
+      {Confirm(13, 30, "stem", 4, 0xFFFF, 5), "stem_4_-1_5", true},
+      {Confirm(30, 30, "stem", 1, 2, 3), "stem_1_2.insp", true},
       // Repair records are stored under the inspection form of the id.
-      {Confirm(31, 30, "stem", 1, 2, 3), {"CDataBackupSender::DeleteRecord stem_1_2.insp"}},
+      {Confirm(31, 30, "repair", 1, 2, 3), "repair_1_2.insp", true},
       // Meter readings: marked in the meter store, read below.
-      {Confirm(35, 30, "", 1, 0, 0), {}},
-      {Confirm(35, 31, "", 2, 0, 0), {}},
-      {Confirm(35, 32, "", 3, 0, 0), {}},
-      {Confirm(12, 30, "stem", 1, 2, 3), {}},
-      {InPlace("text", 5, 2), {"CDataBackupSender::MarkInPlaceSent text_5.inplace"}},
-      {InPlace("text", 5, 1), {}},
+      {Confirm(35, 30, "", 1, 0, 0), nullptr, false},
+      {Confirm(35, 31, "", 2, 0, 0), nullptr, false},
+      {Confirm(35, 32, "", 3, 0, 0), nullptr, false},
+      {Confirm(12, 30, "other", 1, 2, 3), "other_1_2_3", false},
   };
   std::vector<std::string> script;
-  std::vector<std::string> expected;
-  for (const auto& c : cases) {
-    script.push_back(SendStep(c.frame));
-    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
-  }
+  for (const auto& c : cases) script.push_back(SendStep(c.frame));
+  script.push_back(SendStep(InPlace("text", 5, 2)));
+  script.push_back(SendStep(InPlace("text", 6, 1)));
   // The last frame marks the end: the frames arrive in order.
   script.push_back(SendStep(Config(7)));
   DataServer server(script);
   CMainFrame& frame = StartOnline(server);
+  const auto backup = OpenBackupProject(frame, L"Task-A", 2);
+  ASSERT_FALSE(backup.empty());
+  std::string remaining;
+  for (const auto& c : cases) {
+    if (!c.dataId) continue;
+    BackupSql(backup, std::string("insert into BACKUP_INSPECT(dataid) values('") + c.dataId + "')");
+    if (!c.confirmed) remaining += std::string(remaining.empty() ? "" : "\n") + c.dataId;
+  }
+  BackupSql(backup, "insert into BACKUP_INPLACE values('text_5.inplace','text','5',0)");
+  BackupSql(backup, "insert into BACKUP_INPLACE values('text_6.inplace','text','6',0)");
+  // The rows become pending as they are when a project opens.
+  frame.GetBackupSender().Open(frame.GetView()->GetWorkspace());
   StoreReadings(4);
-  ClearStandInCalls();
   ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
-  EXPECT_EQ(StoreCalls(), expected);
+  EXPECT_EQ(BackupSql(backup, "select dataid from BACKUP_INSPECT"), remaining);
+  EXPECT_EQ(BackupSql(backup, "select dataid, bsendok from BACKUP_INPLACE"),
+            "text_5.inplace|1\ntext_6.inplace|0");
+  std::set<std::string> pending;
+  for (const auto& [dataId, entry] : frame.GetBackupSender().Pending())
+    pending.insert(Geo_ToUTF8(dataId));
+  EXPECT_EQ(pending, (std::set<std::string>{"keep_1_2_3", "other_1_2_3", "text_6.inplace"}));
   // Only what the server stored is sent; an unacknowledged reading stays
   // unsent.
   const ombrix_test::ProgramRun rows = ombrix_test::RunProgram(

@@ -63,7 +63,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
   EXPECT_TRUE(frame.isVisible());
   // Basic mode starts no upload sender.
-  EXPECT_EQ(CountOf(StandInCalls(), "CDataBackupSender::Start"), 0);
+  EXPECT_FALSE(frame.GetBackupSender().IsStarted());
   EXPECT_EQ(CountOf(StandInCalls(), "CPhotoQueue::Start"), 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   EXPECT_FALSE(clockRan);
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
   EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 0);
-  EXPECT_EQ(CountOf(StandInCalls(), "CDataBackupSender::Start"), 1);
+  EXPECT_TRUE(frame.GetBackupSender().IsStarted());
 }
 
 TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillShows) {

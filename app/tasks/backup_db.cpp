@@ -1,0 +1,251 @@
+// Format of the backup database "<project>.bak" in the project folder.
+//
+// Every value is decimal or UTF-8 text; numbers are written by the record
+// kind's rule (feature, ledger, defect and sender ids and times unsigned,
+// operation codes signed). Tables, each made only while missing:
+//
+//   BACKUP_GATHER (collection work): dataid, layername, geoid (feature
+//     id), ledgerid, distype (operation), gpstime (record time),
+//     picturenames (photo file names joined by ",").
+//   BACKUP_GATHER_DATA (beside it): dataid, the envelope's minx, maxy,
+//     maxx, miny (REAL, exact), wkb (the geometry's WKB as upper-case
+//     hex), attributes. Only deletions have a row here: their feature is
+//     gone when they are sent again. Written and removed with their
+//     BACKUP_GATHER row.
+//   BACKUP_INSPECT (inspection work) and BACKUP_REPAIR (repair work):
+//     dataid, layername, geoid, faultid (defect id), distype, faultinfo
+//     (the defect text), picturenames, senderid (terminal id), inspecter.
+//   BACKUP_INPLACE (inspection work): dataid, layername, geoid, bsendok
+//     (0 until the server confirms the arrival report, then 1; the row
+//     stays, so the defect list still finds the report).
+//
+// The file is opened without a shared cache: the user-interface thread and
+// the upload thread use it at once, and connections of one process sharing
+// a cache meet each other's locks as an immediate SQLITE_LOCKED, where
+// private connections wait out the busy timeout as separate processes do.
+
+#include "backup_db.h"
+
+#include <cstring>
+
+#include "cpp_sqlite3_exception.h"
+#include "cpp_sqlite3_transaction.h"
+#include "geo_number_text.h"
+#include "geo_utf8.h"
+
+namespace {
+
+constexpr const char* kGatherColumns =
+    "(dataid TEXT,layername TEXT, geoid TEXT,ledgerid TEXT, distype TEXT, gpstime TEXT,"
+    "picturenames TEXT)";
+constexpr const char* kDefectColumns =
+    "(dataid TEXT,layername TEXT, geoid TEXT,faultid TEXT, distype TEXT, faultinfo TEXT,"
+    "picturenames TEXT,senderid TEXT,inspecter TEXT)";
+constexpr const char* kInPlaceColumns = "(dataid TEXT,layername TEXT, geoid TEXT,bsendok INT)";
+constexpr const char* kShapeTable = "BACKUP_GATHER_DATA";
+constexpr const char* kShapeColumns =
+    "(dataid TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb TEXT,attributes TEXT)";
+
+std::string Utf8(const Geo_string& text) { return Geo_ToUTF8(text); }
+std::string Decimal(std::uint32_t value) { return Geo_IntText(value); }
+std::string Decimal(std::int16_t value) { return Geo_IntText(value); }
+
+Geo_string TextAt(const CppSQLite3Query& query, int column) {
+  return Geo_FromUTF8(query.getStringField(column));
+}
+std::uint32_t UnsignedAt(const CppSQLite3Query& query, int column) {
+  return TextAt(query, column).toULong();
+}
+std::int16_t SignedAt(const CppSQLite3Query& query, int column) {
+  return static_cast<std::int16_t>(TextAt(query, column).toInt());
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// False for text that is no whole run of hex pairs.
+bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
+  if (text.size() % 2 != 0) return false;
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int high = HexDigit(text[i]);
+    const int low = HexDigit(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+  }
+  return true;
+}
+
+}  // namespace
+
+CBackupDb::CBackupDb(const Geo_string& path, int workMode) : m_db(new CppSQLite3DB) {
+  m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
+  switch (workMode) {
+    case 1:
+      CreateMissing(kGatherTable, kGatherColumns);
+      CreateMissing(kShapeTable, kShapeColumns);
+      break;
+    case 2:
+      CreateMissing(kInspectTable, kDefectColumns);
+      CreateMissing(kInPlaceTable, kInPlaceColumns);
+      break;
+    case 3:
+      CreateMissing(kRepairTable, kDefectColumns);
+      break;
+    default:
+      break;
+  }
+}
+
+void CBackupDb::CreateMissing(const char* table, const char* columns) {
+  try {
+    if (!m_db->tableExists(table)) m_db->execDML(std::string("create table ") + table + columns);
+  } catch (const CppSQLite3Exception&) {
+    // The stores that need the table fail on their own.
+  }
+}
+
+std::vector<Geo_string> CBackupDb::DataIds(const char* table) {
+  std::vector<Geo_string> ids;
+  for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid from ") + table);
+       !query.eof(); query.nextRow())
+    ids.push_back(TextAt(query, 0));
+  return ids;
+}
+
+std::vector<Geo_string> CBackupDb::UnsentInPlaceIds() {
+  std::vector<Geo_string> ids;
+  for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid from ") + kInPlaceTable +
+                                               " where bsendok<>1");
+       !query.eof(); query.nextRow())
+    ids.push_back(TextAt(query, 0));
+  return ids;
+}
+
+void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
+  const std::string layer = Utf8(row.layerName);
+  const std::string featureId = Decimal(row.featureId);
+  const std::string dataId = Utf8(row.dataId);
+  CppSQLite3Transaction transaction(*m_db);
+  const std::string older = std::string("select dataid from ") + kGatherTable +
+                            " where layername=? and geoid=? and distype<>'0'";
+  m_db->execDML(std::string("delete from ") + kShapeTable + " where dataid in (" + older + ")",
+                {layer, featureId});
+  m_db->execDML(std::string("delete from ") + kGatherTable +
+                    " where layername=? and geoid=? and distype<>'0'",
+                {layer, featureId});
+  m_db->execDML(std::string("insert into ") + kGatherTable + " values(?,?,?,?,?,?,?)",
+                {dataId, layer, featureId, Decimal(row.ledgerId), Decimal(row.operation),
+                 Decimal(row.time), Utf8(row.pictureNames)});
+  if (shape) {
+    m_db->execDML(
+        std::string("insert into ") + kShapeTable + " values(?,?,?,?,?,?,?)",
+        {dataId, shape->envelope.left, shape->envelope.top, shape->envelope.right,
+         shape->envelope.bottom, Hex(shape->geometry), Geo_GB2312ToUTF8(shape->attributes)});
+  }
+  transaction.commit();
+}
+
+std::optional<GatherRow> CBackupDb::ReadGather(const Geo_string& dataId) {
+  CppSQLite3Query query = m_db->execQuery(
+      std::string("select dataid,layername,geoid,ledgerid,distype,gpstime,picturenames from ") +
+          kGatherTable + " where dataid=?",
+      {Utf8(dataId)});
+  if (query.eof()) return std::nullopt;
+  return GatherRow{TextAt(query, 0),     TextAt(query, 1),   UnsignedAt(query, 2),
+                   UnsignedAt(query, 3), SignedAt(query, 4), UnsignedAt(query, 5),
+                   TextAt(query, 6)};
+}
+
+std::optional<GatherShape> CBackupDb::ReadGatherShape(const Geo_string& dataId) {
+  CppSQLite3Query query =
+      m_db->execQuery(std::string("select minx,maxy,maxx,miny,wkb,attributes from ") + kShapeTable +
+                          " where dataid=?",
+                      {Utf8(dataId)});
+  GatherShape shape;
+  if (query.eof() || !FromHex(query.getStringField(4), shape.geometry)) return std::nullopt;
+  shape.envelope = {query.getFloatField(0), query.getFloatField(1), query.getFloatField(2),
+                    query.getFloatField(3)};
+  shape.attributes = Geo_UTF8ToGB2312(query.getStringField(5));
+  return shape;
+}
+
+void CBackupDb::InsertDefect(const char* table, const DefectRow& row) {
+  m_db->execDML(std::string("insert into ") + table + " values(?,?,?,?,?,?,?,?,?)",
+                {Utf8(row.dataId), Utf8(row.layerName), Decimal(row.featureId),
+                 Decimal(row.defectId), Decimal(row.operation), Utf8(row.faultInfo),
+                 Utf8(row.pictureNames), Decimal(row.senderId), Utf8(row.inspector)});
+}
+
+std::optional<DefectRow> CBackupDb::ReadDefect(const char* table, const Geo_string& dataId) {
+  CppSQLite3Query query = m_db->execQuery(
+      std::string("select dataid,layername,geoid,faultid,distype,faultinfo,picturenames,"
+                  "senderid,inspecter from ") +
+          table + " where dataid=?",
+      {Utf8(dataId)});
+  if (query.eof()) return std::nullopt;
+  return DefectRow{TextAt(query, 0),     TextAt(query, 1),     UnsignedAt(query, 2),
+                   UnsignedAt(query, 3), SignedAt(query, 4),   TextAt(query, 5),
+                   TextAt(query, 6),     UnsignedAt(query, 7), TextAt(query, 8)};
+}
+
+void CBackupDb::InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,
+                              std::uint32_t featureId) {
+  m_db->execDML(std::string("insert into ") + kInPlaceTable + " values(?,?,?,0)",
+                {Utf8(dataId), Utf8(layerName), Decimal(featureId)});
+}
+
+bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerName,
+                                  std::uint32_t& featureId) {
+  CppSQLite3Query query = m_db->execQuery(std::string("select layername,geoid from ") +
+                                              kInPlaceTable + " where dataid=? and bsendok<>1",
+                                          {Utf8(dataId)});
+  if (query.eof()) return false;
+  layerName = TextAt(query, 0);
+  featureId = UnsignedAt(query, 1);
+  return true;
+}
+
+void CBackupDb::MarkInPlaceSent(const Geo_string& dataId) {
+  m_db->execDML(std::string("update ") + kInPlaceTable + " set bsendok=1 where dataid=?",
+                {Utf8(dataId)});
+}
+
+bool CBackupDb::HasInPlace(const Geo_string& layerName, std::uint32_t featureId) {
+  return m_db->execQuery(std::string("select count(*) from ") + kInPlaceTable +
+                             " where layername=? and geoid=?",
+                         {Utf8(layerName), Decimal(featureId)})
+             .getIntField(0) > 0;
+}
+
+void CBackupDb::InPlaceFeatureIds(const Geo_string& layerName, std::vector<std::uint32_t>& ids) {
+  for (CppSQLite3Query query = m_db->execQuery(
+           std::string("select distinct geoid from ") + kInPlaceTable + " where layername=?",
+           {Utf8(layerName)});
+       !query.eof(); query.nextRow())
+    ids.push_back(UnsignedAt(query, 0));
+}
+
+void CBackupDb::DeleteRows(const char* table, const Geo_string& dataId) {
+  const std::string id = Utf8(dataId);
+  CppSQLite3Transaction transaction(*m_db);
+  if (std::strcmp(table, kGatherTable) == 0)
+    m_db->execDML(std::string("delete from ") + kShapeTable + " where dataid=?", {id});
+  m_db->execDML(std::string("delete from ") + table + " where dataid=?", {id});
+  transaction.commit();
+}

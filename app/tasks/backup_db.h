@@ -1,0 +1,93 @@
+#pragma once
+// The backup database of a project: every record waiting for the server's
+// confirmation, one row each, so that records outlive the program. Every
+// failure throws CppSQLite3Exception; the upload queue turns it into a
+// false result.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cpp_sqlite3_db.h"
+#include "geo_string.h"
+#include "itf_geometry.h"
+
+// A row of BACKUP_GATHER.
+struct GatherRow {
+  Geo_string dataId;
+  Geo_string layerName;
+  std::uint32_t featureId = 0;
+  std::uint32_t ledgerId = 0;
+  std::int16_t operation = 0;
+  std::uint32_t time = 0;
+  Geo_string pictureNames;  // joined by ","
+};
+
+// What a deleted feature was, kept beside its row: the feature itself is
+// gone by the time the record is sent again.
+struct GatherShape {
+  korvath_map::Gis_EnvelopeRect envelope{};
+  std::vector<std::uint8_t> geometry;  // WKB
+  std::string attributes;              // GBK, without its terminating zero
+};
+
+// A row of BACKUP_INSPECT or BACKUP_REPAIR.
+struct DefectRow {
+  Geo_string dataId;
+  Geo_string layerName;
+  std::uint32_t featureId = 0;
+  std::uint32_t defectId = 0;
+  std::int16_t operation = 0;
+  Geo_string faultInfo;
+  Geo_string pictureNames;
+  std::uint32_t senderId = 0;
+  Geo_string inspector;
+};
+
+class CBackupDb {
+ public:
+  static constexpr const char* kGatherTable = "BACKUP_GATHER";
+  static constexpr const char* kInspectTable = "BACKUP_INSPECT";
+  static constexpr const char* kInPlaceTable = "BACKUP_INPLACE";
+  static constexpr const char* kRepairTable = "BACKUP_REPAIR";
+
+  // Opens the file, made when missing, and creates the tables of the work
+  // mode (1 collection, 2 inspection, 3 repair) that it lacks; a table
+  // that cannot be made is passed over, so a file that is no database
+  // opens all the same (and fails every later statement, untouched).
+  // Throws when the file cannot be opened at all.
+  CBackupDb(const Geo_string& path, int workMode);
+
+  // The data ids of `table`, in the database's order.
+  std::vector<Geo_string> DataIds(const char* table);
+  // The arrival reports the server has not confirmed.
+  std::vector<Geo_string> UnsentInPlaceIds();
+
+  // One transaction: the feature's earlier modify and delete rows (and
+  // what was kept of them) go, then the row goes in, with `shape` kept
+  // beside it when given.
+  void StoreGather(const GatherRow& row, const GatherShape* shape);
+  std::optional<GatherRow> ReadGather(const Geo_string& dataId);
+  std::optional<GatherShape> ReadGatherShape(const Geo_string& dataId);
+
+  void InsertDefect(const char* table, const DefectRow& row);
+  std::optional<DefectRow> ReadDefect(const char* table, const Geo_string& dataId);
+
+  void InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,
+                     std::uint32_t featureId);
+  // The report's layer and feature, while the server has not confirmed it.
+  bool ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerName, std::uint32_t& featureId);
+  void MarkInPlaceSent(const Geo_string& dataId);
+  bool HasInPlace(const Geo_string& layerName, std::uint32_t featureId);
+  void InPlaceFeatureIds(const Geo_string& layerName, std::vector<std::uint32_t>& ids);
+
+  // The rows of `table` with that id, and what was kept beside them.
+  void DeleteRows(const char* table, const Geo_string& dataId);
+
+ private:
+  void CreateMissing(const char* table, const char* columns);
+
+  std::unique_ptr<CppSQLite3DB> m_db;
+};

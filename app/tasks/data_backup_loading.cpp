@@ -1,0 +1,146 @@
+// Records loaded again from the backup database: by the re-queue timer
+// while the server has not confirmed them, and the confirmations that end
+// that.
+
+#include "backup_data_ids.h"
+#include "cpp_sqlite3_exception.h"
+#include "data_backup_sender.h"
+#include "feature_upload.h"
+#include "geo_gbk_field.h"
+#include "upload_photos.h"
+
+namespace {
+
+constexpr std::int16_t kOperationDelete = 1;
+
+}  // namespace
+
+bool CDataBackupSender::Requeue(const Geo_string& dataId) {
+  switch (m_workMode) {
+    case 1: {
+      GatherSendItem item;
+      return LoadGatherRecord(dataId, item) && m_gatherQueue.push(item);
+    }
+    case 2:
+      if (!IsDefectDataId(dataId)) {
+        Comm_Defect_InPlace record;
+        return LoadInPlaceRecord(dataId, record) && m_inPlaceQueue.push(record);
+      }
+      [[fallthrough]];
+    case 3: {
+      DefectSendItem item;
+      return LoadDefectRecord(dataId, item) && DefectQueue().push(item);
+    }
+    default:
+      return false;
+  }
+}
+
+bool CDataBackupSender::LoadGatherRecord(const Geo_string& dataId, GatherSendItem& item) {
+  if (!m_dbOpen || !m_workspace || dataId.empty()) return false;
+  try {
+    const std::optional<GatherRow> row = m_db->ReadGather(dataId);
+    if (!row) return false;
+    std::optional<GatherShape> shape;
+    if (row->operation == kOperationDelete) shape = m_db->ReadGatherShape(dataId);
+    // A row kept before deletions were kept whole, or any other edit: the
+    // feature as it is now.
+    if (!shape) {
+      shape.emplace();
+      if (!ReadFeatureForUpload(*m_workspace, row->layerName, row->featureId, *shape)) return false;
+    }
+    item = {};
+    FillGatherRecord(*row, *shape, item);
+    item.photoPaths = UploadPhotoPaths(m_projectFolder, row->pictureNames);
+    item.record.photoSize = GetPhotoPackSize(item.photoPaths);
+    UpdateInterval(dataId, std::uint64_t{kGatherHeadBytes} + item.record.geometrySize +
+                               item.record.attributeSize + item.record.photoSize);
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool CDataBackupSender::LoadDefectRecord(const Geo_string& dataId, DefectSendItem& item) {
+  if (!m_dbOpen) return false;
+  try {
+    const std::optional<DefectRow> row = m_db->ReadDefect(m_table, dataId);
+    if (!row) return false;
+    item = {};
+    Comm_Defect& record = item.record;
+    Geo_FillGbkField(record.layerName, sizeof record.layerName, row->layerName);
+    Geo_FillGbkField(record.projectName, sizeof record.projectName, m_projectName);
+    Geo_FillGbkField(record.faultInfo, sizeof record.faultInfo, row->faultInfo);
+    Geo_FillGbkField(record.inspecter, sizeof record.inspecter, row->inspector);
+    record.geoId = row->featureId;
+    record.faultId = row->defectId;
+    record.senderId = row->senderId;
+    record.disType = static_cast<std::uint16_t>(row->operation);
+    item.photoPaths = UploadPhotoPaths(m_projectFolder, row->pictureNames);
+    record.dataLength = GetPhotoPackSize(item.photoPaths);
+    UpdateInterval(dataId, std::uint64_t{record.dataLength} + kDefectHeadBytes);
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool CDataBackupSender::LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_InPlace& record) {
+  if (!m_dbOpen) return false;
+  Geo_string layerName;
+  std::uint32_t featureId = 0;
+  try {
+    if (!m_db->ReadUnsentInPlace(dataId, layerName, featureId)) return false;
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+  record = {};
+  Geo_FillGbkField(record.projectName, sizeof record.projectName, m_projectName);
+  Geo_FillGbkField(record.layerName, sizeof record.layerName, layerName);
+  record.geoId = featureId;
+  record.reserved = 0;
+  record.state = 1;
+  return true;
+}
+
+bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
+  if (!m_dbOpen || dataId.empty()) return false;
+  try {
+    m_db->DeleteRows(m_table, dataId);
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+  m_pending.erase(dataId);
+  return true;
+}
+
+bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
+  if (m_dbOpen) {
+    try {
+      m_db->MarkInPlaceSent(dataId);
+    } catch (const CppSQLite3Exception&) {
+      return false;
+    }
+  }
+  m_pending.erase(dataId);
+  return true;
+}
+
+bool CDataBackupSender::HasInPlaceReport(const Geo_string& layerName, std::uint32_t featureId) {
+  if (!m_dbOpen) return false;
+  try {
+    return m_db->HasInPlace(layerName, featureId);
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+}
+
+bool CDataBackupSender::GetLayerGeoIds(const Geo_string& layerName,
+                                       std::vector<std::uint32_t>& ids) {
+  if (!m_dbOpen) return true;
+  try {
+    m_db->InPlaceFeatureIds(layerName, ids);
+  } catch (const CppSQLite3Exception&) {
+  }
+  return true;
+}

@@ -1,0 +1,127 @@
+// Records handed in for upload: each is queued first, then stored in the
+// backup database and registered as pending, so that a record the
+// database refuses still goes out once from memory.
+
+#include "backup_data_ids.h"
+#include "cpp_sqlite3_exception.h"
+#include "data_backup_sender.h"
+#include "engine_out.h"
+#include "feature_upload.h"
+#include "geo_datetime.h"
+#include "geo_gbk_field.h"
+#include "upload_photos.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr std::int16_t kOperationDelete = 1;
+
+}  // namespace
+
+bool CDataBackupSender::QueueGatherFeature(Gis_ObjPtr<ITF_VectorFeature> feature,
+                                           std::int16_t operation, std::uint32_t ledgerId,
+                                           std::uint32_t fixTime) {
+  if (!m_workspace || !feature) return false;
+  const Gis_ObjPtr<ITF_Layer> layer =
+      TakeOut<ITF_Layer>([&](ITF_Layer** out) { feature->GetLayer(out); });
+  if (!layer) return false;
+  const Geo_string layerName = layer->GetName();
+  GatherSendItem item;
+  GatherRecord& record = item.record;
+  record.featureId = feature->GetId();
+  record.ledgerId = ledgerId;
+  record.operation = operation;
+  // The server keeps times in UTC; the fix time is local. Modulo 2^32 as
+  // the field is.
+  record.time = fixTime - static_cast<std::uint32_t>(Geo_LocalTimeOffset());
+  GatherShape shape;
+  if (!ReadFeatureForUpload(*m_workspace, layerName, record.featureId, shape)) return false;
+  const Geo_string photoNames = CollectPhotoNames(feature.get());
+  item.photoPaths = UploadPhotoPaths(m_projectFolder, photoNames);
+  record.photoSize = GetPhotoPackSize(item.photoPaths);
+  FillGatherRecord({L"", layerName, record.featureId, ledgerId, operation, record.time, photoNames},
+                   shape, item);
+  m_gatherQueue.push(item);
+  return StoreGatherRecord(record, photoNames, shape);
+}
+
+void CDataBackupSender::FillGatherRecord(const GatherRow& row, const GatherShape& shape,
+                                         GatherSendItem& item) const {
+  GatherRecord& record = item.record;
+  Geo_FillGbkField(record.layerName, sizeof record.layerName, row.layerName);
+  Geo_FillGbkField(record.projectName, sizeof record.projectName, m_projectName);
+  record.featureId = row.featureId;
+  record.ledgerId = row.ledgerId;
+  record.operation = row.operation;
+  record.time = row.time;
+  record.envelope = shape.envelope;
+  record.geometry = shape.geometry;
+  record.geometrySize = static_cast<std::uint32_t>(record.geometry.size());
+  record.attributes.assign(shape.attributes.c_str(), shape.attributes.size() + 1);
+  record.attributeSize = static_cast<std::uint32_t>(record.attributes.size());
+}
+
+bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
+                                          const GatherShape& shape) {
+  if (!m_dbOpen) return false;
+  Geo_string layerName;
+  Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
+  const Geo_string dataId =
+      GatherDataId(layerName, record.featureId, record.operation, record.time);
+  AddPending(dataId, std::uint64_t{kGatherHeadBytes} + record.geometrySize + record.attributeSize);
+  try {
+    // A deletion's feature is gone when it is sent again: what is sent is
+    // kept beside the row.
+    m_db->StoreGather({dataId, layerName, record.featureId, record.ledgerId, record.operation,
+                       record.time, photoNames},
+                      record.operation == kOperationDelete ? &shape : nullptr);
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+  return true;
+}
+
+void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
+                                           const std::vector<Geo_string>& photoPaths) {
+  if (!m_workspace) return;
+  DefectQueue().push({record, photoPaths});
+  StoreDefectRecord(record, photoPaths);
+}
+
+bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
+                                          const std::vector<Geo_string>& photoPaths) {
+  DefectRow row;
+  Geo_ReadGbkField(record.layerName, sizeof record.layerName, row.layerName);
+  Geo_ReadGbkField(record.faultInfo, sizeof record.faultInfo, row.faultInfo);
+  Geo_ReadGbkField(record.inspecter, sizeof record.inspecter, row.inspector);
+  row.featureId = record.geoId;
+  row.defectId = record.faultId;
+  row.operation = static_cast<std::int16_t>(record.disType);
+  row.senderId = record.senderId;
+  row.pictureNames = JoinPhotoNames(photoPaths);
+  row.dataId = DefectDataId(row.layerName, row.defectId, row.operation);
+  AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
+  if (!m_dbOpen) return false;
+  try {
+    m_db->InsertDefect(m_table, row);
+  } catch (const CppSQLite3Exception&) {
+    return false;
+  }
+  return true;
+}
+
+void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
+  if (!m_workspace) return;
+  m_inPlaceQueue.push(record);
+  if (!m_dbOpen) return;
+  Geo_string layerName;
+  Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
+  const Geo_string dataId = InPlaceDataId(layerName, record.geoId);
+  AddPending(dataId, kInPlaceCountedBytes);
+  try {
+    m_db->InsertInPlace(dataId, layerName, record.geoId);
+  } catch (const CppSQLite3Exception&) {
+  }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// A feature read from its layer as the upload sends it: the envelope, the
+// geometry as WKB and the attribute text "name*#*type*#*value", fields
+// joined by "*#*", in GBK.
+
+#include <cstdint>
+
+#include "backup_db.h"
+#include "geo_string.h"
+#include "workspace_mgr.h"
+
+// False when the layer, the feature or its geometry cannot be had.
+bool ReadFeatureForUpload(const CWorkspaceMgr& workspace, const Geo_string& layerName,
+                          std::uint32_t featureId, GatherShape& shape);

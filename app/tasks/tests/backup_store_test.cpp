@@ -1,0 +1,328 @@
+// The upload queue over a real project: the backup database as the sqlite3
+// tool reads it, the data ids, the retry intervals, the confirmations and
+// the records loaded again.
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "backup_data_ids.h"
+#include "backup_fixture.h"
+#include "comm_session_records.h"
+#include "geo_path.h"
+#include "geo_utf8.h"
+#include "hex_text.h"
+#include "upload_records.h"
+
+namespace backup_test {
+namespace {
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
+
+const Gis_PointXYZ kFrom{500000, 3000000, 0}, kTo{500100.5, 3000200.25, 0};
+
+TEST(RetryInterval, TenSecondsForEveryFullTenThousandBytesNeverUnderAMinute) {
+  const struct {
+    std::uint64_t bytes;
+    std::uint32_t seconds;
+  } cases[] = {{0, 60}, {69999, 60}, {70000, 70}, {79999, 70}, {1000000, 1000}};
+  for (const auto& c : cases) EXPECT_EQ(RetryInterval(c.bytes), c.seconds) << c.bytes;
+}
+
+class BackupStore : public BackupTest {};
+
+TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
+  const std::string gather =
+      "CREATE TABLE BACKUP_GATHER(dataid TEXT,layername TEXT, geoid TEXT,ledgerid TEXT, distype "
+      "TEXT, gpstime TEXT,picturenames TEXT);";
+  const std::string kept =
+      "CREATE TABLE BACKUP_GATHER_DATA(dataid TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb "
+      "TEXT,attributes TEXT);";
+  const std::string defect =
+      "(dataid TEXT,layername TEXT, geoid TEXT,faultid TEXT, distype TEXT, faultinfo "
+      "TEXT,picturenames TEXT,senderid TEXT,inspecter TEXT);";
+  const std::string inPlace =
+      "CREATE TABLE BACKUP_INPLACE(dataid TEXT,layername TEXT, geoid TEXT,bsendok INT);";
+  const struct {
+    int taskType;
+    std::set<std::string> schema;
+    const char* table;
+  } cases[] = {
+      {1, {gather, kept}, "BACKUP_GATHER"},
+      {2, {"CREATE TABLE BACKUP_INSPECT" + defect, inPlace}, "BACKUP_INSPECT"},
+      {3, {"CREATE TABLE BACKUP_REPAIR" + defect}, "BACKUP_REPAIR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.taskType);
+    sender.Stop();
+    fs::remove_all(projects / "P1");
+    Reopen();
+    OpenProject(c.taskType);
+    EXPECT_EQ(Lines(Sql(".schema")), c.schema);
+    EXPECT_EQ(sender.GetWorkMode(), c.taskType);
+    EXPECT_STREQ(sender.GetTable(), c.table);
+  }
+}
+
+TEST_F(BackupStore, ACollectedFeatureIsQueuedStoredAndPendingUnderItsDataId) {
+  // The local zone comes off the fix time, modulo 2^32.
+  const struct {
+    const char* offset;  // null: the handheld's 8 hours
+    std::uint32_t fixTime;
+    std::uint32_t time;
+  } cases[] = {{nullptr, 100, 4294938596u}, {"0", 100, 100}, {"-3600", 100, 3700}};
+  OpenProject(1);
+  const Feature feature = StoreLine({kFrom, kTo}, {L"新建", L"7"});
+  std::int16_t operation = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixTime);
+    if (c.offset) setenv("OMBRIX_UTC_OFFSET", c.offset, 1);
+    EXPECT_TRUE(sender.QueueGatherFeature(feature, operation, 7, c.fixTime));
+    unsetenv("OMBRIX_UTC_OFFSET");
+    const Geo_string dataId = L"线路_1_" + Geo_string(int{operation}) + L"_" + Geo_string(c.time);
+    EXPECT_EQ(Sql("select * from BACKUP_GATHER where gpstime='" + std::to_string(c.time) + "'"),
+              Utf8(dataId) + "|线路|1|7|" + std::to_string(operation) + "|" +
+                  std::to_string(c.time) + "|");
+    const std::vector<GatherSendItem> queued = Drain(sender.GatherQueue());
+    ASSERT_EQ(queued.size(), 1u);
+    const GatherRecord& record = queued[0].record;
+    EXPECT_EQ(record.time, c.time);
+    EXPECT_EQ(record.operation, operation);
+    EXPECT_EQ(std::string(record.layerName), Gbk(kLayer));
+    EXPECT_EQ(std::string(record.projectName), "P1");
+    EXPECT_EQ(record.featureId, 1u);
+    EXPECT_EQ(record.ledgerId, 7u);
+    EXPECT_EQ(
+        record.attributes,
+        Gbk(L"备注*#*字符型*#*新建*#*编号*#*整型*#*7*#*照片1*#*字符型*#**#*照片2*#*字符型*#**#*"
+            L"照片3*#*字符型*#**#*照片4*#*字符型*#**#*照片5*#*字符型*#*") +
+            std::string(1, '\0'));
+    EXPECT_EQ(record.attributeSize, record.attributes.size());
+    EXPECT_EQ(record.geometrySize, record.geometry.size());
+    EXPECT_EQ(record.envelope.left, kFrom.x);
+    EXPECT_EQ(record.envelope.top, kTo.y);
+    EXPECT_EQ(PendingOf(dataId).interval, 60u);
+    // Each stored modification replaces the one before; the deletion row
+    // goes as well.
+    operation = 2;
+  }
+  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "1");
+  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER_DATA"), "0");
+}
+
+TEST_F(BackupStore, DefectAndArrivalRecordsGetTheirDataIdsAndIntervals) {
+  OpenProject(2);
+  Comm_Defect defect = Defect(L"杆塔", 5, 12, 2);
+  // 1342 + 30000 + 38658 = 70000 bytes.
+  defect.dataLength = 30000;
+  defect.data.assign(38658, 0x55);
+  sender.QueueInspectRecord(defect, {Geo_JoinPath(PathText(ProjectFolder()), L"缺陷.jpg")});
+  sender.QueueInPlace(InPlace(L"杆塔", 5));
+  EXPECT_EQ(Sql("select * from BACKUP_INSPECT"),
+            "杆塔_12_2.insp|杆塔|5|12|2|断股*#*一般|缺陷.jpg|258|张三");
+  EXPECT_EQ(Sql("select * from BACKUP_INPLACE"), "杆塔_5.inplace|杆塔|5|0");
+  EXPECT_EQ(PendingOf(L"杆塔_12_2.insp").interval, 70u);
+  EXPECT_EQ(PendingOf(L"杆塔_5.inplace").interval, 60u);
+  EXPECT_EQ(sender.InspectQueue().size(), 1u);
+  EXPECT_EQ(sender.InPlaceQueue().size(), 1u);
+  EXPECT_EQ(sender.RepairQueue().size(), 0u);
+}
+
+TEST_F(BackupStore, ConfirmationsDeleteTheRecordOrMarkTheArrivalSent) {
+  OpenProject(2);
+  sender.QueueInspectRecord(Defect(L"杆塔", 5, 12, 0), {});
+  sender.QueueInPlace(InPlace(L"杆塔", 5));
+  sender.QueueInPlace(InPlace(L"杆塔", 9));
+  Drain(sender.InspectQueue());
+  Drain(sender.InPlaceQueue());
+  // The id as the main frame rebuilds it from the server's acknowledgement.
+  Comm_MsgConfirm ack;
+  ack.ackType = 30;
+  ack.result = 32;
+  Geo_FillGbkField(ack.layerName, sizeof ack.layerName, L"杆塔");
+  ack.keyNumber1 = 12;
+  ack.keyNumber2 = 0;
+  const Geo_string dataId = DefectDataId(L"杆塔", ack.keyNumber1, std::int16_t(ack.keyNumber2));
+  EXPECT_TRUE(sender.DeleteRecord(L"杆塔_99_0.insp"));
+  EXPECT_EQ(Sql("select count(*) from BACKUP_INSPECT"), "1");
+  EXPECT_EQ(sender.Pending().size(), 3u);
+  EXPECT_TRUE(sender.DeleteRecord(dataId));
+  EXPECT_EQ(Sql("select count(*) from BACKUP_INSPECT"), "0");
+  EXPECT_EQ(sender.Pending().count(dataId), 0u);
+  EXPECT_FALSE(sender.DeleteRecord(L""));
+
+  EXPECT_TRUE(sender.MarkInPlaceSent(L"杆塔_5.inplace"));
+  EXPECT_EQ(Sql("select dataid, bsendok from BACKUP_INPLACE"),
+            "杆塔_5.inplace|1\n杆塔_9.inplace|0");
+  EXPECT_EQ(sender.Pending().count(L"杆塔_5.inplace"), 0u);
+  EXPECT_TRUE(sender.HasInPlaceReport(L"杆塔", 5));
+  EXPECT_FALSE(sender.HasInPlaceReport(L"杆塔", 6));
+  EXPECT_FALSE(sender.HasInPlaceReport(L"线路", 5));
+  std::vector<std::uint32_t> ids = {1};
+  EXPECT_TRUE(sender.GetLayerGeoIds(L"杆塔", ids));
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 5, 9}));
+  // A confirmed report is not sent again; the other one is.
+  EXPECT_FALSE(sender.Requeue(L"杆塔_5.inplace"));
+  EXPECT_TRUE(sender.Requeue(L"杆塔_9.inplace"));
+  const std::vector<Comm_Defect_InPlace> again = Drain(sender.InPlaceQueue());
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(std::string(again[0].layerName), Gbk(L"杆塔"));
+  EXPECT_EQ(std::string(again[0].projectName), "P1");
+  EXPECT_EQ(again[0].geoId, 9u);
+  EXPECT_EQ(again[0].reserved, 0u);
+  EXPECT_EQ(again[0].state, 1u);
+}
+
+TEST_F(BackupStore, RepairRecordsHaveTheirOwnTableAndQueue) {
+  OpenProject(3);
+  sender.QueueInspectRecord(Defect(L"杆塔", 5, 12, 1), {});
+  EXPECT_EQ(sender.RepairQueue().size(), 1u);
+  EXPECT_EQ(sender.InspectQueue().size(), 0u);
+  EXPECT_EQ(Sql("select * from BACKUP_REPAIR"), "杆塔_12_1.insp|杆塔|5|12|1|断股*#*一般||258|张三");
+  Drain(sender.RepairQueue());
+  EXPECT_TRUE(sender.Requeue(L"杆塔_12_1.insp"));
+  const std::vector<DefectSendItem> again = Drain(sender.RepairQueue());
+  ASSERT_EQ(again.size(), 1u);
+  const Comm_Defect& record = again[0].record;
+  EXPECT_EQ(record.geoId, 5u);
+  EXPECT_EQ(record.faultId, 12u);
+  EXPECT_EQ(record.senderId, 258u);
+  EXPECT_EQ(record.disType, 1u);
+  EXPECT_EQ(std::string(record.faultInfo), Gbk(L"断股*#*一般"));
+  EXPECT_EQ(std::string(record.inspecter), Gbk(L"张三"));
+  EXPECT_EQ(std::string(record.projectName), "P1");
+  // A type-31 acknowledgement rebuilds the same id.
+  EXPECT_TRUE(sender.DeleteRecord(DefectDataId(L"杆塔", 12, 1)));
+  EXPECT_EQ(Sql("select count(*) from BACKUP_REPAIR"), "0");
+  EXPECT_TRUE(sender.Pending().empty());
+}
+
+TEST_F(BackupStore, AFeatureEditedTwiceKeepsItsAddRowAndTheLastModification) {
+  OpenProject(1);
+  const Feature feature = StoreLine({kFrom, kTo});
+  const std::int16_t kAdd = 0, kModify = 2;
+  setenv("OMBRIX_UTC_OFFSET", "0", 1);
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, kAdd, 0, 10));
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, kModify, 0, 20));
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, kModify, 0, 30));
+  unsetenv("OMBRIX_UTC_OFFSET");
+  EXPECT_EQ(Sql("select dataid from BACKUP_GATHER"), "线路_1_0_10\n线路_1_2_30");
+  EXPECT_EQ(sender.GatherQueue().size(), 3u);
+  Drain(sender.GatherQueue());
+  // The first modification's entry finds no row and queues nothing.
+  EXPECT_EQ(sender.Pending().size(), 3u);
+  EXPECT_FALSE(sender.Requeue(L"线路_1_2_20"));
+  EXPECT_EQ(sender.Pending().count(L"线路_1_2_20"), 1u);
+  EXPECT_TRUE(sender.Requeue(L"线路_1_2_30"));
+  EXPECT_EQ(sender.GatherQueue().size(), 1u);
+}
+
+TEST_F(BackupStore, AfterReopeningEveryRowIsPendingWithAMinuteAndNothingIsQueued) {
+  OpenProject(2);
+  Comm_Defect big = Defect(L"杆塔", 5, 12, 0);
+  big.dataLength = 500000;
+  sender.QueueInspectRecord(big, {});
+  sender.QueueInPlace(InPlace(L"杆塔", 5));
+  sender.QueueInPlace(InPlace(L"杆塔", 6));
+  sender.MarkInPlaceSent(L"杆塔_6.inplace");
+  EXPECT_EQ(PendingOf(L"杆塔_12_0.insp").interval, 500u);
+  sender.Open(manager.get());
+  EXPECT_EQ(sender.Pending().size(), 2u);
+  for (const Geo_string id : {L"杆塔_12_0.insp", L"杆塔_5.inplace"}) {
+    EXPECT_EQ(PendingOf(id).interval, 60u) << Utf8(id);
+    EXPECT_EQ(PendingOf(id).elapsed, 0u) << Utf8(id);
+  }
+  EXPECT_EQ(sender.InspectQueue().size(), 0u);
+  EXPECT_EQ(sender.InPlaceQueue().size(), 0u);
+}
+
+TEST_F(BackupStore, ADeletedFeatureIsSentAgainAsItWasQueued) {
+  OpenProject(1);
+  const Feature feature = StoreLine({kFrom, kTo, {500300, 3000100, 0}}, {L"拆除", L"3"});
+  const std::uint32_t id = feature->GetId();
+  ASSERT_TRUE(sender.QueueGatherFeature(feature, 1, 4, 50000));
+  const GatherSendItem first = Drain(sender.GatherQueue()).at(0);
+  ASSERT_TRUE(DeleteFeature(id));
+  const Geo_string dataId = GatherDataId(kLayer, id, 1, first.record.time);
+  ASSERT_TRUE(sender.Requeue(dataId));
+  const GatherSendItem again = Drain(sender.GatherQueue()).at(0);
+  EXPECT_EQ(again.record.geometry, first.record.geometry);
+  EXPECT_EQ(again.record.attributes, first.record.attributes);
+  EXPECT_EQ(again.record.envelope.left, first.record.envelope.left);
+  EXPECT_EQ(again.record.envelope.top, first.record.envelope.top);
+  EXPECT_EQ(again.record.envelope.right, first.record.envelope.right);
+  EXPECT_EQ(again.record.envelope.bottom, first.record.envelope.bottom);
+  EXPECT_EQ(again.record.ledgerId, 4u);
+  EXPECT_EQ(again.record.operation, 1);
+  // The WKB is the line the feature had.
+  const ombrix_test::ProgramRun shapely = ombrix_test::RunProgram(
+      {"/usr/bin/python3", "-c",
+       "import sys\nfrom shapely import wkb, wkt\n"
+       "g = wkb.loads(bytes.fromhex(sys.argv[1]))\n"
+       "print(g.equals(wkt.loads('LINESTRING (500000 3000000, 500100.5 3000200.25, "
+       "500300 3000100)')), g.wkt)",
+       ombrix_test::HexOf(again.record.geometry)});
+  EXPECT_EQ(shapely.status, 0) << shapely.errors;
+  EXPECT_EQ(shapely.output.substr(0, 4), "True") << shapely.output;
+  // A later edit of the same feature would re-read a feature that is gone.
+  EXPECT_FALSE(sender.QueueGatherFeature(feature, 2, 4, 50001));
+  // Confirmed, the kept copy goes with the row.
+  EXPECT_TRUE(sender.DeleteRecord(dataId));
+  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER_DATA"), "0");
+}
+
+TEST_F(BackupStore, OnlyBarePhotoNamesInTheProjectFolderTravelWithARecord) {
+  OpenProject(1);
+  std::ofstream(ProjectFolder() / "p1.jpg") << "0123456789";
+  std::ofstream(ProjectFolder() / "p2.BMP") << "abc";
+  const Feature feature = StoreLine(
+      {kFrom, kTo}, {L"照片", L"1", L"p1.jpg", L"../x.jpg", L"/tmp/a.jpg", L"a/b.jpg", L"p2.BMP"});
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 1000));
+  const GatherSendItem item = Drain(sender.GatherQueue()).at(0);
+  EXPECT_EQ(item.photoPaths, (std::vector<Geo_string>{PathText(ProjectFolder() / "p1.jpg"),
+                                                      PathText(ProjectFolder() / "p2.BMP")}));
+  // Each file's bytes, its name and 5.
+  EXPECT_EQ(item.record.photoSize, (10u + 6 + 5) + (3u + 6 + 5));
+  EXPECT_EQ(Sql("select picturenames from BACKUP_GATHER"), "p1.jpg,p2.BMP");
+  // Names read back from the database pass the same test.
+  Sql("update BACKUP_GATHER set picturenames='../x.jpg,p1.jpg,/tmp/a.jpg,missing.jpg'");
+  const Geo_string dataId = Geo_FromUTF8(Sql("select dataid from BACKUP_GATHER"));
+  ASSERT_TRUE(sender.Requeue(dataId));
+  const GatherSendItem again = Drain(sender.GatherQueue()).at(0);
+  EXPECT_EQ(again.photoPaths, (std::vector<Geo_string>{PathText(ProjectFolder() / "p1.jpg"),
+                                                       PathText(ProjectFolder() / "missing.jpg")}));
+  // A missing file sends no photo record.
+  EXPECT_EQ(again.record.photoSize, 10u + 6 + 5);
+}
+
+TEST_F(BackupStore, ARefusedStoreAnswersFalseAndTheRecordStillGoesFromMemory) {
+  OpenProject(1);
+  const Feature feature = StoreLine({kFrom, kTo});
+  Sql("drop table BACKUP_GATHER");
+  EXPECT_FALSE(sender.QueueGatherFeature(feature, 0, 0, 1000));
+  EXPECT_EQ(sender.GatherQueue().size(), 1u);
+  EXPECT_FALSE(sender.DeleteRecord(L"线路_1_0_1000"));
+}
+
+TEST_F(BackupStore, ABackupFileThatIsNoDatabaseIsNeverReplaced) {
+  OpenProject(1);
+  sender.Stop();
+  const std::string garbage(3000, 'x');
+  std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << garbage;
+  sender.Open(manager.get());
+  const Feature feature = StoreLine({kFrom, kTo});
+  EXPECT_FALSE(sender.QueueGatherFeature(feature, 0, 0, 1000));
+  EXPECT_EQ(sender.GatherQueue().size(), 1u);
+  EXPECT_FALSE(sender.Requeue(L"线路_1_0_1000"));
+  sender.Stop();
+  std::ifstream in(BackupFile(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+}  // namespace
+}  // namespace backup_test
