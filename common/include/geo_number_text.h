@@ -17,6 +17,12 @@
 // infinities give "nan", "-nan", "inf" and "-inf".
 std::string Geo_FixedText(double value, int decimals);
 
+// The shortest fixed-point text (no exponent) that Geo_TextToDouble reads
+// back as the same double: 0.1 -> "0.1", 39.75 -> "39.75", 4.84813681109536e-06 ->
+// "0.00000484813681109536", -0.0 -> "-0", 1e21 -> "1000000000000000000000".
+// NaN and the infinities as Geo_FixedText writes them.
+std::string Geo_ShortestText(double value);
+
 // As "%d", "%u", "%lld", ...
 template <std::integral Int>
 std::string Geo_IntText(Int value) {

@@ -150,6 +150,14 @@ std::string Geo_FixedText(double value, int decimals) {
   return text;
 }
 
+std::string Geo_ShortestText(double value) {
+  // The 309 integer digits of the largest double, or the 324 places of the
+  // smallest, plus the sign, "0." and the 17 significant digits at most.
+  char text[348];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+  return std::string(text, end);
+}
+
 double Geo_TextToDouble(std::string_view text) {
   return ReadDouble(text.data(), text.data() + text.size());
 }
