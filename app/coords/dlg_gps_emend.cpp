@@ -3,13 +3,24 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <array>
 
+#include "control_point_csv.h"
+#include "control_point_export.h"
 #include "coord_transform.h"
+#include "dlg_input_pt.h"
+#include "file_dialog.h"
+#include "geo_file.h"
 #include "geo_number_text.h"
+#include "geo_path.h"
+#include "geo_split_lines.h"
 #include "global_data.h"
 #include "list_ctrl_cl.h"
+#include "message_box.h"
+#include "packed_angle.h"
 #include "spatial_ref_db.h"
 #include "spatial_ref_host.h"
+#include "win/window_messages.h"
 
 namespace {
 
@@ -17,6 +28,25 @@ namespace {
 constexpr DWORD kListStyles = 0x10021;
 constexpr int kNameWidth = 70;
 constexpr int kNumberWidth = 80;
+constexpr int kColumns = 7;
+// The cells of a row after an edit.
+constexpr int kEditedPlaneDecimals = 2;
+constexpr int kEditedAngleDecimals = 8;
+constexpr int kEditedHeightDecimals = 2;
+// The list's cells when it is filled.
+constexpr int kAngleDecimals = 9;
+constexpr int kHeightDecimals = 3;
+constexpr int kMostFourParameterPoints = 100;
+constexpr LPARAM kDeleteButton = 0;
+constexpr LPARAM kEditButton = 1;
+
+void Tell(QWidget* page, const wchar_t* text) { MessageBox(page, text, nullptr, MB_OK); }
+
+void TellPointNotAdded(QWidget* page, const Geo_string& name) {
+  Geo_string text;
+  text.format(L"控制点：%ls\n添加失败！", name.c_str());
+  Tell(page, text.c_str());
+}
 
 Geo_string Text(double value, int decimals) { return Geo_string(Geo_FixedText(value, decimals)); }
 
@@ -76,22 +106,23 @@ void CDlgGpsEmend::SetUpList() {
     m_list->InsertColumn(column++, heading, LVCFMT_LEFT, kNumberWidth * scale);
 }
 
+int CDlgGpsEmend::PlaneDecimals() const {
+  ProjectionParam projection;
+  m_host.GetTransform().GetProjParam(projection);
+  return projection.kind == kProjectionNone ? 9 : 3;
+}
+
 void CDlgGpsEmend::FillList() {
   m_list->DeleteAllItems();
   m_rows.clear();
   std::vector<ControlPoint> points;
   m_db->ListControlPoints(points);
-  for (const ControlPoint& point : points) AddRow(point);
-}
-
-void CDlgGpsEmend::AddRow(const ControlPoint& point) {
-  ProjectionParam projection;
-  m_host.GetTransform().GetProjParam(projection);
-  // Without a projection north and east are degrees.
-  const int planeDecimals = projection.kind == kProjectionNone ? 9 : 3;
-  const int row = m_list->InsertItem(m_list->GetItemCount(), point.name.c_str());
-  m_rows.push_back(point);
-  ShowRow(row, point, planeDecimals, 9, 3);
+  const int planeDecimals = PlaneDecimals();
+  for (const ControlPoint& point : points) {
+    const int row = m_list->InsertItem(m_list->GetItemCount(), point.name.c_str());
+    ShowRow(row, point, planeDecimals, kAngleDecimals, kHeightDecimals);
+    m_rows.push_back(point);
+  }
 }
 
 void CDlgGpsEmend::ShowRow(int row, const ControlPoint& point, int planeDecimals, int angleDecimals,
@@ -139,8 +170,212 @@ void CDlgGpsEmend::resizeEvent(QResizeEvent* event) {
   if (m_message->isVisible()) m_message->setGeometry(GetContentArea()->rect());
 }
 
-BOOL CDlgGpsEmend::OnCommand(UINT id) { return CDialog::OnCommand(id); }
+BOOL CDlgGpsEmend::OnCommand(UINT id) {
+  switch (id) {
+    case IDC_ADD:
+      OnAdd();
+      return TRUE;
+    case IDC_PRICK:
+      m_host.CancelDialog();
+      return TRUE;
+    case IDC_SELECT_ALL:
+      OnSelectAll();
+      return TRUE;
+    case IDC_IMPORT:
+      OnImport();
+      return TRUE;
+    case IDC_EXPORT:
+      OnExport();
+      return TRUE;
+    case IDC_ONE_POINT:
+      OnOnePoint();
+      return TRUE;
+    case IDC_SEVEN:
+      OnSeven();
+      return TRUE;
+    case IDC_FOUR:
+      OnFour();
+      return TRUE;
+    default:
+      return CDialog::OnCommand(id);
+  }
+}
 
 LRESULT CDlgGpsEmend::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LIST_ROW_BUTTON && wParam == WPARAM(IDC_LIST)) {
+    OnRowButton(int(lParam));
+    return 0;
+  }
   return CDialog::WindowProc(message, wParam, lParam);
+}
+
+std::vector<ControlPoint> CDlgGpsEmend::CheckedPoints() const {
+  std::vector<ControlPoint> points;
+  for (int row = 0; row < m_list->GetItemCount(); ++row)
+    if (m_list->GetCheck(row)) points.push_back(m_rows[size_t(row)]);
+  return points;
+}
+
+bool CDlgGpsEmend::InputPoint(ControlPoint& point) {
+  CDlgInputPt dialog(this);
+  dialog.SetWorkspace(m_workspace);
+  ControlPoint decimal = point;
+  decimal.B = DmsToDegrees(point.B);
+  decimal.L = DmsToDegrees(point.L);
+  dialog.SetPoint(decimal);
+  if (dialog.DoModal() != IDOK) return false;
+  point = dialog.GetPoint();
+  point.B = DegreesToDms(point.B);
+  point.L = DegreesToDms(point.L);
+  return true;
+}
+
+ControlPoint CDlgGpsEmend::StoredPoint(const ControlPoint& written) {
+  std::vector<ControlPoint> stored;
+  m_db->ListControlPoints(stored);
+  for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+    if (it->name == written.name) return *it;
+  return written;
+}
+
+void CDlgGpsEmend::OnAdd() {
+  ControlPoint point;
+  if (!InputPoint(point)) return;
+  // The store tells of a database error, but not of a name its code page
+  // cannot hold.
+  if (!m_db->AddControlPoint(point)) TellPointNotAdded(this, point.name);
+  FillList();
+}
+
+void CDlgGpsEmend::OnSelectAll() {
+  for (int row = 0; row < m_list->GetItemCount(); ++row) m_list->SetCheck(row, TRUE);
+  m_list->viewport()->update();
+}
+
+void CDlgGpsEmend::OnRowButton(int button) {
+  const int row = m_list->GetSelectedRow();
+  if (button == kDeleteButton) OnDelete(row);
+  if (button == kEditButton && row >= 0) OnEdit(row);
+}
+
+void CDlgGpsEmend::OnDelete(int row) {
+  if (row < 0) {
+    Tell(this, L"请选择需要删除的控制点！");
+    return;
+  }
+  if (MessageBox(this, L"确定删除当前选择控制点？", nullptr, MB_YESNO) != IDYES) return;
+  if (!m_db->RemoveControlPoint(m_rows[size_t(row)].name)) {
+    Tell(this, L"删除控制点失败！");
+    return;
+  }
+  m_list->DeleteItem(row);
+  m_rows.erase(m_rows.begin() + row);
+  if (m_list->GetItemCount() == 0) m_list->HideRowButtons();
+}
+
+void CDlgGpsEmend::OnEdit(int row) {
+  const Geo_string oldName = m_rows[size_t(row)].name;
+  ControlPoint point = m_rows[size_t(row)];
+  if (!InputPoint(point)) return;
+  if (!m_db->UpdateControlPoint(oldName, point)) {
+    Tell(this, L"修改控制点失败！");
+    return;
+  }
+  ShowRow(row, point, kEditedPlaneDecimals, kEditedAngleDecimals, kEditedHeightDecimals);
+  m_rows[size_t(row)] = StoredPoint(point);
+}
+
+void CDlgGpsEmend::OnOnePoint() {
+  const std::vector<ControlPoint> points = CheckedPoints();
+  if (points.empty()) {
+    Tell(this, L"请选择点");
+    return;
+  }
+  EndFit(m_host.GetTransform().CalibrateOnePoint(points.front()) == 1);
+}
+
+void CDlgGpsEmend::OnSeven() {
+  const std::vector<ControlPoint> points = CheckedPoints();
+  if (points.size() < 3) {
+    Tell(this, L"您选择的计算点少于三个");
+    return;
+  }
+  std::array<double, 7> sigmas{};
+  std::vector<double> observationSigmas;
+  EndFit(m_host.GetTransform().EstimateSevenParams(points, sigmas, observationSigmas) == 1);
+}
+
+void CDlgGpsEmend::OnFour() {
+  const std::vector<ControlPoint> points = CheckedPoints();
+  if (points.size() < 2) {
+    Tell(this, L"您选择的计算点少于两个");
+    return;
+  }
+  if (points.size() > kMostFourParameterPoints) {
+    Tell(this, L"您选择的计算大于100个");
+    return;
+  }
+  std::vector<double> residuals;
+  EndFit(m_host.GetTransform().EstimateParams(points, residuals) == kEstimateOk);
+}
+
+void CDlgGpsEmend::EndFit(bool fitted) {
+  if (!fitted) {
+    Tell(this, L"参数计算失败！");
+    return;
+  }
+  m_host.SetCurPage(kParameterPage);
+}
+
+void CDlgGpsEmend::OnImport() {
+  CFileDialog dialog(TRUE, L"csv", L"*.csv", OFN_HIDEREADONLY, L"控制点(*.csv)|*.csv||", this);
+  if (dialog.DoModal() != IDOK) return;
+  const Geo_string path = dialog.GetPathName();
+  if (Geo_GetExtension(path).toLower() != L"csv") return;
+  Geo_File file;
+  Geo_string text;
+  if (file.open(path, L"rb")) file.readAll(text);
+  std::vector<Geo_string> lines;
+  Geo_SplitLines(lines, text);
+  if (lines.empty() || !IsControlPointCsvHeader(lines.front())) {
+    Tell(this, kControlPointCsvFormat);
+    return;
+  }
+  for (size_t i = 1; i < lines.size(); ++i) {
+    ControlPoint point;
+    const CsvPointLine read = ReadControlPointLine(lines[i], point);
+    if (read == CsvPointLine::kShort) continue;
+    if (read == CsvPointLine::kNotNumber || !m_db->AddControlPoint(point))
+      TellPointNotAdded(this, point.name);
+  }
+  FillList();
+}
+
+void CDlgGpsEmend::OnExport() {
+  std::vector<Geo_string> lines;
+  for (int row = 0; row < m_list->GetItemCount(); ++row) {
+    if (!m_list->GetCheck(row)) continue;
+    std::vector<Geo_string> cells;
+    for (int column = 0; column < kColumns; ++column)
+      cells.emplace_back(m_list->GetItemText(row, column));
+    lines.push_back(ControlPointCsvLine(cells));
+  }
+  if (lines.empty()) {
+    Tell(this, L"请选择需要导出的控制点！");
+    return;
+  }
+  CFileDialog dialog(FALSE, L"csv", L"*.csv", OFN_OVERWRITEPROMPT,
+                     L"控制点(*.csv)|*.csv|控制点(*.db)|*.db||", this);
+  if (dialog.DoModal() != IDOK) return;
+  const Geo_string path = dialog.GetPathName();
+  const Geo_string extension = Geo_GetExtension(path).toLower();
+  bool exported;
+  if (extension == L"csv") {
+    exported = WriteControlPointCsv(path, lines);
+  } else if (extension == L"db") {
+    exported = ExportControlPointsDb(path, CheckedPoints(), PlaneDecimals());
+  } else {
+    return;
+  }
+  Tell(this, exported ? L"导出控制点成功" : L"导出控制点失败！");
 }

@@ -5,14 +5,18 @@
 // fits (one point, seven parameters, four parameters) of the checked
 // points into the transformation the dialog edits.
 //
-// Each row keeps the point as stored: the fits and the exports take those
-// values, never the rounded texts the cells show. The page works on the
-// host's transformation and switches the host's tab sheet to the parameter
-// page after a fit; a fit that fails says so and leaves the parameters as
-// they were.
+// Each row keeps the point as stored: the fits and the database export
+// take those values, never the rounded texts the cells show (the CSV
+// export writes the texts, as other tools read them). The page works on
+// the host's transformation and switches the host's tab sheet to the
+// parameter page after a fit; a fit that fails says so and leaves the
+// parameters as they were.
+//
+// The host makes the page, gives it the open project for the point input
+// dialog's "获取" and "反算" (SetWorkspace), adds it as a tab and calls
+// FillList whenever the projection kind changes.
 
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "control_point.h"
@@ -21,6 +25,7 @@
 
 class CListCtrlCl;
 class CSpatialRefDB;
+class CWorkspaceMgr;
 class ISpatialRefHost;
 class QGroupBox;
 class QLabel;
@@ -47,6 +52,8 @@ class CDlgGpsEmend : public CDialog {
 
   // Refills the list from the store in the number format of the edited projection kind.
   void FillList();
+  // The open project, or null; handed to the point input dialog.
+  void SetWorkspace(CWorkspaceMgr* workspace) { m_workspace = workspace; }
   // Which buttons are enabled, from the host's mode, target ellipsoid and
   // method; on every paint.
   void UpdateEnabling();
@@ -61,28 +68,36 @@ class CDlgGpsEmend : public CDialog {
 
  private:
   void SetUpList();
-  void AddRow(const ControlPoint& point);
+  // North and east of the list have 9 decimals without a projection
+  // (degrees), else 3.
+  int PlaneDecimals() const;
   void ShowRow(int row, const ControlPoint& point, int planeDecimals, int angleDecimals,
                int heightDecimals);
   std::vector<ControlPoint> CheckedPoints() const;
+  // Runs the point input dialog on `point` (B and L packed); false on
+  // Cancel.
+  bool InputPoint(ControlPoint& point);
+  // The point of that name the store holds last: what an update wrote.
+  ControlPoint StoredPoint(const ControlPoint& written);
 
   void OnAdd();
   void OnSelectAll();
-  void OnDelete();
-  void OnEdit();
+  void OnRowButton(int button);
+  void OnDelete(int row);
+  void OnEdit(int row);
   void OnOnePoint();
   void OnSeven();
   void OnFour();
+  // After a fit: the parameter page, or the failure told.
+  void EndFit(bool fitted);
   void OnImport();
   void OnExport();
-  // After a fit: a failure is told and the parameters restored; either way
-  // the parameter page is shown.
-  void EndFit(bool fitted, const class CCoordTransform& before);
 
   ISpatialRefHost& m_host;
   std::unique_ptr<CSpatialRefDB> m_db;
   CListCtrlCl* m_list;
   QGroupBox* m_group;
   QLabel* m_message;
+  CWorkspaceMgr* m_workspace = nullptr;
   std::vector<ControlPoint> m_rows;  // the stored point of each row, in row order
 };

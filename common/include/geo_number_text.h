@@ -39,6 +39,12 @@ std::string Geo_IntText(Int value) {
 double Geo_TextToDouble(std::string_view text);
 double Geo_TextToDouble(std::wstring_view text);
 
+// A whole field of a file or a text box as a number: spaces and tabs
+// around it, one sign, then a decimal number with an optional exponent.
+// False, `value` untouched, for a field holding anything else (an empty
+// one included) or a value that is not finite.
+bool Geo_FieldNumber(std::wstring_view field, double& value);
+
 // As strtol and wcstol in base 10: blanks and one sign, then the digits;
 // beyond the range of a long saturates at LONG_MIN or LONG_MAX.
 long Geo_TextToLong(std::string_view text);

@@ -170,6 +170,28 @@ TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {
   }
 }
 
+TEST(NumberText, FieldNumberTakesWholeFieldsOnly) {
+  const struct {
+    const wchar_t* field;
+    bool isNumber;
+    double value;
+  } cases[] = {
+      {L"39.75", true, 39.75}, {L" \t-12.5e2 ", true, -1250},
+      {L"+7", true, 7},        {L"4428000.123", true, 4428000.123},
+      {L"", false, 0},         {L"  ", false, 0},
+      {L"+", false, 0},        {L"+-1", false, 0},
+      {L"12abc", false, 0},    {L"abc", false, 0},
+      {L"1,5", false, 0},      {L"0x10", false, 0},
+      {L"inf", false, 0},      {L"nan", false, 0},
+      {L"1e999", false, 0},    {L"\uFF11", false, 0},  // a full-width digit
+  };
+  for (const auto& c : cases) {
+    double value = -99;
+    EXPECT_EQ(Geo_FieldNumber(c.field, value), c.isNumber) << c.field;
+    EXPECT_EQ(value, c.isNumber ? c.value : -99);
+  }
+}
+
 TEST(NumberText, IntText) {
   EXPECT_EQ(Geo_IntText(0), "0");
   EXPECT_EQ(Geo_IntText(INT_MIN), "-2147483648");
