@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
+#include <algorithm>
 #include <array>
 
 #include "control_point_csv.h"
@@ -18,6 +20,7 @@
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "packed_angle.h"
+#include "screen_metrics.h"
 #include "spatial_ref_db.h"
 #include "spatial_ref_host.h"
 #include "win/window_messages.h"
@@ -40,6 +43,26 @@ constexpr int kMostFourParameterPoints = 100;
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
 
+// The page's layout in dialog units.
+constexpr QRect kTemplate(0, 0, 156, 160);
+constexpr QRect kListRect(2, 2, 152, 104);
+constexpr QRect kGroupRect(2, 126, 152, 32);
+struct BelowList {
+  int id;
+  const char* text;
+  QRect at;
+};
+const BelowList kButtons[] = {
+    {CDlgGpsEmend::IDC_ADD, "添加", QRect(2, 110, 28, 14)},
+    {CDlgGpsEmend::IDC_PRICK, "刺点", QRect(33, 110, 28, 14)},
+    {CDlgGpsEmend::IDC_SELECT_ALL, "全选", QRect(64, 110, 28, 14)},
+    {CDlgGpsEmend::IDC_IMPORT, "导入", QRect(95, 110, 28, 14)},
+    {CDlgGpsEmend::IDC_EXPORT, "导出", QRect(126, 110, 28, 14)},
+    {CDlgGpsEmend::IDC_ONE_POINT, "单点校正", QRect(6, 139, 46, 14)},
+    {CDlgGpsEmend::IDC_SEVEN, "七参数", QRect(55, 139, 46, 14)},
+    {CDlgGpsEmend::IDC_FOUR, "四参数", QRect(104, 139, 46, 14)},
+};
+
 void Tell(QWidget* page, const wchar_t* text) { MessageBox(page, text, nullptr, MB_OK); }
 
 void TellPointNotAdded(QWidget* page, const Geo_string& name) {
@@ -60,17 +83,11 @@ CDlgGpsEmend::CDlgGpsEmend(ISpatialRefHost& host, QWidget* parent)
       m_group(new QGroupBox(QStringLiteral("点校正"))),
       m_message(new QLabel) {
   SetPageStyle();
-  SetTemplateSize(156, 160);
-  PlaceControl(m_list, IDC_LIST, QRect(2, 2, 152, 104));
-  AddButton(IDC_ADD, QStringLiteral("添加"), QRect(2, 110, 28, 14));
-  AddButton(IDC_PRICK, QStringLiteral("刺点"), QRect(33, 110, 28, 14));
-  AddButton(IDC_SELECT_ALL, QStringLiteral("全选"), QRect(64, 110, 28, 14));
-  AddButton(IDC_IMPORT, QStringLiteral("导入"), QRect(95, 110, 28, 14));
-  AddButton(IDC_EXPORT, QStringLiteral("导出"), QRect(126, 110, 28, 14));
-  PlaceControl(m_group, IDC_GROUP, QRect(2, 126, 152, 32));
-  AddButton(IDC_ONE_POINT, QStringLiteral("单点校正"), QRect(6, 139, 46, 14));
-  AddButton(IDC_SEVEN, QStringLiteral("七参数"), QRect(55, 139, 46, 14));
-  AddButton(IDC_FOUR, QStringLiteral("四参数"), QRect(104, 139, 46, 14));
+  SetTemplateSize(kTemplate.width(), kTemplate.height());
+  PlaceControl(m_list, IDC_LIST, kListRect);
+  PlaceControl(m_group, IDC_GROUP, kGroupRect);
+  for (const BelowList& button : kButtons)
+    AddButton(button.id, QString::fromUtf8(button.text), button.at);
 
   QFont bold(QStringLiteral("Arial"));
   bold.setPixelSize(26);
@@ -78,7 +95,13 @@ CDlgGpsEmend::CDlgGpsEmend(ISpatialRefHost& host, QWidget* parent)
   m_message->setFont(bold);
   m_message->setWordWrap(true);
   m_message->setAlignment(Qt::AlignCenter);
-  PlaceControl(m_message, IDC_MESSAGE, QRect(0, 0, 156, 160));
+  // It covers the disabled page, and stays as readable as an enabled text.
+  m_message->setAutoFillBackground(true);
+  QPalette palette = m_message->palette();
+  palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                   palette.color(QPalette::Active, QPalette::WindowText));
+  m_message->setPalette(palette);
+  PlaceControl(m_message, IDC_MESSAGE, kTemplate);
   m_message->hide();
 }
 
@@ -167,6 +190,13 @@ void CDlgGpsEmend::paintEvent(QPaintEvent* event) {
 
 void CDlgGpsEmend::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
+  // The list takes whatever height the sheet gives beyond the template's;
+  // the buttons keep to the bottom.
+  const int spare = std::max(0, GetContentArea()->height() - MapDialogRect(kTemplate).height());
+  m_list->setGeometry(MapDialogRect(kListRect).adjusted(0, 0, 0, spare));
+  m_group->setGeometry(MapDialogRect(kGroupRect).translated(0, spare));
+  for (const BelowList& button : kButtons)
+    GetDlgItem(button.id)->setGeometry(MapDialogRect(button.at).translated(0, spare));
   if (m_message->isVisible()) m_message->setGeometry(GetContentArea()->rect());
 }
 
