@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <algorithm>
 #include <array>
@@ -71,6 +72,17 @@ void TellPointNotAdded(QWidget* page, const Geo_string& name) {
   Tell(page, text.c_str());
 }
 
+// A text over the whole page that hides what lies below it. It paints its
+// own background: a child Qt took for opaque would keep the page from
+// painting, and so from enabling itself again when the target changes.
+class CoverText : public QLabel {
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter(this).fillRect(rect(), palette().window());
+    QLabel::paintEvent(event);
+  }
+};
+
 Geo_string Text(double value, int decimals) { return Geo_string(Geo_FixedText(value, decimals)); }
 
 }  // namespace
@@ -81,7 +93,7 @@ CDlgGpsEmend::CDlgGpsEmend(ISpatialRefHost& host, QWidget* parent)
       m_db(std::make_unique<CSpatialRefDB>()),
       m_list(new CListCtrlCl),
       m_group(new QGroupBox(QStringLiteral("点校正"))),
-      m_message(new QLabel) {
+      m_message(new CoverText) {
   SetPageStyle();
   SetTemplateSize(kTemplate.width(), kTemplate.height());
   PlaceControl(m_list, IDC_LIST, kListRect);
@@ -95,8 +107,7 @@ CDlgGpsEmend::CDlgGpsEmend(ISpatialRefHost& host, QWidget* parent)
   m_message->setFont(bold);
   m_message->setWordWrap(true);
   m_message->setAlignment(Qt::AlignCenter);
-  // It covers the disabled page, and stays as readable as an enabled text.
-  m_message->setAutoFillBackground(true);
+  // It stays as readable as an enabled text on the disabled page.
   QPalette palette = m_message->palette();
   palette.setColor(QPalette::Disabled, QPalette::WindowText,
                    palette.color(QPalette::Active, QPalette::WindowText));

@@ -7,8 +7,6 @@
 
 #include <QLabel>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ce_button_st.h"
 #include "coords_fixture.h"
@@ -21,6 +19,7 @@
 #include "modal_run.h"
 #include "peer_program.h"
 #include "program_folder.h"
+#include "settings_test_files.h"
 #include "target_transform.h"
 #include "win/window_handle.h"
 #include "win/window_messages.h"
@@ -29,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace coords_test;
+using settings_test::ReadBytes;
+using settings_test::WriteBytes;
 using Page = CDlgGpsEmend;
 
 // Five points around 117 deg E, 39.5 deg N whose targets a known
@@ -54,17 +55,6 @@ std::vector<ControlPoint> SurveyedPoints() {
     points.push_back(p);
   }
   return points;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string Gbk(const std::wstring& text) { return Geo_string(text).toMultiByte(); }

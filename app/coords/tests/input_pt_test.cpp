@@ -10,9 +10,9 @@
 #include "coords_fixture.h"
 #include "dlg_input_pt.h"
 #include "geo_number_text.h"
+#include "gga_fixes.h"
 #include "message_box.h"
 #include "modal_run.h"
-#include "nmea_gga.h"
 #include "workspace_fixture.h"
 
 namespace {
@@ -20,19 +20,6 @@ namespace {
 using namespace coords_test;
 using namespace workspace_test;
 using Input = CDlgInputPt;
-
-// Fix k: second 10 + k and a position of its own.
-CDataGPGGA Fix(int k, int quality = 4) {
-  CDataGPGGA gga;
-  gga.second = 10 + k;
-  gga.longitude = 117.25 + k * 0.001;
-  gga.latitude = 31.5 - k * 0.002;
-  gga.altitude = 20 + k * 1.5;
-  gga.quality = quality;
-  return gga;
-}
-
-void Publish(const CDataGPGGA& gga) { CGlobalData::GetInstance()->SetGga(gga); }
 
 // The averaging worker's time: every pause is a tenth of a second, and
 // each whole second publishes the next fix. Only the worker calls it.
