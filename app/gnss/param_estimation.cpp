@@ -66,6 +66,9 @@ int CCoordTransform::CalibrateOnePoint(const ControlPoint& point) {
   double target[3], source[3];
   if (!ControlPointGeocentric(point, target, source)) return 0;
   m_seven = {target[0] - source[0], target[1] - source[1], target[2] - source[2], 0, 0, 0, 1.0};
+  // Deviations of an earlier fit would otherwise stand beside parameters
+  // they do not belong to.
+  ClearSevenSigmas();
   return 1;
 }
 

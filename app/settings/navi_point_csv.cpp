@@ -6,40 +6,13 @@
 // the project's plane coordinates in the order the workspace's PlaneToGeo
 // takes them.
 
-#include <charconv>
-#include <cmath>
-
 #include "geo_file.h"
 #include "geo_message_box.h"
+#include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_split_lines.h"
 #include "navi_point_db.h"
 #include "workspace_mgr.h"
-
-namespace {
-
-// The field's number, blanks around it allowed; false for a field that is
-// anything else, or not finite: such a line is no position.
-bool FieldNumber(const Geo_string& field, double& value) {
-  Geo_string text = field;
-  text.trim(L" \t");
-  std::string ascii;
-  for (const wchar_t c : text) {
-    if (c <= 0 || c > 0x7F) return false;
-    ascii.push_back(static_cast<char>(c));
-  }
-  const char* first = ascii.data();
-  const char* const last = first + ascii.size();
-  // from_chars takes a minus sign only.
-  if (first != last && *first == '+') {
-    ++first;
-    if (first != last && *first == '-') return false;
-  }
-  const auto [end, error] = std::from_chars(first, last, value);
-  return first != last && error == std::errc() && end == last && std::isfinite(value);
-}
-
-}  // namespace
 
 bool CNaviPointDB::ParseCsvLine(const Geo_string& line, NaviPoint& point) {
   std::vector<Geo_string> fields;
@@ -47,7 +20,7 @@ bool CNaviPointDB::ParseCsvLine(const Geo_string& line, NaviPoint& point) {
   if (fields.size() < 3) return false;
   NaviPoint parsed;
   parsed.name = fields[0];
-  if (!FieldNumber(fields[1], parsed.x) || !FieldNumber(fields[2], parsed.y)) return false;
+  if (!Geo_FieldNumber(fields[1], parsed.x) || !Geo_FieldNumber(fields[2], parsed.y)) return false;
   point = parsed;
   return true;
 }

@@ -17,6 +17,12 @@
 // infinities give "nan", "-nan", "inf" and "-inf".
 std::string Geo_FixedText(double value, int decimals);
 
+// The shortest fixed-point text (no exponent) that Geo_TextToDouble reads
+// back as the same double: 0.1 -> "0.1", 39.75 -> "39.75", 4.84813681109536e-06 ->
+// "0.00000484813681109536", -0.0 -> "-0", 1e21 -> "1000000000000000000000".
+// NaN and the infinities as Geo_FixedText writes them.
+std::string Geo_ShortestText(double value);
+
 // As "%d", "%u", "%lld", ...
 template <std::integral Int>
 std::string Geo_IntText(Int value) {
@@ -32,6 +38,12 @@ std::string Geo_IntText(Int value) {
 // Beyond the range of a double gives an infinity or zero with its sign.
 double Geo_TextToDouble(std::string_view text);
 double Geo_TextToDouble(std::wstring_view text);
+
+// A whole field of a file or a text box as a number: spaces and tabs
+// around it, one sign, then a decimal number with an optional exponent.
+// False, `value` untouched, for a field holding anything else (an empty
+// one included) or a value that is not finite.
+bool Geo_FieldNumber(std::wstring_view field, double& value);
 
 // As strtol and wcstol in base 10: blanks and one sign, then the digits;
 // beyond the range of a long saturates at LONG_MIN or LONG_MAX.

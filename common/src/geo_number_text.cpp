@@ -150,11 +150,42 @@ std::string Geo_FixedText(double value, int decimals) {
   return text;
 }
 
+std::string Geo_ShortestText(double value) {
+  // The 309 integer digits of the largest double, or the 324 places of the
+  // smallest, plus the sign, "0." and the 17 significant digits at most.
+  char text[348];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+  return std::string(text, end);
+}
+
 double Geo_TextToDouble(std::string_view text) {
   return ReadDouble(text.data(), text.data() + text.size());
 }
 
 double Geo_TextToDouble(std::wstring_view text) { return ReadWide(text, ReadDouble); }
+
+bool Geo_FieldNumber(std::wstring_view field, double& value) {
+  const auto first = field.find_first_not_of(L" \t");
+  if (first == std::wstring_view::npos) return false;
+  field = field.substr(first, field.find_last_not_of(L" \t") - first + 1);
+  std::string ascii;
+  for (const wchar_t c : field) {
+    if (c <= 0 || c > 0x7F) return false;
+    ascii.push_back(static_cast<char>(c));
+  }
+  const char* begin = ascii.data();
+  const char* const end = begin + ascii.size();
+  // from_chars takes a minus sign only.
+  if (*begin == '+') {
+    ++begin;
+    if (begin != end && *begin == '-') return false;
+  }
+  double number = 0;
+  const auto [stop, error] = std::from_chars(begin, end, number);
+  if (begin == end || error != std::errc() || stop != end || !std::isfinite(number)) return false;
+  value = number;
+  return true;
+}
 
 long Geo_TextToLong(std::string_view text) {
   return ReadLong(text.data(), text.data() + text.size());

@@ -125,6 +125,73 @@ TEST(NumberText, FixedTextIsPrintfUnderC) {
   }
 }
 
+TEST(NumberText, ShortestTextTable) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {39.75, "39.75"},
+      {4.84813681109536e-06, "0.00000484813681109536"},
+      {-0.0, "-0"},
+      {0.0, "0"},
+      {1e21, "1000000000000000000000"},
+      {-200.5, "-200.5"},
+      {1.0 / 3, "0.3333333333333333"},
+      {kInf, "inf"},
+      {-kInf, "-inf"},
+      {kNaN, "nan"},
+      {-kNaN, "-nan"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Geo_ShortestText(c.value), c.text) << c.value;
+  EXPECT_EQ(Geo_ShortestText(-DBL_MAX), Printf(-DBL_MAX, 0));
+  EXPECT_EQ(Geo_ShortestText(DBL_TRUE_MIN), "0." + std::string(323, '0') + "5");
+}
+
+TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {
+  for (double value : kEdgeValues) {
+    const std::string text = Geo_ShortestText(value);
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    EXPECT_TRUE(SameDouble(value, Geo_TextToDouble(text))) << text;
+  }
+  std::mt19937_64 random(23);
+  for (int i = 0; i < 20000; ++i) {
+    double value;
+    const std::uint64_t bits = random();
+    std::memcpy(&value, &bits, sizeof value);
+    const std::string text = Geo_ShortestText(value);
+    ASSERT_TRUE(SameDouble(value, Geo_TextToDouble(text))) << text;
+    // One digit fewer would no longer read back: shortest.
+    const auto point = text.find('.');
+    if (point != std::string::npos && text.size() > point + 2 && std::isfinite(value)) {
+      const std::string shorter = Geo_FixedText(value, static_cast<int>(text.size() - point - 2));
+      ASSERT_FALSE(SameDouble(value, Geo_TextToDouble(shorter))) << text;
+    }
+  }
+}
+
+TEST(NumberText, FieldNumberTakesWholeFieldsOnly) {
+  const struct {
+    const wchar_t* field;
+    bool isNumber;
+    double value;
+  } cases[] = {
+      {L"39.75", true, 39.75}, {L" \t-12.5e2 ", true, -1250},
+      {L"+7", true, 7},        {L"4428000.123", true, 4428000.123},
+      {L"", false, 0},         {L"  ", false, 0},
+      {L"+", false, 0},        {L"+-1", false, 0},
+      {L"12abc", false, 0},    {L"abc", false, 0},
+      {L"1,5", false, 0},      {L"0x10", false, 0},
+      {L"inf", false, 0},      {L"nan", false, 0},
+      {L"1e999", false, 0},    {L"\uFF11", false, 0},  // a full-width digit
+  };
+  for (const auto& c : cases) {
+    double value = -99;
+    EXPECT_EQ(Geo_FieldNumber(c.field, value), c.isNumber) << c.field;
+    EXPECT_EQ(value, c.isNumber ? c.value : -99);
+  }
+}
+
 TEST(NumberText, IntText) {
   EXPECT_EQ(Geo_IntText(0), "0");
   EXPECT_EQ(Geo_IntText(INT_MIN), "-2147483648");

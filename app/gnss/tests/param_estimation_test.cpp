@@ -1,6 +1,7 @@
 // Parameter estimation from control points: one-point translation, four
 // plane parameters and seven Bursa-Wolf parameters, the last against
 // targets made by PROJ's own pipeline.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <limits>
@@ -320,5 +321,27 @@ TEST(OnePoint, TranslationBetweenGeocentricPositions) {
   t.SetSevenParams(kEarlierSeven);
   EXPECT_EQ(t.CalibrateOnePoint(Point(116.391, 39.907, 44.5, kNaN, 449000.25, 40)), 0);
   ExpectSameSeven(t.GetSevenParams(), kEarlierSeven, "not finite");
+}
+
+// A translation has no deviations: those of an earlier seven-parameter fit
+// go with the parameters they belonged to, and a refused point keeps both.
+TEST(OnePoint, ClearsTheDeviationsOfAnEarlierSevenParameterFit) {
+  CCoordTransform t = Target(kEllipsoidXian1980, kProjectionNone);
+  std::vector<ControlPoint> points = {Point(116.391, 39.907, 44.5, 39.9, 116.39, 40),
+                                      Point(118.7969, 32.0603, 12, 32.06, 118.79, 10),
+                                      Point(114.5, 22.5, 830, 22.51, 114.49, 828),
+                                      Point(121.3, 31.1, 5, 31.11, 121.31, 7)};
+  std::array<double, 7> sigmas{};
+  std::vector<double> observationSigmas;
+  ASSERT_EQ(t.EstimateSevenParams(points, sigmas, observationSigmas), 1);
+  ASSERT_GT(t.GetSevenSigmas()[0], 0);
+  std::array<double, 7> before;
+  std::copy_n(t.GetSevenSigmas(), 7, before.begin());
+
+  EXPECT_EQ(t.CalibrateOnePoint(Point(116.391, 39.907, 44.5, kNaN, 116.39, 40)), 0);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), t.GetSevenSigmas()));
+
+  ASSERT_EQ(t.CalibrateOnePoint(points[1]), 1);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(t.GetSevenSigmas()[i], 0) << i;
 }
 }  // namespace

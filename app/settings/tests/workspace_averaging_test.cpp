@@ -17,6 +17,7 @@
 
 #include "collect_messages.h"
 #include "geo_mercator.h"
+#include "gga_fixes.h"
 #include "win/window_messages.h"
 #include "win/window_messages_qt.h"
 #include "workspace_fixture.h"
@@ -90,19 +91,6 @@ class FeedClock final : public AverageClock {
   bool m_done = false;
   std::thread m_feeder;  // last: starts once the members above exist
 };
-
-// Fix k: second 10 + k, and a position that differs per fix.
-CDataGPGGA Fix(int k, int quality = 4) {
-  CDataGPGGA gga;
-  gga.second = (10 + k) % 60;
-  gga.longitude = 117.25 + k * 0.001;
-  gga.latitude = 31.5 - k * 0.002;
-  gga.altitude = 20 + k * 1.5;
-  gga.quality = quality;
-  return gga;
-}
-
-void Publish(const CDataGPGGA& gga) { CGlobalData::GetInstance()->SetGga(gga); }
 
 // One new fix per second of the run, k = 1, 2, ...; fix 0 is published
 // before the run.
