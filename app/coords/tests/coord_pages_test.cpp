@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "comma_locale.h"
 #include "dlg_ellipsoid.h"
 #include "dlg_gps_emend.h"
 #include "dlg_projection.h"
@@ -122,9 +123,7 @@ TEST_F(CoordPagesTest, ProjectionKindEnablesItsFieldsAndRefillsTheCalibrationLis
   EXPECT_EQ(proj.originLatitude, 0);
   EXPECT_EQ(proj.scaleFactor, 1);
   EXPECT_EQ(proj.falseNorthing, 0);
-  Geo_string name, spatialValue, refPara;
-  dialog->GetSpatialRef(name, spatialValue, refPara);
-  EXPECT_NE(spatialValue.find(L"Gauss_Kruger,0.00,117.500000,1.00,39500000.25,0.00,"),
+  EXPECT_NE(Read(*dialog).spatialValue.find(L"Gauss_Kruger,0.00,117.500000,1.00,39500000.25,0.00,"),
             Geo_string::npos);
 }
 
@@ -213,8 +212,7 @@ TEST_F(CoordPagesTest, DefaultFourParametersShowRatioOne) {
 
   Type(page, Seven::kFieldIds[kHeight], "12.345");
   EXPECT_EQ(dialog->GetTransform().GetHeightOffset(), 12.345);
-  Geo_string name, spatialValue, refPara;
-  dialog->GetSpatialRef(name, spatialValue, refPara);
+  const Geo_string refPara = Read(*dialog).refPara;
   EXPECT_EQ(refPara.substr(refPara.size() - 8), L",12.345,");
   auto again = Open(1, kBeijing117, refPara.c_str());
   again->SetCurPage(2);
@@ -272,6 +270,20 @@ TEST_F(CoordPagesTest, PanelRisesForTheNumberBoxesOnly) {
     EXPECT_EQ(SipIsShown(), tap.typing);
   }
   SipShowIM(SIPF_OFF);
+}
+
+// Numbers are shown and read with a point whatever the locale: a comma
+// would break the comma-separated texts.
+TEST_F(CoordPagesTest, NumbersIgnoreADecimalCommaLocale) {
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma: " << comma.failure();
+  auto dialog = Open(1);
+  dialog->SetCurPage(2);
+  Seven& page = *dialog->GetParameterPage();
+  EXPECT_EQ(TextOf(page, 1043), "120.5");
+  Type(page, 1056, "-40.125");
+  EXPECT_EQ(dialog->GetTransform().GetSevenParams().dy, -40.125);
+  EXPECT_NE(Read(*dialog).refPara.find(L",-40.1250000000000,"), Geo_string::npos);
 }
 
 // On the small screen the parameter page is taller than its tab: a line is

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "dlg_ellipsoid.h"
 #include "dlg_gps_emend.h"
@@ -12,6 +13,7 @@
 #include "dlg_projection.h"
 #include "dlg_seven_setting.h"
 #include "settings_test_files.h"
+#include "soft_input_panel.h"
 #include "spacial_ref_fixture.h"
 #include "spatial_ref_db.h"
 #include "tab_sheet.h"
@@ -92,16 +94,35 @@ TEST_F(SpacialRefTest, SystemLoadedThenReadBackAfterOk) {
   same.GetTransPara(refPara);
   ASSERT_EQ(spatialValue, kBeijing117);
 
-  ScriptDialog(Dlg::IDD, [](CDialog& dialog) { Press(dialog, IDOK); });
   Dlg dialog(nullptr);
-  dialog.SetMode(1);
-  ASSERT_TRUE(dialog.SetSpatialRef(L"北京54", spatialValue, refPara));
-  ASSERT_EQ(dialog.DoModal(), IDOK);
-  Geo_string name, spatialBack, refBack;
-  dialog.GetSpatialRef(name, spatialBack, refBack);
-  EXPECT_EQ(name, L"北京54");
-  EXPECT_EQ(spatialBack, spatialValue);
-  EXPECT_EQ(refBack, refPara);
+  ASSERT_EQ(
+      Run(
+          dialog, 1, [](CDialog& d) { Press(d, IDOK); }, spatialValue.c_str(), refPara.c_str()),
+      IDOK);
+  const System back = Read(dialog);
+  EXPECT_EQ(back.name, L"北京54");
+  EXPECT_EQ(back.spatialValue, spatialValue);
+  EXPECT_EQ(back.refPara, refPara);
+}
+
+// OK ends with IDOK; "取消" and the calibration page's cancel through the
+// host end with IDCANCEL, the latter in mode 2 too, where "取消" is hidden.
+TEST_F(SpacialRefTest, EndsAsItsButtonsAndThePagesSay) {
+  const struct {
+    int mode;
+    std::function<void(Dlg&)> end;
+    int result;
+  } cases[] = {
+      {1, [](Dlg& d) { Press(d, IDOK); }, IDOK},
+      {1, [](Dlg& d) { Press(d, IDCANCEL); }, IDCANCEL},
+      {2, [](Dlg& d) { Press(d, IDOK); }, IDOK},
+      {2, [](Dlg& d) { d.CancelDialog(); }, IDCANCEL},
+  };
+  for (const auto& c : cases) {
+    Dlg dialog(nullptr);
+    EXPECT_EQ(Run(dialog, c.mode, [&](CDialog& d) { c.end(static_cast<Dlg&>(d)); }), c.result)
+        << c.mode;
+  }
 }
 
 // A text either reader refuses leaves the dialog as it was, and says so.
@@ -122,11 +143,10 @@ TEST_F(SpacialRefTest, UnreadableTextsAreRefusedWhole) {
     Dlg dialog(nullptr);
     ASSERT_TRUE(dialog.SetSpatialRef(L"西安80", kWgs84, kDefaultRefPara));
     EXPECT_FALSE(dialog.SetSpatialRef(L"北京54", c.spatialValue, c.refPara));
-    Geo_string name, spatialValue, refPara;
-    dialog.GetSpatialRef(name, spatialValue, refPara);
-    EXPECT_EQ(name, L"西安80");
-    EXPECT_EQ(spatialValue, kWgs84);
-    EXPECT_EQ(refPara, kDefaultRefPara);
+    const System kept = Read(dialog);
+    EXPECT_EQ(kept.name, L"西安80");
+    EXPECT_EQ(kept.spatialValue, kWgs84);
+    EXPECT_EQ(kept.refPara, kDefaultRefPara);
   }
 }
 
@@ -145,8 +165,7 @@ TEST_F(SpacialRefTest, NameCheckRefusesEmptyAndReservedNames) {
     SetText(*dialog, Dlg::IDC_EDIT_NAME, QString::fromUtf8(c.typed));
     QFocusEvent focusOut(QEvent::FocusOut);
     QCoreApplication::sendEvent(Item(*dialog, Dlg::IDC_EDIT_NAME), &focusOut);
-    Geo_string name, spatialValue, refPara;
-    dialog->GetSpatialRef(name, spatialValue, refPara);
+    const Geo_string name = Read(*dialog).name;
     if (c.message) {
       EXPECT_EQ(TakeMessages(), Messages{c.message});
       EXPECT_EQ(TextOf(*dialog, Dlg::IDC_EDIT_NAME), QStringLiteral("北京54"));
@@ -162,19 +181,25 @@ TEST_F(SpacialRefTest, NameCheckRefusesEmptyAndReservedNames) {
 // is checked and taken all the same.
 TEST_F(SpacialRefTest, OkTakesANameStillInTheBox) {
   for (const char* typed : {"西安80", ""}) {
-    ScriptDialog(Dlg::IDD, [&](CDialog& dialog) {
-      SetText(dialog, Dlg::IDC_EDIT_NAME, QString::fromUtf8(typed));
-      dialog.OnCommand(IDOK);
-    });
     Dlg dialog(nullptr);
-    dialog.SetMode(1);
-    ASSERT_TRUE(dialog.SetSpatialRef(L"北京54", kBeijing117, kSevenShift));
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    Geo_string name, spatialValue, refPara;
-    dialog.GetSpatialRef(name, spatialValue, refPara);
+    EXPECT_EQ(Run(dialog, 1,
+                  [&](CDialog& d) {
+                    SetText(d, Dlg::IDC_EDIT_NAME, QString::fromUtf8(typed));
+                    d.OnCommand(IDOK);
+                  }),
+              IDOK);
+    const Geo_string name = Read(dialog).name;
     EXPECT_EQ(name, *typed ? L"西安80" : L"北京54");
     EXPECT_EQ(TakeMessages().size(), *typed ? 0u : 1u);
   }
+}
+
+TEST_F(SpacialRefTest, TapIntoTheNameRaisesThePanel) {
+  auto dialog = Open(0);
+  SipShowIM(SIPF_OFF);
+  QTest::mousePress(Item(*dialog, Dlg::IDC_EDIT_NAME), Qt::LeftButton);
+  EXPECT_TRUE(SipIsShown());
+  SipShowIM(SIPF_OFF);
 }
 
 class ExportTest : public SpacialRefTest {

@@ -37,6 +37,16 @@ inline void Activate(QComboBox* combo, int index) {
   emit combo->activated(index);
 }
 
+// What the dialog gives back.
+struct System {
+  Geo_string name, spatialValue, refPara;
+};
+inline System Read(const CDlgSpacialRef& dialog) {
+  System system;
+  dialog.GetSpatialRef(system.name, system.spatialValue, system.refPara);
+  return system;
+}
+
 class SpacialRefTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +67,16 @@ class SpacialRefTest : public ::testing::Test {
     EXPECT_TRUE(dialog->SetSpatialRef(name, spatialValue, refPara));
     dialog->show();
     return dialog;
+  }
+
+  // Runs `dialog` modally in `mode` with the system loaded, worked by
+  // `driver`: the result.
+  int Run(CDlgSpacialRef& dialog, int mode, DialogDriver driver,
+          const wchar_t* spatialValue = kBeijing117, const wchar_t* refPara = kSevenShift) {
+    ScriptDialog(CDlgSpacialRef::IDD, std::move(driver));
+    dialog.SetMode(mode);
+    EXPECT_TRUE(dialog.SetSpatialRef(L"北京54", spatialValue, refPara));
+    return dialog.DoModal();
   }
 
   const ombrix_test::ProgramFolder m_folder;
