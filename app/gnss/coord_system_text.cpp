@@ -39,10 +39,13 @@
 //   8, 9     four-parameter dx, dy, 13 decimals
 //   10       four-parameter b, 13 decimals
 //   11       four-parameter a, 13 decimals
-// Fields after the twelfth are ignored on reading (the default configuration
-// carries a thirteenth). A text of fewer than 12 fields resets the method
-// to seven parameters with no shift; a method code other than 0 and 1 is
-// refused. Numbers that do not parse read as 0.
+//   12       four-parameter height offset, metres, 3 decimals; texts written
+//            before it was carried end after field 11 and read as offset 0
+//            (the default configuration has always carried a "0.000" there)
+// Fields after the thirteenth are ignored on reading. A text of fewer than
+// 12 fields resets the method to seven parameters with no shift and no
+// offset; a method code other than 0 and 1 is refused. Numbers that do not
+// parse read as 0.
 #include <initializer_list>
 #include <vector>
 
@@ -76,6 +79,7 @@ constexpr size_t kGeographicMin = 5;   // up to the inverse flattening
 constexpr size_t kGeographicMax = 8;   // all datum fields
 constexpr size_t kProjectedMin = 14;   // up to the false northing
 constexpr size_t kRefParaFields = 12;  // method and eleven values
+constexpr size_t kHeightOffsetField = 12;
 
 int32_t SpheroidType(const Geo_string& name) {
   for (int t = 0; t < kDatumTextCount; ++t)
@@ -150,17 +154,19 @@ int CCoordTransform::SetTransPara(const Geo_string& text) {
   int32_t method = kMethodSeven;
   SevenParams seven;
   FourParams four;
+  double heightOffset = 0;
   if (f.size() >= kRefParaFields) {
     method = f[0].toInt();
     if (method != kMethodSeven && method != kMethodFour) return 0;
     seven = {f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(),
              f[5].toDouble(), f[6].toDouble(), f[7].toDouble()};
     four = {f[8].toDouble(), f[9].toDouble(), f[10].toDouble(), f[11].toDouble()};
+    if (f.size() > kHeightOffsetField) heightOffset = f[kHeightOffsetField].toDouble();
   }
   m_method = method;
   m_seven = seven;
   m_four = four;
-  m_heightOffset = 0;
+  m_heightOffset = heightOffset;
   ClearSevenSigmas();
   return 1;
 }
@@ -172,6 +178,7 @@ int CCoordTransform::GetTransPara(Geo_string& text) const {
     AppendField(out, value, 13);
   AppendField(out, m_seven.scale, 12);
   for (double value : {m_four.dx, m_four.dy, m_four.b, m_four.a}) AppendField(out, value, 13);
+  AppendField(out, m_heightOffset, 3);
   text = out;
   return 1;
 }

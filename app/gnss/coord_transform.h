@@ -95,6 +95,9 @@ class CCoordTransform {
   void SetHeightOffset(double metres) { m_heightOffset = metres; }
   // Standard deviations in the order dx, dy, dz, rx, ry, rz, scale.
   const double* GetSevenSigmas() const { return m_sevenSigma; }
+  // Deviations describe the fit that gave the parameters: once a parameter
+  // is typed in by hand they no longer apply.
+  void ClearSevenSigmas();
 
   // Parameter estimation from control points, whose target north and east
   // are Gauss-Krueger metres for projection kind 1 and decimal degrees for
@@ -146,7 +149,6 @@ class CCoordTransform {
   // A control point's target and source in geocentric coordinates; false
   // when the target cannot be placed or a coordinate is not finite.
   bool ControlPointGeocentric(const ControlPoint& p, double target[3], double source[3]) const;
-  void ClearSevenSigmas();
 
   EllipsoidParam m_source;          // WGS 84, never changed
   EllipsoidParam m_target;          // datum of the coordinate system

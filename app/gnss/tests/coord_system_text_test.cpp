@@ -159,13 +159,14 @@ TEST(RefPara, WritesThirteenAndTwelveDecimals) {
   EXPECT_EQ(ParaText(t),
             Geo_string(L"0,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
                        L"0.0000000000000,0.0000000000000,1.000000000000,0.0000000000000,"
-                       L"0.0000000000000,0.0000000000000,0.0000000000000,"));
+                       L"0.0000000000000,0.0000000000000,0.0000000000000,0.000,"));
   const wchar_t text[] =
       L"1,-15.4150000000000,120.5000000000000,80.2500000000000,0.0000048481368,"
       L"-0.0000024240684,0.0000012120342,1.000002190000,100.1250000000000,-50.5000000000000,"
-      L"0.0000009696274,0.9999980000000,";
+      L"0.0000009696274,0.9999980000000,-12.345,";
   ASSERT_EQ(t.SetTransPara(text), 1);
   EXPECT_EQ(ParaText(t), Geo_string(text));
+  EXPECT_EQ(t.GetHeightOffset(), -12.345);
   int32_t method = -1;
   t.GetTransMethod(method);
   EXPECT_EQ(method, kMethodFour);
@@ -204,6 +205,34 @@ TEST(RefPara, Reads) {
   }
 }
 
+// The height offset of the four parameters rides in a thirteenth field;
+// texts that end after the twelfth carry none.
+TEST(RefPara, HeightOffsetIsTheThirteenthField) {
+  struct Case {
+    const wchar_t* text;
+    double offset;
+  } cases[] = {
+      {L"1,0,0,0,0,0,0,1,5,6,0,1,12.345,", 12.345},
+      {L"1,0,0,0,0,0,0,1,5,6,0,1,-0.5,99,", -0.5},  // later fields ignored
+      {L"1,0,0,0,0,0,0,1,5,6,0,1,", 0},
+      {L"1,0,0,0,0,0,0,1,5,6,0,1", 0},
+      {L"1,0,0,0,0,0,0,1,5,6,0,1,,", 0},
+      {L"1,0,0,0,0,0,0,1,5,6,0,1,x,", 0},
+      {L"1,0,0,0,0,0,0,1,5,6,0,", 0},  // too short: no parameters at all
+  };
+  for (const Case& c : cases) {
+    CCoordTransform t;
+    t.SetHeightOffset(7);
+    ASSERT_EQ(t.SetTransPara(c.text), 1) << c.text;
+    EXPECT_EQ(t.GetHeightOffset(), c.offset) << c.text;
+  }
+  // Written with 3 decimals, as the default text has it.
+  CCoordTransform t;
+  t.SetHeightOffset(12.3456);
+  const Geo_string text = ParaText(t);
+  EXPECT_EQ(text.substr(text.size() - 8), L",12.346,");
+}
+
 TEST(RefPara, RefusesEmptyTextAndUnknownMethods) {
   const wchar_t* refused[] = {L"", L"2,1,2,3,0,0,0,1,4,5,6,7,", L"-1,1,2,3,0,0,0,1,4,5,6,7,"};
   for (const wchar_t* text : refused) {
@@ -227,7 +256,7 @@ TEST(CoordSystemTexts, DecimalCommaLocaleChangesNothing) {
   const wchar_t refPara[] =
       L"0,-15.4150000000000,120.5000000000000,80.2500000000000,0.0000048481368,"
       L"-0.0000024240684,0.0000012120342,1.000002190000,100.1250000000000,-50.5000000000000,"
-      L"0.0000009696274,0.9999980000000,";
+      L"0.0000009696274,0.9999980000000,12.345,";
 
   CommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma: " << comma.failure();
@@ -244,6 +273,7 @@ TEST(CoordSystemTexts, DecimalCommaLocaleChangesNothing) {
   EXPECT_EQ(t.GetSevenParams().dx, -15.415);
   EXPECT_EQ(t.GetSevenParams().scale, 1.00000219);
   EXPECT_EQ(t.GetFourParams().a, 0.999998);
+  EXPECT_EQ(t.GetHeightOffset(), 12.345);
   EXPECT_EQ(SpatialText(t), Geo_string(spatialValue));
   EXPECT_EQ(ParaText(t), Geo_string(refPara));
 }

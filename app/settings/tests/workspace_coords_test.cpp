@@ -70,6 +70,28 @@ TEST_F(WorkspaceCoordsTest, NewParametersReachConversionsLayersAndFile) {
   ExpectSameConversions(*manager, TransformOf(kBeijing117, kShifted));
 }
 
+// The four-parameter height offset is the text's thirteenth field: it is
+// stored with the project and applied again when the project is reopened.
+TEST_F(WorkspaceCoordsTest, HeightOffsetSurvivesReopening) {
+  const wchar_t withOffset[] = L"1,0,0,0,0,0,0,1,3.5,-2.25,0,1,12.345,";
+  spatialValue = kBeijing117;
+  ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
+  ASSERT_TRUE(manager->ApplyTransPara(withOffset));
+  manager->CloseProject();
+  Reopen();
+  ASSERT_TRUE(Open(L"P1"));
+  Geo_string text;
+  manager->GetTransPara(text);
+  EXPECT_EQ(text, withOffset);
+  double x, y, z, noOffsetX, noOffsetY, noOffsetZ;
+  ASSERT_TRUE(manager->GeoToPlane(117, 30, 50, x, y, z));
+  ASSERT_TRUE(TransformOf(kBeijing117, L"1,0,0,0,0,0,0,1,3.5,-2.25,0,1,")
+                  .GeographicToPlane(117, 30, 50, noOffsetX, noOffsetY, noOffsetZ));
+  EXPECT_EQ(x, noOffsetX);
+  EXPECT_EQ(y, noOffsetY);
+  EXPECT_NEAR(z, noOffsetZ - 12.345, 1e-9);
+}
+
 // Map coordinates of the receiver: Mercator for the web base map, the
 // project's plane otherwise; without a fix nothing is written.
 class WorkspaceReceiverTest : public WorkspaceTest, public ::testing::WithParamInterface<int> {};
