@@ -73,6 +73,7 @@ BOOL CDlgSpacialRef::OnInitDialog() {
   }
   m_ellipsoid = std::make_unique<CDlgEllipsoid>(*this);
   m_calibration = std::make_unique<CDlgGpsEmend>(*this);
+  m_calibration->SetWorkspace(m_workspace);
   m_projection = std::make_unique<CDlgProjection>(*this, [this] { m_calibration->FillList(); });
   m_parameters = std::make_unique<CDlgSevenSetting>(*this);
   m_tabSheet->AddPage(L"椭球", m_ellipsoid.get(), CDlgEllipsoid::IDD);

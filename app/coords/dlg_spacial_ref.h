@@ -24,6 +24,7 @@ class CDlgGpsEmend;
 class CDlgProjection;
 class CDlgSevenSetting;
 class CTabSheet;
+class CWorkspaceMgr;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,9 @@ class CDlgSpacialRef : public CAdScreenDlg, public ISpatialRefHost {
 
   // Before the dialog is shown.
   void SetMode(int mode) { m_mode = mode; }
+  // The open project, through which the calibration page's point input
+  // averages fixes and computes positions; none leaves those two idle.
+  void SetWorkspace(CWorkspaceMgr* workspace) { m_workspace = workspace; }
   // The name and both texts; false, with nothing changed, when either text
   // cannot be read whole.
   bool SetSpatialRef(const Geo_string& name, const Geo_string& spatialValue,
@@ -78,6 +82,7 @@ class CDlgSpacialRef : public CAdScreenDlg, public ISpatialRefHost {
   CCoordTransform m_trans;
   Geo_string m_name;
   int m_mode = -1;
+  CWorkspaceMgr* m_workspace = nullptr;
   CSpatialRefDB m_store;
   QLabel* m_nameLabel;
   QLineEdit* m_nameEdit;
