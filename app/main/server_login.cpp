@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "comm_msghead.h"
-#include "geo_gbk_field.h"
 #include "kel_mapper_view.h"
+#include "login_body.h"
 #include "main_frame.h"
 #include "network_dialogs.h"
 #include "server_requests.h"
@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint16_t kLoginType = 1;
 constexpr std::uint32_t kLoginAccepted = 10;
-// Of the password field's 32 bytes the server reads 28.
-constexpr std::size_t kPasswordBytes = 28;
 // A successful login stays on the screen this long before its dialog closes.
 constexpr int kLoginCloseMs = 1000;
 
@@ -40,7 +38,7 @@ const wchar_t* RefusalText(std::uint32_t result) {
 void CMainFrame::OnServerDisconnect() {
   m_mapComm.setLog(false);
   if (CKel_MapperView* view = GetView()) view->ShowOnlineState(false);
-  m_loginState.SetState(CLoginState::kLinkLost);
+  m_loginState.SetState(&CLoginState::kLinkLost);
   if (g_pLoginDlg) g_pLoginDlg->SetStatusText(L"与服务器的连接断开!");
 }
 
@@ -49,7 +47,7 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
     m_mapComm.setIdFrom(static_cast<std::uint16_t>(ack.terminalId));
     m_mapComm.setLog(true);
     if (CKel_MapperView* view = GetView()) view->ShowOnlineState(true);
-    m_loginState.SetState(CLoginState::kLoggedIn);
+    m_loginState.SetState(&CLoginState::kLoggedIn);
     if (!g_pLoginDlg) return;
     g_pLoginDlg->SetStatusText(L"登录成功！");
     g_pLoginDlg->SetProgress(100);
@@ -67,9 +65,19 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
 
 void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
-  // The server reads the password in the clear; it is never logged here.
-  Comm_Login login;
-  Geo_FillGbkField(login.userName, sizeof login.userName, m_userName);
-  Geo_FillGbkField(login.password, sizeof login.password, m_password, kPasswordBytes);
-  SendLoginData(m_mapComm, kCommServerId, kLoginType, login);
+  SendLoginData(m_mapComm, kCommServerId, kLoginType, MakeLoginBody(m_userName, m_password));
+}
+
+void CMainFrame::GetServerSettings(Geo_string& address, int& port, Geo_string& user) const {
+  address = m_serverAddress;
+  port = m_serverPort;
+  user = m_userName;
+}
+
+void CMainFrame::SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
+                                   const Geo_string& password) {
+  m_serverAddress = address;
+  m_serverPort = port;
+  m_userName = user;
+  m_password = password;
 }
