@@ -5,7 +5,6 @@
 
 #include "comm_msghead.h"
 #include "kel_mapper_view.h"
-#include "login_body.h"
 #include "main_frame.h"
 #include "network_dialogs.h"
 #include "server_requests.h"
@@ -65,7 +64,8 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
 
 void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
-  SendLoginData(m_mapComm, kCommServerId, kLoginType, MakeLoginBody(m_userName, m_password));
+  // The server reads the password in the clear; it is never logged here.
+  SendLoginData(&m_mapComm, kCommServerId, kLoginType, LoginRecord(m_userName, m_password));
 }
 
 void CMainFrame::GetServerSettings(Geo_string& address, int& port, Geo_string& user) const {

@@ -60,7 +60,7 @@ void CMainFrame::RequestTaskList() {
   Comm_TaskQuery query;
   query.value1 = 1;
   query.terminalId = m_mapComm.getID();
-  SendTaskQuery(m_mapComm, kCommServerId, kTaskQueryType, query);
+  SendTaskQuery(&m_mapComm, kCommServerId, kTaskQueryType, query);
 }
 
 void CMainFrame::RequestTaskDownload(const Geo_string& name) {
@@ -70,7 +70,7 @@ void CMainFrame::RequestTaskDownload(const Geo_string& name) {
     return;
   Comm_DownTask request;
   Geo_FillGbkField(request.taskName, sizeof request.taskName, name);
-  SendTaskDownload(m_mapComm, kCommServerId, kTaskDownloadType, request);
+  SendTaskDownload(&m_mapComm, kCommServerId, kTaskDownloadType, request);
   ShowMessage(L"任务下载中...", 7000);
 }
 

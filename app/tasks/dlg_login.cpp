@@ -9,7 +9,6 @@
 #include "comm_msghead.h"
 #include "default_password.h"
 #include "global_data.h"
-#include "login_body.h"
 #include "login_host.h"
 #include "login_state.h"
 #include "map_comm.h"
@@ -154,7 +153,7 @@ void CDlgLogin::OnBnClickedLogin() {
     MessageBox(this, L"连接服务器失败!", nullptr, MB_OK);
     return;
   }
-  SendLoginData(link, kCommServerId, kLoginType, MakeLoginBody(m_user, m_password));
+  SendLoginData(&link, kCommServerId, kLoginType, LoginRecord(m_user, m_password));
   SetStatusText(L"登录中...");
 }
 
