@@ -416,15 +416,18 @@ TEST_P(LoginDialogScreens, EveryStateIsTidy) {
     dialog.SetStatusText(L"登录中...");
     dialog.SetProgress(0);
     shot(dialog, "logging-in", true);
-    // The longest answer wraps onto the status line's second row.
     dialog.SetStatusText(L"该用户已经在其他地方登陆！");
-    auto* status = Item<QLabel>(dialog, CDlgLogin::IDC_STATIC_STATUS);
-    EXPECT_LE(status->heightForWidth(status->width()), status->height());
-    shot(dialog, "refused", false);
+    shot(dialog, "refused", true);
   });
   LogIn(frame, server);
   RunLogin(frame, [&](CDlgLogin& dialog) {
     shot(dialog, "online", true);
+    // The longest notice wraps onto the status line's second row.
+    Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
+    ASSERT_EQ(Status(dialog), QStringLiteral("您已登录survey01,不能重复登录"));
+    auto* status = Item<QLabel>(dialog, CDlgLogin::IDC_STATIC_STATUS);
+    EXPECT_LE(status->heightForWidth(status->width()), status->height());
+    shot(dialog, "duplicate", false);
     dialog.SetStatusText(L"登录成功！");
     dialog.SetProgress(100);
     shot(dialog, "success", true);
