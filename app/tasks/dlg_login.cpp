@@ -1,10 +1,11 @@
 #include "dlg_login.h"
 
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "comm_msghead.h"
 #include "default_password.h"
@@ -52,7 +53,13 @@ CDlgLogin::CDlgLogin(QWidget* parent)
     PlaceControl(row.edit, row.id, QRect(42, y, 104, 14));
     y += 18;
   }
-  m_portEdit->setValidator(new QIntValidator(0, 65535, m_portEdit));
+  // A number of 0 to 65535 only: the link takes a 16-bit port, and a larger
+  // number would be cut into another port. (An integer validator still lets
+  // such a number stand while it is typed.)
+  m_portEdit->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(
+          QStringLiteral("6553[0-5]|655[0-2]\\d|65[0-4]\\d{2}|6[0-4]\\d{3}|[1-5]?\\d{1,4}")),
+      m_portEdit));
   m_passwordEdit->setEchoMode(QLineEdit::Password);
   // The pair's handlers keep one of them checked.
   for (QRadioButton* radio : {m_gprsRadio, m_wifiRadio}) radio->setAutoExclusive(false);

@@ -342,10 +342,36 @@ TEST_F(LoginDialog, ThePasswordStartsWithTheConfiguredDefaultAndIsHidden) {
                           reinterpret_cast<const std::uint8_t*>(configured.c_str()),
                           static_cast<std::uint32_t>((configured.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
-  RegCloseKey(key);
   RunLogin(frame, [&](CDlgLogin& dialog) {
     EXPECT_EQ(Item<QLineEdit>(dialog, CDlgLogin::IDC_EDIT_PASSWORD)->text(),
               QString::fromStdWString(configured));
+  });
+  // A value that is not text is no password.
+  const std::uint32_t number = 1234;
+  ASSERT_EQ(RegSetValueEx(key, L"DefaultPassword", REG_DWORD,
+                          reinterpret_cast<const std::uint8_t*>(&number), sizeof number),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  RunLogin(frame, [&](CDlgLogin& dialog) {
+    EXPECT_EQ(Item<QLineEdit>(dialog, CDlgLogin::IDC_EDIT_PASSWORD)->text(), QString());
+  });
+}
+
+// The link takes a 16-bit port: a larger number is never typed in, so it
+// cannot be cut into another port.
+TEST_F(LoginDialog, ThePortTakesOnlyAPortNumber) {
+  CMainFrame& frame = StartNetworkMode();
+  RunLogin(frame, [&](CDlgLogin& dialog) {
+    const struct {
+      const char* typed;
+      const char* kept;
+    } cases[] = {{"65535", "65535"}, {"70000", "7000"}, {"8a8-50", "8850"}, {"0", "0"}};
+    for (const auto& c : cases) {
+      Type(dialog, CDlgLogin::IDC_EDIT_PORT, QString::fromLatin1(c.typed));
+      EXPECT_EQ(Item<QLineEdit>(dialog, CDlgLogin::IDC_EDIT_PORT)->text(),
+                QString::fromLatin1(c.kept))
+          << c.typed;
+    }
   });
 }
 
