@@ -26,6 +26,9 @@ CMainFrame* g_pMainFrame = nullptr;
 namespace {
 
 constexpr int kHiResWidth = 400;  // a client area wider than this is high resolution
+// Reconnecting: the wait grows by 10 s per attempt up to half an hour.
+constexpr std::uint32_t kReconnectStep = 10;
+constexpr std::uint32_t kReconnectMaximum = 1800;
 constexpr UINT kBarId = 0xE800;
 constexpr UINT kStatusBarId = 0xE801;
 constexpr UINT kProgramIcon = 128;
@@ -111,6 +114,7 @@ CMainFrame::~CMainFrame() {
   m_photoQueue.Stop();
   // The view goes with the window, after the members below.
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
+  if (g_pLoginHost == this) g_pLoginHost = nullptr;
 }
 
 CKel_MapperView* CMainFrame::GetView() const {
@@ -134,7 +138,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   column->addWidget(m_gpsStatusBar);
   column->addWidget(m_statusBar);
 
-  m_loginState.Init(10, 1800);
+  m_loginState.Init(&kReconnectStep, &kReconnectMaximum);
   const HWND window = GetSafeHwnd();
   SetTimer(window, kTimerReconnect, 1000, nullptr);
   SetTimer(window, kTimerIdle3, 120000, nullptr);
@@ -146,6 +150,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   // Dialogs then show their buttons without icons.
   if (!m_hIconLibrary) AfxMessageBox(L"资源文件加载失败！");
   g_pMainFrame = this;
+  g_pLoginHost = this;
   InitGpsSettings();
   if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();
   AddTrayIcon();

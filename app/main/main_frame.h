@@ -3,7 +3,7 @@
 // reconnect state, the bars, the command bands, the timed message window,
 // the photo queue and the upload sender, runs the program's periodic work
 // on its timers and observes the server link. Every dialog reaches it
-// through g_pMainFrame.
+// through g_pMainFrame, the login dialog through g_pLoginHost.
 //
 // Timers: 1 (1 s) advances the reconnect state and logs in again when it
 // says so; 3 (120 s) and 5 (5 s) do nothing of their own; 4 (300 s) warns
@@ -30,6 +30,7 @@
 #include "data_backup_sender.h"
 #include "dlg_process_msg.h"
 #include "geo_string.h"
+#include "login_host.h"
 #include "login_state.h"
 #include "map_comm.h"
 #include "pane_status_bar.h"
@@ -52,7 +53,7 @@ struct TrayIconRecord {
   bool added = false;
 };
 
-class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
+class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, public ILoginHost {
  public:
   static constexpr UINT_PTR kTimerReconnect = 1;
   static constexpr UINT_PTR kTimerIdle3 = 3;
@@ -101,9 +102,12 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver {
   // Photo name -> its stamp texts.
   void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos);
 
-  CMapComm& GetMapComm() { return m_mapComm; }
-  CLoginState& GetLoginState() { return m_loginState; }
+  CMapComm& GetMapComm() override { return m_mapComm; }
+  CLoginState& GetLoginState() override { return m_loginState; }
   CDataBackupSender& GetBackupSender() { return m_backupSender; }
+  void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const override;
+  void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
+                         const Geo_string& password) override;
   CKel_MapperView* GetView() const;
   CDlgProcessMsg* GetProcessMsg() const { return m_processMsg; }
   CCmdBandHelper& GetCmdBands() { return m_cmdBands; }

@@ -37,7 +37,7 @@ const wchar_t* RefusalText(std::uint32_t result) {
 void CMainFrame::OnServerDisconnect() {
   m_mapComm.setLog(false);
   if (CKel_MapperView* view = GetView()) view->ShowOnlineState(false);
-  m_loginState.SetState(CLoginState::kLinkLost);
+  m_loginState.SetState(&CLoginState::kLinkLost);
   if (g_pLoginDlg) g_pLoginDlg->SetStatusText(L"与服务器的连接断开!");
 }
 
@@ -46,7 +46,7 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
     m_mapComm.setIdFrom(static_cast<std::uint16_t>(ack.terminalId));
     m_mapComm.setLog(true);
     if (CKel_MapperView* view = GetView()) view->ShowOnlineState(true);
-    m_loginState.SetState(CLoginState::kLoggedIn);
+    m_loginState.SetState(&CLoginState::kLoggedIn);
     if (!g_pLoginDlg) return;
     g_pLoginDlg->SetStatusText(L"登录成功！");
     g_pLoginDlg->SetProgress(100);
@@ -66,4 +66,18 @@ void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
   // The server reads the password in the clear; it is never logged here.
   SendLoginData(&m_mapComm, kCommServerId, kLoginType, LoginRecord(m_userName, m_password));
+}
+
+void CMainFrame::GetServerSettings(Geo_string& address, int& port, Geo_string& user) const {
+  address = m_serverAddress;
+  port = m_serverPort;
+  user = m_userName;
+}
+
+void CMainFrame::SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
+                                   const Geo_string& password) {
+  m_serverAddress = address;
+  m_serverPort = port;
+  m_userName = user;
+  m_password = password;
 }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-void CLoginState::Init(std::uint32_t step, std::uint32_t maximum) {
+void CLoginState::Init(const std::uint32_t* step, const std::uint32_t* maximum) {
   m_interval = kNotStarted;
   m_elapsed = 0;
   m_attempts = 0;
   m_active = false;
   m_lastState = 0;
-  m_step = step;
-  m_maximum = maximum;
+  if (step) m_step = *step;
+  if (maximum) m_maximum = *maximum;
 }
 
 int CLoginState::Tick(std::uint32_t seconds) {
@@ -25,9 +25,9 @@ int CLoginState::Tick(std::uint32_t seconds) {
   return kRetryNow;
 }
 
-std::wstring CLoginState::SetState(int code) {
+std::wstring CLoginState::SetState(const std::int32_t* code) {
   const bool wasLoggedIn = m_lastState == kLoggedIn;
-  switch (code) {
+  switch (code ? *code : 0) {
     case kLoggedIn:
       m_interval = kNotStarted;
       m_elapsed = 0;

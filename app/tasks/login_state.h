@@ -3,6 +3,8 @@
 // is lost, when to log in again. With one Tick a second the first attempt
 // comes 11 ticks after the loss and each further one n + 1 ticks after the
 // one before, n = 20 growing by the step (10) up to the maximum (1800).
+// The frame's calls pass their numbers by address, as its handlers always
+// did; a null address leaves that setting as it was.
 
 #include <cstdint>
 #include <string>
@@ -14,15 +16,15 @@ class CLoginState {
   static constexpr int kWaiting = 1;
   static constexpr int kRetryNow = 2;
   // SetState's codes.
-  static constexpr int kLoggedOut = 1;
-  static constexpr int kLinkLost = 2;
-  static constexpr int kLoggedIn = 3;
+  static constexpr std::int32_t kLoggedOut = 1;
+  static constexpr std::int32_t kLinkLost = 2;
+  static constexpr std::int32_t kLoggedIn = 3;
 
   // Inactive, not started.
-  void Init(std::uint32_t step, std::uint32_t maximum);
+  void Init(const std::uint32_t* step, const std::uint32_t* maximum);
   int Tick(std::uint32_t seconds);
   // Records the change and answers the status text for it.
-  std::wstring SetState(int code);
+  std::wstring SetState(const std::int32_t* code);
 
   bool IsActive() const { return m_active; }
   std::uint32_t GetAttempts() const { return m_attempts; }

@@ -1,8 +1,5 @@
 #include "task_dialogs.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "dialog_registry.h"
@@ -12,35 +9,6 @@
 ILoginDlg* g_pLoginDlg = nullptr;
 IChoseProjDlg* g_pChoseProjDlg = nullptr;
 IDataNotSendDlg* g_pDataNotSendDlg = nullptr;
-
-CDlgLogin::CDlgLogin(QWidget* parent)
-    : CAdScreenDlg(kTemplateId, parent),
-      m_status(new QLabel(this)),
-      m_progress(new QProgressBar(this)) {
-  setWindowTitle(QStringLiteral("登录"));
-  auto* column = new QVBoxLayout(this);
-  column->addStretch(1);
-  m_status->setWordWrap(true);
-  column->addWidget(m_status);
-  m_progress->setRange(0, 100);
-  m_progress->setValue(0);
-  column->addWidget(m_progress);
-  g_pLoginDlg = this;
-}
-
-CDlgLogin::~CDlgLogin() { g_pLoginDlg = nullptr; }
-
-void CDlgLogin::SetStatusText(const Geo_string& text) {
-  m_status->setText(QString::fromStdWString(text));
-}
-
-void CDlgLogin::SetProgress(int percent) { m_progress->setValue(percent); }
-
-void CDlgLogin::OnBnClickedExit() { EndDialog(IDCANCEL); }
-
-Geo_string CDlgLogin::GetStatusText() const { return m_status->text().toStdWString(); }
-
-int CDlgLogin::GetProgress() const { return m_progress->value(); }
 
 CDlgChoseProj::CDlgChoseProj(QWidget* parent) : CAdScreenDlg(kTemplateId, parent) {
   setWindowTitle(QStringLiteral("任务"));

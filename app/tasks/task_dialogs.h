@@ -1,37 +1,16 @@
 #pragma once
 // The two dialogs of the network working mode's first screen, the login
-// (473) and the task and project chooser (550), in their least form: a
-// titled page that the user closes. The login page shows the status line
-// and the progress the main frame gives it; the chooser keeps the names of
-// the last task list. While one exists its process-wide pointer
-// (network_dialogs.h) designates it. The program runs them by template id
-// (dialog_registry.h).
+// (473, dlg_login.h) and the task and project chooser (550). The chooser,
+// for now in its least form, is a titled page that the user closes and
+// keeps the names of the last task list. While one exists its process-wide
+// pointer (network_dialogs.h) designates it. The program runs them by
+// template id (dialog_registry.h).
 
 #include <vector>
 
 #include "ad_screen_dlg.h"
+#include "dlg_login.h"
 #include "network_dialogs.h"
-
-class QLabel;
-class QProgressBar;
-
-class CDlgLogin : public CAdScreenDlg, public ILoginDlg {
- public:
-  static constexpr UINT kTemplateId = 473;
-  explicit CDlgLogin(QWidget* parent);
-  ~CDlgLogin() override;
-
-  void SetStatusText(const Geo_string& text) override;
-  void SetProgress(int percent) override;
-  void OnBnClickedExit() override;
-
-  Geo_string GetStatusText() const;
-  int GetProgress() const;
-
- private:
-  QLabel* m_status;
-  QProgressBar* m_progress;
-};
 
 class CDlgChoseProj : public CAdScreenDlg, public IChoseProjDlg {
  public:

@@ -2,6 +2,8 @@
 
 #include "data_server.h"
 
+#include <signal.h>
+
 #include <fstream>
 #include <thread>
 
@@ -44,6 +46,8 @@ std::vector<std::string> DataServer::logLines() const {
   }
   return lines;
 }
+
+void DataServer::dropConnections() const { kill(server.pid(), SIGUSR1); }
 
 std::vector<std::string> DataServer::framesIn() const {
   std::vector<std::string> frames;

@@ -25,6 +25,9 @@ class DataServer {
   DataServer& operator=(const DataServer&) = delete;
 
   uint16_t port() const { return server.port(); }
+  // Drops every open connection, as a lost link would; the log shows an
+  // event "drop" for each, then its "close".
+  void dropConnections() const;
   const std::string& folder() const { return tempFolder.path(); }
   std::vector<std::string> logLines() const;
   // Polls the log until `done` holds for its lines or the time is up; the

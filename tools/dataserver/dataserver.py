@@ -34,6 +34,8 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
       "pieces": [sizes...] and "pause_ms": n between the pieces;
     {"pause_ms": n}; {"wait_type": t} (until a frame of type t came in);
     {"flood": n} (n bytes of 0x00, no frame at all); {"close": true}.
+- drops every open connection on SIGUSR1, as a lost link would, logging
+  {"conn":..,"event":"drop"} for each before its "close".
 
 Frames follow the protocol: '{', a 12-byte big-endian header (length, type,
 seq, idFrom, idTo), the body, the XOR of the header and body bytes, '}'.
@@ -43,6 +45,7 @@ Written independently of the terminal's codec: only the struct module.
 import argparse
 import asyncio
 import json
+import signal
 import struct
 import sys
 
@@ -90,6 +93,7 @@ class Server:
         self.script = script
         self.users = users
         self.connections = 0
+        self.open = {}  # conn -> writer, while connected
         self.seq = 0
 
     def write_log(self, entry):
@@ -121,6 +125,7 @@ class Server:
         self.connections += 1
         conn = self.connections
         self.write_log({"conn": conn, "event": "connect"})
+        self.open[conn] = writer
         seen = asyncio.Condition()
         types_seen = set()
         sending = asyncio.Lock()  # held while a scripted step or an answer goes out
@@ -145,7 +150,13 @@ class Server:
             pass
         finally:
             player.cancel()
+            self.open.pop(conn, None)
             self.write_log({"conn": conn, "event": "close"})
+            writer.close()
+
+    def drop_all(self):
+        for conn, writer in list(self.open.items()):
+            self.write_log({"conn": conn, "event": "drop"})
             writer.close()
 
     def take_frames(self, conn, buf):
@@ -262,6 +273,7 @@ async def main():
         with open(args.options, encoding="utf-8") as f:
             options = json.load(f)
     server = Server(args.log, read_script(args.script), users, options)
+    asyncio.get_running_loop().add_signal_handler(signal.SIGUSR1, server.drop_all)
     listener = await asyncio.start_server(server.serve, "127.0.0.1", args.port)
     port = listener.sockets[0].getsockname()[1]
     print("listening", port, flush=True)

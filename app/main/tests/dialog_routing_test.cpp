@@ -136,7 +136,7 @@ TEST_F(DialogRouting, TheLoginDialogShowsTheAnswerAndClosesAfterASuccess) {
   }
   EXPECT_TRUE(login.isVisible());
   EXPECT_TRUE(Eventually([&] { return !login.isVisible(); }));
-  EXPECT_EQ(login.result(), IDCANCEL);
+  EXPECT_EQ(login.result(), IDOK);
 }
 
 }  // namespace

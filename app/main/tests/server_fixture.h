@@ -12,6 +12,7 @@
 #include "kel_mapper_view.h"
 #include "network_dialogs.h"
 #include "program_fixture.h"
+#include "ras_scripted_provider.h"
 #include "test_frames.h"
 #include "win/testing/fire_timer.h"
 #include "workspace_mgr.h"
@@ -33,6 +34,15 @@ class LoginDlgDouble : public ILoginDlg {
   std::vector<Geo_string> texts;  // in the order given
   int progress = -1;
   int exits = 0;
+};
+
+// The link's cellular provider while it lives.
+class ProviderInstalled {
+ public:
+  explicit ProviderInstalled(Ras_ConnectionManager& provider) { Ras_SetProvider(&provider); }
+  ~ProviderInstalled() { Ras_SetProvider(nullptr); }
+  ProviderInstalled(const ProviderInstalled&) = delete;
+  ProviderInstalled& operator=(const ProviderInstalled&) = delete;
 };
 
 class ServerTest : public ProgramTest {
@@ -70,8 +80,8 @@ class ServerTest : public ProgramTest {
   }
   // A link that was logged in and lost: timer 1 ticks until the first retry.
   static void RetryNow(CMainFrame& frame) {
-    frame.GetLoginState().SetState(CLoginState::kLoggedIn);
-    frame.GetLoginState().SetState(CLoginState::kLinkLost);
+    frame.GetLoginState().SetState(&CLoginState::kLoggedIn);
+    frame.GetLoginState().SetState(&CLoginState::kLinkLost);
     for (int tick = 1; tick <= 11; ++tick)
       FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerReconnect);
   }

@@ -1,31 +1,16 @@
 // The login answers, the loss of the link and the reconnect, against the
 // data-server simulator, with the scripted cellular link.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "full_listener.h"
 #include "geo_error.h"
-#include "ras_scripted_provider.h"
 #include "server_fixture.h"
 
 namespace program_test {
 namespace {
 
 class ServerLogin : public ServerTest {};
-
-// The link's cellular provider while it lives.
-class ProviderInstalled {
- public:
-  explicit ProviderInstalled(Ras_ConnectionManager& provider) { Ras_SetProvider(&provider); }
-  ~ProviderInstalled() { Ras_SetProvider(nullptr); }
-  ProviderInstalled(const ProviderInstalled&) = delete;
-  ProviderInstalled& operator=(const ProviderInstalled&) = delete;
-};
 
 TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassword) {
   // The server knows the name cut to 11 bytes (the 12th would split a
@@ -104,7 +89,7 @@ TEST_F(ServerLogin, AClosedConnectionShowsTheLossAndStartsReconnecting) {
     DataServer server({R"({"close": true})"});
     CMainFrame& frame = StartOnline(server, c.screen);
     frame.GetView()->ShowOnlineState(true);
-    frame.GetLoginState().SetState(CLoginState::kLoggedIn);
+    frame.GetLoginState().SetState(&CLoginState::kLoggedIn);
     LoginDlgDouble login;
     ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetMapComm().isLog(); }));
     EXPECT_EQ(login.texts, (std::vector<Geo_string>{L"与服务器的连接断开!"}));
@@ -114,48 +99,6 @@ TEST_F(ServerLogin, AClosedConnectionShowsTheLossAndStartsReconnecting) {
     Stop();
   }
 }
-
-// A listener whose accept queue is full: a further connection is never
-// answered.
-class FullListener {
- public:
-  FullListener() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    listen(m_listener, 0);
-    m_port = ntohs(address.sin_port);
-    // Connect until one connection stays unanswered: the queue is full.
-    for (int i = 0; i < 16; ++i) {
-      const int client = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      m_clients.push_back(client);
-      connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      pollfd entry{client, POLLOUT, 0};
-      if (poll(&entry, 1, 500) == 0) {
-        m_full = true;
-        break;
-      }
-    }
-  }
-  ~FullListener() {
-    for (int client : m_clients) close(client);
-    close(m_listener);
-  }
-  FullListener(const FullListener&) = delete;
-  FullListener& operator=(const FullListener&) = delete;
-
-  std::uint16_t port() const { return m_port; }
-  bool full() const { return m_full; }
-
- private:
-  int m_listener = socket(AF_INET, SOCK_STREAM, 0);
-  std::uint16_t m_port = 0;
-  std::vector<int> m_clients;
-  bool m_full = false;
-};
 
 TEST_F(ServerLogin, ARetryAgainstAFullAcceptQueueGivesUpAtTheConnectTimeOut) {
   FullListener listener;

@@ -99,8 +99,8 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
     frame.m_serverAddress = L"127.0.0.1";
     frame.m_serverPort = server.port();
     // A login that was lost: timer 1 counts towards the next attempt.
-    frame.GetLoginState().SetState(CLoginState::kLoggedIn);
-    frame.GetLoginState().SetState(CLoginState::kLinkLost);
+    frame.GetLoginState().SetState(&CLoginState::kLoggedIn);
+    frame.GetLoginState().SetState(&CLoginState::kLinkLost);
     QTest::qWait(2500);
     Eventually(
         [&] { return frame.GetServerTicks() >= 2 && frame.GetLoginState().GetElapsed() >= 2; });

@@ -24,6 +24,7 @@ class ScriptedServer {
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
   uint16_t port() const { return m_port; }
+  pid_t pid() const { return m_child; }
 
  private:
   pid_t m_child = -1;

@@ -1,0 +1,27 @@
+#pragma once
+// What the login dialog uses of the main frame: its server link, its
+// reconnect state and the server settings it logs in with. The frame points
+// g_pLoginHost at itself for its life; the dialog reaches it only through
+// the pointer. UI thread.
+
+#include <cstdint>
+
+#include "geo_string.h"
+
+class CLoginState;
+class CMapComm;
+
+class ILoginHost {
+ public:
+  virtual CMapComm& GetMapComm() = 0;
+  virtual CLoginState& GetLoginState() = 0;
+  virtual void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const = 0;
+  // The password stays in memory, for the reconnects; nothing stores it.
+  virtual void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
+                                 const Geo_string& password) = 0;
+
+ protected:
+  ~ILoginHost() = default;
+};
+
+extern ILoginHost* g_pLoginHost;
