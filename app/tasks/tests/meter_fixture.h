@@ -1,11 +1,10 @@
 #pragma once
-// What the meter tests share: the program folder of the test program with
-// no meter store in it at the start of each test, the codec library beside
-// it for links, and the sqlite3 tool as the reader of the store.
+// What the meter tests share: a temporary program folder for each test, the
+// codec library beside it for links, and the sqlite3 tool as the reader of
+// the store.
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "link_fixture.h"
 #include "message_box.h"
 #include "peer_program.h"
+#include "program_folder.h"
 
 namespace meter_test {
 
@@ -33,15 +33,7 @@ class MeterTest : public ::testing::Test {
       fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so", codec);
   }
 
-  void SetUp() override {
-    // The store under any letters a test gave it.
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      std::string name = entry.path().filename().string();
-      for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-      if (name == "meter_db.dat") fs::remove(entry.path());
-    }
-    ClearMessageBoxScript();
-  }
+  void SetUp() override { ClearMessageBoxScript(); }
 
   fs::path Store() const { return folder / "meter_db.dat"; }
 
@@ -62,6 +54,8 @@ class MeterTest : public ::testing::Test {
     return texts;
   }
 
+  // Tests run in parallel: each has a program folder and store of its own.
+  ombrix_test::ProgramFolder programFolder;
   const fs::path folder{Geo_PathToNative(Geo_GetProgramFolder())};
 };
 
