@@ -72,8 +72,10 @@ class Str2Str {
         ombrix_test::StartProgram({program, "-in", "tcpsvr://:" + std::to_string(input), "-out",
                                    "ntripc://user:pass@:" + std::to_string(port) + "/MOUNT"});
   }
+  // Killed outright: its orderly stop can wait for ever on a client
+  // connection the test has already let go of.
   ~Str2Str() {
-    ::kill(m_program.pid, SIGTERM);
+    ::kill(m_program.pid, SIGKILL);
     ::waitpid(m_program.pid, nullptr, 0);
     ::close(m_program.output);
   }
