@@ -21,6 +21,7 @@
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "packed_angle.h"
+#include "page_message.h"
 #include "screen_metrics.h"
 #include "spatial_ref_db.h"
 #include "spatial_ref_host.h"
@@ -101,17 +102,7 @@ CDlgGpsEmend::CDlgGpsEmend(ISpatialRefHost& host, QWidget* parent)
   for (const BelowList& button : kButtons)
     AddButton(button.id, QString::fromUtf8(button.text), button.at);
 
-  QFont bold(QStringLiteral("Arial"));
-  bold.setPixelSize(26);
-  bold.setBold(true);
-  m_message->setFont(bold);
-  m_message->setWordWrap(true);
-  m_message->setAlignment(Qt::AlignCenter);
-  // It stays as readable as an enabled text on the disabled page.
-  QPalette palette = m_message->palette();
-  palette.setColor(QPalette::Disabled, QPalette::WindowText,
-                   palette.color(QPalette::Active, QPalette::WindowText));
-  m_message->setPalette(palette);
+  SetUpPageMessage(*m_message);
   PlaceControl(m_message, IDC_MESSAGE, kTemplate);
   m_message->hide();
 }

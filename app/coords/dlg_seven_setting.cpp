@@ -7,6 +7,7 @@
 
 #include "coord_transform.h"
 #include "number_field.h"
+#include "page_message.h"
 #include "screen_metrics.h"
 #include "spatial_ref_host.h"
 
@@ -53,18 +54,7 @@ CDlgSevenSetting::CDlgSevenSetting(ISpatialRefHost& host, QWidget* parent)
 
   // Over the whole page, outside the scrolled area.
   m_message->setObjectName(QString::number(IDC_STATIC_MESSAGE));
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(26);
-  font.setBold(true);
-  m_message->setFont(font);
-  m_message->setWordWrap(true);
-  m_message->setAlignment(Qt::AlignCenter);
-  // The page is disabled behind the message, which must stay readable.
-  QPalette palette = m_message->palette();
-  palette.setColor(QPalette::Disabled, QPalette::WindowText,
-                   palette.color(QPalette::Active, QPalette::WindowText));
-  m_message->setPalette(palette);
-  m_message->hide();
+  SetUpPageMessage(*m_message);
   WatchTaps(typing);
   MakeScrollable();
 }
