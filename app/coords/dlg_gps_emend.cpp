@@ -192,10 +192,14 @@ void CDlgGpsEmend::paintEvent(QPaintEvent* event) {
 
 void CDlgGpsEmend::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
-  // The list takes whatever height the sheet gives beyond the template's;
-  // the buttons keep to the bottom.
-  const int spare = std::max(0, GetContentArea()->height() - MapDialogRect(kTemplate).height());
-  m_list->setGeometry(MapDialogRect(kListRect).adjusted(0, 0, 0, spare));
+  // The list takes whatever height the sheet gives beyond the template's,
+  // or gives up what the sheet lacks, down to a third of its own; the
+  // buttons keep to the bottom.
+  const QRect list = MapDialogRect(kListRect);
+  const int listHeight = std::max(list.height() / 3, list.height() + GetContentArea()->height() -
+                                                         MapDialogRect(kTemplate).height());
+  const int spare = listHeight - list.height();
+  m_list->setGeometry(list.adjusted(0, 0, 0, spare));
   m_group->setGeometry(MapDialogRect(kGroupRect).translated(0, spare));
   for (const BelowList& button : kButtons)
     GetDlgItem(button.id)->setGeometry(MapDialogRect(button.at).translated(0, spare));

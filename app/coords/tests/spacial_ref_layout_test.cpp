@@ -8,6 +8,7 @@
 
 #include "dialog_tidiness.h"
 #include "dlg_ellipsoid.h"
+#include "dlg_gps_emend.h"
 #include "dlg_projection.h"
 #include "dlg_seven_setting.h"
 #include "screen_mode.h"
@@ -59,6 +60,11 @@ TEST_P(SpacialRefLayout, EveryTabInModesZeroAndTwo) {
         ExpectReachable(*pages[tab], ids[tab]);
         EXPECT_TRUE(
             QRect(QPoint(), dialog->GetTabSheet()->size()).contains(pages[tab]->geometry()));
+      } else {
+        // The calibration page does not scroll: all of it fits its sheet.
+        CDlgGpsEmend& page = *dialog->GetCalibrationPage();
+        ExpectTidy(page, CDlgGpsEmend::IDC_ADD);
+        EXPECT_TRUE(QRect(QPoint(), dialog->GetTabSheet()->size()).contains(page.geometry()));
       }
       Check(*dialog, QString("spatial-ref-mode%1-tab%2").arg(mode).arg(tab));
     }
