@@ -183,3 +183,23 @@ std::string CasterSession::RawTable() const {
   std::lock_guard guard(m_lock);
   return std::string(m_rawTable.data(), static_cast<std::size_t>(m_rawLength));
 }
+
+int CasterSession::StartCorrections(HWND) { return 1; }
+
+void CasterSession::SetDiffHandle(int) {}
+
+int CasterSession::OpenSerialPort(int, int) { return 0; }
+
+void CasterSession::SetLocalCoordinate(double, double, double) {}
+
+void CasterSession::SetBoardType(int) {}
+
+int CasterSession::BoardType() const { return 0; }
+
+void CasterSession::SetGgaInterval(int) {}
+
+int CasterSession::GgaInterval() const { return 5; }
+
+int CasterSession::ReceivedBytes() const { return 0; }
+
+void CasterSession::SetWindow(HWND) {}

@@ -62,8 +62,30 @@ class CasterSession {
   // Saves the settings and starts the download worker, which reports to
   // `window`; 1.
   int StartSourceTableUpdate(HWND window);
-  // Ends the running worker without a report; status "User Stop"; 1.
+  // Saves the settings and starts the correction worker, which reports to
+  // `window`; 1.
+  int StartCorrections(HWND window);
+  // Ends the running worker (download or corrections) without a report;
+  // status "User Stop"; 1.
   int StopSession();
+
+  // The correction output: an open descriptor the session adopts (it closes
+  // it when replaced or at the end); -1 closes the adopted one, and then
+  // nothing is written.
+  void SetDiffHandle(int descriptor);
+  // Opens COM<port> at `baud` as the correction output; 1, else 0.
+  int OpenSerialPort(int port, int baud);
+  // Degrees, south and west negative: where the GGA reports put us.
+  void SetLocalCoordinate(double latitude, double longitude, double height);
+  void SetBoardType(int boardType);
+  int BoardType() const;
+  // 1 to 100 seconds; any other value becomes 5.
+  void SetGgaInterval(int seconds);
+  int GgaInterval() const;
+  // Correction bytes received in the current session.
+  int ReceivedBytes() const;
+  // The window that receives the reports from now on.
+  void SetWindow(HWND window);
 
   // The cellular data link: any connection other than the USB one up, and
   // bringing one up for `url` (at most 60 s).
