@@ -22,14 +22,17 @@ std::string Angle(double degrees, int degreeDigits, char positive, char negative
 
 }  // namespace
 
-std::string GgaSentence(double latitude, double longitude, const std::tm& utc) {
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
-  const std::string body = std::string("GPGGA,") + time + "," + Angle(latitude, 2, 'N', 'S') +
-                           "," + Angle(longitude, 3, 'E', 'W') + ",1,09,0.7,1.00,M,0.0,M,,";
+std::string NmeaSentence(std::string_view body) {
   unsigned checksum = 0;
   for (char c : body) checksum ^= static_cast<unsigned char>(c);
   char tail[8];
   std::snprintf(tail, sizeof tail, "*%02x\r\n", checksum);
-  return "$" + body + tail;
+  return "$" + std::string(body) + tail;
+}
+
+std::string GgaSentence(double latitude, double longitude, const std::tm& utc) {
+  char time[16];
+  std::snprintf(time, sizeof time, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return NmeaSentence(std::string("GPGGA,") + time + "," + Angle(latitude, 2, 'N', 'S') + "," +
+                      Angle(longitude, 3, 'E', 'W') + ",1,09,0.7,1.00,M,0.0,M,,");
 }
