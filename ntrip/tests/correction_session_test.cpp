@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -41,6 +42,11 @@ std::string IcySession(const std::string& data, const std::string& more = "") {
 
 class CorrectionTest : public NtripTest {
  protected:
+  ~CorrectionTest() override {
+    ::unsetenv("OMBRIX_COM7");
+    ::unsetenv("OMBRIX_COM8");
+  }
+
   static CasterSettings SessionAt(std::uint16_t port, const std::string& mount = "RTCM32",
                                   const std::string& user = "rover",
                                   const std::string& password = "pa:ss") {
@@ -373,4 +379,48 @@ TEST_F(CorrectionTest, AStartWhileRunningLeavesOneWorker) {
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_EQ(ombrix_test::JsonField(closed[0], "conn"), "1");
   session.StopSession();
+}
+
+// OpenSerialPort takes COM<n> for this process alone, raw 8N1 at the baud
+// given without flow control, and the board's commands go there; a second
+// opening, a missing device and a baud the line cannot take are refused.
+// SetDiffHandle(-1) gives the port up: nothing more is written.
+TEST_F(CorrectionTest, TheSessionOpensThePortItself) {
+  ::setenv("OMBRIX_COM7", m_pty.portPath().c_str(), 1);
+  ::setenv("OMBRIX_COM8", (m_config.path() + "/missing").c_str(), 1);
+  CasterSession session, other;
+  EXPECT_EQ(session.OpenSerialPort(8, 115200), 0);
+  EXPECT_EQ(session.OpenSerialPort(7, 12345), 0);
+  ASSERT_EQ(session.OpenSerialPort(7, 38400), 1);
+  EXPECT_EQ(other.OpenSerialPort(7, 38400), 0);
+
+  CasterSettings settings = CasterAt("127.0.0.1", ombrix_test::FreePort());
+  settings.boardType = 1;
+  session.SetSettings(settings);
+  ASSERT_EQ(session.StartCorrections(m_window.GetSafeHwnd()), 1);
+  const std::string commands = "$JDIFF,EXCLUDE,SBAS,EDIF\r\n$JDIFF\r\n";
+  ASSERT_TRUE(AwaitPort(commands.size()));
+  ASSERT_TRUE(AwaitMessages(1));
+  EXPECT_EQ(m_window.reports.back().message, NTRIP_MSG_STOPPED);
+  EXPECT_EQ(session.ConnectStatus(), kConnectFailed);
+
+  session.SetDiffHandle(-1);
+  ASSERT_EQ(session.StartCorrections(m_window.GetSafeHwnd()), 1);
+  ASSERT_TRUE(AwaitMessages(2));
+  EXPECT_EQ(m_pty.received(), commands);
+  // Given up, the port is free for the other session.
+  EXPECT_EQ(other.OpenSerialPort(7, 38400), 1);
+
+  // Root passes the exclusive flag; the lock alone keeps our own out.
+  const int fd = ::open(m_pty.portPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "only root can look at a port held exclusively";
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  ::close(fd);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B38400));
+  EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | INPCK), 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_cc[VTIME], 1);
 }
