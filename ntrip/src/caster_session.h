@@ -113,6 +113,12 @@ class CasterSession {
  private:
   void LoadFromDisk();
   void LoadSavedTable();
+  // The first and last steps of a start: the running worker stopped and
+  // the window kept; then, under m_lock, the worker started.
+  void PrepareStart(HWND window);
+  void LaunchWorker(std::uint32_t (*procedure)(void* session));
+  // A worker's first step: the count cleared, running, the log line.
+  void BeginWork(const char* logLine);
   static std::uint32_t SourceTableThread(void* session);
   void RunSourceTableUpdate();
   int DownloadSourceTable();

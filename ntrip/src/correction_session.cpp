@@ -34,23 +34,17 @@ void LogError(int code) { WriteLog("Error code: " + std::to_string(code)); }
 }  // namespace
 
 int CasterSession::StartCorrections(HWND window) {
-  JoinWorker();
+  PrepareStart(window);
   {
     std::lock_guard guard(m_lock);
-    m_window = window;
     m_receivedBytes = 0;
-    m_stopAsked = false;
-    m_stopEvent.reset();
   }
   SaveCasterSettings();
   SendBoardInitCommands();
   std::lock_guard guard(m_lock);
   BuildGgaSentence();
   SetStatus(L"Begin to Get Data from Server...");
-  // Running is set before the start, so a caller polling right after the
-  // start never sees an idle session that is about to work.
-  m_running = 1;
-  m_worker = std::thread(NtripReceiveThread, this);
+  LaunchWorker(NtripReceiveThread);
   return 1;
 }
 
@@ -60,12 +54,7 @@ std::uint32_t CasterSession::NtripReceiveThread(void* session) {
 }
 
 void CasterSession::RunCorrections() {
-  {
-    std::lock_guard guard(m_lock);
-    m_receivedBytes = 0;
-    m_running = 1;
-  }
-  WriteLog("Start NtripReceiver.");
+  BeginWork("Start NtripReceiver.");
   Geo_Socket socket;
   SessionReplyReader reply;
   std::string data;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "caster_request.h"
+#include "comma_locale.h"
 #include "gga_sentence.h"
 
 namespace {
@@ -43,6 +44,14 @@ TEST(GgaSentence, PositionsRoundCarryAndPad) {
   for (const Case& c : cases) {
     EXPECT_EQ(Position(GgaSentence(c.latitude, c.longitude, Noon())), c.position) << c.position;
   }
+}
+
+// A decimal comma in the host program's locale changes nothing.
+TEST(GgaSentence, TheLocaleChangesNothing) {
+  const std::string plain = GgaSentence(31.16666666, -121.5, Noon());
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma: " << comma.failure();
+  EXPECT_EQ(GgaSentence(31.16666666, -121.5, Noon()), plain);
 }
 
 // The whole sentence; checksums in lower case, with a leading zero below
