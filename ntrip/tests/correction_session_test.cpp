@@ -326,18 +326,22 @@ TEST_F(CorrectionTest, RtklibsCasterStreamsToThePort) {
   ::close(feeder);
 }
 
-// A stop while data flows, and while a silent caster is awaited, returns
-// at once, posts nothing and leaves the session idle with "User Stop".
+// A stop while data flows, while the port is full (nobody reads its far
+// end), and while a silent caster is awaited, returns at once, posts
+// nothing and leaves the session idle with "User Stop".
 TEST_F(CorrectionTest, StopEndsTheSessionAtOnceAndSilently) {
   ::setenv("OMBRIX_NTRIP_SILENCE_MS", "60000", 1);
   struct Case {
     const char* name;
     std::string step;
     std::size_t messages;
+    std::chrono::milliseconds settle;  // for the port to fill
   };
   const Case cases[] = {
-      {"flowing", IcySession("xyz", R"(,"repeat":200,"interval_ms":50)"), 1},
-      {"silent", R"({"silence":true})", 0},
+      {"flowing", IcySession("xyz", R"(,"repeat":200,"interval_ms":50)"), 1, {}},
+      {"port full", IcySession(Bytes(50000, 7), R"(,"repeat":20,"interval_ms":10)"), 1,
+       std::chrono::milliseconds(1500)},
+      {"silent", R"({"silence":true})", 0, {}},
   };
   for (const Case& c : cases) {
     const CasterTool caster(kTable, {c.step}, kUsers);
@@ -348,6 +352,7 @@ TEST_F(CorrectionTest, StopEndsTheSessionAtOnceAndSilently) {
       return !caster.events("request").empty() && m_window.reports.size() == before + c.messages &&
              (c.messages == 0 || session.ReceivedBytes() > 0);
     })) << c.name;
+    RunUntil([] { return false; }, c.settle);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session.StopSession(), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
