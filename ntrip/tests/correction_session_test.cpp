@@ -260,7 +260,7 @@ TEST_F(CorrectionTest, FourSilencesEndTheSession) {
 
 // While data flows, a GGA report goes out every 5 x interval turns (plus
 // the one at the acceptance); each is a sentence pynmea2 takes, with the
-// position last set.
+// position last set, also when it is set during the session.
 TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
   const CasterTool caster(
       kTable, {R"({"session":"v1","data_hex":"d3","repeat":30,"interval_ms":100})"}, kUsers);
@@ -269,6 +269,8 @@ TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
   CasterSettings settings = SessionAt(caster.port());
   settings.ggaInterval = 1;
   Start(session, settings);
+  ASSERT_TRUE(RunUntil([&] { return caster.events("gga").size() >= 2; }));
+  session.SetLocalCoordinate(39.99999999, 116.5, 10);
   ASSERT_TRUE(AwaitPort(30));
   session.StopSession();
   const std::vector<std::string> reports = caster.events("gga");
@@ -285,9 +287,15 @@ TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
        "    print('%.6f %.6f %s %s' % (m.latitude, m.longitude, m.gps_qual, m.num_sats))\n"},
       sentences);
   ASSERT_EQ(run.status, 0) << run.errors << sentences;
+  // The reports before the change, then those after it.
+  const std::string before = "-33.250000 -121.500000 1 09\n", after = "40.000000 116.500000 1 09\n";
+  std::size_t unchanged = 0;
+  while (run.output.compare(unchanged * before.size(), before.size(), before) == 0) ++unchanged;
+  EXPECT_GE(unchanged, 2u);
+  EXPECT_LT(unchanged, reports.size());
   std::string expected;
-  for (std::size_t i = 0; i < reports.size(); ++i) expected += "-33.250000 -121.500000 1 09\n";
-  EXPECT_EQ(run.output, expected);
+  for (std::size_t i = 0; i < reports.size(); ++i) expected += i < unchanged ? before : after;
+  EXPECT_EQ(run.output, expected) << sentences;
 }
 
 // rtklib's caster answers "ICY 200 OK": after 1427 every byte fed to its
