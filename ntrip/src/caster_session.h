@@ -131,6 +131,9 @@ class CasterSession {
   void RunCorrections();
   void ReceiveCorrections(Geo_Socket& socket, SessionReplyReader& reply, std::string& data);
   void ReportFirstConnectFailure();
+  // Connects again while the session's attempts last; false when none is
+  // left or the session was stopped.
+  bool Reconnect(Geo_Socket& socket, SessionReplyReader& reply, std::string& data, int& attempts);
   // Opens `socket` to the caster, sends the session request and reads the
   // answer's status line into `reply`; 1 when the caster accepted, with the
   // first correction bytes in `data`; else 0 with the connect status set.

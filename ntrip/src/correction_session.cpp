@@ -7,16 +7,13 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cwchar>
-#include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "caster_connection.h"
-#include "caster_request.h"
 #include "caster_session.h"
 #include "geo_error.h"
-#include "gga_sentence.h"
 #include "ntrip_log.h"
 #include "session_reply_reader.h"
 #include "win/window_messages.h"
@@ -138,28 +135,35 @@ void CasterSession::ReceiveCorrections(Geo_Socket& socket, SessionReplyReader& r
       if (m_stopEvent.waitFor(kPauseMilliseconds)) return;
       continue;
     }
-    LogError(received > 0 ? EPROTO : ready == 0 ? ETIMEDOUT : received == 0 ? 0 : Geo_GetLastError());
-    bool connected = false;
-    while (!connected && attempts < kReconnections) {
-      ++attempts;
-      WriteLog("Reconnect: " + std::to_string(attempts));
-      {
-        std::lock_guard guard(m_lock);
-        if (m_stopAsked) return;
-        wchar_t text[64];
-        std::swprintf(text, std::size(text), L"Begin to reconnect, %d Times", attempts);
-        SetStatus(text);
-        NotifyUi(NTRIP_MSG_RECONNECTING);
-      }
-      reply = SessionReplyReader();
-      data.clear();
-      connected = ConnectCaster(socket, reply, data) != 0;
-    }
-    if (!connected) return;
-    {
-      std::lock_guard guard(m_lock);
-      SetStatus(L"ReConnect Server Successfully!");
-    }
+    LogError(received > 0    ? EPROTO
+             : ready == 0    ? ETIMEDOUT
+             : received == 0 ? 0
+                             : Geo_GetLastError());
+    if (!Reconnect(socket, reply, data, attempts)) return;
     Deliver(data);
   }
+}
+
+bool CasterSession::Reconnect(Geo_Socket& socket, SessionReplyReader& reply, std::string& data,
+                              int& attempts) {
+  while (attempts < kReconnections) {
+    ++attempts;
+    WriteLog("Reconnect: " + std::to_string(attempts));
+    {
+      std::lock_guard guard(m_lock);
+      if (m_stopAsked) return false;
+      wchar_t text[64];
+      std::swprintf(text, std::size(text), L"Begin to reconnect, %d Times", attempts);
+      SetStatus(text);
+      NotifyUi(NTRIP_MSG_RECONNECTING);
+    }
+    reply = SessionReplyReader();
+    data.clear();
+    if (ConnectCaster(socket, reply, data)) {
+      std::lock_guard guard(m_lock);
+      SetStatus(L"ReConnect Server Successfully!");
+      return true;
+    }
+  }
+  return false;
 }

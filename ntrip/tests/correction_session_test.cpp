@@ -22,7 +22,8 @@
 
 namespace {
 
-const std::string kTable = "STR;RTCM32;Shanghai;RTCM 3.2;1004(1);2;GPS;CORS;CHN;31.23;121.47;1;0;\r\n";
+const std::string kTable =
+    "STR;RTCM32;Shanghai;RTCM 3.2;1004(1);2;GPS;CORS;CHN;31.23;121.47;1;0;\r\n";
 const std::string kUsers = R"({"rover":"pa:ss"})";
 
 // Correction-like bytes: every byte value, CR LF and what looks like a
@@ -144,8 +145,7 @@ TEST_F(CorrectionTest, OnlyTheDataReachesThePort) {
   const std::string data = Bytes(3000, 2);
   const Case cases[] = {
       {"icy, one write", IcySession(data, R"(,"one_write":true,"repeat":3,"interval_ms":50)")},
-      {"chunked",
-       R"({"data_hex":")" + Hex(data) + R"(","chunk":777,"repeat":3,"interval_ms":50})"},
+      {"chunked", R"({"data_hex":")" + Hex(data) + R"(","chunk":777,"repeat":3,"interval_ms":50})"},
   };
   std::size_t total = 0;
   for (const Case& c : cases) {
@@ -183,8 +183,8 @@ TEST_F(CorrectionTest, RefusedOrBrokenAnswersEndTheSession) {
        kConnectOtherReply, L"Don't Receive ICY 200 OK"},
       {"malformed chunk", R"({"reply_hex":")" + Hex(badChunk) + "\"}", "pa:ss",
        kConnectReceiveError, L"ERROR - Socket Error!"},
-      {"closed after 2 bytes", R"({"session":"v1","close_after":2})", "pa:ss",
-       kConnectReceiveError, L"ERROR - Socket Error!"},
+      {"closed after 2 bytes", R"({"session":"v1","close_after":2})", "pa:ss", kConnectReceiveError,
+       L"ERROR - Socket Error!"},
       {"silent", R"({"silence":true})", "pa:ss", kConnectReceiveError, L"ERROR - Socket Error!"},
   };
   CasterSession session;
@@ -206,8 +206,8 @@ TEST_F(CorrectionTest, RefusedOrBrokenAnswersEndTheSession) {
                            "]  ERROR - Bad Password:\r\n", "]  Unauthorized.\r\n"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
   }
-  for (const std::string& secret : {std::string("pa:s"), EncodeCredentials("rover", "pa:ss"),
-                                    std::string("Authorization")}) {
+  for (const std::string& secret :
+       {std::string("pa:s"), EncodeCredentials("rover", "pa:ss"), std::string("Authorization")}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }
 }
@@ -219,8 +219,7 @@ TEST_F(CorrectionTest, RefusedOrBrokenAnswersEndTheSession) {
 TEST_F(CorrectionTest, ADroppedSessionReconnectsAndKeepsTheOrder) {
   const std::string first = Bytes(500, 5), second = Bytes(200, 6);
   const CasterTool caster(
-      kTable,
-      {IcySession(first, R"(,"close":true)"), IcySession(second, R"(,"one_write":true)")},
+      kTable, {IcySession(first, R"(,"close":true)"), IcySession(second, R"(,"one_write":true)")},
       kUsers);
   CasterSession session;
   Start(session, SessionAt(caster.port()));
@@ -249,9 +248,9 @@ TEST_F(CorrectionTest, FourSilencesEndTheSession) {
   CasterSession session;
   Start(session, SessionAt(caster.port()));
   ASSERT_TRUE(AwaitMessages(5));
-  EXPECT_EQ(Messages(), (std::vector<UINT>{NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING,
-                                           NTRIP_MSG_RECONNECTING, NTRIP_MSG_RECONNECTING,
-                                           NTRIP_MSG_STOPPED}));
+  EXPECT_EQ(Messages(),
+            (std::vector<UINT>{NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING, NTRIP_MSG_RECONNECTING,
+                               NTRIP_MSG_RECONNECTING, NTRIP_MSG_STOPPED}));
   EXPECT_EQ(session.Running(), 0);
   ASSERT_TRUE(AwaitPort(4 * data[0].size()));
   EXPECT_EQ(m_pty.received(), data[0] + data[1] + data[2] + data[3]);

@@ -72,8 +72,12 @@ TEST(EncodeCredentials, Base64OfUserColonPassword) {
     const char* encoded;
   };
   const Case cases[] = {
-      {"", "", ""},          {"", "f", "OmY="},       {"f", "", "Zjo="},
-      {"f", "o", "Zjpv"},    {"fo", "o", "Zm86bw=="}, {"rover", "pa:ss", "cm92ZXI6cGE6c3M="},
+      {"", "", ""},
+      {"", "f", "OmY="},
+      {"f", "", "Zjo="},
+      {"f", "o", "Zjpv"},
+      {"fo", "o", "Zm86bw=="},
+      {"rover", "pa:ss", "cm92ZXI6cGE6c3M="},
       {"\xff", "\xfe", "/zr+"},
   };
   for (const Case& c : cases) {
