@@ -262,7 +262,7 @@ TEST_F(CorrectionTest, FourSilencesEndTheSession) {
 // position last set, also when it is set during the session.
 TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
   const CasterTool caster(
-      kTable, {R"({"session":"v1","data_hex":"d3","repeat":30,"interval_ms":100})"}, kUsers);
+      kTable, {R"({"session":"v1","data_hex":"d3","repeat":60,"interval_ms":100})"}, kUsers);
   CasterSession session;
   session.SetLocalCoordinate(-33.25, -121.5, 10);
   CasterSettings settings = SessionAt(caster.port());
@@ -270,12 +270,13 @@ TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
   Start(session, settings);
   ASSERT_TRUE(RunUntil([&] { return caster.events("gga").size() >= 2; }));
   session.SetLocalCoordinate(39.99999999, 116.5, 10);
-  ASSERT_TRUE(AwaitPort(30));
+  ASSERT_TRUE(AwaitPort(60));
   session.StopSession();
   const std::vector<std::string> reports = caster.events("gga");
-  // About 15 turns of 200 ms or more while 30 pieces come every 100 ms.
-  EXPECT_GE(reports.size(), 3u);
-  EXPECT_LE(reports.size(), 7u);
+  // About 25 turns of 200 ms or more while 60 pieces come every 100 ms: a
+  // report every turn, or one only at the acceptance, falls outside.
+  EXPECT_GE(reports.size(), 4u);
+  EXPECT_LE(reports.size(), 12u);
   std::string sentences;
   for (const std::string& line : reports) sentences += ombrix_test::JsonField(line, "text") + "\n";
   const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
