@@ -232,7 +232,11 @@ TEST_F(CorrectionTest, ADroppedSessionReconnectsAndKeepsTheOrder) {
   EXPECT_EQ(session.ReceivedBytes(), static_cast<int>(first.size() + second.size()));
   EXPECT_EQ(Messages(), (std::vector<UINT>{NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING}));
   EXPECT_TRUE(reconnected || session.StatusText() == L"ReConnect Server Successfully!");
-  EXPECT_NE(LogText().find("]  Reconnect: 1\r\n"), std::string::npos);
+  const std::string log = LogText();
+  for (const char* line : {"]  Start NtripReceiver.\r\n", "]  Quorvi Connect Successfully.\r\n",
+                           "]  Error code: 0\r\n", "]  Reconnect: 1\r\n"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
   EXPECT_EQ(session.Running(), 1);
 }
 
