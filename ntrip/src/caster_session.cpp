@@ -24,6 +24,10 @@ CasterSession::CasterSession() { LoadFromDisk(); }
 
 CasterSession::~CasterSession() {
   StopSession();
+  {
+    std::lock_guard guard(m_serialLock);
+    CloseSerial();
+  }
   Geo_SocketCleanup();
 }
 
@@ -46,21 +50,27 @@ void CasterSession::LoadSavedTable() {
 }
 
 int CasterSession::StartSourceTableUpdate(HWND window) {
-  JoinWorker();
-  {
-    std::lock_guard guard(m_lock);
-    m_window = window;
-  }
+  PrepareStart(window);
   SaveCasterSettings();
   std::lock_guard guard(m_lock);
   SetStatus(L"Begin to Get Sourcetable...");
+  LaunchWorker(SourceTableThread);
+  return 1;
+}
+
+void CasterSession::PrepareStart(HWND window) {
+  JoinWorker();
+  std::lock_guard guard(m_lock);
+  m_window = window;
   m_stopAsked = false;
   m_stopEvent.reset();
+}
+
+void CasterSession::LaunchWorker(std::uint32_t (*procedure)(void* session)) {
   // Running is set before the start, so a caller polling right after the
   // start never sees an idle session that is about to work.
   m_running = 1;
-  m_worker = std::thread(SourceTableThread, this);
-  return 1;
+  m_worker = std::thread(procedure, this);
 }
 
 std::uint32_t CasterSession::SourceTableThread(void* session) {
@@ -68,13 +78,17 @@ std::uint32_t CasterSession::SourceTableThread(void* session) {
   return 0;
 }
 
-void CasterSession::RunSourceTableUpdate() {
+void CasterSession::BeginWork(const char* logLine) {
   {
     std::lock_guard guard(m_lock);
     m_receivedBytes = 0;
     m_running = 1;
   }
-  WriteLog("Start Update SourceTable.");
+  WriteLog(logLine);
+}
+
+void CasterSession::RunSourceTableUpdate() {
+  BeginWork("Start Update SourceTable.");
   if (!DownloadSourceTable()) {
     std::lock_guard guard(m_lock);
     m_running = 0;
@@ -182,4 +196,42 @@ SourceTableEntries CasterSession::Entries(int& count) const {
 std::string CasterSession::RawTable() const {
   std::lock_guard guard(m_lock);
   return std::string(m_rawTable.data(), static_cast<std::size_t>(m_rawLength));
+}
+
+void CasterSession::SetLocalCoordinate(double latitude, double longitude, double height) {
+  std::lock_guard guard(m_lock);
+  m_latitude = latitude;
+  m_longitude = longitude;
+  m_height = height;
+  BuildGgaSentence();
+}
+
+void CasterSession::SetBoardType(int boardType) {
+  std::lock_guard guard(m_lock);
+  m_boardType = boardType;
+}
+
+int CasterSession::BoardType() const {
+  std::lock_guard guard(m_lock);
+  return m_boardType;
+}
+
+void CasterSession::SetGgaInterval(int seconds) {
+  std::lock_guard guard(m_lock);
+  m_ggaInterval = seconds >= 1 && seconds <= 100 ? seconds : 5;
+}
+
+int CasterSession::GgaInterval() const {
+  std::lock_guard guard(m_lock);
+  return m_ggaInterval;
+}
+
+int CasterSession::ReceivedBytes() const {
+  std::lock_guard guard(m_lock);
+  return m_receivedBytes;
+}
+
+void CasterSession::SetWindow(HWND window) {
+  std::lock_guard guard(m_lock);
+  m_window = window;
 }
