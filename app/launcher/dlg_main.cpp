@@ -48,9 +48,9 @@ CDlgMain::CDlgMain(QWidget* parent, korvath_map::ITF_Map* map, CWorkspaceMgr* wo
                    HMODULE iconLibrary)
     : CIconButtonPage(IDD, parent), m_map(map), m_workspace(workspace), m_iconLibrary(iconLibrary) {
   setWindowTitle(QStringLiteral("主菜单"));
-  const int ids[] = {IDC_BUTTON_TASK,      IDC_BUTTON_LAYER,    IDC_BUTTON_COORD_SYS,
-                     IDC_BUTTON_QUERY,     IDC_BUTTON_GNSS_PORT, IDC_BUTTON_SETTINGS,
-                     IDC_BUTTON_TOOLS,     IDC_BUTTON_LOGIN};
+  const int ids[] = {IDC_BUTTON_TASK,  IDC_BUTTON_LAYER,     IDC_BUTTON_COORD_SYS,
+                     IDC_BUTTON_QUERY, IDC_BUTTON_GNSS_PORT, IDC_BUTTON_SETTINGS,
+                     IDC_BUTTON_TOOLS, IDC_BUTTON_LOGIN};
   for (int i = 0; i < int(std::size(ids)); ++i) AddIconButton(ids[i], Cell(i));
 }
 
@@ -151,8 +151,7 @@ void CDlgMain::OnCoordSysSetting() {
   proposed.SetSpatialReference(newSpatialValue);
   proposed.SetTransPara(newRefPara);
   const wchar_t* question = TransformChangeQuestion(current, proposed);
-  if (!question || MessageBox(this, question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (!question || MessageBox(this, question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   m_workspace->ApplyTransPara(newRefPara);
   CGlobalData::GetInstance()->SaveSpatialRef(spatialValue, newRefPara);
 }

@@ -73,9 +73,8 @@ void CDlgSet::OnApplyMode() {
   CGlobalData* global = CGlobalData::GetInstance();
   const bool network = m_modeCombo->currentText() == kNetworkMode;
   if (network == global->IsNetVersion()) return;
-  const wchar_t* text = global->WriteVersionMode(network ? 1 : 0)
-                            ? L"版本设置成功,程序重启后生效！"
-                            : L"版本设置失败！";
+  const wchar_t* text = global->WriteVersionMode(network ? 1 : 0) ? L"版本设置成功,程序重启后生效！"
+                                                                  : L"版本设置失败！";
   MessageBox(this, text, nullptr, MB_OK);
 }
 
@@ -89,6 +88,5 @@ void CDlgSet::OnApplyStorage() {
   // Whether or not the change held, the tiles go where the file says.
   Geo_string dataPath;
   int type = 0;
-  if (global->ReadDataPath(dataPath, type) && !dataPath.empty())
-    PointWebTileCache(m_map, dataPath);
+  if (global->ReadDataPath(dataPath, type) && !dataPath.empty()) PointWebTileCache(m_map, dataPath);
 }

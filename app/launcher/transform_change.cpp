@@ -46,7 +46,9 @@ const wchar_t* TransformChangeQuestion(const CCoordTransform& current,
   current.GetTransMethod(method);
   proposed.GetTransMethod(newMethod);
   if (method != newMethod) return L"参数类型改变\n是否应用配置！";
-  if (method == kMethodFour && FourDiffer(current, proposed)) return L"四参数配置已经修改\n是否应用？";
-  if (method == kMethodSeven && SevenDiffer(current, proposed)) return L"七参数配置改变\n是否应用配置！";
+  if (method == kMethodFour && FourDiffer(current, proposed))
+    return L"四参数配置已经修改\n是否应用？";
+  if (method == kMethodSeven && SevenDiffer(current, proposed))
+    return L"七参数配置改变\n是否应用配置！";
   return nullptr;
 }

@@ -65,8 +65,9 @@ class SettingsPageTest : public PageTest {
   // The data section as the file holds it for a root and its type.
   static std::string DataKeys(const fs::path& root, int type) {
     const std::string t = std::to_string(type);
-    return " Path=" + root.string() + "\n DirType=" + t + "\n WorkPath=" + (root / "Project").string() +
-           "\n WorkType=" + t + "\n MapPath=" + (root / "Map").string() + "\n MapType=" + t + "\n";
+    return " Path=" + root.string() + "\n DirType=" + t +
+           "\n WorkPath=" + (root / "Project").string() + "\n WorkType=" + t +
+           "\n MapPath=" + (root / "Map").string() + "\n MapType=" + t + "\n";
   }
 
   const fs::path card = folder / "存储卡";
@@ -111,8 +112,8 @@ TEST_F(SettingsPageTest, ModeIsWrittenOnlyWhenItChanges) {
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(CGlobalData::GetInstance()->IsNetVersion(), c.running);
     if (c.versinNet) {
-      EXPECT_NE(SectionKeys(ConfigFile(), "VeltoVMI_Config").find(std::string(" versinNet=") +
-                                                                 c.versinNet + "\n"),
+      EXPECT_NE(SectionKeys(ConfigFile(), "VeltoVMI_Config")
+                    .find(std::string(" versinNet=") + c.versinNet + "\n"),
                 std::string::npos);
     } else {
       EXPECT_EQ(ReadBytes(ConfigFile()), before);
@@ -189,7 +190,8 @@ TEST_F(SettingsPageTest, Pictures) {
     for (int id : {CDlgSet::IDC_COMBO_MODE, int(CDlgSet::IDC_BUTTON_MODE),
                    CDlgSet::IDC_COMBO_STORAGE, CDlgSet::IDC_BUTTON_STORAGE}) {
       QWidget* control = page->GetDlgItem(id);
-      EXPECT_TRUE(content.contains(QRect(control->mapTo(page.get(), QPoint(0, 0)), control->size())))
+      EXPECT_TRUE(
+          content.contains(QRect(control->mapTo(page.get(), QPoint(0, 0)), control->size())))
           << id;
     }
     SaveUiPicture(page->grab().toImage(), hiRes ? "settings-480x640" : "settings-240x320");

@@ -25,9 +25,8 @@ TEST_F(ToolsPageTest, OnlyTheExportIsOfferedWithItsPicture) {
     bool withLibrary, hiRes;
     UINT icon;
     QSize size;
-  } cases[] = {{true, false, 1023, {72, 97}},
-               {true, true, 1046, {144, 194}},
-               {false, false, 0, {72, 97}}};
+  } cases[] = {
+      {true, false, 1023, {72, 97}}, {true, true, 1046, {144, 194}}, {false, false, 0, {72, 97}}};
   for (const Case& c : cases) {
     ScreenMode screen(c.hiRes);
     CDlgTools page(nullptr, c.withLibrary ? library : nullptr);

@@ -62,9 +62,8 @@ class PageTest : public WorkspaceTest {
   // when it shows none of them.
   UINT ShownIcon(CLauncherButton* button, QSize size) const {
     const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect centre(QPoint((button->width() - size.width()) / 2,
-                              (button->height() - size.height()) / 2),
-                       size);
+    const QRect centre(
+        QPoint((button->width() - size.width()) / 2, (button->height() - size.height()) / 2), size);
     const QImage part = shown.copy(centre);
     for (UINT id : kLibraryIds) {
       HICON icon = LoadIconSized(library, id, size.width(), size.height());
