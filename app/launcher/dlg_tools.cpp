@@ -5,6 +5,7 @@
 #include "dialog_registry.h"
 #include "global_data.h"
 #include "launcher_button.h"
+#include "press_bar_dlg.h"
 
 namespace {
 
@@ -48,8 +49,26 @@ BOOL CDlgTools::OnInitDialog() {
 }
 
 BOOL CDlgTools::OnCommand(UINT id) {
-  if (id != UINT(IDC_BUTTON_EXPORT)) return CIconButtonPage::OnCommand(id);
-  RunDialog(kExportDialog, this);
-  EndDialog(0);
-  return TRUE;
+  switch (id) {
+    case IDC_BUTTON_EXPORT:
+      RunDialog(kExportDialog, this);
+      EndDialog(0);
+      return TRUE;
+    case IDC_BUTTON_ALTIMETER: {
+      CDlgPressBar dlg(this);
+      dlg.DoModal();
+      EndDialog(0);
+      return TRUE;
+    }
+    case IDC_BUTTON_COMPASS:
+      RunDialog(kCompassDialog, this);
+      EndDialog(2);
+      return TRUE;
+    case IDC_BUTTON_RFID:
+      RunDialog(kRfidDialog, this);
+      EndDialog(3);
+      return TRUE;
+    default:
+      return CIconButtonPage::OnCommand(id);
+  }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The tools page (template 562): icon buttons for the layer export, the
 // barometric altimeter, the compass and the RFID reader, of which only the
-// export is offered. The export runs its dialog and ends the page with 0.
+// export is offered. Each runs its dialog and ends the page: the export
+// and the altimeter with 0, the compass with 2, the RFID reader with 3.
 //   CDlgTools dlg(this, iconLibrary);
 //   dlg.DoModal();
 
@@ -15,8 +16,10 @@ class CDlgTools : public CIconButtonPage {
   static constexpr int IDC_BUTTON_ALTIMETER = 1326;
   static constexpr int IDC_BUTTON_COMPASS = 1327;
   static constexpr int IDC_BUTTON_RFID = 1328;
-  // The layer export, registered by the part that makes it.
+  // Registered by the parts that make them.
   static constexpr UINT kExportDialog = 237;
+  static constexpr UINT kCompassDialog = 630;
+  static constexpr UINT kRfidDialog = 644;
 
   // A null icon library gives buttons without pictures.
   CDlgTools(QWidget* parent, HMODULE iconLibrary);

@@ -58,5 +58,24 @@ TEST_F(ToolsPageTest, ExportRunsItsDialogAndEndsWithZero) {
   }
 }
 
+// The hidden buttons' commands still open their dialogs, should a build
+// offer them.
+TEST_F(ToolsPageTest, HiddenToolsKeepTheirCommands) {
+  struct Case {
+    int button;
+    UINT dialog;
+    int result;
+  } cases[] = {{CDlgTools::IDC_BUTTON_ALTIMETER, 627, 0},
+               {CDlgTools::IDC_BUTTON_COMPASS, CDlgTools::kCompassDialog, 2},
+               {CDlgTools::IDC_BUTTON_RFID, CDlgTools::kRfidDialog, 3}};
+  for (const Case& c : cases) {
+    ClearDialogScripts();
+    ScriptDialog(CDlgTools::IDD, [&c](CDialog& page) { page.OnCommand(c.button); });
+    CDlgTools page(nullptr, library);
+    EXPECT_EQ(page.DoModal(), c.result) << c.button;
+    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgTools::IDD, c.dialog})) << c.button;
+  }
+}
+
 }  // namespace
 }  // namespace launcher_test

@@ -30,7 +30,7 @@ inline constexpr UINT kLibraryIds[] = {
     1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1045, 1046, 1047, 1048, 1050, 1052};
 
 // The dialogs of other parts that the pages run by template id.
-inline constexpr UINT kRegisteredDialogs[] = {563, 558, 50022, 237};
+inline constexpr UINT kRegisteredDialogs[] = {563, 558, 50022, 237, 630, 644};
 
 class PageTest : public WorkspaceTest {
  public:
