@@ -37,9 +37,8 @@ bool CGlobalData::InitDataRoot() {
 }
 
 bool CGlobalData::ChangeDataRoot(const Geo_string& root, int dirType) {
-  if (!CreateDataFolders(root) ||
-      !m_config.WriteDataPaths(root, Geo_JoinPath(root, kProjectFolder),
-                               Geo_JoinPath(root, kMapFolder), dirType))
+  if (!CreateDataFolders(root) || !m_config.WriteDataPaths(root, Geo_JoinPath(root, kProjectFolder),
+                                                           Geo_JoinPath(root, kMapFolder), dirType))
     return false;
   SetDataRoot(root, dirType);
   return true;
