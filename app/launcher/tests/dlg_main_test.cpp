@@ -58,64 +58,34 @@ TEST_F(LauncherTest, QueryAndCoordinatesNeedLayersAndAnIdleCollection) {
 TEST_F(LauncherTest, ButtonsShowTheirLibraryPictures) {
   struct Icons {
     int button;
-    UINT normal, disabled;
+    UINT normal, disabled, hiResNormal, hiResDisabled;
   };
-  struct Case {
-    bool network, hiRes;
-    std::vector<Icons> icons;
-  } cases[] = {
-      {false,
-       false,
-       {{1320, 1000, 1011},
-        {1321, 1005, 1012},
-        {1322, 1006, 1013},
-        {1323, 1007, 1014},
-        {1324, 1008, 1015},
-        {1325, 1009, 1016},
-        {1326, 1001, 1017}}},
-      {true,
-       false,
-       {{1320, 1004, 1010},
-        {1321, 1005, 1012},
-        {1322, 1006, 1013},
-        {1323, 1007, 1014},
-        {1324, 1008, 1015},
-        {1325, 1009, 1016},
-        {1326, 1001, 1017},
-        {1246, 1002, 1018}}},
-      {false,
-       true,
-       {{1320, 1026, 1036},
-        {1321, 1027, 1037},
-        {1322, 1028, 1038},
-        {1323, 1029, 1039},
-        {1324, 1030, 1040},
-        {1325, 1031, 1041},
-        {1326, 1032, 1042}}},
-      {true,
-       true,
-       {{1320, 1035, 1045},
-        {1321, 1027, 1037},
-        {1322, 1028, 1038},
-        {1323, 1029, 1039},
-        {1324, 1030, 1040},
-        {1325, 1031, 1041},
-        {1326, 1032, 1042},
-        {1246, 1033, 1043}}},
-  };
+  const Icons basicTask{1320, 1000, 1011, 1026, 1036};
+  const Icons networkTask{1320, 1004, 1010, 1035, 1045};
+  const Icons login{1246, 1002, 1018, 1033, 1043};
+  const Icons others[] = {{1321, 1005, 1012, 1027, 1037}, {1322, 1006, 1013, 1028, 1038},
+                          {1323, 1007, 1014, 1029, 1039}, {1324, 1008, 1015, 1030, 1040},
+                          {1325, 1009, 1016, 1031, 1041}, {1326, 1001, 1017, 1032, 1042}};
   ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
-  for (const Case& c : cases) {
-    SetNetworkMode(c.network);
-    ScreenMode screen(c.hiRes);
-    const QSize size = c.hiRes ? QSize(108, 146) : QSize(54, 73);
-    auto page = Page();
-    page->show();
-    EXPECT_EQ(ButtonOf(*page, CDlgMain::IDC_BUTTON_LOGIN)->isVisible(), c.network);
-    for (const Icons& icons : c.icons) {
-      CLauncherButton* button = ButtonOf(*page, icons.button);
-      EXPECT_EQ(ShownIcon(button, size), icons.normal) << icons.button << " hiRes " << c.hiRes;
-      button->setEnabled(false);
-      EXPECT_EQ(ShownIcon(button, size), icons.disabled) << icons.button << " hiRes " << c.hiRes;
+  for (bool network : {false, true}) {
+    for (bool hiRes : {false, true}) {
+      SetNetworkMode(network);
+      ScreenMode screen(hiRes);
+      const QSize size = hiRes ? QSize(108, 146) : QSize(54, 73);
+      auto page = Page();
+      page->show();
+      EXPECT_EQ(ButtonOf(*page, CDlgMain::IDC_BUTTON_LOGIN)->isVisible(), network);
+      std::vector<Icons> shown(std::begin(others), std::end(others));
+      shown.push_back(network ? networkTask : basicTask);
+      if (network) shown.push_back(login);
+      for (const Icons& icons : shown) {
+        CLauncherButton* button = ButtonOf(*page, icons.button);
+        const auto trace = ::testing::Message()
+                           << icons.button << " network " << network << " hiRes " << hiRes;
+        EXPECT_EQ(ShownIcon(button, size), hiRes ? icons.hiResNormal : icons.normal) << trace;
+        button->setEnabled(false);
+        EXPECT_EQ(ShownIcon(button, size), hiRes ? icons.hiResDisabled : icons.disabled) << trace;
+      }
     }
   }
 }
