@@ -29,6 +29,22 @@ void NudgeSevenBelowTolerance(CCoordTransform& trans) {
   trans.SetSevenParams(p);
 }
 
+// Changes one parameter by 1e-6, well above the tolerance.
+Edit Shift(double SevenParams::*value) {
+  return [value](CCoordTransform& trans) {
+    SevenParams p = trans.GetSevenParams();
+    p.*value += 1e-6;
+    trans.SetSevenParams(p);
+  };
+}
+Edit Shift(double FourParams::*value) {
+  return [value](CCoordTransform& trans) {
+    FourParams p = trans.GetFourParams();
+    p.*value += 1e-6;
+    trans.SetFourParams(p);
+  };
+}
+
 class CoordSysSettingTest : public PageTest {
  public:
   void CreateProject(const wchar_t* refPara) {
@@ -85,37 +101,13 @@ TEST_F(CoordSysSettingTest, EachKindOfChangeAsksItsQuestionAndYesApplies) {
   } cases[] = {
       {"seven, every value below the tolerance", kSevenText, NudgeSevenBelowTolerance, IDYES,
        nullptr},
-      {"seven, one value", kSevenText,
-       [](CCoordTransform& t) {
-         SevenParams p = t.GetSevenParams();
-         p.dy += 1e-6;
-         t.SetSevenParams(p);
-       },
-       IDYES, kSevenQuestion},
-      {"seven, answered No", kSevenText,
-       [](CCoordTransform& t) {
-         SevenParams p = t.GetSevenParams();
-         p.rz += 1e-6;
-         t.SetSevenParams(p);
-       },
-       IDNO, kSevenQuestion},
-      {"four, one value", kFourText,
-       [](CCoordTransform& t) {
-         FourParams p = t.GetFourParams();
-         p.dx += 1e-6;
-         t.SetFourParams(p);
-       },
-       IDYES, kFourQuestion},
+      {"seven, one value", kSevenText, Shift(&SevenParams::dy), IDYES, kSevenQuestion},
+      {"seven, answered No", kSevenText, Shift(&SevenParams::rz), IDNO, kSevenQuestion},
+      {"four, one value", kFourText, Shift(&FourParams::dx), IDYES, kFourQuestion},
       {"four, the height offset", kFourText,
        [](CCoordTransform& t) { t.SetHeightOffset(t.GetHeightOffset() + 0.5); }, IDYES,
        kFourQuestion},
-      {"four, answered No", kFourText,
-       [](CCoordTransform& t) {
-         FourParams p = t.GetFourParams();
-         p.a += 1e-6;
-         t.SetFourParams(p);
-       },
-       IDNO, kFourQuestion},
+      {"four, answered No", kFourText, Shift(&FourParams::a), IDNO, kFourQuestion},
       {"seven to four, values alike", kSevenText,
        [](CCoordTransform& t) { t.SetTransMethod(kMethodFour); }, IDYES, kMethodQuestion},
       {"four to seven, answered No", kFourText,
