@@ -113,6 +113,10 @@ class CGlobalData {
   // The configured root when it exists; otherwise <program folder>/VMapData
   // is made the root and written to the file with its Map and Project.
   bool InitDataRoot();
+  // Makes the root's folders, writes the root with its Project and Map to
+  // the file in one save and takes it as the live root. False, with the
+  // file and the live root as they were, when a folder or the file fails.
+  bool ChangeDataRoot(const Geo_string& root, int dirType);
   void SetDataRoot(const Geo_string& path, int dirType);
   void GetDataRoot(Geo_string& path, int& dirType) const;
   // Makes the root and its Project, Map and NetProject; a root that exists

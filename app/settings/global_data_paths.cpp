@@ -33,12 +33,14 @@ bool CGlobalData::InitDataRoot() {
   }
   // The configured root is gone (a storage card taken out) or was never
   // set: the program folder's takes its place, in the file as well.
-  const Geo_string root = Geo_JoinPath(GetProgramFolder(), L"VMapData");
-  if (!CreateDataFolders(root) ||
-      !m_config.WriteDataPaths(root, Geo_JoinPath(root, kProjectFolder),
-                               Geo_JoinPath(root, kMapFolder), kDirInProgramFolder))
+  return ChangeDataRoot(Geo_JoinPath(GetProgramFolder(), L"VMapData"), kDirInProgramFolder);
+}
+
+bool CGlobalData::ChangeDataRoot(const Geo_string& root, int dirType) {
+  if (!CreateDataFolders(root) || !m_config.WriteDataPaths(root, Geo_JoinPath(root, kProjectFolder),
+                                                           Geo_JoinPath(root, kMapFolder), dirType))
     return false;
-  SetDataRoot(root, kDirInProgramFolder);
+  SetDataRoot(root, dirType);
   return true;
 }
 

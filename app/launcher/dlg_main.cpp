@@ -1,0 +1,157 @@
+#include "dlg_main.h"
+
+#include <iterator>
+
+#include "coord_transform.h"
+#include "dialog_registry.h"
+#include "dlg_port_setting.h"
+#include "dlg_set.h"
+#include "dlg_spacial_ref.h"
+#include "dlg_tools.h"
+#include "global_data.h"
+#include "launcher_button.h"
+#include "message_box.h"
+#include "transform_change.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+// A button's pictures: normal (also pressed) and disabled, at each
+// resolution.
+struct ButtonIcons {
+  int id;
+  UINT normal, disabled;
+  UINT hiResNormal, hiResDisabled;
+};
+
+// The task button's pictures depend on the working mode.
+constexpr ButtonIcons kBasicTaskIcons = {CDlgMain::IDC_BUTTON_TASK, 1000, 1011, 1026, 1036};
+constexpr ButtonIcons kNetworkTaskIcons = {CDlgMain::IDC_BUTTON_TASK, 1004, 1010, 1035, 1045};
+constexpr ButtonIcons kOtherIcons[] = {
+    {CDlgMain::IDC_BUTTON_LAYER, 1005, 1012, 1027, 1037},
+    {CDlgMain::IDC_BUTTON_COORD_SYS, 1006, 1013, 1028, 1038},
+    {CDlgMain::IDC_BUTTON_QUERY, 1007, 1014, 1029, 1039},
+    {CDlgMain::IDC_BUTTON_GNSS_PORT, 1008, 1015, 1030, 1040},
+    {CDlgMain::IDC_BUTTON_SETTINGS, 1009, 1016, 1031, 1041},
+    {CDlgMain::IDC_BUTTON_TOOLS, 1001, 1017, 1032, 1042},
+    {CDlgMain::IDC_BUTTON_LOGIN, 1002, 1018, 1033, 1043},
+};
+
+constexpr QSize kIconSize(54, 73);
+
+// Three rows of three cells in dialog units, filled in reading order.
+QRect Cell(int index) { return QRect(1 + 53 * (index % 3), 60 * (index / 3), 52, 58); }
+
+}  // namespace
+
+CDlgMain::CDlgMain(QWidget* parent, korvath_map::ITF_Map* map, CWorkspaceMgr* workspace,
+                   HMODULE iconLibrary)
+    : CIconButtonPage(IDD, parent), m_map(map), m_workspace(workspace), m_iconLibrary(iconLibrary) {
+  setWindowTitle(QStringLiteral("主菜单"));
+  const int ids[] = {IDC_BUTTON_TASK,  IDC_BUTTON_LAYER,     IDC_BUTTON_COORD_SYS,
+                     IDC_BUTTON_QUERY, IDC_BUTTON_GNSS_PORT, IDC_BUTTON_SETTINGS,
+                     IDC_BUTTON_TOOLS, IDC_BUTTON_LOGIN};
+  for (int i = 0; i < int(std::size(ids)); ++i) AddIconButton(ids[i], Cell(i));
+}
+
+BOOL CDlgMain::OnInitDialog() {
+  CIconButtonPage::OnInitDialog();
+  const bool noLayers = !m_map || m_map->GetLayerCount() == 0;
+  if (noLayers || m_workspace->GetCollectStatus().IsBusy()) {
+    Button(IDC_BUTTON_QUERY)->setEnabled(false);
+    Button(IDC_BUTTON_COORD_SYS)->setEnabled(false);
+  }
+  SetButtonIcons();
+  // Logging in means nothing without a server, whether or not the
+  // pictures could be loaded.
+  if (!CGlobalData::GetInstance()->IsNetVersion()) Button(IDC_BUTTON_LOGIN)->hide();
+  return TRUE;
+}
+
+void CDlgMain::SetButtonIcons() {
+  if (!m_iconLibrary) return;
+  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  const QSize size = IconSize(kIconSize);
+  const auto set = [&](const ButtonIcons& icons) {
+    Button(icons.id)->SetLibraryIcons(m_iconLibrary, hiRes ? icons.hiResNormal : icons.normal,
+                                      hiRes ? icons.hiResDisabled : icons.disabled, size);
+  };
+  set(CGlobalData::GetInstance()->IsNetVersion() ? kNetworkTaskIcons : kBasicTaskIcons);
+  for (const ButtonIcons& icons : kOtherIcons) set(icons);
+}
+
+BOOL CDlgMain::OnCommand(UINT id) {
+  switch (id) {
+    case IDC_BUTTON_TASK:
+      if (CGlobalData::GetInstance()->IsNetVersion()) {
+        RunThenEnd(kTaskManagerDialog, kMenuTaskManager);
+      } else {
+        EndDialog(kMenuWorkspace);
+      }
+      return TRUE;
+    case IDC_BUTTON_LAYER:
+      RunThenEnd(kLayerDialog, kMenuLayers);
+      return TRUE;
+    case IDC_BUTTON_COORD_SYS:
+      OnCoordSysSetting();
+      EndDialog(kMenuCoordSys);
+      return TRUE;
+    case IDC_BUTTON_QUERY:
+      RunThenEnd(kQueryDialog, kMenuQuery);
+      return TRUE;
+    case IDC_BUTTON_GNSS_PORT: {
+      CDlgPortSetting dlg(this);
+      dlg.SetGnssOpen(m_gnssOpen);
+      dlg.DoModal();
+      EndDialog(kMenuGnssPort);
+      return TRUE;
+    }
+    case IDC_BUTTON_SETTINGS: {
+      CDlgSet dlg(this, m_map);
+      dlg.DoModal();
+      EndDialog(kMenuSettings);
+      return TRUE;
+    }
+    case IDC_BUTTON_TOOLS: {
+      CDlgTools dlg(this, m_iconLibrary);
+      dlg.DoModal();
+      EndDialog(kMenuTools);
+      return TRUE;
+    }
+    case IDC_BUTTON_LOGIN:
+      EndDialog(kMenuLogin);
+      return TRUE;
+    default:
+      return CIconButtonPage::OnCommand(id);
+  }
+}
+
+void CDlgMain::RunThenEnd(UINT templateId, MainMenuResult result) {
+  RunDialog(templateId, this);
+  EndDialog(result);
+}
+
+void CDlgMain::OnCoordSysSetting() {
+  Geo_string spatialValue, refPara;
+  m_workspace->GetSpatialReference(spatialValue);
+  m_workspace->GetTransPara(refPara);
+  CCoordTransform current;
+  current.SetSpatialReference(spatialValue);
+  current.SetTransPara(refPara);
+
+  CDlgSpacialRef dlg(this);
+  dlg.SetMode(2);
+  dlg.SetWorkspace(m_workspace);
+  // Texts the dialog cannot read leave nothing to show or edit.
+  if (!dlg.SetSpatialRef(L"当前坐标系统", spatialValue, refPara) || dlg.DoModal() != IDOK) return;
+
+  Geo_string name, newSpatialValue, newRefPara;
+  dlg.GetSpatialRef(name, newSpatialValue, newRefPara);
+  CCoordTransform proposed;
+  proposed.SetSpatialReference(newSpatialValue);
+  proposed.SetTransPara(newRefPara);
+  const wchar_t* question = TransformChangeQuestion(current, proposed);
+  if (!question || MessageBox(this, question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  m_workspace->ApplyTransPara(newRefPara);
+  CGlobalData::GetInstance()->SaveSpatialRef(spatialValue, newRefPara);
+}

@@ -1,0 +1,74 @@
+#include "dlg_tools.h"
+
+#include <iterator>
+
+#include "dialog_registry.h"
+#include "global_data.h"
+#include "launcher_button.h"
+#include "press_bar_dlg.h"
+
+namespace {
+
+// One picture for every state, at each resolution.
+struct ToolIcon {
+  int id;
+  UINT normal, hiRes;
+};
+constexpr ToolIcon kToolIcons[] = {
+    {CDlgTools::IDC_BUTTON_EXPORT, 1023, 1046},
+    {CDlgTools::IDC_BUTTON_ALTIMETER, 1025, 1048},
+    {CDlgTools::IDC_BUTTON_COMPASS, 1024, 1047},
+    {CDlgTools::IDC_BUTTON_RFID, 1050, 1052},
+};
+
+constexpr QSize kIconSize(72, 97);
+
+// Two rows of two cells in dialog units, filled in reading order.
+QRect Cell(int index) { return QRect(2 + 78 * (index % 2), 2 + 90 * (index / 2), 76, 86); }
+
+}  // namespace
+
+CDlgTools::CDlgTools(QWidget* parent, HMODULE iconLibrary)
+    : CIconButtonPage(IDD, parent), m_iconLibrary(iconLibrary) {
+  setWindowTitle(QStringLiteral("工具"));
+  for (int i = 0; i < int(std::size(kToolIcons)); ++i) AddIconButton(kToolIcons[i].id, Cell(i));
+}
+
+BOOL CDlgTools::OnInitDialog() {
+  CIconButtonPage::OnInitDialog();
+  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  for (const ToolIcon& icon : kToolIcons) {
+    const UINT id = hiRes ? icon.hiRes : icon.normal;
+    Button(icon.id)->SetLibraryIcons(m_iconLibrary, id, id, IconSize(kIconSize));
+  }
+  // Only the export is offered, with or without pictures.
+  for (int id : {IDC_BUTTON_ALTIMETER, IDC_BUTTON_COMPASS, IDC_BUTTON_RFID}) Button(id)->hide();
+  Button(IDC_BUTTON_ALTIMETER)->setEnabled(false);
+  Button(IDC_BUTTON_COMPASS)->setEnabled(false);
+  return TRUE;
+}
+
+BOOL CDlgTools::OnCommand(UINT id) {
+  switch (id) {
+    case IDC_BUTTON_EXPORT:
+      RunDialog(kExportDialog, this);
+      EndDialog(0);
+      return TRUE;
+    case IDC_BUTTON_ALTIMETER: {
+      CDlgPressBar dlg(this);
+      dlg.DoModal();
+      EndDialog(0);
+      return TRUE;
+    }
+    case IDC_BUTTON_COMPASS:
+      RunDialog(kCompassDialog, this);
+      EndDialog(2);
+      return TRUE;
+    case IDC_BUTTON_RFID:
+      RunDialog(kRfidDialog, this);
+      EndDialog(3);
+      return TRUE;
+    default:
+      return CIconButtonPage::OnCommand(id);
+  }
+}

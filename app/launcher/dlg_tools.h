@@ -1,0 +1,32 @@
+#pragma once
+// The tools page (template 562): icon buttons for the layer export, the
+// barometric altimeter, the compass and the RFID reader, of which only the
+// export is offered. Each runs its dialog and ends the page: the export
+// and the altimeter with 0, the compass with 2, the RFID reader with 3.
+//   CDlgTools dlg(this, iconLibrary);
+//   dlg.DoModal();
+
+#include "icon_button_page.h"
+#include "platform_dll.h"
+
+class CDlgTools : public CIconButtonPage {
+ public:
+  static constexpr UINT IDD = 562;
+  static constexpr int IDC_BUTTON_EXPORT = 1325;
+  static constexpr int IDC_BUTTON_ALTIMETER = 1326;
+  static constexpr int IDC_BUTTON_COMPASS = 1327;
+  static constexpr int IDC_BUTTON_RFID = 1328;
+  // Registered by the parts that make them.
+  static constexpr UINT kExportDialog = 237;
+  static constexpr UINT kCompassDialog = 630;
+  static constexpr UINT kRfidDialog = 644;
+
+  // A null icon library gives buttons without pictures.
+  CDlgTools(QWidget* parent, HMODULE iconLibrary);
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(UINT id) override;
+
+ private:
+  HMODULE m_iconLibrary;
+};

@@ -1,0 +1,33 @@
+#include "icon_button_page.h"
+
+#include <QPalette>
+
+#include "global_data.h"
+#include "launcher_button.h"
+
+CIconButtonPage::CIconButtonPage(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
+
+BOOL CIconButtonPage::OnInitDialog() {
+  CDialog::OnInitDialog();
+  QWidget* content = GetContentArea();
+  content->setAutoFillBackground(true);
+  QPalette black = content->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  content->setPalette(black);
+  return TRUE;
+}
+
+CLauncherButton* CIconButtonPage::AddIconButton(int id, const QRect& dialogUnits) {
+  auto* button = new CLauncherButton;
+  PlaceControl(button, id, dialogUnits);
+  connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+  return button;
+}
+
+CLauncherButton* CIconButtonPage::Button(int id) const {
+  return static_cast<CLauncherButton*>(GetDlgItem(id));
+}
+
+QSize CIconButtonPage::IconSize(QSize normal) {
+  return CGlobalData::GetInstance()->IsHiRes() ? normal * 2 : normal;
+}
