@@ -2,7 +2,7 @@
 
 namespace {
 
-// Every entry but the login command's, which the two menus name apart.
+// The entries both menus hold; they name the login command apart.
 std::vector<FrameMenuEntry> MenuWithLogin(const wchar_t* loginCaption) {
   return {
       {32788, L"GPS 设置"},  {32785, L"打开/关闭GPS"},  {32786, L"显示星历状态"},

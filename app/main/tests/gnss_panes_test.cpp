@@ -154,6 +154,8 @@ TEST_F(GnssPanes, Pictures) {
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     CMainFrame& frame =
         OpenOnProject(workspace_test::Gauss117(), {workspace_test::Item(L"面图层", 4)}, screen);
+    // The band's layer list, which the view fills, shows the edit layer.
+    frame.GetCmdBands().FillCombo({L"面图层"}, L"面图层");
     for (const SketchVertex& v : {SketchVertex{0, 0, 0}, {120, 0, 0}, {120, 95.5, 0}})
       Workspace(frame).GetCollectStatus().AddVertex(L"面图层", v);
     const struct {
@@ -163,14 +165,19 @@ TEST_F(GnssPanes, Pictures) {
     for (const auto& shot : shots) {
       ShowMode(frame, shot.mode);
       Tick(frame);
+      // The bars lay their widgets out anew once the event loop runs.
+      QTest::qWait(50);
       const QSize bar = frame.GetGpsStatusBar()->size();
       EXPECT_GE(bar.width(), screen.width() - 2);
-      for (int i = 0; i < 3; ++i) {
-        QLabel* pane = frame.GetGpsStatusBar()->GetPane(i);
-        // Nothing cut: every pane's text fits its pane.
-        EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width())
-            << shot.name << " pane " << i << " " << pane->text().toStdString();
-      }
+      // Nothing cut: every pane's text, and each line of the band's
+      // status text, fits its place.
+      std::vector<QLabel*> labels = {
+          frame.findChild<QLabel*>(QString::number(CCmdBandHelper::kStatusTextId))};
+      for (int i = 0; i < 3; ++i) labels.push_back(frame.GetGpsStatusBar()->GetPane(i));
+      for (QLabel* label : labels)
+        for (const QString& line : label->text().split('\n'))
+          EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+              << shot.name << " " << line.toStdString();
       SaveUiPicture(frame.grab().toImage(),
                     QStringLiteral("gps-status-%1-%2").arg(shot.name, size));
     }
