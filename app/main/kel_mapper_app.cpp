@@ -56,6 +56,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
 
 void CKel_MapperApp::OnIdle() {
   if (!g_pMainFrame) return;
+  g_pMainFrame->OnUpdateCommands();
   CKel_MapperView* view = g_pMainFrame->GetView();
   if (!view) return;
   for (ViewButton button : kIdleButtons) view->UpdateButton(button);

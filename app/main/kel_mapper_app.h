@@ -1,8 +1,8 @@
 #pragma once
 // The application object: the start-up order (document, main frame, data
 // root, the first screen of the working mode, the clock timer), the
-// refresh of the view's buttons whenever the event loop is about to wait,
-// the About box and the user's exit path.
+// refresh of the frame's and the view's buttons whenever the event loop is
+// about to wait, the About box and the user's exit path.
 
 #include <QMetaObject>
 #include <QSize>

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "device_clock_sync.h"
 #include "dlg_process_msg.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
@@ -172,9 +173,14 @@ bool CMainFrame::CreateBars() {
   const UINT picture = m_bHiRes ? 213 : 368;
   if (!m_commandBar->LoadTrueColorImages(m_bHiRes ? 30 : 17, picture, picture)) return false;
   m_commandBar->AddToolTips(kCommandTips);
+  RouteBarCommands(m_commandBar);
+  for (int band = 0; band < CCmdBandHelper::kBandCount; ++band)
+    RouteBarCommands(m_cmdBands.GetCommandBar(band));
 
   m_toolBar = MakeBar(this, m_bHiRes ? 55 : 28);
   m_editToolBar = MakeBar(this, m_bHiRes ? 55 : 26);
+  RouteBarCommands(m_toolBar);
+  RouteBarCommands(m_editToolBar);
   addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, m_toolBar);
   addToolBar(Qt::TopToolBarArea, m_editToolBar);
@@ -298,6 +304,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   switch (id) {
     case kTimerReconnect:
       if (m_loginState.Tick(1) == CLoginState::kRetryNow) Reconnect();
+      RefreshGnssStatus();
       break;
     case kTimerBattery:
       if (CGlobalData::GetInstance()->IsLowBattery())
@@ -305,6 +312,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerServer:
       PumpServer();
+      break;
+    case kTimerClock:
+      SyncDeviceClock();
       break;
     default:
       break;

@@ -6,11 +6,17 @@
 // through g_pMainFrame, the login dialog through g_pLoginHost.
 //
 // Timers: 1 (1 s) advances the reconnect state and logs in again when it
-// says so; 3 (120 s) and 5 (5 s) do nothing of their own; 4 (300 s) warns
-// of a low battery; 6 (1 s) pumps the server link in the network working
-// mode and reports the position every m_reportInterval ticks; 7 (5 s), set
-// by the application object after the first screen, is for the device
-// clock.
+// says so, then refreshes the GNSS status (main_frame_panes.cpp); 3
+// (120 s) and 5 (5 s) do nothing of their own; 4 (300 s) warns of a low
+// battery; 6 (1 s) pumps the server link in the network working mode and
+// reports the position every m_reportInterval ticks; 7 (5 s), set by the
+// application object after the first screen, sets the device clock from
+// the GNSS time (device_clock_sync.h).
+//
+// The GPS status: -1 before the first refresh, 0 closed, 1 open without a
+// position, 2 a position, 3 a differential one. Band 0's GPS button shows
+// it (images 4 to 7) and each entry into 1, 2 or 3 from elsewhere plays its
+// sound cue once.
 //
 // Destruction order matters to the peers: the observer goes first, then
 // the GNSS source (or the bridge is told to exit), the tray icon, the icon
@@ -62,6 +68,26 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   static constexpr UINT_PTR kTimerServer = 6;
   static constexpr UINT_PTR kTimerClock = 7;
 
+  // The frame's own commands (main_frame_commands.cpp).
+  static constexpr UINT kCmdGpsSettings = 32788;
+  static constexpr UINT kCmdGpsOpenClose = 32785;  // also band 0's GPS button
+  static constexpr UINT kCmdGpsButton = 32848;     // the command bar's
+  static constexpr UINT kCmdSatStatus = 32786;
+  static constexpr UINT kCmdCompass = 32889;
+  static constexpr UINT kCmdTracking = 32890;
+  static constexpr UINT kCmdTrackingButton = 32886;  // the command bar's
+  static constexpr UINT kCmdLogin = 32959;
+  static constexpr UINT kCmdCoordinateSystem = 32999;
+
+  static constexpr int kGpsClosed = 0;
+  static constexpr int kGpsOpen = 1;
+  static constexpr int kGpsPosition = 2;
+  static constexpr int kGpsDifferential = 3;
+  static constexpr int kGpsImageClosed = 4;
+  static constexpr int kGpsImageNoPosition = 5;
+  static constexpr int kGpsImagePosition = 6;
+  static constexpr int kGpsImageDifferential = 7;
+
   // Takes the GNSS source client; may throw Geo_Exception when the server
   // link cannot load its codec.
   CMainFrame();
@@ -95,6 +121,24 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   // 356, right-aligned at the frame's right edge; the menu shown, or null
   // for a button without one. A chosen entry's command goes to the view.
   QMenu* OnDropDown(UINT button);
+
+  // A command of the frame's menus or bars: the frame's own handler, or the
+  // map view's for any other.
+  void OnCommand(UINT command);
+  // The update handlers: the GPS command is checked while the source is
+  // open, the tracking command while the view tracks.
+  bool IsCommandChecked(UINT command) const;
+  // Band 0's GPS button follows its update handler; when the program idles.
+  void OnUpdateCommands();
+  // Menu 130 or 374 (frame_menus.h) as a popup whose entries run
+  // OnCommand; null for another id.
+  QMenu* CreateFrameMenu(UINT menuId);
+
+  // GNSS and coordinate commands (main_frame_gnss.cpp).
+  void OnGpsOpenClose();
+  void OnToggleTracking();
+  void OnCoordinateSystem();
+  int GetGpsState() const { return m_gpsState; }
 
   void ToggleCoordBar();
   void ToggleEditToolBar();
@@ -141,6 +185,16 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   void InitGpsSettings();
   void AddTrayIcon();
   void OnTimer(UINT_PTR id);
+  void RouteBarCommands(CTrueColorCommandBar* bar);
+  // What opening and closing the GNSS source end with: the button images,
+  // the overlay, the measuring tool and the GPS status bar.
+  void GpsCommandTail(int image);
+  void CheckBarButton(UINT command, bool checked);
+  void SetGpsImage(int image);
+  void RefreshGnssStatus();
+  void ShowPosition(int mode, double x, double y, double h);
+  void RefreshCollectStatus();
+  void ShowPanes(const std::wstring& first, const std::wstring& second, const std::wstring& third);
   void PumpServer();
   void Reconnect();
   void OnTaskList(const Comm_TQueryAck_Group* list);
@@ -170,6 +224,7 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   bool m_bCoordBarVisible = false;
   bool m_bEditToolBarVisible = false;
   bool m_bHiRes = false;  // client area wider than 400 pixels
+  int m_gpsState = -1;    // see above
   CCmdBandHelper m_cmdBands;
   QPointer<CDlgProcessMsg> m_processMsg;
   CPhotoQueue m_photoQueue;

@@ -11,6 +11,11 @@ void CCollectStatus::AddSketch(const Geo_string& layer) { m_sketches.try_emplace
 
 void CCollectStatus::RemoveSketch(const Geo_string& layer) { m_sketches.erase(layer); }
 
+void CCollectStatus::AddVertex(const Geo_string& layer, const SketchVertex& vertex) {
+  const auto found = m_sketches.find(layer);
+  if (found != m_sketches.end()) found->second.push_back(vertex);
+}
+
 bool CCollectStatus::AllSketchesEmpty() const {
   for (const auto& [name, vertices] : m_sketches) {
     if (!vertices.empty()) return false;

@@ -26,6 +26,8 @@ class CCollectStatus {
   // An empty vertex list for the layer; an existing one is kept.
   void AddSketch(const Geo_string& layer);
   void RemoveSketch(const Geo_string& layer);
+  // Appends to the layer's sketch; nothing for a layer without one.
+  void AddVertex(const Geo_string& layer, const SketchVertex& vertex);
   void SetCollecting(bool collecting) { m_collecting = collecting; }
 
   // A GNSS collection runs or an averaged vertex insert is pending.

@@ -90,6 +90,31 @@ inline GpsConfig NetworkConfig() {
 inline const std::string kNetworkSetconfig =
     "$GPCMD,setconfig,4,115200,0,7,2101,127.0.0.1,0,1,RTCM32,\xD3\xC3\xBB\xA7,secret,0,$GPEND";
 
+// <folder>/gnss_bridge: the stand-in with `arguments`, logging to
+// <folder>/commands.jsonl and sending `nmeaLog` (kept as <folder>/nmea.log)
+// after opengps.
+inline void InstallStandInBridge(const fs::path& folder, const std::string& nmeaLog,
+                                 const std::vector<std::string>& arguments = {}) {
+  WriteBytes(folder / "nmea.log", nmeaLog);
+  std::string line =
+      "#!/usr/bin/python3\nimport sys\nsys.dont_write_bytecode = True\nsys.path.insert(0, '" +
+      kFeeder.substr(0, kFeeder.rfind('/')) +
+      "')\nimport nmeafeeder\nsys.exit(nmeafeeder.main(['bridge', '--log', '" +
+      (folder / "commands.jsonl").string() + "', '--nmea', '" + (folder / "nmea.log").string() +
+      "', '--max-seconds', '60'";
+  for (const std::string& a : arguments) line += ", '" + a + "'";
+  WriteBytes(folder / "gnss_bridge", line + "]))\n");
+  chmod((folder / "gnss_bridge").c_str(), 0700);
+}
+
+// The JSON lines the stand-in in `folder` logged so far.
+inline std::vector<std::string> StandInLogLines(const fs::path& folder) {
+  std::vector<std::string> lines;
+  std::istringstream log(ReadBytes(folder / "commands.jsonl"));
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
 class GnssClientTest : public TempFolderTest {
  protected:
   void SetUp() override {
@@ -122,24 +147,11 @@ class GnssClientTest : public TempFolderTest {
   // <program folder>/gnss_bridge: the stand-in with `arguments`, logging
   // to commands.jsonl and sending nmea.log after opengps.
   void InstallStandIn(const std::string& nmeaLog, const std::vector<std::string>& arguments = {}) {
-    std::string line =
-        "#!/usr/bin/python3\nimport sys\nsys.dont_write_bytecode = True\nsys.path.insert(0, '" +
-        kFeeder.substr(0, kFeeder.rfind('/')) +
-        "')\nimport nmeafeeder\nsys.exit(nmeafeeder.main(['bridge', '--log', '" +
-        (folder / "commands.jsonl").string() + "', '--nmea', '" + WriteFile("nmea.log", nmeaLog) +
-        "', '--max-seconds', '60'";
-    for (const std::string& a : arguments) line += ", '" + a + "'";
-    WriteFile("gnss_bridge", line + "]))\n");
-    chmod((folder / "gnss_bridge").c_str(), 0700);
+    InstallStandInBridge(folder, nmeaLog, arguments);
   }
 
   // The JSON lines the stand-in logged so far.
-  std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    std::istringstream log(ReadBytes(folder / "commands.jsonl"));
-    for (std::string line; std::getline(log, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> LogLines() { return StandInLogLines(folder); }
   // The bytes of every receive the stand-in logged, in order.
   std::vector<std::string> Received() {
     std::vector<std::string> bytes;

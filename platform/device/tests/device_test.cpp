@@ -179,4 +179,52 @@ TEST(DeviceClock, LocalTimeIsUtcPlusTheOffset) {
   unsetenv("OMBRIX_UTC_OFFSET");
 }
 
+TEST(DeviceClock, TheTestClockStandsStillAndKeepsWhatItIsSetTo) {
+  const SYSTEMTIME start{2026, 12, 2, 15, 8, 15, 30, 500};
+  UseTestClock(start);
+  SYSTEMTIME read{};
+  GetLocalTime(&read);
+  EXPECT_EQ(read.wYear, 2026);
+  EXPECT_EQ(read.wMinute, 15);
+  EXPECT_EQ(read.wMilliseconds, 500);
+
+  const SYSTEMTIME leapDay{2024, 2, 0, 29, 23, 59, 59, 0};
+  EXPECT_TRUE(SetLocalTime(&leapDay));
+  GetLocalTime(&read);
+  EXPECT_EQ(read.wDay, 29);
+  EXPECT_EQ(read.wSecond, 59);
+  RefuseTestClockSettings(true);
+  EXPECT_FALSE(SetLocalTime(&start));
+  RefuseTestClockSettings(false);
+  const std::vector<SYSTEMTIME> set = TestClockSettings();
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].wMonth, 2);
+  UseSystemClock();
+  EXPECT_TRUE(TestClockSettings().empty());
+}
+
+TEST(DeviceClock, ImpossibleTimesAreRefusedBeforeAnyClockIsTouched) {
+  const struct {
+    const char* name;
+    SYSTEMTIME time;
+  } cases[] = {
+      {"month 0", {2026, 0, 0, 1, 0, 0, 0, 0}},
+      {"month 13", {2026, 13, 0, 1, 0, 0, 0, 0}},
+      {"day 0", {2026, 1, 0, 0, 0, 0, 0, 0}},
+      {"29 February of a common year", {2026, 2, 0, 29, 0, 0, 0, 0}},
+      {"hour 24", {2026, 1, 0, 1, 24, 0, 0, 0}},
+      {"minute 60", {2026, 1, 0, 1, 0, 60, 0, 0}},
+      {"second 60", {2026, 1, 0, 1, 0, 0, 60, 0}},
+      {"1000 ms", {2026, 1, 0, 1, 0, 0, 0, 1000}},
+  };
+  UseTestClock({2026, 12, 2, 15, 8, 15, 30, 0});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(SetLocalTime(&c.time));
+  }
+  EXPECT_FALSE(SetLocalTime(nullptr));
+  EXPECT_TRUE(TestClockSettings().empty());
+  UseSystemClock();
+}
+
 }  // namespace

@@ -1,0 +1,100 @@
+// The frame's message map: the commands of its menus and bars that the
+// frame handles itself, their update handlers, and the menus 130 and 374.
+// Every other command goes to the map view.
+
+#include <QMenu>
+
+#include "dialog_registry.h"
+#include "dlg_login.h"
+#include "dlg_port_setting.h"
+#include "dlg_sat_status.h"
+#include "frame_menus.h"
+#include "kel_mapper_view.h"
+#include "main_frame.h"
+#include "true_color_command_bar.h"
+
+namespace {
+
+constexpr UINT kCompassDialog = 249;
+
+// Commands of the menus that nothing handles yet.
+constexpr UINT kUnhandled[] = {32991, 32808, 32807, 33002, 32887, 33008, 33003, 32998, 33012};
+
+bool IsUnhandled(UINT command) {
+  for (UINT unhandled : kUnhandled)
+    if (command == unhandled) return true;
+  return false;
+}
+
+}  // namespace
+
+void CMainFrame::OnCommand(UINT command) {
+  switch (command) {
+    case kCmdGpsSettings: {
+      CDlgPortSetting dialog(this);
+      dialog.SetGnssOpen(m_bGnssOpen);
+      dialog.DoModal();
+      return;
+    }
+    case kCmdGpsOpenClose:
+    case kCmdGpsButton:
+      OnGpsOpenClose();
+      return;
+    case kCmdSatStatus: {
+      CDlgSatStatus dialog(this, [this] { return m_bGnssOpen; });
+      dialog.DoModal();
+      return;
+    }
+    case kCmdCompass:
+      RunDialog(kCompassDialog, this);
+      return;
+    case kCmdTracking:
+    case kCmdTrackingButton:
+      OnToggleTracking();
+      return;
+    case kCmdLogin:
+      RunDialog(CDlgLogin::kTemplateId, this);
+      return;
+    case kCmdCoordinateSystem:
+      OnCoordinateSystem();
+      return;
+    default:
+      break;
+  }
+  if (IsUnhandled(command)) return;
+  if (CKel_MapperView* view = GetView()) view->OnCommand(command);
+}
+
+bool CMainFrame::IsCommandChecked(UINT command) const {
+  if (command == kCmdGpsOpenClose) return m_bGnssOpen;
+  if (command == kCmdTracking) {
+    const CKel_MapperView* view = GetView();
+    return view && view->m_bTracking;
+  }
+  return false;
+}
+
+void CMainFrame::OnUpdateCommands() {
+  m_cmdBands.CheckButton(0, kCmdGpsOpenClose, IsCommandChecked(kCmdGpsOpenClose));
+}
+
+QMenu* CMainFrame::CreateFrameMenu(UINT menuId) {
+  const std::vector<FrameMenuEntry>& entries = FrameMenu(menuId);
+  if (entries.empty()) return nullptr;
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const FrameMenuEntry& entry : entries) {
+    QAction* action = menu->addAction(QString::fromWCharArray(entry.caption));
+    action->setObjectName(QString::number(entry.command));
+    action->setCheckable(entry.command == kCmdGpsOpenClose || entry.command == kCmdTracking);
+    action->setChecked(IsCommandChecked(entry.command));
+    connect(action, &QAction::triggered, this,
+            [this, command = entry.command] { OnCommand(command); });
+  }
+  return menu;
+}
+
+void CMainFrame::RouteBarCommands(CTrueColorCommandBar* bar) {
+  connect(bar, &QToolBar::actionTriggered, this,
+          [this](QAction* action) { OnCommand(action->data().toUInt()); });
+}

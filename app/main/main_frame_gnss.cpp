@@ -1,0 +1,94 @@
+// The frame's GNSS and coordinate commands: opening and closing the GNSS
+// source, the tracking toggle and the coordinate-system dialog.
+
+#include "dlg_spacial_ref.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "main_frame.h"
+#include "message_box.h"
+#include "parse_nmea.h"
+#include "true_color_command_bar.h"
+#include "wait_cursor.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+// Receiver types served by the GNSS bridge service, which is started and
+// configured before the source opens.
+bool UsesBridgeService(int hardType) { return hardType == 0 || hardType == 1; }
+
+// The name the dialog shows the open project's system under.
+constexpr const wchar_t* kCurrentSystemName = L"当前坐标系统";
+
+}  // namespace
+
+void CMainFrame::OnGpsOpenClose() {
+  CKel_MapperView* view = GetView();
+  if (view && view->GetWorkspace()->GetCollectStatus().IsBusy()) return;
+  const CWaitCursor wait;
+  CGlobalData* global = CGlobalData::GetInstance();
+  if (!m_bGnssOpen) {
+    const int hardType = global->GetHardType();
+    if (UsesBridgeService(hardType)) {
+      m_gnss->LaunchGnssService();
+      m_gnss->SendGnssConfig(global->GetGpsConfig());
+    }
+    if (!m_gnss->OpenGnssSource(hardType)) return;
+    m_bGnssOpen = true;
+    global->PlayStartSound();
+    GpsCommandTail(kGpsImageNoPosition);
+    return;
+  }
+  if (MessageBox(this, L"是否真的要关闭GPS", nullptr, MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) ==
+      IDNO)
+    return;
+  m_gnss->CloseGnssSource();
+  m_bGnssOpen = false;
+  global->ClearGnssData();
+  GpsCommandTail(kGpsImageClosed);
+}
+
+void CMainFrame::GpsCommandTail(int image) {
+  SetGpsImage(image);
+  CKel_MapperView* view = GetView();
+  if (view) view->RefreshOverlay();
+  CheckBarButton(kCmdGpsButton, m_bGnssOpen);
+  if (view) view->EndMeasure();
+  if (m_bCoordBarVisible != m_bGnssOpen) ToggleCoordBar();
+}
+
+void CMainFrame::CheckBarButton(UINT command, bool checked) {
+  QAction* button = m_commandBar->GetButton(command);
+  if (!button) return;
+  button->setCheckable(true);
+  button->setChecked(checked);
+}
+
+void CMainFrame::OnToggleTracking() {
+  CKel_MapperView* view = GetView();
+  if (!view) return;
+  view->m_bTracking = !view->m_bTracking;
+  CheckBarButton(kCmdTrackingButton, view->m_bTracking);
+  if (!view->m_bTracking) view->RefreshOverlay();
+  view->EndMeasure();
+}
+
+// The dialog shows the open project's system for viewing and for storing
+// it under a name; changed parameters are applied by the launcher's
+// coordinate button, not here. While a sketch holds vertices collected in
+// the project's coordinates, the system stays out of reach.
+void CMainFrame::OnCoordinateSystem() {
+  CKel_MapperView* view = GetView();
+  if (!view) return;
+  CWorkspaceMgr* workspace = view->GetWorkspace();
+  if (!workspace->GetCollectStatus().AllSketchesEmpty()) return;
+  Geo_string spatialValue, refPara;
+  workspace->GetSpatialReference(spatialValue);
+  workspace->GetTransPara(refPara);
+  CDlgSpacialRef dialog(this);
+  dialog.SetMode(2);
+  dialog.SetWorkspace(workspace);
+  // Without a project there is no current system to show.
+  if (!dialog.SetSpatialRef(kCurrentSystemName, spatialValue, refPara)) return;
+  dialog.DoModal();
+}

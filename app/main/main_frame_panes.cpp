@@ -1,0 +1,170 @@
+// The GNSS status refresh of timer 1: the GPS status bar's three panes in
+// the form its display mode selects, the command band's status text, the
+// GPS button's image with its sound cues, and the collection status of
+// display mode 3.
+
+#include <QLabel>
+#include <optional>
+
+#include "geo_mercator.h"
+#include "global_data.h"
+#include "gnss_status_text.h"
+#include "kel_mapper_view.h"
+#include "main_frame.h"
+#include "measure_tool.h"
+#include "packed_angle.h"
+#include "text_formats.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+// Display modes of the GPS status bar.
+constexpr int kShowDms = 1;
+constexpr int kShowDegrees = 2;
+constexpr int kShowCollection = 3;
+constexpr int kShowPlane = 4;
+
+constexpr int kCoordTypeMercator = 1;  // the project's map works in Mercator metres
+constexpr int kDifferentialFix = 1;    // differential state of a corrected fix
+
+// Geometry kinds of the edit layer.
+constexpr int kKindPoint = 1;
+constexpr int kKindMultipoint = 2;
+constexpr int kKindPath = 3;
+constexpr int kKindRing = 4;
+
+constexpr const wchar_t* kNoValue = L"N/A";
+
+std::wstring Dms(double degrees, bool longitude) {
+  Geo_string text;
+  FormatDms(text, DegreesToDms(degrees), longitude);
+  return text.c_str();
+}
+
+// The sketch in longitude and latitude when the project's coordinates are
+// geographic or Mercator; none when they are plane metres.
+std::optional<std::vector<SketchVertex>> LonLatSketch(const CWorkspaceMgr& workspace,
+                                                      std::vector<SketchVertex> sketch) {
+  if (workspace.GetCoordType() == kCoordTypeMercator) {
+    for (SketchVertex& v : sketch) MercatorToLonLat(v.x, v.y, v.x, v.y);
+    return sketch;
+  }
+  if (workspace.IsProjected() == 0) return sketch;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CMainFrame::RefreshGnssStatus() {
+  const int mode = m_gpsStatusBar->GetDisplayMode();
+  if (!m_bGnssOpen) {
+    if (m_gpsState != kGpsClosed) {
+      ShowPanes(kNoValue, kNoValue, kNoValue);
+      m_cmdBands.SetStatusText(L"N/A\n 0-0");
+      m_gpsState = kGpsClosed;
+    }
+    if (mode == kShowCollection) RefreshCollectStatus();
+    return;
+  }
+  CGlobalData* global = CGlobalData::GetInstance();
+  const CKel_MapperView* view = GetView();
+  const CWorkspaceMgr* workspace = view ? view->GetWorkspace() : nullptr;
+  double x = 0, y = 0, h = 0;
+  const bool geographic = mode == kShowDms || mode == kShowDegrees;
+  const bool position = workspace && (geographic ? workspace->GetGpsGeoPosition(x, y, h)
+                                                 : workspace->GetGpsMapPosition(x, y, h));
+  const std::wstring accuracy = position ? FormatAccuracy(global->GetAccuracy()) : kNoValue;
+  m_cmdBands.SetStatusText(accuracy + L"\n" + std::to_wstring(global->GetGsv().satellitesInView) +
+                           L"-" + std::to_wstring(global->GetGga().satellites));
+  if (!position) {
+    if (m_gpsState > kGpsOpen) {
+      ShowPanes(kNoValue, kNoValue, kNoValue);
+      SetGpsImage(kGpsImageNoPosition);
+      global->PlaySound352();
+      m_gpsState = kGpsOpen;
+    }
+    if (mode == kShowCollection) RefreshCollectStatus();
+    return;
+  }
+  ShowPosition(mode, x, y, h);
+  if (m_gpsState < kGpsPosition) {
+    SetGpsImage(kGpsImagePosition);
+    global->PlaySound351();
+    m_gpsState = kGpsPosition;
+  }
+  int diffState = 0;
+  global->GetDiffState(diffState);
+  if (diffState == kDifferentialFix) {
+    if (m_gpsState != kGpsDifferential) {
+      SetGpsImage(kGpsImageDifferential);
+      global->PlayGpsStateSound(true);
+      m_gpsState = kGpsDifferential;
+    }
+  } else if (m_gpsState == kGpsDifferential) {
+    SetGpsImage(kGpsImagePosition);
+    global->PlayGpsStateSound(false);
+    m_gpsState = kGpsPosition;
+  }
+}
+
+void CMainFrame::ShowPosition(int mode, double x, double y, double h) {
+  const std::wstring height = FormatFixed(h, 3);
+  if (mode == kShowDms) {
+    ShowPanes(Dms(x, true), Dms(y, false), height);
+  } else if (mode == kShowDegrees) {
+    ShowPanes(FormatDegrees(x, true).c_str(), FormatDegrees(y, false).c_str(), height);
+  } else if (mode == kShowPlane) {
+    const CWorkspaceMgr* workspace = GetView()->GetWorkspace();
+    if (workspace->GetCoordType() == kCoordTypeMercator) {
+      double lon = 0, lat = 0, z = 0;
+      MercatorToLonLat(x, y, lon, lat);
+      if (!workspace->GeoToPlane(lon, lat, h, x, y, z)) {
+        ShowPanes(kNoValue, kNoValue, height);
+        return;
+      }
+    }
+    ShowPanes(FormatFixed(x, 2), FormatFixed(y, 2), height);
+  } else {
+    RefreshCollectStatus();
+  }
+}
+
+void CMainFrame::RefreshCollectStatus() {
+  CKel_MapperView* view = GetView();
+  if (!view) return;
+  CWorkspaceMgr* workspace = view->GetWorkspace();
+  const int kind = workspace->GetEditGeomType();
+  if (kind == kKindPoint || kind == kKindMultipoint) {
+    ShowPanes(L"", L"", L"");
+    return;
+  }
+  if (kind != kKindPath && kind != kKindRing) return;
+  CWorkspaceMgr::Layer layer;
+  if (!workspace->GetEditLayer(layer) || !layer) return;
+  const std::vector<SketchVertex> sketch =
+      workspace->GetCollectStatus().GetSketch(Geo_string(layer->GetName()));
+  const std::optional<std::vector<SketchVertex>> lonLat = LonLatSketch(*workspace, sketch);
+  const std::wstring count = std::to_wstring(sketch.size());
+  if (kind == kKindPath) {
+    const double length =
+        lonLat ? CMeasureTool::PathLengthLonLat(*lonLat) : CMeasureTool::PathLengthPlane(sketch);
+    ShowPanes(L"m:" + FormatWhole(length), count, L"");
+    return;
+  }
+  double area = 0, perimeter = 0;
+  if (lonLat)
+    CMeasureTool::AreaPerimeterLonLat(*lonLat, area, perimeter);
+  else
+    CMeasureTool::AreaPerimeterPlane(sketch, area, perimeter);
+  ShowPanes(L"m:" + FormatWhole(perimeter), L"㎡:" + FormatWhole(area), count);
+}
+
+void CMainFrame::ShowPanes(const std::wstring& first, const std::wstring& second,
+                           const std::wstring& third) {
+  const std::wstring* texts[] = {&first, &second, &third};
+  for (int i = 0; i < 3; ++i)
+    if (QLabel* pane = m_gpsStatusBar->GetPane(i))
+      pane->setText(QString::fromStdWString(*texts[i]));
+}
+
+void CMainFrame::SetGpsImage(int image) { m_cmdBands.SetButtonImage(0, kCmdGpsOpenClose, image); }

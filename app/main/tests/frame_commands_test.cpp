@@ -1,0 +1,137 @@
+// The frame's message map through its menus 130 and 374: each command's
+// handler, the commands without one, those passed to the map view, and the
+// coordinate-system command with and without pending vertices.
+#include <QMenu>
+
+#include "dlg_spacial_ref.h"
+#include "frame_menus.h"
+#include "gnss_frame_fixture.h"
+#include "kel_mapper_view.h"
+#include "modal_run.h"
+#include "workspace_fixture.h"
+
+namespace program_test {
+namespace {
+
+class FrameCommands : public GnssFrameTest {
+ protected:
+  static QAction* Entry(QMenu& menu, UINT command) {
+    return menu.findChild<QAction*>(QString::number(command));
+  }
+};
+
+TEST_F(FrameCommands, TheMenusNameTheLoginApart) {
+  CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
+  const struct {
+    UINT menu;
+    const wchar_t* login;
+  } cases[] = {{kMenuBasic, L"登录"}, {kMenuNetwork, L"网络连接"}};
+  for (const auto& c : cases) {
+    QMenu* menu = frame.CreateFrameMenu(c.menu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 16);
+    EXPECT_EQ(Entry(*menu, CMainFrame::kCmdLogin)->text().toStdWString(), c.login);
+    EXPECT_EQ(Entry(*menu, CMainFrame::kCmdGpsOpenClose)->text(), QStringLiteral("打开/关闭GPS"));
+    delete menu;
+  }
+  EXPECT_EQ(frame.CreateFrameMenu(356), nullptr);
+}
+
+TEST_F(FrameCommands, EachEntryReachesItsHandler) {
+  RegisterDialogDouble(249);
+  CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(frame.GetView()->GetWorkspace()->CreateProject(
+      L"P1", workspace_test::Gauss117(), {workspace_test::Item(L"A")}, {}, errors));
+  const struct {
+    UINT command;
+    std::vector<UINT> dialogs;  // run, in order
+  } cases[] = {
+      {32788, {146}}, {32786, {150}}, {32889, {249}}, {32959, {473}}, {32999, {144}},
+      {32991, {}},    {32808, {}},    {32807, {}},    {33002, {}},    {32887, {}},
+      {33008, {}},    {33003, {}},    {32998, {}},    {33012, {}},
+  };
+  for (const UINT menuId : {kMenuBasic, kMenuNetwork}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.command);
+      ClearDialogScripts();
+      ClearStandInCalls();
+      QMenu* menu = frame.CreateFrameMenu(menuId);
+      Entry(*menu, c.command)->trigger();
+      delete menu;
+      EXPECT_EQ(RunDialogIds(), c.dialogs);
+      EXPECT_TRUE(StandInCalls().empty());
+    }
+  }
+  // Commands of other menus and bars go to the view.
+  ClearStandInCalls();
+  frame.OnCommand(32995);
+  frame.OnCommand(CCmdBandHelper::kStatusTextId);
+  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand 32995",
+                                                      "CKel_MapperView::OnCommand 45968"}));
+}
+
+TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
+  CMainFrame& frame = StartWithReceiver();
+  for (const bool open : {false, true}) {
+    if (open) frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
+    ASSERT_EQ(frame.m_bGnssOpen, open);
+    QMenu* menu = frame.CreateFrameMenu(kMenuBasic);
+    EXPECT_EQ(Entry(*menu, CMainFrame::kCmdGpsOpenClose)->isChecked(), open);
+    delete menu;
+    frame.OnUpdateCommands();
+    EXPECT_EQ(
+        frame.GetCmdBands().GetCommandBar(0)->GetButton(CMainFrame::kCmdGpsOpenClose)->isChecked(),
+        open);
+  }
+}
+
+TEST_F(FrameCommands, TheCoordinateSystemShowsTheProjectsOwnWhileNoVertexIsPending) {
+  CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspace();
+  std::vector<Geo_string> errors;
+  const ProjectCoordSys coordSys{workspace_test::kBeijing117, workspace_test::kShifted, 0};
+  ASSERT_TRUE(
+      workspace.CreateProject(L"P1", coordSys, {workspace_test::Item(L"L", 3)}, {}, errors));
+  Geo_string projectSystem, projectParameters;
+  workspace.GetSpatialReference(projectSystem);
+  workspace.GetTransPara(projectParameters);
+
+  int mode = -1;
+  Geo_string shownSystem, shownParameters;
+  ScriptDialog(CDlgSpacialRef::IDD, [&](CDialog& dialog) {
+    auto& coordinates = dynamic_cast<CDlgSpacialRef&>(dialog);
+    mode = coordinates.GetMode();
+    Geo_string name;
+    coordinates.GetSpatialRef(name, shownSystem, shownParameters);
+    // A change made in the dialog and confirmed stays in the dialog.
+    coordinates.GetTransform().SetTransPara(workspace_test::kNoShift);
+    coordinates.EndDialog(IDOK);
+  });
+  frame.OnCommand(CMainFrame::kCmdCoordinateSystem);
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgSpacialRef::IDD}));
+  EXPECT_EQ(mode, 2);
+  CCoordTransform expected;
+  ASSERT_TRUE(expected.SetSpatialReference(projectSystem));
+  ASSERT_TRUE(expected.SetTransPara(projectParameters));
+  Geo_string expectedSystem, expectedParameters;
+  expected.GetSpatialReference(expectedSystem);
+  expected.GetTransPara(expectedParameters);
+  EXPECT_EQ(shownSystem, expectedSystem);
+  EXPECT_EQ(shownParameters, expectedParameters);
+  Geo_string after;
+  workspace.GetTransPara(after);
+  EXPECT_EQ(after, projectParameters);
+
+  // A vertex pending: no dialog.
+  ClearDialogScripts();
+  workspace.GetCollectStatus().AddVertex(L"L", {1, 2, 0});
+  frame.OnCommand(CMainFrame::kCmdCoordinateSystem);
+  EXPECT_TRUE(RunDialogIds().empty());
+  // No sketch of that name: nothing added, nothing pending.
+  workspace.GetCollectStatus().AddVertex(L"none", {1, 2, 0});
+  EXPECT_FALSE(workspace.GetCollectStatus().HasSketch(L"none"));
+}
+
+}  // namespace
+}  // namespace program_test

@@ -1,0 +1,166 @@
+// The frame's GNSS commands against the stand-in bridge: opening and
+// closing the source with the GPS status that follows the live records
+// (button images, sound cues, panes), what stops the command, and the
+// tracking toggle.
+#include "gnss_frame_fixture.h"
+#include "kel_mapper_view.h"
+#include "message_box.h"
+#include "modal_run.h"
+#include "workspace_mgr.h"
+
+namespace program_test {
+namespace {
+
+class GnssCommands : public GnssFrameTest {};
+
+TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
+  CMainFrame& frame = StartWithReceiver();
+  Tick(frame);
+  EXPECT_EQ(frame.GetGpsState(), CMainFrame::kGpsClosed);
+  EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
+
+  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  ASSERT_TRUE(frame.m_bGnssOpen);
+  EXPECT_TRUE(Eventually([&] { return BridgeCommands().size() >= 2; }));
+  EXPECT_EQ(BridgeCommands(), (std::vector<std::string>{"setconfig", "opengps"}));
+  EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageNoPosition);
+  EXPECT_TRUE(BarButtonChecked(frame, CMainFrame::kCmdGpsButton));
+  EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
+  EXPECT_EQ(PlayedSounds(), (std::vector<int>{350}));
+
+  // Each step: the live records, then two ticks; a cue plays only on the
+  // first tick of a new state.
+  const struct {
+    const char* name;
+    int quality;
+    int diffState;
+    int state;
+    int image;
+    std::vector<int> sounds;  // since the step before
+  } steps[] = {
+      {"no fix yet", 0, 0, CMainFrame::kGpsClosed, CMainFrame::kGpsImageNoPosition, {}},
+      {"fix", 1, 0, CMainFrame::kGpsPosition, CMainFrame::kGpsImagePosition, {351}},
+      {"differential",
+       4,
+       1,
+       CMainFrame::kGpsDifferential,
+       CMainFrame::kGpsImageDifferential,
+       {371}},
+      {"differential no more",
+       1,
+       0,
+       CMainFrame::kGpsPosition,
+       CMainFrame::kGpsImagePosition,
+       {372}},
+      {"fix lost", 0, 0, CMainFrame::kGpsOpen, CMainFrame::kGpsImageNoPosition, {352}},
+      {"differential fix at once",
+       4,
+       1,
+       CMainFrame::kGpsDifferential,
+       CMainFrame::kGpsImageDifferential,
+       {351, 371}},
+      {"lost from differential",
+       0,
+       1,
+       CMainFrame::kGpsOpen,
+       CMainFrame::kGpsImageNoPosition,
+       {352}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    ClearPlayedSounds();
+    SetFix(step.quality, 0.5, step.diffState);
+    Tick(frame);
+    Tick(frame);
+    EXPECT_EQ(frame.GetGpsState(), step.state);
+    EXPECT_EQ(GpsImage(frame), step.image);
+    EXPECT_EQ(PlayedSounds(), step.sounds);
+    if (step.quality == 0) {
+      EXPECT_EQ(BandText(frame), L"N/A\n9-7");
+      if (step.state == CMainFrame::kGpsOpen)
+        EXPECT_EQ(Panes(frame), (std::vector<std::wstring>{L"N/A", L"N/A", L"N/A"}));
+    }
+  }
+
+  // Declined: nothing changes.
+  SetFix(1);
+  Tick(frame);
+  const int image = GpsImage(frame);
+  QueueMessageBoxAnswer(IDNO);
+  frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"是否真的要关闭GPS");
+  EXPECT_TRUE(frame.m_bGnssOpen);
+  EXPECT_EQ(GpsImage(frame), image);
+  EXPECT_TRUE(Global().HasFix());
+
+  QueueMessageBoxAnswer(IDYES);
+  frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
+  EXPECT_FALSE(frame.m_bGnssOpen);
+  EXPECT_FALSE(Global().HasFix());
+  EXPECT_EQ(Global().GetGsv().satellitesInView, 0);
+  EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
+  EXPECT_FALSE(BarButtonChecked(frame, CMainFrame::kCmdGpsButton));
+  EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
+  EXPECT_TRUE(Eventually([&] {
+    const std::vector<std::string> words = BridgeCommands();
+    return !words.empty() && words.back() == "svrexit";
+  }));
+  Tick(frame);
+  EXPECT_EQ(frame.GetGpsState(), CMainFrame::kGpsClosed);
+  EXPECT_EQ(Panes(frame), (std::vector<std::wstring>{L"N/A", L"N/A", L"N/A"}));
+  EXPECT_EQ(BandText(frame), L"N/A\n 0-0");
+}
+
+TEST_F(GnssCommands, NothingHappensWhileACollectionIsBusy) {
+  CMainFrame& frame = StartWithReceiver();
+  CCollectStatus& collect = frame.GetView()->GetWorkspace()->GetCollectStatus();
+  collect.SetCollecting(true);
+  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  EXPECT_FALSE(frame.m_bGnssOpen);
+  EXPECT_TRUE(PlayedSounds().empty());
+
+  collect.SetCollecting(false);
+  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  ASSERT_TRUE(frame.m_bGnssOpen);
+  collect.SetCollecting(true);
+  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  EXPECT_TRUE(frame.m_bGnssOpen);
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
+}
+
+TEST_F(GnssCommands, AFailedOpenChangesNothing) {
+  // No bridge to start, none listening: only the client's own notice.
+  CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
+  Tick(frame);
+  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  EXPECT_FALSE(frame.m_bGnssOpen);
+  EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
+  EXPECT_FALSE(BarButtonChecked(frame, CMainFrame::kCmdGpsButton));
+  EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
+  EXPECT_TRUE(PlayedSounds().empty());
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"天宝gps服务异常！");
+  Tick(frame);
+  EXPECT_EQ(frame.GetGpsState(), CMainFrame::kGpsClosed);
+}
+
+TEST_F(GnssCommands, TrackingTogglesTheViewAndItsButton) {
+  CMainFrame& frame = StartWithReceiver();
+  CKel_MapperView* view = frame.GetView();
+  for (const bool tracking : {true, false}) {
+    SCOPED_TRACE(tracking);
+    ClearStandInCalls();
+    frame.OnCommand(tracking ? CMainFrame::kCmdTrackingButton : CMainFrame::kCmdTracking);
+    EXPECT_EQ(view->m_bTracking, tracking);
+    EXPECT_EQ(BarButtonChecked(frame, CMainFrame::kCmdTrackingButton), tracking);
+    EXPECT_EQ(frame.IsCommandChecked(CMainFrame::kCmdTracking), tracking);
+    std::vector<std::string> calls = {"CKel_MapperView::EndMeasure"};
+    if (!tracking) calls.insert(calls.begin(), "CKel_MapperView::RefreshOverlay");
+    EXPECT_EQ(StandInCalls(), calls);
+  }
+}
+
+}  // namespace
+}  // namespace program_test
