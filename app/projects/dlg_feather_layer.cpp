@@ -29,7 +29,9 @@ constexpr int kEdgeGap = 5;
 }  // namespace
 
 CDlgFeatherLayer::CDlgFeatherLayer(int mode, QWidget* parent)
-    : CAdScreenDlg(IDD, parent), m_mode(mode), m_systemList(new CListCtrlCl),
+    : CAdScreenDlg(IDD, parent),
+      m_mode(mode),
+      m_systemList(new CListCtrlCl),
       m_dictionaryList(new CListCtrlCl) {
   setWindowTitle(QStringLiteral("创建项目"));
   m_newSystem = AddButton(IDC_BUTTON_NEW_SYSTEM, QStringLiteral("新建坐标系统"), kNewSystemRect);
@@ -107,7 +109,8 @@ void CDlgFeatherLayer::resizeEvent(QResizeEvent* event) {
 }
 
 void CDlgFeatherLayer::PlaceAddLayersForm() {
-  const int buttonsTop = GetContentArea()->height() - kEdgeGap - MapDialogRect(kCreateRect).height();
+  const int buttonsTop =
+      GetContentArea()->height() - kEdgeGap - MapDialogRect(kCreateRect).height();
   m_create->move(m_create->x(), buttonsTop);
   m_cancel->move(m_cancel->x(), buttonsTop);
   const int topRow = MapDialogRect(kNewSystemRect).top();
@@ -155,9 +158,8 @@ void CDlgFeatherLayer::OnOK() {
   if (IsNewProjectForm() && !ReadCheckedSystem()) return;
   CFeatureTypeDB store;
   CollectCheckedTypes(store);
-  if (m_selected.empty() &&
-      MessageBox(this, L"没有选择任何数据字典，是否返回重新选择！", nullptr,
-                 MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) == IDYES) {
+  if (m_selected.empty() && MessageBox(this, L"没有选择任何数据字典，是否返回重新选择！", nullptr,
+                                       MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) == IDYES) {
     return;
   }
   EndDialog(IDOK);

@@ -31,7 +31,8 @@ void CDlgFeatherLayer::FillSystemList() {
   AppendSystemRow(kLastSystem, m_spatialValue, m_refPara);
   std::vector<Geo_string> names, spatialValues, refParas;
   m_systems.ListSpatialRefs(names, spatialValues, refParas);
-  for (size_t i = 0; i < names.size(); ++i) AppendSystemRow(names[i], spatialValues[i], refParas[i]);
+  for (size_t i = 0; i < names.size(); ++i)
+    AppendSystemRow(names[i], spatialValues[i], refParas[i]);
 }
 
 void CDlgFeatherLayer::TakeDefaultSystem() {

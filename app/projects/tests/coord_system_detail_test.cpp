@@ -23,7 +23,7 @@ TEST(CoordSystemDetail, ReadsEllipsoidProjectionAndTransformation) {
       {kXian80, kSevenShift, L"80:None:7"},
       {kCgcs2000Gauss, CConfigFile::kDefaultRefPara, L"2000:Gauss:4"},
       // WGS 84 needs no parameters, whatever the text holds.
-      {kWgs84Gauss, kSevenShift, L"84:Gauss:None"},
+      {workspace_test::kGauss117, kSevenShift, L"84:Gauss:None"},
       {L"", kSevenShift, L""},
       {L"not,a,system", kSevenShift, L""},
   };

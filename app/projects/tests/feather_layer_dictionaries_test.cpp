@@ -207,26 +207,30 @@ TEST_F(DictionariesTest, ASpreadsheetIsLinkedOnlyWhenItsTitlesMatchFields) {
     Press(dialog, IDOK);
   });
   CLedgerDB* ledgers = nullptr;
-  const PageResult result = RunPage(1, [](CDialog& dialog) {
-    TapRow(dialog, kTypes, 3, true);
-    for (int i = 0; i < 2; ++i) {
-      Press(dialog, Page::IDC_BUTTON_LINK_LEDGER);
-      EXPECT_EQ(TakeBoxes(), std::vector<Box>{Ok(L"当前台帐无匹配字段！")});
-    }
-    TapRow(dialog, kTypes, 0);
-    Press(dialog, Page::IDC_BUTTON_LINK_LEDGER);  // cancelled
-    EXPECT_EQ(Item<CListCtrlCl>(dialog, kTypes)->GetItemText(0, 2), L"否");
-    Press(dialog, Page::IDC_BUTTON_LINK_LEDGER);
-    EXPECT_EQ(Item<CListCtrlCl>(dialog, kTypes)->GetItemText(0, 2), L"是");
-    EXPECT_EQ(Item<CListCtrlCl>(dialog, kTypes)->GetItemText(3, 2), L"否");
-    Press(dialog, IDOK);
-  }, nullptr, &ledgers);
+  const PageResult result = RunPage(
+      1,
+      [](CDialog& dialog) {
+        TapRow(dialog, kTypes, 3, true);
+        for (int i = 0; i < 2; ++i) {
+          Press(dialog, Page::IDC_BUTTON_LINK_LEDGER);
+          EXPECT_EQ(TakeBoxes(), std::vector<Box>{Ok(L"当前台帐无匹配字段！")});
+        }
+        TapRow(dialog, kTypes, 0);
+        Press(dialog, Page::IDC_BUTTON_LINK_LEDGER);  // cancelled
+        EXPECT_EQ(Item<CListCtrlCl>(dialog, kTypes)->GetItemText(0, 2), L"否");
+        Press(dialog, Page::IDC_BUTTON_LINK_LEDGER);
+        EXPECT_EQ(Item<CListCtrlCl>(dialog, kTypes)->GetItemText(0, 2), L"是");
+        EXPECT_EQ(Item<CListCtrlCl>(dialog, kTypes)->GetItemText(3, 2), L"否");
+        Press(dialog, IDOK);
+      },
+      nullptr, &ledgers);
   ASSERT_EQ(result.code, IDOK);
   ASSERT_EQ(ShownFileDialogs().size(), 4u);
   for (const FileDialogRecord& shown : ShownFileDialogs()) {
     EXPECT_TRUE(shown.open);
     EXPECT_EQ(shown.title, QStringLiteral("选择台账文件"));
-    EXPECT_TRUE(shown.filter.contains("ExcelFiles(*.xls)") && shown.filter.contains("CSVFile(*.csv)"))
+    EXPECT_TRUE(shown.filter.contains("ExcelFiles(*.xls)") &&
+                shown.filter.contains("CSVFile(*.csv)"))
         << shown.filter.toStdString();
   }
   EXPECT_TRUE(RunDialogIds() == (std::vector<UINT>{Page::IDD, CDlgLedgerField::IDD}));
@@ -250,9 +254,8 @@ TEST_F(DictionariesTest, ConfirmingGivesOneLayerPerCheckedTypeOrAsksFirst) {
     EXPECT_TRUE(dialog.isVisible());
     Press(dialog, IDOK);
   });
-  EXPECT_EQ(TakeBoxes(),
-            (std::vector<Box>(2, {L"没有选择任何数据字典，是否返回重新选择！",
-                                  MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST})));
+  EXPECT_EQ(TakeBoxes(), (std::vector<Box>(2, {L"没有选择任何数据字典，是否返回重新选择！",
+                                               MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST})));
   EXPECT_EQ(none.code, IDOK);
   EXPECT_TRUE(none.types.empty());
 

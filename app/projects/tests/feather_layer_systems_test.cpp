@@ -38,7 +38,8 @@ CDlgSpacialRef& Editor(CDialog& dialog) { return dynamic_cast<CDlgSpacialRef&>(d
 
 // The editor's target ellipsoid chosen as a tap in its list does.
 void ChooseTarget(CDialog& dialog, int type) {
-  auto* combo = Item<QComboBox>(*Editor(dialog).GetEllipsoidPage(), CDlgEllipsoid::IDC_COMBO_TARGET);
+  auto* combo =
+      Item<QComboBox>(*Editor(dialog).GetEllipsoidPage(), CDlgEllipsoid::IDC_COMBO_TARGET);
   combo->setCurrentIndex(type);
   emit combo->activated(type);
 }
@@ -68,7 +69,8 @@ class SystemsTest : public PageTest {
 TEST_F(SystemsTest, TheDefaultRowCarriesTheConfiguredSystemAndEverySystemItsDetail) {
   ASSERT_TRUE(CGlobalData::GetInstance()->SaveSpatialRef(kBeijing117, kSevenShift));
   const PageResult result = RunPage(1, [](CDialog& dialog) {
-    EXPECT_EQ(Rows(dialog, kSystems), L"上一次|54:Gauss:7|+\n北京54|54:Gauss:7\n西安80|80:None:4\n");
+    EXPECT_EQ(Rows(dialog, kSystems),
+              L"上一次|54:Gauss:7|+\n北京54|54:Gauss:7\n西安80|80:None:4\n");
     auto* list = Item<CListCtrlCl>(dialog, kSystems);
     EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QStringLiteral("坐标系统"));
     EXPECT_EQ(list->horizontalHeaderItem(1)->text(), QStringLiteral("详细信息"));
@@ -94,10 +96,13 @@ TEST_F(SystemsTest, AnEmptyDefaultIsReplacedByTheOpenProjectsOrAFreshConfigurati
   for (const auto& c : cases) {
     // Keys present but empty, as an edited file may hold them.
     ASSERT_TRUE(CGlobalData::GetInstance()->SaveSpatialRef(L"", L""));
-    const PageResult result = RunPage(1, [&](CDialog& dialog) {
-      EXPECT_EQ(Item<CListCtrlCl>(dialog, kSystems)->GetItemText(0, 1), c.detail);
-      Press(dialog, IDOK);
-    }, c.workspace);
+    const PageResult result = RunPage(
+        1,
+        [&](CDialog& dialog) {
+          EXPECT_EQ(Item<CListCtrlCl>(dialog, kSystems)->GetItemText(0, 1), c.detail);
+          Press(dialog, IDOK);
+        },
+        c.workspace);
     EXPECT_EQ(ConfigValue("VeltoLSRef_Config", "SpatialValue"), Geo_ToUTF8(c.spatialValue));
     EXPECT_EQ(ConfigValue("VeltoLSRef_Config", "RefPara"), Geo_ToUTF8(c.refPara));
     EXPECT_EQ(result.spatialValue, c.spatialValue);
@@ -122,8 +127,9 @@ TEST_F(SystemsTest, ATakenNameIsRefusedAndTheEditorReopensWithTheValuesEntered) 
   RunPage(1, [](CDialog& dialog) {
     Press(dialog, Page::IDC_BUTTON_NEW_SYSTEM);
     EXPECT_EQ(TakeBoxes(), std::vector<Box>{Ok(L"该坐标系统已经存在，请重新命名！")});
-    EXPECT_EQ(Rows(dialog, kSystems),
-              L"上一次|84:None:None\n北京54|54:Gauss:7\n西安80|80:None:4\n国家2000|2000:None:7|+\n");
+    EXPECT_EQ(
+        Rows(dialog, kSystems),
+        L"上一次|84:None:None\n北京54|54:Gauss:7\n西安80|80:None:4\n国家2000|2000:None:7|+\n");
   });
   EXPECT_EQ(editor.Runs(), 2u);
   EXPECT_EQ(proposed, QStringLiteral("坐标系统3"));
