@@ -3,10 +3,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -18,7 +16,7 @@
 #include "free_port.h"
 #include "hex_text.h"
 #include "ntrip_fixture.h"
-#include "peer_program.h"
+#include "rtklib_caster.h"
 #include "win/window_messages.h"
 
 namespace {
@@ -30,17 +28,6 @@ const std::string kTable =
     "STR;MOUNT;\r\n"
     "STR;RTCM32;Shanghai;RTCM 3.2;1004(1);2;GPS;CORS;CHN;31.23;121.47;1;0;none;\r\n"
     "CAS;127.0.0.1;2101;stand-in;none;0;CHN;31.2;121.5;\r\n";
-
-bool CanConnect(std::uint16_t port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(s);
-  return connected;
-}
 
 // Sends `request` to the port and reads the answer to its end.
 std::string Exchange(std::uint16_t port, const std::string& request) {
@@ -59,30 +46,6 @@ std::string Exchange(std::uint16_t port, const std::string& request) {
   ::close(s);
   return answer;
 }
-
-// rtklib's stream server as a caster: one mount point, fed from a TCP port
-// nobody writes to.
-class Str2Str {
- public:
-  explicit Str2Str(std::uint16_t port) {
-    const std::string program = ombrix_test::FindProgram("str2str");
-    if (program.empty()) throw std::runtime_error("str2str (package rtklib) is not installed");
-    const std::uint16_t input = ombrix_test::FreePort();
-    m_program =
-        ombrix_test::StartProgram({program, "-in", "tcpsvr://:" + std::to_string(input), "-out",
-                                   "ntripc://user:pass@:" + std::to_string(port) + "/MOUNT"});
-  }
-  // Killed outright: its orderly stop can wait for ever on a client
-  // connection the test has already let go of.
-  ~Str2Str() {
-    ::kill(m_program.pid, SIGKILL);
-    ::waitpid(m_program.pid, nullptr, 0);
-    ::close(m_program.output);
-  }
-
- private:
-  ombrix_test::StartedProgram m_program;
-};
 
 class TableDownloadTest : public NtripTest {
  protected:
@@ -114,8 +77,7 @@ class TableDownloadTest : public NtripTest {
 // answer as it came.
 TEST_F(TableDownloadTest, TableOfRtklibsCasterReachesTheWindow) {
   const std::uint16_t port = ombrix_test::FreePort();
-  Str2Str caster(port);
-  ASSERT_TRUE(RunUntil([&] { return CanConnect(port); }));
+  const ombrix_test::RtklibCaster caster(port);
   CasterSession session;
   Download(session, port);
   ASSERT_EQ(m_window.reports.size(), 1u);
