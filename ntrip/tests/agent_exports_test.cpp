@@ -6,12 +6,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "agent_fixture.h"
 #include "free_port.h"
 #include "peer_program.h"
+#include "wait_until.h"
 #include "win/window_messages.h"
 
 namespace {
@@ -206,9 +206,7 @@ TEST_F(AgentTest, SettingsSavedByAStartOutliveTheLibrary) {
       ASSERT_EQ(Export<StartNtripProc>(s.start)(m_window.GetSafeHwnd()), 1);
       // The caster's port is closed: the worker ends at once.
       const auto worked = Export<GetWorkedProc>("GetWorked");
-      for (int wait = 0; worked() != 0 && wait < 2000; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      EXPECT_EQ(worked(), 0);
+      EXPECT_TRUE(ombrix_test::WaitUntil([&] { return worked() == 0; }, std::chrono::seconds(20)));
     });
     ASSERT_TRUE(RunUntil([&] { return !m_window.reports.empty(); }));
     EXPECT_EQ(m_window.reports[0].message, s.report);

@@ -7,11 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "peer_program.h"
+#include "wait_until.h"
 
 namespace ombrix_test {
 
@@ -36,13 +35,11 @@ PtyPair::PtyPair() {
       StartProgram({socat, "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
   ::close(program.output);
   m_socat = program.pid;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((m_first = Resolved(a)).empty() || (m_second = Resolved(b)).empty()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      EndSocat();
-      throw std::runtime_error("socat made no terminals");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!WaitUntil(
+          [&] { return !(m_first = Resolved(a)).empty() && !(m_second = Resolved(b)).empty(); },
+          std::chrono::seconds(10))) {
+    EndSocat();
+    throw std::runtime_error("socat made no terminals");
   }
 }
 

@@ -7,12 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "free_port.h"
 #include "peer_program.h"
+#include "wait_until.h"
 
 namespace ombrix_test {
 
@@ -47,13 +46,9 @@ RtklibCaster::RtklibCaster(std::uint16_t port) : m_port(port), m_input(FreePort(
                     "ntripc://user:pass@:" + std::to_string(port) + "/MOUNT"});
   m_program = started.pid;
   m_output = started.output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!CanConnect(port)) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      End();
-      throw std::runtime_error("str2str does not listen");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!WaitUntil([port] { return CanConnect(port); }, std::chrono::seconds(10))) {
+    End();
+    throw std::runtime_error("str2str does not listen");
   }
 }
 
