@@ -8,7 +8,7 @@
 // printed at the end beside the target: our median at most str2str's.
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -20,6 +20,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -27,8 +28,9 @@
 #include "free_port.h"
 #include "peer_program.h"
 #include "pty_pair.h"
-#include "rtklib_caster.h"
+#include "str2str_caster.h"
 #include "temp_folder.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -47,29 +49,27 @@ std::string Block(int number) {
   return block;
 }
 
-// One client's end of its terminal pair: the blocks as they complete.
+// One client's terminal pair: the blocks as they complete at its far end.
 class Arrivals {
  public:
-  explicit Arrivals(int fd) : m_fd(fd) {}
-  int fd() const { return m_fd; }
+  // The end the client writes to.
+  const std::string& port() const { return m_cable.portPath(); }
   // Reads what is there and notes, for each block completed, when.
   void Read(Clock::time_point now) {
-    char piece[4096];
-    for (ssize_t n; (n = ::read(m_fd, piece, sizeof piece)) > 0;) m_stream.append(piece, n);
+    const std::string& stream = m_cable.received();
     for (;;) {
-      const std::size_t start = m_stream.find('<');
-      if (start == std::string::npos || m_stream.size() - start < kBlockSize) break;
-      const int number = std::atoi(m_stream.c_str() + start + 1);
-      m_when.emplace(number, now);
-      m_stream.erase(0, start + kBlockSize);
+      const std::size_t start = stream.find('<', m_parsed);
+      if (start == std::string::npos || stream.size() - start < kBlockSize) break;
+      m_when.emplace(std::atoi(stream.c_str() + start + 1), now);
+      m_parsed = start + kBlockSize;
     }
   }
   bool Has(int number) const { return m_when.count(number) != 0; }
   const std::map<int, Clock::time_point>& When() const { return m_when; }
 
  private:
-  int m_fd;
-  std::string m_stream;
+  ombrix_test::PtyPair m_cable;
+  std::size_t m_parsed = 0;                 // bytes of the stream looked at
   std::map<int, Clock::time_point> m_when;  // block number -> completed
 };
 
@@ -78,7 +78,11 @@ class Str2StrClient {
  public:
   Str2StrClient(std::uint16_t casterPort, const std::string& terminal) {
     const std::string program = ombrix_test::FindProgram("str2str");
-    const std::string device = terminal.substr(std::string("/dev/").size());
+    // rtklib names a serial port by its path below /dev.
+    char* const real = ::realpath(terminal.c_str(), nullptr);
+    if (!real) throw std::runtime_error("no terminal at " + terminal);
+    const std::string device = std::string(real).substr(std::string("/dev/").size());
+    ::free(real);
     const ombrix_test::StartedProgram started = ombrix_test::StartProgram(
         {program, "-in", "ntrip://user:pass@127.0.0.1:" + std::to_string(casterPort) + "/MOUNT",
          "-out", "serial://" + device + ":115200"});
@@ -100,27 +104,26 @@ struct Latencies {
   std::vector<double> ours, str2str;  // seconds, one a block that arrived
 };
 
-// Feeds blocks from `first` at 4 Hz until `last`, reading both ends
-// meanwhile; then waits a moment for the stragglers.
-void Feed(ombrix_test::RtklibCaster& caster, std::vector<Arrivals*> ends, int first, int last,
+// Feeds blocks from `first` to `last` at 4 Hz, looking at both ends every
+// 0.2 ms meanwhile; then gives the stragglers 2 s.
+void Feed(ombrix_test::Str2Str& caster, Arrivals& ours, Arrivals& theirs, int first, int last,
           std::map<int, Clock::time_point>& sent) {
-  pollfd fds[2] = {{ends[0]->fd(), POLLIN, 0}, {ends[1]->fd(), POLLIN, 0}};
-  auto next = Clock::now();
   const auto read = [&](Clock::time_point until) {
-    for (auto now = Clock::now(); now < until; now = Clock::now()) {
-      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-      if (::poll(fds, 2, static_cast<int>(wait.count()) + 1) <= 0) continue;
-      now = Clock::now();
-      for (Arrivals* end : ends) end->Read(now);
+    while (Clock::now() < until) {
+      const auto now = Clock::now();
+      ours.Read(now);
+      theirs.Read(now);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   };
+  auto next = Clock::now();
   for (int number = first; number <= last; ++number) {
     sent[number] = Clock::now();
     if (!caster.Feed(Block(number))) throw std::runtime_error("the caster's input is gone");
     next += kPeriod;
     read(next);
   }
-  read(Clock::now() + std::chrono::seconds(2));
+  if (first != last) read(Clock::now() + std::chrono::seconds(2));
 }
 
 std::vector<double> LatenciesOf(const Arrivals& end, const std::map<int, Clock::time_point>& sent,
@@ -134,10 +137,12 @@ std::vector<double> LatenciesOf(const Arrivals& end, const std::map<int, Clock::
 }
 
 Latencies Measure() {
-  ombrix_test::RtklibCaster caster(ombrix_test::FreePort());
-  ombrix_test::PtyPair oursCable, theirCable;
-  Arrivals ours(ombrix_test::PtyPair::OpenRaw(oursCable.second(), true));
-  Arrivals theirs(ombrix_test::PtyPair::OpenRaw(theirCable.second(), true));
+  const std::uint16_t casterPort = ombrix_test::FreePort();
+  ombrix_test::Str2Str caster(casterPort);
+  if (!ombrix_test::WaitUntil([&] { return ombrix_test::CanConnect(casterPort); },
+                              std::chrono::seconds(10)))
+    throw std::runtime_error("str2str does not listen");
+  Arrivals ours, theirs;
 
   CasterSession session;
   CasterSettings settings = session.Settings();
@@ -145,12 +150,12 @@ Latencies Measure() {
   std::snprintf(settings.mountPoint, sizeof settings.mountPoint, "MOUNT");
   std::snprintf(settings.user, sizeof settings.user, "user");
   std::snprintf(settings.password, sizeof settings.password, "pass");
-  settings.port = caster.port();
+  settings.port = casterPort;
   settings.boardType = 3;  // no start-up commands on the port
   session.SetSettings(settings);
-  session.SetDiffHandle(ombrix_test::PtyPair::OpenRaw(oursCable.first()));
+  session.SetDiffHandle(::open(ours.port().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
   session.StartCorrections(nullptr);
-  const Str2StrClient client(caster.port(), theirCable.first());
+  const Str2StrClient client(casterPort, theirs.port());
 
   // Both clients are connected once a block has reached both terminals.
   std::map<int, Clock::time_point> sent;
@@ -158,10 +163,10 @@ Latencies Measure() {
   const auto limit = Clock::now() + kWarmUpLimit;
   while (!(ours.Has(number - 1) && theirs.Has(number - 1))) {
     if (Clock::now() > limit) throw std::runtime_error("a client never received a block");
-    Feed(caster, {&ours, &theirs}, number, number, sent);
+    Feed(caster, ours, theirs, number, number, sent);
     ++number;
   }
-  Feed(caster, {&ours, &theirs}, number, number + kBlocks - 1, sent);
+  Feed(caster, ours, theirs, number, number + kBlocks - 1, sent);
   session.StopSession();
   return {LatenciesOf(ours, sent, number), LatenciesOf(theirs, sent, number)};
 }

@@ -30,6 +30,14 @@ constexpr std::uint32_t GEO_EV_CTS = 0x0008;
 
 // The device of port `port`.
 std::string Geo_SerialDevicePath(int port);
+// Opens the device of port `port` for reading and writing, for this
+// process alone, without becoming its controlling terminal and in
+// blocking mode: the descriptor, or -1 with the system error as the
+// calling thread's last error. Geo_CloseSerialDevice gives it back.
+int Geo_OpenSerialDevice(int port);
+void Geo_CloseSerialDevice(int descriptor);
+// The termios speed of a baud rate; false for a rate the line cannot take.
+bool Geo_SerialSpeed(std::uint32_t baudRate, unsigned int& speed);
 
 struct Geo_SerialSettings {
   std::uint32_t baudRate;

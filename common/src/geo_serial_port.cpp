@@ -45,16 +45,6 @@ constexpr BaudRate kBaudRates[] = {
     {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
-bool speedOf(std::uint32_t rate, speed_t& speed) {
-  for (const BaudRate& entry : kBaudRates) {
-    if (entry.rate == rate) {
-      speed = entry.speed;
-      return true;
-    }
-  }
-  return false;
-}
-
 // Data bits, parity and stop bits into the control flags; false for a
 // value the line cannot take.
 bool setFrame(termios& t, const Geo_SerialSettings& s) {
@@ -109,6 +99,47 @@ std::string Geo_SerialDevicePath(int port) {
   return "/dev/ttyS" + std::to_string(port - 1);
 }
 
+int Geo_OpenSerialDevice(int port) {
+  // Non-blocking only while opening: a line without carrier would hold
+  // the open forever.
+  const int fd =
+      ::open(Geo_SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    Geo_SetLastError(errno);
+    return -1;
+  }
+  // Exclusive: the lock keeps out our own processes (root passes the
+  // terminal's exclusive flag), the flag keeps out everyone else.
+  int error = 0;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    error = errno == EWOULDBLOCK ? EBUSY : errno;
+  } else {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error != 0) {
+    Geo_CloseSerialDevice(fd);
+    Geo_SetLastError(error);
+    return -1;
+  }
+  return fd;
+}
+
+void Geo_CloseSerialDevice(int descriptor) {
+  ioctl(descriptor, TIOCNXCL);
+  close(descriptor);
+}
+
+bool Geo_SerialSpeed(std::uint32_t baudRate, unsigned int& speed) {
+  for (const BaudRate& entry : kBaudRates) {
+    if (entry.rate == baudRate) {
+      speed = entry.speed;
+      return true;
+    }
+  }
+  return false;
+}
+
 Geo_SerialPort::Geo_SerialPort() = default;
 
 Geo_SerialPort::~Geo_SerialPort() {
@@ -128,8 +159,7 @@ void Geo_SerialPort::stopReader() {
 
 void Geo_SerialPort::closePort() {
   if (m_port >= 0) {
-    ioctl(m_port, TIOCNXCL);
-    close(m_port);
+    Geo_CloseSerialDevice(m_port);
     m_port = -1;
   }
 }
@@ -138,25 +168,11 @@ bool Geo_SerialPort::open(int port, std::uint32_t baudRate, std::uint8_t parity,
                           std::uint8_t byteSize, std::uint8_t stopBits, std::uint32_t eventMask) {
   std::lock_guard<Geo_Lock> guard(m_portLock);
   closePort();
-  // Non-blocking only while opening: a line without carrier would hold
-  // the open forever.
-  const int fd =
-      ::open(Geo_SerialDevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = Geo_OpenSerialDevice(port);
   if (fd < 0) {
-    fail(errno);
-  }
-  // Exclusive: the lock keeps out our own processes (root passes the
-  // terminal's exclusive flag), the flag keeps out everyone else.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-    close(fd);
-    fail(error);
+    throw Geo_Runtime_Exception();
   }
   m_port = fd;
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    fail(errno);
-  }
   usleep(kSettleMicroseconds);
   if (!configure(Geo_SerialSettings{baudRate, parity, byteSize, stopBits}, eventMask)) {
     throw Geo_Runtime_Exception();
@@ -171,7 +187,7 @@ bool Geo_SerialPort::configure(const Geo_SerialSettings& settings, std::uint32_t
   speed_t speed;
   if (tcgetattr(m_port, &t) != 0) {
     ok = failed(errno);
-  } else if (!speedOf(settings.baudRate, speed)) {
+  } else if (!Geo_SerialSpeed(settings.baudRate, speed)) {
     ok = failed(EINVAL);
   } else {
     cfmakeraw(&t);

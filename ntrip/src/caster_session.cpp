@@ -24,6 +24,10 @@ CasterSession::CasterSession() { LoadFromDisk(); }
 
 CasterSession::~CasterSession() {
   StopSession();
+  {
+    std::lock_guard guard(m_serialLock);
+    CloseSerial();
+  }
   Geo_SocketCleanup();
 }
 
@@ -189,22 +193,40 @@ std::string CasterSession::RawTable() const {
   return std::string(m_rawTable.data(), static_cast<std::size_t>(m_rawLength));
 }
 
-int CasterSession::StartCorrections(HWND) { return 1; }
+void CasterSession::SetLocalCoordinate(double latitude, double longitude, double height) {
+  std::lock_guard guard(m_lock);
+  m_latitude = latitude;
+  m_longitude = longitude;
+  m_height = height;
+  BuildGgaSentence();
+}
 
-void CasterSession::SetDiffHandle(int) {}
+void CasterSession::SetBoardType(int boardType) {
+  std::lock_guard guard(m_lock);
+  m_boardType = boardType;
+}
 
-int CasterSession::OpenSerialPort(int, int) { return 0; }
+int CasterSession::BoardType() const {
+  std::lock_guard guard(m_lock);
+  return m_boardType;
+}
 
-void CasterSession::SetLocalCoordinate(double, double, double) {}
+void CasterSession::SetGgaInterval(int seconds) {
+  std::lock_guard guard(m_lock);
+  m_ggaInterval = seconds >= 1 && seconds <= 100 ? seconds : 5;
+}
 
-void CasterSession::SetBoardType(int) {}
+int CasterSession::GgaInterval() const {
+  std::lock_guard guard(m_lock);
+  return m_ggaInterval;
+}
 
-int CasterSession::BoardType() const { return 0; }
+int CasterSession::ReceivedBytes() const {
+  std::lock_guard guard(m_lock);
+  return m_receivedBytes;
+}
 
-void CasterSession::SetGgaInterval(int) {}
-
-int CasterSession::GgaInterval() const { return 5; }
-
-int CasterSession::ReceivedBytes() const { return 0; }
-
-void CasterSession::SetWindow(HWND) {}
+void CasterSession::SetWindow(HWND window) {
+  std::lock_guard guard(m_lock);
+  m_window = window;
+}

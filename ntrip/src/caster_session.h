@@ -1,15 +1,18 @@
 #pragma once
 // The NTRIP client's one session: the caster settings (kept in the registry
 // under HKEY_LOCAL_MACHINE\software\Zephal\Ntrip), the source table (kept
-// in "SourceTable.dat" in the program folder) and the one worker that
-// downloads it, reporting to a window by posting NTRIP_MSG_TABLE_OK or
-// NTRIP_MSG_TABLE_FAILED.
+// in "SourceTable.dat" in the program folder) and the one worker, which
+// either downloads the table, reporting to a window by posting
+// NTRIP_MSG_TABLE_OK or NTRIP_MSG_TABLE_FAILED, or brings the correction
+// stream of a mount point to the receiver's serial port, reporting by
+// NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING and NTRIP_MSG_STOPPED.
 //
 // Every field is read and written under one lock, by the caller's thread
-// and the worker alike. One worker runs at a time: a start first stops the
-// running one. A stop sets the stop flag, shuts the worker's socket down
-// (which ends any wait of the worker at once) and joins it; a stopped
-// worker posts nothing.
+// and the worker alike; the serial port has a lock of its own, held while
+// it is written, so that a slow port never holds up the callers that poll.
+// One worker runs at a time: a start first stops the running one. A stop
+// sets the stop flag, shuts the worker's socket down (which ends any wait
+// of the worker at once) and joins it; a stopped worker posts nothing.
 
 #include <array>
 #include <atomic>
@@ -22,6 +25,8 @@
 #include "geo_sync.h"
 #include "source_table.h"
 #include "win/window_handle.h"
+
+class SessionReplyReader;
 
 // What the last connection attempt ended in.
 enum CasterConnectStatus : int {
@@ -113,9 +118,32 @@ class CasterSession {
   static std::uint32_t SourceTableThread(void* session);
   void RunSourceTableUpdate();
   int DownloadSourceTable();
-  bool ConnectForTable(Geo_Socket& socket);
+  // Connects the socket to the caster, awaiting the connection at most
+  // the silence time-out.
+  bool ConnectSocket(Geo_Socket& socket);
   bool ReceiveTable(Geo_Socket& socket, std::string& table);
   int ParseSourceTable();
+  static std::uint32_t NtripReceiveThread(void* session);
+  void RunCorrections();
+  void ReceiveCorrections(Geo_Socket& socket, SessionReplyReader& reply, std::string& data);
+  void ReportFirstConnectFailure();
+  // Opens `socket` to the caster, sends the session request and reads the
+  // answer's status line into `reply`; 1 when the caster accepted, with the
+  // first correction bytes in `data`; else 0 with the connect status set.
+  int ConnectCaster(Geo_Socket& socket, SessionReplyReader& reply, std::string& data);
+  bool AwaitAcceptance(Geo_Socket& socket, SessionReplyReader& reply, std::string& data);
+  void SendGga(Geo_Socket& socket);
+  // Under m_lock.
+  void BuildGgaSentence();
+  void SendBoardInitCommands();
+  // Writes to the serial port, when one is set; false when it failed.
+  bool WriteToPort(const char* data, std::size_t size);
+  // Writes the corrections and counts them.
+  void Deliver(const std::string& data);
+  // Under m_serialLock.
+  void CloseSerial();
+  // Under m_lock: closes the worker's socket.
+  void CloseSocket();
   void NotifyUi(UINT message);
   void SetStatus(const wchar_t* text);
   void JoinWorker();
@@ -139,7 +167,6 @@ class CasterSession {
   char m_gga[256] = {};
   std::array<char, kRawSourceTableSize> m_rawTable{};
   wchar_t m_status[256] = {};
-  int m_serial = -1;  // where corrections go; -1 none
   SourceTableEntries m_entries{};
   WindowHandleRef m_window;            // receives the reports
   std::thread m_worker;                // the one worker, joined before the next
@@ -147,4 +174,8 @@ class CasterSession {
   Geo_Event m_stopEvent{true};         // signalled with m_stopAsked, for waits
   std::uint32_t m_dataConnection = 0;  // made by EstablishConnection; 0 none
   bool m_hasDataConnection = false;
+
+  std::mutex m_serialLock;      // over the two below and every write to the port
+  int m_serial = -1;            // where corrections go; -1 none
+  bool m_serialOpened = false;  // opened by OpenSerialPort, not adopted
 };

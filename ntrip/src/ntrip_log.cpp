@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "geo_path.h"
+#include "platform_debug.h"
 
 void WriteLog(const std::string& text) {
   const std::time_t now = std::time(nullptr);
@@ -22,3 +23,5 @@ void WriteLog(const std::string& text) {
   [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
   ::close(fd);
 }
+
+void DebugText(const std::string& text) { OutputDebugString(Geo_string(text.c_str()).c_str()); }

@@ -7,3 +7,6 @@
 // opening the file write-through for this one line; nothing is reported
 // when it cannot be opened. Never given a password.
 void WriteLog(const std::string& text);
+
+// The text on the debugger output.
+void DebugText(const std::string& text);

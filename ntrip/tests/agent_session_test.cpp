@@ -2,14 +2,13 @@
 // main program calls them: rtklib's caster on 127.0.0.1, a socat terminal
 // pair as the receiver's port, and a window on this thread's event loop.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "agent_fixture.h"
 #include "free_port.h"
-#include "pty_pair.h"
-#include "rtklib_caster.h"
 #include "win/window_messages.h"
 
 namespace {
@@ -25,11 +24,7 @@ class AgentSessionTest : public AgentTest {
     return m_window.reports[before].message;
   }
 
-  // Reads what has reached the receiver's end of the cable so far.
-  void Drain(int receiver, std::string& read) {
-    char piece[4096];
-    for (ssize_t n; (n = ::read(receiver, piece, sizeof piece)) > 0;) read.append(piece, n);
-  }
+  PtyPair m_cable;  // the receiver's port and its other end
 };
 
 // A 200-byte block of correction bytes that says which it is.
@@ -45,14 +40,13 @@ std::string Block(int number) {
 // correction byte to the port and counts them; Stop ends it silently; a
 // wrong password ends the next one with "Unauthorized!".
 TEST_F(AgentSessionTest, CorrectionsFromRtklibsCasterReachThePort) {
-  ombrix_test::RtklibCaster caster(ombrix_test::FreePort());
-  const ombrix_test::PtyPair cable;
-  const int receiver = ombrix_test::PtyPair::OpenRaw(cable.second(), true);
-  ASSERT_GE(receiver, 0);
+  const std::uint16_t casterPort = ombrix_test::FreePort();
+  Str2Str caster(casterPort);
+  ASSERT_TRUE(RunUntil([&] { return CanConnect(casterPort); }));
   Load();
 
   Export<SetUIHandleProc>("SetUIHandle")(m_window.GetSafeHwnd());
-  ASSERT_EQ(Configure("127.0.0.1", caster.port(), "user", "pass"), 1);
+  ASSERT_EQ(Configure("127.0.0.1", casterPort, "user", "pass"), 1);
   ASSERT_EQ(Export<ConfigMountPointProc>("ConfigMountPoint")("MOUNT"), 1);
   Export<SetBoardTypeProc>("SetBoardType")(3);
   Export<SetSendGGAIntervalProc>("SetSendGGAInterval")(1);
@@ -65,7 +59,7 @@ TEST_F(AgentSessionTest, CorrectionsFromRtklibsCasterReachThePort) {
   ASSERT_EQ(itemSize, 32);
   EXPECT_EQ(SourceTableBytes(1).substr(0, 6), std::string("MOUNT\0", 6));
 
-  const int port = ombrix_test::PtyPair::OpenRaw(cable.first());
+  const int port = ::open(m_cable.portPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(port, 0);
   Export<SetDiffHandleProc>("SetDiffHandle")(port);
   Export<SetLocalCoordinateProc>("SetLocalCoordinate")(31.5, 121.25, 12.5);
@@ -75,16 +69,16 @@ TEST_F(AgentSessionTest, CorrectionsFromRtklibsCasterReachThePort) {
   EXPECT_EQ(worked(), 1);
   EXPECT_EQ(Hint(), "Connect Server Successfully!");
 
-  std::string expected, read;
+  std::string expected;
   for (int i = 0; i < 10; ++i) {
     expected += Block(i);
     ASSERT_TRUE(caster.Feed(Block(i)));
   }
   ASSERT_TRUE(RunUntil([&] {
-    Drain(receiver, read);
-    return read.size() >= expected.size() && received() == static_cast<int>(read.size());
+    const std::size_t read = m_cable.received().size();
+    return read >= expected.size() && received() == static_cast<int>(read);
   }));
-  EXPECT_EQ(read, expected);
+  EXPECT_EQ(m_cable.received(), expected);
   EXPECT_EQ(worked(), 1);
   EXPECT_EQ(Hint(), "Connect Server Successfully!");
 
@@ -95,9 +89,8 @@ TEST_F(AgentSessionTest, CorrectionsFromRtklibsCasterReachThePort) {
   RunUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(m_window.reports.size(), reports);
 
-  ASSERT_EQ(Configure("127.0.0.1", caster.port(), "user", "wrong"), 1);
+  ASSERT_EQ(Configure("127.0.0.1", casterPort, "user", "wrong"), 1);
   ASSERT_EQ(Start(), UINT{NTRIP_MSG_STOPPED});
   EXPECT_EQ(worked(), 0);
   EXPECT_EQ(Hint(), "Unauthorized!");
-  ::close(receiver);
 }

@@ -13,7 +13,9 @@
 
 #include "caster_session.h"
 #include "program_folder.h"
+#include "pty_pair.h"
 #include "scripted_server.h"
+#include "str2str_caster.h"
 #include "temp_folder.h"
 #include "win/window_messages_qt.h"
 
@@ -47,6 +49,11 @@ class CasterTool {
   const std::string m_log = m_folder.join("caster.jsonl");
   const ombrix_test::ScriptedServer m_server;
 };
+
+// rtklib's caster and socat's terminal pairs, from the test support.
+using ombrix_test::CanConnect;
+using ombrix_test::PtyPair;
+using ombrix_test::Str2Str;
 
 class NtripTest : public ::testing::Test {
  protected:

@@ -3,7 +3,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 #include "free_port.h"
 #include "hex_text.h"
 #include "ntrip_fixture.h"
-#include "rtklib_caster.h"
 #include "win/window_messages.h"
 
 namespace {
@@ -77,7 +75,8 @@ class TableDownloadTest : public NtripTest {
 // answer as it came.
 TEST_F(TableDownloadTest, TableOfRtklibsCasterReachesTheWindow) {
   const std::uint16_t port = ombrix_test::FreePort();
-  const ombrix_test::RtklibCaster caster(port);
+  const Str2Str caster(port);
+  ASSERT_TRUE(RunUntil([&] { return CanConnect(port); }));
   CasterSession session;
   Download(session, port);
   ASSERT_EQ(m_window.reports.size(), 1u);

@@ -19,7 +19,8 @@ the caster then
   lines; "ENDSOURCETABLE" is appended): as version 1 ("SOURCETABLE 200 OK")
   to a version 1 request, as version 2 with a Content-Length, or chunked;
 - answers a mount point of the table as a session: "ICY 200 OK" (version 1)
-  or "HTTP/1.1 200 OK" with a chunked body (version 2), after checking the
+  or "HTTP/1.1 200 OK" with a chunked body (version 2; "session" in the
+  script sets either, whatever the request), after checking the
   Basic credentials against --users (a JSON object {"user": "password"});
   wrong or missing ones get "HTTP/1.1 401 Unauthorized"; an unknown mount
   point gets "HTTP/1.1 404 Not Found". GGA sentences the client sends in a
@@ -32,9 +33,13 @@ the end: {}). Keys:
     "chunk": n               bytes per chunk of a chunked body (default 100);
     "reply_hex": "..."       these bytes instead of the answer (an error
         text, or status and data in one write);
+    "session": "v1" | "v2"   the form of a session's answer (default: as
+        the request's version);
     "data_hex": "..."        correction bytes sent after a session's status,
         "repeat" times (default 1) every "interval_ms" (default 200); with
-        "one_write": true the status and the first data go in one write;
+        "one_write": true the status and the first data go in one write; a
+        version 2 session sends each in chunks of "chunk" bytes (default:
+        one chunk); with "close": true the connection ends after the last;
     "close_after": n         the connection ends after n bytes of answer;
     "silence": true          nothing is answered; the connection stays open
         until the client closes it;
@@ -91,6 +96,12 @@ class Caster:
         except OSError:
             pass
         finally:
+            # Shut down first: a GGA reader blocked on the socket would keep
+            # it open, and the client would never see the end.
+            try:
+                conn.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
             conn.close()
             self.log(conn=number, event="close")
 
@@ -172,7 +183,7 @@ class Connection:
             self.send(b"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"/"
                       + path.lstrip("/").encode("latin-1") + b"\"\r\nConnection: close\r\n\r\n")
         else:
-            self.session(version)
+            self.session({"v1": 1, "v2": 2}.get(self.step.get("session"), version))
             return
         if self.step.get("keep_open"):
             self.wait_for_close()
@@ -217,7 +228,9 @@ class Connection:
             status = b"ICY 200 OK\r\n"
         data = bytes.fromhex(self.step.get("data_hex", ""))
         if version == 2 and data:
-            data = b"%x\r\n" % len(data) + data + b"\r\n"
+            size = max(1, int(self.step.get("chunk", len(data))))
+            data = b"".join(b"%x\r\n" % len(data[i:i + size]) + data[i:i + size] + b"\r\n"
+                            for i in range(0, len(data), size))
         repeat = int(self.step.get("repeat", 1)) if data else 0
         threading.Thread(target=self.read_gga, daemon=True).start()
         if self.step.get("one_write") and repeat > 0:
@@ -230,6 +243,8 @@ class Connection:
             time.sleep(int(self.step.get("interval_ms", 200)) / 1000)
             if not self.send(data):
                 return
+        if self.step.get("close"):
+            return
         self.wait_for_close()
 
     def read_gga(self):

@@ -1,10 +1,12 @@
 #pragma once
-// Two pseudo-terminals joined by socat, as a serial cable joins two ports:
-// bytes written to one terminal are read at the other. The test gives one
-// end to the code under test and reads or writes the other.
+// Two pseudo-terminals joined by socat ("pty,raw,echo=0" both ends): the
+// session writes to one end as its receiver port, the test reads what
+// arrives at the other.
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "temp_folder.h"
@@ -13,27 +15,25 @@ namespace ombrix_test {
 
 class PtyPair {
  public:
-  // Throws std::runtime_error when socat is missing or its terminals do not
-  // appear within 10 s.
+  // Throws std::runtime_error when socat is missing or makes no ends.
   PtyPair();
   ~PtyPair();
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
 
-  // The terminals' device paths ("/dev/pts/N").
-  const std::string& first() const { return m_first; }
-  const std::string& second() const { return m_second; }
-
-  // Opens a terminal for reading and writing in raw mode, without making it
-  // the controlling terminal: -1 on failure.
-  static int OpenRaw(const std::string& device, bool nonBlocking = false);
+  // The end that stands for the receiver's port.
+  const std::string& portPath() const { return m_portPath; }
+  // Everything that has arrived at the other end so far.
+  const std::string& received();
+  // Waits until at least `size` bytes have arrived or `limit` passed.
+  bool awaitBytes(std::size_t size, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:
-  void EndSocat();
-
   const TempFolder m_folder;
+  const std::string m_portPath = m_folder.join("port");
   pid_t m_socat = -1;
-  std::string m_first, m_second;
+  int m_peer = -1;
+  std::string m_received;
 };
 
 }  // namespace ombrix_test

@@ -1,67 +1,55 @@
 #include "pty_pair.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "peer_program.h"
-#include "wait_until.h"
 
 namespace ombrix_test {
 
-namespace {
-
-// The device a link of socat's points to, once it is there; empty before.
-std::string Resolved(const std::string& link) {
-  char* device = ::realpath(link.c_str(), nullptr);
-  if (!device) return {};
-  std::string path = device;
-  ::free(device);
-  return path;
-}
-
-}  // namespace
-
 PtyPair::PtyPair() {
-  const std::string socat = FindProgram("socat");
-  if (socat.empty()) throw std::runtime_error("socat is not installed");
-  const std::string a = m_folder.join("a"), b = m_folder.join("b");
-  const StartedProgram program =
-      StartProgram({socat, "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-  ::close(program.output);
-  m_socat = program.pid;
-  if (!WaitUntil(
-          [&] { return !(m_first = Resolved(a)).empty() && !(m_second = Resolved(b)).empty(); },
-          std::chrono::seconds(10))) {
-    EndSocat();
-    throw std::runtime_error("socat made no terminals");
+  const std::string program = FindProgram("socat");
+  if (program.empty()) throw std::runtime_error("socat is not installed");
+  const std::string peerPath = m_folder.join("peer");
+  const StartedProgram started = StartProgram(
+      {program, "pty,raw,echo=0,link=" + m_portPath, "pty,raw,echo=0,link=" + peerPath});
+  m_socat = started.pid;
+  ::close(started.output);
+  for (int i = 0; i < 500 && (::access(m_portPath.c_str(), F_OK) != 0 ||
+                              ::access(peerPath.c_str(), F_OK) != 0);
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  m_peer = ::open(peerPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (m_peer < 0) throw std::runtime_error("socat made no pseudo-terminals");
 }
 
-PtyPair::~PtyPair() { EndSocat(); }
-
-void PtyPair::EndSocat() {
-  if (m_socat < 0) return;
+PtyPair::~PtyPair() {
+  ::close(m_peer);
   ::kill(m_socat, SIGTERM);
   ::waitpid(m_socat, nullptr, 0);
-  m_socat = -1;
 }
 
-int PtyPair::OpenRaw(const std::string& device, bool nonBlocking) {
-  const int fd =
-      ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0));
-  if (fd < 0) return -1;
-  termios settings{};
-  if (::tcgetattr(fd, &settings) == 0) {
-    ::cfmakeraw(&settings);
-    ::tcsetattr(fd, TCSANOW, &settings);
+const std::string& PtyPair::received() {
+  char piece[4096];
+  for (ssize_t n; (n = ::read(m_peer, piece, sizeof piece)) > 0;) m_received.append(piece, n);
+  return m_received;
+}
+
+bool PtyPair::awaitBytes(std::size_t size, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (received().size() < size) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    pollfd entry{m_peer, POLLIN, 0};
+    ::poll(&entry, 1, 20);
   }
-  return fd;
+  return true;
 }
 
 }  // namespace ombrix_test
