@@ -18,14 +18,12 @@ std::string RequestHead(std::string_view mountPoint, std::string_view address) {
 
 }  // namespace
 
-std::string TableRequest(std::string_view address) {
-  return RequestHead({}, address) + "\r\n\r\n";
-}
+std::string TableRequest(std::string_view address) { return RequestHead({}, address) + "\r\n\r\n"; }
 
 std::string SessionRequest(std::string_view mountPoint, std::string_view address,
                            std::string_view user, std::string_view password) {
-  return RequestHead(mountPoint, address) +
-         "\r\nAuthorization: Basic " + EncodeCredentials(user, password) + "\r\n\r\n";
+  return RequestHead(mountPoint, address) + "\r\nAuthorization: Basic " +
+         EncodeCredentials(user, password) + "\r\n\r\n";
 }
 
 std::string EncodeCredentials(std::string_view user, std::string_view password) {

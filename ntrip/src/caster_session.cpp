@@ -50,21 +50,27 @@ void CasterSession::LoadSavedTable() {
 }
 
 int CasterSession::StartSourceTableUpdate(HWND window) {
-  JoinWorker();
-  {
-    std::lock_guard guard(m_lock);
-    m_window = window;
-  }
+  PrepareStart(window);
   SaveCasterSettings();
   std::lock_guard guard(m_lock);
   SetStatus(L"Begin to Get Sourcetable...");
+  LaunchWorker(SourceTableThread);
+  return 1;
+}
+
+void CasterSession::PrepareStart(HWND window) {
+  JoinWorker();
+  std::lock_guard guard(m_lock);
+  m_window = window;
   m_stopAsked = false;
   m_stopEvent.reset();
+}
+
+void CasterSession::LaunchWorker(std::uint32_t (*procedure)(void* session)) {
   // Running is set before the start, so a caller polling right after the
   // start never sees an idle session that is about to work.
   m_running = 1;
-  m_worker = std::thread(SourceTableThread, this);
-  return 1;
+  m_worker = std::thread(procedure, this);
 }
 
 std::uint32_t CasterSession::SourceTableThread(void* session) {
@@ -72,13 +78,17 @@ std::uint32_t CasterSession::SourceTableThread(void* session) {
   return 0;
 }
 
-void CasterSession::RunSourceTableUpdate() {
+void CasterSession::BeginWork(const char* logLine) {
   {
     std::lock_guard guard(m_lock);
     m_receivedBytes = 0;
     m_running = 1;
   }
-  WriteLog("Start Update SourceTable.");
+  WriteLog(logLine);
+}
+
+void CasterSession::RunSourceTableUpdate() {
+  BeginWork("Start Update SourceTable.");
   if (!DownloadSourceTable()) {
     std::lock_guard guard(m_lock);
     m_running = 0;

@@ -115,6 +115,12 @@ class CasterSession {
  private:
   void LoadFromDisk();
   void LoadSavedTable();
+  // The first and last steps of a start: the running worker stopped and
+  // the window kept; then, under m_lock, the worker started.
+  void PrepareStart(HWND window);
+  void LaunchWorker(std::uint32_t (*procedure)(void* session));
+  // A worker's first step: the count cleared, running, the log line.
+  void BeginWork(const char* logLine);
   static std::uint32_t SourceTableThread(void* session);
   void RunSourceTableUpdate();
   int DownloadSourceTable();
@@ -127,6 +133,9 @@ class CasterSession {
   void RunCorrections();
   void ReceiveCorrections(Geo_Socket& socket, SessionReplyReader& reply, std::string& data);
   void ReportFirstConnectFailure();
+  // Connects again while the session's attempts last; false when none is
+  // left or the session was stopped.
+  bool Reconnect(Geo_Socket& socket, SessionReplyReader& reply, std::string& data, int& attempts);
   // Opens `socket` to the caster, sends the session request and reads the
   // answer's status line into `reply`; 1 when the caster accepted, with the
   // first correction bytes in `data`; else 0 with the connect status set.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string_view>
@@ -20,6 +21,11 @@ namespace {
 
 // How long a full port may hold one write up.
 constexpr int kPortDrainMilliseconds = 1000;
+// A port that has room takes a piece this small without blocking, so a
+// slow or stuck port holds the worker up only between pieces, where a stop
+// ends the write. The descriptor's blocking mode is the caller's, shared
+// with its dup, and stays as it is.
+constexpr std::size_t kPortPiece = 256;
 constexpr auto kCommandPause = std::chrono::milliseconds(100);
 
 }  // namespace
@@ -80,17 +86,14 @@ void CasterSession::SendBoardInitCommands() {
 
 bool CasterSession::WriteToPort(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(m_serial, data, size);
+    if (WaitOrStop(m_serial, POLLOUT, m_stopEvent.getHandle(), kPortDrainMilliseconds) <= 0) {
+      return false;
+    }
+    const ssize_t written = ::write(m_serial, data, std::min(size, kPortPiece));
     if (written > 0) {
       data += written;
       size -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && errno == EAGAIN &&
-               WaitOrStop(m_serial, POLLOUT, m_stopEvent.getHandle(), kPortDrainMilliseconds) >
-                   0) {
-      continue;
-    } else {
+    } else if (written == 0 || (errno != EINTR && errno != EAGAIN)) {
       return false;
     }
   }

@@ -7,16 +7,13 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cwchar>
-#include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "caster_connection.h"
-#include "caster_request.h"
 #include "caster_session.h"
 #include "geo_error.h"
-#include "gga_sentence.h"
 #include "ntrip_log.h"
 #include "session_reply_reader.h"
 #include "win/window_messages.h"
@@ -34,23 +31,17 @@ void LogError(int code) { WriteLog("Error code: " + std::to_string(code)); }
 }  // namespace
 
 int CasterSession::StartCorrections(HWND window) {
-  JoinWorker();
+  PrepareStart(window);
   {
     std::lock_guard guard(m_lock);
-    m_window = window;
     m_receivedBytes = 0;
-    m_stopAsked = false;
-    m_stopEvent.reset();
   }
   SaveCasterSettings();
   SendBoardInitCommands();
   std::lock_guard guard(m_lock);
   BuildGgaSentence();
   SetStatus(L"Begin to Get Data from Server...");
-  // Running is set before the start, so a caller polling right after the
-  // start never sees an idle session that is about to work.
-  m_running = 1;
-  m_worker = std::thread(NtripReceiveThread, this);
+  LaunchWorker(NtripReceiveThread);
   return 1;
 }
 
@@ -60,12 +51,7 @@ std::uint32_t CasterSession::NtripReceiveThread(void* session) {
 }
 
 void CasterSession::RunCorrections() {
-  {
-    std::lock_guard guard(m_lock);
-    m_receivedBytes = 0;
-    m_running = 1;
-  }
-  WriteLog("Start NtripReceiver.");
+  BeginWork("Start NtripReceiver.");
   Geo_Socket socket;
   SessionReplyReader reply;
   std::string data;
@@ -149,28 +135,35 @@ void CasterSession::ReceiveCorrections(Geo_Socket& socket, SessionReplyReader& r
       if (m_stopEvent.waitFor(kPauseMilliseconds)) return;
       continue;
     }
-    LogError(received > 0 ? EPROTO : ready == 0 ? ETIMEDOUT : received == 0 ? 0 : Geo_GetLastError());
-    bool connected = false;
-    while (!connected && attempts < kReconnections) {
-      ++attempts;
-      WriteLog("Reconnect: " + std::to_string(attempts));
-      {
-        std::lock_guard guard(m_lock);
-        if (m_stopAsked) return;
-        wchar_t text[64];
-        std::swprintf(text, std::size(text), L"Begin to reconnect, %d Times", attempts);
-        SetStatus(text);
-        NotifyUi(NTRIP_MSG_RECONNECTING);
-      }
-      reply = SessionReplyReader();
-      data.clear();
-      connected = ConnectCaster(socket, reply, data) != 0;
-    }
-    if (!connected) return;
-    {
-      std::lock_guard guard(m_lock);
-      SetStatus(L"ReConnect Server Successfully!");
-    }
+    LogError(received > 0    ? EPROTO
+             : ready == 0    ? ETIMEDOUT
+             : received == 0 ? 0
+                             : Geo_GetLastError());
+    if (!Reconnect(socket, reply, data, attempts)) return;
     Deliver(data);
   }
+}
+
+bool CasterSession::Reconnect(Geo_Socket& socket, SessionReplyReader& reply, std::string& data,
+                              int& attempts) {
+  while (attempts < kReconnections) {
+    ++attempts;
+    WriteLog("Reconnect: " + std::to_string(attempts));
+    {
+      std::lock_guard guard(m_lock);
+      if (m_stopAsked) return false;
+      wchar_t text[64];
+      std::swprintf(text, std::size(text), L"Begin to reconnect, %d Times", attempts);
+      SetStatus(text);
+      NotifyUi(NTRIP_MSG_RECONNECTING);
+    }
+    reply = SessionReplyReader();
+    data.clear();
+    if (ConnectCaster(socket, reply, data)) {
+      std::lock_guard guard(m_lock);
+      SetStatus(L"ReConnect Server Successfully!");
+      return true;
+    }
+  }
+  return false;
 }

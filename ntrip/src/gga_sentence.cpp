@@ -14,9 +14,8 @@ std::string Angle(double degrees, int degreeDigits, char positive, char negative
   const long long units = std::llround(std::fabs(degrees) * static_cast<double>(kUnitsPerDegree));
   const long long minutes = units % kUnitsPerDegree;
   char text[48];
-  std::snprintf(text, sizeof text, "%0*lld%02lld.%04lld,%c", degreeDigits,
-                units / kUnitsPerDegree, minutes / 10000, minutes % 10000,
-                degrees < 0 ? negative : positive);
+  std::snprintf(text, sizeof text, "%0*lld%02lld.%04lld,%c", degreeDigits, units / kUnitsPerDegree,
+                minutes / 10000, minutes % 10000, degrees < 0 ? negative : positive);
   return text;
 }
 

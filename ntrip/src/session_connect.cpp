@@ -4,8 +4,8 @@
 
 #include <poll.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "caster_connection.h"
@@ -26,8 +26,7 @@ void LogError(int code) { WriteLog("Error code: " + std::to_string(code)); }
 
 }  // namespace
 
-int CasterSession::ConnectCaster(Geo_Socket& socket, SessionReplyReader& reply,
-                                 std::string& data) {
+int CasterSession::ConnectCaster(Geo_Socket& socket, SessionReplyReader& reply, std::string& data) {
   std::string request;
   {
     std::lock_guard guard(m_lock);
@@ -77,8 +76,8 @@ bool CasterSession::AwaitAcceptance(Geo_Socket& socket, SessionReplyReader& repl
       error = ready == 0 ? ETIMEDOUT : Geo_GetLastError();
       break;
     }
-    status = received == 0 ? reply.close()
-                           : reply.feed(piece, static_cast<std::size_t>(received), data);
+    status =
+        received == 0 ? reply.close() : reply.feed(piece, static_cast<std::size_t>(received), data);
   }
   if (status == SessionReplyReader::Status::Accepted) return true;
   std::lock_guard guard(m_lock);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,7 +22,8 @@
 
 namespace {
 
-const std::string kTable = "STR;RTCM32;Shanghai;RTCM 3.2;1004(1);2;GPS;CORS;CHN;31.23;121.47;1;0;\r\n";
+const std::string kTable =
+    "STR;RTCM32;Shanghai;RTCM 3.2;1004(1);2;GPS;CORS;CHN;31.23;121.47;1;0;\r\n";
 const std::string kUsers = R"({"rover":"pa:ss"})";
 
 // Correction-like bytes: every byte value, CR LF and what looks like a
@@ -41,6 +43,11 @@ std::string IcySession(const std::string& data, const std::string& more = "") {
 
 class CorrectionTest : public NtripTest {
  protected:
+  ~CorrectionTest() override {
+    ::unsetenv("OMBRIX_COM7");
+    ::unsetenv("OMBRIX_COM8");
+  }
+
   static CasterSettings SessionAt(std::uint16_t port, const std::string& mount = "RTCM32",
                                   const std::string& user = "rover",
                                   const std::string& password = "pa:ss") {
@@ -138,8 +145,7 @@ TEST_F(CorrectionTest, OnlyTheDataReachesThePort) {
   const std::string data = Bytes(3000, 2);
   const Case cases[] = {
       {"icy, one write", IcySession(data, R"(,"one_write":true,"repeat":3,"interval_ms":50)")},
-      {"chunked",
-       R"({"data_hex":")" + Hex(data) + R"(","chunk":777,"repeat":3,"interval_ms":50})"},
+      {"chunked", R"({"data_hex":")" + Hex(data) + R"(","chunk":777,"repeat":3,"interval_ms":50})"},
   };
   std::size_t total = 0;
   for (const Case& c : cases) {
@@ -177,8 +183,8 @@ TEST_F(CorrectionTest, RefusedOrBrokenAnswersEndTheSession) {
        kConnectOtherReply, L"Don't Receive ICY 200 OK"},
       {"malformed chunk", R"({"reply_hex":")" + Hex(badChunk) + "\"}", "pa:ss",
        kConnectReceiveError, L"ERROR - Socket Error!"},
-      {"closed after 2 bytes", R"({"session":"v1","close_after":2})", "pa:ss",
-       kConnectReceiveError, L"ERROR - Socket Error!"},
+      {"closed after 2 bytes", R"({"session":"v1","close_after":2})", "pa:ss", kConnectReceiveError,
+       L"ERROR - Socket Error!"},
       {"silent", R"({"silence":true})", "pa:ss", kConnectReceiveError, L"ERROR - Socket Error!"},
   };
   CasterSession session;
@@ -200,8 +206,8 @@ TEST_F(CorrectionTest, RefusedOrBrokenAnswersEndTheSession) {
                            "]  ERROR - Bad Password:\r\n", "]  Unauthorized.\r\n"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
   }
-  for (const std::string& secret : {std::string("pa:s"), EncodeCredentials("rover", "pa:ss"),
-                                    std::string("Authorization")}) {
+  for (const std::string& secret :
+       {std::string("pa:s"), EncodeCredentials("rover", "pa:ss"), std::string("Authorization")}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }
 }
@@ -213,8 +219,7 @@ TEST_F(CorrectionTest, RefusedOrBrokenAnswersEndTheSession) {
 TEST_F(CorrectionTest, ADroppedSessionReconnectsAndKeepsTheOrder) {
   const std::string first = Bytes(500, 5), second = Bytes(200, 6);
   const CasterTool caster(
-      kTable,
-      {IcySession(first, R"(,"close":true)"), IcySession(second, R"(,"one_write":true)")},
+      kTable, {IcySession(first, R"(,"close":true)"), IcySession(second, R"(,"one_write":true)")},
       kUsers);
   CasterSession session;
   Start(session, SessionAt(caster.port()));
@@ -227,7 +232,11 @@ TEST_F(CorrectionTest, ADroppedSessionReconnectsAndKeepsTheOrder) {
   EXPECT_EQ(session.ReceivedBytes(), static_cast<int>(first.size() + second.size()));
   EXPECT_EQ(Messages(), (std::vector<UINT>{NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING}));
   EXPECT_TRUE(reconnected || session.StatusText() == L"ReConnect Server Successfully!");
-  EXPECT_NE(LogText().find("]  Reconnect: 1\r\n"), std::string::npos);
+  const std::string log = LogText();
+  for (const char* line : {"]  Start NtripReceiver.\r\n", "]  Quorvi Connect Successfully.\r\n",
+                           "]  Error code: 0\r\n", "]  Reconnect: 1\r\n"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
   EXPECT_EQ(session.Running(), 1);
 }
 
@@ -243,9 +252,9 @@ TEST_F(CorrectionTest, FourSilencesEndTheSession) {
   CasterSession session;
   Start(session, SessionAt(caster.port()));
   ASSERT_TRUE(AwaitMessages(5));
-  EXPECT_EQ(Messages(), (std::vector<UINT>{NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING,
-                                           NTRIP_MSG_RECONNECTING, NTRIP_MSG_RECONNECTING,
-                                           NTRIP_MSG_STOPPED}));
+  EXPECT_EQ(Messages(),
+            (std::vector<UINT>{NTRIP_MSG_CONNECTED, NTRIP_MSG_RECONNECTING, NTRIP_MSG_RECONNECTING,
+                               NTRIP_MSG_RECONNECTING, NTRIP_MSG_STOPPED}));
   EXPECT_EQ(session.Running(), 0);
   ASSERT_TRUE(AwaitPort(4 * data[0].size()));
   EXPECT_EQ(m_pty.received(), data[0] + data[1] + data[2] + data[3]);
@@ -254,21 +263,24 @@ TEST_F(CorrectionTest, FourSilencesEndTheSession) {
 
 // While data flows, a GGA report goes out every 5 x interval turns (plus
 // the one at the acceptance); each is a sentence pynmea2 takes, with the
-// position last set.
+// position last set, also when it is set during the session.
 TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
   const CasterTool caster(
-      kTable, {R"({"session":"v1","data_hex":"d3","repeat":30,"interval_ms":100})"}, kUsers);
+      kTable, {R"({"session":"v1","data_hex":"d3","repeat":60,"interval_ms":100})"}, kUsers);
   CasterSession session;
   session.SetLocalCoordinate(-33.25, -121.5, 10);
   CasterSettings settings = SessionAt(caster.port());
   settings.ggaInterval = 1;
   Start(session, settings);
-  ASSERT_TRUE(AwaitPort(30));
+  ASSERT_TRUE(RunUntil([&] { return caster.events("gga").size() >= 2; }));
+  session.SetLocalCoordinate(39.99999999, 116.5, 10);
+  ASSERT_TRUE(AwaitPort(60));
   session.StopSession();
   const std::vector<std::string> reports = caster.events("gga");
-  // About 15 turns of 200 ms or more while 30 pieces come every 100 ms.
-  EXPECT_GE(reports.size(), 3u);
-  EXPECT_LE(reports.size(), 7u);
+  // About 25 turns of 200 ms or more while 60 pieces come every 100 ms: a
+  // report every turn, or one only at the acceptance, falls outside.
+  EXPECT_GE(reports.size(), 4u);
+  EXPECT_LE(reports.size(), 12u);
   std::string sentences;
   for (const std::string& line : reports) sentences += ombrix_test::JsonField(line, "text") + "\n";
   const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
@@ -279,9 +291,15 @@ TEST_F(CorrectionTest, GgaReportsFollowTheIntervalAndParse) {
        "    print('%.6f %.6f %s %s' % (m.latitude, m.longitude, m.gps_qual, m.num_sats))\n"},
       sentences);
   ASSERT_EQ(run.status, 0) << run.errors << sentences;
+  // The reports before the change, then those after it.
+  const std::string before = "-33.250000 -121.500000 1 09\n", after = "40.000000 116.500000 1 09\n";
+  std::size_t unchanged = 0;
+  while (run.output.compare(unchanged * before.size(), before.size(), before) == 0) ++unchanged;
+  EXPECT_GE(unchanged, 2u);
+  EXPECT_LT(unchanged, reports.size());
   std::string expected;
-  for (std::size_t i = 0; i < reports.size(); ++i) expected += "-33.250000 -121.500000 1 09\n";
-  EXPECT_EQ(run.output, expected);
+  for (std::size_t i = 0; i < reports.size(); ++i) expected += i < unchanged ? before : after;
+  EXPECT_EQ(run.output, expected) << sentences;
 }
 
 // rtklib's caster answers "ICY 200 OK": after 1427 every byte fed to its
@@ -320,18 +338,22 @@ TEST_F(CorrectionTest, RtklibsCasterStreamsToThePort) {
   ::close(feeder);
 }
 
-// A stop while data flows, and while a silent caster is awaited, returns
-// at once, posts nothing and leaves the session idle with "User Stop".
+// A stop while data flows, while the port is full (nobody reads its far
+// end), and while a silent caster is awaited, returns at once, posts
+// nothing and leaves the session idle with "User Stop".
 TEST_F(CorrectionTest, StopEndsTheSessionAtOnceAndSilently) {
   ::setenv("OMBRIX_NTRIP_SILENCE_MS", "60000", 1);
   struct Case {
     const char* name;
     std::string step;
     std::size_t messages;
+    std::chrono::milliseconds settle;  // for the port to fill
   };
   const Case cases[] = {
-      {"flowing", IcySession("xyz", R"(,"repeat":200,"interval_ms":50)"), 1},
-      {"silent", R"({"silence":true})", 0},
+      {"flowing", IcySession("xyz", R"(,"repeat":200,"interval_ms":50)"), 1, {}},
+      {"port full", IcySession(Bytes(50000, 7), R"(,"repeat":20,"interval_ms":10)"), 1,
+       std::chrono::milliseconds(1500)},
+      {"silent", R"({"silence":true})", 0, {}},
   };
   for (const Case& c : cases) {
     const CasterTool caster(kTable, {c.step}, kUsers);
@@ -342,6 +364,7 @@ TEST_F(CorrectionTest, StopEndsTheSessionAtOnceAndSilently) {
       return !caster.events("request").empty() && m_window.reports.size() == before + c.messages &&
              (c.messages == 0 || session.ReceivedBytes() > 0);
     })) << c.name;
+    RunUntil([] { return false; }, c.settle);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session.StopSession(), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
@@ -373,4 +396,48 @@ TEST_F(CorrectionTest, AStartWhileRunningLeavesOneWorker) {
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_EQ(ombrix_test::JsonField(closed[0], "conn"), "1");
   session.StopSession();
+}
+
+// OpenSerialPort takes COM<n> for this process alone, raw 8N1 at the baud
+// given without flow control, and the board's commands go there; a second
+// opening, a missing device and a baud the line cannot take are refused.
+// SetDiffHandle(-1) gives the port up: nothing more is written.
+TEST_F(CorrectionTest, TheSessionOpensThePortItself) {
+  ::setenv("OMBRIX_COM7", m_pty.portPath().c_str(), 1);
+  ::setenv("OMBRIX_COM8", (m_config.path() + "/missing").c_str(), 1);
+  CasterSession session, other;
+  EXPECT_EQ(session.OpenSerialPort(8, 115200), 0);
+  EXPECT_EQ(session.OpenSerialPort(7, 12345), 0);
+  ASSERT_EQ(session.OpenSerialPort(7, 38400), 1);
+  EXPECT_EQ(other.OpenSerialPort(7, 38400), 0);
+
+  CasterSettings settings = CasterAt("127.0.0.1", ombrix_test::FreePort());
+  settings.boardType = 1;
+  session.SetSettings(settings);
+  ASSERT_EQ(session.StartCorrections(m_window.GetSafeHwnd()), 1);
+  const std::string commands = "$JDIFF,EXCLUDE,SBAS,EDIF\r\n$JDIFF\r\n";
+  ASSERT_TRUE(AwaitPort(commands.size()));
+  ASSERT_TRUE(AwaitMessages(1));
+  EXPECT_EQ(m_window.reports.back().message, NTRIP_MSG_STOPPED);
+  EXPECT_EQ(session.ConnectStatus(), kConnectFailed);
+
+  session.SetDiffHandle(-1);
+  ASSERT_EQ(session.StartCorrections(m_window.GetSafeHwnd()), 1);
+  ASSERT_TRUE(AwaitMessages(2));
+  EXPECT_EQ(m_pty.received(), commands);
+  // Given up, the port is free for the other session.
+  EXPECT_EQ(other.OpenSerialPort(7, 38400), 1);
+
+  // Root passes the exclusive flag; the lock alone keeps our own out.
+  const int fd = ::open(m_pty.portPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "only root can look at a port held exclusively";
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  ::close(fd);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B38400));
+  EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | INPCK), 0u);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_cc[VTIME], 1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "caster_request.h"
+#include "comma_locale.h"
 #include "gga_sentence.h"
 
 namespace {
@@ -45,6 +46,14 @@ TEST(GgaSentence, PositionsRoundCarryAndPad) {
   }
 }
 
+// A decimal comma in the host program's locale changes nothing.
+TEST(GgaSentence, TheLocaleChangesNothing) {
+  const std::string plain = GgaSentence(31.16666666, -121.5, Noon());
+  CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma: " << comma.failure();
+  EXPECT_EQ(GgaSentence(31.16666666, -121.5, Noon()), plain);
+}
+
 // The whole sentence; checksums in lower case, with a leading zero below
 // 16 (a GGA's never is: its letters and digit counts are fixed).
 TEST(GgaSentence, WholeSentenceAndChecksum) {
@@ -63,8 +72,12 @@ TEST(EncodeCredentials, Base64OfUserColonPassword) {
     const char* encoded;
   };
   const Case cases[] = {
-      {"", "", ""},          {"", "f", "OmY="},       {"f", "", "Zjo="},
-      {"f", "o", "Zjpv"},    {"fo", "o", "Zm86bw=="}, {"rover", "pa:ss", "cm92ZXI6cGE6c3M="},
+      {"", "", ""},
+      {"", "f", "OmY="},
+      {"f", "", "Zjo="},
+      {"f", "o", "Zjpv"},
+      {"fo", "o", "Zm86bw=="},
+      {"rover", "pa:ss", "cm92ZXI6cGE6c3M="},
       {"\xff", "\xfe", "/zr+"},
   };
   for (const Case& c : cases) {

@@ -46,8 +46,8 @@ TEST(SessionReplyReader, DataAfterTheStatusLineIsKept) {
   const Case cases[] = {
       {"icy", "ICY 200 OK\r\n" + kData},
       {"icy, LF only", "ICY 200 OK\n" + kData},
-      {"chunked", kV2Head + "3\r\n" + kData.substr(0, 3) + "\r\n8;ext=1\r\n" + kData.substr(3) +
-                      "\r\n"},
+      {"chunked",
+       kV2Head + "3\r\n" + kData.substr(0, 3) + "\r\n8;ext=1\r\n" + kData.substr(3) + "\r\n"},
       {"plain v2 body", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\n" + kData},
   };
   for (const Case& c : cases) {
