@@ -187,6 +187,11 @@ std::wstring CasterSession::StatusText() const {
   return m_status;
 }
 
+void CasterSession::SetStatusText(const wchar_t* text) {
+  std::lock_guard guard(m_lock);
+  SetStatus(text);
+}
+
 SourceTableEntries CasterSession::Entries(int& count) const {
   std::lock_guard guard(m_lock);
   count = m_entryCount;

@@ -106,6 +106,8 @@ class CasterSession {
   int Running() const;
   int ConnectStatus() const;
   std::wstring StatusText() const;
+  // A status of the caller's own (an argument it refuses).
+  void SetStatusText(const wchar_t* text);
   // The parsed entries, the first `count` of them valid.
   SourceTableEntries Entries(int& count) const;
   std::string RawTable() const;

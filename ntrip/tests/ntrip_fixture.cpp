@@ -1,21 +1,12 @@
 #include "ntrip_fixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <thread>
-
-#include "free_port.h"
 
 namespace {
 
@@ -59,31 +50,6 @@ std::vector<std::string> CasterTool::events(const std::string& event) const {
     if (ombrix_test::JsonField(line, "event") == event) found.push_back(line);
   }
   return found;
-}
-
-Str2Str::Str2Str(std::uint16_t port) : m_input(ombrix_test::FreePort()) {
-  const std::string program = ombrix_test::FindProgram("str2str");
-  if (program.empty()) throw std::runtime_error("str2str (package rtklib) is not installed");
-  m_program =
-      ombrix_test::StartProgram({program, "-in", "tcpsvr://:" + std::to_string(m_input), "-out",
-                                 "ntripc://user:pass@:" + std::to_string(port) + "/MOUNT"});
-}
-
-Str2Str::~Str2Str() {
-  ::kill(m_program.pid, SIGKILL);
-  ::waitpid(m_program.pid, nullptr, 0);
-  ::close(m_program.output);
-}
-
-bool CanConnect(std::uint16_t port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(s);
-  return connected;
 }
 
 NtripTest::NtripTest() {

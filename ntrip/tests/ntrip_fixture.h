@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "caster_session.h"
-#include "peer_program.h"
 #include "program_folder.h"
+#include "pty_pair.h"
 #include "scripted_server.h"
+#include "str2str_caster.h"
 #include "temp_folder.h"
 #include "win/window_messages_qt.h"
 
@@ -49,26 +50,10 @@ class CasterTool {
   const ombrix_test::ScriptedServer m_server;
 };
 
-// rtklib's stream server as a caster: the mount point MOUNT of user
-// "user" with password "pass" on `port`, fed from a TCP server port of its
-// own. Killed outright at the end: its orderly stop can wait for ever on a
-// client connection the test has already let go of.
-class Str2Str {
- public:
-  explicit Str2Str(std::uint16_t port);
-  ~Str2Str();
-  Str2Str(const Str2Str&) = delete;
-  Str2Str& operator=(const Str2Str&) = delete;
-  // The port whose bytes become the stream.
-  std::uint16_t inputPort() const { return m_input; }
-
- private:
-  std::uint16_t m_input = 0;
-  ombrix_test::StartedProgram m_program;
-};
-
-// Whether something listens on the port of 127.0.0.1.
-bool CanConnect(std::uint16_t port);
+// rtklib's caster and socat's terminal pairs, from the test support.
+using ombrix_test::CanConnect;
+using ombrix_test::PtyPair;
+using ombrix_test::Str2Str;
 
 class NtripTest : public ::testing::Test {
  protected:

@@ -46,11 +46,15 @@ class ReceiverTest : public GnssSerialTest {
 
   // `library` as the NTRIP client library, and the type-6 source open, which
   // loads it.
-  void OpenNtripSource(const char* library = NTRIP_STAND_IN_PATH) {
+  void LoadNtripLibrary(const char* library) {
     std::filesystem::copy_file(library, folder / "libNtripAgent.so");
     MakeSerialPort(GNSS_SOURCE_SERIAL_NTRIP);
     ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL_NTRIP));
     ASSERT_NE(Client().GetNtripModule(), nullptr);
+  }
+  // The same with a stand-in, whose record starts here.
+  void OpenNtripSource(const char* library = NTRIP_STAND_IN_PATH) {
+    LoadNtripLibrary(library);
     m_callsSeen = Calls().size();
   }
 

@@ -11,11 +11,13 @@
 
 #include "peer_program.h"
 
+namespace ombrix_test {
+
 PtyPair::PtyPair() {
-  const std::string program = ombrix_test::FindProgram("socat");
+  const std::string program = FindProgram("socat");
   if (program.empty()) throw std::runtime_error("socat is not installed");
   const std::string peerPath = m_folder.join("peer");
-  const ombrix_test::StartedProgram started = ombrix_test::StartProgram(
+  const StartedProgram started = StartProgram(
       {program, "pty,raw,echo=0,link=" + m_portPath, "pty,raw,echo=0,link=" + peerPath});
   m_socat = started.pid;
   ::close(started.output);
@@ -49,3 +51,5 @@ bool PtyPair::awaitBytes(std::size_t size, std::chrono::milliseconds limit) {
   }
   return true;
 }
+
+}  // namespace ombrix_test

@@ -11,6 +11,8 @@
 
 #include "temp_folder.h"
 
+namespace ombrix_test {
+
 class PtyPair {
  public:
   // Throws std::runtime_error when socat is missing or makes no ends.
@@ -27,9 +29,11 @@ class PtyPair {
   bool awaitBytes(std::size_t size, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:
-  const ombrix_test::TempFolder m_folder;
+  const TempFolder m_folder;
   const std::string m_portPath = m_folder.join("port");
   pid_t m_socat = -1;
   int m_peer = -1;
   std::string m_received;
 };
+
+}  // namespace ombrix_test
