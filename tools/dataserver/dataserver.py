@@ -285,7 +285,6 @@ class Server:
                 decoded = bodies.decode(msg_type, body)
                 if decoded is not None:
                     entry["body"] = decoded
-            self.write_log(entry)
             types.append(msg_type)
             if msg_type == LOGIN and not errors and length == 12 + LOGIN_BODY.size:
                 answers.append(self.login_answer(frame, id_from))
@@ -293,6 +292,8 @@ class Server:
                 for answer_type, answer_body in bodies.answers(msg_type, body, self.options):
                     answers.append(build_frame(answer_type, self.next_seq(), SERVER_ID,
                                                id_from, answer_body))
+            # Logged once answered: what answering keeps (photos) is there by then.
+            self.write_log(entry)
         return types, answers
 
     async def play(self, writer, seen, types_seen, sending):
