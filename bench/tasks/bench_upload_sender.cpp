@@ -157,8 +157,6 @@ void BM_PlainSends(benchmark::State& state) {
   const Photos& photos = ThePhotos();
   DiscardSink& sink = TheSink();
   double seconds = 0;
-  const GatherSendItem item = Item(photos.paths[0]);
-  const std::vector<char> head(FrameBytes(item, photos.paths[0]) - kPhotoBytes - 2, 0);
   const char tail[2] = {0, 0x7D};
   std::vector<char> piece(kPieceBytes);
   for (auto _ : state) {
@@ -167,6 +165,8 @@ void BM_PlainSends(benchmark::State& state) {
     const std::uint64_t target = sink.received.load() + bytesPerRun;
     const auto start = std::chrono::steady_clock::now();
     for (const fs::path& photo : photos.paths) {
+      // The frame's bytes before the photo's content.
+      const std::vector<char> head(FrameBytes(Item(photo), photo) - kPhotoBytes - 2, 0);
       socket.sendAll(head.data(), std::int32_t(head.size()), 0);
       std::FILE* file = std::fopen(photo.c_str(), "rb");
       for (std::size_t n; (n = std::fread(piece.data(), 1, piece.size(), file)) > 0;)
