@@ -16,6 +16,7 @@
 #include "message_box.h"
 #include "parse_nmea.h"
 #include "resource_picture.h"
+#include "server_tick.h"
 #include "soft_input_panel.h"
 #include "splash_dlg.h"
 #include "true_color_command_bar.h"
@@ -145,7 +146,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   SetTimer(window, kTimerIdle3, 120000, nullptr);
   SetTimer(window, kTimerBattery, 300000, nullptr);
   SetTimer(window, kTimerIdle5, 5000, nullptr);
-  SetTimer(window, kTimerServer, 1000, nullptr);
+  SetTimer(window, kTimerServer, ServerTickMs(), nullptr);
 
   m_hIconLibrary = LoadLibrary(L"resource.dll");
   // Dialogs then show their buttons without icons.

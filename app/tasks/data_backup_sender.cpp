@@ -1,5 +1,6 @@
-// The upload queue's life: the sender thread, opening a project's backup,
-// the pending map and the re-queue timer.
+// The upload queue's life: starting and stopping the sender thread
+// (upload_sender.cpp), opening a project's backup, the pending map and the
+// re-queue timer.
 
 #include "data_backup_sender.h"
 
@@ -7,15 +8,6 @@
 #include "geo_path.h"
 #include "map_comm.h"
 #include "workspace_mgr.h"
-
-namespace {
-
-// How long an idle sender thread sleeps: logged in, the next record comes
-// soon; without a link there is nothing to do for a while.
-constexpr std::uint32_t kLoggedInSleepMs = 2000;
-constexpr std::uint32_t kLoggedOutSleepMs = 5000;
-
-}  // namespace
 
 CDataBackupSender::~CDataBackupSender() { Stop(); }
 
@@ -43,15 +35,6 @@ void CDataBackupSender::Stop() {
   m_inPlaceQueue.clear();
   m_repairQueue.clear();
   m_pending.clear();
-}
-
-std::uint32_t CDataBackupSender::SendWorkerEntry(void* self) {
-  static_cast<CDataBackupSender*>(self)->SendWorker();
-  return 0;
-}
-
-void CDataBackupSender::SendWorker() {
-  while (!m_stop) m_stopEvent.waitFor(m_link->isLog() ? kLoggedInSleepMs : kLoggedOutSleepMs);
 }
 
 void CDataBackupSender::Open(CWorkspaceMgr* workspace) {

@@ -81,6 +81,16 @@ class CDataBackupSender {
  private:
   static std::uint32_t SendWorkerEntry(void* self);
   void SendWorker();
+  // One step of a pass each: true when it took an item from its queue.
+  bool SendGatherStep();
+  bool SendInPlaceStep();
+  bool SendInspectStep();
+  bool SendRepairStep();
+  bool SendDefectStep(SendQueue<DefectSendItem>& queue, std::uint16_t type);
+  // One record with its photos; a record that does not go out whole stays
+  // in its row and comes back with the re-queue timer.
+  void SendDataRecord(const GatherSendItem& item);
+  void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
   void LoadPending();
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);

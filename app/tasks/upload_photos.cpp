@@ -1,10 +1,9 @@
 #include "upload_photos.h"
 
-#include <fstream>
-
 #include "engine_out.h"
 #include "geo_path.h"
 #include "photo_extension.h"
+#include "photo_pack.h"
 
 using namespace korvath_map;
 
@@ -14,22 +13,12 @@ bool IsUploadablePhoto(const Geo_string& name) {
   return Geo_IsPlainName(name) && HasPhotoExtension(name, {L"jpg", L"bmp"});
 }
 
-Geo_string LastPart(const Geo_string& path) {
+}  // namespace
+
+Geo_string PhotoFileName(const Geo_string& path) {
   Geo_string folder, name;
   return Geo_SplitPath(path, folder, name) ? name : path;
 }
-
-// The whole file's size when it can be read to its end; 0 otherwise.
-std::uint64_t ReadableSize(const Geo_string& path) {
-  std::ifstream file(Geo_PathToNative(path), std::ios::binary);
-  if (!file) return 0;
-  char buffer[16384];
-  std::uint64_t size = 0;
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) size += file.gcount();
-  return file.bad() ? 0 : size;
-}
-
-}  // namespace
 
 Geo_string CollectPhotoNames(ITF_VectorFeature* feature) {
   Geo_string names;
@@ -55,15 +44,10 @@ std::vector<Geo_string> UploadPhotoPaths(const Geo_string& folder, const Geo_str
 
 Geo_string JoinPhotoNames(const std::vector<Geo_string>& paths) {
   Geo_string names;
-  for (const Geo_string& path : paths) names += LastPart(path) + L",";
+  for (const Geo_string& path : paths) names += PhotoFileName(path) + L",";
   return names.trim(L",");
 }
 
 std::uint32_t GetPhotoPackSize(const std::vector<Geo_string>& paths) {
-  std::uint64_t total = 0;
-  for (const Geo_string& path : paths) {
-    const std::uint64_t size = ReadableSize(path);
-    if (size > 0) total += size + LastPart(path).toMultiByte().size() + 5;
-  }
-  return static_cast<std::uint32_t>(total);
+  return static_cast<std::uint32_t>(PhotoPack(paths).Size());
 }

@@ -8,12 +8,13 @@
 //
 // Threads: the user-interface thread runs the timer steps (exKeepLiveX,
 // exRecvX, exSendX), connSvr, disCon and every decoded-message notice; the
-// upload worker runs isSendSta, lockSend, sendMemery and unlockSend. The send
-// lock guards the socket's output; it is not re-entrant. `sendBuf` has a lock
-// of its own, so that a frame builder on the interface thread never waits for
-// the worker, which holds the send lock for a whole record: appendSendBuf
-// takes it alone, and the send step takes the bytes out under it and sends
-// them outside it. Whoever needs both takes the send lock first.
+// upload worker runs isSendSta, lockSend, sendMemery, abortSend and
+// unlockSend. The send lock guards the socket's output; it is not
+// re-entrant. `sendBuf` has a lock of its own, so that a frame builder on
+// the interface thread never waits for the worker, which holds the send
+// lock for a whole record: appendSendBuf takes it alone, and the send step
+// takes the bytes out under it and sends them outside it. Whoever needs
+// both takes the send lock first.
 // Each hold of the send lock is bound to the connection that stood when the
 // lock was taken: a worker still streaming a record when that connection
 // goes never writes the rest into the next one. For the same reason a
@@ -85,6 +86,11 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   // Sending.
   void exSendX();
   bool sendMemery(unsigned char* data, int32_t len);
+  // For the send lock's holder that cannot finish what it began to send:
+  // drops the connection as a failed sendMemery does, so that no frame of
+  // a wrong length is ever whole on the wire; the notice follows
+  // unlockSend. A connection made after the lock was taken stays.
+  void abortSend();
   bool appendSendBuf(unsigned char* data, int32_t len);
   bool lockSend(uint32_t ms);
   void unlockSend();

@@ -62,6 +62,14 @@ bool CMapComm::sendMemery(unsigned char* data, int32_t len) {
   return false;
 }
 
+void CMapComm::abortSend() {
+  Geo_Socket s = currentSocket();
+  if (s.isOpen() && s.getHandle() == heldHandle.load()) {
+    loseConnectionLocked(s.getHandle());
+  }
+  resetSendBuf();
+}
+
 bool CMapComm::appendSendBuf(unsigned char* data, int32_t len) {
   if (data == nullptr) {
     return false;

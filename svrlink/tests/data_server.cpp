@@ -52,7 +52,8 @@ void DataServer::dropConnections() const { kill(server.pid(), SIGUSR1); }
 std::vector<std::string> DataServer::framesIn() const {
   std::vector<std::string> frames;
   for (const std::string& line : logLines()) {
-    if (!ombrix_test::JsonField(line, "type").empty()) {
+    if (ombrix_test::JsonField(line, "dir") == "in" &&
+        !ombrix_test::JsonField(line, "type").empty()) {
       frames.push_back(line);
     }
   }

@@ -170,6 +170,38 @@ TEST_F(LinkTest, FailedDirectSendIsReportedOnceAndAfterTheLockIsFree) {
   link.unregObsver(&locking);
 }
 
+TEST_F(LinkTest, AnAbortedRecordEndsItsConnectionOnlyAndTheLossIsToldAfterTheLock) {
+  startServer();
+  ASSERT_TRUE(connect());
+  std::vector<uint8_t> record = makeFrame(13, std::vector<uint8_t>(400, 0x21), 0, 0x0102, 1000);
+  ASSERT_TRUE(link.lockSend(100));
+  ASSERT_TRUE(link.sendMemery(record.data(), 200));
+  link.abortSend();  // the rest cannot be had
+  EXPECT_FALSE(link.sendMemery(record.data() + 200, 10));
+  EXPECT_EQ(observer.lossCount(), 0u);
+  link.unlockSend();
+  EXPECT_EQ(observer.lossCount(), 1u);
+  ASSERT_TRUE(serverSaw(*server, "close"));
+  std::string incomplete;
+  for (const std::string& l : server->logLines())
+    if (ombrix_test::JsonField(l, "event") == "incomplete") incomplete = l;
+  EXPECT_EQ(ombrix_test::JsonField(incomplete, "received"), "200") << incomplete;
+  // A hold from before a reconnect aborts nothing of the new connection.
+  ASSERT_TRUE(link.lockSend(100));
+  ASSERT_TRUE(connect());
+  link.abortSend();
+  link.unlockSend();
+  EXPECT_EQ(observer.lossCount(), 1u);
+  queueFrame(link, record);
+  link.exSendX();
+  ASSERT_TRUE(server->waitLog([](const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return ombrix_test::JsonField(l, "type") == "13" &&
+             ombrix_test::JsonField(l, "errors") == "[]";
+    });
+  }));
+}
+
 TEST_F(LinkTest, DescriptorOfALostLinkStaysOpenWhileTheWorkerHoldsTheLock) {
   startServer({sendHexStep(makeFrame(2, Body().u32(1).u32(10).u32(0).bytes))});
   ASSERT_TRUE(connect());

@@ -23,7 +23,27 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
   bodies/meters.py decodes meter readings (35) and queries (37), acknowledges a reading with a data
   acknowledgement (21) carrying the record's id and the result of the
   option "meter_result" (default 30), and answers a query with a list of
-  records (36) from the option "meters";
+  records (36) from the option "meters"; bodies/uploads.py decodes
+  uploaded features (13) and defects (30, 31) with their photo records,
+  writes the photos to the option "photo_dir", acknowledges each with a
+  data acknowledgement (21) of the option "upload_result" (default 30) and
+  hands an arrival report (34) back with its last word 2;
+- with the option "stall": {"type": t, "bytes": n, "until_file": path}
+  (type left out: any), stops reading a connection once n bytes of an
+  incoming frame of that type are in, the first time only, logging
+  {"conn":..,"event":"stall"}, until the file exists; the connection's
+  receive buffer is kept small then, so that its peer is held up soon;
+- with the option "frame_dir": path, writes every whole frame received to
+  that folder as "<conn>-<n>.bin", n counting the connection's frames
+  from 1;
+- logs every answer as {"conn":..,"dir":"out","type":t,"size":n};
+- logs a frame still incomplete when its connection closes as
+  {"conn":..,"event":"incomplete","received":bytes,"length":..,"type":..}
+  (length and type when its header came), before the close;
+- with the option "cut": {"type": t, "bytes": n, "times": k} (type left
+  out: any; times default 1), closes the connection once n bytes of an
+  incoming frame of that type are in, k times in all, logging
+  {"conn":..,"event":"cut"} before the incomplete frame and the close;
 - answers a login (type 1) with a login answer (type 2) from the user table
   (--users, a JSON object {"name": {"password": "..", "terminal": n,
   "result": 10..14}}; an unknown user gets 11, a wrong password 12); an
@@ -45,7 +65,9 @@ Written independently of the terminal's codec: only the struct module.
 import argparse
 import asyncio
 import json
+import os
 import signal
+import socket
 import struct
 import sys
 
@@ -86,6 +108,21 @@ def build_frame(msg_type, seq, id_from, id_to, body=b""):
     return bytes([OPEN]) + inner + bytes([xor(inner), CLOSE])
 
 
+def frame_reaches(buf, wanted):
+    """Where the frame of buf starts of which the first wanted["bytes"] are
+    in, when it is longer and of the type wanted["type"] (any when left
+    out); None while there is none."""
+    at = 0
+    while len(buf) - at >= 13 and buf[at] == OPEN:
+        length, msg_type = HEADER.unpack_from(buf, at + 1)[:2]
+        if length < 12:
+            return None
+        if wanted.get("type", msg_type) == msg_type and length + 3 > wanted["bytes"]:
+            return at if len(buf) - at >= wanted["bytes"] else None
+        at += length + 3
+    return None
+
+
 class Server:
     def __init__(self, log_path, script, users, options=None):
         self.log = open(log_path, "a", encoding="utf-8") if log_path else None
@@ -95,6 +132,9 @@ class Server:
         self.connections = 0
         self.open = {}  # conn -> writer, while connected
         self.seq = 0
+        self.cuts = 0  # connections closed by the option "cut"
+        self.kept = {}  # conn -> frames written to the option "frame_dir"
+        self.stalled = False  # the option "stall" was used
 
     def write_log(self, entry):
         if self.log:
@@ -131,28 +171,74 @@ class Server:
         sending = asyncio.Lock()  # held while a scripted step or an answer goes out
         player = asyncio.ensure_future(self.play(writer, seen, types_seen, sending))
         buf = bytearray()
+        stall = self.options.get("stall")
+        if stall:
+            sock = writer.get_extra_info("socket")
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
         try:
             while True:
                 data = await reader.read(65536)
                 if not data:
                     break
                 buf += data
+                if stall and not self.stalled and frame_reaches(buf, stall) is not None:
+                    self.stalled = True
+                    self.write_log({"conn": conn, "event": "stall"})
+                    while not os.path.exists(stall["until_file"]):
+                        await asyncio.sleep(0.02)
+                cut = self.cut_frame(buf)
                 types, answers = self.take_frames(conn, buf)
                 for frame_type in types:
                     async with seen:
                         types_seen.add(frame_type)
                         seen.notify_all()
                 for answer in answers:
+                    self.write_log({"conn": conn, "dir": "out", "size": len(answer),
+                                    "type": HEADER.unpack_from(answer, 1)[1]})
                     async with sending:
                         writer.write(answer)
                         await writer.drain()
+                if cut:
+                    self.write_log({"conn": conn, "event": "cut"})
+                    break
         except ConnectionError:
             pass
         finally:
             player.cancel()
             self.open.pop(conn, None)
+            self.log_incomplete(conn, buf)
             self.write_log({"conn": conn, "event": "close"})
             writer.close()
+
+    def keep_frame(self, conn, frame):
+        folder = self.options.get("frame_dir")
+        if folder:
+            self.kept[conn] = self.kept.get(conn, 0) + 1
+            with open(os.path.join(folder, "%d-%d.bin" % (conn, self.kept[conn])), "wb") as f:
+                f.write(frame)
+
+    def log_incomplete(self, conn, buf):
+        if not buf or buf[0] != OPEN:
+            return
+        entry = {"conn": conn, "event": "incomplete", "received": len(buf)}
+        if len(buf) >= 13:
+            length, msg_type = HEADER.unpack_from(buf, 1)[:2]
+            entry.update({"length": length, "type": msg_type})
+        self.write_log(entry)
+
+    def cut_frame(self, buf):
+        """With the option "cut" still due: when buf holds the wanted bytes
+        of a frame of its type, drops what came after them and answers
+        True."""
+        cut = self.options.get("cut")
+        if not cut or self.cuts >= cut.get("times", 1):
+            return False
+        at = frame_reaches(buf, cut)
+        if at is None:
+            return False
+        del buf[at + cut["bytes"]:]
+        self.cuts += 1
+        return True
 
     def drop_all(self):
         for conn, writer in list(self.open.items()):
@@ -181,6 +267,7 @@ class Server:
                 break
             frame = bytes(buf[:length + 3])
             del buf[:length + 3]
+            self.keep_frame(conn, frame)
             errors = []
             if xor(frame[1:length + 1]) != frame[length + 1]:
                 errors.append("checksum")
@@ -198,7 +285,6 @@ class Server:
                 decoded = bodies.decode(msg_type, body)
                 if decoded is not None:
                     entry["body"] = decoded
-            self.write_log(entry)
             types.append(msg_type)
             if msg_type == LOGIN and not errors and length == 12 + LOGIN_BODY.size:
                 answers.append(self.login_answer(frame, id_from))
@@ -206,6 +292,8 @@ class Server:
                 for answer_type, answer_body in bodies.answers(msg_type, body, self.options):
                     answers.append(build_frame(answer_type, self.next_seq(), SERVER_ID,
                                                id_from, answer_body))
+            # Logged once answered: what answering keeps (photos) is there by then.
+            self.write_log(entry)
         return types, answers
 
     async def play(self, writer, seen, types_seen, sending):

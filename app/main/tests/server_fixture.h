@@ -108,6 +108,22 @@ inline std::vector<std::uint8_t> Config(std::uint32_t interval) {
   return makeFrame(22, Body().u32(0).u32(interval).bytes);
 }
 
+// The server's acknowledgement of an uploaded record.
+inline std::vector<std::uint8_t> Confirm(std::uint16_t ackType, std::uint16_t result,
+                                         const std::string& stem, std::uint32_t n1,
+                                         std::uint16_t n2, std::uint32_t n3) {
+  return makeFrame(21, Body()
+                           .u16(ackType)
+                           .u16(0)
+                           .u16(result)
+                           .text(stem, 128)
+                           .text("", 128)
+                           .u32(n1)
+                           .u16(n2)
+                           .u32(n3)
+                           .bytes);
+}
+
 // A script step sending `frame`.
 inline std::string SendStep(const std::vector<std::uint8_t>& frame) {
   return R"({"send_hex": ")" + ombrix_test::HexOf(frame) + R"("})";

@@ -16,22 +16,6 @@ namespace {
 
 class ServerMessages : public ServerTest {};
 
-// The server's acknowledgement of an uploaded record.
-std::vector<std::uint8_t> Confirm(std::uint16_t ackType, std::uint16_t result,
-                                  const std::string& stem, std::uint32_t n1, std::uint16_t n2,
-                                  std::uint32_t n3) {
-  return makeFrame(21, Body()
-                           .u16(ackType)
-                           .u16(0)
-                           .u16(result)
-                           .text(stem, 128)
-                           .text("", 128)
-                           .u32(n1)
-                           .u16(n2)
-                           .u32(n3)
-                           .bytes);
-}
-
 std::vector<std::uint8_t> InPlace(const std::string& layer, std::uint32_t geoId,
                                   std::uint32_t state) {
   return makeFrame(34,

@@ -38,14 +38,17 @@ class BackupTest : public WorkspaceTest {
     WorkspaceTest::TearDown();
   }
 
-  // P1 of that task type, open in the workspace and in the upload queue.
-  void OpenProject(int taskType) {
-    ASSERT_TRUE(Create(L"P1", {Item(kLayer, 3,
-                                    {Field(L"备注", L"字符型"), Field(L"编号", L"整型"),
-                                     Field(L"照片1", L"字符型"), Field(L"照片2", L"字符型"),
-                                     Field(L"照片3", L"字符型"), Field(L"照片4", L"字符型"),
-                                     Field(L"照片5", L"字符型")})}))
-        << (errors.empty() ? "" : Utf8(errors[0]));
+  static LayerItem LineLayer() {
+    return Item(kLayer, 3,
+                {Field(L"备注", L"字符型"), Field(L"编号", L"整型"), Field(L"照片1", L"字符型"),
+                 Field(L"照片2", L"字符型"), Field(L"照片3", L"字符型"), Field(L"照片4", L"字符型"),
+                 Field(L"照片5", L"字符型")});
+  }
+
+  // P1 of that task type with `layers`, open in the workspace and in the
+  // upload queue.
+  void OpenProject(int taskType, const std::vector<LayerItem>& layers = {LineLayer()}) {
+    ASSERT_TRUE(Create(L"P1", layers)) << (errors.empty() ? "" : Utf8(errors[0]));
     if (taskType != 1) {
       EditProjectFile("task_type", std::to_string(taskType).c_str());
       Reopen();
@@ -59,17 +62,32 @@ class BackupTest : public WorkspaceTest {
   // in field order.
   Feature StoreLine(const std::vector<Gis_PointXYZ>& points,
                     const std::vector<const wchar_t*>& values = {}) {
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    EXPECT_TRUE(manager->AttachLayerByName(kLayer, agent));
-    ITF_VectorFeature* raw = nullptr;
-    EXPECT_EQ(agent->CreateFeature(&raw), 1);
-    Feature feature;
-    feature.Adopt(raw);
     auto path = NewObject<ITF_Path>(L"Gis_Path", L"ITF_Path");
     for (const Gis_PointXYZ& point : points) path->AddPoint(&point, 0);
     auto line = NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
     line->AddPart(path.get());
-    feature->SetGeometry(line.get());
+    return StoreFeature(kLayer, line.get(), values);
+  }
+
+  // A stored area feature of `layer` with one ring through `points`.
+  Feature StoreArea(const wchar_t* layer, const std::vector<Gis_PointXYZ>& points,
+                    const std::vector<const wchar_t*>& values = {}) {
+    auto ring = NewObject<ITF_Ring>(L"Gis_Ring", L"ITF_Ring");
+    for (const Gis_PointXYZ& point : points) ring->AddPoint(&point, 0);
+    auto area = NewObject<ITF_Polygon>(L"Gis_Polygon", L"ITF_Polygon");
+    area->AddRing(ring.get());
+    return StoreFeature(layer, area.get(), values);
+  }
+
+  Feature StoreFeature(const wchar_t* layer, ITF_Geometry* geometry,
+                       const std::vector<const wchar_t*>& values) {
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+    EXPECT_TRUE(manager->AttachLayerByName(layer, agent));
+    ITF_VectorFeature* raw = nullptr;
+    EXPECT_EQ(agent->CreateFeature(&raw), 1);
+    Feature feature;
+    feature.Adopt(raw);
+    feature->SetGeometry(geometry);
     for (std::size_t i = 0; i < values.size(); ++i)
       EXPECT_EQ(feature->SetValueText(static_cast<uint32_t>(i), Gbk(values[i]).c_str()), 1);
     EXPECT_EQ(feature->Store(), 1);

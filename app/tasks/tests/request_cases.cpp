@@ -10,6 +10,7 @@
 #include "hex_text.h"
 #include "map_comm.h"
 #include "peer_program.h"
+#include "request_generator.h"
 #include "server_requests.h"
 
 namespace {
@@ -158,15 +159,7 @@ std::vector<std::vector<std::uint8_t>> GeneratedFrames(const std::vector<Generat
                      {"fields", input.request->fields}};
     lines += QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() + "\n";
   }
-  const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
-      {"/usr/bin/python3", std::string(OMBRIX_SOURCE_DIR) + "/app/tasks/tests/request_frames.py"},
-      lines);
-  if (run.status != 0) throw std::runtime_error("request_frames.py: " + run.errors);
-  std::vector<std::vector<std::uint8_t>> frames;
-  std::size_t at = 0;
-  for (std::size_t end; (end = run.output.find('\n', at)) != std::string::npos; at = end + 1)
-    frames.push_back(ombrix_test::BytesOfHex(run.output.substr(at, end - at)));
-  return frames;
+  return RunRequestGenerator(lines);
 }
 
 template <class Rec>

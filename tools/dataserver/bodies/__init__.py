@@ -16,6 +16,7 @@ import struct
 MODULES = [
     "meters",  # meter readings and queries (35, 37)
     "tasks",  # login, task requests, arrival and send-status reports (1, 3, 6, 9, 34, 41)
+    "uploads",  # uploaded features and defects with photos (13, 30, 31), arrival answers (34)
 ]
 
 _decoders = {}
@@ -39,5 +40,11 @@ def decode(msg_type, body):
 
 
 def answers(msg_type, body, options):
+    """The frames answering a body; none for a body its module cannot read."""
     answer = _answers.get(msg_type)
-    return answer(body, options) if answer else []
+    if answer is None:
+        return []
+    try:
+        return answer(body, options)
+    except (struct.error, ValueError, IndexError):
+        return []

@@ -1,0 +1,70 @@
+#pragma once
+// A collection project for the frame's upload queue: P1 with the line layer
+// 线路 (a remark and a photo field), its features each with a photo of its
+// own in the project folder, queued for upload.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame_backup.h"
+#include "itf_paths.h"
+#include "itf_polys.h"
+#include "workspace_fixture.h"
+
+namespace program_test {
+
+inline const wchar_t* const kUploadLayer = L"线路";
+
+// Creates and opens P1 in the frame's workspace and upload queue; its
+// backup database's path, empty when something failed.
+inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
+  using namespace workspace_test;
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspace();
+  std::vector<Geo_string> errors;
+  if (!workspace->CreateProject(
+          L"P1", Gauss117(),
+          {Item(kUploadLayer, 3, {Field(L"备注", L"字符型"), Field(L"照片", L"字符型")})}, {},
+          errors) ||
+      !workspace->OpenProject(L"P1", errors))
+    return {};
+  frame.GetBackupSender().Open(workspace);
+  Geo_string projects;
+  workspace->GetProjectsFolder(projects);
+  return std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
+}
+
+// A photo named `name` of `bytes` bytes beside the backup database.
+inline std::filesystem::path WriteUploadPhoto(const std::filesystem::path& backup,
+                                              const std::string& name, std::size_t bytes) {
+  const std::filesystem::path path = backup.parent_path() / name;
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t i = 0; i < bytes; ++i) out.put(static_cast<char>((i * 7 + name[1]) ^ (i >> 9)));
+  return path;
+}
+
+// A line feature of 线路 carrying the photo `photoName`, stored and queued
+// for upload as a new feature; its id, 0 when that failed.
+inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& photoName,
+                                        double offset) {
+  using namespace workspace_test;
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!frame.GetView()->GetWorkspace()->AttachLayerByName(kUploadLayer, agent)) return 0;
+  ITF_VectorFeature* raw = nullptr;
+  if (agent->CreateFeature(&raw) != 1) return 0;
+  Gis_ObjPtr<ITF_VectorFeature> feature;
+  feature.Adopt(raw);
+  auto path = NewObject<ITF_Path>(L"Gis_Path", L"ITF_Path");
+  for (const Gis_PointXYZ& point : {Gis_PointXYZ{offset, 0, 0}, Gis_PointXYZ{offset, 10, 0}})
+    path->AddPoint(&point, 0);
+  auto line = NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
+  line->AddPart(path.get());
+  feature->SetGeometry(line.get());
+  feature->SetValueText(1, photoName.c_str());
+  if (feature->Store() != 1) return 0;
+  const std::uint32_t id = feature->GetId();
+  return frame.GetBackupSender().QueueGatherFeature(feature, 0, 0, 1700000000) ? id : 0;
+}
+
+}  // namespace program_test

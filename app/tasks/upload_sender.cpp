@@ -1,0 +1,102 @@
+// The sender thread: while the link is logged in, it takes the records of
+// the work mode's queues one at a time and sends each whole, photos
+// included. What becomes of a record after it was sent (the server's
+// acknowledgement, the re-queue timer) is the rest of the upload queue's.
+
+#include "comm_msghead.h"
+#include "data_backup_sender.h"
+#include "map_comm.h"
+#include "photo_pack.h"
+#include "server_requests.h"
+#include "upload_frames.h"
+
+namespace {
+
+// How long an idle sender thread sleeps: logged in, the next record comes
+// soon; without a link there is nothing to do for a while. Both sleeps end
+// at once when the queue is stopped.
+constexpr std::uint32_t kLoggedInSleepMs = 2000;
+constexpr std::uint32_t kLoggedOutSleepMs = 5000;
+// A step waits this long for its queue's next item.
+constexpr std::uint32_t kPopWaitMs = 10;
+// The arrival report is appended to the link's buffer under its send lock.
+constexpr std::uint32_t kLockWaitMs = 1;
+
+constexpr std::uint16_t kTypeGather = 13;
+constexpr std::uint16_t kTypeInspect = 30;
+constexpr std::uint16_t kTypeRepair = 31;
+constexpr std::uint16_t kTypeInPlace = 34;
+
+}  // namespace
+
+std::uint32_t CDataBackupSender::SendWorkerEntry(void* self) {
+  static_cast<CDataBackupSender*>(self)->SendWorker();
+  return 0;
+}
+
+void CDataBackupSender::SendWorker() {
+  while (!m_stop) {
+    if (!m_link->isLog()) {
+      m_stopEvent.waitFor(kLoggedOutSleepMs);
+      continue;
+    }
+    bool took = false;
+    switch (m_workMode) {
+      case 1:
+        took = SendGatherStep();
+        break;
+      case 2:
+        // Both steps run in every pass.
+        took = SendInPlaceStep();
+        took = SendInspectStep() || took;
+        break;
+      case 3:
+        took = SendRepairStep();
+        break;
+      default:
+        break;
+    }
+    if (!took) m_stopEvent.waitFor(kLoggedInSleepMs);
+  }
+}
+
+bool CDataBackupSender::SendGatherStep() {
+  GatherSendItem item;
+  if (!m_gatherQueue.pop(item, kPopWaitMs)) return false;
+  SendDataRecord(item);
+  return true;
+}
+
+bool CDataBackupSender::SendInPlaceStep() {
+  Comm_Defect_InPlace record;
+  if (!m_inPlaceQueue.pop(record, kPopWaitMs)) return false;
+  // Not free: the report is left to the re-queue timer.
+  if (m_link->lockSend(kLockWaitMs)) {
+    SendInPlaceData(m_link, kCommServerId, kTypeInPlace, record);
+    m_link->unlockSend();
+  }
+  return true;
+}
+
+bool CDataBackupSender::SendInspectStep() { return SendDefectStep(m_inspectQueue, kTypeInspect); }
+
+bool CDataBackupSender::SendRepairStep() { return SendDefectStep(m_repairQueue, kTypeRepair); }
+
+bool CDataBackupSender::SendDefectStep(SendQueue<DefectSendItem>& queue, std::uint16_t type) {
+  DefectSendItem item;
+  if (!queue.pop(item, kPopWaitMs)) return false;
+  SendDefectRecord(item, type);
+  return true;
+}
+
+void CDataBackupSender::SendDataRecord(const GatherSendItem& item) {
+  PhotoPack photos(item.photoPaths);
+  const Comm_GeoMetry wire = GeoMetryRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
+  SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kTypeGather, &wire, photos);
+}
+
+void CDataBackupSender::SendDefectRecord(const DefectSendItem& item, std::uint16_t type) {
+  PhotoPack photos(item.photoPaths);
+  const Comm_Defect wire = DefectWireRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
+  SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_Defect>(), type, &wire, photos);
+}
