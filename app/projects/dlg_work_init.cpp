@@ -58,6 +58,7 @@ CDlgWorkInit::CDlgWorkInit(QWidget* parent)
     connect(box, &QCheckBox::clicked, this, [this, id] { OnCommand(UINT(id)); });
   }
   RaisePanelOnTap(m_nameBox);
+  m_featherPage->SetWorkspace(ViewWorkspace());
 }
 
 CDlgWorkInit::~CDlgWorkInit() = default;
