@@ -11,7 +11,7 @@
 #include "layer_errors.h"
 #include "layer_files.h"
 #include "list_ctrl_cl.h"
-#include "projects_fixture.h"
+#include "workspace_dialogs_fixture.h"
 
 namespace projects_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "dlg_pro_list.h"
 #include "dlg_work_init.h"
 #include "list_ctrl_cl.h"
-#include "projects_fixture.h"
+#include "workspace_dialogs_fixture.h"
 #include "screen_mode.h"
 #include "ui_pictures.h"
 

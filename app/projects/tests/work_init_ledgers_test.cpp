@@ -8,7 +8,7 @@
 #include "dlg_feather_layer.h"
 #include "dlg_work_init.h"
 #include "ledger_db.h"
-#include "projects_fixture.h"
+#include "workspace_dialogs_fixture.h"
 
 namespace projects_test {
 namespace {
