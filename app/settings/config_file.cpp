@@ -79,10 +79,6 @@ constexpr SectionKeys kDefaultSections[] = {
     {"VeltoExportData_Config", "ExportPath,ExitExport,OpenExPath"},
 };
 
-const wchar_t* const kDefaultRefPara =
-    L"1,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
-    L"0.0000000000000,0.000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
-    L"0.0000000000000,0.000,";
 const wchar_t* const kDefaultFeatureNames[] = {L"系统点", L"系统线", L"系统面"};
 
 // One empty element per name of a comma-separated list; empty names

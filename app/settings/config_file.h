@@ -52,6 +52,12 @@ class CConfigFile {
   bool ReadServer(Geo_string& address, int& port, Geo_string& userId);
   bool WriteServer(const Geo_string& address, int port, const Geo_string& userId);
 
+  // A new file's RefPara: four parameters, all zero.
+  static constexpr const wchar_t* kDefaultRefPara =
+      L"1,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
+      L"0.0000000000000,0.000000000000,0.0000000000000,0.0000000000000,0.0000000000000,"
+      L"0.0000000000000,0.000,";
+
   bool ReadSpatialRef(Geo_string& spatialValue, Geo_string& refPara);
   bool WriteSpatialRef(const Geo_string& spatialValue, const Geo_string& refPara);
 

@@ -27,6 +27,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const wchar_t* defaultExt, const w
       m_parent(parent) {}
 
 QString CFileDialog::Title() const {
+  if (!m_title.isEmpty()) return m_title;
   return m_open ? QStringLiteral("打开") : QStringLiteral("另存为");
 }
 

@@ -30,6 +30,9 @@ class CFileDialog {
               DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const wchar_t* filter = nullptr,
               QWidget* parent = nullptr);
 
+  // Before DoModal: the title instead of "打开" or "另存为".
+  void SetTitle(const wchar_t* title) { m_title = QString::fromWCharArray(title); }
+
   // IDOK with a chosen file, IDCANCEL.
   int DoModal();
   // The chosen path; empty before an IDOK.
@@ -44,6 +47,7 @@ class CFileDialog {
   QString m_fileName;
   DWORD m_flags;
   QString m_filter;  // Qt's form
+  QString m_title;   // empty: the mode's own
   QWidget* m_parent;
   Geo_string m_pathName;
 };
