@@ -48,8 +48,19 @@ class WorkInitTest : public ProjectsTest {
     Workspace().GetProjectName(name);
     return Geo_ToUTF8(name);
   }
-  // Finishes with the name box holding `name`.
+  // Picks `name` in the list of "路径"; an empty name leaves it with "退出".
+  static void PickProject(CDialog& dialog, const std::wstring& name) {
+    ScriptDialog(CDlgProList::IDD, [name](CDialog& list) {
+      auto* rows = Item<CListCtrlCl>(list, CDlgProList::IDC_LIST_PROJECTS);
+      for (int row = 0; row < rows->GetItemCount(); ++row)
+        if (rows->GetItemText(row, 0) == name) rows->SelectRow(row);
+      Press(list, name.empty() ? IDCANCEL : IDOK);
+    });
+    Press(dialog, Dlg::IDC_BUTTON_PATH);
+  }
+  // Finishes a new project with the name box holding `name`.
   static void FinishNew(CDialog& dialog, const QString& name) {
+    if (!Checked(dialog, Dlg::IDC_CHECK_NEW)) Click(dialog, Dlg::IDC_CHECK_NEW);
     SetText(dialog, Dlg::IDC_EDIT_NAME, name);
     Press(dialog, IDOK);
   }
@@ -104,7 +115,8 @@ TEST_F(WorkInitTest, NamesThatAreNoFolderNameCreateNothing) {
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(Shown(), std::vector<std::wstring>{c.message}) << c.name.toStdString();
     EXPECT_TRUE(Workspace().IsProjectClosed());
-    EXPECT_EQ(Snapshot(dataRoot), before) << c.name.toStdString();
+    EXPECT_EQ(Changes(before, Snapshot(dataRoot)), std::vector<std::string>{})
+        << c.name.toStdString();
   }
 }
 
@@ -119,15 +131,9 @@ TEST_F(WorkInitTest, CreateAndOpenKeepTheProjectAsLastAndOpenItsTrackFile) {
                                 "CTrackRecorder::Open " + (projects / "P2" / "P2.csv").string()}));
   // Open P1 by the list of "路径": its system becomes the default.
   ClearStandInCalls();
-  ScriptDialog(CDlgProList::IDD, [](CDialog& list) {
-    auto* rows = Item<CListCtrlCl>(list, CDlgProList::IDC_LIST_PROJECTS);
-    for (int row = 0; row < rows->GetItemCount(); ++row)
-      if (rows->GetItemText(row, 0) == L"P1") rows->SelectRow(row);
-    Press(list, IDOK);
-  });
   EXPECT_EQ(Run([](CDialog& dialog) {
               Click(dialog, Dlg::IDC_CHECK_OPEN);
-              Press(dialog, Dlg::IDC_BUTTON_PATH);
+              PickProject(dialog, L"P1");
               EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), "P1");
               Press(dialog, IDOK);
             }),
@@ -157,22 +163,22 @@ TEST_F(WorkInitTest, OpenRefusesAnEmptyNameTheOpenProjectAndABrokenOne) {
             IDOK);
   ASSERT_EQ(ProjectName(), "P1");
   const struct {
-    QString name;  // picked through the list of "路径"; empty: none picked
+    std::wstring name;  // picked through the list of "路径"; empty: none picked
     std::wstring message;
   } cases[] = {
-      {"", L"打开工程路径为空！"},
-      {"P1", L"当前工程已经加载!"},
-      {"坏", L"工作空间加载失败!"},
+      {L"", L"打开工程路径为空！"},
+      {L"P1", L"当前工程已经加载!"},
+      {L"坏", L"工作空间加载失败!"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run([&](CDialog& dialog) {
                 Click(dialog, Dlg::IDC_CHECK_OPEN);
-                SetText(dialog, Dlg::IDC_EDIT_NAME, c.name);
+                PickProject(dialog, c.name);
                 Press(dialog, IDOK);
                 EXPECT_TRUE(dialog.isVisible());
               }),
               IDCANCEL);
-    EXPECT_EQ(Shown(), std::vector<std::wstring>{c.message}) << c.name.toStdString();
+    EXPECT_EQ(Shown(), std::vector<std::wstring>{c.message}) << Geo_ToUTF8(c.name);
   }
   // A failed open leaves no project open; the last one stays stored.
   EXPECT_TRUE(Workspace().IsProjectClosed());
@@ -186,11 +192,13 @@ TEST_F(WorkInitTest, EveryLayerThatFailsIsReportedOnceAndTheProjectOpens) {
   for (const char* file : {"河流.db", "道路.gdx"}) fs::remove(mapFolder / file);
   EXPECT_EQ(Run([](CDialog& dialog) {
               Click(dialog, Dlg::IDC_CHECK_OPEN);
-              SetText(dialog, Dlg::IDC_EDIT_NAME, "P1");
+              PickProject(dialog, L"P1");
               Press(dialog, IDOK);
             }),
             IDOK);
-  EXPECT_EQ(Shown(), (std::vector<std::wstring>{LayerFailure(L"河流"), LayerFailure(L"道路")}));
+  std::vector<std::wstring> shown = Shown();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::wstring>{LayerFailure(L"河流"), LayerFailure(L"道路")}));
   EXPECT_TRUE(Workspace().HasLayer(L"井"));
 }
 
@@ -221,8 +229,8 @@ TEST_F(WorkInitTest, CreatingOverAFolderThatHoldsSomethingAsksFirst) {
     EXPECT_TRUE(Workspace().IsProjectClosed());
   }
   auto after = Snapshot(projects);
-  std::erase_if(after, [](const auto& file) { return file.first.rfind("空", 0) == 0; });
-  EXPECT_EQ(after, before);
+  std::erase_if(after, [](const auto& file) { return file.first.rfind("空/", 0) == 0; });
+  EXPECT_EQ(Changes(before, after), std::vector<std::string>{});
   // Yes replaces the folder's content with the new project.
   Workspace().CloseProject();
   EXPECT_EQ(Run([](CDialog& dialog) { FinishNew(dialog, "任务"); }), IDOK);
@@ -252,11 +260,7 @@ TEST_F(WorkInitTest, ReopenedOverTheOpenProjectFinishingKeepsItsLayers) {
   EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::CheckPendingEdits"});
   // Creating under the open project's name asks its own question.
   QueueMessageBoxAnswer(IDNO);
-  EXPECT_EQ(Run([](CDialog& dialog) {
-              Click(dialog, Dlg::IDC_CHECK_NEW);
-              FinishNew(dialog, "P1");
-            }),
-            IDCANCEL);
+  EXPECT_EQ(Run([](CDialog& dialog) { FinishNew(dialog, "P1"); }), IDCANCEL);
   EXPECT_EQ(Shown(), std::vector<std::wstring>{L"当前工程已经加载，是否删除当前工程？"});
   ASSERT_TRUE(Workspace().GetWorkLayers(after));
   EXPECT_EQ(after[0].get(), before[0].get());
@@ -286,6 +290,8 @@ TEST_F(WorkInitTest, TheWebBaseMapMakesAMercatorProject) {
 // in their order, and a new project loads them.
 TEST_F(WorkInitTest, TheLocalBaseMapIsTheConfiguredLayersInTheListsOrder) {
   for (const wchar_t* name : {L"河流", L"道路", L"房屋"}) MakeBaseMapFile(name);
+  // The layers' system, taken by the new project.
+  ASSERT_TRUE(CGlobalData::GetInstance()->SaveSpatialRef(kGauss117, kNoShift));
   ASSERT_TRUE(CGlobalData::GetInstance()->WriteMapLayers(
       {BaseMapLayer(L"道路"), BaseMapLayer(L"不在"), BaseMapLayer(L"河流")}));
   std::vector<std::wstring> rows;

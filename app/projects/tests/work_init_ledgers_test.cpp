@@ -7,6 +7,7 @@
 
 #include "dlg_feather_layer.h"
 #include "dlg_work_init.h"
+#include "geo_path.h"
 #include "ledger_db.h"
 #include "workspace_dialogs_fixture.h"
 

@@ -59,6 +59,19 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   return files;
 }
 
+// The files added, removed or changed between two snapshots.
+inline std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
+                                        const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : before) {
+    const auto now = after.find(name);
+    if (now == after.end() || now->second != bytes) changed.push_back(name);
+  }
+  for (const auto& entry : after)
+    if (!before.count(entry.first)) changed.push_back(entry.first);
+  return changed;
+}
+
 inline std::vector<std::wstring> Texts(const std::vector<Geo_MessageBoxRecord>& boxes) {
   std::vector<std::wstring> texts;
   for (const Geo_MessageBoxRecord& box : boxes) texts.push_back(box.text);
