@@ -2,6 +2,8 @@
 // over another, every text inside its control. With OMBRIX_UI_PICTURES
 // naming a folder, each screen is also saved there as a PNG.
 
+#include <optional>
+
 #include "dialog_tidiness.h"
 #include "dlg_layer_list.h"
 #include "dlg_pro_list.h"
@@ -16,7 +18,16 @@ namespace {
 
 class ProjectsLayout : public ProjectsTest, public ::testing::WithParamInterface<bool> {
  protected:
-  ScreenMode m_mode{GetParam()};
+  // After the fixture's fresh settings object is made.
+  void SetUp() override {
+    ProjectsTest::SetUp();
+    m_mode.emplace(GetParam());
+  }
+  void TearDown() override {
+    m_mode.reset();
+    ProjectsTest::TearDown();
+  }
+  std::optional<ScreenMode> m_mode;
   QString Suffix() const { return "-" + Resolution(GetParam()); }
 };
 

@@ -19,36 +19,19 @@
 #include "modal_run.h"
 #include "settings_test_files.h"
 #include "stand_in_calls.h"
+#include "workspace_fixture.h"
 #include "workspace_mgr.h"
 
 namespace projects_test {
 
 using namespace settings_test;
 
-// WGS 84 with Gauss-Krueger at 117 degrees east, no parameters.
-inline const wchar_t* const kGauss117 =
-    L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,"
-    L"Gauss_Kruger,0.00,117.000000,1.00,500000.00,0.00,Meter,1.0,";
-inline const wchar_t* const kNoShift = L"0,0,0,0,0,0,0,1,0,0,0,0,";
+using workspace_test::kGauss117;
+using workspace_test::kNoShift;
 
-// A work-layer definition the engine can make (it makes none without fields).
-inline LayerItem WorkLayer(const wchar_t* name) {
-  LayerItem item;
-  item.name = name;
-  item.fields = {{L"备注", L"字符型", L"", L""}};
-  item.LayerType = FeatureKindPoint;
-  item.LayerVisible = 1;
-  item.LayerEdit = 1;
-  item.LayerVector = 1;
-  return item;
-}
-
-inline LayerItem BaseMapLayer(const wchar_t* name) {
-  LayerItem item = WorkLayer(name);
-  item.LayerEdit = 0;
-  item.IsBaseMap = 1;
-  return item;
-}
+// A work-layer and a base-map layer entry the engine can make.
+inline LayerItem WorkLayer(const wchar_t* name) { return workspace_test::Item(name); }
+inline LayerItem BaseMapLayer(const wchar_t* name) { return workspace_test::BaseItem(name); }
 
 // Every file below a folder with its bytes.
 inline std::map<std::string, std::string> Snapshot(const fs::path& folder) {
