@@ -304,6 +304,7 @@ TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
 
 TEST_F(StartUp, TheAboutBoxShowsNameAndVersion) {
   Start(QSize(480, 640));
+  ClearDialogScripts();  // the start-up's workspace dialog
   std::vector<QString> texts;
   ScriptDialog(CAboutDlg::kPortraitTemplate, [&](CDialog& dialog) {
     EXPECT_EQ(static_cast<CAboutDlg&>(dialog).GetLayoutTemplate(), CAboutDlg::kPortraitTemplate);
