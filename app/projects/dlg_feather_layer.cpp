@@ -15,10 +15,10 @@ namespace {
 
 // The template's places, in dialog units.
 const QRect kNewSystemRect(4, 4, 64, 14);
-const QRect kSystemListRect(4, 22, 152, 62);
-const QRect kNewDictionaryRect(4, 90, 64, 14);
-const QRect kLinkLedgerRect(72, 90, 50, 14);
-const QRect kDictionaryListRect(4, 108, 152, 68);
+const QRect kSystemListRect(4, 22, 152, 56);
+const QRect kNewDictionaryRect(4, 82, 64, 14);
+const QRect kLinkLedgerRect(72, 82, 50, 14);
+const QRect kDictionaryListRect(4, 100, 152, 77);
 const QRect kCreateRect(24, 162, 50, 14);
 const QRect kCancelRect(86, 162, 50, 14);
 
