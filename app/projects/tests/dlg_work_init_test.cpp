@@ -183,6 +183,11 @@ TEST_F(WorkInitTest, OpenRefusesAnEmptyNameTheOpenProjectAndABrokenOne) {
   // A failed open leaves no project open; the last one stays stored.
   EXPECT_TRUE(Workspace().IsProjectClosed());
   EXPECT_EQ(ConfigValue("string(//VeltoLWS_Config/name)"), "P1");
+  // A stored name that is no folder name is refused before it becomes a path.
+  ASSERT_TRUE(CGlobalData::GetInstance()->SaveLastWorkspace(L"../Project/P1"));
+  EXPECT_EQ(Run([](CDialog& dialog) { Press(dialog, IDOK); }), IDCANCEL);
+  EXPECT_EQ(Shown(), std::vector<std::wstring>{L"工作空间加载失败!"});
+  EXPECT_TRUE(Workspace().IsProjectClosed());
 }
 
 TEST_F(WorkInitTest, EveryLayerThatFailsIsReportedOnceAndTheProjectOpens) {
