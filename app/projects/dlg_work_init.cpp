@@ -86,7 +86,7 @@ BOOL CDlgWorkInit::OnInitDialog() {
   global->GetDataRoot(dataRoot, dirType);
   m_projectsFolder = Geo_JoinPath(dataRoot, L"Project");
   m_storage->setText(dirType == CGlobalData::kDirOnStorageCard ? QStringLiteral("外部SD卡")
-                                                                : QStringLiteral("机器内存"));
+                                                               : QStringLiteral("机器内存"));
   CWorkspaceMgr* workspace = ViewWorkspace();
   if (!workspace || workspace->IsProjectClosed()) {
     ShowLastProjectView(true);

@@ -85,8 +85,7 @@ bool CDlgWorkInit::OpenChosen(const Geo_string& name) {
     MessageBox(this, kOpenFailed, nullptr, MB_OK);
     return false;
   }
-  if (CGlobalData::GetInstance()->IsNetVersion() && m_backupSender)
-    m_backupSender->Open(workspace);
+  if (CGlobalData::GetInstance()->IsNetVersion() && m_backupSender) m_backupSender->Open(workspace);
   ShowLayerErrors(this, errors);
   workspace->SaveAsLastWorkspace();
   if (g_pMapperView) g_pMapperView->GetTrackRecorder().Open(TrackPath(name));

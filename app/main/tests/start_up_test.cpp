@@ -36,7 +36,8 @@ int CountOf(const std::vector<std::string>& calls, const std::string& call) {
 }
 
 int WorkspaceDialogRuns() {
-  return static_cast<int>(std::count(RunDialogIds().begin(), RunDialogIds().end(), kWorkInitDialog));
+  return static_cast<int>(
+      std::count(RunDialogIds().begin(), RunDialogIds().end(), kWorkInitDialog));
 }
 
 std::vector<std::wstring> ShownTexts() {

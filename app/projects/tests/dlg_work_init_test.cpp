@@ -11,8 +11,8 @@
 #include "dlg_pro_list.h"
 #include "dlg_work_init.h"
 #include "list_ctrl_cl.h"
-#include "workspace_dialogs_fixture.h"
 #include "soft_input_panel.h"
+#include "workspace_dialogs_fixture.h"
 
 namespace projects_test {
 namespace {
@@ -331,8 +331,8 @@ TEST_F(WorkInitTest, TheNameBoxRaisesTheSoftInputPanelAndTheDialogLowersIt) {
     SipShowIM(SIPF_OFF);
     QTest::mouseClick(Item(dialog, Dlg::IDC_EDIT_NAME), Qt::LeftButton);
     EXPECT_TRUE(SipIsShown());
-    QTest::mouseClick(Item(dialog, Dlg::IDC_STATIC_STORAGE)->parentWidget(), Qt::LeftButton,
-                      {}, QPoint(2, 2));
+    QTest::mouseClick(Item(dialog, Dlg::IDC_STATIC_STORAGE)->parentWidget(), Qt::LeftButton, {},
+                      QPoint(2, 2));
     EXPECT_FALSE(SipIsShown());
   });
 }

@@ -94,8 +94,8 @@ TEST_F(ProjectListTest, OpenWithoutASelectionStaysAndExitReturnsNothing) {
 TEST(LayerFiles, GdxAndRsdInAnyCaseOnlyInTheFolderItself) {
   ombrix_test::TempFolder temp;
   const fs::path root = temp.path();
-  for (const char* file : {"线.gdx", "面.GDX", "影像.rsd", "影像.rsx", "线.db", "说明.txt",
-                           "无扩展名", "子/深.gdx"}) {
+  for (const char* file :
+       {"线.gdx", "面.GDX", "影像.rsd", "影像.rsx", "线.db", "说明.txt", "无扩展名", "子/深.gdx"}) {
     fs::create_directories((root / file).parent_path());
     WriteBytes(root / file, "");
   }
@@ -206,7 +206,8 @@ TEST_F(LayerListTest, NothingToOfferOrCancelReturnsNothing) {
 }
 
 TEST_F(LayerListTest, OrderButtonsMoveTheSelectedRowButNotPastTheEnds) {
-  for (const char* name : {"甲", "乙", "丙"}) WriteBytes(mapFolder / (std::string(name) + ".gdx"), "");
+  for (const char* name : {"甲", "乙", "丙"})
+    WriteBytes(mapFolder / (std::string(name) + ".gdx"), "");
   ASSERT_TRUE(CGlobalData::GetInstance()->WriteMapLayers(
       {BaseMapLayer(L"甲"), BaseMapLayer(L"乙"), BaseMapLayer(L"丙")}));
   const struct {

@@ -9,9 +9,9 @@
 #include "dlg_pro_list.h"
 #include "dlg_work_init.h"
 #include "list_ctrl_cl.h"
-#include "workspace_dialogs_fixture.h"
 #include "screen_mode.h"
 #include "ui_pictures.h"
+#include "workspace_dialogs_fixture.h"
 
 namespace projects_test {
 namespace {
