@@ -6,6 +6,7 @@
 #include "about_dlg.h"
 #include "ce_button_st.h"
 #include "dialog_registry.h"
+#include "dlg_work_init.h"
 #include "geo_error.h"
 #include "global_data.h"
 #include "kel_mapper_doc.h"
@@ -21,6 +22,12 @@ CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
+  // The frame's upload queue opens the backup of a project opened there.
+  RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
+    auto dialog = std::make_unique<CDlgWorkInit>(parent);
+    if (g_pMainFrame) dialog->SetBackupSender(&g_pMainFrame->GetBackupSender());
+    return dialog;
+  });
   m_doc = std::make_unique<CKel_MapperDoc>();
   if (!m_doc->OnNewDocument()) return FALSE;
   try {

@@ -73,6 +73,7 @@ class CWorkspaceMgr {
   void GetWorkPath(Geo_string& folder) const { folder = m_workPath; }
   void GetBaseMapPath(Geo_string& folder) const { folder = m_baseMapPath; }
   int GetWorkType() const { return m_workType; }
+  int GetBaseMapType() const { return m_baseMapType; }
   void GetLedgerDbPath(Geo_string& path) const { path = m_ledgerPath; }
   // The open project's settings file; empty while no project is open.
   void GetSettingsPath(Geo_string& path) const { path = m_open ? m_settings.GetPath() : L""; }

@@ -66,8 +66,7 @@ void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
 }
 
 void CKel_MapperView::RunWorkspaceDialog() {
-  RecordStandInCall("CKel_MapperView::RunWorkspaceDialog");
-  RunDialog(kWorkInitDialog, this);
+  if (RunDialog(kWorkInitDialog, this) == IDOK) m_workspace->RefreshView();
 }
 
 bool CKel_MapperView::CheckPendingEdits() {

@@ -54,7 +54,8 @@ class CKel_MapperView : public QWidget {
   ~CKel_MapperView() override;
 
   // Basic-mode first screen: the start-up workspace dialog (475), when the
-  // program has one.
+  // program has one; the map is drawn afresh when it opened or made a
+  // project.
   void RunWorkspaceDialog();
   // False when no collection sketch holds vertices; otherwise the
   // collected-data dialog (481) runs and this answers true unless it was

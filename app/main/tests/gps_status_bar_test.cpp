@@ -16,7 +16,6 @@ constexpr UINT kWorkInitDialog = 475;
 class GpsStatusBar : public ProgramTest {};
 
 TEST_F(GpsStatusBar, EachPressStepsTheMode) {
-  RegisterDialogDouble(kWorkInitDialog);
   ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CMainFrame& frame = Start();
   frame.ToggleCoordBar();

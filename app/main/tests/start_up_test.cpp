@@ -15,6 +15,7 @@
 #include "ce_button_st.h"
 #include "data_server.h"
 #include "dialog.h"
+#include "dlg_work_init.h"
 #include "engine_binding.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
@@ -28,10 +29,15 @@
 namespace program_test {
 namespace {
 
-constexpr UINT kWorkInitDialog = 475;
+constexpr UINT kWorkInitDialog = CDlgWorkInit::IDD;
 
 int CountOf(const std::vector<std::string>& calls, const std::string& call) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+int WorkspaceDialogRuns() {
+  return static_cast<int>(
+      std::count(RunDialogIds().begin(), RunDialogIds().end(), kWorkInitDialog));
 }
 
 std::vector<std::wstring> ShownTexts() {
@@ -45,8 +51,9 @@ class StartUp : public ProgramTest {};
 TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDialogOnce) {
   // The workspace dialog runs before the clock timer starts.
   BOOL clockRanDuringDialog = TRUE;
-  RegisterDialogDouble(kWorkInitDialog);
+  bool theRealDialog = false;
   ScriptDialog(kWorkInitDialog, [&](CDialog& dialog) {
+    theRealDialog = dynamic_cast<CDlgWorkInit*>(&dialog) != nullptr;
     clockRanDuringDialog = FireTimerForTest(g_pMainFrame->GetSafeHwnd(), CMainFrame::kTimerClock);
     dialog.EndDialog(IDOK);
   });
@@ -56,7 +63,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   for (const char* sub : {"Project", "Map", "NetProject"})
     EXPECT_TRUE(fs::is_directory(Path("VMapData") / sub)) << sub;
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{kWorkInitDialog}));
-  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 1);
+  EXPECT_TRUE(theRealDialog);
   EXPECT_EQ(g_pLoginDlg, nullptr);
   EXPECT_FALSE(frame.GetView()->GetOnlineButton()->isVisible());
   EXPECT_FALSE(clockRanDuringDialog);
@@ -68,7 +75,6 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
 }
 
 TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
-  RegisterDialogDouble(kWorkInitDialog);
   ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CMainFrame& frame = Start();
 
@@ -122,7 +128,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   EXPECT_GE(reconnectTicks, 2u);
   EXPECT_FALSE(clockRan);
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
-  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 0);
+  EXPECT_EQ(WorkspaceDialogRuns(), 0);
   EXPECT_TRUE(frame.GetBackupSender().IsStarted());
 }
 
@@ -131,7 +137,7 @@ TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillSho
   CMainFrame& frame = Start();
   EXPECT_EQ(ShownTexts(),
             (std::vector<std::wstring>{L"资源文件加载失败！", L"初始化数据存储失败！"}));
-  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 1);
+  EXPECT_EQ(WorkspaceDialogRuns(), 1);
   EXPECT_TRUE(frame.isVisible());
 }
 
@@ -155,7 +161,7 @@ TEST_F(StartUp, WithoutTheIconLibraryStartUpGoesOn) {
   CMainFrame& frame = Start();
   EXPECT_EQ(frame.GetIconLibrary(), nullptr);
   EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{L"资源文件加载失败！"}));
-  EXPECT_EQ(CountOf(StandInCalls(), "CKel_MapperView::RunWorkspaceDialog"), 1);
+  EXPECT_EQ(WorkspaceDialogRuns(), 1);
   EXPECT_TRUE(frame.isVisible());
 }
 
@@ -299,6 +305,7 @@ TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
 
 TEST_F(StartUp, TheAboutBoxShowsNameAndVersion) {
   Start(QSize(480, 640));
+  ClearDialogScripts();  // the start-up's workspace dialog
   std::vector<QString> texts;
   ScriptDialog(CAboutDlg::kPortraitTemplate, [&](CDialog& dialog) {
     EXPECT_EQ(static_cast<CAboutDlg&>(dialog).GetLayoutTemplate(), CAboutDlg::kPortraitTemplate);
