@@ -99,6 +99,7 @@ TEST_F(FrameCommands, TheCoordinateSystemShowsTheProjectsOwnWhileNoVertexIsPendi
 
   int mode = -1;
   Geo_string shownSystem, shownParameters;
+  ClearDialogScripts();  // forgets the start-up's workspace dialog
   ScriptDialog(CDlgSpacialRef::IDD, [&](CDialog& dialog) {
     auto& coordinates = dynamic_cast<CDlgSpacialRef&>(dialog);
     mode = coordinates.GetMode();
