@@ -72,8 +72,11 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
 
   auto* status = new StatusText(QStringLiteral("1.0"));
   status->setObjectName(QString::number(kStatusTextId));
-  // Two short lines (accuracy, then satellites) in the narrow band.
-  status->setFont(DialogFont());
+  // Two short lines (accuracy, then satellites) in the narrow band, which
+  // leaves "0.500" too little room in the dialogs' font.
+  QFont statusFont = DialogFont();
+  statusFont.setPixelSize(10 * scale);
+  status->setFont(statusFont);
   QAction* tap = m_bands[1]->addWidget(status);
   tap->setData(kStatusTextId);
   status->SetTapAction(m_bands[1], tap);

@@ -19,12 +19,9 @@ void CPaneStatusBar::SetPanes(const std::vector<StatusPane>& panes) {
     label->setObjectName(QString::number(p.id));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    if (p.stretch) {
-      label->setMinimumWidth(p.width);
-    } else {
-      label->setFixedWidth(p.width);
-    }
-    addWidget(label, p.stretch ? 1 : 0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (!p.stretch) label->setMaximumWidth(p.width);
+    addWidget(label, p.width);
     m_panes.push_back(label);
   }
 }

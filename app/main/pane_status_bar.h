@@ -1,6 +1,9 @@
 #pragma once
-// A status bar cut into panes of fixed widths, each pane a label named by
-// its id; a stretching pane takes what the others leave.
+// A status bar cut into panes of given widths, each pane a label named by
+// its id; a stretching pane takes what the others leave. The widths fill
+// the whole screen, but the bar spends some pixels of its own between the
+// panes, so where the panes do not fit, each gives up its share: the bar
+// never widens the frame past the screen.
 
 #include <QStatusBar>
 #include <vector>
@@ -11,7 +14,7 @@ class QLabel;
 
 struct StatusPane {
   UINT id;
-  int width;             // pixels; the least width of a stretching pane
+  int width;             // pixels; a fixed pane is never wider
   bool stretch = false;  // takes the rest of the bar
 };
 

@@ -169,6 +169,7 @@ TEST_F(GnssPanes, Pictures) {
       QTest::qWait(50);
       const QSize bar = frame.GetGpsStatusBar()->size();
       EXPECT_GE(bar.width(), screen.width() - 2);
+      EXPECT_EQ(frame.width(), screen.width());
       // Nothing cut: every pane's text, and each line of the band's
       // status text, fits its place.
       std::vector<QLabel*> labels = {

@@ -179,14 +179,17 @@ TEST_F(StartUp, AClientWidthAbove400IsHighResolutionWithDoubledPanes) {
     CGPSStatusBar* gps = frame.GetGpsStatusBar();
     ASSERT_EQ(gps->GetPaneCount(), 3);
     const UINT ids[] = {300, 301, 304};
+    // The panes' widths are what they get where the bar has room; where it
+    // has not (the bar's own spacing), each gives up its share.
     for (int pane = 0; pane < 3; ++pane) {
       EXPECT_EQ(gps->GetPane(pane)->objectName(), QString::number(ids[pane]));
-      EXPECT_EQ(gps->GetPane(pane)->minimumWidth(), c.panes[pane]) << c.width << " " << pane;
+      EXPECT_EQ(gps->GetPane(pane)->minimumWidth(), 0) << c.width << " " << pane;
     }
     EXPECT_EQ(gps->GetPane(0)->maximumWidth(), c.panes[0]);
+    EXPECT_EQ(gps->GetPane(1)->maximumWidth(), c.panes[1]);
     EXPECT_GT(gps->GetPane(2)->maximumWidth(), c.panes[2]) << "the last pane stretches";
     ASSERT_EQ(frame.GetStatusBar()->GetPaneCount(), 1);
-    EXPECT_EQ(frame.GetStatusBar()->GetPane(0)->width(), c.onePane);
+    EXPECT_EQ(frame.GetStatusBar()->GetPane(0)->maximumWidth(), c.onePane);
     EXPECT_FALSE(gps->isVisible());
     EXPECT_FALSE(frame.GetStatusBar()->isVisible());
     EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
