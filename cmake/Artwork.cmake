@@ -32,6 +32,9 @@ function(ombrix_icon_library target)
     DEPENDS artwork ${A_DESCRIPTIONS}
     COMMENT "Painting the pictures of ${A_DESCRIPTIONS}"
     VERBATIM)
+  set(exports ${PROJECT_SOURCE_DIR}/icons/include/icon_library.map)
   add_library(${target} MODULE ${source})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/icons/include)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${exports})
 endfunction()

@@ -17,10 +17,12 @@
 #include "dialog.h"
 #include "dlg_work_init.h"
 #include "engine_binding.h"
+#include "gdi/image_objects.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "program_fixture.h"
+#include "resource_loader.h"
 #include "task_dialogs.h"
 #include "ui_pictures.h"
 #include "win/testing/fire_timer.h"
@@ -143,18 +145,26 @@ TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillSho
 
 TEST_F(StartUp, TheIconLibraryIsLoadedWithTheFrameAndFreedWithIt) {
   const fs::path library = Path("libresource.so");
-  fs::copy_file(ICON_LIBRARY_DOUBLE, library);
+  fs::copy_file(ICON_LIBRARY_PATH, library);
   auto loaded = [&] {
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;
   };
-  CMainFrame& frame = Start();
-  EXPECT_NE(frame.GetIconLibrary(), nullptr);
-  EXPECT_TRUE(loaded());
-  EXPECT_TRUE(ShownTexts().empty());
-  app.reset();
-  EXPECT_FALSE(loaded());
+  // The first picture of the launcher's first button, of the screen's set.
+  for (const auto& [screen, id] : {std::pair{QSize(240, 320), 1004u}, {QSize(480, 640), 1035u}}) {
+    CMainFrame& frame = Start(screen);
+    ASSERT_NE(frame.GetIconLibrary(), nullptr);
+    EXPECT_TRUE(loaded());
+    EXPECT_TRUE(ShownTexts().empty());
+    HICON icon = LoadIcon(frame.GetIconLibrary(), id);
+    ASSERT_NE(icon, nullptr) << id;
+    EXPECT_EQ(GdiIconImage(icon).size(), QSize(54, 72));
+    DestroyIcon(icon);
+    app.reset();
+    EXPECT_FALSE(loaded());
+    CGlobalData::DestroyInstance();
+  }
 }
 
 TEST_F(StartUp, WithoutTheIconLibraryStartUpGoesOn) {
