@@ -44,7 +44,8 @@ constexpr auto kWarmUpLimit = std::chrono::seconds(15);
 // "<number>" and filler up to 200 bytes: the filler holds no "<", so a
 // reader finds each block's start in the stream.
 std::string Block(int number) {
-  std::string block = "<" + std::to_string(number) + ">";
+  std::string block(1, '<');
+  block.append(std::to_string(number)).append(1, '>');
   block.resize(kBlockSize, '.');
   return block;
 }

@@ -26,7 +26,10 @@ std::string NmeaSentence(std::string_view body) {
   for (char c : body) checksum ^= static_cast<unsigned char>(c);
   char tail[8];
   std::snprintf(tail, sizeof tail, "*%02x\r\n", checksum);
-  return "$" + std::string(body) + tail;
+  std::string sentence = "$";
+  sentence.append(body);
+  sentence.append(tail);
+  return sentence;
 }
 
 std::string GgaSentence(double latitude, double longitude, const std::tm& utc) {
