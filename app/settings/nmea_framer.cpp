@@ -1,17 +1,11 @@
 #include "nmea_framer.h"
 
+#include "geo_number_text.h"
+
 namespace {
 
 constexpr std::size_t kAddressLength = 5;
 constexpr std::size_t kMaxBody = 256;
-
-// The value of a hexadecimal digit in either case; -1 for any other byte.
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -54,11 +48,11 @@ bool CNmeaFramer::Frame(std::string_view chunk, std::vector<NmeaSentence>& sente
         }
         break;
       case kHighDigit:
-        high = DigitValue(c);
+        high = Geo_HexDigitValue(c);
         m_state = kLowDigit;
         break;
       case kLowDigit: {
-        const int low = DigitValue(c);
+        const int low = Geo_HexDigitValue(c);
         if (high >= 0 && low >= 0 && high * 16 + low == current.checksum)
           sentences.push_back(current);
         m_state = kSeek;

@@ -71,20 +71,13 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // False for text that is no whole run of hex pairs.
 bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
   if (text.size() % 2 != 0) return false;
   bytes.clear();
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexDigit(text[i]);
-    const int low = HexDigit(text[i + 1]);
+    const int high = Geo_HexDigitValue(text[i]);
+    const int low = Geo_HexDigitValue(text[i + 1]);
     if (high < 0 || low < 0) return false;
     bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
   }

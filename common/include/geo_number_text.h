@@ -23,6 +23,14 @@ std::string Geo_FixedText(double value, int decimals);
 // NaN and the infinities as Geo_FixedText writes them.
 std::string Geo_ShortestText(double value);
 
+// The value of a hexadecimal digit in either case; -1 for any other byte.
+constexpr int Geo_HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // As "%d", "%u", "%lld", ...
 template <std::integral Int>
 std::string Geo_IntText(Int value) {

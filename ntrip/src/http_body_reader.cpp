@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "geo_number_text.h"
+
 namespace {
 
 // More hexadecimal digits than this would overflow the count.
@@ -14,13 +16,6 @@ std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -122,7 +117,7 @@ void HttpBodyReader::chunkSizeByte(char c) {
   std::uint64_t size = 0;
   bool valid = !digits.empty() && digits.size() <= kMaxSizeDigits;
   for (char d : digits) {
-    const int value = HexDigit(d);
+    const int value = Geo_HexDigitValue(d);
     valid = valid && value >= 0;
     size = size * 16 + static_cast<std::uint64_t>(std::max(value, 0));
   }
