@@ -213,7 +213,12 @@ void CDlgTaskCompInfo::OnBnClickedSubmit() {
 
 void CDlgTaskCompInfo::resizeEvent(QResizeEvent* event) {
   CAdScreenDlg::resizeEvent(event);
+  // The lists as wide as the dialog or page, the open records down to its
+  // bottom.
   const QRect area = GetContentArea()->rect();
+  QRect summary = m_summary->geometry();
+  summary.setRight(area.right());
+  m_summary->setGeometry(summary);
   const int top = m_openRecords->geometry().top();
   m_openRecords->setGeometry(QRect(QPoint(0, top), area.bottomRight()));
 }

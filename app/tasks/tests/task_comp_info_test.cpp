@@ -23,6 +23,7 @@
 #include "message_box.h"
 #include "modal_run.h"
 #include "scripted_server.h"
+#include "tab_sheet.h"
 #include "server_requests.h"
 #include "screen_mode.h"
 #include "ui_pictures.h"
@@ -354,15 +355,40 @@ class TaskCompInfoLayout : public TaskCompInfo, public ::testing::WithParamInter
 
 TEST_P(TaskCompInfoLayout, TheDialogFitsTheScreen) {
   const ScreenMode mode(GetParam());
-  MakeProject({{L"杆塔", {12, 15, 40}}, {L"线路", {1, 2}}});
+  MakeProject({{L"线路", {1, 2}}, {L"杆塔", {12, 15, 40}}});
   Ledger(std::string("create table 杆塔") + kTable +
          ";insert into 杆塔 values('12,15','一号杆','北京市海淀区'),('','二号杆','한국'),"
          "('','三号杆','上海市浦东新区');");
   auto dialog = Open();
   EXPECT_EQ(dialog->size(), AssumedScreenSize());
   EXPECT_EQ(List(*dialog, Dlg::IDC_LIST_SUMMARY).columnWidth(0), GetParam() ? 120 : 60);
+  EXPECT_EQ(List(*dialog, Dlg::IDC_LIST_OPEN_RECORDS).GetItemCount(), 2);
   ExpectTidy(*dialog, Dlg::IDC_LIST_SUMMARY);
   SaveUiPicture(dialog->grab().toImage(), "task-completion-" + Resolution(GetParam()));
+}
+
+TEST_F(TaskCompInfo, AsAPageOfATabSheetItFillsThePageWithoutACaption) {
+  MakeProject({{L"杆塔", {1}}});
+  Ledger("create table 杆塔(使用者 text, 名称 text);insert into 杆塔 values('','一号')");
+  QWidget host;
+  host.resize(AssumedScreenSize());
+  auto* sheet = new CTabSheet(&host);
+  sheet->setGeometry(host.rect());
+  Dlg page(map.get(), manager.get(), nullptr, &host);
+  page.UseAsPage();
+  ASSERT_TRUE(sheet->AddPage(L"任务详情", &page, Dlg::IDD));
+  sheet->Show();
+  host.show();
+  ASSERT_TRUE(page.isVisible());
+  EXPECT_EQ(page.parentWidget(), sheet);
+  EXPECT_TRUE(sheet->rect().contains(page.geometry()));
+  EXPECT_EQ(List(page, Dlg::IDC_LIST_SUMMARY).GetItemCount(), 2);
+  EXPECT_EQ(Texts(List(page, Dlg::IDC_LIST_OPEN_RECORDS)), (Rows{{L"1", L"一号"}}));
+  ExpectTidy(page, Dlg::IDC_LIST_SUMMARY);
+  // The open records reach the page's bottom.
+  const QRect records = List(page, Dlg::IDC_LIST_OPEN_RECORDS).geometry();
+  EXPECT_EQ(records.bottom(), page.GetDlgItem(Dlg::IDC_LIST_SUMMARY)->parentWidget()->rect().bottom());
+  SaveUiPicture(host.grab().toImage(), "task-completion-page-240x320");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TaskCompInfoLayout, ::testing::Values(false, true),
