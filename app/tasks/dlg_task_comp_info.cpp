@@ -1,9 +1,9 @@
 #include "dlg_task_comp_info.h"
 
+#include <sqlite3.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <sqlite3.h>
 
 #include "comm_msghead.h"
 #include "cpp_sqlite3_exception.h"
@@ -64,8 +64,7 @@ CDlgTaskCompInfo::CDlgTaskCompInfo(ITF_Map* map, CWorkspaceMgr* workspace, CMapC
   setWindowTitle(QStringLiteral("任务详情"));
   PlaceControl(new QLabel(QStringLiteral("任务名：")), IDC_STATIC, QRect(2, 3, 34, 10));
   PlaceControl(m_taskName, IDC_EDIT_TASK_NAME, QRect(38, 1, 120, 14));
-  PlaceControl(new QLabel(QStringLiteral("任务总体完成情况：")), IDC_STATIC,
-               QRect(2, 19, 90, 10));
+  PlaceControl(new QLabel(QStringLiteral("任务总体完成情况：")), IDC_STATIC, QRect(2, 19, 90, 10));
   PlaceControl(m_summary, IDC_LIST_SUMMARY, QRect(0, 30, kWidth, 58));
   PlaceControl(new QLabel(QStringLiteral("图层名：")), IDC_STATIC, QRect(2, 93, 34, 10));
   PlaceControl(m_layerCombo, IDC_COMBO_LAYER, QRect(38, 91, 72, 14));

@@ -38,9 +38,8 @@ LedgerProgress CountLedgerProgress(CppSQLite3DB& db, const Geo_string& table,
     }
     const LedgerNames names(table);
     std::set<int> linked;
-    for (CppSQLite3Query query =
-             db.execQuery("select " + names.link + " from " + names.from + " where " + names.link +
-                          " <> ''");
+    for (CppSQLite3Query query = db.execQuery("select " + names.link + " from " + names.from +
+                                              " where " + names.link + " <> ''");
          !query.eof(); query.nextRow()) {
       ++progress.finished;
       AddLinkedIds(query.getStringField(0), linked);
@@ -60,8 +59,8 @@ std::optional<OpenLedgerRecords> ReadOpenLedgerRecords(CppSQLite3DB& db, const G
   try {
     if (!db.tableExists(Geo_ToUTF8(table))) return std::nullopt;
     const LedgerNames names(table);
-    query.emplace(db.execQuery("select rowid, * from " + names.from + " where " + names.link +
-                               " = ''"));
+    query.emplace(
+        db.execQuery("select rowid, * from " + names.from + " where " + names.link + " = ''"));
   } catch (const CppSQLite3Exception&) {
     return std::nullopt;
   }

@@ -22,10 +22,10 @@
 #include "map_comm.h"
 #include "message_box.h"
 #include "modal_run.h"
-#include "scripted_server.h"
-#include "tab_sheet.h"
-#include "server_requests.h"
 #include "screen_mode.h"
+#include "scripted_server.h"
+#include "server_requests.h"
+#include "tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace backup_test {
@@ -83,7 +83,8 @@ class TaskCompInfo : public WorkspaceTest {
       ASSERT_EQ(feature->GetId(), static_cast<uint32_t>(id));
     }
     for (int id = 1; id < ids.back(); ++id)
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ASSERT_EQ(agent->DeleteFeature(id), 1);
+      if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        ASSERT_EQ(agent->DeleteFeature(id), 1);
   }
 
   // Moves the work layer into a new group layer at the bottom of the map.
@@ -186,10 +187,10 @@ TEST_F(TaskCompInfo, EveryWorkLayerIsCountedAgainstItsLedgerTable) {
   // without 使用者 fails at its first count and keeps the zeros; the
   // group's layer comes where the group stands; the base map is left out.
   const Rows expected = {
-      {L"杆塔", L"3", L"1", L"2", L"1"},    {L"无列", L"0", L"0", L"0", L"0"},
-      {L"无台账", L"0", L"0", L"0", L"2"},  {L"重复", L"2", L"2", L"0", L"1"},
-      {L"坏号", L"2", L"1", L"1", L"1"},    {L"a\"b", L"1", L"0", L"1", L"1"},
-      {L"分组", L"2", L"1", L"1", L"0"},    {L"总 计", L"10", L"5", L"5", L"6"},
+      {L"杆塔", L"3", L"1", L"2", L"1"},   {L"无列", L"0", L"0", L"0", L"0"},
+      {L"无台账", L"0", L"0", L"0", L"2"}, {L"重复", L"2", L"2", L"0", L"1"},
+      {L"坏号", L"2", L"1", L"1", L"1"},   {L"a\"b", L"1", L"0", L"1", L"1"},
+      {L"分组", L"2", L"1", L"1", L"0"},   {L"总 计", L"10", L"5", L"5", L"6"},
   };
   EXPECT_EQ(Texts(summary), expected);
   QComboBox& combo = Combo(*dialog);
@@ -387,7 +388,8 @@ TEST_F(TaskCompInfo, AsAPageOfATabSheetItFillsThePageWithoutACaption) {
   ExpectTidy(page, Dlg::IDC_LIST_SUMMARY);
   // The open records reach the page's bottom.
   const QRect records = List(page, Dlg::IDC_LIST_OPEN_RECORDS).geometry();
-  EXPECT_EQ(records.bottom(), page.GetDlgItem(Dlg::IDC_LIST_SUMMARY)->parentWidget()->rect().bottom());
+  EXPECT_EQ(records.bottom(),
+            page.GetDlgItem(Dlg::IDC_LIST_SUMMARY)->parentWidget()->rect().bottom());
   SaveUiPicture(host.grab().toImage(), "task-completion-page-240x320");
 }
 
