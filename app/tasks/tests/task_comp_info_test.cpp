@@ -315,11 +315,27 @@ TEST_F(TaskSubmission, ATaskWithoutOpenRecordsIsSubmittedWithoutAQuestion) {
   LogIn();
   auto dialog = Open(&link);
   EXPECT_EQ(List(*dialog, Dlg::IDC_LIST_SUMMARY).GetItemText(1, Dlg::kColumnUnfinished), L"0");
-  Submit(*dialog);
-  EXPECT_TRUE(Boxes().empty());
+  // The name goes out as the edit holds it, cut at a whole character to
+  // its 128 bytes of GBK.
+  std::string cut;
+  for (int i = 0; i < 64; ++i) cut += "\\u6d4b";
+  const struct {
+    QString typed;
+    std::string logged;
+  } names[] = {
+      {QString::fromWCharArray(kProject), kProjectLogged}, {QString(65, QChar(0x6D4B)), cut},  // 测
+  };
+  for (const auto& name : names) {
+    static_cast<QLineEdit*>(dialog->GetDlgItem(Dlg::IDC_EDIT_TASK_NAME))->setText(name.typed);
+    Submit(*dialog);
+    EXPECT_TRUE(Boxes().empty());
+  }
   const std::vector<std::string> frames = Submissions();
-  ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(JsonField(frames[0], "taskName"), kProjectLogged);
+  ASSERT_EQ(frames.size(), 2u);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(JsonField(frames[i], "errors"), "[]");
+    EXPECT_EQ(JsonField(frames[i], "taskName"), names[i].logged);
+  }
 }
 
 TEST_F(TaskSubmission, LoggedOutTheLoginIsOfferedAndTheSubmissionGoesOnWhateverItsOutcome) {
