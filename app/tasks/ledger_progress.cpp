@@ -50,6 +50,7 @@ LedgerProgress CountLedgerProgress(CppSQLite3DB& db, const Geo_string& table,
     for (const int id : featureIds)
       if (!linked.contains(id)) ++progress.added;
   } catch (const CppSQLite3Exception&) {
+    // The layer's row shows what was counted before the error.
   }
   return progress;
 }
@@ -77,6 +78,7 @@ std::optional<OpenLedgerRecords> ReadOpenLedgerRecords(CppSQLite3DB& db, const G
       records.rows.push_back(std::move(row));
     }
   } catch (const CppSQLite3Exception&) {
+    // The list shows the records read before the error.
   }
   return records;
 }
