@@ -1,0 +1,85 @@
+#pragma once
+// The task completion details of a collection task (template 1370): the
+// task's name (1298), a summary row per work layer of the map with a total
+// row "总 计" (1299), the work layers (50023), the records of the chosen
+// layer still to be collected (1330), and "提交任务" (1301), which sends the
+// task to the server as finished, after asking about records still open
+// and offering the login while the link is not logged in.
+//
+// The progress comes from the open project's ledger database
+// (ledger_progress.h), opened read-only: a project without one shows
+// empty lists and cannot be submitted. The server's answer to a
+// submission is shown by the main frame.
+//
+// The map view runs it as a modal dialog (RegisterTaskCompInfoDialog); the
+// task manager shows it as its page "任务详情" after UseAsPage.
+
+#include <memory>
+#include <vector>
+
+#include "ad_screen_dlg.h"
+#include "cpp_sqlite3_db.h"
+#include "geo_string.h"
+#include "itf_map.h"
+#include "workspace_mgr.h"
+
+class CListCtrlCl;
+class CMapComm;
+class QComboBox;
+class QLineEdit;
+
+class CDlgTaskCompInfo : public CAdScreenDlg {
+ public:
+  static constexpr UINT IDD = 1370;
+  static constexpr int IDC_EDIT_TASK_NAME = 1298;
+  static constexpr int IDC_LIST_SUMMARY = 1299;
+  static constexpr int IDC_BUTTON_SUBMIT = 1301;
+  static constexpr int IDC_LIST_OPEN_RECORDS = 1330;
+  static constexpr int IDC_COMBO_LAYER = 50023;
+  // The summary's columns.
+  static constexpr int kColumnUnfinished = 3;
+
+  // The work layers of `map`, the project of `workspace` (its name and
+  // ledger database); the submission goes out on `link` (null: none).
+  CDlgTaskCompInfo(korvath_map::ITF_Map* map, CWorkspaceMgr* workspace, CMapComm* link,
+                   QWidget* parent);
+  ~CDlgTaskCompInfo() override;
+
+  // No title strip; the owner places and sizes it. Before it is shown.
+  void UseAsPage() { SetPageStyle(); }
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(UINT id) override;
+
+  void OnSelChangeLayer();
+  void OnBnClickedSubmit();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FillLayerCombo();
+  void FillSummary();
+  void ShowOpenRecords(const Geo_string& layerName);
+  std::vector<int> FeatureIds(const CWorkspaceMgr::Layer& layer) const;
+  // The scale of fixed pixel sizes: 2 on the high-resolution screen.
+  static int Scale();
+
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_Map> m_map;
+  CWorkspaceMgr* m_workspace;
+  CMapComm* m_link;
+  CppSQLite3DB m_db;
+  bool m_dbOpen = false;
+  Geo_string m_layerText;                      // the combo's current text
+  std::vector<Geo_string> m_layerNames;        // of the combo, in its order
+  std::vector<CWorkspaceMgr::Layer> m_layers;  // beside their names
+
+  QLineEdit* m_taskName;
+  CListCtrlCl* m_summary;
+  QComboBox* m_layerCombo;
+  CListCtrlCl* m_openRecords;
+};
+
+// Registers the dialog for the view's command, over the view's map and
+// project and the main frame's link.
+void RegisterTaskCompInfoDialog();
