@@ -1,5 +1,8 @@
 #include "view_menus.h"
 
+// Popup titles show only where a menu bar shows the resource; the popups
+// opened here show their commands alone.
+
 const MenuResource& NavigationMenu() {
   static const MenuResource menu{
       kMenuNavigation,

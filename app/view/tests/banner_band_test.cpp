@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pixels.h"
+#include "ui_pictures.h"
 
 namespace {
 
@@ -62,12 +63,13 @@ TEST(DrawBanner, WritesOneCentredLineInTheTextColourOverTheFill) {
     const char* name;
     RECT client;
     int shift;
+    const char* picture;
   } cases[] = {
-      {"small screen", {0, 0, 240, 60}, 10},
-      {"high resolution, shifted further", {0, 0, 480, 100}, 20},
+      {"small screen", {0, 0, 240, 60}, 10, "banner_240"},
+      {"high resolution, shifted further", {0, 0, 480, 100}, 20, "banner_480"},
   };
   for (const auto& c : cases) {
-    Canvas canvas(c.client.right, c.client.bottom, 0x000000);
+    Canvas canvas(c.client.right, c.client.bottom, 0xC0C0C0);
     const RECT band = BannerBand(c.client);
     SetTextColor(canvas.dc, RGB(255, 255, 0));
     const int bkMode = GetBkMode(canvas.dc);
@@ -89,11 +91,12 @@ TEST(DrawBanner, WritesOneCentredLineInTheTextColourOverTheFill) {
     // most (the font's ascent and descent are not equal).
     EXPECT_LE(std::abs((top - band.top) - (band.bottom - 1 - bottom)), 4) << c.name;
     // Transparent: the rest of the band is the blended fill.
-    EXPECT_EQ(canvas.At(band.right - 1, band.bottom - 1), Blend(0xFF000000)) << c.name;
+    EXPECT_EQ(canvas.At(band.right - 1, band.bottom - 1), Blend(0xC0C0C0)) << c.name;
     // Nothing outside the band.
-    const PixelSet painted = Painted(canvas.image, 0x000000);
+    const PixelSet painted = Painted(canvas.image, 0xC0C0C0);
     EXPECT_EQ(Minus(painted, Box(band.left, band.top, band.right, band.bottom)), PixelSet{})
         << c.name;
+    SaveUiPicture(canvas.image, c.picture);
   }
 }
 
