@@ -27,7 +27,8 @@ TEST_F(PopupMenu, ShowsThePopupsItemsWithTheirChecks) {
   CPopupMenu popup(kMenu, 0);
   popup.CheckItem(102, true);
   popup.CheckItem(999, true);  // not an item: nothing
-  const std::vector<PopupItem> items{{101, L"开始", false}, {102, L"暂停", true}, {103, L"结束", false}};
+  const std::vector<PopupItem> items{
+      {101, L"开始", false}, {102, L"暂停", true}, {103, L"结束", false}};
   EXPECT_EQ(popup.Items(), items);
   QMenu* seen = nullptr;
   std::vector<bool> marks;

@@ -22,8 +22,18 @@ TEST(ClipSegment, KeepsTheVisiblePartOfTheTrueLine) {
       {"across the screen", {-900000, 320}, {900000, 320}, true, {0, 320}, {480, 320}},
       // The true line meets x = 0 at y = 79.98; 32-bit products would
       // put it at y = 319.
-      {"from 900,000 pixels up and left", {-900000, -900000}, {240, 320}, true, {0, 80}, {240, 320}},
-      {"to 900,000 pixels up and right", {240, 320}, {900000, -900000}, true, {240, 320}, {480, 80}},
+      {"from 900,000 pixels up and left",
+       {-900000, -900000},
+       {240, 320},
+       true,
+       {0, 80},
+       {240, 320}},
+      {"to 900,000 pixels up and right",
+       {240, 320},
+       {900000, -900000},
+       true,
+       {240, 320},
+       {480, 80}},
       {"both ends far out", {-900000, 10}, {900000, 600}, true, {0, 305}, {480, 306}},
       {"ends at the limits of 32 bits",
        {-2000000000, -2000000000},
@@ -48,7 +58,7 @@ TEST(ClipSegment, KeepsTheVisiblePartOfTheTrueLine) {
 // Whatever the ends, a visible part lies inside the screen and within a
 // pixel of the line through the original ends.
 TEST(ClipSegment, ClippedEndsStayOnTheLine) {
-  const POINT ends[] = {{-900000, -700000}, {900000, 650000}, {240, 320},  {-5, 900000},
+  const POINT ends[] = {{-900000, -700000}, {900000, 650000}, {240, 320},      {-5, 900000},
                         {700000, -3},       {481, 641},       {-2000000000, 7}};
   for (const POINT& a : ends)
     for (const POINT& b : ends) {
@@ -57,8 +67,8 @@ TEST(ClipSegment, ClippedEndsStayOnTheLine) {
       if (!ClipSegment(from, to, kScreen)) continue;
       for (const POINT& p : {from, to}) {
         EXPECT_TRUE(p.x >= 0 && p.x <= 480 && p.y >= 0 && p.y <= 640);
-        const long double cross = (long double)(b.x - a.x) * (p.y - a.y) -
-                                  (long double)(b.y - a.y) * (p.x - a.x);
+        const long double cross =
+            (long double)(b.x - a.x) * (p.y - a.y) - (long double)(b.y - a.y) * (p.x - a.x);
         const long double length = std::hypot((long double)(b.x - a.x), (long double)(b.y - a.y));
         EXPECT_LE(std::fabs(cross) / length, 1.0L)
             << a.x << "," << a.y << " to " << b.x << "," << b.y << ": " << p.x << "," << p.y;
