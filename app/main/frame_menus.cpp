@@ -1,10 +1,12 @@
 #include "frame_menus.h"
 
+#include <utility>
+
 namespace {
 
 // The entries both menus hold; they name the login command apart.
-std::vector<FrameMenuEntry> MenuWithLogin(const wchar_t* loginCaption) {
-  return {
+MenuResource MenuWithLogin(UINT menuId, const wchar_t* loginCaption) {
+  std::vector<MenuCommand> commands = {
       {32788, L"GPS 设置"},  {32785, L"打开/关闭GPS"},  {32786, L"显示星历状态"},
       {32889, L"罗经"},      {32890, L"打开/关闭追踪"}, {32999, L"坐标系统"},
       {32959, loginCaption}, {32991, L"项目"},          {32808, L"新建图层"},
@@ -12,15 +14,15 @@ std::vector<FrameMenuEntry> MenuWithLogin(const wchar_t* loginCaption) {
       {33008, L"网络项目"},  {33003, L"任务下载"},      {32998, L"存储设置"},
       {33012, L"版本设置"},
   };
+  return {menuId, {{L"", std::move(commands)}}};
 }
 
 }  // namespace
 
-const std::vector<FrameMenuEntry>& FrameMenu(UINT menuId) {
-  static const std::vector<FrameMenuEntry> basic = MenuWithLogin(L"登录");
-  static const std::vector<FrameMenuEntry> network = MenuWithLogin(L"网络连接");
-  static const std::vector<FrameMenuEntry> none;
-  if (menuId == kMenuBasic) return basic;
-  if (menuId == kMenuNetwork) return network;
-  return none;
+const MenuResource* FrameMenu(UINT menuId) {
+  static const MenuResource basic = MenuWithLogin(kMenuBasic, L"登录");
+  static const MenuResource network = MenuWithLogin(kMenuNetwork, L"网络连接");
+  if (menuId == kMenuBasic) return &basic;
+  if (menuId == kMenuNetwork) return &network;
+  return nullptr;
 }

@@ -1,7 +1,6 @@
 #include "main_frame.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -15,11 +14,13 @@
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "parse_nmea.h"
+#include "popup_menu.h"
 #include "resource_picture.h"
 #include "server_tick.h"
 #include "soft_input_panel.h"
 #include "splash_dlg.h"
 #include "true_color_command_bar.h"
+#include "view_menus.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 
@@ -43,19 +44,19 @@ const std::vector<BarButton> kCommandButtons = {
 const std::vector<std::wstring> kCommandTips = {L"",     L"捕获", L"放大",   L"缩小", L"平移",
                                                 L"全屏", L"导航", L"主菜单", L"显示"};
 
-// Sub-menus of menu 356 by button, and where each opens: the top-right
+// Popups of menu 356 by button, and where each opens: the top-right
 // corner at the frame window's right edge less `fromRight`, `below` pixels
 // under its top.
 struct DropDown {
   UINT button;
-  std::vector<std::pair<const wchar_t*, UINT>> entries;
+  size_t popup;
   int fromRight;
   int below;
 };
 const DropDown kDropDowns[] = {
-    {50015, {{L"GPS采集", 32994}, {L"手动采集", 32992}}, 50, 26},
-    {32935, {{L"面积", 32893}, {L"周长", 32894}, {L"角度", 32895}}, 0, 52},
-    {50017, {{L"保存采集", 32995}, {L"全部撤销", 32803}, {L"单步撤销", 32804}}, 0, 26},
+    {50015, kPopupCollectMode, 50, 26},
+    {32935, kPopupMeasure, 0, 52},
+    {50017, kPopupSketchEdit, 0, 26},
 };
 constexpr UINT kCollectModeButton = 50015;
 
@@ -200,26 +201,20 @@ void CMainFrame::WatchDropDownArrows() {
   }
 }
 
-QMenu* CMainFrame::OnDropDown(UINT button) {
+void CMainFrame::OnDropDown(UINT button) {
   for (const DropDown& d : kDropDowns) {
     if (d.button != button) continue;
     // Collection modes only mean something in a collection task; no open
     // project is one yet.
-    if (button == kCollectModeButton) return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& [caption, command] : d.entries) {
-      QAction* entry = menu->addAction(QString::fromWCharArray(caption));
-      connect(entry, &QAction::triggered, this, [this, command = command] {
-        if (CKel_MapperView* view = GetView()) view->OnCommand(command);
-      });
-    }
+    if (button == kCollectModeButton) return;
     const QRect window = frameGeometry();
     const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);
-    menu->popup(topRight - QPoint(menu->sizeHint().width(), 0));
-    return menu;
+    const UINT command =
+        CPopupMenu(CollectionMenu(), d.popup).Track(this, topRight, PopupAlign::RightTop);
+    CKel_MapperView* view = GetView();
+    if (command && view) view->OnCommand(command);
+    return;
   }
-  return nullptr;
 }
 
 void CMainFrame::CreateStatusBars() {

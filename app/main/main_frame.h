@@ -47,7 +47,6 @@
 class CKel_MapperView;
 class CParseNMEA;
 class CTrueColorCommandBar;
-class QMenu;
 class QSystemTrayIcon;
 
 // The notify-icon record of the tray icon. Without a system tray the icon
@@ -117,10 +116,10 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   void PositionReport();
   void SendPositionReport(const Comm_PosOrReport& report);
 
-  // A press on the arrow of tool-bar button `button`: its sub-menu of menu
-  // 356, right-aligned at the frame's right edge; the menu shown, or null
-  // for a button without one. A chosen entry's command goes to the view.
-  QMenu* OnDropDown(UINT button);
+  // A press on the arrow of tool-bar button `button`: its popup of menu
+  // 356, right-aligned at the frame's right edge, nothing for a button
+  // without one. The command chosen goes to the view.
+  void OnDropDown(UINT button);
 
   // A command of the frame's menus or bars: the frame's own handler, or the
   // map view's for any other.
@@ -130,9 +129,10 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   bool IsCommandChecked(UINT command) const;
   // Band 0's GPS button follows its update handler; when the program idles.
   void OnUpdateCommands();
-  // Menu 130 or 374 (frame_menus.h) as a popup whose entries run
-  // OnCommand; null for another id.
-  QMenu* CreateFrameMenu(UINT menuId);
+  // Menu 130 or 374 (frame_menus.h) as a popup with its left-top corner at
+  // `at` (screen), its entries checked by their update handlers; the
+  // command chosen runs OnCommand. Nothing for another id.
+  void TrackFrameMenu(UINT menuId, QPoint at);
 
   // GNSS and coordinate commands (main_frame_gnss.cpp).
   void OnGpsOpenClose();

@@ -2,8 +2,6 @@
 // frame handles itself, their update handlers, and the menus 130 and 374.
 // Every other command goes to the map view.
 
-#include <QMenu>
-
 #include "dialog_registry.h"
 #include "dlg_login.h"
 #include "dlg_port_setting.h"
@@ -11,6 +9,7 @@
 #include "frame_menus.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
+#include "popup_menu.h"
 #include "true_color_command_bar.h"
 
 namespace {
@@ -78,20 +77,13 @@ void CMainFrame::OnUpdateCommands() {
   m_cmdBands.CheckButton(0, kCmdGpsOpenClose, IsCommandChecked(kCmdGpsOpenClose));
 }
 
-QMenu* CMainFrame::CreateFrameMenu(UINT menuId) {
-  const std::vector<FrameMenuEntry>& entries = FrameMenu(menuId);
-  if (entries.empty()) return nullptr;
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (const FrameMenuEntry& entry : entries) {
-    QAction* action = menu->addAction(QString::fromWCharArray(entry.caption));
-    action->setObjectName(QString::number(entry.command));
-    action->setCheckable(entry.command == kCmdGpsOpenClose || entry.command == kCmdTracking);
-    action->setChecked(IsCommandChecked(entry.command));
-    connect(action, &QAction::triggered, this,
-            [this, command = entry.command] { OnCommand(command); });
-  }
-  return menu;
+void CMainFrame::TrackFrameMenu(UINT menuId, QPoint at) {
+  const MenuResource* menu = FrameMenu(menuId);
+  if (!menu) return;
+  CPopupMenu popup(*menu, 0);
+  for (const UINT command : {kCmdGpsOpenClose, kCmdTracking})
+    popup.CheckItem(command, IsCommandChecked(command));
+  if (const UINT command = popup.Track(this, at, PopupAlign::LeftTop)) OnCommand(command);
 }
 
 void CMainFrame::RouteBarCommands(CTrueColorCommandBar* bar) {

@@ -1,13 +1,12 @@
 // The frame's message map through its menus 130 and 374: each command's
 // handler, the commands without one, those passed to the map view, and the
 // coordinate-system command with and without pending vertices.
-#include <QMenu>
-
 #include "dlg_spacial_ref.h"
 #include "frame_menus.h"
 #include "gnss_frame_fixture.h"
 #include "kel_mapper_view.h"
 #include "modal_run.h"
+#include "popup_menu.h"
 #include "workspace_fixture.h"
 
 namespace program_test {
@@ -15,8 +14,18 @@ namespace {
 
 class FrameCommands : public GnssFrameTest {
  protected:
-  static QAction* Entry(QMenu& menu, UINT command) {
-    return menu.findChild<QAction*>(QString::number(command));
+  // The entry of `command` in the last popup shown.
+  static const PopupItem& Entry(UINT command) {
+    for (const PopupItem& item : ShownPopups().back().items)
+      if (item.id == command) return item;
+    ADD_FAILURE() << "no entry " << command;
+    static const PopupItem none{};
+    return none;
+  }
+  // Opens menu `menuId` and picks `command` in it.
+  static void Choose(CMainFrame& frame, UINT menuId, UINT command) {
+    ScriptPopupChoice(command);
+    frame.TrackFrameMenu(menuId, frame.mapToGlobal(QPoint(0, 0)));
   }
 };
 
@@ -27,14 +36,15 @@ TEST_F(FrameCommands, TheMenusNameTheLoginApart) {
     const wchar_t* login;
   } cases[] = {{kMenuBasic, L"登录"}, {kMenuNetwork, L"网络连接"}};
   for (const auto& c : cases) {
-    QMenu* menu = frame.CreateFrameMenu(c.menu);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().size(), 16);
-    EXPECT_EQ(Entry(*menu, CMainFrame::kCmdLogin)->text().toStdWString(), c.login);
-    EXPECT_EQ(Entry(*menu, CMainFrame::kCmdGpsOpenClose)->text(), QStringLiteral("打开/关闭GPS"));
-    delete menu;
+    frame.TrackFrameMenu(c.menu, frame.mapToGlobal(QPoint(0, 0)));
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().items.size(), 16u);
+    EXPECT_EQ(Entry(CMainFrame::kCmdLogin).text, c.login);
+    EXPECT_EQ(Entry(CMainFrame::kCmdGpsOpenClose).text, L"打开/关闭GPS");
   }
-  EXPECT_EQ(frame.CreateFrameMenu(356), nullptr);
+  const size_t shown = ShownPopups().size();
+  frame.TrackFrameMenu(356, frame.mapToGlobal(QPoint(0, 0)));
+  EXPECT_EQ(ShownPopups().size(), shown);
 }
 
 TEST_F(FrameCommands, EachEntryReachesItsHandler) {
@@ -56,9 +66,7 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
       SCOPED_TRACE(c.command);
       ClearDialogScripts();
       ClearStandInCalls();
-      QMenu* menu = frame.CreateFrameMenu(menuId);
-      Entry(*menu, c.command)->trigger();
-      delete menu;
+      Choose(frame, menuId, c.command);
       EXPECT_EQ(RunDialogIds(), c.dialogs);
       EXPECT_TRUE(StandInCalls().empty());
     }
@@ -76,9 +84,8 @@ TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
   for (const bool open : {false, true}) {
     if (open) frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
     ASSERT_EQ(frame.m_bGnssOpen, open);
-    QMenu* menu = frame.CreateFrameMenu(kMenuBasic);
-    EXPECT_EQ(Entry(*menu, CMainFrame::kCmdGpsOpenClose)->isChecked(), open);
-    delete menu;
+    frame.TrackFrameMenu(kMenuBasic, frame.mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(Entry(CMainFrame::kCmdGpsOpenClose).checked, open);
     frame.OnUpdateCommands();
     EXPECT_EQ(
         frame.GetCmdBands().GetCommandBar(0)->GetButton(CMainFrame::kCmdGpsOpenClose)->isChecked(),

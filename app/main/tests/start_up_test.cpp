@@ -5,7 +5,6 @@
 
 #include <QEventLoop>
 #include <QLabel>
-#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,6 +20,7 @@
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
+#include "popup_menu.h"
 #include "program_fixture.h"
 #include "resource_loader.h"
 #include "task_dialogs.h"
@@ -253,13 +253,13 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
 TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
   const struct {
     UINT button;
-    std::vector<QString> entries;  // none: no menu
+    std::vector<std::wstring> entries;  // none: no menu
     int fromRight;
     int below;
     UINT firstCommand;
   } cases[] = {
-      {32935, {"面积", "周长", "角度"}, 0, 52, 32893},
-      {50017, {"保存采集", "全部撤销", "单步撤销"}, 0, 26, 32995},
+      {32935, {L"面积", L"周长", L"角度"}, 0, 52, 32893},
+      {50017, {L"保存采集", L"全部撤销", L"单步撤销"}, 0, 26, 32995},
       // Only in a collection task, and no project is open.
       {50015, {}, 50, 26, 0},
       {32905, {}, 0, 0, 0},
@@ -268,21 +268,25 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
   frame.move(100, 40);
   for (const auto& c : cases) {
     ClearStandInCalls();
-    QMenu* menu = frame.OnDropDown(c.button);
-    ASSERT_EQ(menu != nullptr, !c.entries.empty()) << c.button;
-    if (!menu) continue;
-    std::vector<QString> entries;
-    for (QAction* action : menu->actions()) entries.push_back(action->text());
+    ClearPopupScript();
+    ScriptPopupChoice(c.firstCommand);
+    frame.OnDropDown(c.button);
+    ASSERT_EQ(ShownPopups().size(), c.entries.empty() ? 0u : 1u) << c.button;
+    if (c.entries.empty()) {
+      EXPECT_TRUE(StandInCalls().empty()) << c.button;
+      continue;
+    }
+    std::vector<std::wstring> entries;
+    for (const PopupItem& item : ShownPopups()[0].items) entries.push_back(item.text);
     EXPECT_EQ(entries, c.entries);
     const QRect window = frame.frameGeometry();
-    EXPECT_EQ(menu->geometry().right(), window.right() - c.fromRight) << c.button;
-    EXPECT_EQ(menu->geometry().top(), window.top() + c.below) << c.button;
-    menu->actions().front()->trigger();
-    menu->close();
+    EXPECT_EQ(ShownPopups()[0].geometry.right(), window.right() - c.fromRight) << c.button;
+    EXPECT_EQ(ShownPopups()[0].geometry.top(), window.top() + c.below) << c.button;
     EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand " +
                                                         std::to_string(c.firstCommand)}));
   }
   // A press on the arrow of the measuring button opens its menu.
+  ClearPopupScript();
   QToolButton* measure = nullptr;
   for (QToolButton* button : frame.findChildren<QToolButton*>())
     if (button->defaultAction() && button->defaultAction()->data().toUInt() == 32935)
@@ -290,10 +294,8 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
   ASSERT_NE(measure, nullptr);
   QTest::mousePress(measure, Qt::LeftButton, {},
                     QPoint(measure->width() - 2, measure->height() / 2));
-  auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->actions().front()->text(), QStringLiteral("面积"));
-  shown->close();
+  ASSERT_EQ(ShownPopups().size(), 1u);
+  EXPECT_EQ(ShownPopups()[0].items.front().text, L"面积");
 }
 
 TEST_F(StartUp, PhotosQueuedThroughTheFrameArePendingByName) {

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdlib>
+#include <set>
 
 #include "gdi/gdi.h"
 #include "gdi/image_objects.h"
@@ -112,6 +113,21 @@ TEST(ProgramResources, DirectionMarkersPointTheirWays) {
       EXPECT_EQ(Way(GdiIconImage(icon), north), way) << markers[way];
       DestroyIcon(icon);
     }
+  }
+}
+
+// A marker or button icon is painted in its one colour: wherever it is
+// opaque, it is that colour.
+TEST(ProgramResources, EveryIconIsOfOneColour) {
+  for (const ProgramIcon& p : kProgramIcons) {
+    HICON icon = LoadIcon(nullptr, p.id);
+    const QImage image = GdiIconImage(icon).convertToFormat(QImage::Format_ARGB32);
+    DestroyIcon(icon);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1u) << p.id;
   }
 }
 
