@@ -5,6 +5,7 @@
 
 #include "about_dlg.h"
 #include "ce_button_st.h"
+#include "device_dialogs.h"
 #include "dialog_registry.h"
 #include "dlg_work_init.h"
 #include "geo_error.h"
@@ -22,6 +23,7 @@ CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
+  RegisterDeviceDialogs();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);
