@@ -7,7 +7,8 @@ std::optional<double> CompassHeading(int a, int b) {
   const double y = b;
   const double k = kCompassDegreesPerRadian;
   if (b < 0) return a > 0 ? std::atan(-(x / y)) * k : a == 0 ? 0.0 : std::atan(y / x) * k + 270;
-  if (b > 0) return a > 0 ? std::atan(y / x) * k + 90 : a == 0 ? 180.0 : std::atan(-(x / y)) * k + 180;
+  if (b > 0)
+    return a > 0 ? std::atan(y / x) * k + 90 : a == 0 ? 180.0 : std::atan(-(x / y)) * k + 180;
   if (a > 0) return 90.0;
   if (a < 0) return 270.0;
   return std::nullopt;

@@ -54,9 +54,7 @@ LRESULT CDlgElecCompass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
-bool CDlgElecCompass::DeviceOpen() const {
-  return m_device && m_device != INVALID_HANDLE_VALUE;
-}
+bool CDlgElecCompass::DeviceOpen() const { return m_device && m_device != INVALID_HANDLE_VALUE; }
 
 void CDlgElecCompass::OnTimer() {
   CompassReading reading{};

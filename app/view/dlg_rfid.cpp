@@ -73,8 +73,7 @@ void CDlgRFID::OnRead() {
     m_uidText->setText(QString::fromStdWString(uid));
   }
   Geo_string number;
-  if (m_reader->ReadUserNumber(number))
-    m_userNumberEdit->setText(QString::fromStdWString(number));
+  if (m_reader->ReadUserNumber(number)) m_userNumberEdit->setText(QString::fromStdWString(number));
 }
 
 void CDlgRFID::OnWriteUserNumber() {

@@ -218,8 +218,7 @@ int RfidReader::WriteIso15693(const std::wstring& block) {
   PowerBracket power(m_functions);
   Geo_string uid;
   if (!FindIso15693(uid)) return 0;
-  return f.ISO15693Write(kIso15693NumberBlock, uid.c_str(), kBlockOption, block.c_str()) ==
-                 kSuccess
+  return f.ISO15693Write(kIso15693NumberBlock, uid.c_str(), kBlockOption, block.c_str()) == kSuccess
              ? 1
              : 0;
 }

@@ -105,8 +105,8 @@ class RfidReader {
   Functions m_functions;
   HMODULE m_library = nullptr;  // null when loading failed
   std::uint8_t m_loaded = 0;
-  Geo_string m_cardId;          // of the last card found; empty until then
+  Geo_string m_cardId;  // of the last card found; empty until then
   int m_cardType = kRfidNoCard;
-  int m_attempts = 5;           // card searches and card openings
+  int m_attempts = 5;  // card searches and card openings
   Geo_string m_cardKey;
 };

@@ -15,7 +15,9 @@ std::size_t BlockBytes(int cardType) {
   return cardType == kRfidIso15693 ? kIso15693Bytes : kIso14443ABytes;
 }
 
-int HexValue(wchar_t digit) { return digit < 0x80 ? Geo_HexDigitValue(static_cast<char>(digit)) : -1; }
+int HexValue(wchar_t digit) {
+  return digit < 0x80 ? Geo_HexDigitValue(static_cast<char>(digit)) : -1;
+}
 
 bool IsDigits(const Geo_string& text) {
   return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });

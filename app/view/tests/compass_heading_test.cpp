@@ -41,8 +41,8 @@ TEST(CompassHeading, ContinuousAcrossTheQuadrantBorders) {
     int a, b;
     double border;
   } cases[] = {
-      {1, -kFar, 0},    {-1, -kFar, 360}, {kFar, -1, 90},   {kFar, 1, 90},
-      {1, kFar, 180},   {-1, kFar, 180},  {-kFar, 1, 270},  {-kFar, -1, 270},
+      {1, -kFar, 0},  {-1, -kFar, 360}, {kFar, -1, 90},  {kFar, 1, 90},
+      {1, kFar, 180}, {-1, kFar, 180},  {-kFar, 1, 270}, {-kFar, -1, 270},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
@@ -64,9 +64,9 @@ TEST(CompassHeading, WordsBySector) {
     double heading;
     const wchar_t* text;
   } cases[] = {
-      {0, L"正北 0.00"},      {360, L"正北 360.00"},  {44.999999999, L"东北 45.00"},
-      {0.001, L"东北 0.00"},  {90, L"正东 90.00"},    {90.5, L"东南 90.50"},
-      {180, L"正南 180.00"},  {200.126, L"西南 200.13"}, {270, L"正西 270.00"},
+      {0, L"正北 0.00"},         {360, L"正北 360.00"},     {44.999999999, L"东北 45.00"},
+      {0.001, L"东北 0.00"},     {90, L"正东 90.00"},       {90.5, L"东南 90.50"},
+      {180, L"正南 180.00"},     {200.126, L"西南 200.13"}, {270, L"正西 270.00"},
       {359.999, L"西北 360.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(CompassHeadingText(c.heading), c.text) << c.heading;

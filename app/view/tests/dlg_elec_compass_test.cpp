@@ -80,6 +80,17 @@ TEST_F(DlgElecCompassTest, ShowsEachReadingThroughTimer1) {
       EXPECT_EQ(HeadingBox(dialog)->GetText(0), c.text);
       EXPECT_NE(Box(dialog), before);
     }
+    // With b below 0 and a growing from 0 the needle runs from 0 towards 90.
+    double previous = -1;
+    for (int a : {0, 1, 10, 100, 1000, 100000}) {
+      SimulateCompass({a, 0, -100});
+      Tick(dialog);
+      EXPECT_GT(Compass(dialog)->GetValue(), previous) << a;
+      EXPECT_LT(Compass(dialog)->GetValue(), 90.0) << a;
+      previous = Compass(dialog)->GetValue();
+    }
+    SimulateCompass({7, 99, 0});
+    Tick(dialog);
     // No direction, and a failed reading, leave the last heading shown.
     const QImage shown = Box(dialog);
     SimulateCompass({0, 99, 0});
@@ -91,7 +102,7 @@ TEST_F(DlgElecCompassTest, ShowsEachReadingThroughTimer1) {
     EXPECT_EQ(HeadingBox(dialog)->GetText(0), L"正东 90.00");
     EXPECT_EQ(Box(dialog), shown);
   });
-  EXPECT_EQ(SimulatedCompassReadings(), 7);
+  EXPECT_EQ(SimulatedCompassReadings(), 14);
   EXPECT_EQ(SimulatedCompassOpens(), 1);
   EXPECT_EQ(SimulatedCompassCloses(), 1);
 }

@@ -42,9 +42,9 @@ class RfidTest : public ::testing::Test {
     const fs::path installed = m_folder.join("libJuno3ERFID.so");
     fs::remove(installed);
     if (library == Library::None) return;
-    fs::copy_file(library == Library::Full ? RFID_LIBRARY_PATH
-                                           : RFID_LIBRARY_WITHOUT_POWER_OFF_PATH,
-                  installed);
+    fs::copy_file(
+        library == Library::Full ? RFID_LIBRARY_PATH : RFID_LIBRARY_WITHOUT_POWER_OFF_PATH,
+        installed);
   }
 
   std::string Scenario() const { return m_folder.join("rfid.txt"); }

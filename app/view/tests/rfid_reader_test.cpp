@@ -72,7 +72,9 @@ TEST_F(RfidReaderTest, EachOperationsCallsInOrder) {
        0,  // a blank tag holds no user number
        {"RFID_WorkingType(0) = 0", "RFID_ISO15693Inventory(40, 0) = 0",
         "RFID_ISO15693Read(20, " + uid + ", 0) = 0"}},
-      {kTag, [](RfidReader& r) { return r.WriteUserNumber(L"12"); }, 1,
+      {kTag,
+       [](RfidReader& r) { return r.WriteUserNumber(L"12"); },
+       1,
        {"RFID_WorkingType(0) = 0", "RFID_ISO15693Inventory(40, 0) = 0",
         "RFID_ISO15693Write(20, " + uid + ", 0, 30303132) = 0"}},
       {kCard + "block 1 41000000000000000000000000000000\n",
@@ -83,7 +85,9 @@ TEST_F(RfidReaderTest, EachOperationsCallsInOrder) {
        1,
        {"RFID_WorkingType(1) = 0", "RFID_OpenCard() = 0",
         "RFID_ReadMifareOneBlock(1, 1, FFFFFFFFFFFF) = 0", "RFID_CloseCard() = 0"}},
-      {kCard, [](RfidReader& r) { return r.WriteUserNumber(L"AB12"); }, 1,
+      {kCard,
+       [](RfidReader& r) { return r.WriteUserNumber(L"AB12"); },
+       1,
        {"RFID_WorkingType(1) = 0", "RFID_OpenCard() = 0",
         "RFID_WriteMifareOneBlock(0, 1, FFFFFFFFFFFF, 41423132000000000000000000000000) = 0",
         "RFID_CloseCard() = 0"}},
@@ -119,8 +123,7 @@ TEST_F(RfidReaderTest, WritesAndReadsBackTheUserNumber) {
       {kTag, L"12", "block 20 30303132", L"0012"},
       {kTag, L"A 1~", "block 20 4120317E", L"A 1~"},
       {kCard, L"AB12", "block 1 41423132000000000000000000000000", L"AB12"},
-      {kCard, L"0123456789abcdef", "block 1 30313233343536373839616263646566",
-       L"0123456789abcdef"},
+      {kCard, L"0123456789abcdef", "block 1 30313233343536373839616263646566", L"0123456789abcdef"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.storedLine);
@@ -142,8 +145,12 @@ TEST_F(RfidReaderTest, RefusesNumbersATagCannotKeepUnchanged) {
     const std::string& field;
     const wchar_t* number;
   } cases[] = {
-      {tagField, L"12345"}, {tagField, L"ab"},   {tagField, L"水表"},
-      {tagField, L""},      {cardField, L"0123456789ABCDEFG"}, {cardField, L"水表"},
+      {tagField, L"12345"},
+      {tagField, L"ab"},
+      {tagField, L"水表"},
+      {tagField, L""},
+      {cardField, L"0123456789ABCDEFG"},
+      {cardField, L"水表"},
       {cardField, L""},
   };
   for (const auto& c : cases) {
@@ -239,9 +246,9 @@ TEST_F(RfidReaderTest, NoCardMakesFivePassesAndKeepsTheLastCard) {
   EXPECT_EQ(type, 7);
   Calls passes;
   for (int pass = 0; pass < 5; ++pass)
-    passes.insert(passes.end(), {"RFID_WorkingType(0) = 0", "RFID_ISO15693Inventory(40, 0) = 1",
-                                 "RFID_WorkingType(1) = 0", "RFID_OpenCard() = 1",
-                                 "RFID_CloseCard() = 0"});
+    passes.insert(passes.end(),
+                  {"RFID_WorkingType(0) = 0", "RFID_ISO15693Inventory(40, 0) = 1",
+                   "RFID_WorkingType(1) = 0", "RFID_OpenCard() = 1", "RFID_CloseCard() = 0"});
   EXPECT_EQ(TakeCalls(), Bracketed(passes));
 
   // Reads still go to a card of the kind found last.
@@ -276,9 +283,9 @@ TEST_F(RfidReaderTest, TheCardKeyComesFromTheRegistry) {
     const wchar_t* value;
     const wchar_t* key;
   } cases[] = {
-      {L"a0a1a2a3a4a5", L"A0A1A2A3A4A5"}, {L"A0A1A2A3A4A", L"FFFFFFFFFFFF"},
+      {L"a0a1a2a3a4a5", L"A0A1A2A3A4A5"},   {L"A0A1A2A3A4A", L"FFFFFFFFFFFF"},
       {L"A0A1A2A3A4A5A6", L"FFFFFFFFFFFF"}, {L"G0A1A2A3A4A5", L"FFFFFFFFFFFF"},
-      {L" A0A1A2A3A4A", L"FFFFFFFFFFFF"},  {L"", L"FFFFFFFFFFFF"},
+      {L" A0A1A2A3A4A", L"FFFFFFFFFFFF"},   {L"", L"FFFFFFFFFFFF"},
   };
   for (const auto& c : cases) {
     SetRegistryText(L"MifareKey", c.value);
@@ -346,17 +353,35 @@ std::set<std::string> Exports(const char* library) {
 }
 
 TEST(RfidLibrary, ExportsTheReadersFunctionsAndNothingElse) {
-  const std::set<std::string> functions = {
-      "RFID_PowerOn",           "RFID_PowerOff",          "RFID_OpenReader",
-      "RFID_AntennaPowerControl", "RFID_14443BSelect",    "RFID_CloseCard",
-      "RFID_CloseReader",       "RFID_FWVersion",         "RFID_GetAPIVersionString",
-      "RFID_ISO15693Inventory", "RFID_ISO15693LockAfi",   "RFID_ISO15693LockBlock",
-      "RFID_ISO15693LockDsfid", "RFID_ISO15693Read",      "RFID_ISO15693Reset2Ready",
-      "RFID_ISO15693Select",    "RFID_ISO15693StayQuiet", "RFID_ISO15693Write",
-      "RFID_ISO15693WriteAfi",  "RFID_ISO15693WriteDsfid", "RFID_OpenCard",
-      "RFID_ReadMifareOneBlock", "RFID_ReadUltraLightBlock", "RFID_SRIX4KChipID",
-      "RFID_SRIX4KReadBlock",   "RFID_SRIX4KWriteBlock",  "RFID_WorkingType",
-      "RFID_WriteMifareOneBlock", "RFID_WriteUltraLightBlock"};
+  const std::set<std::string> functions = {"RFID_PowerOn",
+                                           "RFID_PowerOff",
+                                           "RFID_OpenReader",
+                                           "RFID_AntennaPowerControl",
+                                           "RFID_14443BSelect",
+                                           "RFID_CloseCard",
+                                           "RFID_CloseReader",
+                                           "RFID_FWVersion",
+                                           "RFID_GetAPIVersionString",
+                                           "RFID_ISO15693Inventory",
+                                           "RFID_ISO15693LockAfi",
+                                           "RFID_ISO15693LockBlock",
+                                           "RFID_ISO15693LockDsfid",
+                                           "RFID_ISO15693Read",
+                                           "RFID_ISO15693Reset2Ready",
+                                           "RFID_ISO15693Select",
+                                           "RFID_ISO15693StayQuiet",
+                                           "RFID_ISO15693Write",
+                                           "RFID_ISO15693WriteAfi",
+                                           "RFID_ISO15693WriteDsfid",
+                                           "RFID_OpenCard",
+                                           "RFID_ReadMifareOneBlock",
+                                           "RFID_ReadUltraLightBlock",
+                                           "RFID_SRIX4KChipID",
+                                           "RFID_SRIX4KReadBlock",
+                                           "RFID_SRIX4KWriteBlock",
+                                           "RFID_WorkingType",
+                                           "RFID_WriteMifareOneBlock",
+                                           "RFID_WriteUltraLightBlock"};
   ASSERT_EQ(functions.size(), 29u);
   EXPECT_EQ(Exports(RFID_LIBRARY_PATH), functions);
   std::set<std::string> lacking = functions;

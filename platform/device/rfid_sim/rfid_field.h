@@ -12,8 +12,8 @@ class RfidField {
  public:
   struct Tag {
     RfidTagKind kind;
-    std::string uid;  // as the file gives it, answered as it is
-    std::string key;  // the card's access key
+    std::string uid;   // as the file gives it, answered as it is
+    std::string key;   // the card's access key
     std::size_t line;  // of its "tag" line
   };
 

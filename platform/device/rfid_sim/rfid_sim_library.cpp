@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "geo_env_setting.h"
@@ -148,7 +148,7 @@ extern "C" int RFID_ISO15693Inventory(const wchar_t* flags, const wchar_t* afi, 
 }
 
 extern "C" int RFID_ISO15693Read(const wchar_t* block, const wchar_t* uid, const wchar_t* extra,
-                                  wchar_t* data) {
+                                 wchar_t* data) {
   return Call("RFID_ISO15693Read", Texts({block, uid, extra}))([=](RfidField& field) {
     const std::optional<RfidField::Tag> tag = field.First(RfidTagKind::Iso15693);
     if (!Ready(0) || !tag || !SameHexText(uid, tag->uid) || !block || !data) return kRefused;
@@ -158,7 +158,7 @@ extern "C" int RFID_ISO15693Read(const wchar_t* block, const wchar_t* uid, const
 }
 
 extern "C" int RFID_ISO15693Write(const wchar_t* block, const wchar_t* uid, const wchar_t* extra,
-                                   const wchar_t* data) {
+                                  const wchar_t* data) {
   return Call("RFID_ISO15693Write", Texts({block, uid, extra, data}))([=](RfidField& field) {
     const std::optional<RfidField::Tag> tag = field.First(RfidTagKind::Iso15693);
     if (!Ready(0) || !tag || !SameHexText(uid, tag->uid) || !block ||
@@ -199,7 +199,7 @@ std::optional<RfidField::Tag> UnlockedCard(const RfidField& field, const wchar_t
 }  // namespace
 
 extern "C" int RFID_ReadMifareOneBlock(int keyKind, const wchar_t* block, const wchar_t* key,
-                                        wchar_t* data) {
+                                       wchar_t* data) {
   const std::string arguments = std::to_string(keyKind) + ", " + Texts({block, key});
   return Call("RFID_ReadMifareOneBlock", arguments)([=](RfidField& field) {
     const std::optional<RfidField::Tag> card = UnlockedCard(field, key);
@@ -210,7 +210,7 @@ extern "C" int RFID_ReadMifareOneBlock(int keyKind, const wchar_t* block, const 
 }
 
 extern "C" int RFID_WriteMifareOneBlock(int keyKind, const wchar_t* block, const wchar_t* key,
-                                         const wchar_t* data) {
+                                        const wchar_t* data) {
   const std::string arguments = std::to_string(keyKind) + ", " + Texts({block, key, data});
   return Call("RFID_WriteMifareOneBlock", arguments)([=](RfidField& field) {
     const std::optional<RfidField::Tag> card = UnlockedCard(field, key);

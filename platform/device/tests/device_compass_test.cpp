@@ -10,8 +10,8 @@
 namespace {
 
 HANDLE OpenCompass() {
-  return CreateFile(L"CPS1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFile(L"CPS1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 class Compass : public ::testing::Test {
