@@ -5,6 +5,7 @@
 
 #include "about_dlg.h"
 #include "ce_button_st.h"
+#include "device_dialogs.h"
 #include "dialog_registry.h"
 #include "dlg_task_comp_info.h"
 #include "dlg_work_init.h"
@@ -24,6 +25,7 @@ CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
   RegisterTaskCompInfoDialog();
+  RegisterDeviceDialogs();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);

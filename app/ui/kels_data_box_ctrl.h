@@ -26,6 +26,8 @@ class CKelsDataBoxCtrl : public COwnerDrawn<QWidget>, public CWindowMessages {
   void SetTitleText(const wchar_t* title) { m_caption = title; }
   // Line 0 is the value, line 1 the unit; other lines are ignored.
   void SetText(int line, const std::wstring& text);
+  // Line 0 or 1 as set; empty for other lines.
+  std::wstring GetText(int line) const { return line == 0 || line == 1 ? m_lines[line] : L""; }
   // Turns the large fonts on: mode 0 the largest, any other mode a middle size.
   void SetFontSize(int mode);
   void SetColors(COLORREF valueArea, COLORREF background);

@@ -15,6 +15,7 @@
 #include "geo_string.h"
 #include "itf_map.h"
 #include "reported_position.h"
+#include "rfid_reader.h"
 #include "track_recorder.h"
 
 class CCeButtonST;
@@ -107,6 +108,13 @@ class CKel_MapperView : public QWidget {
   CReportedPosition m_reported;
   bool m_pendingSketch = false;
   CTrackRecorder m_trackRecorder;
+
+ public:
+  // The reader of the view's RFID command, which the tag dialog works too.
+  RfidReader& GetRfidReader() { return m_rfidReader; }
+
+ private:
+  RfidReader m_rfidReader;
 };
 
 // The one map view, set while it exists.

@@ -1,8 +1,9 @@
 #pragma once
 // The handheld's stream devices, opened by their device names and queried
-// with control codes (CreateFile, DeviceIoControl, CloseHandle). The one
-// device the program opens is the pressure sensor "PRS1:"
-// (device_pressure.h); any other name fails to open.
+// with control codes (CreateFile, DeviceIoControl, CloseHandle). The
+// devices the program opens are the pressure sensor "PRS1:"
+// (device_pressure.h) and the compass "CPS1:" (device_compass.h); any other
+// name fails to open.
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ constexpr DWORD FILE_SHARE_READ = 0x1;
 constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
-// The device `name` ("PRS1:"); INVALID_HANDLE_VALUE when there is no such
+// The device `name` ("PRS1:", "CPS1:"); INVALID_HANDLE_VALUE when there is no such
 // device on this machine. Access, sharing and flags are taken as given.
 HANDLE CreateFileW(const wchar_t* name, DWORD access, DWORD share, void* security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
@@ -35,10 +36,11 @@ inline HANDLE CreateFile(const wchar_t* name, DWORD access, DWORD share, void* s
   return CreateFileW(name, access, share, security, disposition, flags, templateFile);
 }
 
-// Runs control `code` on the device. The devices here answer in the input
-// buffer, which must hold at least 4 bytes; `returned` (when given) gets the
-// bytes answered. FALSE when the handle is not an open device, the buffer
-// is too small, the code unknown or the device could not answer.
+// Runs control `code` on the device. The pressure sensor answers in the
+// input buffer, which must hold at least 4 bytes, the compass in the output
+// buffer; `returned` (when given) gets the bytes answered. FALSE when the
+// handle is not an open device, the buffer is too small, the code unknown
+// or the device could not answer.
 BOOL DeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize,
                      DWORD* returned, void* overlapped);
 

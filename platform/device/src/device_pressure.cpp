@@ -35,9 +35,9 @@ SimulatedSensor& Simulated() {
   return sensor;
 }
 
-class SimulatedPressureDevice : public StreamDevice {
- public:
-  bool Control(DWORD code, std::int32_t* answer) override {
+class SimulatedPressureDevice : public InputAnswerDevice {
+ protected:
+  bool Answer(DWORD code, std::int32_t* answer) override {
     SimulatedSensor& sensor = Simulated();
     std::lock_guard lock(sensor.mutex);
     sensor.queries.push_back(code);
@@ -52,11 +52,12 @@ class SimulatedPressureDevice : public StreamDevice {
   }
 };
 
-class IioPressureDevice : public StreamDevice {
+class IioPressureDevice : public InputAnswerDevice {
  public:
   explicit IioPressureDevice(std::string channel) : m_channel(std::move(channel)) {}
 
-  bool Control(DWORD code, std::int32_t* answer) override {
+ protected:
+  bool Answer(DWORD code, std::int32_t* answer) override {
     if (code == IOCTL_PRESSURE_AUX) return true;
     if (code != IOCTL_PRESSURE_READ) return false;
     const std::optional<std::int32_t> reading = ReadIioPressure(m_channel);
