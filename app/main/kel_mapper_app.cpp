@@ -6,6 +6,8 @@
 #include "about_dlg.h"
 #include "ce_button_st.h"
 #include "dialog_registry.h"
+#include "dlg_chose_proj.h"
+#include "dlg_login.h"
 #include "dlg_work_init.h"
 #include "geo_error.h"
 #include "global_data.h"

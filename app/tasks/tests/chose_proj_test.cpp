@@ -172,6 +172,8 @@ TEST_F(ChoseProj, TheServersListIsSortedIntoNewAndDownloadedTasks) {
     SCOPED_TRACE(c.name);
     DataServer server({}, {}, TaskListOptions(c.tasks));
     CMainFrame& frame = StartOnline(server);
+    // The program folder is the test's: the cases before left their tasks.
+    fs::remove_all(Downloads());
     for (const auto& [name, type] : c.onDevice) PutTask(name, type);
     auto chooser = OpenAnswered(frame);
     EXPECT_EQ(RowsOf(*chooser->GetNewList()), c.offered);
@@ -208,16 +210,6 @@ TEST_F(ChoseProj, NamesThatAreNoPlainFolderNameAreNotListedAndMoveNothing) {
   EXPECT_TRUE(fs::exists(Downloads() / "t" / "...xml"));
 }
 
-// A backup database holding one row not yet sent, made by the sqlite3 tool.
-void MakeUnsentBackup(const fs::path& folder, const std::string& name) {
-  const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
-      {"sqlite3", (folder / name / (name + ".bak")).string()},
-      "create table BACKUP_GATHER(dataid TEXT,layername TEXT, geoid TEXT,ledgerid TEXT, "
-      "distype TEXT, gpstime TEXT,picturenames TEXT);"
-      "insert into BACKUP_GATHER values('l_1_0_5','l','1','0','0','5','');");
-  ASSERT_EQ(run.status, 0) << run.errors;
-}
-
 TEST_F(ChoseProj, TaskFoldersTheServerNoLongerListsAsDownloadedAreMovedToTheCompletedFolder) {
   DataServer server({}, {},
                     TaskListOptions({{"留", 1, 25}, {"新", 1, 24}, {"弃", 1, 21}, {"退", 1, 27}}));
@@ -225,7 +217,11 @@ TEST_F(ChoseProj, TaskFoldersTheServerNoLongerListsAsDownloadedAreMovedToTheComp
   ASSERT_TRUE(CreateProject(frame, L"开"));  // the open project, listed by no one
   for (const char* name : {"留", "新", "弃", "退", "旧", "存", "同"}) PutTask(name, 1);
   WriteFile(Downloads() / "旧" / "layers" / "a.db", "layer");
-  MakeUnsentBackup(Downloads(), "存");
+  // A repair record the server has not confirmed, in the backup database.
+  const ombrix_test::ProgramRun backup = ombrix_test::RunProgram(
+      {"sqlite3", (Downloads() / "存" / "存.bak").string()},
+      "create table BACKUP_REPAIR(dataid TEXT); insert into BACKUP_REPAIR values('r_7');");
+  ASSERT_EQ(backup.status, 0) << backup.errors;
   // The completed folder holds a file of the same path already.
   WriteFile(Completed() / "同" / "同.xml", "kept");
   const std::string ownCopy = ReadFile(Downloads() / "同" / "同.xml");
@@ -431,20 +427,22 @@ TEST_F(ChoseProj, AsAPageItEndsItsDialogAndTheirOpener) {
     SCOPED_TRACE(c.result);
     DataServer server({}, {}, TaskListOptions({{"页", 1, 24}}));
     CMainFrame& frame = StartOnline(server);
-    CDialog opener(1, &frame);
-    CDialog manager(2, &opener);
-    QWidget sheet(&manager);
-    CDlgChoseProj page(&sheet, CDlgChoseProj::kPageTemplateId);
-    for (CDialog* dialog : std::initializer_list<CDialog*>{&opener, &manager, &page})
-      dialog->show();
-    ASSERT_TRUE(PumpUntil(frame, [&] { return page.GetNewList()->GetItemCount() == 1; }));
-    Tap(*page.GetNewList(), 0);
-    Press(page, c.button);
-    for (CDialog* dialog : std::initializer_list<CDialog*>{&opener, &manager, &page}) {
-      EXPECT_FALSE(dialog->isVisible());
-      EXPECT_EQ(dialog->result(), c.result);
+    {
+      CDialog opener(1, &frame);
+      CDialog manager(2, &opener);
+      QWidget sheet(&manager);
+      CDlgChoseProj page(&sheet, CDlgChoseProj::kPageTemplateId);
+      for (CDialog* dialog : std::initializer_list<CDialog*>{&opener, &manager, &page})
+        dialog->show();
+      ASSERT_TRUE(PumpUntil(frame, [&] { return page.GetNewList()->GetItemCount() == 1; }));
+      Tap(*page.GetNewList(), 0);
+      Press(page, c.button);
+      for (CDialog* dialog : std::initializer_list<CDialog*>{&opener, &manager, &page}) {
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), c.result);
+      }
+      EXPECT_TRUE(frame.isVisible());
     }
-    EXPECT_TRUE(frame.isVisible());
     Stop();
   }
 }

@@ -2,6 +2,8 @@
 // byte-order mark shown in the schedule dialog, and the dialog the program
 // runs by its template id for the open project.
 
+#include <fstream>
+
 #include "dialog_registry.h"
 #include "dialog_tidiness.h"
 #include "dlg_task_schedule.h"
