@@ -73,10 +73,8 @@ CDlgChoseProj::CDlgChoseProj(QWidget* parent, UINT templateId)
   // Lists arriving before the chooser is shown are kept in its lists.
   SetUpList(*m_downloadedList);
   SetUpList(*m_newList);
-  Geo_string root;
-  int type = 0;
-  CGlobalData::GetInstance()->GetDataRoot(root, type);
-  m_dataRoot = root;
+  int rootType = 0;
+  CGlobalData::GetInstance()->GetDataRoot(m_dataRoot, rootType);
   g_pChoseProjDlg = this;
 }
 
