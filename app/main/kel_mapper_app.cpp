@@ -7,7 +7,8 @@
 #include "ce_button_st.h"
 #include "device_dialogs.h"
 #include "dialog_registry.h"
-#include "dlg_task_comp_info.h"
+#include "dlg_chose_proj.h"
+#include "dlg_login.h"
 #include "dlg_work_init.h"
 #include "geo_error.h"
 #include "global_data.h"
@@ -24,7 +25,6 @@ CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
-  RegisterTaskCompInfoDialog();
   RegisterDeviceDialogs();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {

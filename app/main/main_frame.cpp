@@ -118,6 +118,7 @@ CMainFrame::~CMainFrame() {
   // The view goes with the window, after the members below.
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   if (g_pLoginHost == this) g_pLoginHost = nullptr;
+  if (g_pTaskHost == this) g_pTaskHost = nullptr;
 }
 
 CKel_MapperView* CMainFrame::GetView() const {
@@ -154,6 +155,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   if (!m_hIconLibrary) AfxMessageBox(L"资源文件加载失败！");
   g_pMainFrame = this;
   g_pLoginHost = this;
+  g_pTaskHost = this;
   InitGpsSettings();
   if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();
   AddTrayIcon();

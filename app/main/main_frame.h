@@ -3,7 +3,8 @@
 // reconnect state, the bars, the command bands, the timed message window,
 // the photo queue and the upload sender, runs the program's periodic work
 // on its timers and observes the server link. Every dialog reaches it
-// through g_pMainFrame, the login dialog through g_pLoginHost.
+// through g_pMainFrame, the login dialog through g_pLoginHost, the task
+// chooser through g_pTaskHost.
 //
 // Timers: 1 (1 s) advances the reconnect state and logs in again when it
 // says so, then refreshes the GNSS status (main_frame_panes.cpp); 3
@@ -42,6 +43,7 @@
 #include "pane_status_bar.h"
 #include "photo_queue.h"
 #include "platform_dll.h"
+#include "task_host.h"
 #include "win/window_messages_qt.h"
 
 class CKel_MapperView;
@@ -58,7 +60,11 @@ struct TrayIconRecord {
   bool added = false;
 };
 
-class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, public ILoginHost {
+class CMainFrame : public QMainWindow,
+                   public CWindowMessages,
+                   public obsver,
+                   public ILoginHost,
+                   public ITaskHost {
  public:
   static constexpr UINT_PTR kTimerReconnect = 1;
   static constexpr UINT_PTR kTimerIdle3 = 3;
@@ -109,8 +115,9 @@ class CMainFrame : public QMainWindow, public CWindowMessages, public obsver, pu
   void OnTaskApproved(const Comm_DownTaskAck* ack);
   // Tasks (server_tasks.cpp): asked for by the task chooser; both only
   // while logged in.
-  void RequestTaskList();
-  void RequestTaskDownload(const Geo_string& name);
+  bool IsLoggedIn() override { return m_mapComm.isLog(); }
+  void RequestTaskList() override;
+  void RequestTaskDownload(const Geo_string& name) override;
   void SendTaskDownloadAck(const Comm_DownTaskAck& answer);
   // Position reports (position_report.cpp), on timer 6.
   void PositionReport();

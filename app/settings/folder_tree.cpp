@@ -161,6 +161,35 @@ bool CopyContents(int from, int to, bool failIfExists) {
   return true;
 }
 
+// Moves what the source folder holds into the target folder: each file or
+// link leaves the source only once its copy is made, so one the target
+// refuses (failIfExists and a file of that name there) or fails to take
+// stays where it was; a sub-folder goes when it is left empty. False when
+// something stays or the source cannot be listed.
+bool MoveContents(int from, int to, bool failIfExists) {
+  std::vector<Entry> entries;
+  if (!ListFolder(from, entries)) return false;
+  bool all = true;
+  for (const Entry& entry : entries) {
+    const char* name = entry.name.c_str();
+    bool moved = false;
+    if (entry.type == S_IFDIR) {
+      mkdirat(to, name, 0777);
+      const FolderHandle source(OpenFolderAt(from, name));
+      const FolderHandle target(OpenFolderAt(to, name));
+      moved = source.IsOpen() && target.IsOpen() &&
+              MoveContents(source.Fd(), target.Fd(), failIfExists) &&
+              unlinkat(from, name, AT_REMOVEDIR) == 0;
+    } else if (entry.type == S_IFLNK) {
+      moved = CopyLink(from, to, entry.name, failIfExists) && unlinkat(from, name, 0) == 0;
+    } else if (entry.type == S_IFREG) {
+      moved = CopyFileAt(from, to, entry.name, failIfExists) && unlinkat(from, name, 0) == 0;
+    }
+    all = all && moved;
+  }
+  return all;
+}
+
 }  // namespace
 
 bool DeleteFolder(const Geo_string& folder) { return DeleteTree(folder, false); }
@@ -179,5 +208,15 @@ bool CopyFolder(const Geo_string& source, const Geo_string& target, bool failIfE
 }
 
 bool MoveFolder(const Geo_string& source, const Geo_string& target, bool failIfExists) {
-  return CopyFolder(source, target, failIfExists) && DeleteFolderFiles(source);
+  const std::string sourcePath = NativeFolder(source);
+  const std::string targetPath = NativeFolder(target);
+  bool all = false;
+  {
+    const FolderHandle from(open(sourcePath.c_str(), kFolderFlags));
+    if (!from.IsOpen()) return false;
+    mkdir(targetPath.c_str(), 0777);
+    const FolderHandle to(open(targetPath.c_str(), kFolderFlags));
+    all = to.IsOpen() && MoveContents(from.Fd(), to.Fd(), failIfExists);
+  }
+  return all && rmdir(sourcePath.c_str()) == 0;
 }

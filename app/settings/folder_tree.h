@@ -22,6 +22,10 @@ bool DeleteFolderFiles(const Geo_string& folder);
 // when the source cannot be listed.
 bool CopyFolder(const Geo_string& source, const Geo_string& target, bool failIfExists);
 
-// CopyFolder, then on success DeleteFolderFiles of the source and its
-// result; false with nothing deleted when the copy fails.
+// Moves the source's entries into the target (made when missing) as
+// CopyFolder copies them, each entry leaving the source only once its copy
+// is made: a file the target refuses (failIfExists and a file of that name
+// there) or fails to take stays in the source with its folders. A folder
+// is removed only when it has become empty. True when the whole source is
+// gone; false when something stayed or the source cannot be listed.
 bool MoveFolder(const Geo_string& source, const Geo_string& target, bool failIfExists);

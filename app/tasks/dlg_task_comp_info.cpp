@@ -7,16 +7,13 @@
 
 #include "comm_msghead.h"
 #include "cpp_sqlite3_exception.h"
-#include "dialog_registry.h"
 #include "dlg_login.h"
 #include "geo_gbk_field.h"
 #include "global_data.h"
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
-#include "kel_mapper_view.h"
 #include "ledger_progress.h"
 #include "list_ctrl_cl.h"
-#include "login_host.h"
 #include "map_comm.h"
 #include "message_box.h"
 #include "server_requests.h"
@@ -220,13 +217,4 @@ void CDlgTaskCompInfo::resizeEvent(QResizeEvent* event) {
   m_summary->setGeometry(summary);
   const int top = m_openRecords->geometry().top();
   m_openRecords->setGeometry(QRect(QPoint(0, top), area.bottomRight()));
-}
-
-void RegisterTaskCompInfoDialog() {
-  RegisterDialog(CDlgTaskCompInfo::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMapperView;
-    if (!view) return nullptr;
-    CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
-    return std::make_unique<CDlgTaskCompInfo>(view->GetMap(), view->GetWorkspace(), link, parent);
-  });
 }

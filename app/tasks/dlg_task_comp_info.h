@@ -11,7 +11,7 @@
 // empty lists and cannot be submitted. The server's answer to a
 // submission is shown by the main frame.
 //
-// The map view runs it as a modal dialog (RegisterTaskCompInfoDialog); the
+// The map view runs it as a modal dialog (task_dialogs.h); the
 // task manager shows it as its page "任务详情" after UseAsPage.
 
 #include <memory>
@@ -79,7 +79,3 @@ class CDlgTaskCompInfo : public CAdScreenDlg {
   QComboBox* m_layerCombo;
   CListCtrlCl* m_openRecords;
 };
-
-// Registers the dialog for the view's command, over the view's map and
-// project and the main frame's link.
-void RegisterTaskCompInfoDialog();

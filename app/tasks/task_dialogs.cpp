@@ -3,33 +3,25 @@
 #include <memory>
 
 #include "dialog_registry.h"
-#include "geo_gbk_field.h"
-#include "stand_in_calls.h"
-
-ILoginDlg* g_pLoginDlg = nullptr;
-IChoseProjDlg* g_pChoseProjDlg = nullptr;
-IDataNotSendDlg* g_pDataNotSendDlg = nullptr;
-
-CDlgChoseProj::CDlgChoseProj(QWidget* parent) : CAdScreenDlg(kTemplateId, parent) {
-  setWindowTitle(QStringLiteral("任务"));
-  g_pChoseProjDlg = this;
-}
-
-CDlgChoseProj::~CDlgChoseProj() { g_pChoseProjDlg = nullptr; }
-
-void CDlgChoseProj::OnTaskListReceived(const Comm_TQueryAck_Group& tasks) {
-  RecordStandInCall("CDlgChoseProj::OnTaskListReceived");
-  m_taskNames.clear();
-  for (const Comm_UpTaskAck& task : tasks.items) {
-    Geo_string name;
-    Geo_ReadGbkField(task.taskName, sizeof task.taskName, name);
-    m_taskNames.push_back(name);
-  }
-}
+#include "dlg_chose_proj.h"
+#include "dlg_login.h"
+#include "dlg_task_comp_info.h"
+#include "dlg_task_schedule.h"
+#include "kel_mapper_view.h"
+#include "login_host.h"
 
 void RegisterTaskDialogs() {
   RegisterDialog(CDlgLogin::kTemplateId,
                  [](QWidget* parent) { return std::make_unique<CDlgLogin>(parent); });
   RegisterDialog(CDlgChoseProj::kTemplateId,
                  [](QWidget* parent) { return std::make_unique<CDlgChoseProj>(parent); });
+  RegisterDialog(CDlgTaskSchedule::IDD, [](QWidget* parent) {
+    return std::make_unique<CDlgTaskSchedule>(parent, OpenProjectSchedulePath());
+  });
+  RegisterDialog(CDlgTaskCompInfo::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = g_pMapperView;
+    if (!view) return nullptr;
+    CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
+    return std::make_unique<CDlgTaskCompInfo>(view->GetMap(), view->GetWorkspace(), link, parent);
+  });
 }

@@ -18,8 +18,10 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
   gives for a frame it received (see bodies/__init__.py):
   bodies/tasks.py decodes the login (the user name only), the task-list
   query (3), the task download request (6), the task submission (9), the
-  arrival report (34) and the send-status request (41); the task list (5)
-  and the submission's acknowledgement (10) go out as --script steps;
+  arrival report (34) and the send-status request (41); the submission's
+  acknowledgement (10) goes out as a --script step, the task list (5) as
+  one too or as the answer to every task-list query from the option
+  "task_list";
   bodies/meters.py decodes meter readings (35) and queries (37), acknowledges a reading with a data
   acknowledgement (21) carrying the record's id and the result of the
   option "meter_result" (default 30), and answers a query with a list of

@@ -10,12 +10,12 @@
 #include <QTest>
 
 #include "dlg_fill_meter.h"
+#include "dlg_login.h"
 #include "dlg_meter_info.h"
 #include "dlg_tab_meter.h"
 #include "list_ctrl_cl.h"
 #include "meter_text.h"
 #include "server_fixture.h"
-#include "task_dialogs.h"
 
 namespace program_test {
 namespace {

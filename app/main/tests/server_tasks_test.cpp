@@ -7,11 +7,12 @@
 #include <iterator>
 #include <map>
 
+#include "dlg_chose_proj.h"
 #include "geo_path.h"
+#include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "peer_program.h"
 #include "server_fixture.h"
-#include "task_dialogs.h"
 
 namespace program_test {
 namespace {
@@ -144,7 +145,10 @@ TEST_F(ServerTasks, AnOpenChooserTakesTheListAndNothingIsProposed) {
   CDlgChoseProj chooser(&frame);
   ClearMessageBoxScript();
   ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
-  EXPECT_EQ(chooser.GetTaskNames(), (std::vector<Geo_string>{L"one", L"two"}));
+  // The offered task; the other, not on the device, is not listed.
+  ASSERT_EQ(chooser.GetNewList()->GetItemCount(), 1);
+  EXPECT_EQ(chooser.GetNewList()->GetItemText(0, 0), L"one");
+  EXPECT_EQ(chooser.GetDownloadedList()->GetItemCount(), 0);
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "folder_tree.h"
 #include "geo_path.h"
 #include "settings_test_files.h"
@@ -114,15 +118,50 @@ TEST_F(FolderTreeTest, CopyFolderNeverWritesThroughATargetLink) {
   }
 }
 
-TEST_F(FolderTreeTest, MoveFolderWithFailIfExistsKeepsAnExistingTargetFile) {
-  const fs::path target = base / "target";
-  fs::create_directory(target);
-  WriteBytes(target / "a.txt", "existing");
-  ASSERT_TRUE(MoveFolder(Path(tree), Path(target), true));
-  EXPECT_EQ(ReadBytes(target / "a.txt"), "existing");
-  EXPECT_EQ(ReadBytes(target / "sub" / "deeper" / "c.txt"), "c");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
-  ExpectOutsideWhole();
+// A file the target refuses stays in the source, with the folders that
+// hold it; everything else moves, and a folder goes once it is empty.
+TEST_F(FolderTreeTest, MoveFolderKeepsInTheSourceWhatTheTargetRefuses) {
+  const struct {
+    const char* name;
+    bool failIfExists;
+    std::vector<fs::path> existing;  // in the target before, each holding "existing"
+    bool result;
+    std::vector<fs::path> staying;  // in the tree afterwards, with their own contents
+  } cases[] = {
+      {"nothing in the way", true, {}, true, {}},
+      {"a refused file", true, {"a.txt"}, false, {"a.txt"}},
+      {"a refused file deeper", true, {"sub/b.txt"}, false, {"sub/b.txt"}},
+      {"replaced files", false, {"a.txt", "sub/b.txt"}, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = base / "target";
+    fs::remove_all(tree);
+    fs::remove_all(target);
+    SetUp();
+    for (const fs::path& file : c.existing) {
+      fs::create_directories((target / file).parent_path());
+      WriteBytes(target / file, "existing");
+    }
+    EXPECT_EQ(MoveFolder(Path(tree), Path(target), c.failIfExists), c.result);
+    const std::map<fs::path, std::string> contents = {
+        {"a.txt", "a"}, {"sub/b.txt", "b"}, {"sub/deeper/c.txt", "c"}};
+    for (const auto& [file, content] : contents) {
+      const bool stays = std::find(c.staying.begin(), c.staying.end(), file) != c.staying.end();
+      const bool kept = stays || (c.failIfExists && std::find(c.existing.begin(), c.existing.end(),
+                                                              file) != c.existing.end());
+      EXPECT_EQ(ReadBytes(target / file), kept ? "existing" : content) << file;
+      EXPECT_EQ(fs::exists(tree / file), stays) << file;
+      if (stays) EXPECT_EQ(ReadBytes(tree / file), content) << file;
+    }
+    EXPECT_TRUE(fs::is_symlink(target / "keep_link.txt"));
+    EXPECT_TRUE(fs::is_symlink(target / "sub" / "to_outside"));
+    // Only the folders on the way to what stays remain.
+    EXPECT_EQ(fs::exists(tree), !c.staying.empty());
+    EXPECT_EQ(fs::exists(tree / "sub" / "deeper"), false);
+    EXPECT_EQ(fs::exists(tree / "sub"), c.staying == std::vector<fs::path>{"sub/b.txt"});
+    ExpectOutsideWhole();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ Options read (--options):
 
 import struct
 
+from .elements import element_frame
+
 # The meter record (body of 35, 36's elements and 37): offset, struct code
 # or text width, name. Fields named valueN and textN are the server's own;
 # the terminal sends back what it received in them.
@@ -41,7 +43,6 @@ SHOWN = {"gid", "groupid", "usr", "addr", "phone", "ratio1", "ratio2", "ratio3",
 
 READING, QUERY, RECORDS, CONFIRM = 35, 37, 36, 21
 ELEMENT_TYPE = 35  # the type of each record frame inside a list
-SERVER_ID = 1000
 STORED = 30
 CONFIRM_BODY = struct.Struct(">HHH128s128sIHI")  # type, value, result, two texts, id, n2, n3
 LIST_HEAD = struct.Struct(">I")
@@ -84,18 +85,6 @@ def pack_record(values):
     return bytes(body)
 
 
-def xor(data):
-    value = 0
-    for byte in data:
-        value ^= byte
-    return value
-
-
-def element_frame(record):
-    inner = struct.pack(">IHHHH", 12 + len(record), ELEMENT_TYPE, 0, SERVER_ID, 0) + record
-    return b"{" + inner + bytes([xor(inner), 0x7D])
-
-
 def answer_query(body, options):
     if "meters" not in options:
         return []
@@ -104,7 +93,7 @@ def answer_query(body, options):
     for meter in options["meters"]:
         values = {"gid": asked["gid"], "myear": asked["myear"], "mmonth": asked["mmonth"]}
         values.update(meter)
-        records += element_frame(pack_record(values))
+        records += element_frame(ELEMENT_TYPE, pack_record(values))
     return [(RECORDS, LIST_HEAD.pack(0) + records)]
 
 

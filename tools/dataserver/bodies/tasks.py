@@ -1,13 +1,22 @@
 """Bodies of the terminal's login and task frames and of its upload
 queue's small requests: login (1, of which only the user name is logged),
 task-list query (3), task download request (6), task submission (9),
-arrival report (34) and send-status request (41). The task list (5) and the
-submission's acknowledgement (10) are --script steps.
+arrival report (34) and send-status request (41). The submission's
+acknowledgement (10) is a --script step; the task list (5) is one too, or
+the answer to every task-list query when the option "task_list" is given:
+
+  "task_list": [task, ...]  the task records of the answer, in order; a
+      task is an object of "name" (text, GBK on the wire, cut to 128 bytes:
+      a name of 128 bytes fills the field without a zero), "type", "state",
+      "order" (numbers, default 0) and "text1" (the 255-byte text after the
+      name, default empty). Each record travels as an element frame of type 4.
 
 Texts are fixed-width GBK fields, zero-padded; a full field has no zero.
 """
 
 import struct
+
+from .elements import element_frame
 
 LOGIN = struct.Struct(">12s32s")              # user name, password
 TASK_QUERY = struct.Struct(">IHIII")          # 1, terminal id, three words
@@ -17,6 +26,8 @@ IN_PLACE = struct.Struct(">128s128sIII")      # project, layer, feature, word, s
 SEND_STATUS = struct.Struct(">I255s255s")     # word, project name, second text
 
 TASK_WORDS = ("value1", "value2", "taskState", "taskOrder", "value3", "value4", "value5")
+TASK_LIST = 5
+TASK_ELEMENT = 4
 
 
 def text(field):
@@ -68,5 +79,21 @@ def send_status(body):
     return {"value1": word, "projectName": text(project), "text1": text(second)}
 
 
+def pack_task(task):
+    return TASK.pack(task.get("type", 0), task["name"].encode("gbk")[:128],
+                     task.get("text1", "").encode("gbk")[:255], b"", 0, 0,
+                     task.get("state", 0), task.get("order", 0), 0, 0, 0)
+
+
+def answer_task_query(body, options):
+    unpack_whole(TASK_QUERY, body)
+    if "task_list" not in options:
+        return []
+    records = b"".join(element_frame(TASK_ELEMENT, pack_task(task))
+                       for task in options["task_list"])
+    return [(TASK_LIST, records)]
+
+
 DECODERS = {1: login, 3: task_query, 6: task_download, 9: task_submit, 34: in_place,
             41: send_status}
+ANSWERS = {3: answer_task_query}

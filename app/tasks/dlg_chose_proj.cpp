@@ -1,0 +1,254 @@
+#include "dlg_chose_proj.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "end_dialog_up.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "list_ctrl_cl.h"
+#include "message_box.h"
+#include "task_folders.h"
+#include "task_host.h"
+#include "view_workspace.h"
+#include "win/timers.h"
+#include "win/window_messages.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+constexpr int IDC_STATIC = -1;
+constexpr int kNameWidth = 160, kTypeWidth = 80;  // pixels, doubled in high resolution
+
+bool IsLoggedIn() { return g_pTaskHost && g_pTaskHost->IsLoggedIn(); }
+
+Geo_string OpenProjectName() {
+  Geo_string name;
+  if (const CWorkspaceMgr* workspace = ViewWorkspace()) workspace->GetProjectName(name);
+  return name;
+}
+
+void OpenProject(const Geo_string& name) {
+  std::vector<Geo_string> errors;
+  if (g_pMapperView) g_pMapperView->OpenProject(name, errors);
+}
+
+void RequestDownload(const Geo_string& name) {
+  if (g_pTaskHost) g_pTaskHost->RequestTaskDownload(name);
+}
+
+int FirstChecked(const CListCtrlCl& list) {
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    if (list.GetCheck(row)) return row;
+  return -1;
+}
+
+void UncheckAll(CListCtrlCl& list) {
+  for (int row = 0; row < list.GetItemCount(); ++row) list.SetCheck(row, FALSE);
+}
+
+}  // namespace
+
+CDlgChoseProj::CDlgChoseProj(QWidget* parent, UINT templateId)
+    : CAdScreenDlg(templateId, parent),
+      m_downloadedList(new CListCtrlCl),
+      m_newList(new CListCtrlCl),
+      m_status(new QLabel),
+      m_currentName(new QLineEdit) {
+  setWindowTitle(QStringLiteral("任务列表"));
+  if (templateId == kPageTemplateId) SetPageStyle();
+  PlaceControl(new QLabel(QStringLiteral("已下载任务：")), IDC_STATIC, QRect(4, 2, 80, 10));
+  PlaceControl(m_downloadedList, IDC_LIST_DOWNLOADED, QRect(4, 13, 152, 52));
+  PlaceControl(new QLabel(QStringLiteral("新任务：")), IDC_STATIC, QRect(4, 68, 80, 10));
+  PlaceControl(m_newList, IDC_LIST_NEW, QRect(4, 79, 152, 52));
+  PlaceControl(new QLabel(QStringLiteral("当前任务名：")), IDC_STATIC, QRect(4, 136, 50, 10));
+  PlaceControl(m_currentName, IDC_EDIT_CURRENT, QRect(56, 134, 100, 13));
+  PlaceControl(m_status, IDC_STATIC_STATUS, QRect(4, 150, 152, 10));
+  AddButton(IDC_BUTTON_CHOOSE, QStringLiteral("确  定"), QRect(4, 163, 46, 14));
+  AddButton(IDC_BUTTON_CANCEL, QStringLiteral("取  消"), QRect(57, 163, 46, 14));
+  AddButton(IDC_BUTTON_QUERY, QStringLiteral("查询"), QRect(110, 163, 46, 14));
+  m_currentName->setReadOnly(true);
+  // Lists arriving before the chooser is shown are kept in its lists.
+  SetUpList(*m_downloadedList);
+  SetUpList(*m_newList);
+  int rootType = 0;
+  CGlobalData::GetInstance()->GetDataRoot(m_dataRoot, rootType);
+  g_pChoseProjDlg = this;
+}
+
+CDlgChoseProj::~CDlgChoseProj() {
+  if (g_pChoseProjDlg == this) g_pChoseProjDlg = nullptr;
+}
+
+void CDlgChoseProj::SetUpList(CListCtrlCl& list) {
+  const int scale = CGlobalData::GetInstance()->IsHiRes() ? 2 : 1;
+  list.ApplyDefaultStyle();
+  list.m_checkColumn = TRUE;
+  list.InsertColumn(0, L"任务名称", LVCFMT_CENTER, kNameWidth * scale);
+  list.InsertColumn(1, L"任务类型", LVCFMT_CENTER, kTypeWidth * scale);
+  list.viewport()->installEventFilter(this);
+}
+
+BOOL CDlgChoseProj::OnInitDialog() {
+  CAdScreenDlg::OnInitDialog();
+  m_currentName->setText(QString::fromStdWString(OpenProjectName()));
+  SetTimer(GetSafeHwnd(), kQueryTimer, kQueryTimerMs, nullptr);
+  if (IsLoggedIn()) {
+    m_waiting = true;
+    g_pTaskHost->RequestTaskList();
+    SetStatus(Status::QuerySent);
+  } else {
+    m_waiting = false;
+    FillList(*m_downloadedList, LocalTaskRows(m_dataRoot));
+    SetStatus(Status::NotLoggedIn);
+  }
+  return TRUE;
+}
+
+BOOL CDlgChoseProj::OnCommand(UINT id) {
+  switch (id) {
+    case IDC_BUTTON_CHOOSE:
+      OnChoose();
+      return TRUE;
+    case IDC_BUTTON_CANCEL:
+      EndDialogUp(this, IDCANCEL);
+      return TRUE;
+    case IDC_BUTTON_QUERY:
+      OnQuery();
+      return TRUE;
+    default:
+      return CAdScreenDlg::OnCommand(id);
+  }
+}
+
+void CDlgChoseProj::OnTaskListReceived(const Comm_TQueryAck_Group& tasks) {
+  m_replied = true;
+  const SortedTasks sorted = SortTaskList(tasks.items, DownloadFolder());
+  std::vector<Geo_string> listed;
+  for (const TaskRow& row : sorted.downloaded) listed.push_back(row.name);
+  TidyTaskFolders(m_dataRoot, listed, OpenProjectName());
+  FillList(*m_newList, sorted.offered);
+  FillList(*m_downloadedList, sorted.downloaded);
+  SetStatus(Status::ListReceived);
+}
+
+Geo_string CDlgChoseProj::GetStatusText() const { return m_status->text().toStdWString(); }
+
+LRESULT CDlgChoseProj::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kQueryTimer) {
+    OnQueryTimer();
+    return 0;
+  }
+  return CAdScreenDlg::WindowProc(message, wParam, lParam);
+}
+
+bool CDlgChoseProj::eventFilter(QObject* watched, QEvent* event) {
+  for (CListCtrlCl* list : {m_downloadedList, m_newList}) {
+    if (watched != list->viewport()) continue;
+    // The tap is the chooser's: the list's own box handling would toggle
+    // the row a second time. The second tap of a double tap does nothing.
+    if (event->type() == QEvent::MouseButtonPress) {
+      const int row = list->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+      OnListClick(*list, row);
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) return true;
+  }
+  return CAdScreenDlg::eventFilter(watched, event);
+}
+
+void CDlgChoseProj::FillList(CListCtrlCl& list, const std::vector<TaskRow>& rows) {
+  list.DeleteAllItems();
+  for (const TaskRow& task : rows) {
+    const int row = list.InsertItem(list.GetItemCount(), task.name.c_str());
+    list.SetItemText(row, 1, task.typeName.c_str());
+  }
+}
+
+void CDlgChoseProj::SetStatus(Status status) {
+  Geo_string text;
+  switch (status) {
+    case Status::NotLoggedIn:
+      text = L"尚未登录，无法获知任务信息！";
+      break;
+    case Status::QuerySent:
+      text = L"正在查询....";
+      break;
+    case Status::ListReceived:
+      if (m_newList->GetItemCount() > 0) {
+        text.format(L"共有%d个新任务！", m_newList->GetItemCount());
+      } else {
+        text = L"没有新任务！";
+      }
+      break;
+    case Status::TimedOut:
+      text = L"查询超时,请检查连接状态！";
+      break;
+  }
+  m_status->setText(QString::fromStdWString(text));
+}
+
+void CDlgChoseProj::OnQuery() {
+  if (!IsLoggedIn()) {
+    MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
+    return;
+  }
+  g_pTaskHost->RequestTaskList();
+  m_waiting = true;
+  m_replied = false;
+  m_elapsed = 0;
+  SetStatus(Status::QuerySent);
+}
+
+void CDlgChoseProj::OnQueryTimer() {
+  if (!m_waiting) return;
+  if (!m_replied && m_elapsed >= kQueryTimeoutMs) {
+    SetStatus(Status::TimedOut);
+    m_waiting = false;
+    m_replied = false;
+    return;
+  }
+  m_elapsed += kQueryTimerMs;
+}
+
+void CDlgChoseProj::OnListClick(CListCtrlCl& list, int row) {
+  UncheckAll(&list == m_downloadedList ? *m_newList : *m_downloadedList);
+  const bool wasChecked = row >= 0 && list.GetCheck(row);
+  UncheckAll(list);
+  if (row >= 0) {
+    if (!wasChecked) list.SetCheck(row, TRUE);
+    list.SelectRow(row);
+  }
+}
+
+void CDlgChoseProj::OnChoose() {
+  const int downloadedRow = FirstChecked(*m_downloadedList);
+  const int newRow = downloadedRow < 0 ? FirstChecked(*m_newList) : -1;
+  if (downloadedRow < 0 && newRow < 0) {
+    if (m_downloadedList->GetItemCount() > 0 || m_newList->GetItemCount() > 0)
+      MessageBox(this, L"请选择一个工程！", nullptr, MB_OK);
+    return;
+  }
+  if (downloadedRow >= 0) {
+    if (!ChooseDownloaded(m_downloadedList->GetItemText(downloadedRow, 0))) return;
+  } else {
+    RequestDownload(m_newList->GetItemText(newRow, 0));
+  }
+  EndDialogUp(this, IDOK);
+}
+
+bool CDlgChoseProj::ChooseDownloaded(const Geo_string& name) {
+  if (HasTaskProjectFile(DownloadFolder(), name)) {
+    if (name != OpenProjectName()) OpenProject(name);
+    return true;
+  }
+  if (MessageBox(this, L"该任务已被下载，但在本地找不到工程文件，是否重新下载？", nullptr,
+                 MB_YESNO) != IDYES)
+    return false;
+  RequestDownload(name);
+  return true;
+}
+
+Geo_string CDlgChoseProj::DownloadFolder() const { return TaskDownloadFolder(m_dataRoot); }

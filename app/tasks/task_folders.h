@@ -1,0 +1,30 @@
+#pragma once
+// The task folders under the data root: the download folder "NetProject",
+// where a downloaded task N lives in N/N.xml with its layers, and the
+// completed folder "ProjectNetCompleted", where the tasks the server no
+// longer lists go, with the same inner layout. Without a data root there
+// are neither (empty paths), and nothing is listed or moved.
+
+#include <vector>
+
+#include "geo_string.h"
+#include "task_list.h"
+
+Geo_string TaskDownloadFolder(const Geo_string& dataRoot);
+Geo_string TaskCompletedFolder(const Geo_string& dataRoot);
+
+// The tasks on the device as the chooser lists them without the server: a
+// row for every ".xml" file below the download folder whose name without
+// the extension is a plain path component, typed by the task type the file
+// holds.
+std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot);
+
+// Makes both folders when missing, then moves to the completed folder every
+// task folder of the download folder whose name (a project file's name
+// without ".xml", found anywhere below) is none of `listedNames`, nor the
+// open project's, nor a name that is no plain path component. A folder whose
+// backup database holds rows the server has not confirmed stays (the upload
+// reads only the download folder); so does every file the completed folder
+// already holds under the same path, and then its copy in the task folder.
+void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& listedNames,
+                     const Geo_string& openProject);

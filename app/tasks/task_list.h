@@ -1,0 +1,46 @@
+#pragma once
+// The tasks as the chooser lists them: the server's task list sorted into
+// the tasks it offers and those already on the device, and the names of
+// the two numberings of task types.
+//
+// A task's name comes from the server and becomes a folder and a file name
+// under the download folder, so only a name that reads as GBK within its
+// 128-byte field and is one plain path component (Geo_IsPlainName) is
+// listed; a task with any other name is left out of both lists.
+
+#include <cstdint>
+#include <vector>
+
+#include "comm_session_records.h"
+#include "geo_string.h"
+
+// One row of the chooser's lists: the name and the name of its type.
+struct TaskRow {
+  Geo_string name;
+  Geo_string typeName;
+
+  bool operator==(const TaskRow&) const = default;
+};
+
+// The server numbers task types 2 inspection, 4 repair, 5 meter reading;
+// project files 2 inspection, 3 repair, 4 meter reading; any other value is
+// a collection task in both.
+const wchar_t* ServerTaskTypeName(std::uint32_t taskType);
+const wchar_t* ProjectTaskTypeName(int taskType);
+
+// The project file of task `name` in the download folder:
+// <folder>/<name>/<name>.xml.
+Geo_string TaskProjectFile(const Geo_string& downloadFolder, const Geo_string& name);
+// Whether that file is there, as a storage card finds a name.
+bool HasTaskProjectFile(const Geo_string& downloadFolder, const Geo_string& name);
+
+struct SortedTasks {
+  std::vector<TaskRow> offered;     // state 24, in the list's order
+  std::vector<TaskRow> downloaded;  // other states but 21 and 27, with the project file here
+};
+
+// The task list sorted as the chooser shows it: state 24 is offered, 21 and
+// 27 are never listed, any other state is listed as downloaded when the
+// task's project file is in `downloadFolder`.
+SortedTasks SortTaskList(const std::vector<Comm_UpTaskAck>& tasks,
+                         const Geo_string& downloadFolder);
