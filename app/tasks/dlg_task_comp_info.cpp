@@ -7,6 +7,7 @@
 
 #include "comm_msghead.h"
 #include "cpp_sqlite3_exception.h"
+#include "dialog_registry.h"
 #include "dlg_login.h"
 #include "geo_gbk_field.h"
 #include "global_data.h"
