@@ -63,12 +63,14 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
       EXPECT_TRUE(StandInCalls().empty());
     }
   }
-  // Commands of other menus and bars go to the view.
+  // Commands of other menus and bars go to the view: a tap on the band's
+  // status text shows the satellites.
   ClearStandInCalls();
+  ClearDialogScripts();
   frame.OnCommand(32995);
   frame.OnCommand(CCmdBandHelper::kStatusTextId);
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand 32995",
-                                                      "CKel_MapperView::OnCommand 45968"}));
+  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand 32995"}));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{150}));
 }
 
 TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {

@@ -1,0 +1,300 @@
+// The map view's full refresh on a 480 x 640 window against plain SQLite
+// and QPainter doing the same in the same run: a layer of 100,000 points
+// drawn at its full extent and at 1 % of it (a tenth of each side), then
+// the overlays over it: a recorded track of 200 points with its squares,
+// a measured path of 10 points and the collection banner blended over the
+// map. The reference keeps the same geometry bytes in a table joined to an
+// R*Tree table of their boxes, runs the window query, draws each point
+// with QPainter, draws the same overlays with QPainter and copies the
+// picture to the window. The ratios are printed at the end (targets: at
+// most 1.0 at the full extent, at most 1.5 at 1 %).
+#include <benchmark/benchmark.h>
+
+#include <gdi/gdi.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "carto_exports.h"
+#include "engine_binding.h"
+#include "geo_path.h"
+#include "geometry_stream.h"
+#include "gis_column_info.h"
+#include "gis_fields.h"
+#include "gis_kel_layer.h"
+#include "gis_memory_stream.h"
+#include "gis_point.h"
+#include "kel_mapper_view.h"
+#include "temp_folder.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 640;
+constexpr int kFeatures = 100000;
+constexpr int kColumns = 250;   // features per grid row
+constexpr double kCell = 40.0;  // map units between neighbours
+constexpr int kTrackPoints = 200;
+constexpr int kMeasurePoints = 10;
+constexpr int kPasses = 5;
+
+double X(int i) { return 500000.0 + (i % kColumns) * kCell; }
+double Y(int i) { return 3000000.0 + (i / kColumns) * kCell; }
+
+Gis_ObjPtr<ITF_Geometry> PointAt(double x, double y) {
+  Gis_ObjPtr<Gis_Point> point(new Gis_Point());
+  const Gis_PointXYZ at{x, y, 0};
+  point->SetCoords(&at);
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  geometry.QueryFrom(point.get(), L"ITF_Geometry");
+  return geometry;
+}
+
+std::vector<uint8_t> BytesOf(ITF_Geometry* geometry) {
+  Gis_ObjPtr<Gis_MemoryStream> stream(new Gis_MemoryStream());
+  GeometryToStream(geometry, stream.get());
+  const auto* data = static_cast<const uint8_t*>(stream->GetBuffer());
+  return {data, data + stream->GetSize()};
+}
+
+const Gis_EnvelopeRect kFull{X(0), Y(kFeatures - 1) + kCell, X(kColumns - 1) + kCell, Y(0)};
+
+Gis_EnvelopeRect OnePercent() {
+  const double w = (kFull.right - kFull.left) / 10, h = (kFull.top - kFull.bottom) / 10;
+  const double cx = (kFull.left + kFull.right) / 2, cy = (kFull.top + kFull.bottom) / 2;
+  return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
+}
+
+Gis_EnvelopeRect ExtentOf(int64_t percent) { return percent == 100 ? kFull : OnePercent(); }
+
+// Overlay figures spread over the extent shown.
+std::vector<Gis_PointXYZ> Spread(const Gis_EnvelopeRect& e, int count, double phase) {
+  std::vector<Gis_PointXYZ> points;
+  for (int i = 0; i < count; ++i) {
+    const double t = double(i) / count;
+    points.push_back({e.left + (e.right - e.left) * t,
+                      e.bottom + (e.top - e.bottom) * (0.5 + 0.4 * std::sin(t * 12 + phase)), 0});
+  }
+  return points;
+}
+
+// The layer file, written once with the engine's own classes; the view
+// opens it through the engine library as a project's layer would be.
+std::string WriteLayer(const ombrix_test::TempFolder& folder) {
+  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
+  info->SetGeometryKind(kGeometryPoint);
+  info->SetMeasureCode(1);
+  Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
+  fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
+  ITF_Layer* raw = nullptr;
+  const std::string path = folder.join("points.db");
+  create_kellayer(Geo_PathFromNative(path).c_str(), &raw, info.get(), fields.get(), L"", L"", 0);
+  Gis_ObjPtr<ITF_Layer> layer;
+  layer.Adopt(raw);
+  auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
+  kel->SetAutoStore(0);
+  kel->GetDatabase()->Execute("begin");
+  for (int i = 0; i < kFeatures; ++i)
+    kel->AddFeature(PointAt(X(i), Y(i)), std::to_string(i) + "\n", "");
+  kel->GetDatabase()->Execute("commit");
+  return path;
+}
+
+// The view alone, with the layer in its map and the overlays it draws.
+struct Scene {
+  explicit Scene(const std::string& layerPath) {
+    view.resize(kWidth, kHeight);
+    view.show();
+    QApplication::processEvents();
+    Gis_ObjPtr<ITF_Layer> layer;
+    EngineLoadKelLayer(Geo_PathFromNative(layerPath).c_str(), layer, 0, 0);
+    view.GetMap()->AddLayer(layer);
+    view.GetTrackRecorder().SetShown(true);
+    view.GetMeasureTool().m_bPerimeter = true;
+    view.GetWorkspace()->GetCollectStatus().SetCollecting(true);
+  }
+  void Show(const Gis_EnvelopeRect& extent) {
+    view.GetDisplayTrans()->SetVisibleExtent(&extent);
+    Gis_EnvelopeRect visible{};
+    view.GetDisplayTrans()->GetVisibleExtent(&visible);
+    CTrackRecorder& track = view.GetTrackRecorder();
+    track = CTrackRecorder();
+    track.SetShown(true);
+    for (const Gis_PointXYZ& p : Spread(visible, kTrackPoints, 0)) track.AddPoint(p);
+    view.GetMeasureTool().m_points = Spread(visible, kMeasurePoints, 1);
+  }
+  Gis_EnvelopeRect Visible() {
+    Gis_EnvelopeRect visible{};
+    view.GetDisplayTrans()->GetVisibleExtent(&visible);
+    return visible;
+  }
+  CKel_MapperView view{nullptr};
+};
+
+// The same points in plain SQLite: their bytes in a table, their boxes in
+// an R*Tree table under the same ids.
+struct Plain {
+  ombrix_test::TempFolder folder;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* window = nullptr;
+
+  Plain() {
+    sqlite3_open(folder.join("plain.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "create table geo(id integer primary key, g blob);"
+                 "create virtual table boxes using rtree(id, minx, maxx, miny, maxy);"
+                 "begin",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_stmt* box = nullptr;
+    sqlite3_prepare_v2(db, "insert into geo values (?, ?)", -1, &row, nullptr);
+    sqlite3_prepare_v2(db, "insert into boxes values (?, ?, ?, ?, ?)", -1, &box, nullptr);
+    for (int i = 0; i < kFeatures; ++i) {
+      const std::vector<uint8_t> bytes = BytesOf(PointAt(X(i), Y(i)).get());
+      sqlite3_bind_int(row, 1, i + 1);
+      sqlite3_bind_blob(row, 2, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+      sqlite3_step(row);
+      sqlite3_reset(row);
+      const double box4[4] = {X(i), X(i), Y(i), Y(i)};
+      sqlite3_bind_int(box, 1, i + 1);
+      for (int k = 0; k < 4; ++k) sqlite3_bind_double(box, 2 + k, box4[k]);
+      sqlite3_step(box);
+      sqlite3_reset(box);
+    }
+    sqlite3_finalize(row);
+    sqlite3_finalize(box);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db,
+                       "select geo.g from boxes join geo on geo.id = boxes.id "
+                       "where boxes.maxx >= ? and boxes.minx <= ? and boxes.maxy >= ? and "
+                       "boxes.miny <= ?",
+                       -1, &window, nullptr);
+  }
+  ~Plain() {
+    sqlite3_finalize(window);
+    sqlite3_close(db);
+  }
+};
+
+struct PlainDraw {
+  Gis_EnvelopeRect visible;
+  double sx, sy;
+  QPointF Device(double x, double y) const {
+    return {(x - visible.left) * sx, (visible.top - y) * sy};
+  }
+  QPointF Device(const Gis_PointXYZ& p) const { return Device(p.x, p.y); }
+  // A point record: kind, x, y.
+  void Point(QPainter& p, const uint8_t* data, int length) const {
+    double xy[2] = {};
+    if (length >= 20) std::memcpy(xy, data + 4, 16);
+    p.drawEllipse(Device(xy[0], xy[1]), 3.75, 3.75);
+  }
+  void Squares(QPainter& p, const std::vector<Gis_PointXYZ>& points, QColor colour) const {
+    for (const Gis_PointXYZ& point : points) {
+      const QPointF at = Device(point);
+      p.fillRect(QRectF(at.x() - 3, at.y() - 3, 6, 6), colour);
+    }
+  }
+  void Line(QPainter& p, const std::vector<Gis_PointXYZ>& points, QPen pen) const {
+    QPolygonF line;
+    for (const Gis_PointXYZ& point : points) line << Device(point);
+    p.setPen(pen);
+    p.drawPolyline(line);
+  }
+};
+
+void PlainRefresh(Plain& plain, QImage& image, QImage& window, const Gis_EnvelopeRect& visible,
+                  const std::vector<Gis_PointXYZ>& track,
+                  const std::vector<Gis_PointXYZ>& measure) {
+  PlainDraw draw{visible, kWidth / (visible.right - visible.left),
+                 kHeight / (visible.top - visible.bottom)};
+  QPainter p(&image);
+  p.fillRect(image.rect(), Qt::white);
+  p.setPen(QColor(0x19, 0x19, 0x70));
+  p.setBrush(QColor(0x8C, 0xE6, 0xA0));
+  sqlite3_stmt* q = plain.window;
+  sqlite3_bind_double(q, 1, visible.left);
+  sqlite3_bind_double(q, 2, visible.right);
+  sqlite3_bind_double(q, 3, visible.bottom);
+  sqlite3_bind_double(q, 4, visible.top);
+  while (sqlite3_step(q) == SQLITE_ROW)
+    draw.Point(p, static_cast<const uint8_t*>(sqlite3_column_blob(q, 0)),
+               sqlite3_column_bytes(q, 0));
+  sqlite3_reset(q);
+  // The overlays: the track, the measured path and the banner.
+  draw.Line(p, track, QPen(QColor(0, 255, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  draw.Squares(p, {track.front()}, QColor(15, 230, 80));
+  draw.Line(p, measure, QPen(QColor(0, 128, 128), 1));
+  draw.Squares(p, measure, QColor(0, 128, 128));
+  p.setOpacity(50.0 / 255);
+  p.fillRect(QRect(10, 0, kWidth - 10, 22), QColor(1, 57, 143));
+  p.end();
+  QPainter(&window).drawImage(0, 0, image);
+}
+
+void ViewRefresh(benchmark::State& state, Scene& scene) {
+  scene.Show(ExtentOf(state.range(0)));
+  for (auto _ : state)
+    for (int i = 0; i < kPasses; ++i) scene.view.Refresh();
+}
+
+void PlainSqliteRefresh(benchmark::State& state, Scene& scene) {
+  scene.Show(ExtentOf(state.range(0)));
+  const Gis_EnvelopeRect visible = scene.Visible();
+  const std::vector<Gis_PointXYZ> track = Spread(visible, kTrackPoints, 0);
+  const std::vector<Gis_PointXYZ> measure = Spread(visible, kMeasurePoints, 1);
+  Plain plain;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QImage window(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state)
+    for (int i = 0; i < kPasses; ++i) PlainRefresh(plain, image, window, visible, track, measure);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program's settings go to a folder of the run's own, beside the
+  // engine library it loads.
+  const ombrix_test::TempFolder program;
+  const std::filesystem::path engine =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libcarto_ce.so";
+  std::filesystem::create_symlink(engine, program.join("libcarto_ce.so"));
+  setenv("OMBRIX_PROGRAM_DIR", program.path().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  EngineBinding::Load();
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  const ombrix_test::TempFolder data;
+  Scene scene(WriteLayer(data));
+  for (int percent : {100, 1}) {
+    benchmark::RegisterBenchmark("ViewRefresh", ViewRefresh, std::ref(scene))
+        ->Arg(percent)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PlainSqliteRefresh", PlainSqliteRefresh, std::ref(scene))
+        ->Arg(percent)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+  const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
+  for (int percent : {100, 1}) {
+    const std::string args = "/" + std::to_string(percent) + "/iterations:3";
+    if (const auto r = ombrix_bench::Ratio(seconds, "ViewRefresh" + args, "PlainSqliteRefresh" + args))
+      std::printf("Refresh at %d %% of the extent: view / plain = %.2f (target <= %.2f)\n", percent,
+                  *r, percent == 100 ? 1.0 : 1.5);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
