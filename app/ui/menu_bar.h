@@ -7,27 +7,10 @@
 // decimal ("33016"), as controls are.
 
 #include <QMenuBar>
-#include <vector>
 
-#include "gdi/gdi_types.h"
+#include "menu_resource.h"
 
 class CDialog;
-
-struct MenuCommand {
-  UINT id;
-  const wchar_t* text;
-};
-
-struct MenuPopup {
-  const wchar_t* text;
-  std::vector<MenuCommand> commands;
-};
-
-// A menu resource: its id and its popups, left to right.
-struct MenuResource {
-  UINT id;
-  std::vector<MenuPopup> popups;
-};
 
 class CMenuBar : public QMenuBar {
  public:

@@ -6,6 +6,7 @@
 #include "geo_message_box.h"
 #include "message_box.h"
 #include "modal_run.h"
+#include "popup_menu.h"
 
 namespace {
 
@@ -28,4 +29,5 @@ void ResetUiTestScripts() {
   ClearMessageBoxScript();
   ClearDialogScripts();
   ClearFileDialogScript();
+  ClearPopupScript();
 }

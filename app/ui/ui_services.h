@@ -1,7 +1,7 @@
 #pragma once
-// The UI kit's services (message boxes, modal dialog runs, file dialogs)
-// show real windows, or in test mode answer from the scripts that tests
-// set and record what they were asked to show. Tests reach their scripts
+// The UI kit's services (message boxes, modal dialog runs, file dialogs,
+// popup menus) show real windows, or in test mode answer from the scripts
+// that tests set and record what they were asked to show. Tests reach their scripts
 // through each service's header.
 
 enum class UiMode { Real, Test };

@@ -1,4 +1,4 @@
-// BitBlt, StretchBlt, TransparentImage and StretchDIBits: pixel loops on
+// BitBlt, StretchBlt, TransparentImage, AlphaBlend and StretchDIBits: pixel loops on
 // the RGB32 images, nearest-neighbour when sizes differ. Rectangles may lie
 // partly outside either image; what falls outside is skipped silently.
 // Qt has no colour-key blit, and its raster operations do not cover the
@@ -11,7 +11,15 @@
 
 namespace {
 
-enum class BlitOp { Copy, And, Or, Xor };
+enum class BlitOp { Copy, And, Or, Xor, Blend };
+
+// How source pixels meet the destination: the operation, with the colour
+// key of a keyed copy or the constant alpha of a blend.
+struct Combine {
+  BlitOp op;
+  const QRgb* key = nullptr;
+  int alpha = 255;
+};
 
 BlitOp OpFor(DWORD rop) {
   switch (rop) {
@@ -127,9 +135,18 @@ void KeyedRow(QRgb* out, const QRgb* in, int n, QRgb k) {
   KeyedRowOf<4>(out, in, n, k);
 }
 
-void Row(QRgb* out, const QRgb* in, int n, BlitOp op, const QRgb* key) {
-  if (key) return KeyedRow(out, in, n, *key);
-  switch (op) {
+// A run blended with constant alpha a, each channel rounded to nearest.
+void BlendRow(QRgb* out, const QRgb* in, int n, int a) {
+  const auto mix = [a](int s, int d) { return (a * s + (255 - a) * d + 127) / 255; };
+  for (int i = 0; i < n; ++i) {
+    const QRgb s = in[i], d = out[i];
+    out[i] = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+  }
+}
+
+void Row(QRgb* out, const QRgb* in, int n, const Combine& c) {
+  if (c.key) return KeyedRow(out, in, n, *c.key);
+  switch (c.op) {
     case BlitOp::Copy:  // QImage keeps RGB32 pixels 0xffRRGGBB: the alpha is full
       std::memcpy(out, in, size_t(n) * sizeof(QRgb));
       return;
@@ -139,20 +156,21 @@ void Row(QRgb* out, const QRgb* in, int n, BlitOp op, const QRgb* key) {
       return RowOf<BlitOp::Or>(out, in, n);
     case BlitOp::Xor:
       return RowOf<BlitOp::Xor>(out, in, n);
+    case BlitOp::Blend:
+      return BlendRow(out, in, n, c.alpha);
   }
 }
 
 // One pixel of a stretched copy (scaled blits are rare: no loops of their
 // own).
-void Pixel(QRgb& q, QRgb p, BlitOp op, const QRgb* key) {
-  if (key && (p & 0xFFFFFF) == *key) return;
-  Row(&q, &p, 1, op, nullptr);
+void Pixel(QRgb& q, QRgb p, const Combine& c) {
+  if (c.key && (p & 0xFFFFFF) == *c.key) return;
+  Row(&q, &p, 1, {c.op, nullptr, c.alpha});
 }
 
 // Copies src area s onto dst area d. With a key, source pixels of the key
 // colour (RGB compared exactly) leave the destination as it was.
-void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, BlitOp op,
-                   const QRgb* key) {
+void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, const Combine& c) {
   // Blitting within one image (scrolling) reads a copy, so the rows already
   // written are not read again.
   QImage scratch;
@@ -181,21 +199,21 @@ void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, BlitOp o
     auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
     auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
     if (!scaled) {
-      Row(out + x0, in + (x0 - d.x + s.x), int(x1 - x0), op, key);
+      Row(out + x0, in + (x0 - d.x + s.x), int(x1 - x0), c);
       continue;
     }
     for (long long x = x0; x < x1; ++x)
-      if (const int sx = column[size_t(x - x0)]; sx >= 0) Pixel(out[x], in[sx], op, key);
+      if (const int sx = column[size_t(x - x0)]; sx >= 0) Pixel(out[x], in[sx], c);
   }
 }
 
-BOOL Blit(HDC dst, Area d, HDC src, Area s, BlitOp op, const QRgb* key) {
+BOOL Blit(HDC dst, Area d, HDC src, Area s, const Combine& c) {
   if (!dst || !src || d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return FALSE;
   DcLock lock(dst, src);
   QImage* to = WritablePixels(dst);
   QImage* from = src->target;
   if (!to || !from) return TRUE;
-  StretchPixels(*to, d, *from, s, op, key);
+  StretchPixels(*to, d, *from, s, c);
   return TRUE;
 }
 
@@ -204,18 +222,25 @@ BOOL Blit(HDC dst, Area d, HDC src, Area s, BlitOp op, const QRgb* key) {
 extern "C" {
 
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
-  return Blit(dst, {x, y, w, h}, src, {sx, sy, w, h}, OpFor(rop), nullptr);
+  return Blit(dst, {x, y, w, h}, src, {sx, sy, w, h}, {OpFor(rop)});
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop) {
-  return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh}, OpFor(rop), nullptr);
+  return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh}, {OpFor(rop)});
 }
 
 BOOL TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                       COLORREF key) {
   const QRgb k = ToQRgb(key) & 0xFFFFFF;
-  return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh}, BlitOp::Copy, &k);
+  return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh}, {BlitOp::Copy, &k});
+}
+
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend) {
+  if (blend.BlendOp != AC_SRC_OVER || blend.AlphaFormat != 0) return FALSE;
+  return Blit(dst, {x, y, w, h}, src, {sx, sy, sw, sh},
+              {BlitOp::Blend, nullptr, blend.SourceConstantAlpha});
 }
 
 BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
@@ -233,7 +258,7 @@ int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, in
   const int top = info->bmiHeader.biHeight > 0 ? image.height() - sy - sh : sy;
   DcLock lock(dc);
   if (QImage* to = WritablePixels(dc))
-    StretchPixels(*to, {x, y, w, h}, image, {sx, top, sw, sh}, OpFor(rop), nullptr);
+    StretchPixels(*to, {x, y, w, h}, image, {sx, top, sw, sh}, {OpFor(rop)});
   return sh;
 }
 

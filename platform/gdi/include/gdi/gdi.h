@@ -91,6 +91,11 @@ GDI_API BOOL TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int 
                               int sh, COLORREF key);
 GDI_API BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
                             int sh, UINT key);
+// Each channel becomes (a * source + (255 - a) * destination + 127) / 255
+// with a the blend's constant alpha; nearest stretching and clipping as
+// the other blits. Refused for any other operation or a per-pixel alpha.
+GDI_API BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                        int sh, BLENDFUNCTION blend);
 // Returns the number of source rows used, 0 when refused.
 GDI_API int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                           const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);

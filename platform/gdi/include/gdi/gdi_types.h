@@ -203,6 +203,18 @@ constexpr DWORD SRCPAINT = 0x00EE0086;
 constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
 
+// The blend of AlphaBlend: the source over the destination with one
+// constant alpha (SourceConstantAlpha, 0 keeps the destination, 255 copies
+// the source). Per-pixel source alpha (AlphaFormat other than 0) is not
+// supported.
+constexpr BYTE AC_SRC_OVER = 0;
+struct BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+};
+
 // Background modes.
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

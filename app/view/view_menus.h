@@ -1,0 +1,23 @@
+#pragma once
+// The map view's two menu resources, whose popups the view and the main
+// frame's drop-down buttons open through the popup-menu service.
+
+#include <cstddef>
+
+#include "menu_resource.h"
+
+inline constexpr UINT kMenuNavigation = 314;
+inline constexpr UINT kMenuCollection = 356;
+
+// Popups of menu 314.
+inline constexpr size_t kPopupStartNavigation = 0;
+inline constexpr size_t kPopupEndNavigation = 1;
+inline constexpr size_t kPopupToolBars = 2;
+
+// Popups of menu 356.
+inline constexpr size_t kPopupSketchEdit = 0;
+inline constexpr size_t kPopupMeasure = 1;
+inline constexpr size_t kPopupCollectMode = 2;
+
+const MenuResource& NavigationMenu();
+const MenuResource& CollectionMenu();
