@@ -8,13 +8,14 @@
 #include <vector>
 
 class CCmdBandHelper;
-class CDataBackupSender;
+class CWorkspaceMgr;
 
 class IMapFrame {
  public:
   virtual bool IsGnssSourceOpen() const = 0;
   virtual CCmdBandHelper& GetCmdBands() = 0;
-  virtual CDataBackupSender& GetBackupSender() = 0;
+  // The upload queue takes the open project's backup.
+  virtual void OpenUploadQueue(CWorkspaceMgr* workspace) = 0;
   // The bars the online-status button may sit on, in the order it prefers
   // them: the measuring bar, the coordinate bar, the main command band.
   virtual std::vector<QWidget*> GetBottomBars() const = 0;

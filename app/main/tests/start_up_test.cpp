@@ -134,11 +134,13 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   EXPECT_TRUE(frame.GetBackupSender().IsStarted());
 }
 
-TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillShows) {
+// The view reports it while the frame makes it, the program once more when
+// its frame stands.
+TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedAndTheFirstScreenStillShows) {
   std::ofstream(Path("VMapData")) << "not a folder";
   CMainFrame& frame = Start();
-  EXPECT_EQ(ShownTexts(),
-            (std::vector<std::wstring>{L"资源文件加载失败！", L"初始化数据存储失败！"}));
+  EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{L"配置系统默认存储路径失败！",
+                                                     L"资源文件加载失败！", L"初始化数据存储失败！"}));
   EXPECT_EQ(WorkspaceDialogRuns(), 1);
   EXPECT_TRUE(frame.isVisible());
 }

@@ -39,9 +39,9 @@ inline QRgb Rgb(COLORREF colour) {
 
 class ViewTest : public ProgramTest {
  protected:
-  // The program at 480 x 640, its start-up dialogs forgotten.
-  void StartView() {
-    frame = &Start(QSize(480, 640));
+  // The program on a screen of `screen`, its start-up dialogs forgotten.
+  void StartView(QSize screen = QSize(480, 640)) {
+    frame = &Start(screen);
     view = frame->GetView();
     ASSERT_TRUE(view->m_bReady);
     ClearMessageBoxScript();

@@ -28,13 +28,14 @@ QRgb Blend(QRgb under) {
               channel(qBlue(fill), qBlue(under)));
 }
 
-// Icon `id` at 32 pixels drawn as the view draws it over the map `under`:
+// Icon `id` at the size of `under` drawn as the view draws it over the map
+// `under`:
 // into the overlay, whose pure white the display leaves out when it lays
 // the overlay over the map.
 QImage IconOver(const QImage& under, UINT id) {
   QImage overlay = under;
   HDC dc = CreateSurfaceDC(&overlay, 96, 96);
-  HICON icon = LoadIconSized(ProgramInstance(), id, 32, 32);
+  HICON icon = LoadIconSized(ProgramInstance(), id, under.width(), under.height());
   EXPECT_NE(icon, nullptr) << id;
   DrawIcon(dc, 0, 0, icon);
   DestroyIcon(icon);
@@ -66,8 +67,8 @@ class ViewOverlay : public ViewTest {
  protected:
   // A collection project shown 240 map units across round the fix, the
   // receiver open with a fix heading `course`.
-  void StartAtFix(double course = 0) {
-    StartView();
+  void StartAtFix(double course = 0, QSize screen = QSize(480, 640)) {
+    StartView(screen);
     OpenProject();
     SetFix(1, course);
     fix = FixPosition();
@@ -117,6 +118,34 @@ TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
   EXPECT_TRUE(NearColour(picture, (first.x + second.x) / 2, (first.y + second.y) / 2, kTrackLine));
   EXPECT_EQ(picture.pixel(200, 20), Blend(map.pixel(200, 20)));
   EXPECT_EQ(picture.pixel(10, 20), map.pixel(10, 20));
+}
+
+// The small screen's marks: 16-pixel icons 10 pixels up and left of the
+// position, a 22-row banner from x 10.
+TEST_F(ViewOverlay, OnTheSmallScreenTheMarksAreHalfAsLarge) {
+  StartAtFix(90, QSize(240, 320));
+  AddPole(Offset(30, 20));
+  view->GetTrackRecorder().SetShown(true);
+  view->GetTrackRecorder().AddPoint(Offset(-50, -40));
+  view->GetTrackRecorder().AddPoint(Offset(-10, -50));
+  view->Refresh();
+  Tick();
+  frame->m_bGnssOpen = false;
+  view->RefreshOverlay();
+  const QImage map = Picture();
+  frame->m_bGnssOpen = true;
+  Collect().SetCollecting(true);
+  view->RefreshOverlay();
+  const QImage picture = Picture();
+  SaveUiPicture(picture, "map_view_240x320");
+  const POINT at = Device(fix);
+  EXPECT_EQ(picture.copy(at.x - 10, at.y - 10, 16, 16),
+            IconOver(map.copy(at.x - 10, at.y - 10, 16, 16), 254));
+  const POINT first = Device(Offset(-50, -40));
+  EXPECT_EQ(picture.pixel(first.x - 3, first.y + 2), Rgb(kTrackFirst));
+  for (const QPoint& p : {QPoint(10, 0), QPoint(239, 21)})
+    EXPECT_EQ(picture.pixel(p), Blend(map.pixel(p))) << p.x();
+  for (const QPoint& p : {QPoint(9, 0), QPoint(100, 22)}) EXPECT_EQ(picture.pixel(p), map.pixel(p));
 }
 
 TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
