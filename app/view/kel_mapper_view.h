@@ -78,6 +78,14 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   static constexpr int kInsertPointButtonId = 50021;
   static constexpr int kGpsButtonId = 50034;
   static constexpr int kOnlineButtonId = 50036;
+  // Band 0's work buttons.
+  static constexpr UINT kCollectModeButton = 50015;
+  static constexpr UINT kGpsCollectButton = 50016;
+  static constexpr UINT kWorkButton = 50017;
+  // Geometry kinds of the workspace manager.
+  static constexpr int kPointKind = 1;
+  static constexpr int kLineKind = 3;
+  static constexpr int kAreaKind = 4;
   // Task types of the workspace manager.
   static constexpr int kCollectionTask = 1;
   static constexpr int kInspectionTask = 2;
@@ -225,6 +233,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   void RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align);
   // A button of band 0 (or the combo box, 3).
   void EnableBandButton(UINT command, bool enable);
+  void SetBandButtonImage(UINT command, int image);
 
   // Overlay steps (view_overlay.cpp).
   HDC PrepareOverlayDC(korvath_map::ITF_Display* display,

@@ -120,18 +120,10 @@ TEST_F(ViewCommands, TheTowerLabelJoinsValuesZeroAndFourWithTheId) {
   EXPECT_EQ(CKel_MapperView::FormatTowerLabel(feature(id).get()),
             L"10kV甲线:12号杆塔(" + std::to_wstring(id) + L")");
   // A feature of fewer than five values: the missing parts are empty.
+  const uint32_t shortId = AddPoint(L"备注层", at, {L"甲"});
   ASSERT_TRUE(Workspace().AttachLayerByName(L"备注层", agent));
-  ITF_VectorFeature* raw = nullptr;
-  ASSERT_EQ(agent->CreateFeature(&raw), 1);
-  Gis_ObjPtr<ITF_VectorFeature> short_;
-  short_.Adopt(raw);
-  auto point = workspace_test::NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
-  point->SetCoords(&at);
-  short_->SetGeometry(point.get());
-  short_->SetValueText(0, Geo_string(L"甲").toMultiByte().c_str());
-  ASSERT_EQ(short_->Store(), 1);
-  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(short_.get()),
-            L"甲:号杆塔(" + std::to_wstring(short_->GetId()) + L")");
+  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(feature(shortId).get()),
+            L"甲:号杆塔(" + std::to_wstring(shortId) + L")");
   EXPECT_EQ(CKel_MapperView::FormatTowerLabel(nullptr), L"");
 }
 

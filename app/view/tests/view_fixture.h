@@ -97,8 +97,14 @@ class ViewTest : public ProgramTest {
   }
   // A pole of 杆塔 at `at` with the values given, stored; its id.
   uint32_t AddPole(const Gis_PointXYZ& at, const std::vector<std::wstring>& values = {}) {
+    return AddPoint(kPoleLayer, at, values);
+  }
+  // A point feature of `layer` at `at` with the values given, stored; its
+  // id.
+  uint32_t AddPoint(const wchar_t* layer, const Gis_PointXYZ& at,
+                    const std::vector<std::wstring>& values) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    EXPECT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
+    EXPECT_TRUE(Workspace().AttachLayerByName(layer, agent));
     if (!agent) return 0;
     ITF_VectorFeature* raw = nullptr;
     EXPECT_EQ(agent->CreateFeature(&raw), 1);
