@@ -97,7 +97,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
 
   // Engine objects of the map, each a new reference; empty without a map.
   CWorkspaceMgr* GetWorkspaceMgr() const { return m_workspace.get(); }
-  CWorkspaceMgr* GetWorkspace() const { return m_workspace.get(); }
   korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
   ItfPtr<korvath_map::ITF_ActiveView> GetActiveView() const;
   ItfPtr<korvath_map::ITF_Display> GetScreenDisplay() const;
@@ -249,7 +248,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   HDC m_dc = nullptr;                   // over m_image; the active view draws there
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
   CCeButtonST* m_gpsButton = nullptr;         // 50034, top left; a child
-  int m_timedVertexTicks = 0;                 // timer-1 ticks since the last timed vertex
   QPushButton* m_insertPointButton = nullptr;  // 50021 "插点", top right; a child
   int m_vertexEditMode = -1;                  // vertex-edit sub-mode; -1 none
   CNaviPointDB m_naviPoints;                  // waypoints and the navigation state

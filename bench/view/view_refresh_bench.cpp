@@ -120,10 +120,12 @@ struct Scene {
     QApplication::processEvents();
     Gis_ObjPtr<ITF_Layer> layer;
     EngineLoadKelLayer(Geo_PathFromNative(layerPath).c_str(), layer, 0, 0);
-    view.GetMap()->AddLayer(layer);
+    // The map takes layers of its own units only: metres, as the layer's.
+    view.GetDisplayTrans()->SetMapUnits(kUnitsMetre);
+    if (view.GetMap() && layer) view.GetMap()->AddLayer(layer);
     view.GetTrackRecorder().SetShown(true);
     view.GetMeasureTool().m_bPerimeter = true;
-    view.GetWorkspace()->GetCollectStatus().SetCollecting(true);
+    view.GetWorkspaceMgr()->GetCollectStatus().SetCollecting(true);
   }
   void Show(const Gis_EnvelopeRect& extent) {
     view.GetDisplayTrans()->SetVisibleExtent(&extent);
@@ -278,6 +280,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const ombrix_test::TempFolder data;
   Scene scene(WriteLayer(data));
+  // A run that draws nothing would time nothing.
+  scene.Show(OnePercent());
+  scene.view.Refresh();
+  const QImage& picture = scene.view.GetImage();
+  int drawn = 0;
+  for (int y = 50; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != picture.pixel(0, 50);
+  if (!scene.view.GetMap() || scene.view.GetMap()->GetLayerCount() != 1 || drawn < 1000) {
+    std::fprintf(stderr, "the view draws no layer\n");
+    return 1;
+  }
   for (int percent : {100, 1}) {
     benchmark::RegisterBenchmark("ViewRefresh", ViewRefresh, std::ref(scene))
         ->Arg(percent)
@@ -290,8 +303,14 @@ int main(int argc, char** argv) {
   }
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   for (int percent : {100, 1}) {
-    const std::string args = "/" + std::to_string(percent) + "/iterations:3";
-    if (const auto r = ombrix_bench::Ratio(seconds, "ViewRefresh" + args, "PlainSqliteRefresh" + args))
+    std::string args = "/";
+    args += std::to_string(percent);
+    args += "/iterations:3";
+    std::string view = "ViewRefresh";
+    view += args;
+    std::string plain = "PlainSqliteRefresh";
+    plain += args;
+    if (const auto r = ombrix_bench::Ratio(seconds, view, plain))
       std::printf("Refresh at %d %% of the extent: view / plain = %.2f (target <= %.2f)\n", percent,
                   *r, percent == 100 ? 1.0 : 1.5);
   }

@@ -83,7 +83,7 @@ TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
   ASSERT_NE(EngineBinding::Slot(0), nullptr) << "the engine beside the test program";
   CKel_MapperView* view = frame.GetView();
   ASSERT_NE(view->GetMap(), nullptr);
-  CWorkspaceMgr* workspace = view->GetWorkspace();
+  CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   ASSERT_NE(workspace, nullptr);
   EXPECT_TRUE(workspace->IsProjectClosed());
   Geo_string projects, expected;

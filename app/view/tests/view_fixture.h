@@ -49,7 +49,7 @@ class ViewTest : public ProgramTest {
     ClearStandInCalls();
   }
   CGlobalData& Global() { return *CGlobalData::GetInstance(); }
-  CWorkspaceMgr& Workspace() { return *view->GetWorkspace(); }
+  CWorkspaceMgr& Workspace() { return *view->GetWorkspaceMgr(); }
   CCollectStatus& Collect() { return Workspace().GetCollectStatus(); }
 
   // The receiver's position at the test's place (quality 0: no fix) and
