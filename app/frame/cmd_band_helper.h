@@ -24,6 +24,7 @@ class QMainWindow;
 class CCmdBandHelper {
  public:
   static constexpr int kBandCount = 4;
+  static constexpr int kEditBand = 2;  // the editing buttons
   static constexpr UINT kFirstBandId = 44968;
   static constexpr UINT kStatusTextId = 45968;
   static constexpr UINT kComboId = 3;

@@ -9,6 +9,8 @@
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
 #include "dlg_login.h"
+#include "dlg_main.h"
+#include "dlg_sat_status.h"
 #include "dlg_work_init.h"
 #include "geo_error.h"
 #include "global_data.h"
@@ -31,6 +33,19 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);
     if (g_pMainFrame) dialog->SetBackupSender(&g_pMainFrame->GetBackupSender());
     return dialog;
+  });
+  // The view runs the launcher and the satellite status by template.
+  RegisterDialog(CDlgMain::IDD, [](QWidget* parent) {
+    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
+    auto dialog = std::make_unique<CDlgMain>(
+        parent, view ? view->GetMap() : nullptr, view ? view->GetWorkspaceMgr() : nullptr,
+        g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
+    dialog->SetGnssOpen(g_pMainFrame && g_pMainFrame->m_bGnssOpen);
+    return dialog;
+  });
+  RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
+    return std::make_unique<CDlgSatStatus>(
+        parent, [] { return g_pMainFrame && g_pMainFrame->m_bGnssOpen; });
   });
   m_doc = std::make_unique<CKel_MapperDoc>();
   if (!m_doc->OnNewDocument()) return FALSE;

@@ -132,7 +132,9 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   auto* column = new QVBoxLayout(centre);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(new CKel_MapperView(centre), 1);
+  auto* view = new CKel_MapperView(centre);
+  view->SetFrame(this);
+  column->addWidget(view, 1);
   setCentralWidget(centre);
 
   m_bHiRes = clientSize.width() > kHiResWidth;
@@ -277,6 +279,16 @@ void CMainFrame::ToggleEditToolBar() {
     view->CancelVertexEdit();
   }
   view->PositionOnlineButton();
+}
+
+void CMainFrame::ShowEditBand(bool shown) {
+  m_bEditBandVisible = shown;
+  if (CTrueColorCommandBar* band = m_cmdBands.GetCommandBar(CCmdBandHelper::kEditBand))
+    band->setVisible(shown);
+}
+
+std::vector<QWidget*> CMainFrame::GetBottomBars() const {
+  return {m_statusBar, m_gpsStatusBar, m_commandBar};
 }
 
 bool CMainFrame::IsPhotoPending(const std::wstring& name) const {

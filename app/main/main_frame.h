@@ -40,6 +40,7 @@
 #include "login_host.h"
 #include "login_state.h"
 #include "map_comm.h"
+#include "map_frame.h"
 #include "pane_status_bar.h"
 #include "photo_queue.h"
 #include "platform_dll.h"
@@ -64,7 +65,8 @@ class CMainFrame : public QMainWindow,
                    public CWindowMessages,
                    public obsver,
                    public ILoginHost,
-                   public ITaskHost {
+                   public ITaskHost,
+                   public IMapFrame {
  public:
   static constexpr UINT_PTR kTimerReconnect = 1;
   static constexpr UINT_PTR kTimerIdle3 = 3;
@@ -147,8 +149,15 @@ class CMainFrame : public QMainWindow,
   void OnCoordinateSystem();
   int GetGpsState() const { return m_gpsState; }
 
-  void ToggleCoordBar();
-  void ToggleEditToolBar();
+  // What the map view uses of the frame (map_frame.h).
+  void ToggleCoordBar() override;
+  void ToggleEditToolBar() override;
+  bool IsCoordBarShown() const override { return m_bCoordBarVisible; }
+  bool IsEditToolBarShown() const override { return m_bEditToolBarVisible; }
+  bool IsGnssSourceOpen() const override { return m_bGnssOpen; }
+  bool IsEditBandShown() const override { return m_bEditBandVisible; }
+  void ShowEditBand(bool shown) override;
+  std::vector<QWidget*> GetBottomBars() const override;
   bool IsPhotoPending(const std::wstring& name) const;
   // Photo name -> its stamp texts.
   void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos);
@@ -156,12 +165,13 @@ class CMainFrame : public QMainWindow,
   CMapComm& GetMapComm() override { return m_mapComm; }
   CLoginState& GetLoginState() override { return m_loginState; }
   CDataBackupSender& GetBackupSender() { return m_backupSender; }
+  void OpenUploadQueue(CWorkspaceMgr* workspace) override { m_backupSender.Open(workspace); }
   void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const override;
   void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
                          const Geo_string& password) override;
   CKel_MapperView* GetView() const;
   CDlgProcessMsg* GetProcessMsg() const { return m_processMsg; }
-  CCmdBandHelper& GetCmdBands() { return m_cmdBands; }
+  CCmdBandHelper& GetCmdBands() override { return m_cmdBands; }
   CGPSStatusBar* GetGpsStatusBar() const { return m_gpsStatusBar; }
   CPaneStatusBar* GetStatusBar() const { return m_statusBar; }
   CTrueColorCommandBar* GetCommandBar() const { return m_commandBar; }

@@ -24,7 +24,7 @@ constexpr const wchar_t* kCurrentSystemName = L"当前坐标系统";
 
 void CMainFrame::OnGpsOpenClose() {
   CKel_MapperView* view = GetView();
-  if (view && view->GetWorkspace()->GetCollectStatus().IsBusy()) return;
+  if (view && view->GetWorkspaceMgr()->GetCollectStatus().IsBusy()) return;
   const CWaitCursor wait;
   CGlobalData* global = CGlobalData::GetInstance();
   if (!m_bGnssOpen) {
@@ -80,7 +80,7 @@ void CMainFrame::OnToggleTracking() {
 void CMainFrame::OnCoordinateSystem() {
   CKel_MapperView* view = GetView();
   if (!view) return;
-  CWorkspaceMgr* workspace = view->GetWorkspace();
+  CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   if (!workspace->GetCollectStatus().AllSketchesEmpty()) return;
   Geo_string spatialValue, refPara;
   workspace->GetSpatialReference(spatialValue);

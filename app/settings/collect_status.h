@@ -19,7 +19,8 @@ struct SketchVertex {
 
 class CCollectStatus {
  public:
-  static constexpr int kCollectGnss = 2;  // collection mode: positions from the receiver
+  static constexpr int kCollectManual = 0;  // collection mode: positions from the stylus
+  static constexpr int kCollectGnss = 2;    // collection mode: positions from the receiver
 
   // Mode back to GNSS, flags cleared, every sketch dropped.
   void Reset();
@@ -29,6 +30,8 @@ class CCollectStatus {
   // Appends to the layer's sketch; nothing for a layer without one.
   void AddVertex(const Geo_string& layer, const SketchVertex& vertex);
   void SetCollecting(bool collecting) { m_collecting = collecting; }
+  void SetInserting(bool inserting) { m_inserting = inserting; }
+  void SetMode(int mode) { m_mode = mode; }
 
   // A GNSS collection runs or an averaged vertex insert is pending.
   bool IsBusy() const { return m_collecting || m_inserting; }
@@ -37,6 +40,8 @@ class CCollectStatus {
   std::vector<SketchVertex> GetSketch(const Geo_string& layer) const;
   bool HasSketch(const Geo_string& layer) const { return m_sketches.count(layer) != 0; }
   int GetMode() const { return m_mode; }
+  bool IsCollecting() const { return m_collecting; }
+  bool IsInserting() const { return m_inserting; }
 
  private:
   int m_mode = kCollectGnss;

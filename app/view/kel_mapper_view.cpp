@@ -1,61 +1,80 @@
+// The view's creation, size, paint and end, and the engine objects it
+// hands out.
+
 #include "kel_mapper_view.h"
 
+#include <QPainter>
+#include <QPushButton>
 #include <QResizeEvent>
-#include <string>
 
 #include "ce_button_st.h"
-#include "dialog_registry.h"
 #include "engine_binding.h"
-#include "geo_message_box.h"
+#include "engine_out.h"
+#include "gdi/gdi.h"
 #include "global_data.h"
-#include "stand_in_calls.h"
+#include "message_box.h"
+#include "resource_loader.h"
+#include "win/timers.h"
+#include "win/window_messages.h"
 #include "workspace_mgr.h"
+
+using namespace korvath_map;
 
 CKel_MapperView* g_pMapperView = nullptr;
 
 namespace {
 
-constexpr UINT kGatherDataDialog = 481;
-constexpr UINT kWorkInitDialog = 475;  // the start-up workspace dialog
+// Wider client areas are the high-resolution screens.
+constexpr int kHiResWidth = 400;
 
-// The online-status button's icon edge and pictures.
-int OnlineButtonEdge() { return CGlobalData::GetInstance()->IsHiRes() ? 47 : 23; }
-UINT OnlineIcon(bool online) {
-  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
-  if (online) return hiRes ? 635 : 638;
-  return hiRes ? 640 : 639;
-}
+// The GNSS direction icons, north first and clockwise, then the plain
+// marker; 32 pixels in high resolution, else 16.
+constexpr UINT kMarkerIconsHiRes[9] = {666, 670, 667, 671, 668, 672, 669, 673, 665};
+constexpr UINT kMarkerIcons[9] = {251, 253, 254, 255, 256, 257, 258, 259, 535};
+
+// The view reacts to nothing when the visible extent changes.
+int IgnoreExtentChange(const Gis_EnvelopeRect*) { return 1; }
+
+bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
 
 }  // namespace
 
-CKel_MapperView::CKel_MapperView(QWidget* parent)
-    : QWidget(parent), m_onlineButton(new CCeButtonST(this)) {
+CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
+  // Window creation: the map and the workspace exist before the window.
   g_pMapperView = this;
+  m_bReady = 0;
   setObjectName(QStringLiteral("59648"));
-  setAutoFillBackground(true);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, Qt::white);
-  setPalette(background);
   CGlobalData* global = CGlobalData::GetInstance();
+  Gis_ObjPtr<ITF_Obj> mapObject;
+  if (CreateEngineObject(L"Gis_GeoMap", mapObject)) m_map.QueryFrom(mapObject.get(), L"ITF_Map");
+  if (!global->InitDataRoot()) AfxMessageBox(L"配置系统默认存储路径失败！");
   global->LoadVersionMode();
-  global->InitDataRoot();
   CreateWorkspace(*global);
-  m_onlineButton->setObjectName(QString::number(kOnlineButtonId));
-  m_onlineButton->SetFlat(TRUE);
-  m_onlineButton->SetFlatFocus(TRUE);
-  ShowOnlineState(false);
-  const int edge = OnlineButtonEdge();
-  m_onlineButton->resize(edge + 4, edge + 4);
+  m_naviPoints.SetWorkspace(m_workspace.get());
+  if (ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans())
+    trans->SetChangeCallback(&IgnoreExtentChange);
+
+  // WM_CREATE: the frame is already as large as the screen.
+  SetTimer(GetSafeHwnd(), kTimerGnss, 1000, nullptr);
+  SetTimer(GetSafeHwnd(), kTimerInspection, 3000, nullptr);
+  global->SetHiRes(window()->width() > kHiResWidth);
+  CreateButtons();
+  LoadMarkerIcons();
 }
 
-CKel_MapperView::~CKel_MapperView() { g_pMapperView = nullptr; }
+CKel_MapperView::~CKel_MapperView() {
+  m_workspace.reset();
+  DestroyMarkerIcons();
+  DetachSurface();
+  m_nearbyFeatures.clear();
+  m_map = nullptr;
+  if (g_pMapperView == this) g_pMapperView = nullptr;
+}
 
 // The manager keeps the storage flags and folders read here for its whole
 // life; the configured work path is not used, work layers live under the
 // projects folder.
 void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
-  korvath_map::Gis_ObjPtr<korvath_map::ITF_Obj> mapObject;
-  if (CreateEngineObject(L"Gis_GeoMap", mapObject)) m_map.QueryFrom(mapObject.get(), L"ITF_Map");
   Geo_string workPath, mapPath, projectsFolder;
   int workType = 0, mapType = 0;
   global.ReadWorkPath(workPath, workType);
@@ -63,53 +82,134 @@ void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
   global.GetProjectFolder(projectsFolder);
   m_workspace = std::make_unique<CWorkspaceMgr>(m_map, workType != 0, projectsFolder, mapType != 0,
                                                 mapPath, projectsFolder);
+  m_collect = &m_workspace->GetCollectStatus();
 }
 
-void CKel_MapperView::RunWorkspaceDialog() {
-  if (RunDialog(kWorkInitDialog, this) == IDOK) m_workspace->RefreshView();
+// A button that cannot be made would leave its member empty; Qt makes them
+// always, so the failure messages have no road here.
+void CKel_MapperView::CreateButtons() {
+  const bool hiRes = HiRes();
+  const int edge = hiRes ? 32 : 16;
+  const auto makeIconButton = [this, edge](int id, UINT icon) {
+    auto* button = new CCeButtonST(this);
+    button->setObjectName(QString::number(id));
+    button->SetFlat(TRUE);
+    button->SetFlatFocus(TRUE);
+    button->SetIconIds(icon, edge, edge);
+    button->resize(edge + 4, edge + 4);
+    connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    return button;
+  };
+  m_insertPointButton = new QPushButton(QStringLiteral("插点"), this);
+  m_insertPointButton->setObjectName(QString::number(kInsertPointButtonId));
+  m_insertPointButton->resize(hiRes ? 80 : 40, hiRes ? 40 : 20);
+  connect(m_insertPointButton, &QPushButton::clicked, this,
+          [this] { OnCommand(kInsertPointButtonId); });
+  m_gpsButton = makeIconButton(kGpsButtonId, hiRes ? 534 : 533);
+  m_gpsButton->move(0, 0);
+  m_onlineButton = makeIconButton(kOnlineButtonId, hiRes ? 640 : 639);
+  ShowOnlineState(false);
 }
 
-bool CKel_MapperView::CheckPendingEdits() {
-  RecordStandInCall("CKel_MapperView::CheckPendingEdits");
-  if (!m_pendingSketch) return false;
-  return RunDialog(kGatherDataDialog, this) != IDCANCEL;
+void CKel_MapperView::LoadMarkerIcons() {
+  const bool hiRes = HiRes();
+  const int edge = hiRes ? 32 : 16;
+  for (int i = 0; i < 9; ++i)
+    m_directionIcons[i] = LoadIconSized(ProgramInstance(),
+                                        hiRes ? kMarkerIconsHiRes[i] : kMarkerIcons[i], edge, edge);
 }
 
-void CKel_MapperView::PositionOnlineButton() {
-  RecordStandInCall("CKel_MapperView::PositionOnlineButton");
-}
-
-void CKel_MapperView::EndMeasure() { RecordStandInCall("CKel_MapperView::EndMeasure"); }
-
-void CKel_MapperView::CancelVertexEdit() { RecordStandInCall("CKel_MapperView::CancelVertexEdit"); }
-
-void CKel_MapperView::RefreshOverlay() { RecordStandInCall("CKel_MapperView::RefreshOverlay"); }
-
-void CKel_MapperView::UpdateButton(ViewButton button) {
-  RecordStandInCall("CKel_MapperView::UpdateButton " + std::to_string(static_cast<int>(button)));
-}
-
-void CKel_MapperView::OnCommand(UINT command) {
-  RecordStandInCall("CKel_MapperView::OnCommand " + std::to_string(command));
-}
-
-bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string>& errors) {
-  return m_workspace->OpenProject(name, errors);
-}
-
-void CKel_MapperView::PrepareInspectionLayers() {
-  RecordStandInCall("CKel_MapperView::PrepareInspectionLayers");
+void CKel_MapperView::DestroyMarkerIcons() {
+  for (HICON& icon : m_directionIcons) {
+    if (icon) DestroyIcon(icon);
+    icon = nullptr;
+  }
 }
 
 void CKel_MapperView::ShowOnlineState(bool online) {
-  const int edge = OnlineButtonEdge();
-  m_onlineIcon = OnlineIcon(online);
+  const bool hiRes = HiRes();
+  const int edge = hiRes ? 32 : 16;
+  if (online) {
+    m_onlineIcon = hiRes ? 635 : 638;
+  } else {
+    m_onlineIcon = hiRes ? 640 : 639;
+  }
   m_onlineButton->SetIconIds(m_onlineIcon, edge, edge);
 }
 
+LRESULT CKel_MapperView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_TIMER) return CWindowMessages::WindowProc(message, wParam, lParam);
+  if (wParam == kTimerGnss) OnGnssTick();
+  if (wParam == kTimerInspection) OnInspectionTick();
+  return 0;
+}
+
+// Every size change makes a surface of the new size: the engine's picture
+// is as large as the window.
 void CKel_MapperView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  m_bLaidOut = true;
-  // At the left edge, above the bars at the bottom.
-  m_onlineButton->move(0, height() - m_onlineButton->height());
+  if (event->size().isEmpty()) return;
+  AttachSurface(event->size());
+  m_bReady = 1;
+  m_insertPointButton->move(width() - m_insertPointButton->width(), 0);
+  m_onlineButtonRect =
+      QRect(QPoint(0, height() - m_onlineButton->height()), m_onlineButton->size());
+  m_onlineButton->setGeometry(m_onlineButtonRect);
+  Refresh();
+}
+
+void CKel_MapperView::AttachSurface(const QSize& size) {
+  DetachSurface();
+  m_image = QImage(size, QImage::Format_RGB32);
+  m_image.fill(Qt::white);
+  m_dc = CreateSurfaceDC(&m_image, 96, 96);
+  const RECT frame{0, 0, size.width(), size.height()};
+  if (ItfPtr<ITF_ActiveView> view = GetActiveView()) view->Attach(m_dc, &frame);
+}
+
+void CKel_MapperView::DetachSurface() {
+  if (!m_dc) return;
+  if (ItfPtr<ITF_ActiveView> view = GetActiveView()) view->Detach();
+  DeleteDC(m_dc);
+  m_dc = nullptr;
+}
+
+void CKel_MapperView::paintEvent(QPaintEvent*) {
+  if (!m_bReady || !m_dc) return;
+  m_painting = true;
+  RefreshOverlay();
+  m_painting = false;
+  QPainter painter(this);
+  LockSurface(m_dc);
+  painter.drawImage(0, 0, m_image);
+  UnlockSurface(m_dc);
+}
+
+CKel_MapperView::ItfPtr<ITF_ActiveView> CKel_MapperView::GetActiveView() const {
+  ItfPtr<ITF_ActiveView> view;
+  if (m_map) view.QueryFrom(m_map.get(), L"ITF_ActiveView");
+  return view;
+}
+
+CKel_MapperView::ItfPtr<ITF_Display> CKel_MapperView::GetScreenDisplay() const {
+  ItfPtr<ITF_ActiveView> view = GetActiveView();
+  if (!view) return nullptr;
+  ItfPtr<ITF_Display> display;
+  view->GetDisplay(&display);
+  return display;
+}
+
+CKel_MapperView::ItfPtr<ITF_DisplayTrans> CKel_MapperView::GetDisplayTrans() const {
+  ItfPtr<ITF_Display> display = GetScreenDisplay();
+  if (!display) return nullptr;
+  ItfPtr<ITF_DisplayTrans> trans;
+  display->GetDisplayTrans(&trans);
+  return trans;
+}
+
+CKel_MapperView::ItfPtr<ITF_DisplayCache> CKel_MapperView::GetDisplayCache() const {
+  ItfPtr<ITF_DisplayCache> cache;
+  if (ItfPtr<ITF_Display> display = GetScreenDisplay())
+    cache.QueryFrom(display.get(), L"ITF_DisplayCache");
+  return cache;
 }

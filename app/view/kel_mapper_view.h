@@ -1,26 +1,48 @@
 #pragma once
-// The map view in its least form: the window in the main frame's centre
-// that the frame and the application object drive. It keeps the members
-// they read and write, and records each operation it is asked for
-// (stand_in_calls.h); drawing, tools and collection are not here yet.
+// The map view: the window in the main frame's centre through which every
+// layer is drawn. It owns the engine map and the workspace manager that
+// opens projects, keeps the per-view state of map work (position, track,
+// waypoints and navigation, measuring) and turns timers, commands and
+// window messages into map operations. Exactly one exists; every dialog
+// reaches it through g_pMapperView.
 //
-// Making the view reads the working mode and resolves the data root, as the
-// view's creation does before the frame goes on.
+// The window shows an image of its own size; the engine's active view is
+// attached to a device context over that image (the view's device context)
+// and presents its picture there. The parts of the object live in several
+// files: creation, size and paint (kel_mapper_view.cpp), the two timers
+// (view_timers.cpp), the message map and its commands (view_commands.cpp),
+// the idle-time button updates (view_idle.cpp), projects and map refreshes
+// (view_project.cpp), the overlay sequence (view_overlay.cpp) and its
+// figures (view_overlay_marks.cpp, view_overlay_figures.cpp).
+//
+// Until the first size change the view is not ready: paint and timer work
+// do nothing.
 
+#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
+#include "itf_display.h"
 #include "itf_map.h"
+#include "itf_vector_feature.h"
+#include "measure_tool.h"
+#include "navi_point_db.h"
 #include "reported_position.h"
 #include "rfid_reader.h"
 #include "track_recorder.h"
+#include "win/window_messages_qt.h"
 
 class CCeButtonST;
+class CPopupMenu;
+enum class PopupAlign;
+class CCollectStatus;
+class IMapFrame;
 class CGlobalData;
 class CWorkspaceMgr;
+class QPushButton;
 
 // The buttons the application object refreshes when the event loop is about
 // to wait, in the order it refreshes them.
@@ -47,74 +69,204 @@ inline constexpr ViewButton kIdleButtons[] = {
     ViewButton::PickPoint,
 };
 
-class CKel_MapperView : public QWidget {
+class CKel_MapperView : public QWidget, public CWindowMessages {
  public:
+  template <class T>
+  using ItfPtr = korvath_map::Gis_ObjPtr<T>;
+
+  static constexpr UINT_PTR kTimerGnss = 1;        // 1 s: the GNSS tick
+  static constexpr UINT_PTR kTimerInspection = 2;  // 3 s: poles near the position
+  static constexpr int kInsertPointButtonId = 50021;
+  static constexpr int kGpsButtonId = 50034;
   static constexpr int kOnlineButtonId = 50036;
+  // Band 0's work buttons.
+  static constexpr UINT kCollectModeButton = 50015;
+  static constexpr UINT kGpsCollectButton = 50016;
+  static constexpr UINT kWorkButton = 50017;
+  // Geometry kinds of the workspace manager.
+  static constexpr int kPointKind = 1;
+  static constexpr int kLineKind = 3;
+  static constexpr int kAreaKind = 4;
+  // Task types of the workspace manager.
+  static constexpr int kCollectionTask = 1;
+  static constexpr int kInspectionTask = 2;
+  // Search half-width round the position for nearby poles, in map units.
+  static constexpr double kNearbyReach = 10.0;
 
   explicit CKel_MapperView(QWidget* parent);
   ~CKel_MapperView() override;
 
-  // Basic-mode first screen: the start-up workspace dialog (475), when the
-  // program has one; the map is drawn afresh when it opened or made a
-  // project.
+  // Engine objects of the map, each a new reference; empty without a map.
+  CWorkspaceMgr* GetWorkspaceMgr() const { return m_workspace.get(); }
+  korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
+  ItfPtr<korvath_map::ITF_ActiveView> GetActiveView() const;
+  ItfPtr<korvath_map::ITF_Display> GetScreenDisplay() const;
+  ItfPtr<korvath_map::ITF_DisplayTrans> GetDisplayTrans() const;
+  ItfPtr<korvath_map::ITF_DisplayCache> GetDisplayCache() const;
+  // What the window shows; valid while the view exists.
+  const QImage& GetImage() const { return m_image; }
+
+  // Map refreshes (view_project.cpp). With an extent only that part of the
+  // layers is drawn again, else the selection is redrawn and presented.
+  void RefreshMap(const korvath_map::Gis_EnvelopeRect* extent = nullptr);
+  // The layers, the selection and the overlay, all drawn afresh.
+  void Refresh();
+  void ZoomToFullExtent();
+  // The feature's envelope becomes the visible extent; nothing without one.
+  void ZoomToGeometry(korvath_map::ITF_VectorFeature* feature);
+  // Moves the map so that the point lies in the middle, unless it is on
+  // screen already and `force` is false.
+  void CenterMapOn(const korvath_map::Gis_PointXYZ& point, bool force);
+
+  // Everything drawn over the map, presented (view_overlay.cpp).
+  void RefreshOverlay();
+  void DrawGnssMarker(HDC dc, const POINT& gnss);
+  void DrawCollectBanner(HDC dc);
+  void DrawNaviMarks(HDC dc, const POINT& gnss);
+  void DrawNaviBanner(HDC dc, const korvath_map::Gis_PointXYZ& position);
+  void DrawMeasureArea(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
+  void DrawMeasurePath(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
+  void DrawMeasureAngle(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
+  void DrawTrack(HDC dc, const POINT& gnss);
+  // "<value 0>:<value 4>号杆塔(<id>)"; a value the feature lacks is empty.
+  static Geo_string FormatTowerLabel(korvath_map::ITF_VectorFeature* feature);
+  // "2024-03-05/07:08:09": every part after the year at least two digits.
+  static Geo_string FormatDateTime(int year, int month, int day, int hour, int minute, int second);
+
+  // Projects (view_project.cpp). OpenProject answers false and changes
+  // nothing for an empty name; layers that failed to load are appended to
+  // `errors`.
+  bool OpenProject(const Geo_string& name, std::vector<Geo_string>& errors);
+  // Basic-mode first screen: the start-up workspace dialog (475).
   void RunWorkspaceDialog();
   // False when no collection sketch holds vertices; otherwise the
   // collected-data dialog (481) runs and this answers true unless it was
   // left with Cancel, and the caller goes no further.
   bool CheckPendingEdits();
-  void PositionOnlineButton();
-  void EndMeasure();
-  void CancelVertexEdit();
-  void RefreshOverlay();
-  void UpdateButton(ViewButton button);
-  // A menu command the frame passes on.
-  void OnCommand(UINT command);
-
-  // Opens a downloaded task as the project; layers that failed to load are
-  // appended to `errors`.
-  bool OpenProject(const Geo_string& name, std::vector<Geo_string>& errors);
   // An inspection task's overlay layers of the defect store's current layer.
   void PrepareInspectionLayers();
+  // The frame that holds the view; none in a view made alone.
+  void SetFrame(IMapFrame* frame) { m_frame = frame; }
+
+  // Measuring, vertex editing and collection: their own work fills these.
+  void EndMeasure();
+  void CancelVertexEdit();
+  void ResetTools();
+  // Picks the edit layer again; an empty name keeps the choice to the
+  // collection work.
+  void SelectEditLayer(const Geo_string& name);
+  // The work buttons of the task type.
+  void SetupTaskButtons(int taskType);
+  // The command band's list of poles near the position, from the nearby
+  // feature list.
+  void UpdateNearbyList();
+  // The navigation banner's text for the position and the target.
+  Geo_string FormatNaviText(double x, double y, double targetX, double targetY);
+  // The collection banner's text for the edit layer.
+  Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
+
+  // Buttons and commands (view_commands.cpp, view_idle.cpp).
+  void PositionOnlineButton();
+  void UpdateButton(ViewButton button);
+  // A menu or button command the frame passes on.
+  void OnCommand(UINT command);
   // The online-status button's icon for the login state.
   void ShowOnlineState(bool online);
   UINT GetOnlineIcon() const { return m_onlineIcon; }
+  CCeButtonST* GetOnlineButton() const { return m_onlineButton; }
+  CCeButtonST* GetGpsButton() const { return m_gpsButton; }
+  QPushButton* GetInsertPointButton() const { return m_insertPointButton; }
+
   // Position reports: see CReportedPosition.
   bool MovedSinceLastReport(double longitude, double latitude) {
     return m_reported.MovedSince(longitude, latitude);
   }
   void CommitReportedPosition() { m_reported.Commit(); }
 
-  // Whether some layer's sketch holds vertices; set by collection.
-  void SetPendingSketch(bool pending) { m_pendingSketch = pending; }
-  CCeButtonST* GetOnlineButton() const { return m_onlineButton; }
-  // The open project and its layers; made with the view.
-  CWorkspaceMgr* GetWorkspace() const { return m_workspace.get(); }
-  korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
   CTrackRecorder& GetTrackRecorder() { return m_trackRecorder; }
+  CMeasureTool& GetMeasureTool() { return m_measureTool; }
+  CNaviPointDB& GetNaviPointDb() { return m_naviPoints; }
+  // The reader of the view's RFID command, which the tag dialog works too.
+  RfidReader& GetRfidReader() { return m_rfidReader; }
+  const korvath_map::Gis_PointXYZ& GetCurrentPosition() const { return m_currentPosition; }
+  const std::vector<ItfPtr<korvath_map::ITF_VectorFeature>>& GetNearbyFeatures() const {
+    return m_nearbyFeatures;
+  }
+  // The layer whose poles timer 2 looks for; empty until the defect store
+  // names one.
+  void SetInspectionLayerName(const Geo_string& name) { m_inspectionLayer = name; }
 
-  bool m_bTracking = false;  // the track follows the position; toggled by the frame
-  bool m_bLaidOut = false;   // set by the first size change
+  BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
+  bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
+  int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void CreateWorkspace(CGlobalData& global);
+  void CreateButtons();
+  void LoadMarkerIcons();
+  void DestroyMarkerIcons();
+  // A new surface of the window's size, attached to the active view.
+  void AttachSurface(const QSize& size);
+  void DetachSurface();
 
-  korvath_map::Gis_ObjPtr<korvath_map::ITF_Map> m_map;  // "Gis_GeoMap"; empty without the engine
+  // Timers (view_timers.cpp).
+  void OnGnssTick();
+  void OnInspectionTick();
+  // Fills the nearby feature list; true when a pole lies near the position.
+  bool FindNearbyFeatures();
+
+  // Commands (view_commands.cpp).
+  void OnMainLauncher();
+  void OnCollectModeButton();
+  void OnGpsMode();
+  void OnNaviPopup();
+  void OnToolBarPopup();
+  void OnToggleEditBand();
+  void OnEditBandButton();
+  void RefreshModeImages();
+  void OpenCollectModePopup();
+  // Shows the popup and runs the command chosen in it.
+  void RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align);
+  // A button of band 0 (or the combo box, 3).
+  void EnableBandButton(UINT command, bool enable);
+  void SetBandButtonImage(UINT command, int image);
+
+  // Overlay steps (view_overlay.cpp).
+  HDC PrepareOverlayDC(korvath_map::ITF_Display* display,
+                       korvath_map::ITF_DisplayCache* cache) const;
+  POINT ToDevice(korvath_map::ITF_DisplayTrans* trans, const korvath_map::Gis_PointXYZ& at) const;
+  std::vector<POINT> ToDevice(const std::vector<korvath_map::Gis_PointXYZ>& points) const;
+  bool IsGnssOpen() const;
+
   std::unique_ptr<CWorkspaceMgr> m_workspace;
-  CCeButtonST* m_onlineButton;  // shows the login state; a child
-  UINT m_onlineIcon = 0;        // the picture it shows
-  CReportedPosition m_reported;
-  bool m_pendingSketch = false;
+  CCollectStatus* m_collect = nullptr;  // the workspace manager's, second typed pointer
+  ItfPtr<korvath_map::ITF_Map> m_map;   // "Gis_GeoMap"; empty without the engine
+  QImage m_image;                       // what the window shows, RGB32
+  HDC m_dc = nullptr;                   // over m_image; the active view draws there
+  std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
+  CCeButtonST* m_gpsButton = nullptr;                                    // 50034, top left; a child
+  QPushButton* m_insertPointButton = nullptr;            // 50021 "插点", top right; a child
+  int m_vertexEditMode = -1;                             // vertex-edit sub-mode; -1 none
+  CNaviPointDB m_naviPoints;                             // waypoints and the navigation state
+  korvath_map::Gis_PointXYZ m_currentPosition{0, 0, 0};  // last fix, map coordinates
+  HICON m_directionIcons[9] = {};  // north .. north-west, then the plain marker
   CTrackRecorder m_trackRecorder;
-
- public:
-  // The reader of the view's RFID command, which the tag dialog works too.
-  RfidReader& GetRfidReader() { return m_rfidReader; }
-
- private:
-  RfidReader m_rfidReader;
+  BYTE m_positionSeen = 0;  // a refresh has found a fix; never cleared
+  CMeasureTool m_measureTool;
+  int m_currentTool = 0;  // MapTool
+  CReportedPosition m_reported;
+  CCeButtonST* m_onlineButton = nullptr;  // 50036, left edge above the bars; a child
+  QRect m_onlineButtonRect;               // its place and size as made
+  UINT m_onlineIcon = 0;                  // the picture it shows
+  Geo_string m_inspectionLayer;           // poles looked for by timer 2
+  IMapFrame* m_frame = nullptr;           // the frame holding the view; not owned
+  bool m_painting = false;                // inside paintEvent
+  RfidReader m_rfidReader;  // the view's RFID command and the tag dialog use it
 };
 
 // The one map view, set while it exists.

@@ -18,3 +18,7 @@ void CTrackRecorder::Stop() {
   RecordStandInCall("CTrackRecorder::Stop");
   m_recording = false;
 }
+
+void CTrackRecorder::Tick(const CDataGPRMC&, const korvath_map::Gis_PointXYZ&) {
+  RecordStandInCall("CTrackRecorder::Tick");
+}

@@ -1,10 +1,15 @@
 #pragma once
 // The track recorder in its least form: it records Open, Start and Stop
-// (stand_in_calls.h) and holds the track file's path and the two track
+// (stand_in_calls.h) and holds the track file's path, the two track
 // flags, whether the track is being recorded and whether the recorded
-// track is drawn.
+// track is drawn, and the recorded points that the map overlay draws.
+
+#include <vector>
 
 #include "geo_string.h"
+#include "itf_geometry.h"
+
+class CDataGPRMC;
 
 class CTrackRecorder {
  public:
@@ -16,6 +21,11 @@ class CTrackRecorder {
   void Stop();
   bool IsRecording() const { return m_recording; }
 
+  // One GNSS tick with a fix at `position` (map coordinates).
+  void Tick(const CDataGPRMC& rmc, const korvath_map::Gis_PointXYZ& position);
+  void AddPoint(const korvath_map::Gis_PointXYZ& point) { m_points.push_back(point); }
+  const std::vector<korvath_map::Gis_PointXYZ>& GetPoints() const { return m_points; }
+
   bool IsShown() const { return m_shown; }
   void SetShown(bool shown) { m_shown = shown; }
 
@@ -23,4 +33,5 @@ class CTrackRecorder {
   Geo_string m_path;
   bool m_recording = false;
   bool m_shown = false;
+  std::vector<korvath_map::Gis_PointXYZ> m_points;  // map coordinates, in recorded order
 };

@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <gdi/gdi.h>
-#include <sqlite3.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,6 +23,7 @@
 
 #include "bench_ratio.h"
 #include "carto_exports.h"
+#include "feature_grid.h"
 #include "geo_path.h"
 #include "geometry_stream.h"
 #include "gis_class_registry.h"
@@ -36,23 +37,22 @@
 #include "gis_polyline.h"
 #include "gis_ring.h"
 #include "itf_display.h"
+#include "plain_rtree_store.h"
 #include "temp_folder.h"
 
 using namespace korvath_map;
 
 namespace {
 
+using ombrix_bench::GridX;
+using ombrix_bench::GridY;
+constexpr int kFeatures = ombrix_bench::kGridFeatures;
+
 constexpr int kWidth = 480, kHeight = 640;
-constexpr int kFeatures = 100000;
-constexpr int kColumns = 250;      // features per grid row
-constexpr double kCell = 40.0;     // map units between neighbours
 constexpr double kShapeSide = 24;  // of lines and polygons
 constexpr int kPasses = 5;
 
 enum Kind { kPoints = 1, kLines = 3, kPolygons = 4 };
-
-double X(int i) { return 500000.0 + (i % kColumns) * kCell; }
-double Y(int i) { return 3000000.0 + (i / kColumns) * kCell; }
 
 Gis_ObjPtr<ITF_Geometry> AsGeometry(ITF_Obj* object) {
   Gis_ObjPtr<ITF_Geometry> geometry;
@@ -82,21 +82,6 @@ Gis_ObjPtr<ITF_Geometry> ShapeAt(Kind kind, double x, double y) {
   Gis_ObjPtr<Gis_Polygon> polygon(new Gis_Polygon());
   polygon->AddRing(ring.get());
   return AsGeometry(polygon.get());
-}
-
-std::vector<uint8_t> BytesOf(ITF_Geometry* geometry) {
-  Gis_ObjPtr<Gis_MemoryStream> stream(new Gis_MemoryStream());
-  GeometryToStream(geometry, stream.get());
-  const auto* data = static_cast<const uint8_t*>(stream->GetBuffer());
-  return {data, data + stream->GetSize()};
-}
-
-const Gis_EnvelopeRect kFull{X(0), Y(kFeatures - 1) + kCell, X(kColumns - 1) + kCell, Y(0)};
-
-Gis_EnvelopeRect OnePercent() {
-  const double w = (kFull.right - kFull.left) / 10, h = (kFull.top - kFull.bottom) / 10;
-  const double cx = (kFull.left + kFull.right) / 2, cy = (kFull.top + kFull.bottom) / 2;
-  return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
 }
 
 // The window, a screen display on it, and one layer of each kind.
@@ -137,7 +122,7 @@ struct Scene {
     kel->SetAutoStore(0);
     kel->GetDatabase()->Execute("begin");
     for (int i = 0; i < kFeatures; ++i)
-      kel->AddFeature(ShapeAt(kind, X(i), Y(i)), std::to_string(i) + "\n", "");
+      kel->AddFeature(ShapeAt(kind, GridX(i), GridY(i)), std::to_string(i) + "\n", "");
     kel->GetDatabase()->Execute("commit");
     return layer;
   }
@@ -160,53 +145,17 @@ Scene& TheScene() {
   return scene;
 }
 
-// The same geometries in plain SQLite: their bytes in a table, their
-// boxes in an R*Tree table under the same ids.
-struct Plain {
-  ombrix_test::TempFolder folder;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* window = nullptr;
-
-  explicit Plain(Kind kind) {
-    sqlite3_open(folder.join("plain.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "create table geo(id integer primary key, g blob);"
-                 "create virtual table boxes using rtree(id, minx, maxx, miny, maxy);"
-                 "begin",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* row = nullptr;
-    sqlite3_stmt* box = nullptr;
-    sqlite3_prepare_v2(db, "insert into geo values (?, ?)", -1, &row, nullptr);
-    sqlite3_prepare_v2(db, "insert into boxes values (?, ?, ?, ?, ?)", -1, &box, nullptr);
-    for (int i = 0; i < kFeatures; ++i) {
-      Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, X(i), Y(i));
-      const std::vector<uint8_t> bytes = BytesOf(shape.get());
-      Gis_EnvelopeRect e{};
-      shape->GetEnvelope(&e);
-      sqlite3_bind_int(row, 1, i + 1);
-      sqlite3_bind_blob(row, 2, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
-      sqlite3_step(row);
-      sqlite3_reset(row);
-      const double box4[4] = {e.left, e.right, e.bottom, e.top};
-      sqlite3_bind_int(box, 1, i + 1);
-      for (int k = 0; k < 4; ++k) sqlite3_bind_double(box, 2 + k, box4[k]);
-      sqlite3_step(box);
-      sqlite3_reset(box);
-    }
-    sqlite3_finalize(row);
-    sqlite3_finalize(box);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db,
-                       "select geo.g from boxes join geo on geo.id = boxes.id "
-                       "where boxes.maxx >= ? and boxes.minx <= ? and boxes.maxy >= ? and "
-                       "boxes.miny <= ?",
-                       -1, &window, nullptr);
-  }
-  ~Plain() {
-    sqlite3_finalize(window);
-    sqlite3_close(db);
-  }
-};
+// The same geometries in plain SQLite, under the same ids.
+ombrix_bench::PlainRtreeStore PlainStore(Kind kind) {
+  return ombrix_bench::PlainRtreeStore(
+      kFeatures, [kind](int i, std::vector<uint8_t>& bytes, std::array<double, 4>& box) {
+        Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, GridX(i), GridY(i));
+        bytes = ombrix_bench::GeometryBytes(shape.get());
+        Gis_EnvelopeRect e{};
+        shape->GetEnvelope(&e);
+        box = {e.left, e.right, e.bottom, e.top};
+      });
+}
 
 // Reads the engine's geometry records for the kinds stored here.
 class RecordReader {
@@ -268,7 +217,8 @@ struct PlainDraw {
   }
 };
 
-void PlainRedraw(Plain& plain, QImage& image, const Gis_EnvelopeRect& visible) {
+void PlainRedraw(ombrix_bench::PlainRtreeStore& plain, QImage& image,
+                 const Gis_EnvelopeRect& visible) {
   PlainDraw draw{visible, kWidth / (visible.right - visible.left),
                  kHeight / (visible.top - visible.bottom)};
   QPainter p(&image);
@@ -276,18 +226,12 @@ void PlainRedraw(Plain& plain, QImage& image, const Gis_EnvelopeRect& visible) {
   // GDI's pens of more than one pixel have round ends and joins.
   p.setPen(QPen(QColor(0x19, 0x19, 0x70), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(QColor(0x8C, 0xE6, 0xA0));
-  sqlite3_stmt* q = plain.window;
-  sqlite3_bind_double(q, 1, visible.left);
-  sqlite3_bind_double(q, 2, visible.right);
-  sqlite3_bind_double(q, 3, visible.bottom);
-  sqlite3_bind_double(q, 4, visible.top);
-  while (sqlite3_step(q) == SQLITE_ROW)
-    draw.Geometry(p, static_cast<const uint8_t*>(sqlite3_column_blob(q, 0)),
-                  sqlite3_column_bytes(q, 0));
-  sqlite3_reset(q);
+  plain.Query(visible, [&](const uint8_t* data, int length) { draw.Geometry(p, data, length); });
 }
 
-Gis_EnvelopeRect ExtentOf(int64_t percent) { return percent == 100 ? kFull : OnePercent(); }
+Gis_EnvelopeRect ExtentOf(int64_t percent) {
+  return percent == 100 ? ombrix_bench::GridExtent() : ombrix_bench::GridOnePercent();
+}
 
 void LayerRedraw(benchmark::State& state) {
   Scene& scene = TheScene();
@@ -301,7 +245,7 @@ void PlainSqliteRedraw(benchmark::State& state) {
   Scene& scene = TheScene();  // for the same visible extent
   scene.Show(ExtentOf(state.range(1)));
   const Gis_EnvelopeRect visible = scene.Visible();
-  Plain plain(Kind(state.range(0)));
+  ombrix_bench::PlainRtreeStore plain = PlainStore(Kind(state.range(0)));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state)
     for (int i = 0; i < kPasses; ++i) PlainRedraw(plain, image, visible);

@@ -11,6 +11,7 @@
 #include "data_server.h"
 #include "geo_socket.h"
 #include "kel_mapper_view.h"
+#include "workspace_mgr.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "peer_program.h"
@@ -106,7 +107,9 @@ TEST_F(Exit, APendingSketchLetsTheExitGoOnOnlyWhenTheGatherDialogIsCancelled) {
   } cases[] = {{IDOK, false}, {IDYES, false}, {IDCANCEL, true}};
   StartConnected();
   for (const auto& c : cases) {
-    app->GetMainWnd()->GetView()->SetPendingSketch(true);
+    CCollectStatus& collect = app->GetMainWnd()->GetView()->GetWorkspaceMgr()->GetCollectStatus();
+    collect.AddSketch(L"线路");
+    collect.AddVertex(L"线路", {1, 2, 0});
     ScriptDialogResult(kGatherDataDialog, c.answer);
     app->OnAppExit();
     EXPECT_EQ(app->GetMainWnd() == nullptr, c.exits) << c.answer;
@@ -124,8 +127,7 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   // The source was never opened: the bridge is told to exit all the same.
   EXPECT_TRUE(Eventually([&] { return !bridge.Commands().empty(); }));
   EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"svrexit"}));
-  EXPECT_EQ(StandInCalls(),
-            (std::vector<std::string>{"CKel_MapperView::CheckPendingEdits", "CPhotoQueue::Stop"}));
+  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CPhotoQueue::Stop"}));
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
   EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);
 }

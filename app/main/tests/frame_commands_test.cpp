@@ -51,7 +51,7 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
   RegisterDialogDouble(249);
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
   std::vector<Geo_string> errors;
-  ASSERT_TRUE(frame.GetView()->GetWorkspace()->CreateProject(
+  ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->CreateProject(
       L"P1", workspace_test::Gauss117(), {workspace_test::Item(L"A")}, {}, errors));
   const struct {
     UINT command;
@@ -71,12 +71,14 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
       EXPECT_TRUE(StandInCalls().empty());
     }
   }
-  // Commands of other menus and bars go to the view.
+  // Commands of other menus and bars go to the view: a tap on the band's
+  // status text shows the satellites.
   ClearStandInCalls();
+  ClearDialogScripts();
   frame.OnCommand(32995);
   frame.OnCommand(CCmdBandHelper::kStatusTextId);
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand 32995",
-                                                      "CKel_MapperView::OnCommand 45968"}));
+  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand 32995"}));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{150}));
 }
 
 TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
@@ -95,7 +97,7 @@ TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
 
 TEST_F(FrameCommands, TheCoordinateSystemShowsTheProjectsOwnWhileNoVertexIsPending) {
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
-  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspace();
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   const ProjectCoordSys coordSys{workspace_test::kBeijing117, workspace_test::kShifted, 0};
   ASSERT_TRUE(

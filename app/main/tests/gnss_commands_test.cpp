@@ -114,7 +114,7 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
 
 TEST_F(GnssCommands, NothingHappensWhileACollectionIsBusy) {
   CMainFrame& frame = StartWithReceiver();
-  CCollectStatus& collect = frame.GetView()->GetWorkspace()->GetCollectStatus();
+  CCollectStatus& collect = frame.GetView()->GetWorkspaceMgr()->GetCollectStatus();
   collect.SetCollecting(true);
   frame.OnCommand(CMainFrame::kCmdGpsButton);
   EXPECT_FALSE(frame.m_bGnssOpen);
@@ -156,9 +156,7 @@ TEST_F(GnssCommands, TrackingTogglesTheViewAndItsButton) {
     EXPECT_EQ(view->m_bTracking, tracking);
     EXPECT_EQ(BarButtonChecked(frame, CMainFrame::kCmdTrackingButton), tracking);
     EXPECT_EQ(frame.IsCommandChecked(CMainFrame::kCmdTracking), tracking);
-    std::vector<std::string> calls = {"CKel_MapperView::EndMeasure"};
-    if (!tracking) calls.insert(calls.begin(), "CKel_MapperView::RefreshOverlay");
-    EXPECT_EQ(StandInCalls(), calls);
+    EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::EndMeasure"});
   }
 }
 

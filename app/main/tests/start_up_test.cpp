@@ -84,7 +84,7 @@ TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
   ASSERT_NE(EngineBinding::Slot(0), nullptr) << "the engine beside the test program";
   CKel_MapperView* view = frame.GetView();
   ASSERT_NE(view->GetMap(), nullptr);
-  CWorkspaceMgr* workspace = view->GetWorkspace();
+  CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   ASSERT_NE(workspace, nullptr);
   EXPECT_TRUE(workspace->IsProjectClosed());
   Geo_string projects, expected;
@@ -135,11 +135,14 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   EXPECT_TRUE(frame.GetBackupSender().IsStarted());
 }
 
-TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillShows) {
+// The view reports it while the frame makes it, the program once more when
+// its frame stands.
+TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedAndTheFirstScreenStillShows) {
   std::ofstream(Path("VMapData")) << "not a folder";
   CMainFrame& frame = Start();
   EXPECT_EQ(ShownTexts(),
-            (std::vector<std::wstring>{L"资源文件加载失败！", L"初始化数据存储失败！"}));
+            (std::vector<std::wstring>{L"配置系统默认存储路径失败！", L"资源文件加载失败！",
+                                       L"初始化数据存储失败！"}));
   EXPECT_EQ(WorkspaceDialogRuns(), 1);
   EXPECT_TRUE(frame.isVisible());
 }
@@ -240,14 +243,10 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
   EXPECT_TRUE(frame.GetEditToolBar()->isVisible());
   frame.ToggleEditToolBar();
   EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
-  // Hiding the edit bar ends measuring and vertex editing first.
+  // Hiding the edit bar ends measuring and vertex editing.
   EXPECT_EQ(StandInCalls(), (std::vector<std::string>{
-                                "CKel_MapperView::PositionOnlineButton",
-                                "CKel_MapperView::PositionOnlineButton",
-                                "CKel_MapperView::PositionOnlineButton",
                                 "CKel_MapperView::EndMeasure",
                                 "CKel_MapperView::CancelVertexEdit",
-                                "CKel_MapperView::PositionOnlineButton",
                             }));
 }
 
@@ -313,10 +312,17 @@ TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
   QEventLoop loop;
   QTimer::singleShot(50, &loop, &QEventLoop::quit);
   loop.exec();
+  // The sketch check and the vertex-edit buttons are not built yet; the
+  // others' states are the view's tests'.
+  const std::vector<ViewButton> recorded = {ViewButton::SketchCheck,  ViewButton::VertexMove,
+                                            ViewButton::VertexInsert, ViewButton::VertexDelete,
+                                            ViewButton::VertexBefore, ViewButton::VertexAfter,
+                                            ViewButton::VertexSplit,  ViewButton::FinishVertexEdit};
   const std::vector<std::string>& calls = StandInCalls();
-  ASSERT_GE(calls.size(), std::size(kIdleButtons));
-  for (std::size_t i = 0; i < std::size(kIdleButtons); ++i)
-    EXPECT_EQ(calls[i], "CKel_MapperView::UpdateButton " + std::to_string(i));
+  ASSERT_GE(calls.size(), recorded.size());
+  for (std::size_t i = 0; i < recorded.size(); ++i)
+    EXPECT_EQ(calls[i],
+              "CKel_MapperView::UpdateButton " + std::to_string(static_cast<int>(recorded[i])));
 }
 
 TEST_F(StartUp, TheAboutBoxShowsNameAndVersion) {

@@ -46,7 +46,7 @@ TEST_F(TaskSubmit, TheLoginOfferedGoesBeforeTheSubmissionWhoseAcceptanceTheFrame
   ClearDialogScripts();
   ASSERT_TRUE(CreateProject(frame, L"任务甲"));
   Geo_string ledger;
-  frame.GetView()->GetWorkspace()->GetLedgerDbPath(ledger);
+  frame.GetView()->GetWorkspaceMgr()->GetLedgerDbPath(ledger);
   const ombrix_test::ProgramRun made =
       ombrix_test::RunProgram({"sqlite3", Geo_ToUTF8(ledger), "create table 线路(使用者 text)"});
   ASSERT_EQ(made.status, 0) << made.errors;

@@ -127,7 +127,6 @@ TEST_F(WorkInitTest, CreateAndOpenKeepTheProjectAsLastAndOpenItsTrackFile) {
   EXPECT_EQ(ConfigValue("string(//VeltoLWS_Config/name)"), "P2");
   EXPECT_EQ(ConfigValue("string(//VeltoLSRef_Config/SpatialValue)").rfind("GCS_WGS_1984", 0), 0u);
   EXPECT_EQ(StandInCalls(), (std::vector<std::string>{
-                                "CKel_MapperView::CheckPendingEdits",
                                 "CTrackRecorder::Open " + (projects / "P2" / "P2.csv").string()}));
   // Open P1 by the list of "路径": its system becomes the default.
   ClearStandInCalls();
@@ -262,7 +261,7 @@ TEST_F(WorkInitTest, ReopenedOverTheOpenProjectFinishingKeepsItsLayers) {
   ASSERT_TRUE(Workspace().GetWorkLayers(after));
   ASSERT_EQ(after.size(), 2u);
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].get(), before[i].get());
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::CheckPendingEdits"});
+  EXPECT_EQ(StandInCalls(), std::vector<std::string>{});
   // Creating under the open project's name asks its own question.
   QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Run([](CDialog& dialog) { FinishNew(dialog, "P1"); }), IDCANCEL);
@@ -272,7 +271,8 @@ TEST_F(WorkInitTest, ReopenedOverTheOpenProjectFinishingKeepsItsLayers) {
 }
 
 TEST_F(WorkInitTest, PendingSketchesKeepTheDialogOpen) {
-  view->SetPendingSketch(true);
+  view->GetWorkspaceMgr()->GetCollectStatus().AddSketch(L"井");
+  view->GetWorkspaceMgr()->GetCollectStatus().AddVertex(L"井", {1, 2, 0});
   EXPECT_EQ(Run([](CDialog& dialog) {
               FinishNew(dialog, "P1");
               EXPECT_TRUE(dialog.isVisible());

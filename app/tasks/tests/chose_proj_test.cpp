@@ -332,7 +332,7 @@ TEST_F(ChoseProj, ChoosingOpensADownloadedTaskOrRequestsANewOne) {
   CMainFrame& frame = StartOnline(server);
   ASSERT_TRUE(CreateProject(frame, L"甲"));
   ASSERT_TRUE(CreateProject(frame, L"乙"));  // open: 乙
-  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspace();
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
   const auto openName = [&] {
     Geo_string name;
     workspace.GetProjectName(name);

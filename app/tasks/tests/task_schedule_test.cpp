@@ -87,7 +87,7 @@ TEST_P(ScheduleOfTheOpenProject, IsTheDialogOfItsTemplateId) {
   CMainFrame& frame = Start(GetParam() ? QSize(480, 640) : QSize(240, 320));
   ASSERT_TRUE(CreateProject(frame, L"巡检一"));
   Geo_string projects;
-  frame.GetView()->GetWorkspace()->GetProjectsFolder(projects);
+  frame.GetView()->GetWorkspaceMgr()->GetProjectsFolder(projects);
   std::ofstream(fs::path(Geo_ToUTF8(projects)) / Geo_ToUTF8(L"巡检一") / "TaskRecord.csv",
                 std::ios::binary)
       << Encoded(
@@ -107,7 +107,7 @@ TEST_P(ScheduleOfTheOpenProject, IsTheDialogOfItsTemplateId) {
   SaveUiPicture(OnScreen(*dialog), "task-schedule-" + Resolution(GetParam()));
 
   // No project open: an empty list.
-  frame.GetView()->GetWorkspace()->CloseProject();
+  frame.GetView()->GetWorkspaceMgr()->CloseProject();
   const std::unique_ptr<CDialog> empty = MakeDialog(CDlgTaskSchedule::IDD, &frame);
   empty->show();
   EXPECT_EQ(ShownBy(*static_cast<CDlgTaskSchedule&>(*empty).GetList()), Shown{});

@@ -1,0 +1,338 @@
+// The view's commands and project work: the launcher and what its end
+// codes lead to, opening projects, the texts the view makes for others,
+// zooming and centring, and the buttons the idle handler refreshes.
+
+#include <QPushButton>
+
+#include "ce_button_st.h"
+#include "dialog_registry.h"
+#include "popup_menu.h"
+#include "true_color_command_bar.h"
+#include "view_fixture.h"
+
+namespace view_test {
+namespace {
+
+constexpr UINT kLauncher = 557;
+constexpr UINT kLauncherCommand = 33014;
+constexpr UINT kWorkInitDialog = 475;
+constexpr UINT kLoginDialog = 473;
+
+class ViewCommands : public ViewTest {
+ protected:
+  Geo_string EditLayerName() {
+    CWorkspaceMgr::Layer layer;
+    return Workspace().GetEditLayer(layer) ? Geo_string(layer->GetName()) : Geo_string();
+  }
+  Gis_PointXYZ VisibleCentre() {
+    double xy[2] = {};
+    view->GetDisplayTrans()->GetCenter(xy);
+    return {xy[0], xy[1], 0};
+  }
+  void TearDown() override {
+    RegisterDialog(kLauncher, nullptr);
+    ViewTest::TearDown();
+  }
+};
+
+TEST_F(ViewCommands, TheLauncherRefusesWhileCollectionIsBusy) {
+  StartView();
+  Collect().SetCollecting(true);
+  view->OnCommand(kLauncherCommand);
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"请先暂停采集！");
+  EXPECT_TRUE(RunDialogIds().empty());
+}
+
+// Rows: the launcher's end code in a kind of work, and what follows it.
+TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
+  const struct {
+    int taskType;
+    int code;
+    std::vector<UINT> dialogs;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {1, 0, {kLauncher, kWorkInitDialog}, {}},
+      {1, 7, {kLauncher, kLoginDialog}, {}},
+      {1, 9, {kLauncher}, {"CKel_MapperView::SelectEditLayer ", "CKel_MapperView::EndMeasure"}},
+      {2, 9, {kLauncher}, {"CKel_MapperView::EndMeasure"}},
+      {2, 5, {kLauncher}, {}},
+  };
+  StartView();
+  RegisterDialogDouble(kLauncher);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.taskType) + "/" + std::to_string(c.code));
+    if (Workspace().IsProjectClosed()) OpenProject(CKel_MapperView::kInspectionTask);
+    // The task type is the project's: reopen it as the row's.
+    if (Workspace().GetTaskType() != c.taskType) {
+      Workspace().CloseProject();
+      Geo_string projects;
+      Workspace().GetProjectsFolder(projects);
+      fs::remove_all(fs::path(projects.toWString()) / "P1");
+      OpenProject(c.taskType);
+    }
+    const Geo_string editLayer = EditLayerName();
+    ClearDialogScripts();
+    ClearStandInCalls();
+    ScriptDialogResult(kLauncher, c.code);
+    view->OnCommand(kLauncherCommand);
+    EXPECT_EQ(RunDialogIds(), c.dialogs);
+    EXPECT_EQ(StandInCalls(), c.calls);
+    EXPECT_EQ(EditLayerName(), editLayer);
+  }
+}
+
+TEST_F(ViewCommands, InInspectionWorkTheFirstWorkLayerThatIsNoOverlayBecomesTheEditLayer) {
+  StartView();
+  OpenProject(CKel_MapperView::kInspectionTask, {L"RenderInplace", L"RenderFault"});
+  std::vector<Geo_string> names;
+  ASSERT_TRUE(Workspace().GetWorkLayerNames(names));
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(EditLayerName(), Geo_string(kPoleLayer));
+  const std::vector<std::string>& calls = StandInCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "CKel_MapperView::SetupTaskButtons 2"),
+            calls.end());
+}
+
+TEST_F(ViewCommands, AnEmptyProjectNameChangesNothing) {
+  StartView();
+  std::vector<Geo_string> errors;
+  EXPECT_FALSE(view->OpenProject(L"", errors));
+  EXPECT_TRUE(Workspace().IsProjectClosed());
+  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_TRUE(view->GetTrackRecorder().GetPath().empty());
+  EXPECT_FALSE(view->OpenProject(L"没有的工程", errors));
+  EXPECT_TRUE(Workspace().IsProjectClosed());
+}
+
+TEST_F(ViewCommands, TheTowerLabelJoinsValuesZeroAndFourWithTheId) {
+  StartView();
+  OpenProject(1, {L"备注层"});
+  SetFix(1);
+  const Gis_PointXYZ at = FixPosition();
+  const uint32_t id = AddPole(at, {L"10kV甲线", L"b", L"c", L"d", L"12"});
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  ASSERT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
+  const auto feature = [&](uint32_t featureId) {
+    return TakeOut<ITF_VectorFeature>(
+        [&](ITF_VectorFeature** out) { agent->GetFeature(int(featureId), out); });
+  };
+  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(feature(id).get()),
+            L"10kV甲线:12号杆塔(" + std::to_wstring(id) + L")");
+  // A feature of fewer than five values: the missing parts are empty.
+  const uint32_t shortId = AddPoint(L"备注层", at, {L"甲"});
+  ASSERT_TRUE(Workspace().AttachLayerByName(L"备注层", agent));
+  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(feature(shortId).get()),
+            L"甲:号杆塔(" + std::to_wstring(shortId) + L")");
+  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(nullptr), L"");
+}
+
+TEST_F(ViewCommands, DateTimesPadEveryPartAfterTheYear) {
+  const struct {
+    int values[6];
+    const wchar_t* text;
+  } cases[] = {
+      {{2024, 3, 5, 7, 8, 9}, L"2024-03-05/07:08:09"},
+      {{2024, 12, 31, 23, 59, 10}, L"2024-12-31/23:59:10"},
+      {{999, 10, 1, 0, 0, 0}, L"999-10-01/00:00:00"},
+  };
+  for (const auto& c : cases) {
+    const int* v = c.values;
+    EXPECT_EQ(CKel_MapperView::FormatDateTime(v[0], v[1], v[2], v[3], v[4], v[5]),
+              Geo_string(c.text));
+  }
+}
+
+TEST_F(ViewCommands, ZoomingToAFeatureAndTheGpsButtonCentreTheMap) {
+  StartView();
+  OpenProject();
+  SetFix(1);
+  const Gis_PointXYZ fix = FixPosition();
+  const uint32_t id = AddPole({fix.x + 300, fix.y - 200, 0});
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  ASSERT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
+  const auto pole =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
+  const Gis_PointXYZ before = VisibleCentre();
+  view->ZoomToGeometry(nullptr);
+  EXPECT_EQ(VisibleCentre().x, before.x);
+  view->ZoomToGeometry(pole.get());
+  EXPECT_NEAR(VisibleCentre().x, fix.x + 300, 1e-6);
+  EXPECT_NEAR(VisibleCentre().y, fix.y - 200, 1e-6);
+
+  // The GPS button centres on the last position a tick took, also when it
+  // is on screen.
+  frame->m_bGnssOpen = true;
+  SignalGga();
+  FireTimer(CKel_MapperView::kTimerGnss);
+  view->GetGpsButton()->click();
+  EXPECT_NEAR(VisibleCentre().x, fix.x, 1e-6);
+  EXPECT_NEAR(VisibleCentre().y, fix.y, 1e-6);
+  // Without a fix it does nothing.
+  view->ZoomToGeometry(pole.get());
+  SetFix(0);
+  view->GetGpsButton()->click();
+  EXPECT_NEAR(VisibleCentre().x, fix.x + 300, 1e-6);
+}
+
+// Rows: collection state and receiver; the buttons' states after idling.
+TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
+  const struct {
+    const char* name;
+    bool collecting;
+    bool inserting;
+    bool gnssOpen;
+    bool modeEnabled, collectEnabled, comboEnabled, insertShown, insertEnabled;
+  } cases[] = {
+      {"idle, receiver open", false, false, true, true, true, true, true, true},
+      {"idle, receiver closed", false, false, false, true, false, true, true, false},
+      {"collecting", true, false, true, false, true, false, false, true},
+      {"inserting", false, true, true, false, false, false, true, false},
+  };
+  StartView();
+  OpenProject(1, {L"线"}, 3);
+  ASSERT_TRUE(Workspace().SetEditLayerByName(L"线"));
+  CCmdBandHelper& bands = frame->GetCmdBands();
+  const auto enabled = [&](UINT command) {
+    return bands.GetCommandBar(0)->GetButton(command)->isEnabled();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Collect().SetCollecting(c.collecting);
+    Collect().SetInserting(c.inserting);
+    frame->m_bGnssOpen = c.gnssOpen;
+    for (ViewButton button : kIdleButtons) view->UpdateButton(button);
+    EXPECT_EQ(enabled(50015), c.modeEnabled);
+    EXPECT_EQ(enabled(50016), c.collectEnabled);
+    EXPECT_EQ(view->GetInsertPointButton()->isVisibleTo(view), c.insertShown);
+    EXPECT_EQ(view->GetInsertPointButton()->isEnabled(), c.insertEnabled);
+    EXPECT_TRUE(bands.GetCommandBar(2)->GetButton(32935)->isEnabled());
+  }
+}
+
+// Rows: the command, the navigation mode, the frame's bars; the popup's
+// items, and the command chosen in it, which the view runs.
+TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
+  const struct {
+    UINT command;
+    int naviMode;
+    bool editBar;
+    std::vector<PopupItem> items;
+    UINT choice;
+  } cases[] = {
+      {33013,
+       0,
+       false,
+       {{33021, L"地图选点", false}, {33016, L"航点导航", false}, {33017, L"对象导航", false}},
+       33016},
+      {33013, 1, false, {{33019, L"罗经", false}, {33020, L"结束导航", false}}, 33020},
+      {32892, 0, true, {{32939, L"编辑工具栏", true}, {32864, L"显示坐标", false}}, 0},
+  };
+  StartView();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ClearPopupScript();
+    ClearStandInCalls();
+    view->GetNaviPointDb().SetNaviMode(c.naviMode);
+    if (frame->IsEditToolBarShown() != c.editBar) frame->ToggleEditToolBar();
+    ClearStandInCalls();
+    ScriptPopupChoice(c.choice);
+    view->OnCommand(c.command);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].items, c.items);
+    const QPoint corner = view->mapToGlobal(QPoint(view->width(), view->height()));
+    const QRect shown = ShownPopups()[0].geometry;
+    EXPECT_EQ(shown.topLeft() + QPoint(shown.width(), shown.height()), corner);
+    EXPECT_EQ(StandInCalls(), c.choice ? std::vector<std::string>{"CKel_MapperView::OnCommand " +
+                                                                  std::to_string(c.choice)}
+                                       : std::vector<std::string>{});
+  }
+  ClearPopupScript();
+}
+
+TEST_F(ViewCommands, TheCollectionModeButtonOffersTheModesInCollectionWorkOnly) {
+  StartView();
+  OpenProject(1);
+  Collect().SetMode(CCollectStatus::kCollectManual);
+  ScriptPopupChoice(32994);
+  view->OnCommand(50015);
+  ASSERT_EQ(ShownPopups().size(), 1u);
+  EXPECT_EQ(ShownPopups()[0].items,
+            (std::vector<PopupItem>{{32994, L"GPS采集", false}, {32992, L"手动采集", false}}));
+  EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
+  EXPECT_TRUE(RunDialogIds().empty());
+  ClearPopupScript();
+  // In other work the inspection statistics run instead.
+  Workspace().CloseProject();
+  Geo_string projects;
+  Workspace().GetProjectsFolder(projects);
+  fs::remove_all(fs::path(projects.toWString()) / "P1");
+  OpenProject(CKel_MapperView::kInspectionTask);
+  RegisterDialogDouble(665);
+  view->OnCommand(50015);
+  EXPECT_TRUE(ShownPopups().empty());
+  EXPECT_EQ(RunDialogIds(), std::vector<UINT>{665});
+}
+
+TEST_F(ViewCommands, TheEditBandCommandsFlipTheFramesEditingBand) {
+  StartView();
+  for (const UINT command : {32938u, 32795u, 32938u, 32795u}) {
+    SCOPED_TRACE(command);
+    const bool shown = frame->IsEditBandShown();
+    view->OnCommand(command);
+    EXPECT_EQ(frame->IsEditBandShown(), !shown);
+    EXPECT_EQ(frame->GetCmdBands().GetCommandBar(CCmdBandHelper::kEditBand)->isVisibleTo(frame),
+              !shown);
+  }
+}
+
+// Rows: a command in a kind of work and the dialog it runs by template.
+TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
+  const struct {
+    UINT command;
+    int taskType;
+    UINT dialog;
+  } cases[] = {
+      {50016, 2, 664},
+      {33007, 2, 1370},
+      {45968, 2, 150},
+      {50036, 2, kLoginDialog},
+  };
+  StartView();
+  OpenProject(CKel_MapperView::kInspectionTask);
+  for (UINT dialog : {664u, 1370u}) RegisterDialogDouble(dialog);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ClearDialogScripts();
+    view->OnCommand(c.command);
+    EXPECT_EQ(RunDialogIds(), std::vector<UINT>{c.dialog});
+  }
+  // In collection work 50016 is collection's own.
+  Workspace().CloseProject();
+  ClearDialogScripts();
+  ClearStandInCalls();
+  view->OnCommand(50016);
+  EXPECT_TRUE(RunDialogIds().empty());
+  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::OnCommand 50016"});
+}
+
+// In the network working mode the online-status button sits on the first
+// bar shown along the frame's bottom and keeps its size.
+TEST_F(ViewCommands, TheOnlineButtonSitsOnTheFirstBarShown) {
+  WriteWorkingMode(1);
+  StartView();
+  CCeButtonST* button = view->GetOnlineButton();
+  const QSize size = button->size();
+  const auto barTop = [&](QWidget* bar) {
+    return view->mapFromGlobal(bar->mapToGlobal(QPoint())).y();
+  };
+  frame->ToggleCoordBar();
+  EXPECT_EQ(button->geometry().bottom(), barTop(frame->GetGpsStatusBar()) - 1);
+  frame->ToggleCoordBar();
+  EXPECT_EQ(button->geometry().bottom(), barTop(frame->GetCommandBar()) - 1);
+  EXPECT_EQ(button->size(), size);
+  EXPECT_EQ(button->x(), 0);
+}
+
+}  // namespace
+}  // namespace view_test

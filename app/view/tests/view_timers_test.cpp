@@ -1,0 +1,182 @@
+// The view's timers fired by id: the GNSS tick acts only on a new GGA
+// sentence with a fix, and the inspection check finds the poles round the
+// position.
+
+#include "device_sound.h"
+#include "itf_arrays.h"
+#include "true_color_command_bar.h"
+#include "view_fixture.h"
+
+namespace view_test {
+namespace {
+
+constexpr UINT kWorkButton = 50017;
+constexpr COLORREF kMeasure = 8421376;
+
+class ViewTimers : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    ClearPlayedSounds();
+  }
+  QAction* WorkButton() { return frame->GetCmdBands().GetCommandBar(0)->GetButton(kWorkButton); }
+  Gis_EnvelopeRect Visible() {
+    Gis_EnvelopeRect extent{};
+    view->GetDisplayTrans()->GetVisibleExtent(&extent);
+    return extent;
+  }
+  // A path figure on the screen that only a refresh of the overlay shows,
+  // read where the map shows it after the tick (above the scale bar).
+  void ArmOverlayProbe() {
+    CMeasureTool& measure = view->GetMeasureTool();
+    measure.m_bPerimeter = false;
+    view->RefreshOverlay();
+    measure.m_points = {MapAt(20, 300), MapAt(120, 300)};
+    measure.m_bPerimeter = true;
+  }
+  bool OverlayRefreshed() {
+    const std::vector<Gis_PointXYZ>& probe = view->GetMeasureTool().m_points;
+    const POINT middle = Device({(probe[0].x + probe[1].x) / 2, probe[0].y, 0});
+    return QRect(0, 0, view->width(), view->height()).contains(middle.x, middle.y) &&
+           Picture().pixel(middle.x, middle.y) == Rgb(kMeasure);
+  }
+  bool TrackTicked() {
+    for (const std::string& call : StandInCalls())
+      if (call == "CTrackRecorder::Tick") return true;
+    return false;
+  }
+};
+
+TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
+  const struct {
+    const char* name;
+    bool project;
+    bool newGga;
+    int quality;
+    bool busy;
+    bool refreshed;
+    bool positioned;  // position taken, track ticked, map followed
+  } cases[] = {
+      {"no project, fix", false, true, 1, false, true, false},
+      {"no project, no fix", false, true, 0, false, false, false},
+      {"no new sentence", true, false, 1, false, false, false},
+      {"no fix", true, true, 0, false, false, false},
+      {"collection busy", true, true, 1, true, false, false},
+      {"fix", true, true, 1, false, true, true},
+  };
+  StartView();
+  frame->m_bGnssOpen = true;
+  view->m_bTracking = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.project && Workspace().IsProjectClosed()) OpenProject();
+    // The fix lies left of the map shown, so following it moves the map
+    // right by some 300 pixels and the probe stays on it.
+    SetFix(1);
+    if (c.project) {
+      const Gis_PointXYZ fix = FixPosition();
+      const Gis_EnvelopeRect extent{fix.x + 20, fix.y + 50, fix.x + 120, fix.y - 50};
+      view->GetDisplayTrans()->SetVisibleExtent(&extent);
+    }
+    SetFix(c.quality);
+    Collect().SetCollecting(c.busy);
+    ArmOverlayProbe();
+    const Gis_EnvelopeRect before = Visible();
+    const Gis_PointXYZ position = view->GetCurrentPosition();
+    ClearStandInCalls();
+    Global().GetGgaEvent().waitFor(0);
+    if (c.newGga) SignalGga();
+    FireTimer(CKel_MapperView::kTimerGnss);
+    Collect().SetCollecting(false);
+    EXPECT_EQ(OverlayRefreshed(), c.refreshed);
+    EXPECT_EQ(TrackTicked(), c.positioned);
+    const Gis_EnvelopeRect after = Visible();
+    EXPECT_EQ(after.left != before.left, c.positioned);
+    if (c.positioned) {
+      SetFix(1);
+      const Gis_PointXYZ fix = FixPosition();
+      EXPECT_EQ(view->GetCurrentPosition().x, fix.x);
+      EXPECT_EQ(view->GetCurrentPosition().y, fix.y);
+      EXPECT_NEAR((after.left + after.right) / 2, fix.x, 1e-6);
+    } else {
+      EXPECT_EQ(view->GetCurrentPosition().x, position.x);
+    }
+  }
+}
+
+// Rows: where the pole lies from the fix, and what the check makes of it.
+TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
+  const struct {
+    double dx, dy;
+    bool found;
+  } cases[] = {{5, -5, true}, {9.9, 9.9, true}, {10.5, 0, false}, {0, -30, false}};
+  StartView();
+  OpenProject(CKel_MapperView::kInspectionTask);
+  SetFix(1);
+  const Gis_PointXYZ fix = FixPosition();
+  view->SetInspectionLayerName(kPoleLayer);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dx);
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+    ASSERT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
+    const uint32_t id = AddPole({fix.x + c.dx, fix.y + c.dy, 0}, {L"10kV", L"", L"", L"", L"7"});
+    ClearPlayedSounds();
+    ClearStandInCalls();
+    WorkButton()->setEnabled(!c.found);
+    FireTimer(CKel_MapperView::kTimerInspection);
+    EXPECT_EQ(WorkButton()->isEnabled(), c.found);
+    ASSERT_EQ(view->GetNearbyFeatures().size(), c.found ? 1u : 0u);
+    if (c.found) EXPECT_EQ(view->GetNearbyFeatures()[0]->GetId(), id);
+    EXPECT_EQ(PlayedSounds(), c.found ? std::vector<int>{353} : std::vector<int>{});
+    EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::UpdateNearbyList"});
+    // The map keeps no selection of the check.
+    const Gis_ObjPtr<ITF_IntArray> selected =
+        TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
+    EXPECT_TRUE(!selected || selected->GetCount() == 0);
+    const Gis_ObjPtr<ITF_VectorFeature> pole = TakeOut<ITF_VectorFeature>(
+        [&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
+    ASSERT_TRUE(pole);
+    pole->Delete();
+  }
+}
+
+TEST_F(ViewTimers, TheInspectionCheckFindsNothingWithoutItsLayerOrAFix) {
+  const struct {
+    const wchar_t* layer;
+    int quality;
+  } cases[] = {{L"", 1}, {L"没有的图层", 1}, {kPoleLayer, 0}};
+  StartView();
+  OpenProject(CKel_MapperView::kInspectionTask);
+  SetFix(1);
+  AddPole(FixPosition());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quality);
+    view->SetInspectionLayerName(c.layer);
+    SetFix(c.quality);
+    WorkButton()->setEnabled(true);
+    FireTimer(CKel_MapperView::kTimerInspection);
+    EXPECT_FALSE(WorkButton()->isEnabled());
+    EXPECT_TRUE(view->GetNearbyFeatures().empty());
+    EXPECT_TRUE(PlayedSounds().empty());
+  }
+}
+
+TEST_F(ViewTimers, OutsideInspectionWorkTheCheckNeverTouchesTheWorkButton) {
+  StartView();
+  OpenProject(CKel_MapperView::kCollectionTask);
+  SetFix(1);
+  AddPole(FixPosition());
+  view->SetInspectionLayerName(kPoleLayer);
+  ClearStandInCalls();
+  for (const bool enabled : {true, false}) {
+    WorkButton()->setEnabled(enabled);
+    FireTimer(CKel_MapperView::kTimerInspection);
+    EXPECT_EQ(WorkButton()->isEnabled(), enabled);
+    EXPECT_TRUE(view->GetNearbyFeatures().empty());
+  }
+  EXPECT_TRUE(PlayedSounds().empty());
+  EXPECT_TRUE(StandInCalls().empty());
+}
+
+}  // namespace
+}  // namespace view_test

@@ -1,0 +1,84 @@
+// The marks of the GNSS position and of navigation, and the two banners.
+
+#include <cmath>
+
+#include "banner_band.h"
+#include "gdi/owner_draw.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "navi_target.h"
+#include "resource_loader.h"
+#include "scoped_gdi.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr int kPlainMarker = 8;  // after the eight direction icons
+constexpr COLORREF kNaviLine = 255;
+
+bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
+
+// 0 for courses from 337.5 up to 22.5 degrees, then one sector every 45
+// degrees clockwise. A course the receiver did not give sensibly (negative,
+// not a number) still picks one of the eight.
+int HeadingSector(double course) {
+  if (!std::isfinite(course)) return 0;
+  const long degrees = static_cast<long>(std::fmod(course + 22.5, 360.0));
+  return static_cast<int>(((degrees % 360) + 360) % 360 / 45);
+}
+
+}  // namespace
+
+void CKel_MapperView::DrawGnssMarker(HDC dc, const POINT& gnss) {
+  const int shift = HiRes() ? 20 : 10;
+  const CDataGPRMC rmc = CGlobalData::GetInstance()->GetRmc();
+  if (m_positionSeen && m_workspace->HasGpsFix()) {
+    DrawIcon(dc, gnss.x - shift, gnss.y - shift, m_directionIcons[HeadingSector(rmc.course)]);
+    return;
+  }
+  DrawIcon(dc, width() / 2 - shift, height() / 2 - shift, m_directionIcons[kPlainMarker]);
+}
+
+void CKel_MapperView::DrawCollectBanner(HDC dc) {
+  const RECT band = BannerBand(RECT{0, 0, width(), height()});
+  Geo_string text;
+  CWorkspaceMgr::Layer layer;
+  if (m_workspace->GetEditLayer(layer)) {
+    Geo_string name(layer->GetName());
+    text = FormatCollectStatus(name, m_workspace->GetEditGeomType());
+  }
+  const int shift = ((band.right - band.left) / 400 + 1) * 10;
+  DrawBanner(dc, band, text.toWString(), shift);
+}
+
+void CKel_MapperView::DrawNaviMarks(HDC dc, const POINT& gnss) {
+  NaviTarget target;
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  if (!trans || !m_naviPoints.GetTarget(0, target)) return;
+  const POINT at = ToDevice(trans.get(), Gis_PointXYZ{target.x, target.y, target.z});
+  const bool hiRes = HiRes();
+  const int edge = hiRes ? 32 : 16;
+  if (HICON icon = LoadIconSized(ProgramInstance(), hiRes ? 674 : 252, edge, edge)) {
+    DrawIcon(dc, at.x - (hiRes ? 4 : 2), at.y - (hiRes ? 30 : 15), icon);
+    DestroyIcon(icon);
+  }
+  if (!m_workspace->HasGpsFix()) return;
+  ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, kNaviLine));
+  MoveToEx(dc, gnss.x, gnss.y, nullptr);
+  LineTo(dc, at.x, at.y);
+}
+
+void CKel_MapperView::DrawNaviBanner(HDC dc, const Gis_PointXYZ& position) {
+  NaviTarget target;
+  if (m_naviPoints.GetNaviMode() != 1 || !m_naviPoints.GetTarget(0, target)) return;
+  const Geo_string text = FormatNaviText(position.x, position.y, target.x, target.y);
+  DrawBanner(dc, BannerBand(RECT{0, 0, width(), height()}), text.toWString(), 0);
+}
+
+// Navigation and collection fill in their texts; until then the banners
+// show the band alone.
+Geo_string CKel_MapperView::FormatNaviText(double, double, double, double) { return {}; }
+
+Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string&, int) { return {}; }

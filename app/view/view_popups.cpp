@@ -1,0 +1,45 @@
+// The popups the view opens from its commands: collection modes at band
+// 0's mode button, and navigation and tool bars at the view's bottom-right
+// corner. A chosen command runs as if it came from a menu.
+
+#include "cmd_band_helper.h"
+#include "kel_mapper_view.h"
+#include "map_frame.h"
+#include "popup_menu.h"
+#include "view_menus.h"
+
+namespace {
+
+constexpr UINT kEditToolBarCommand = 32939;
+constexpr UINT kCoordBarCommand = 32864;
+
+}  // namespace
+
+void CKel_MapperView::OpenCollectModePopup() {
+  QPoint at = mapToGlobal(QPoint(0, 0));
+  if (m_frame) {
+    CTrueColorCommandBar* band = m_frame->GetCmdBands().GetCommandBar(0);
+    QAction* action = band ? band->GetButton(kCollectModeButton) : nullptr;
+    if (QWidget* button = action ? band->widgetForAction(action) : nullptr)
+      at = button->mapToGlobal(QPoint(0, button->height()));
+  }
+  RunPopup(CPopupMenu(CollectionMenu(), kPopupCollectMode), at, PopupAlign::LeftTop);
+}
+
+void CKel_MapperView::OnNaviPopup() {
+  const size_t popup =
+      m_naviPoints.GetNaviMode() == 1 ? kPopupEndNavigation : kPopupStartNavigation;
+  RunPopup(CPopupMenu(NavigationMenu(), popup), mapToGlobal(QPoint(width(), height())),
+           PopupAlign::RightBottom);
+}
+
+void CKel_MapperView::OnToolBarPopup() {
+  CPopupMenu popup(NavigationMenu(), kPopupToolBars);
+  popup.CheckItem(kEditToolBarCommand, m_frame && m_frame->IsEditToolBarShown());
+  popup.CheckItem(kCoordBarCommand, m_frame && m_frame->IsCoordBarShown());
+  RunPopup(popup, mapToGlobal(QPoint(width(), height())), PopupAlign::RightBottom);
+}
+
+void CKel_MapperView::RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align) {
+  if (const UINT command = popup.Track(this, at, align)) OnCommand(command);
+}

@@ -1,0 +1,116 @@
+// Opening projects, the dialogs around them and the map refreshes.
+
+#include "dialog_registry.h"
+#include "geo_message_box.h"
+#include "geo_path.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "map_frame.h"
+#include "stand_in_calls.h"
+#include "wait_cursor.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr UINT kGatherDataDialog = 481;  // the collected-data summary
+constexpr UINT kWorkInitDialog = 475;    // the start-up workspace dialog
+
+// The inspection overlay layers are drawn over the inspected layer and are
+// never edited.
+bool IsInspectionOverlay(const Geo_string& name) {
+  return name == L"RenderInplace" || name == L"RenderFault";
+}
+
+}  // namespace
+
+void CKel_MapperView::RefreshMap(const Gis_EnvelopeRect* extent) {
+  ItfPtr<ITF_ActiveView> view = GetActiveView();
+  if (!view) return;
+  if (extent) {
+    view->DrawLayers(nullptr, extent, nullptr);
+    return;
+  }
+  // The selection pass also tells an envelope selection its ids.
+  view->RefreshSelection(nullptr);
+  view->Draw();
+}
+
+void CKel_MapperView::Refresh() {
+  if (ItfPtr<ITF_ActiveView> view = GetActiveView()) view->Refresh(nullptr);
+  RefreshMap();
+  RefreshOverlay();
+}
+
+void CKel_MapperView::ZoomToFullExtent() {
+  Gis_EnvelopeRect full{};
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  if (m_map && trans && m_map->GetFullExtent(&full)) trans->SetVisibleExtent(&full);
+  Refresh();
+}
+
+void CKel_MapperView::ZoomToGeometry(ITF_VectorFeature* feature) {
+  Gis_EnvelopeRect envelope{};
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  if (!feature || !trans || !feature->GetEnvelope(&envelope)) return;
+  trans->SetVisibleExtent(&envelope);
+  Refresh();
+}
+
+void CKel_MapperView::CenterMapOn(const Gis_PointXYZ& point, bool force) {
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  if (!trans) return;
+  const double xy[2] = {point.x, point.y};
+  POINT device{};
+  RECT frame{};
+  trans->MapPointToDevice(xy, &device);
+  trans->GetDeviceFrame(&frame);
+  const bool onScreen = device.x >= frame.left && device.x <= frame.right &&
+                        device.y >= frame.top && device.y <= frame.bottom;
+  if (onScreen && !force) return;
+  trans->SetCenter(xy);
+  Refresh();
+}
+
+bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string>& errors) {
+  if (name.empty()) return false;
+  CWaitCursor wait;
+  ResetTools();
+  m_naviPoints.ClearTarget();
+  if (!m_workspace->OpenProject(name, errors)) return false;
+  if (m_workspace->GetTaskType() == kInspectionTask) {
+    std::vector<Geo_string> names;
+    m_workspace->GetWorkLayerNames(names);
+    for (const Geo_string& layer : names) {
+      if (IsInspectionOverlay(layer)) continue;
+      m_workspace->SetEditLayerByName(layer);
+      break;
+    }
+  }
+  Geo_string projects;
+  m_workspace->GetProjectsFolder(projects);
+  m_trackRecorder.Open(Geo_JoinPath(Geo_JoinPath(projects, name), name + L".csv"));
+  if (CGlobalData::GetInstance()->IsNetVersion() && m_frame)
+    m_frame->OpenUploadQueue(m_workspace.get());
+  SetupTaskButtons(m_workspace->GetTaskType());
+  m_workspace->RefreshView();
+  return true;
+}
+
+void CKel_MapperView::RunWorkspaceDialog() {
+  if (RunDialog(kWorkInitDialog, this) != IDOK) return;
+  SelectEditLayer(Geo_string());
+  RefreshModeImages();
+  m_workspace->RefreshView();
+  m_webMapType = 0;
+}
+
+bool CKel_MapperView::CheckPendingEdits() {
+  if (m_collect->AllSketchesEmpty()) return false;
+  return RunDialog(kGatherDataDialog, this) != IDCANCEL;
+}
+
+void CKel_MapperView::PrepareInspectionLayers() {
+  RecordStandInCall("CKel_MapperView::PrepareInspectionLayers");
+}

@@ -1,0 +1,63 @@
+// The view's two timers: the GNSS tick (1) and the inspection proximity
+// check (2).
+
+#include "engine_out.h"
+#include "global_data.h"
+#include "itf_arrays.h"
+#include "kel_mapper_view.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+// Acts only on a tick that brings a new GGA sentence; the 1 ms wait keeps a
+// tick from ever blocking the window.
+void CKel_MapperView::OnGnssTick() {
+  CGlobalData* global = CGlobalData::GetInstance();
+  if (!global->GetGgaEvent().waitFor(1)) return;
+  if (!m_bReady || !IsGnssOpen() || m_collect->IsBusy()) return;
+  if (!m_workspace->HasGpsFix()) return;
+  Gis_PointXYZ position{};
+  if (!m_workspace->IsProjectClosed() &&
+      m_workspace->GetGpsMapPosition(position.x, position.y, position.z)) {
+    m_trackRecorder.Tick(global->GetRmc(), position);
+    m_currentPosition = position;
+    const bool lineCollection = m_collect->GetMode() == CCollectStatus::kCollectGnss &&
+                                m_collect->IsCollecting() &&
+                                m_workspace->GetEditGeomType() != kPointKind;
+    if (lineCollection || m_bTracking || m_naviPoints.IsNavigating()) CenterMapOn(position, false);
+  }
+  RefreshOverlay();
+}
+
+void CKel_MapperView::OnInspectionTick() {
+  if (m_workspace->GetTaskType() != kInspectionTask) return;
+  const bool found = FindNearbyFeatures();
+  EnableBandButton(kWorkButton, found);
+  UpdateNearbyList();
+  if (found) CGlobalData::GetInstance()->PlayPointSound();
+}
+
+bool CKel_MapperView::FindNearbyFeatures() {
+  m_nearbyFeatures.clear();
+  Gis_PointXYZ at{};
+  ItfPtr<ITF_VectorLayerAgent> agent;
+  if (!m_map || !m_workspace->GetGpsMapPosition(at.x, at.y, at.z) ||
+      !m_workspace->AttachLayerByName(m_inspectionLayer, agent))
+    return false;
+  const Gis_EnvelopeRect reach{at.x - kNearbyReach, at.y + kNearbyReach, at.x + kNearbyReach,
+                               at.y - kNearbyReach};
+  m_map->SelectByEnvelope(&reach, 1, 0);
+  RefreshMap();
+  ItfPtr<ITF_IntArray> ids =
+      TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
+  m_map->ClearSelection();
+  const uint32_t count = ids ? ids->GetCount() : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    int id = 0;
+    ids->GetAt(i, &id);
+    ItfPtr<ITF_VectorFeature> feature =
+        TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+    if (feature) m_nearbyFeatures.push_back(feature);
+  }
+  return count > 0;
+}
