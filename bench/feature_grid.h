@@ -1,14 +1,15 @@
 #pragma once
 // The drawing benchmarks' 100,000 features on a grid of 250 a row, 40 map
 // units apart, in plane metres; the grid's full extent and the 1 % of it
-// (a tenth of each side, round its middle) they draw at; and the bytes of
-// a geometry as the engine stores them.
+// (a tenth of each side, round its middle) they draw at; a point's
+// geometry, and the bytes of a geometry as the engine stores them.
 
 #include <cstdint>
 #include <vector>
 
 #include "geometry_stream.h"
 #include "gis_memory_stream.h"
+#include "gis_point.h"
 #include "itf_geometry.h"
 
 namespace ombrix_bench {
@@ -30,6 +31,15 @@ inline korvath_map::Gis_EnvelopeRect GridOnePercent() {
   const double w = (full.right - full.left) / 10, h = (full.top - full.bottom) / 10;
   const double cx = (full.left + full.right) / 2, cy = (full.top + full.bottom) / 2;
   return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
+}
+
+inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> PointAt(double x, double y) {
+  korvath_map::Gis_ObjPtr<korvath_map::Gis_Point> point(new korvath_map::Gis_Point());
+  const korvath_map::Gis_PointXYZ at{x, y, 0};
+  point->SetCoords(&at);
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> geometry;
+  geometry.QueryFrom(point.get(), L"ITF_Geometry");
+  return geometry;
 }
 
 inline std::vector<uint8_t> GeometryBytes(korvath_map::ITF_Geometry* geometry) {

@@ -14,11 +14,11 @@
 
 #include "bench_ratio.h"
 #include "carto_exports.h"
+#include "feature_grid.h"
 #include "geo_path.h"
 #include "gis_column_info.h"
 #include "gis_fields.h"
 #include "gis_kel_layer.h"
-#include "gis_point.h"
 #include "sqlite_database.h"
 #include "temp_folder.h"
 
@@ -33,15 +33,6 @@ double X(int i) { return 500000.0 + (i % 1000) * 3.5; }
 double Y(int i) { return 3000000.0 + (i / 1000) * 4.25; }
 std::string ValuesOf(int i) {
   return std::to_string(i) + "\n" + std::to_string(i * 0.5) + "\nname " + std::to_string(i) + "\n";
-}
-
-Gis_ObjPtr<ITF_Geometry> PointAt(double x, double y) {
-  Gis_ObjPtr<Gis_Point> point(new Gis_Point());
-  const Gis_PointXYZ at{x, y, 0};
-  point->SetCoords(&at);
-  Gis_ObjPtr<ITF_Geometry> geometry;
-  geometry.QueryFrom(point.get(), L"ITF_Geometry");
-  return geometry;
 }
 
 Gis_ObjPtr<ITF_Layer> NewLayer(const ombrix_test::TempFolder& folder) {
@@ -63,7 +54,8 @@ Gis_ObjPtr<ITF_Layer> NewLayer(const ombrix_test::TempFolder& folder) {
 void LayerFill(Gis_KelLayer* layer) {
   layer->SetAutoStore(0);
   layer->GetDatabase()->Execute("begin");
-  for (int i = 0; i < kFeatures; ++i) layer->AddFeature(PointAt(X(i), Y(i)), ValuesOf(i), "");
+  for (int i = 0; i < kFeatures; ++i)
+    layer->AddFeature(ombrix_bench::PointAt(X(i), Y(i)), ValuesOf(i), "");
   layer->GetDatabase()->Execute("commit");
 }
 

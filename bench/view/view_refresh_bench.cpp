@@ -35,7 +35,6 @@
 #include "gis_fields.h"
 #include "gis_kel_layer.h"
 #include "gis_memory_stream.h"
-#include "gis_point.h"
 #include "kel_mapper_view.h"
 #include "plain_rtree_store.h"
 #include "temp_folder.h"
@@ -53,15 +52,6 @@ constexpr int kWidth = 480, kHeight = 640;
 constexpr int kTrackPoints = 200;
 constexpr int kMeasurePoints = 10;
 constexpr int kPasses = 5;
-
-Gis_ObjPtr<ITF_Geometry> PointAt(double x, double y) {
-  Gis_ObjPtr<Gis_Point> point(new Gis_Point());
-  const Gis_PointXYZ at{x, y, 0};
-  point->SetCoords(&at);
-  Gis_ObjPtr<ITF_Geometry> geometry;
-  geometry.QueryFrom(point.get(), L"ITF_Geometry");
-  return geometry;
-}
 
 Gis_EnvelopeRect ExtentOf(int64_t percent) {
   return percent == 100 ? ombrix_bench::GridExtent() : ombrix_bench::GridOnePercent();
@@ -95,7 +85,7 @@ std::string WriteLayer(const ombrix_test::TempFolder& folder) {
   kel->SetAutoStore(0);
   kel->GetDatabase()->Execute("begin");
   for (int i = 0; i < kFeatures; ++i)
-    kel->AddFeature(PointAt(GridX(i), GridY(i)), std::to_string(i) + "\n", "");
+    kel->AddFeature(ombrix_bench::PointAt(GridX(i), GridY(i)), std::to_string(i) + "\n", "");
   kel->GetDatabase()->Execute("commit");
   return path;
 }
@@ -194,7 +184,7 @@ void PlainSqliteRefresh(benchmark::State& state, Scene& scene) {
   const std::vector<Gis_PointXYZ> measure = Spread(visible, kMeasurePoints, 1);
   ombrix_bench::PlainRtreeStore plain(
       kFeatures, [](int i, std::vector<uint8_t>& bytes, std::array<double, 4>& box) {
-        bytes = ombrix_bench::GeometryBytes(PointAt(GridX(i), GridY(i)).get());
+        bytes = ombrix_bench::GeometryBytes(ombrix_bench::PointAt(GridX(i), GridY(i)).get());
         box = {GridX(i), GridX(i), GridY(i), GridY(i)};
       });
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
