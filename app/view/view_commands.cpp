@@ -54,6 +54,7 @@ constexpr int kAreaKind = 4;
 }  // namespace
 
 void CKel_MapperView::OnCommand(UINT command) {
+  if (OnToolCommand(command) || OnLayerCommand(command)) return;
   switch (command) {
     case kCmdFullExtent:
       EndMeasure();
