@@ -24,7 +24,8 @@ void Line(HDC dc, const POINT& from, const POINT& to) {
 }
 
 // A square at each point and a line from each to the next; with `closed`
-// also from the last back to the first.
+// also one joining the last and the first, drawn from the first so that a
+// figure of two points covers just the pixels of its one segment.
 void DrawMeasureFigure(HDC dc, const std::vector<POINT>& points, bool closed) {
   if (points.empty()) return;
   ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, kMeasureColour));
@@ -33,7 +34,7 @@ void DrawMeasureFigure(HDC dc, const std::vector<POINT>& points, bool closed) {
     DrawVertexMark(dc, kMeasureColour, points[i].x, points[i].y);
     Line(dc, points[i - 1], points[i]);
   }
-  if (closed && points.size() > 1) Line(dc, points.back(), points.front());
+  if (closed && points.size() > 1) Line(dc, points.front(), points.back());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ce_button_st.h"
 #include "dialog_registry.h"
+#include "popup_menu.h"
 #include "true_color_command_bar.h"
 #include "view_fixture.h"
 
@@ -214,6 +215,80 @@ TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
     EXPECT_EQ(view->GetInsertPointButton()->isVisibleTo(view), c.insertShown);
     EXPECT_EQ(view->GetInsertPointButton()->isEnabled(), c.insertEnabled);
     EXPECT_TRUE(bands.GetCommandBar(2)->GetButton(32935)->isEnabled());
+  }
+}
+
+// Rows: the command, the navigation mode, the frame's bars; the popup's
+// items, and the command chosen in it, which the view runs.
+TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
+  const struct {
+    UINT command;
+    int naviMode;
+    bool editBar;
+    std::vector<PopupItem> items;
+    UINT choice;
+  } cases[] = {
+      {33013, 0, false,
+       {{33021, L"地图选点", false}, {33016, L"航点导航", false}, {33017, L"对象导航", false}},
+       33016},
+      {33013, 1, false, {{33019, L"罗经", false}, {33020, L"结束导航", false}}, 33020},
+      {32892, 0, true, {{32939, L"编辑工具栏", true}, {32864, L"显示坐标", false}}, 0},
+  };
+  StartView();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ClearPopupScript();
+    ClearStandInCalls();
+    view->GetNaviPointDb().SetNaviMode(c.naviMode);
+    if (frame->IsEditToolBarShown() != c.editBar) frame->ToggleEditToolBar();
+    ClearStandInCalls();
+    ScriptPopupChoice(c.choice);
+    view->OnCommand(c.command);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].items, c.items);
+    const QPoint corner = view->mapToGlobal(QPoint(view->width(), view->height()));
+    const QRect shown = ShownPopups()[0].geometry;
+    EXPECT_EQ(shown.topLeft() + QPoint(shown.width(), shown.height()), corner);
+    EXPECT_EQ(StandInCalls(), c.choice ? std::vector<std::string>{"CKel_MapperView::OnCommand " +
+                                                                  std::to_string(c.choice)}
+                                       : std::vector<std::string>{});
+  }
+  ClearPopupScript();
+}
+
+TEST_F(ViewCommands, TheCollectionModeButtonOffersTheModesInCollectionWorkOnly) {
+  StartView();
+  OpenProject(1);
+  Collect().SetMode(CCollectStatus::kCollectManual);
+  ScriptPopupChoice(32994);
+  view->OnCommand(50015);
+  ASSERT_EQ(ShownPopups().size(), 1u);
+  EXPECT_EQ(ShownPopups()[0].items, (std::vector<PopupItem>{{32994, L"GPS采集", false},
+                                                            {32992, L"手动采集", false}}));
+  EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
+  EXPECT_TRUE(RunDialogIds().empty());
+  ClearPopupScript();
+  // In other work the inspection statistics run instead.
+  Workspace().CloseProject();
+  Geo_string projects;
+  Workspace().GetProjectsFolder(projects);
+  fs::remove_all(fs::path(projects.toWString()) / "P1");
+  OpenProject(CKel_MapperView::kInspectionTask);
+  RegisterDialogDouble(665);
+  view->OnCommand(50015);
+  EXPECT_TRUE(ShownPopups().empty());
+  EXPECT_EQ(RunDialogIds(), std::vector<UINT>{665});
+}
+
+TEST_F(ViewCommands, TheEditBandCommandsFlipTheFramesEditingBand) {
+  StartView();
+  for (const UINT command : {32938u, 32795u, 32938u, 32795u}) {
+    SCOPED_TRACE(command);
+    const bool shown = frame->IsEditBandShown();
+    view->OnCommand(command);
+    EXPECT_EQ(frame->IsEditBandShown(), !shown);
+    EXPECT_EQ(frame->GetCmdBands().GetCommandBar(CCmdBandHelper::kEditBand)->isVisibleTo(frame),
+              !shown);
   }
 }
 

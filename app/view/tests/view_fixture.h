@@ -6,6 +6,7 @@
 // transformation gives.
 
 #include <QImage>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace view_test {
 
 using namespace korvath_map;
 using program_test::ProgramTest;
+namespace fs = std::filesystem;
 
 inline constexpr const wchar_t* kPoleLayer = L"杆塔";
 inline constexpr double kLongitude = 117.25;

@@ -28,17 +28,21 @@ QRgb Blend(QRgb under) {
               channel(qBlue(fill), qBlue(under)));
 }
 
-// Icon `id` at 32 pixels drawn as the view draws it, over white.
-QImage IconOverWhite(UINT id) {
-  QImage picture(32, 32, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  HDC dc = CreateSurfaceDC(&picture, 96, 96);
+// Icon `id` at 32 pixels drawn as the view draws it over the map `under`:
+// into the overlay, whose pure white the display leaves out when it lays
+// the overlay over the map.
+QImage IconOver(const QImage& under, UINT id) {
+  QImage overlay = under;
+  HDC dc = CreateSurfaceDC(&overlay, 96, 96);
   HICON icon = LoadIconSized(ProgramInstance(), id, 32, 32);
   EXPECT_NE(icon, nullptr) << id;
   DrawIcon(dc, 0, 0, icon);
   DestroyIcon(icon);
   DeleteDC(dc);
-  return picture;
+  for (int y = 0; y < overlay.height(); ++y)
+    for (int x = 0; x < overlay.width(); ++x)
+      if ((overlay.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) overlay.setPixel(x, y, under.pixel(x, y));
+  return overlay;
 }
 
 // The pixels of `picture` whose colour is `colour`.
@@ -90,6 +94,11 @@ TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
   track.AddPoint(Offset(-20, -60));
   view->Refresh();
   Tick();
+  // The same map without the marker and the banner, to lay them over.
+  frame->m_bGnssOpen = false;
+  view->RefreshOverlay();
+  const QImage map = Picture();
+  frame->m_bGnssOpen = true;
   Collect().SetCollecting(true);
   view->RefreshOverlay();
   const QImage picture = Picture();
@@ -99,12 +108,15 @@ TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
   EXPECT_NE(picture.pixel(polePoint.x, polePoint.y), qRgb(255, 255, 255));
   // North: the marker's top-left corner 20 pixels up and left of the fix.
   const POINT at = Device(fix);
-  EXPECT_EQ(picture.copy(at.x - 20, at.y - 20, 32, 32), IconOverWhite(666));
+  EXPECT_EQ(picture.copy(at.x - 20, at.y - 20, 32, 32),
+            IconOver(map.copy(at.x - 20, at.y - 20, 32, 32), 666));
+  // The first square's corner below the line, the line half-way.
   const POINT first = Device(Offset(-80, -70));
-  EXPECT_EQ(picture.pixel(first.x, first.y), Rgb(kTrackFirst));
+  EXPECT_EQ(picture.pixel(first.x - 5, first.y + 4), Rgb(kTrackFirst));
   const POINT second = Device(Offset(-20, -60));
-  EXPECT_EQ(picture.pixel((first.x + second.x) / 2, (first.y + second.y) / 2), Rgb(kTrackLine));
-  EXPECT_EQ(picture.pixel(200, 20), Blend(qRgb(255, 255, 255)));
+  EXPECT_TRUE(NearColour(picture, (first.x + second.x) / 2, (first.y + second.y) / 2, kTrackLine));
+  EXPECT_EQ(picture.pixel(200, 20), Blend(map.pixel(200, 20)));
+  EXPECT_EQ(picture.pixel(10, 20), map.pixel(10, 20));
 }
 
 TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
@@ -114,12 +126,18 @@ TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
     UINT icon;
   } cases[] = {
       {1, 350, 666}, {1, 22.5, 670}, {1, 0, 666}, {1, 67.4, 670}, {1, 90, 667},
-      {1, 180, 668}, {1, 292.5, 673}, {1, 337.4, 669}, {1, -10, 666}, {0, 90, 665},
+      {1, 180, 668}, {1, 270, 669}, {1, 292.5, 673}, {1, 337.4, 673}, {1, 337.5, 666},
+      {1, -10, 666}, {0, 90, 665},
   };
   StartAtFix();
   // The first refresh with a fix has been made.
   Tick();
-  EXPECT_NE(IconOverWhite(666), IconOverWhite(670));
+  frame->m_bGnssOpen = false;
+  view->RefreshOverlay();
+  const QImage map = Picture();
+  frame->m_bGnssOpen = true;
+  const QImage under = map.copy(0, 0, 32, 32);
+  EXPECT_NE(IconOver(under, 666), IconOver(under, 670));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.course);
     SetFix(c.quality, c.course);
@@ -127,7 +145,8 @@ TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
     const QImage picture = Picture();
     const POINT at =
         c.quality ? Device(fix) : POINT{view->width() / 2, view->height() / 2};
-    EXPECT_EQ(picture.copy(at.x - 20, at.y - 20, 32, 32), IconOverWhite(c.icon));
+    EXPECT_EQ(picture.copy(at.x - 20, at.y - 20, 32, 32),
+              IconOver(map.copy(at.x - 20, at.y - 20, 32, 32), c.icon));
   }
 }
 

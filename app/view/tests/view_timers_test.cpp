@@ -25,15 +25,21 @@ class ViewTimers : public ViewTest {
     view->GetDisplayTrans()->GetVisibleExtent(&extent);
     return extent;
   }
-  // A path figure on the screen that only a refresh of the overlay shows.
+  // A path figure on the screen that only a refresh of the overlay shows,
+  // read where the map shows it after the tick (above the scale bar).
   void ArmOverlayProbe() {
     CMeasureTool& measure = view->GetMeasureTool();
     measure.m_bPerimeter = false;
     view->RefreshOverlay();
-    measure.m_points = {MapAt(20, 400), MapAt(120, 400)};
+    measure.m_points = {MapAt(20, 300), MapAt(120, 300)};
     measure.m_bPerimeter = true;
   }
-  bool OverlayRefreshed() { return Picture().pixel(70, 400) == Rgb(kMeasure); }
+  bool OverlayRefreshed() {
+    const std::vector<Gis_PointXYZ>& probe = view->GetMeasureTool().m_points;
+    const POINT middle = Device({(probe[0].x + probe[1].x) / 2, probe[0].y, 0});
+    return QRect(0, 0, view->width(), view->height()).contains(middle.x, middle.y) &&
+           Picture().pixel(middle.x, middle.y) == Rgb(kMeasure);
+  }
   bool TrackTicked() {
     for (const std::string& call : StandInCalls())
       if (call == "CTrackRecorder::Tick") return true;
@@ -64,11 +70,12 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.project && Workspace().IsProjectClosed()) OpenProject();
-    // The fix lies off the map shown, so following it moves the map.
+    // The fix lies left of the map shown, so following it moves the map
+    // right by some 300 pixels and the probe stays on it.
     SetFix(1);
     if (c.project) {
-      const Gis_PointXYZ away = FixPosition();
-      const Gis_EnvelopeRect extent{away.x + 1000, away.y + 1100, away.x + 1100, away.y + 1000};
+      const Gis_PointXYZ fix = FixPosition();
+      const Gis_EnvelopeRect extent{fix.x + 20, fix.y + 50, fix.x + 120, fix.y - 50};
       view->GetDisplayTrans()->SetVisibleExtent(&extent);
     }
     SetFix(c.quality);
@@ -160,6 +167,7 @@ TEST_F(ViewTimers, OutsideInspectionWorkTheCheckNeverTouchesTheWorkButton) {
   SetFix(1);
   AddPole(FixPosition());
   view->SetInspectionLayerName(kPoleLayer);
+  ClearStandInCalls();
   for (const bool enabled : {true, false}) {
     WorkButton()->setEnabled(enabled);
     FireTimer(CKel_MapperView::kTimerInspection);
