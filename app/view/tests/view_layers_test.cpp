@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "dialog_driving.h"
+#include "dlg_feather_layer.h"
 #include "dlg_layer_list.h"
+#include "feature_type_db.h"
 #include "itf_remote_layer.h"
 #include "list_ctrl_cl.h"
 #include "view_fixture.h"
@@ -130,6 +132,34 @@ TEST_F(ViewLayers, WorkLayersWhoseFilesAreMissingAreToldAndTheEditLayerIsPickedA
   view->LoadWorkLayers();
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(StandInCalls().empty());
+}
+
+// A type without fields makes no layer.
+TEST_F(ViewLayers, FeatureTypesBecomeWorkLayersAndThoseThatCannotAreTold) {
+  StartView();
+  OpenProject();
+  CFeatureTypeDB store;
+  ASSERT_TRUE(store.Open());
+  FeatureTypeRec well;
+  well.LayerType = 1;
+  well.fields = {workspace_test::Field(L"编号", L"字符型")};
+  ASSERT_EQ(store.AddFeatureType(L"水井", well), CFeatureTypeDB::kDone);
+  FeatureTypeRec bare;
+  bare.LayerType = 1;
+  ASSERT_EQ(store.AddFeatureType(L"空类", bare), CFeatureTypeDB::kDone);
+  ScriptDialog(CDlgFeatherLayer::IDD, [](CDialog& dialog) {
+    auto* list = Item<CListCtrlCl>(dialog, CDlgFeatherLayer::IDC_LIST_DICTIONARIES);
+    for (int row = 0; row < list->GetItemCount(); ++row) list->SetCheck(row, TRUE);
+    Press(dialog, IDOK);
+  });
+  view->CreateWorkLayers();
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"图层\"空类\"创建失败！"});
+  EXPECT_TRUE(Workspace().HasLayer(L"水井"));
+  EXPECT_FALSE(Workspace().HasLayer(L"空类"));
+  // A cancelled page makes nothing.
+  ScriptDialogResult(CDlgFeatherLayer::IDD, IDCANCEL);
+  view->CreateWorkLayers();
+  EXPECT_TRUE(Messages().empty());
 }
 
 // Rows: the project's coordinate type, whether its web layer stays, the

@@ -75,30 +75,30 @@ TEST_F(ViewTools, WhileTheZoomToolDragsTheRubberRectangleAndItsCrossAreShown) {
   StartInProject();
   EXPECT_EQ(view->GetScreenDisplay()->GetBackColor(), COLORREF(0xFCEEE6));
   view->OnCommand(kZoomIn);
-  Press(QPoint(100, 200));
-  Drag(QPoint(300, 400));
+  Press(QPoint(100, 150));
+  Drag(QPoint(300, 330));
   QCoreApplication::processEvents();  // a paint in between keeps it
   const QImage picture = Picture();
-  SaveUiPicture(picture, "map_view_zoom_rubber_480x640");
+  SaveUiPicture(picture, "map_view_zoom_rubber");
   const QRgb line = Rgb(0x031119);
   const QRgb red = Rgb(RGB(255, 0, 0));
   // The outline: left and top columns and rows included, the right and
   // bottom ones one pixel in, as a one-pixel rectangle leaves them.
-  for (const QPoint at : {QPoint(100, 250), QPoint(150, 200), QPoint(299, 250), QPoint(150, 399),
-                          QPoint(100, 200), QPoint(299, 399)})
+  for (const QPoint at : {QPoint(100, 200), QPoint(150, 150), QPoint(299, 200), QPoint(150, 329),
+                          QPoint(100, 150), QPoint(299, 329)})
     EXPECT_EQ(picture.pixel(at), line) << at.x() << "," << at.y();
-  for (const QPoint at : {QPoint(150, 201), QPoint(98, 250), QPoint(300, 250), QPoint(150, 400)})
+  for (const QPoint at : {QPoint(150, 151), QPoint(98, 200), QPoint(300, 200), QPoint(150, 330)})
     EXPECT_NE(picture.pixel(at), line) << at.x() << "," << at.y();
   // The cross of half size 10 at the centre.
-  for (const QPoint at : {QPoint(200, 300), QPoint(190, 300), QPoint(209, 300), QPoint(200, 291),
-                          QPoint(200, 308)})
+  for (const QPoint at : {QPoint(200, 240), QPoint(190, 240), QPoint(209, 240), QPoint(200, 231),
+                          QPoint(200, 248)})
     EXPECT_EQ(picture.pixel(at), red) << at.x() << "," << at.y();
-  for (const QPoint at : {QPoint(210, 300), QPoint(200, 290), QPoint(200, 309)})
+  for (const QPoint at : {QPoint(210, 240), QPoint(200, 230), QPoint(200, 249)})
     EXPECT_NE(picture.pixel(at), red) << at.x() << "," << at.y();
   // Lifting the stylus leaves neither.
-  Release(QPoint(300, 400));
+  Release(QPoint(300, 330));
   view->Refresh();
-  EXPECT_NE(Picture().pixel(150, 399), line);
+  EXPECT_NE(Picture().pixel(150, 329), line);
 }
 
 TEST_F(ViewTools, AReleaseWithoutAPressDoesNothing) {
@@ -176,26 +176,32 @@ TEST_F(ViewTools, ChoosingAToolTwiceLeavesItAndTheBandButtonsFollow) {
   EXPECT_FALSE(ButtonChecked(kZoomIn));
 }
 
-// Rows: where the point lies on the screen and whether centring is forced.
+// Rows: where the point lies against the device frame (a share of its
+// width and height, then pixels more) and whether centring is forced.
 TEST_F(ViewTools, CentringMovesTheMapOnlyForPointsOffScreenOrWhenForced) {
   const struct {
-    int x, y;
+    double shareX, shareY;
+    int moreX, moreY;
     bool force;
     bool moves;
   } cases[] = {
-      {0, 320, false, false},   {479, 639, false, false}, {480, 320, false, false},
-      {240, 0, false, false},
-      {0, 320, true, true},     {-40, 320, false, true},  {240, 700, false, true},
+      {0, 0.5, 0, 0, false, false},  {1, 1, 0, 0, false, false},   {1, 0.5, -1, 0, false, false},
+      {0.5, 0, 0, 0, false, false},  {0, 0.5, 0, 0, true, true},   {0, 0.5, -40, 0, false, true},
+      {0.5, 1, 0, 60, false, true},  {1, 0.5, 1, 0, false, true},
   };
   StartInProject();
+  RECT frame{};
+  view->GetDisplayTrans()->GetDeviceFrame(&frame);
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.force ? " forced" : ""));
+    const int x = int(c.shareX * frame.right) + c.moreX;
+    const int y = int(c.shareY * frame.bottom) + c.moreY;
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + (c.force ? " forced" : ""));
     ShowAround(FixPosition(), 240);
     const Gis_PointXYZ before = Centre();
-    const Gis_PointXYZ point = MapAt(c.x, c.y);
+    const Gis_PointXYZ point = MapAt(x, y);
     const POINT device = Device(point);
-    ASSERT_EQ(device.x, c.x);
-    ASSERT_EQ(device.y, c.y);
+    ASSERT_EQ(device.x, x);
+    ASSERT_EQ(device.y, y);
     view->CenterMapOn(point, c.force);
     const Gis_PointXYZ expected = c.moves ? point : before;
     EXPECT_NEAR(Centre().x, expected.x, 1e-6);
@@ -218,8 +224,7 @@ TEST_F(ViewTools, ThePickTapShowsTheProjectsSystemAndLeavesTheTool) {
     EXPECT_EQ(name, L"当前坐标系统");
     EXPECT_EQ(shownValue, spatialValue);
     EXPECT_EQ(shownPara, refPara);
-    SaveUiPicture(dialog.grab().toImage(), "pick_coordinate_system_480x640");
-    shown = true;
+        shown = true;
   });
   view->OnCommand(kPickCoordinate);
   Press(QPoint(120, 140));
