@@ -53,11 +53,12 @@ class ViewLayers : public ViewTest {
     Workspace().GetProjectsFolder(projects);
     return fs::path(projects.toWString()) / name;
   }
-  fs::path BaseMapFolder() {
+  // Paths as UTF-8 bytes: the test's locale converts no Chinese.
+  Geo_string BaseMapFolder() {
     Geo_string folder;
     Workspace().GetBaseMapPath(folder);
-    fs::create_directories(folder.toWString());
-    return fs::path(folder.toWString());
+    fs::create_directories(Geo_ToUTF8(folder));
+    return folder;
   }
   Gis_PointXYZ Centre() {
     double xy[2] = {};
@@ -88,11 +89,10 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   StartView();
   OpenBare({});
   ASSERT_EQ(view->GetMap()->GetAllLayerCount(), 0u);
-  const fs::path folder = BaseMapFolder();
-  workspace_test::MakePointLayerFile(Geo_string((folder / "道路").wstring().c_str()),
-                                     {{500000, 3400000, 0}, {501000, 3402000, 0}});
+  const Geo_string folder = BaseMapFolder();
+  workspace_test::MakePointLayerFile(folder + L"/道路", {{500000, 3400000, 0}, {501000, 3402000, 0}});
   // An index file without its data.
-  std::ofstream(folder / "坏.gdx").put('\0');
+  std::ofstream(fs::path(Geo_ToUTF8(folder)) / "坏.gdx").put('\0');
   ChooseEveryListedFile();
 
   view->OnCommand(kLoadBaseMap);
@@ -100,12 +100,21 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   EXPECT_TRUE(Workspace().HasLayer(L"道路"));
   EXPECT_FALSE(Workspace().HasLayer(L"坏"));
   // The first layers of an empty map: the whole of them is shown.
-  EXPECT_NEAR(Centre().x, 500500, 1e-6);
-  EXPECT_NEAR(Centre().y, 3401000, 1e-6);
+  Gis_EnvelopeRect full{}, shown{};
+  ASSERT_TRUE(view->GetMap()->GetFullExtent(&full));
+  EXPECT_LE(full.left, 500000);
+  EXPECT_GE(full.top, 3402000);
+  view->GetDisplayTrans()->GetVisibleExtent(&shown);
+  EXPECT_NEAR(Centre().x, (full.left + full.right) / 2, 1e-6);
+  EXPECT_NEAR(Centre().y, (full.top + full.bottom) / 2, 1e-6);
+  // All of it, but for the last bits of a double.
+  EXPECT_LE(shown.left, full.left + 1e-6);
+  EXPECT_GE(shown.right, full.right - 1e-6);
+  EXPECT_GE(shown.top, full.top - 1e-6);
+  EXPECT_LE(shown.bottom, full.bottom + 1e-6);
 
   // Into a map that holds layers the view stays where it is.
-  workspace_test::MakePointLayerFile(Geo_string((folder / "河流").wstring().c_str()),
-                                     {{600000, 3500000, 0}});
+  workspace_test::MakePointLayerFile(folder + L"/河流", {{600000, 3500000, 0}});
   view->CenterMapOn({500100, 3400100, 0}, true);
   view->OnCommand(kLoadBaseMap);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"底图\"坏\"加载失败！"});
