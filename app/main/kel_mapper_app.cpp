@@ -36,7 +36,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterDialog(CDlgMain::IDD, [](QWidget* parent) {
     CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
     auto dialog = std::make_unique<CDlgMain>(parent, view ? view->GetMap() : nullptr,
-                                             view ? view->GetWorkspace() : nullptr,
+                                             view ? view->GetWorkspaceMgr() : nullptr,
                                              g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
     dialog->SetGnssOpen(g_pMainFrame && g_pMainFrame->m_bGnssOpen);
     return dialog;

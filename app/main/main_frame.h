@@ -160,7 +160,8 @@ class CMainFrame : public QMainWindow,
 
   CMapComm& GetMapComm() override { return m_mapComm; }
   CLoginState& GetLoginState() override { return m_loginState; }
-  CDataBackupSender& GetBackupSender() override { return m_backupSender; }
+  CDataBackupSender& GetBackupSender() { return m_backupSender; }
+  void OpenUploadQueue(CWorkspaceMgr* workspace) override { m_backupSender.Open(workspace); }
   void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const override;
   void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
                          const Geo_string& password) override;

@@ -21,7 +21,7 @@ bool UsesBridgeService(int hardType) { return hardType == 0 || hardType == 1; }
 
 void CMainFrame::OnGpsOpenClose() {
   CKel_MapperView* view = GetView();
-  if (view && view->GetWorkspace()->GetCollectStatus().IsBusy()) return;
+  if (view && view->GetWorkspaceMgr()->GetCollectStatus().IsBusy()) return;
   const CWaitCursor wait;
   CGlobalData* global = CGlobalData::GetInstance();
   if (!m_bGnssOpen) {
@@ -77,7 +77,7 @@ void CMainFrame::OnToggleTracking() {
 void CMainFrame::OnCoordinateSystem() {
   CKel_MapperView* view = GetView();
   if (!view) return;
-  CWorkspaceMgr* workspace = view->GetWorkspace();
+  CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   if (!workspace->GetCollectStatus().AllSketchesEmpty()) return;
   // Without a project there is no current system to show.
   if (std::unique_ptr<CDlgSpacialRef> dialog = MakeCurrentSystemDialog(this, workspace))

@@ -68,7 +68,7 @@ void CMainFrame::RefreshGnssStatus() {
   }
   CGlobalData* global = CGlobalData::GetInstance();
   const CKel_MapperView* view = GetView();
-  const CWorkspaceMgr* workspace = view ? view->GetWorkspace() : nullptr;
+  const CWorkspaceMgr* workspace = view ? view->GetWorkspaceMgr() : nullptr;
   double x = 0, y = 0, h = 0;
   const bool geographic = mode == kShowDms || mode == kShowDegrees;
   const bool position = workspace && (geographic ? workspace->GetGpsGeoPosition(x, y, h)
@@ -114,7 +114,7 @@ void CMainFrame::ShowPosition(int mode, double x, double y, double h) {
   } else if (mode == kShowDegrees) {
     ShowPanes(FormatDegrees(x, true).c_str(), FormatDegrees(y, false).c_str(), height);
   } else if (mode == kShowPlane) {
-    const CWorkspaceMgr* workspace = GetView()->GetWorkspace();
+    const CWorkspaceMgr* workspace = GetView()->GetWorkspaceMgr();
     if (workspace->GetCoordType() == kCoordTypeMercator) {
       double lon = 0, lat = 0, z = 0;
       MercatorToLonLat(x, y, lon, lat);
@@ -132,7 +132,7 @@ void CMainFrame::ShowPosition(int mode, double x, double y, double h) {
 void CMainFrame::RefreshCollectStatus() {
   CKel_MapperView* view = GetView();
   if (!view) return;
-  CWorkspaceMgr* workspace = view->GetWorkspace();
+  CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   const int kind = workspace->GetEditGeomType();
   if (kind == kKindPoint || kind == kKindMultipoint) {
     ShowPanes(L"", L"", L"");

@@ -32,7 +32,7 @@ QLabel* CPaneStatusBar::GetPane(int index) const {
 }
 
 void CGPSStatusBar::mousePressEvent(QMouseEvent* event) {
-  const CWorkspaceMgr* workspace = g_pMapperView ? g_pMapperView->GetWorkspace() : nullptr;
+  const CWorkspaceMgr* workspace = g_pMapperView ? g_pMapperView->GetWorkspaceMgr() : nullptr;
   const int modes = workspace && workspace->IsProjected() != 0 ? 4 : 3;
   m_displayMode = m_displayMode % modes + 1;
   CPaneStatusBar::mousePressEvent(event);

@@ -71,7 +71,7 @@ void CMainFrame::OnTaskApproved(const Comm_DownTaskAck* ack) {
   if (!ack || !view) return;
   Geo_string task, project;
   if (!Geo_ReadGbkField(ack->taskName, sizeof ack->taskName, task) || task.empty()) return;
-  view->GetWorkspace()->GetProjectName(project);
+  view->GetWorkspaceMgr()->GetProjectName(project);
   if (task.toLower() == project.toLower()) ShowMessage(L"当前任务审核通过!", kTaskNoticeMs);
 }
 

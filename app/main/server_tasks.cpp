@@ -32,7 +32,7 @@ constexpr std::uint32_t kTaskStored = 25;
 
 Geo_string OpenProjectName(const CKel_MapperView* view) {
   Geo_string name;
-  if (view) view->GetWorkspace()->GetProjectName(name);
+  if (view) view->GetWorkspaceMgr()->GetProjectName(name);
   return name;
 }
 
@@ -93,7 +93,7 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
   } else if (!view->OpenProject(name, errors)) {
     answer.result = kTaskNotOpened;
     message = L"任务打开失败！    ";
-  } else if (view->GetWorkspace()->GetTaskType() == kInspectionTask) {
+  } else if (view->GetWorkspaceMgr()->GetTaskType() == kInspectionTask) {
     view->PrepareInspectionLayers();
   }
   ShowMessage(message, 3000);
@@ -101,7 +101,7 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
 }
 
 bool CMainFrame::StoreTask(const Geo_string& name, const std::vector<std::uint8_t>& files) {
-  CWorkspaceMgr* workspace = GetView()->GetWorkspace();
+  CWorkspaceMgr* workspace = GetView()->GetWorkspaceMgr();
   Geo_string projects;
   workspace->GetProjectsFolder(projects);
   CleanProjectsFolder(projects, OpenProjectName(GetView()));

@@ -2,4 +2,4 @@
 
 #include "kel_mapper_view.h"
 
-CWorkspaceMgr* ViewWorkspace() { return g_pMapperView ? g_pMapperView->GetWorkspace() : nullptr; }
+CWorkspaceMgr* ViewWorkspace() { return g_pMapperView ? g_pMapperView->GetWorkspaceMgr() : nullptr; }

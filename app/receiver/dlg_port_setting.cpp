@@ -118,8 +118,8 @@ BOOL CDlgPortSetting::OnInitDialog() {
   UpdateControls();
   PlaceNtripButton();
   SetTimer(GetSafeHwnd(), kCaptionTimer, 1000, nullptr);
-  const bool projectOpen = g_pMapperView && g_pMapperView->GetWorkspace() &&
-                           !g_pMapperView->GetWorkspace()->IsProjectClosed();
+  const bool projectOpen = g_pMapperView && g_pMapperView->GetWorkspaceMgr() &&
+                           !g_pMapperView->GetWorkspaceMgr()->IsProjectClosed();
   m_recordTrackCheck->setEnabled(projectOpen);
   m_showTrackCheck->setEnabled(projectOpen);
   // Only the user's choices, not the selection made above, act at once.

@@ -81,6 +81,14 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   static constexpr int kInsertPointButtonId = 50021;
   static constexpr int kGpsButtonId = 50034;
   static constexpr int kOnlineButtonId = 50036;
+  // Band 0's work buttons.
+  static constexpr UINT kCollectModeButton = 50015;
+  static constexpr UINT kGpsCollectButton = 50016;
+  static constexpr UINT kWorkButton = 50017;
+  // Geometry kinds of the workspace manager.
+  static constexpr int kPointKind = 1;
+  static constexpr int kLineKind = 3;
+  static constexpr int kAreaKind = 4;
   // Task types of the workspace manager.
   static constexpr int kCollectionTask = 1;
   static constexpr int kInspectionTask = 2;
@@ -92,7 +100,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
 
   // Engine objects of the map, each a new reference; empty without a map.
   CWorkspaceMgr* GetWorkspaceMgr() const { return m_workspace.get(); }
-  CWorkspaceMgr* GetWorkspace() const { return m_workspace.get(); }
   korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
   ItfPtr<korvath_map::ITF_ActiveView> GetActiveView() const;
   ItfPtr<korvath_map::ITF_Display> GetScreenDisplay() const;
@@ -266,6 +273,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   void RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align);
   // A button of band 0 (or the combo box, 3).
   void EnableBandButton(UINT command, bool enable);
+  void SetBandButtonImage(UINT command, int image);
 
   // Tools (view_tools.cpp).
   void ChooseTool(MapTool tool);
@@ -309,7 +317,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   HDC m_dc = nullptr;                   // over m_image; the active view draws there
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
   CCeButtonST* m_gpsButton = nullptr;         // 50034, top left; a child
-  int m_timedVertexTicks = 0;                 // timer-1 ticks since the last timed vertex
   QPushButton* m_insertPointButton = nullptr;  // 50021 "插点", top right; a child
   int m_vertexEditMode = -1;                  // vertex-edit sub-mode; -1 none
   CNaviPointDB m_naviPoints;                  // waypoints and the navigation state

@@ -9,7 +9,7 @@
 
 class CCmdBandHelper;
 class CTrueColorCommandBar;
-class CDataBackupSender;
+class CWorkspaceMgr;
 
 class IMapFrame {
  public:
@@ -17,7 +17,8 @@ class IMapFrame {
   virtual CCmdBandHelper& GetCmdBands() = 0;
   // The main band along the bottom, with the zoom, pan and select tools.
   virtual CTrueColorCommandBar* GetCommandBar() const = 0;
-  virtual CDataBackupSender& GetBackupSender() = 0;
+  // The upload queue takes the open project's backup.
+  virtual void OpenUploadQueue(CWorkspaceMgr* workspace) = 0;
   // The bars the online-status button may sit on, in the order it prefers
   // them: the measuring bar, the coordinate bar, the main command band.
   virtual std::vector<QWidget*> GetBottomBars() const = 0;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ce_button_st.h"
-#include "cmd_band_helper.h"
 #include "dialog_registry.h"
 #include "dlg_login.h"
 #include "message_box.h"
@@ -20,8 +19,6 @@ namespace {
 // Commands.
 constexpr UINT kCmdFullExtent = 32777;
 constexpr UINT kCmdGpsMode = 32994;
-constexpr UINT kCmdCollectMode = 50015;
-constexpr UINT kCmdGpsCollect = 50016;
 constexpr UINT kCmdStatusText = 45968;
 constexpr UINT kCmdLauncher = 33014;
 constexpr UINT kCmdTaskDetails = 33007;
@@ -44,12 +41,9 @@ constexpr int kLauncherWorkspace = 0;
 constexpr int kLauncherLogin = 7;
 constexpr int kLauncherLayers = 9;
 
-// Band 0's collection buttons and their pictures.
-constexpr int kCollectBand = 0;
+// Pictures of band 0's collection buttons.
 constexpr int kImageCollecting = 10;
 constexpr int kImageNotCollecting = 2;
-constexpr int kLineKind = 3;
-constexpr int kAreaKind = 4;
 
 }  // namespace
 
@@ -63,10 +57,10 @@ void CKel_MapperView::OnCommand(UINT command) {
     case kCmdGpsMode:
       OnGpsMode();
       return;
-    case kCmdCollectMode:
+    case kCollectModeButton:
       OnCollectModeButton();
       return;
-    case kCmdGpsCollect:
+    case kGpsCollectButton:
       if (m_workspace->GetTaskType() == kCollectionTask) break;
       RunDialog(kWorkInspectionDialog, this);
       return;
@@ -152,16 +146,14 @@ void CKel_MapperView::OnGpsMode() {
 // 50016 shows whether a collection runs, 50015 the edit layer's kind and
 // the collection mode.
 void CKel_MapperView::RefreshModeImages() {
-  if (!m_frame) return;
-  CCmdBandHelper& bands = m_frame->GetCmdBands();
-  bands.SetButtonImage(kCollectBand, kCmdGpsCollect,
-                       m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);
+  SetBandButtonImage(kGpsCollectButton,
+                     m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);
   const bool gps = m_collect->GetMode() == CCollectStatus::kCollectGnss;
   int image = gps ? 11 : 1;
   const int kind = m_workspace->GetEditGeomType();
   if (kind == kLineKind) image = gps ? 14 : 8;
   if (kind == kAreaKind) image = gps ? 15 : 9;
-  bands.SetButtonImage(kCollectBand, kCmdCollectMode, image);
+  SetBandButtonImage(kCollectModeButton, image);
 }
 
 void CKel_MapperView::OnToggleEditBand() {

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int kCollectBand = 0;
-constexpr UINT kCollectModeButton = 50015;
-constexpr UINT kGpsCollectButton = 50016;
-constexpr int kPointKind = 1;
 constexpr UINT kPickPointButton = 32935;
 
 }  // namespace
@@ -64,6 +61,10 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
 
 void CKel_MapperView::EnableBandButton(UINT command, bool enable) {
   if (m_frame) m_frame->GetCmdBands().EnableButton(kCollectBand, command, enable);
+}
+
+void CKel_MapperView::SetBandButtonImage(UINT command, int image) {
+  if (m_frame) m_frame->GetCmdBands().SetButtonImage(kCollectBand, command, image);
 }
 
 bool CKel_MapperView::IsGnssOpen() const { return m_frame && m_frame->IsGnssSourceOpen(); }

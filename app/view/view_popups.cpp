@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UINT kCollectModeButton = 50015;
 constexpr UINT kEditToolBarCommand = 32939;
 constexpr UINT kCoordBarCommand = 32864;
 

@@ -1,6 +1,5 @@
 // Opening projects, the dialogs around them and the map refreshes.
 
-#include "data_backup_sender.h"
 #include "dialog_registry.h"
 #include "geo_message_box.h"
 #include "geo_path.h"
@@ -88,7 +87,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   m_workspace->GetProjectsFolder(projects);
   m_trackRecorder.Open(Geo_JoinPath(Geo_JoinPath(projects, name), name + L".csv"));
   if (CGlobalData::GetInstance()->IsNetVersion() && m_frame)
-    m_frame->GetBackupSender().Open(m_workspace.get());
+    m_frame->OpenUploadQueue(m_workspace.get());
   SetupTaskButtons(m_workspace->GetTaskType());
   m_workspace->RefreshView();
   return true;

@@ -9,13 +9,6 @@
 
 using namespace korvath_map;
 
-namespace {
-
-constexpr UINT kWorkButton = 50017;
-constexpr int kPointKind = 1;
-
-}  // namespace
-
 // Acts only on a tick that brings a new GGA sentence; the 1 ms wait keeps a
 // tick from ever blocking the window.
 void CKel_MapperView::OnGnssTick() {

@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <gdi/gdi.h>
-#include <sqlite3.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "plain_rtree_store.h"
 #include "carto_exports.h"
 #include "geo_path.h"
 #include "geometry_stream.h"
@@ -160,53 +161,17 @@ Scene& TheScene() {
   return scene;
 }
 
-// The same geometries in plain SQLite: their bytes in a table, their
-// boxes in an R*Tree table under the same ids.
-struct Plain {
-  ombrix_test::TempFolder folder;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* window = nullptr;
-
-  explicit Plain(Kind kind) {
-    sqlite3_open(folder.join("plain.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "create table geo(id integer primary key, g blob);"
-                 "create virtual table boxes using rtree(id, minx, maxx, miny, maxy);"
-                 "begin",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* row = nullptr;
-    sqlite3_stmt* box = nullptr;
-    sqlite3_prepare_v2(db, "insert into geo values (?, ?)", -1, &row, nullptr);
-    sqlite3_prepare_v2(db, "insert into boxes values (?, ?, ?, ?, ?)", -1, &box, nullptr);
-    for (int i = 0; i < kFeatures; ++i) {
-      Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, X(i), Y(i));
-      const std::vector<uint8_t> bytes = BytesOf(shape.get());
-      Gis_EnvelopeRect e{};
-      shape->GetEnvelope(&e);
-      sqlite3_bind_int(row, 1, i + 1);
-      sqlite3_bind_blob(row, 2, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
-      sqlite3_step(row);
-      sqlite3_reset(row);
-      const double box4[4] = {e.left, e.right, e.bottom, e.top};
-      sqlite3_bind_int(box, 1, i + 1);
-      for (int k = 0; k < 4; ++k) sqlite3_bind_double(box, 2 + k, box4[k]);
-      sqlite3_step(box);
-      sqlite3_reset(box);
-    }
-    sqlite3_finalize(row);
-    sqlite3_finalize(box);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db,
-                       "select geo.g from boxes join geo on geo.id = boxes.id "
-                       "where boxes.maxx >= ? and boxes.minx <= ? and boxes.maxy >= ? and "
-                       "boxes.miny <= ?",
-                       -1, &window, nullptr);
-  }
-  ~Plain() {
-    sqlite3_finalize(window);
-    sqlite3_close(db);
-  }
-};
+// The same geometries in plain SQLite, under the same ids.
+ombrix_bench::PlainRtreeStore PlainStore(Kind kind) {
+  return ombrix_bench::PlainRtreeStore(
+      kFeatures, [kind](int i, std::vector<uint8_t>& bytes, std::array<double, 4>& box) {
+        Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, X(i), Y(i));
+        bytes = BytesOf(shape.get());
+        Gis_EnvelopeRect e{};
+        shape->GetEnvelope(&e);
+        box = {e.left, e.right, e.bottom, e.top};
+      });
+}
 
 // Reads the engine's geometry records for the kinds stored here.
 class RecordReader {
@@ -268,7 +233,8 @@ struct PlainDraw {
   }
 };
 
-void PlainRedraw(Plain& plain, QImage& image, const Gis_EnvelopeRect& visible) {
+void PlainRedraw(ombrix_bench::PlainRtreeStore& plain, QImage& image,
+                 const Gis_EnvelopeRect& visible) {
   PlainDraw draw{visible, kWidth / (visible.right - visible.left),
                  kHeight / (visible.top - visible.bottom)};
   QPainter p(&image);
@@ -276,15 +242,7 @@ void PlainRedraw(Plain& plain, QImage& image, const Gis_EnvelopeRect& visible) {
   // GDI's pens of more than one pixel have round ends and joins.
   p.setPen(QPen(QColor(0x19, 0x19, 0x70), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(QColor(0x8C, 0xE6, 0xA0));
-  sqlite3_stmt* q = plain.window;
-  sqlite3_bind_double(q, 1, visible.left);
-  sqlite3_bind_double(q, 2, visible.right);
-  sqlite3_bind_double(q, 3, visible.bottom);
-  sqlite3_bind_double(q, 4, visible.top);
-  while (sqlite3_step(q) == SQLITE_ROW)
-    draw.Geometry(p, static_cast<const uint8_t*>(sqlite3_column_blob(q, 0)),
-                  sqlite3_column_bytes(q, 0));
-  sqlite3_reset(q);
+  plain.Query(visible, [&](const uint8_t* data, int length) { draw.Geometry(p, data, length); });
 }
 
 Gis_EnvelopeRect ExtentOf(int64_t percent) { return percent == 100 ? kFull : OnePercent(); }
@@ -301,7 +259,7 @@ void PlainSqliteRedraw(benchmark::State& state) {
   Scene& scene = TheScene();  // for the same visible extent
   scene.Show(ExtentOf(state.range(1)));
   const Gis_EnvelopeRect visible = scene.Visible();
-  Plain plain(Kind(state.range(0)));
+  ombrix_bench::PlainRtreeStore plain = PlainStore(Kind(state.range(0)));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state)
     for (int i = 0; i < kPasses; ++i) PlainRedraw(plain, image, visible);

@@ -11,12 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <gdi/gdi.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "plain_rtree_store.h"
 #include "carto_exports.h"
 #include "engine_binding.h"
 #include "geo_path.h"
@@ -120,10 +122,12 @@ struct Scene {
     QApplication::processEvents();
     Gis_ObjPtr<ITF_Layer> layer;
     EngineLoadKelLayer(Geo_PathFromNative(layerPath).c_str(), layer, 0, 0);
-    view.GetMap()->AddLayer(layer);
+    // The map takes layers of its own units only: metres, as the layer's.
+    view.GetDisplayTrans()->SetMapUnits(kUnitsMetre);
+    if (view.GetMap() && layer) view.GetMap()->AddLayer(layer);
     view.GetTrackRecorder().SetShown(true);
     view.GetMeasureTool().m_bPerimeter = true;
-    view.GetWorkspace()->GetCollectStatus().SetCollecting(true);
+    view.GetWorkspaceMgr()->GetCollectStatus().SetCollecting(true);
   }
   void Show(const Gis_EnvelopeRect& extent) {
     view.GetDisplayTrans()->SetVisibleExtent(&extent);
@@ -141,51 +145,6 @@ struct Scene {
     return visible;
   }
   CKel_MapperView view{nullptr};
-};
-
-// The same points in plain SQLite: their bytes in a table, their boxes in
-// an R*Tree table under the same ids.
-struct Plain {
-  ombrix_test::TempFolder folder;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* window = nullptr;
-
-  Plain() {
-    sqlite3_open(folder.join("plain.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "create table geo(id integer primary key, g blob);"
-                 "create virtual table boxes using rtree(id, minx, maxx, miny, maxy);"
-                 "begin",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* row = nullptr;
-    sqlite3_stmt* box = nullptr;
-    sqlite3_prepare_v2(db, "insert into geo values (?, ?)", -1, &row, nullptr);
-    sqlite3_prepare_v2(db, "insert into boxes values (?, ?, ?, ?, ?)", -1, &box, nullptr);
-    for (int i = 0; i < kFeatures; ++i) {
-      const std::vector<uint8_t> bytes = BytesOf(PointAt(X(i), Y(i)).get());
-      sqlite3_bind_int(row, 1, i + 1);
-      sqlite3_bind_blob(row, 2, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
-      sqlite3_step(row);
-      sqlite3_reset(row);
-      const double box4[4] = {X(i), X(i), Y(i), Y(i)};
-      sqlite3_bind_int(box, 1, i + 1);
-      for (int k = 0; k < 4; ++k) sqlite3_bind_double(box, 2 + k, box4[k]);
-      sqlite3_step(box);
-      sqlite3_reset(box);
-    }
-    sqlite3_finalize(row);
-    sqlite3_finalize(box);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db,
-                       "select geo.g from boxes join geo on geo.id = boxes.id "
-                       "where boxes.maxx >= ? and boxes.minx <= ? and boxes.maxy >= ? and "
-                       "boxes.miny <= ?",
-                       -1, &window, nullptr);
-  }
-  ~Plain() {
-    sqlite3_finalize(window);
-    sqlite3_close(db);
-  }
 };
 
 struct PlainDraw {
@@ -215,7 +174,7 @@ struct PlainDraw {
   }
 };
 
-void PlainRefresh(Plain& plain, QImage& image, QImage& window, const Gis_EnvelopeRect& visible,
+void PlainRefresh(ombrix_bench::PlainRtreeStore& plain, QImage& image, QImage& window, const Gis_EnvelopeRect& visible,
                   const std::vector<Gis_PointXYZ>& track,
                   const std::vector<Gis_PointXYZ>& measure) {
   PlainDraw draw{visible, kWidth / (visible.right - visible.left),
@@ -224,15 +183,7 @@ void PlainRefresh(Plain& plain, QImage& image, QImage& window, const Gis_Envelop
   p.fillRect(image.rect(), Qt::white);
   p.setPen(QColor(0x19, 0x19, 0x70));
   p.setBrush(QColor(0x8C, 0xE6, 0xA0));
-  sqlite3_stmt* q = plain.window;
-  sqlite3_bind_double(q, 1, visible.left);
-  sqlite3_bind_double(q, 2, visible.right);
-  sqlite3_bind_double(q, 3, visible.bottom);
-  sqlite3_bind_double(q, 4, visible.top);
-  while (sqlite3_step(q) == SQLITE_ROW)
-    draw.Point(p, static_cast<const uint8_t*>(sqlite3_column_blob(q, 0)),
-               sqlite3_column_bytes(q, 0));
-  sqlite3_reset(q);
+  plain.Query(visible, [&](const uint8_t* data, int length) { draw.Point(p, data, length); });
   // The overlays: the track, the measured path and the banner.
   draw.Line(p, track, QPen(QColor(0, 255, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   draw.Squares(p, {track.front()}, QColor(15, 230, 80));
@@ -255,7 +206,11 @@ void PlainSqliteRefresh(benchmark::State& state, Scene& scene) {
   const Gis_EnvelopeRect visible = scene.Visible();
   const std::vector<Gis_PointXYZ> track = Spread(visible, kTrackPoints, 0);
   const std::vector<Gis_PointXYZ> measure = Spread(visible, kMeasurePoints, 1);
-  Plain plain;
+  ombrix_bench::PlainRtreeStore plain(
+      kFeatures, [](int i, std::vector<uint8_t>& bytes, std::array<double, 4>& box) {
+        bytes = BytesOf(PointAt(X(i), Y(i)).get());
+        box = {X(i), X(i), Y(i), Y(i)};
+      });
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QImage window(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state)
@@ -278,6 +233,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const ombrix_test::TempFolder data;
   Scene scene(WriteLayer(data));
+  // A run that draws nothing would time nothing.
+  scene.Show(OnePercent());
+  scene.view.Refresh();
+  const QImage& picture = scene.view.GetImage();
+  int drawn = 0;
+  for (int y = 50; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != picture.pixel(0, 50);
+  if (!scene.view.GetMap() || scene.view.GetMap()->GetLayerCount() != 1 || drawn < 1000) {
+    std::fprintf(stderr, "the view draws no layer\n");
+    return 1;
+  }
   for (int percent : {100, 1}) {
     benchmark::RegisterBenchmark("ViewRefresh", ViewRefresh, std::ref(scene))
         ->Arg(percent)
@@ -290,8 +256,14 @@ int main(int argc, char** argv) {
   }
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   for (int percent : {100, 1}) {
-    const std::string args = "/" + std::to_string(percent) + "/iterations:3";
-    if (const auto r = ombrix_bench::Ratio(seconds, "ViewRefresh" + args, "PlainSqliteRefresh" + args))
+    std::string args = "/";
+    args += std::to_string(percent);
+    args += "/iterations:3";
+    std::string view = "ViewRefresh";
+    view += args;
+    std::string plain = "PlainSqliteRefresh";
+    plain += args;
+    if (const auto r = ombrix_bench::Ratio(seconds, view, plain))
       std::printf("Refresh at %d %% of the extent: view / plain = %.2f (target <= %.2f)\n", percent,
                   *r, percent == 100 ? 1.0 : 1.5);
   }

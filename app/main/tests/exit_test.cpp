@@ -107,7 +107,7 @@ TEST_F(Exit, APendingSketchLetsTheExitGoOnOnlyWhenTheGatherDialogIsCancelled) {
   } cases[] = {{IDOK, false}, {IDYES, false}, {IDCANCEL, true}};
   StartConnected();
   for (const auto& c : cases) {
-    CCollectStatus& collect = app->GetMainWnd()->GetView()->GetWorkspace()->GetCollectStatus();
+    CCollectStatus& collect = app->GetMainWnd()->GetView()->GetWorkspaceMgr()->GetCollectStatus();
     collect.AddSketch(L"线路");
     collect.AddVertex(L"线路", {1, 2, 0});
     ScriptDialogResult(kGatherDataDialog, c.answer);

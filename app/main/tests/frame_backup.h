@@ -17,7 +17,7 @@ namespace program_test {
 inline std::filesystem::path OpenBackupProject(CMainFrame& frame, const wchar_t* name,
                                                int taskType) {
   if (!CreateProject(frame, name)) return {};
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspace();
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   Geo_string projects;
   workspace->GetProjectsFolder(projects);
   const std::filesystem::path folder = std::filesystem::path(projects.toWString()) / name;

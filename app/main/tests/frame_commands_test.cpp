@@ -41,7 +41,7 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
   RegisterDialogDouble(249);
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
   std::vector<Geo_string> errors;
-  ASSERT_TRUE(frame.GetView()->GetWorkspace()->CreateProject(
+  ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->CreateProject(
       L"P1", workspace_test::Gauss117(), {workspace_test::Item(L"A")}, {}, errors));
   const struct {
     UINT command;
@@ -90,7 +90,7 @@ TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
 
 TEST_F(FrameCommands, TheCoordinateSystemShowsTheProjectsOwnWhileNoVertexIsPending) {
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
-  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspace();
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   const ProjectCoordSys coordSys{workspace_test::kBeijing117, workspace_test::kShifted, 0};
   ASSERT_TRUE(

@@ -77,7 +77,7 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   const auto backup = OpenBackupProject(frame, L"P1", 1);
   ASSERT_FALSE(backup.empty());
   BackupSql(backup, "insert into BACKUP_GATHER(dataid) values('线路_1_0_5')");
-  frame.GetBackupSender().Open(frame.GetView()->GetWorkspace());
+  frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
   for (int tick = 1; tick <= 19; ++tick)
     FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer);
   // One more tick; the frame after it is the one this tick sent.

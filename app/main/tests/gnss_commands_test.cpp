@@ -114,7 +114,7 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
 
 TEST_F(GnssCommands, NothingHappensWhileACollectionIsBusy) {
   CMainFrame& frame = StartWithReceiver();
-  CCollectStatus& collect = frame.GetView()->GetWorkspace()->GetCollectStatus();
+  CCollectStatus& collect = frame.GetView()->GetWorkspaceMgr()->GetCollectStatus();
   collect.SetCollecting(true);
   frame.OnCommand(CMainFrame::kCmdGpsButton);
   EXPECT_FALSE(frame.m_bGnssOpen);

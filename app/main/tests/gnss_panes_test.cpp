@@ -61,7 +61,7 @@ class GnssPanes : public GnssFrameTest {
     SetFix(1, 0.5);
     return frame;
   }
-  static CWorkspaceMgr& Workspace(CMainFrame& frame) { return *frame.GetView()->GetWorkspace(); }
+  static CWorkspaceMgr& Workspace(CMainFrame& frame) { return *frame.GetView()->GetWorkspaceMgr(); }
   static double PaneNumber(CMainFrame& frame, int pane) {
     return frame.GetGpsStatusBar()->GetPane(pane)->text().toDouble();
   }

@@ -29,7 +29,7 @@ TEST_F(GpsStatusBar, EachPressStepsTheMode) {
     EXPECT_EQ(bar->GetDisplayMode(), expected);
   }
 
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspace();
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   ASSERT_NE(workspace, nullptr);
   std::vector<Geo_string> errors;
   ASSERT_TRUE(workspace->CreateProject(L"P1", workspace_test::Gauss117(),

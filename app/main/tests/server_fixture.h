@@ -139,7 +139,7 @@ inline bool CreateProject(CMainFrame& frame, const wchar_t* name) {
       L"Gauss_Kruger,0.00,117.000000,1.00,500000.00,0.00,Meter,1.0,",
       L"0,0,0,0,0,0,0,1,0,0,0,0,", 0};
   std::vector<Geo_string> errors;
-  return frame.GetView()->GetWorkspace()->CreateProject(name, coordSys, {}, {}, errors);
+  return frame.GetView()->GetWorkspaceMgr()->CreateProject(name, coordSys, {}, {}, errors);
 }
 
 }  // namespace program_test

@@ -101,7 +101,7 @@ TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   BackupSql(backup, "insert into BACKUP_INPLACE values('text_5.inplace','text','5',0)");
   BackupSql(backup, "insert into BACKUP_INPLACE values('text_6.inplace','text','6',0)");
   // The rows become pending as they are when a project opens.
-  frame.GetBackupSender().Open(frame.GetView()->GetWorkspace());
+  frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
   StoreReadings(4);
   ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
   EXPECT_EQ(BackupSql(backup, "select dataid from BACKUP_INSPECT"), remaining);

@@ -20,7 +20,7 @@ class ServerTasks : public ServerTest {
  protected:
   static fs::path ProjectsFolder(CMainFrame& frame) {
     Geo_string projects;
-    frame.GetView()->GetWorkspace()->GetProjectsFolder(projects);
+    frame.GetView()->GetWorkspaceMgr()->GetProjectsFolder(projects);
     return fs::path(Geo_ToUTF8(projects));
   }
   // Asks for the task list and pumps until the server has it: every frame
@@ -193,7 +193,7 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
   {
     CMainFrame& frame = Start();
     ASSERT_TRUE(CreateProject(frame, L"任务一"));
-    frame.GetView()->GetWorkspace()->CloseProject();
+    frame.GetView()->GetWorkspaceMgr()->CloseProject();
     const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(L"任务一");
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       std::ifstream in(entry.path(), std::ios::binary);
@@ -252,7 +252,7 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     EXPECT_EQ(frame.GetProcessMsg()->GetText(), c.notice);
     EXPECT_EQ(frame.GetProcessMsg()->GetDuration(), 3000u);
     Geo_string open;
-    frame.GetView()->GetWorkspace()->GetProjectName(open);
+    frame.GetView()->GetWorkspaceMgr()->GetProjectName(open);
     // Opening closes the project that was open, also when it fails.
     const std::map<std::uint32_t, Geo_string> openAfter = {
         {25, L"任务一"}, {23, L""}, {22, L"opened"}};

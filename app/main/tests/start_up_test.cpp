@@ -83,7 +83,7 @@ TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
   ASSERT_NE(EngineBinding::Slot(0), nullptr) << "the engine beside the test program";
   CKel_MapperView* view = frame.GetView();
   ASSERT_NE(view->GetMap(), nullptr);
-  CWorkspaceMgr* workspace = view->GetWorkspace();
+  CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   ASSERT_NE(workspace, nullptr);
   EXPECT_TRUE(workspace->IsProjectClosed());
   Geo_string projects, expected;
@@ -134,11 +134,13 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   EXPECT_TRUE(frame.GetBackupSender().IsStarted());
 }
 
-TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedOnceAndTheFirstScreenStillShows) {
+// The view reports it while the frame makes it, the program once more when
+// its frame stands.
+TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedAndTheFirstScreenStillShows) {
   std::ofstream(Path("VMapData")) << "not a folder";
   CMainFrame& frame = Start();
-  EXPECT_EQ(ShownTexts(),
-            (std::vector<std::wstring>{L"资源文件加载失败！", L"初始化数据存储失败！"}));
+  EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{L"配置系统默认存储路径失败！",
+                                                     L"资源文件加载失败！", L"初始化数据存储失败！"}));
   EXPECT_EQ(WorkspaceDialogRuns(), 1);
   EXPECT_TRUE(frame.isVisible());
 }

@@ -21,7 +21,7 @@ inline const wchar_t* const kUploadLayer = L"线路";
 // backup database's path, empty when something failed.
 inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
   using namespace workspace_test;
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspace();
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   if (!workspace->CreateProject(
           L"P1", Gauss117(),
@@ -50,7 +50,7 @@ inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& ph
                                         double offset) {
   using namespace workspace_test;
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-  if (!frame.GetView()->GetWorkspace()->AttachLayerByName(kUploadLayer, agent)) return 0;
+  if (!frame.GetView()->GetWorkspaceMgr()->AttachLayerByName(kUploadLayer, agent)) return 0;
   ITF_VectorFeature* raw = nullptr;
   if (agent->CreateFeature(&raw) != 1) return 0;
   Gis_ObjPtr<ITF_VectorFeature> feature;

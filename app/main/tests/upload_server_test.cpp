@@ -95,7 +95,7 @@ TEST(UploadDurabilityChild, LogsInAndUploadsUntilKilled) {
   CKel_MapperApp app;
   ASSERT_TRUE(app.InitInstance(QSize(240, 320)));
   CMainFrame& frame = *app.GetMainWnd();
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspace();
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   ASSERT_TRUE(workspace->OpenProject(L"P1", errors));
   frame.GetBackupSender().Open(workspace);

@@ -271,8 +271,8 @@ TEST_F(WorkInitTest, ReopenedOverTheOpenProjectFinishingKeepsItsLayers) {
 }
 
 TEST_F(WorkInitTest, PendingSketchesKeepTheDialogOpen) {
-  view->GetWorkspace()->GetCollectStatus().AddSketch(L"井");
-  view->GetWorkspace()->GetCollectStatus().AddVertex(L"井", {1, 2, 0});
+  view->GetWorkspaceMgr()->GetCollectStatus().AddSketch(L"井");
+  view->GetWorkspaceMgr()->GetCollectStatus().AddVertex(L"井", {1, 2, 0});
   EXPECT_EQ(Run([](CDialog& dialog) {
               FinishNew(dialog, "P1");
               EXPECT_TRUE(dialog.isVisible());

@@ -79,7 +79,7 @@ class ProjectsTest : public TempFolderTest {
     CGlobalData::DestroyInstance();
   }
 
-  CWorkspaceMgr& Workspace() const { return *view->GetWorkspace(); }
+  CWorkspaceMgr& Workspace() const { return *view->GetWorkspaceMgr(); }
 
   // A project made through the workspace manager, then closed, with the
   // given work layers.

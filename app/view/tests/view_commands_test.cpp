@@ -120,18 +120,10 @@ TEST_F(ViewCommands, TheTowerLabelJoinsValuesZeroAndFourWithTheId) {
   EXPECT_EQ(CKel_MapperView::FormatTowerLabel(feature(id).get()),
             L"10kV甲线:12号杆塔(" + std::to_wstring(id) + L")");
   // A feature of fewer than five values: the missing parts are empty.
+  const uint32_t shortId = AddPoint(L"备注层", at, {L"甲"});
   ASSERT_TRUE(Workspace().AttachLayerByName(L"备注层", agent));
-  ITF_VectorFeature* raw = nullptr;
-  ASSERT_EQ(agent->CreateFeature(&raw), 1);
-  Gis_ObjPtr<ITF_VectorFeature> short_;
-  short_.Adopt(raw);
-  auto point = workspace_test::NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
-  point->SetCoords(&at);
-  short_->SetGeometry(point.get());
-  short_->SetValueText(0, Geo_string(L"甲").toMultiByte().c_str());
-  ASSERT_EQ(short_->Store(), 1);
-  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(short_.get()),
-            L"甲:号杆塔(" + std::to_wstring(short_->GetId()) + L")");
+  EXPECT_EQ(CKel_MapperView::FormatTowerLabel(feature(shortId).get()),
+            L"甲:号杆塔(" + std::to_wstring(shortId) + L")");
   EXPECT_EQ(CKel_MapperView::FormatTowerLabel(nullptr), L"");
 }
 
@@ -290,6 +282,49 @@ TEST_F(ViewCommands, TheEditBandCommandsFlipTheFramesEditingBand) {
     EXPECT_EQ(frame->GetCmdBands().GetCommandBar(CCmdBandHelper::kEditBand)->isVisibleTo(frame),
               !shown);
   }
+}
+
+// Rows: a command in a kind of work and the dialog it runs by template.
+TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
+  const struct {
+    UINT command;
+    int taskType;
+    UINT dialog;
+  } cases[] = {
+      {50016, 2, 664}, {33007, 2, 1370}, {45968, 2, 150}, {50036, 2, kLoginDialog},
+  };
+  StartView();
+  OpenProject(CKel_MapperView::kInspectionTask);
+  for (UINT dialog : {664u, 1370u}) RegisterDialogDouble(dialog);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ClearDialogScripts();
+    view->OnCommand(c.command);
+    EXPECT_EQ(RunDialogIds(), std::vector<UINT>{c.dialog});
+  }
+  // In collection work 50016 is collection's own.
+  Workspace().CloseProject();
+  ClearDialogScripts();
+  ClearStandInCalls();
+  view->OnCommand(50016);
+  EXPECT_TRUE(RunDialogIds().empty());
+  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::OnCommand 50016"});
+}
+
+// In the network working mode the online-status button sits on the first
+// bar shown along the frame's bottom and keeps its size.
+TEST_F(ViewCommands, TheOnlineButtonSitsOnTheFirstBarShown) {
+  WriteWorkingMode(1);
+  StartView();
+  CCeButtonST* button = view->GetOnlineButton();
+  const QSize size = button->size();
+  const auto barTop = [&](QWidget* bar) { return view->mapFromGlobal(bar->mapToGlobal(QPoint())).y(); };
+  frame->ToggleCoordBar();
+  EXPECT_EQ(button->geometry().bottom(), barTop(frame->GetGpsStatusBar()) - 1);
+  frame->ToggleCoordBar();
+  EXPECT_EQ(button->geometry().bottom(), barTop(frame->GetCommandBar()) - 1);
+  EXPECT_EQ(button->size(), size);
+  EXPECT_EQ(button->x(), 0);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ inline QRgb Rgb(COLORREF colour) {
 
 class ViewTest : public ProgramTest {
  protected:
-  // The program at 480 x 640, its start-up dialogs forgotten.
-  void StartView() {
-    frame = &Start(QSize(480, 640));
+  // The program on a screen of `screen`, its start-up dialogs forgotten.
+  void StartView(QSize screen = QSize(480, 640)) {
+    frame = &Start(screen);
     view = frame->GetView();
     ASSERT_TRUE(view->m_bReady);
     ClearMessageBoxScript();
@@ -49,7 +49,7 @@ class ViewTest : public ProgramTest {
     ClearStandInCalls();
   }
   CGlobalData& Global() { return *CGlobalData::GetInstance(); }
-  CWorkspaceMgr& Workspace() { return *view->GetWorkspace(); }
+  CWorkspaceMgr& Workspace() { return *view->GetWorkspaceMgr(); }
   CCollectStatus& Collect() { return Workspace().GetCollectStatus(); }
 
   // The receiver's position at the test's place (quality 0: no fix) and
@@ -111,7 +111,8 @@ class ViewTest : public ProgramTest {
   uint32_t AddPole(const Gis_PointXYZ& at, const std::vector<std::wstring>& values = {}) {
     return AddPoint(kPoleLayer, at, values);
   }
-  // The same in any point layer.
+  // A point feature of `layer` at `at` with the values given, stored; its
+  // id.
   uint32_t AddPoint(const wchar_t* layer, const Gis_PointXYZ& at,
                     const std::vector<std::wstring>& values = {}) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;

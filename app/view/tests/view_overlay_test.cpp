@@ -28,13 +28,14 @@ QRgb Blend(QRgb under) {
               channel(qBlue(fill), qBlue(under)));
 }
 
-// Icon `id` at 32 pixels drawn as the view draws it over the map `under`:
+// Icon `id` at the size of `under` drawn as the view draws it over the map
+// `under`:
 // into the overlay, whose pure white the display leaves out when it lays
 // the overlay over the map.
 QImage IconOver(const QImage& under, UINT id) {
   QImage overlay = under;
   HDC dc = CreateSurfaceDC(&overlay, 96, 96);
-  HICON icon = LoadIconSized(ProgramInstance(), id, 32, 32);
+  HICON icon = LoadIconSized(ProgramInstance(), id, under.width(), under.height());
   EXPECT_NE(icon, nullptr) << id;
   DrawIcon(dc, 0, 0, icon);
   DestroyIcon(icon);
@@ -66,13 +67,20 @@ class ViewOverlay : public ViewTest {
  protected:
   // A collection project shown 240 map units across round the fix, the
   // receiver open with a fix heading `course`.
-  void StartAtFix(double course = 0) {
-    StartView();
+  void StartAtFix(double course = 0, QSize screen = QSize(480, 640)) {
+    StartView(screen);
     OpenProject();
     SetFix(1, course);
     fix = FixPosition();
     ShowAround(fix, 240);
     frame->m_bGnssOpen = true;
+  }
+  // The picture with the GNSS marker left out, to lay the marks over.
+  QImage MapWithoutMarker() {
+    frame->m_bGnssOpen = false;
+    view->RefreshOverlay();
+    frame->m_bGnssOpen = true;
+    return Picture();
   }
   // One GNSS tick that brings a new sentence.
   void Tick() {
@@ -84,39 +92,58 @@ class ViewOverlay : public ViewTest {
   Gis_PointXYZ fix{};
 };
 
+// Rows: the screen and what its marks measure. The marker's top-left
+// corner lies `shift` pixels up and left of the fix; the banner covers x
+// from `bandLeft` and `bandRows` rows; the track's first square reaches
+// `square` pixels left of its point.
 TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
-  StartAtFix(350);
-  const Gis_PointXYZ pole = Offset(40, 30);
-  AddPole(pole, {L"10kV", L"", L"", L"", L"12"});
-  CTrackRecorder& track = view->GetTrackRecorder();
-  track.SetShown(true);
-  track.AddPoint(Offset(-80, -70));
-  track.AddPoint(Offset(-20, -60));
-  view->Refresh();
-  Tick();
-  // The same map without the marker and the banner, to lay them over.
-  frame->m_bGnssOpen = false;
-  view->RefreshOverlay();
-  const QImage map = Picture();
-  frame->m_bGnssOpen = true;
-  Collect().SetCollecting(true);
-  view->RefreshOverlay();
-  const QImage picture = Picture();
-  SaveUiPicture(picture, "map_view_480x640");
+  const struct {
+    QSize screen;
+    double course;
+    UINT icon;
+    int shift, edge, bandLeft, bandRows, square;
+  } cases[] = {
+      {QSize(480, 640), 350, 666, 20, 32, 20, 44, 6},
+      {QSize(240, 320), 90, 254, 10, 16, 10, 22, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen.width());
+    StartAtFix(c.course, c.screen);
+    const Gis_PointXYZ pole = Offset(30, 20);
+    AddPole(pole, {L"10kV", L"", L"", L"", L"12"});
+    CTrackRecorder& track = view->GetTrackRecorder();
+    track.SetShown(true);
+    track.AddPoint(Offset(-50, -40));
+    track.AddPoint(Offset(-10, -50));
+    view->Refresh();
+    Tick();
+    const QImage map = MapWithoutMarker();
+    Collect().SetCollecting(true);
+    view->RefreshOverlay();
+    const QImage picture = Picture();
+    SaveUiPicture(picture, QStringLiteral("map_view_%1x%2")
+                               .arg(c.screen.width())
+                               .arg(c.screen.height()));
 
-  const POINT polePoint = Device(pole);
-  EXPECT_NE(picture.pixel(polePoint.x, polePoint.y), qRgb(255, 255, 255));
-  // North: the marker's top-left corner 20 pixels up and left of the fix.
-  const POINT at = Device(fix);
-  EXPECT_EQ(picture.copy(at.x - 20, at.y - 20, 32, 32),
-            IconOver(map.copy(at.x - 20, at.y - 20, 32, 32), 666));
-  // The first square's corner below the line, the line half-way.
-  const POINT first = Device(Offset(-80, -70));
-  EXPECT_EQ(picture.pixel(first.x - 5, first.y + 4), Rgb(kTrackFirst));
-  const POINT second = Device(Offset(-20, -60));
-  EXPECT_TRUE(NearColour(picture, (first.x + second.x) / 2, (first.y + second.y) / 2, kTrackLine));
-  EXPECT_EQ(picture.pixel(200, 20), Blend(map.pixel(200, 20)));
-  EXPECT_EQ(picture.pixel(10, 20), map.pixel(10, 20));
+    const POINT polePoint = Device(pole);
+    EXPECT_NE(picture.pixel(polePoint.x, polePoint.y), map.pixel(0, c.bandRows + 5));
+    const POINT at = Device(fix);
+    EXPECT_EQ(picture.copy(at.x - c.shift, at.y - c.shift, c.edge, c.edge),
+              IconOver(map.copy(at.x - c.shift, at.y - c.shift, c.edge, c.edge), c.icon));
+    // The first square's corner below the line, the line half-way.
+    const POINT first = Device(Offset(-50, -40));
+    EXPECT_EQ(picture.pixel(first.x - c.square + 1, first.y + c.square - 2), Rgb(kTrackFirst));
+    const POINT second = Device(Offset(-10, -50));
+    EXPECT_TRUE(
+        NearColour(picture, (first.x + second.x) / 2, (first.y + second.y) / 2, kTrackLine));
+    const int right = picture.width() - 1;
+    for (const QPoint& p : {QPoint(c.bandLeft, 0), QPoint(right, c.bandRows - 1)})
+      EXPECT_EQ(picture.pixel(p), Blend(map.pixel(p))) << p.x();
+    for (const QPoint& p : {QPoint(c.bandLeft - 1, 0), QPoint(right, c.bandRows)})
+      EXPECT_EQ(picture.pixel(p), map.pixel(p)) << p.x();
+    app.reset();
+    CGlobalData::DestroyInstance();
+  }
 }
 
 TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
@@ -132,10 +159,7 @@ TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
   StartAtFix();
   // The first refresh with a fix has been made.
   Tick();
-  frame->m_bGnssOpen = false;
-  view->RefreshOverlay();
-  const QImage map = Picture();
-  frame->m_bGnssOpen = true;
+  const QImage map = MapWithoutMarker();
   const QImage under = map.copy(0, 0, 32, 32);
   EXPECT_NE(IconOver(under, 666), IconOver(under, 670));
   for (const auto& c : cases) {
