@@ -44,7 +44,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   // The map's pick-coordinate tool shows the open project's system.
   RegisterDialog(CDlgSpacialRef::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
     CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
-    return MakeCurrentSystemDialog(parent, view ? view->GetWorkspace() : nullptr);
+    return MakeCurrentSystemDialog(parent, view ? view->GetWorkspaceMgr() : nullptr);
   });
   RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
     return std::make_unique<CDlgSatStatus>(
