@@ -35,9 +35,9 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   // The view runs the launcher and the satellite status by template.
   RegisterDialog(CDlgMain::IDD, [](QWidget* parent) {
     CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
-    auto dialog = std::make_unique<CDlgMain>(parent, view ? view->GetMap() : nullptr,
-                                             view ? view->GetWorkspaceMgr() : nullptr,
-                                             g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
+    auto dialog = std::make_unique<CDlgMain>(
+        parent, view ? view->GetMap() : nullptr, view ? view->GetWorkspaceMgr() : nullptr,
+        g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
     dialog->SetGnssOpen(g_pMainFrame && g_pMainFrame->m_bGnssOpen);
     return dialog;
   });

@@ -11,8 +11,8 @@
 #include "engine_binding.h"
 #include "engine_out.h"
 #include "gdi/gdi.h"
-#include "message_box.h"
 #include "global_data.h"
+#include "message_box.h"
 #include "resource_loader.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
@@ -115,8 +115,8 @@ void CKel_MapperView::LoadMarkerIcons() {
   const bool hiRes = HiRes();
   const int edge = hiRes ? 32 : 16;
   for (int i = 0; i < 9; ++i)
-    m_directionIcons[i] =
-        LoadIconSized(ProgramInstance(), hiRes ? kMarkerIconsHiRes[i] : kMarkerIcons[i], edge, edge);
+    m_directionIcons[i] = LoadIconSized(ProgramInstance(),
+                                        hiRes ? kMarkerIconsHiRes[i] : kMarkerIcons[i], edge, edge);
 }
 
 void CKel_MapperView::DestroyMarkerIcons() {
@@ -152,7 +152,8 @@ void CKel_MapperView::resizeEvent(QResizeEvent* event) {
   AttachSurface(event->size());
   m_bReady = 1;
   m_insertPointButton->move(width() - m_insertPointButton->width(), 0);
-  m_onlineButtonRect = QRect(QPoint(0, height() - m_onlineButton->height()), m_onlineButton->size());
+  m_onlineButtonRect =
+      QRect(QPoint(0, height() - m_onlineButton->height()), m_onlineButton->size());
   m_onlineButton->setGeometry(m_onlineButtonRect);
   Refresh();
 }

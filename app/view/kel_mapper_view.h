@@ -133,8 +133,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // "<value 0>:<value 4>号杆塔(<id>)"; a value the feature lacks is empty.
   static Geo_string FormatTowerLabel(korvath_map::ITF_VectorFeature* feature);
   // "2024-03-05/07:08:09": every part after the year at least two digits.
-  static Geo_string FormatDateTime(int year, int month, int day, int hour, int minute,
-                                   int second);
+  static Geo_string FormatDateTime(int year, int month, int day, int hour, int minute, int second);
 
   // Projects (view_project.cpp). OpenProject answers false and changes
   // nothing for an empty name; layers that failed to load are appended to
@@ -316,10 +315,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   QImage m_image;                       // what the window shows, RGB32
   HDC m_dc = nullptr;                   // over m_image; the active view draws there
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
-  CCeButtonST* m_gpsButton = nullptr;         // 50034, top left; a child
-  QPushButton* m_insertPointButton = nullptr;  // 50021 "插点", top right; a child
-  int m_vertexEditMode = -1;                  // vertex-edit sub-mode; -1 none
-  CNaviPointDB m_naviPoints;                  // waypoints and the navigation state
+  CCeButtonST* m_gpsButton = nullptr;                                    // 50034, top left; a child
+  QPushButton* m_insertPointButton = nullptr;            // 50021 "插点", top right; a child
+  int m_vertexEditMode = -1;                             // vertex-edit sub-mode; -1 none
+  CNaviPointDB m_naviPoints;                             // waypoints and the navigation state
   korvath_map::Gis_PointXYZ m_currentPosition{0, 0, 0};  // last fix, map coordinates
   HICON m_directionIcons[9] = {};  // north .. north-west, then the plain marker
   CTrackRecorder m_trackRecorder;
@@ -331,7 +330,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   QRect m_onlineButtonRect;               // its place and size as made
   UINT m_onlineIcon = 0;                  // the picture it shows
   Geo_string m_inspectionLayer;           // poles looked for by timer 2
-  IMapFrame* m_frame = nullptr;            // the frame holding the view; not owned
+  IMapFrame* m_frame = nullptr;           // the frame holding the view; not owned
   bool m_painting = false;                // inside paintEvent
   std::vector<POINT> m_stylusPoints;      // the press point of the current gesture
   POINT m_rubberEnd{};                    // the stylus, while the zoom tools drag

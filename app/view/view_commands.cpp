@@ -7,10 +7,10 @@
 #include "ce_button_st.h"
 #include "dialog_registry.h"
 #include "dlg_login.h"
-#include "message_box.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
+#include "message_box.h"
 #include "stand_in_calls.h"
 #include "workspace_mgr.h"
 

@@ -34,7 +34,8 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
       if (collectionWork) {
         const bool collectingPoint =
             collect.IsCollecting() && m_workspace->GetEditGeomType() == kPointKind;
-        enabled = !collectingPoint && !collect.IsInserting() && hasLayers && IsGnssOpen() && gpsMode;
+        enabled =
+            !collectingPoint && !collect.IsInserting() && hasLayers && IsGnssOpen() && gpsMode;
       }
       EnableBandButton(kGpsCollectButton, enabled);
       return;

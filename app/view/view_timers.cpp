@@ -24,8 +24,7 @@ void CKel_MapperView::OnGnssTick() {
     const bool lineCollection = m_collect->GetMode() == CCollectStatus::kCollectGnss &&
                                 m_collect->IsCollecting() &&
                                 m_workspace->GetEditGeomType() != kPointKind;
-    if (lineCollection || m_bTracking || m_naviPoints.IsNavigating())
-      CenterMapOn(position, false);
+    if (lineCollection || m_bTracking || m_naviPoints.IsNavigating()) CenterMapOn(position, false);
   }
   RefreshOverlay();
 }

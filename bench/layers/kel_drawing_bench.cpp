@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "plain_rtree_store.h"
 #include "carto_exports.h"
+#include "feature_grid.h"
 #include "geo_path.h"
 #include "geometry_stream.h"
 #include "gis_class_registry.h"
@@ -37,23 +37,22 @@
 #include "gis_polyline.h"
 #include "gis_ring.h"
 #include "itf_display.h"
+#include "plain_rtree_store.h"
 #include "temp_folder.h"
 
 using namespace korvath_map;
 
 namespace {
 
+using ombrix_bench::GridX;
+using ombrix_bench::GridY;
+constexpr int kFeatures = ombrix_bench::kGridFeatures;
+
 constexpr int kWidth = 480, kHeight = 640;
-constexpr int kFeatures = 100000;
-constexpr int kColumns = 250;      // features per grid row
-constexpr double kCell = 40.0;     // map units between neighbours
 constexpr double kShapeSide = 24;  // of lines and polygons
 constexpr int kPasses = 5;
 
 enum Kind { kPoints = 1, kLines = 3, kPolygons = 4 };
-
-double X(int i) { return 500000.0 + (i % kColumns) * kCell; }
-double Y(int i) { return 3000000.0 + (i / kColumns) * kCell; }
 
 Gis_ObjPtr<ITF_Geometry> AsGeometry(ITF_Obj* object) {
   Gis_ObjPtr<ITF_Geometry> geometry;
@@ -83,21 +82,6 @@ Gis_ObjPtr<ITF_Geometry> ShapeAt(Kind kind, double x, double y) {
   Gis_ObjPtr<Gis_Polygon> polygon(new Gis_Polygon());
   polygon->AddRing(ring.get());
   return AsGeometry(polygon.get());
-}
-
-std::vector<uint8_t> BytesOf(ITF_Geometry* geometry) {
-  Gis_ObjPtr<Gis_MemoryStream> stream(new Gis_MemoryStream());
-  GeometryToStream(geometry, stream.get());
-  const auto* data = static_cast<const uint8_t*>(stream->GetBuffer());
-  return {data, data + stream->GetSize()};
-}
-
-const Gis_EnvelopeRect kFull{X(0), Y(kFeatures - 1) + kCell, X(kColumns - 1) + kCell, Y(0)};
-
-Gis_EnvelopeRect OnePercent() {
-  const double w = (kFull.right - kFull.left) / 10, h = (kFull.top - kFull.bottom) / 10;
-  const double cx = (kFull.left + kFull.right) / 2, cy = (kFull.top + kFull.bottom) / 2;
-  return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
 }
 
 // The window, a screen display on it, and one layer of each kind.
@@ -138,7 +122,7 @@ struct Scene {
     kel->SetAutoStore(0);
     kel->GetDatabase()->Execute("begin");
     for (int i = 0; i < kFeatures; ++i)
-      kel->AddFeature(ShapeAt(kind, X(i), Y(i)), std::to_string(i) + "\n", "");
+      kel->AddFeature(ShapeAt(kind, GridX(i), GridY(i)), std::to_string(i) + "\n", "");
     kel->GetDatabase()->Execute("commit");
     return layer;
   }
@@ -165,8 +149,8 @@ Scene& TheScene() {
 ombrix_bench::PlainRtreeStore PlainStore(Kind kind) {
   return ombrix_bench::PlainRtreeStore(
       kFeatures, [kind](int i, std::vector<uint8_t>& bytes, std::array<double, 4>& box) {
-        Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, X(i), Y(i));
-        bytes = BytesOf(shape.get());
+        Gis_ObjPtr<ITF_Geometry> shape = ShapeAt(kind, GridX(i), GridY(i));
+        bytes = ombrix_bench::GeometryBytes(shape.get());
         Gis_EnvelopeRect e{};
         shape->GetEnvelope(&e);
         box = {e.left, e.right, e.bottom, e.top};
@@ -245,7 +229,9 @@ void PlainRedraw(ombrix_bench::PlainRtreeStore& plain, QImage& image,
   plain.Query(visible, [&](const uint8_t* data, int length) { draw.Geometry(p, data, length); });
 }
 
-Gis_EnvelopeRect ExtentOf(int64_t percent) { return percent == 100 ? kFull : OnePercent(); }
+Gis_EnvelopeRect ExtentOf(int64_t percent) {
+  return percent == 100 ? ombrix_bench::GridExtent() : ombrix_bench::GridOnePercent();
+}
 
 void LayerRedraw(benchmark::State& state) {
   Scene& scene = TheScene();

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "plain_rtree_store.h"
 #include "carto_exports.h"
 #include "engine_binding.h"
+#include "feature_grid.h"
 #include "geo_path.h"
 #include "geometry_stream.h"
 #include "gis_column_info.h"
@@ -37,6 +37,7 @@
 #include "gis_memory_stream.h"
 #include "gis_point.h"
 #include "kel_mapper_view.h"
+#include "plain_rtree_store.h"
 #include "temp_folder.h"
 #include "workspace_mgr.h"
 
@@ -44,16 +45,14 @@ using namespace korvath_map;
 
 namespace {
 
+using ombrix_bench::GridX;
+using ombrix_bench::GridY;
+constexpr int kFeatures = ombrix_bench::kGridFeatures;
+
 constexpr int kWidth = 480, kHeight = 640;
-constexpr int kFeatures = 100000;
-constexpr int kColumns = 250;   // features per grid row
-constexpr double kCell = 40.0;  // map units between neighbours
 constexpr int kTrackPoints = 200;
 constexpr int kMeasurePoints = 10;
 constexpr int kPasses = 5;
-
-double X(int i) { return 500000.0 + (i % kColumns) * kCell; }
-double Y(int i) { return 3000000.0 + (i / kColumns) * kCell; }
 
 Gis_ObjPtr<ITF_Geometry> PointAt(double x, double y) {
   Gis_ObjPtr<Gis_Point> point(new Gis_Point());
@@ -64,22 +63,9 @@ Gis_ObjPtr<ITF_Geometry> PointAt(double x, double y) {
   return geometry;
 }
 
-std::vector<uint8_t> BytesOf(ITF_Geometry* geometry) {
-  Gis_ObjPtr<Gis_MemoryStream> stream(new Gis_MemoryStream());
-  GeometryToStream(geometry, stream.get());
-  const auto* data = static_cast<const uint8_t*>(stream->GetBuffer());
-  return {data, data + stream->GetSize()};
+Gis_EnvelopeRect ExtentOf(int64_t percent) {
+  return percent == 100 ? ombrix_bench::GridExtent() : ombrix_bench::GridOnePercent();
 }
-
-const Gis_EnvelopeRect kFull{X(0), Y(kFeatures - 1) + kCell, X(kColumns - 1) + kCell, Y(0)};
-
-Gis_EnvelopeRect OnePercent() {
-  const double w = (kFull.right - kFull.left) / 10, h = (kFull.top - kFull.bottom) / 10;
-  const double cx = (kFull.left + kFull.right) / 2, cy = (kFull.top + kFull.bottom) / 2;
-  return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
-}
-
-Gis_EnvelopeRect ExtentOf(int64_t percent) { return percent == 100 ? kFull : OnePercent(); }
 
 // Overlay figures spread over the extent shown.
 std::vector<Gis_PointXYZ> Spread(const Gis_EnvelopeRect& e, int count, double phase) {
@@ -109,7 +95,7 @@ std::string WriteLayer(const ombrix_test::TempFolder& folder) {
   kel->SetAutoStore(0);
   kel->GetDatabase()->Execute("begin");
   for (int i = 0; i < kFeatures; ++i)
-    kel->AddFeature(PointAt(X(i), Y(i)), std::to_string(i) + "\n", "");
+    kel->AddFeature(PointAt(GridX(i), GridY(i)), std::to_string(i) + "\n", "");
   kel->GetDatabase()->Execute("commit");
   return path;
 }
@@ -174,8 +160,8 @@ struct PlainDraw {
   }
 };
 
-void PlainRefresh(ombrix_bench::PlainRtreeStore& plain, QImage& image, QImage& window, const Gis_EnvelopeRect& visible,
-                  const std::vector<Gis_PointXYZ>& track,
+void PlainRefresh(ombrix_bench::PlainRtreeStore& plain, QImage& image, QImage& window,
+                  const Gis_EnvelopeRect& visible, const std::vector<Gis_PointXYZ>& track,
                   const std::vector<Gis_PointXYZ>& measure) {
   PlainDraw draw{visible, kWidth / (visible.right - visible.left),
                  kHeight / (visible.top - visible.bottom)};
@@ -208,8 +194,8 @@ void PlainSqliteRefresh(benchmark::State& state, Scene& scene) {
   const std::vector<Gis_PointXYZ> measure = Spread(visible, kMeasurePoints, 1);
   ombrix_bench::PlainRtreeStore plain(
       kFeatures, [](int i, std::vector<uint8_t>& bytes, std::array<double, 4>& box) {
-        bytes = BytesOf(PointAt(X(i), Y(i)).get());
-        box = {X(i), X(i), Y(i), Y(i)};
+        bytes = ombrix_bench::GeometryBytes(PointAt(GridX(i), GridY(i)).get());
+        box = {GridX(i), GridX(i), GridY(i), GridY(i)};
       });
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QImage window(kWidth, kHeight, QImage::Format_RGB32);
@@ -234,7 +220,7 @@ int main(int argc, char** argv) {
   const ombrix_test::TempFolder data;
   Scene scene(WriteLayer(data));
   // A run that draws nothing would time nothing.
-  scene.Show(OnePercent());
+  scene.Show(ombrix_bench::GridOnePercent());
   scene.view.Refresh();
   const QImage& picture = scene.view.GetImage();
   int drawn = 0;

@@ -139,8 +139,9 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
 TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedAndTheFirstScreenStillShows) {
   std::ofstream(Path("VMapData")) << "not a folder";
   CMainFrame& frame = Start();
-  EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{L"配置系统默认存储路径失败！",
-                                                     L"资源文件加载失败！", L"初始化数据存储失败！"}));
+  EXPECT_EQ(ShownTexts(),
+            (std::vector<std::wstring>{L"配置系统默认存储路径失败！", L"资源文件加载失败！",
+                                       L"初始化数据存储失败！"}));
   EXPECT_EQ(WorkspaceDialogRuns(), 1);
   EXPECT_TRUE(frame.isVisible());
 }
@@ -310,10 +311,10 @@ TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
   loop.exec();
   // The sketch check and the vertex-edit buttons are not built yet; the
   // others' states are the view's tests'.
-  const std::vector<ViewButton> recorded = {
-      ViewButton::SketchCheck,  ViewButton::VertexMove,  ViewButton::VertexInsert,
-      ViewButton::VertexDelete, ViewButton::VertexBefore, ViewButton::VertexAfter,
-      ViewButton::VertexSplit,  ViewButton::FinishVertexEdit};
+  const std::vector<ViewButton> recorded = {ViewButton::SketchCheck,  ViewButton::VertexMove,
+                                            ViewButton::VertexInsert, ViewButton::VertexDelete,
+                                            ViewButton::VertexBefore, ViewButton::VertexAfter,
+                                            ViewButton::VertexSplit,  ViewButton::FinishVertexEdit};
   const std::vector<std::string>& calls = StandInCalls();
   ASSERT_GE(calls.size(), recorded.size());
   for (std::size_t i = 0; i < recorded.size(); ++i)

@@ -151,8 +151,8 @@ TEST_F(ViewCommands, ZoomingToAFeatureAndTheGpsButtonCentreTheMap) {
   const uint32_t id = AddPole({fix.x + 300, fix.y - 200, 0});
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
   ASSERT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
-  const auto pole = TakeOut<ITF_VectorFeature>(
-      [&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
+  const auto pole =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
   const Gis_PointXYZ before = VisibleCentre();
   view->ZoomToGeometry(nullptr);
   EXPECT_EQ(VisibleCentre().x, before.x);
@@ -220,7 +220,9 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     std::vector<PopupItem> items;
     UINT choice;
   } cases[] = {
-      {33013, 0, false,
+      {33013,
+       0,
+       false,
        {{33021, L"地图选点", false}, {33016, L"航点导航", false}, {33017, L"对象导航", false}},
        33016},
       {33013, 1, false, {{33019, L"罗经", false}, {33020, L"结束导航", false}}, 33020},
@@ -255,8 +257,8 @@ TEST_F(ViewCommands, TheCollectionModeButtonOffersTheModesInCollectionWorkOnly) 
   ScriptPopupChoice(32994);
   view->OnCommand(50015);
   ASSERT_EQ(ShownPopups().size(), 1u);
-  EXPECT_EQ(ShownPopups()[0].items, (std::vector<PopupItem>{{32994, L"GPS采集", false},
-                                                            {32992, L"手动采集", false}}));
+  EXPECT_EQ(ShownPopups()[0].items,
+            (std::vector<PopupItem>{{32994, L"GPS采集", false}, {32992, L"手动采集", false}}));
   EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
   EXPECT_TRUE(RunDialogIds().empty());
   ClearPopupScript();
@@ -291,7 +293,10 @@ TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
     int taskType;
     UINT dialog;
   } cases[] = {
-      {50016, 2, 664}, {33007, 2, 1370}, {45968, 2, 150}, {50036, 2, kLoginDialog},
+      {50016, 2, 664},
+      {33007, 2, 1370},
+      {45968, 2, 150},
+      {50036, 2, kLoginDialog},
   };
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask);
@@ -318,7 +323,9 @@ TEST_F(ViewCommands, TheOnlineButtonSitsOnTheFirstBarShown) {
   StartView();
   CCeButtonST* button = view->GetOnlineButton();
   const QSize size = button->size();
-  const auto barTop = [&](QWidget* bar) { return view->mapFromGlobal(bar->mapToGlobal(QPoint())).y(); };
+  const auto barTop = [&](QWidget* bar) {
+    return view->mapFromGlobal(bar->mapToGlobal(QPoint())).y();
+  };
   frame->ToggleCoordBar();
   EXPECT_EQ(button->geometry().bottom(), barTop(frame->GetGpsStatusBar()) - 1);
   frame->ToggleCoordBar();

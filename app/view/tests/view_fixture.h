@@ -79,10 +79,10 @@ class ViewTest : public ProgramTest {
     using workspace_test::Item;
     std::vector<LayerItem> layers;
     for (const wchar_t* name : others) layers.push_back(Item(name, otherKind));
-    layers.push_back(Item(kPoleLayer, 1,
-                          {Field(L"线路", L"字符型"), Field(L"备注", L"字符型"),
-                           Field(L"类型", L"字符型"), Field(L"材质", L"字符型"),
-                           Field(L"杆号", L"字符型")}));
+    layers.push_back(
+        Item(kPoleLayer, 1,
+             {Field(L"线路", L"字符型"), Field(L"备注", L"字符型"), Field(L"类型", L"字符型"),
+              Field(L"材质", L"字符型"), Field(L"杆号", L"字符型")}));
     std::vector<Geo_string> errors;
     ASSERT_TRUE(Workspace().CreateProject(L"P1", workspace_test::Gauss117(), layers, {}, errors));
     Geo_string projects;
@@ -139,8 +139,8 @@ class ViewTest : public ProgramTest {
   }
   // The map shows `width` map units across, centred on `centre`.
   void ShowAround(const Gis_PointXYZ& centre, double width) {
-    const Gis_EnvelopeRect extent{centre.x - width / 2, centre.y + width / 2,
-                                  centre.x + width / 2, centre.y - width / 2};
+    const Gis_EnvelopeRect extent{centre.x - width / 2, centre.y + width / 2, centre.x + width / 2,
+                                  centre.y - width / 2};
     view->GetDisplayTrans()->SetVisibleExtent(&extent);
     view->Refresh();
   }

@@ -121,9 +121,8 @@ TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
     Collect().SetCollecting(true);
     view->RefreshOverlay();
     const QImage picture = Picture();
-    SaveUiPicture(picture, QStringLiteral("map_view_%1x%2")
-                               .arg(c.screen.width())
-                               .arg(c.screen.height()));
+    SaveUiPicture(picture,
+                  QStringLiteral("map_view_%1x%2").arg(c.screen.width()).arg(c.screen.height()));
 
     const POINT polePoint = Device(pole);
     EXPECT_NE(picture.pixel(polePoint.x, polePoint.y), map.pixel(0, c.bandRows + 5));
@@ -152,9 +151,9 @@ TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
     double course;
     UINT icon;
   } cases[] = {
-      {1, 350, 666}, {1, 22.5, 670}, {1, 0, 666}, {1, 67.4, 670}, {1, 90, 667},
-      {1, 180, 668}, {1, 270, 669}, {1, 292.5, 673}, {1, 337.4, 673}, {1, 337.5, 666},
-      {1, -10, 666}, {0, 90, 665},
+      {1, 350, 666},   {1, 22.5, 670},  {1, 0, 666},   {1, 67.4, 670},
+      {1, 90, 667},    {1, 180, 668},   {1, 270, 669}, {1, 292.5, 673},
+      {1, 337.4, 673}, {1, 337.5, 666}, {1, -10, 666}, {0, 90, 665},
   };
   StartAtFix();
   // The first refresh with a fix has been made.
@@ -167,8 +166,7 @@ TEST_F(ViewOverlay, TheMarkerPointsTheCourseSectorOrSitsMidViewWithoutAFix) {
     SetFix(c.quality, c.course);
     view->RefreshOverlay();
     const QImage picture = Picture();
-    const POINT at =
-        c.quality ? Device(fix) : POINT{view->width() / 2, view->height() / 2};
+    const POINT at = c.quality ? Device(fix) : POINT{view->width() / 2, view->height() / 2};
     EXPECT_EQ(picture.copy(at.x - 20, at.y - 20, 32, 32),
               IconOver(map.copy(at.x - 20, at.y - 20, 32, 32), c.icon));
   }

@@ -133,8 +133,8 @@ TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
     const Gis_ObjPtr<ITF_IntArray> selected =
         TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
     EXPECT_TRUE(!selected || selected->GetCount() == 0);
-    const Gis_ObjPtr<ITF_VectorFeature> pole =
-        TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
+    const Gis_ObjPtr<ITF_VectorFeature> pole = TakeOut<ITF_VectorFeature>(
+        [&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
     ASSERT_TRUE(pole);
     pole->Delete();
   }
