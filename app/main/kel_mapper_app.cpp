@@ -5,6 +5,7 @@
 
 #include "about_dlg.h"
 #include "ce_button_st.h"
+#include "current_system_dialog.h"
 #include "device_dialogs.h"
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
@@ -18,6 +19,7 @@
 #include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "message_box.h"
+#include "project_layer_dialogs.h"
 #include "task_dialogs.h"
 #include "win/timers.h"
 
@@ -42,6 +44,11 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
         g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
     dialog->SetGnssOpen(g_pMainFrame && g_pMainFrame->m_bGnssOpen);
     return dialog;
+  });
+  // The map's pick-coordinate tool shows the open project's system.
+  RegisterDialog(CDlgSpacialRef::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
+    return MakeCurrentSystemDialog(parent, view ? view->GetWorkspaceMgr() : nullptr);
   });
   RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
     return std::make_unique<CDlgSatStatus>(
@@ -68,6 +75,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   CGlobalData* global = CGlobalData::GetInstance();
   if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
   CKel_MapperView* view = m_frame->GetView();
+  view->SetLayerDialogs(&ProjectLayerDialogs());
   view->GetOnlineButton()->hide();
   if (global->IsNetVersion()) {
     view->GetOnlineButton()->show();

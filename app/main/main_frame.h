@@ -174,7 +174,7 @@ class CMainFrame : public QMainWindow,
   CCmdBandHelper& GetCmdBands() override { return m_cmdBands; }
   CGPSStatusBar* GetGpsStatusBar() const { return m_gpsStatusBar; }
   CPaneStatusBar* GetStatusBar() const { return m_statusBar; }
-  CTrueColorCommandBar* GetCommandBar() const { return m_commandBar; }
+  CTrueColorCommandBar* GetCommandBar() const override { return m_commandBar; }
   CTrueColorCommandBar* GetEditToolBar() const { return m_editToolBar; }
   HMODULE GetIconLibrary() const { return m_hIconLibrary; }
   const TrayIconRecord& GetTrayIcon() const { return m_tray; }

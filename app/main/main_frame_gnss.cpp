@@ -1,7 +1,7 @@
 // The frame's GNSS and coordinate commands: opening and closing the GNSS
 // source, the tracking toggle and the coordinate-system dialog.
 
-#include "dlg_spacial_ref.h"
+#include "current_system_dialog.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
@@ -16,9 +16,6 @@ namespace {
 // Receiver types served by the GNSS bridge service, which is started and
 // configured before the source opens.
 bool UsesBridgeService(int hardType) { return hardType == 0 || hardType == 1; }
-
-// The name the dialog shows the open project's system under.
-constexpr const wchar_t* kCurrentSystemName = L"当前坐标系统";
 
 }  // namespace
 
@@ -82,13 +79,7 @@ void CMainFrame::OnCoordinateSystem() {
   if (!view) return;
   CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
   if (!workspace->GetCollectStatus().AllSketchesEmpty()) return;
-  Geo_string spatialValue, refPara;
-  workspace->GetSpatialReference(spatialValue);
-  workspace->GetTransPara(refPara);
-  CDlgSpacialRef dialog(this);
-  dialog.SetMode(2);
-  dialog.SetWorkspace(workspace);
   // Without a project there is no current system to show.
-  if (!dialog.SetSpatialRef(kCurrentSystemName, spatialValue, refPara)) return;
-  dialog.DoModal();
+  if (std::unique_ptr<CDlgSpacialRef> dialog = MakeCurrentSystemDialog(this, workspace))
+    dialog->DoModal();
 }

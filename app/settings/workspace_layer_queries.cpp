@@ -82,3 +82,7 @@ bool CWorkspaceMgr::GetHitLayers(std::vector<int>& positions) const {
   }
   return m_open;
 }
+
+bool CWorkspaceMgr::GetWorkLayerDefinition(const Geo_string& name, FeatureTypeRec& definition) {
+  return m_open && m_settings.ReadWorkLayer(name, definition);
+}

@@ -128,6 +128,9 @@ class CWorkspaceMgr {
   bool GetBaseLayers(std::vector<Layer>& layers);
   bool GetWorkLayerNames(std::vector<Geo_string>& names);
   bool GetHitLayers(std::vector<int>& positions) const;
+  // The named entry of the project's work-layer list; false without a
+  // project or such an entry.
+  bool GetWorkLayerDefinition(const Geo_string& name, FeatureTypeRec& definition);
 
   // Changing layers (workspace_layer_edit.cpp).
   bool SetLayerVisible(const Geo_string& name, bool visible);

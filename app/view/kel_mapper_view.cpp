@@ -178,6 +178,7 @@ void CKel_MapperView::paintEvent(QPaintEvent*) {
   if (!m_bReady || !m_dc) return;
   m_painting = true;
   RefreshOverlay();
+  DrawZoomRubber();
   m_painting = false;
   QPainter painter(this);
   LockSurface(m_dc);

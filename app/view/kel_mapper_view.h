@@ -28,6 +28,7 @@
 #include "itf_display.h"
 #include "itf_map.h"
 #include "itf_vector_feature.h"
+#include "map_tool.h"
 #include "measure_tool.h"
 #include "navi_point_db.h"
 #include "reported_position.h"
@@ -40,6 +41,7 @@ class CPopupMenu;
 enum class PopupAlign;
 class CCollectStatus;
 class IMapFrame;
+class IViewLayerDialogs;
 class CGlobalData;
 class CWorkspaceMgr;
 class QPushButton;
@@ -73,6 +75,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
  public:
   template <class T>
   using ItfPtr = korvath_map::Gis_ObjPtr<T>;
+  using ITF_VectorFeaturePtr = ItfPtr<korvath_map::ITF_VectorFeature>;
 
   static constexpr UINT_PTR kTimerGnss = 1;        // 1 s: the GNSS tick
   static constexpr UINT_PTR kTimerInspection = 2;  // 3 s: poles near the position
@@ -148,6 +151,41 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // The frame that holds the view; none in a view made alone.
   void SetFrame(IMapFrame* frame) { m_frame = frame; }
 
+  // Tools and the stylus (view_tools.cpp). A tool command chooses or
+  // leaves its tool; false for any other command.
+  bool OnToolCommand(UINT command);
+  int GetCurrentTool() const { return m_currentTool; }
+  int GetVertexEditMode() const { return m_vertexEditMode; }
+  void SetVertexEditMode(int mode) { m_vertexEditMode = mode; }
+
+  // Identify (view_identify.cpp): the layers holding selected features,
+  // chosen in a popup at the press point when there are several; the
+  // attribute dialog (50052) shows the first selected feature of the
+  // layer. While it runs, its feature and layer are these.
+  void Identify(const POINT& press);
+  ITF_VectorFeaturePtr GetIdentifiedFeature() const { return m_identifiedFeature; }
+  const Geo_string& GetIdentifiedLayer() const { return m_identifiedLayer; }
+
+  // Layers (view_layers.cpp). The layer dialogs come from the program.
+  void SetLayerDialogs(IViewLayerDialogs* dialogs) { m_layerDialogs = dialogs; }
+  void LoadBaseMap();
+  void LoadWorkLayers();
+  // Work layers of chosen feature types; the caller refreshes.
+  void CreateWorkLayers();
+  // The feature's geometry as a new mark of the overlay layer of `kind`
+  // (0 inspected in place, 1 defect reported); false, with nothing changed,
+  // for another kind or without that layer.
+  bool AddOverlayMarker(korvath_map::ITF_VectorFeature* feature, int kind);
+  // The two overlay layers of an inspection task over `layer`, drawn in
+  // their own colours; `layer` becomes the edit layer. False outside
+  // inspection work, for a layer the project does not list, or when an
+  // overlay layer cannot be made.
+  bool SetupInspectionOverlays(const Geo_string& layer);
+
+  // The zoom tool's rectangle from the press point to the stylus while it
+  // drags; nothing otherwise.
+  void DrawZoomRubber();
+
   // Measuring, vertex editing and collection: their own work fills these.
   void EndMeasure();
   void CancelVertexEdit();
@@ -204,6 +242,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void CreateWorkspace(CGlobalData& global);
@@ -236,6 +277,34 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   void EnableBandButton(UINT command, bool enable);
   void SetBandButtonImage(UINT command, int image);
 
+  // Tools (view_tools.cpp).
+  void ChooseTool(MapTool tool);
+  void ToggleSelectTool();
+  void LeaveManualCollection();
+  void SyncToolButtons();
+  void ReleaseTool(const POINT& press, const POINT& release);
+  // Releases of tools whose work comes later; each one's own work fills it.
+  void AddWaypointAt(const korvath_map::Gis_PointXYZ& at);
+  void VertexEditDrag(const POINT& stylus);
+  void VertexEditRelease(const korvath_map::Gis_PointXYZ& at,
+                         const korvath_map::Gis_EnvelopeRect& near,
+                         const korvath_map::Gis_EnvelopeRect& wide);
+  void AddMeasurePoint(const korvath_map::Gis_PointXYZ& at);
+  void SetMeasureAnglePoint(const korvath_map::Gis_PointXYZ& at);
+  void AddTapPoint(const korvath_map::Gis_PointXYZ& at);
+  void AddTapVertex(const korvath_map::Gis_PointXYZ& at);
+  void SetMapTarget(const korvath_map::Gis_PointXYZ& at);
+  ItfPtr<korvath_map::ITF_ScreenBrowser> GetScreenBrowser() const;
+
+  // Identify (view_identify.cpp).
+  void OnIdentifyChoice(UINT command);
+  void ShowSelectedFeature(const Geo_string& layer, bool chosen);
+
+  // Layers (view_layers.cpp).
+  bool OnLayerCommand(UINT command);
+  bool LoadLayerFiles(bool baseMaps);
+  void SetWebTileKind(int kind);
+
   // Overlay steps (view_overlay.cpp).
   HDC PrepareOverlayDC(korvath_map::ITF_Display* display,
                        korvath_map::ITF_DisplayCache* cache) const;
@@ -266,6 +335,12 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   Geo_string m_inspectionLayer;           // poles looked for by timer 2
   IMapFrame* m_frame = nullptr;           // the frame holding the view; not owned
   bool m_painting = false;                // inside paintEvent
+  std::vector<POINT> m_stylusPoints;      // the press point of the current gesture
+  POINT m_rubberEnd{};                    // the stylus, while the zoom tools drag
+  bool m_rubberShown = false;
+  ITF_VectorFeaturePtr m_identifiedFeature;  // shown by the attribute dialog
+  Geo_string m_identifiedLayer;              // its layer
+  IViewLayerDialogs* m_layerDialogs = nullptr;  // the program's; not owned
   RfidReader m_rfidReader;  // the view's RFID command and the tag dialog use it
 };
 

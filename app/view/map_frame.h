@@ -8,12 +8,15 @@
 #include <vector>
 
 class CCmdBandHelper;
+class CTrueColorCommandBar;
 class CWorkspaceMgr;
 
 class IMapFrame {
  public:
   virtual bool IsGnssSourceOpen() const = 0;
   virtual CCmdBandHelper& GetCmdBands() = 0;
+  // The main band along the bottom, with the zoom, pan and select tools.
+  virtual CTrueColorCommandBar* GetCommandBar() const = 0;
   // The upload queue takes the open project's backup.
   virtual void OpenUploadQueue(CWorkspaceMgr* workspace) = 0;
   // The bars the online-status button may sit on, in the order it prefers

@@ -48,6 +48,7 @@ constexpr int kImageNotCollecting = 2;
 }  // namespace
 
 void CKel_MapperView::OnCommand(UINT command) {
+  if (OnToolCommand(command) || OnLayerCommand(command)) return;
   switch (command) {
     case kCmdFullExtent:
       EndMeasure();

@@ -4,6 +4,7 @@
 #include "geo_message_box.h"
 #include "geo_path.h"
 #include "global_data.h"
+#include "inspection_overlays.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "stand_in_calls.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr UINT kGatherDataDialog = 481;  // the collected-data summary
 constexpr UINT kWorkInitDialog = 475;    // the start-up workspace dialog
-
-// The inspection overlay layers are drawn over the inspected layer and are
-// never edited.
-bool IsInspectionOverlay(const Geo_string& name) {
-  return name == L"RenderInplace" || name == L"RenderFault";
-}
 
 }  // namespace
 

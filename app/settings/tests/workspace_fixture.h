@@ -70,6 +70,32 @@ Gis_ObjPtr<T> NewObject(const wchar_t* className, const wchar_t* name) {
   return out;
 }
 
+// A point layer file at `path` (without extension), in metres, holding a
+// point at each given position.
+inline void MakePointLayerFile(const Geo_string& path, const std::vector<Gis_PointXYZ>& points) {
+  auto columns = NewObject<ITF_ColumnInfo>(L"Gis_ColumnInfo", L"ITF_ColumnInfo");
+  auto fields = NewObject<ITF_Fields>(L"Gis_Fields", L"ITF_Fields");
+  ASSERT_TRUE(columns && fields);
+  fields->AddField(L"名称", kFieldText, 0, 0, L"");
+  columns->SetMeasureCode(kUnitsMetre);
+  columns->SetGeometryKind(kGeometryPoint);
+  Gis_ObjPtr<ITF_Layer> layer;
+  ASSERT_TRUE(EngineCreateKelLayer(path.c_str(), layer, Gis_ObjPtr<ITF_Obj>(columns.get()),
+                                   Gis_ObjPtr<ITF_Obj>(fields.get()), kGauss117, kNoShift, 0));
+  auto agent = NewObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
+  ASSERT_TRUE(agent && agent->Attach(layer.get()));
+  for (const Gis_PointXYZ& at : points) {
+    ITF_VectorFeature* raw = nullptr;
+    ASSERT_EQ(agent->CreateFeature(&raw), 1);
+    Gis_ObjPtr<ITF_VectorFeature> feature;
+    feature.Adopt(raw);
+    auto point = NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
+    point->SetCoords(&at);
+    feature->SetGeometry(point.get());
+    ASSERT_EQ(feature->Store(), 1);
+  }
+}
+
 // Public, so that the tables of cases reach the helpers.
 class WorkspaceTest : public TempFolderTest {
  public:
@@ -102,28 +128,7 @@ class WorkspaceTest : public TempFolderTest {
   // A vector layer in the base-map folder, in metres, holding a point at
   // each given position.
   void MakeBaseMapLayer(const wchar_t* name, const std::vector<Gis_PointXYZ>& points) {
-    auto columns = NewObject<ITF_ColumnInfo>(L"Gis_ColumnInfo", L"ITF_ColumnInfo");
-    auto fields = NewObject<ITF_Fields>(L"Gis_Fields", L"ITF_Fields");
-    ASSERT_TRUE(columns && fields);
-    fields->AddField(L"名称", kFieldText, 0, 0, L"");
-    columns->SetMeasureCode(kUnitsMetre);
-    columns->SetGeometryKind(kGeometryPoint);
-    Layer layer;
-    const Geo_string path = PathText(mapFolder) + L"/" + name;
-    ASSERT_TRUE(EngineCreateKelLayer(path.c_str(), layer, Gis_ObjPtr<ITF_Obj>(columns.get()),
-                                     Gis_ObjPtr<ITF_Obj>(fields.get()), kGauss117, kNoShift, 0));
-    auto agent = NewObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
-    ASSERT_TRUE(agent && agent->Attach(layer.get()));
-    for (const Gis_PointXYZ& at : points) {
-      ITF_VectorFeature* raw = nullptr;
-      ASSERT_EQ(agent->CreateFeature(&raw), 1);
-      Gis_ObjPtr<ITF_VectorFeature> feature;
-      feature.Adopt(raw);
-      auto point = NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
-      point->SetCoords(&at);
-      feature->SetGeometry(point.get());
-      ASSERT_EQ(feature->Store(), 1);
-    }
+    MakePointLayerFile(PathText(mapFolder) + L"/" + name, points);
   }
 
   bool Create(const Geo_string& name, const std::vector<LayerItem>& definitions,

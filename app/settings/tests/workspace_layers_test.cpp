@@ -183,6 +183,23 @@ TEST_F(WorkspaceLayersTest, FieldDictionariesComeFromTheFileOrTheLayer) {
   EXPECT_FALSE(manager->GetLayerFields(L"none", fields));
 }
 
+// Only the work-layer list holds definitions; a closed workspace has none.
+TEST_F(WorkspaceLayersTest, AWorkLayerDefinitionIsItsEntryInTheProject) {
+  FeatureTypeRec definition;
+  EXPECT_FALSE(manager->GetWorkLayerDefinition(L"A", definition));
+  MakeBaseMapLayer(L"M", {{500000, 3000000, 0}});
+  ASSERT_TRUE(Create(L"P1", {Item(L"A", 3, {Field(L"名称", L"字符型"), Field(L"高", L"浮点型")})},
+                     {BaseItem(L"M")}));
+  ASSERT_TRUE(manager->GetWorkLayerDefinition(L"A", definition));
+  EXPECT_EQ(definition.LayerType, 3);
+  EXPECT_EQ(definition.LayerVector, 1);
+  ASSERT_EQ(definition.fields.size(), 2u);
+  EXPECT_EQ(definition.fields[1].name, L"高");
+  EXPECT_EQ(definition.fields[1].typeName, L"浮点型");
+  EXPECT_FALSE(manager->GetWorkLayerDefinition(L"M", definition));
+  EXPECT_FALSE(manager->GetWorkLayerDefinition(L"none", definition));
+}
+
 // While closed every layer operation refuses.
 TEST_F(WorkspaceLayersTest, AClosedWorkspaceRefusesLayerWork) {
   Layer layer;

@@ -95,6 +95,18 @@ class ViewTest : public ProgramTest {
     ASSERT_EQ(edit.status, 0) << edit.errors;
     ASSERT_TRUE(view->OpenProject(L"P1", errors));
   }
+  // The open project closed and its folder removed, then P1 made afresh as
+  // OpenProject makes it.
+  void ReopenProject(int taskType, const std::vector<const wchar_t*>& others = {}) {
+    if (!Workspace().IsProjectClosed()) {
+      Geo_string name, projects;
+      Workspace().GetProjectName(name);
+      Workspace().GetProjectsFolder(projects);
+      Workspace().CloseProject();
+      fs::remove_all(fs::path(projects.toWString()) / name.toWString());
+    }
+    OpenProject(taskType, others);
+  }
   // A pole of 杆塔 at `at` with the values given, stored; its id.
   uint32_t AddPole(const Gis_PointXYZ& at, const std::vector<std::wstring>& values = {}) {
     return AddPoint(kPoleLayer, at, values);
@@ -102,7 +114,7 @@ class ViewTest : public ProgramTest {
   // A point feature of `layer` at `at` with the values given, stored; its
   // id.
   uint32_t AddPoint(const wchar_t* layer, const Gis_PointXYZ& at,
-                    const std::vector<std::wstring>& values) {
+                    const std::vector<std::wstring>& values = {}) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     EXPECT_TRUE(Workspace().AttachLayerByName(layer, agent));
     if (!agent) return 0;

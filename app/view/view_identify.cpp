@@ -1,0 +1,88 @@
+// Identify: after a selection tap, the attribute dialog of the first
+// feature selected in the layer the user names. Several layers holding a
+// selection are offered in a popup at the tap; the inspection overlay
+// layers only mark what others hold and are never offered.
+
+#include <QString>
+
+#include "dialog_registry.h"
+#include "engine_out.h"
+#include "inspection_overlays.h"
+#include "itf_arrays.h"
+#include "kel_mapper_view.h"
+#include "popup_menu.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr UINT kCmdIdentifyFirst = 50072;  // + the layer's position
+constexpr size_t kChooserSize = 5;         // layers offered at most
+constexpr UINT kAttributeDialog = 50052;
+
+struct HitLayer {
+  int position;
+  std::wstring name;
+};
+
+}  // namespace
+
+void CKel_MapperView::Identify(const POINT& press) {
+  std::vector<int> positions;
+  m_workspace->GetHitLayers(positions);
+  const bool inspection = m_workspace->GetTaskType() == kInspectionTask;
+  std::vector<HitLayer> hits;
+  for (int position : positions) {
+    Geo_string name;
+    if (!m_workspace->GetLayerName(position, name)) continue;
+    if (inspection && IsInspectionOverlay(name)) continue;
+    hits.push_back({position, name.toWString()});
+  }
+  if (hits.empty()) {
+    RefreshOverlay();
+    EndMeasure();
+    return;
+  }
+  if (hits.size() == 1) {
+    ShowSelectedFeature(Geo_string(hits.front().name.c_str()), false);
+    EndMeasure();
+    return;
+  }
+  MenuPopup layers{L"", {}};
+  for (size_t i = 0; i < hits.size() && i < kChooserSize; ++i)
+    layers.commands.push_back({kCmdIdentifyFirst + UINT(hits[i].position), hits[i].name.c_str()});
+  const CPopupMenu chooser(MenuResource{0, {layers}}, 0);
+  const UINT chosen = chooser.Track(this, mapToGlobal(QPoint(press.x, press.y)), PopupAlign::LeftTop);
+  EndMeasure();
+  if (chosen) OnCommand(chosen);
+}
+
+void CKel_MapperView::OnIdentifyChoice(UINT command) {
+  Geo_string name;
+  if (m_workspace->GetLayerName(int(command - kCmdIdentifyFirst), name))
+    ShowSelectedFeature(name, true);
+}
+
+// A layer picked in the chooser keeps its selection alone, so the map shows
+// which features the dialog is about.
+void CKel_MapperView::ShowSelectedFeature(const Geo_string& layer, bool chosen) {
+  ItfPtr<ITF_VectorLayerAgent> agent;
+  if (!m_workspace->AttachLayerByName(layer, agent)) return;
+  const auto ids =
+      TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
+  int first = 0;
+  if (!ids || ids->GetCount() == 0 || !ids->GetAt(0, &first)) return;
+  if (chosen) {
+    if (m_map) m_map->ClearSelection();
+    agent->SelectByIds(ids.get(), 0);
+    RefreshMap();
+    RefreshOverlay();
+  }
+  m_identifiedFeature =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(first, out); });
+  m_identifiedLayer = layer;
+  RunDialog(kAttributeDialog, this);
+  m_identifiedFeature = nullptr;
+  m_identifiedLayer = Geo_string();
+}
