@@ -94,7 +94,8 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
     answer.result = kTaskNotOpened;
     message = L"任务打开失败！    ";
   } else if (view->GetWorkspaceMgr()->GetTaskType() == kInspectionTask) {
-    view->PrepareInspectionLayers();
+    // The overlays of the layer whose poles the view watches.
+    view->SetupInspectionOverlays(view->GetInspectionLayerName());
   }
   ShowMessage(message, 3000);
   SendTaskDownloadAck(answer);

@@ -146,8 +146,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // collected-data dialog (481) runs and this answers true unless it was
   // left with Cancel, and the caller goes no further.
   bool CheckPendingEdits();
-  // An inspection task's overlay layers of the defect store's current layer.
-  void PrepareInspectionLayers();
   // The frame that holds the view; none in a view made alone.
   void SetFrame(IMapFrame* frame) { m_frame = frame; }
 
@@ -233,6 +231,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // The layer whose poles timer 2 looks for; empty until the defect store
   // names one.
   void SetInspectionLayerName(const Geo_string& name) { m_inspectionLayer = name; }
+  const Geo_string& GetInspectionLayerName() const { return m_inspectionLayer; }
 
   BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
   bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen

@@ -7,7 +7,6 @@
 #include "inspection_overlays.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
-#include "stand_in_calls.h"
 #include "wait_cursor.h"
 #include "workspace_mgr.h"
 
@@ -104,8 +103,4 @@ void CKel_MapperView::RunWorkspaceDialog() {
 bool CKel_MapperView::CheckPendingEdits() {
   if (m_collect->AllSketchesEmpty()) return false;
   return RunDialog(kGatherDataDialog, this) != IDCANCEL;
-}
-
-void CKel_MapperView::PrepareInspectionLayers() {
-  RecordStandInCall("CKel_MapperView::PrepareInspectionLayers");
 }
