@@ -2,8 +2,7 @@
 
 #include "workspace_mgr.h"
 
-std::unique_ptr<CDlgSpacialRef> MakeCurrentSystemDialog(QWidget* parent,
-                                                        CWorkspaceMgr* workspace) {
+std::unique_ptr<CDlgSpacialRef> MakeCurrentSystemDialog(QWidget* parent, CWorkspaceMgr* workspace) {
   if (!workspace) return nullptr;
   Geo_string spatialValue, refPara;
   workspace->GetSpatialReference(spatialValue);

@@ -2,4 +2,6 @@
 
 #include "kel_mapper_view.h"
 
-CWorkspaceMgr* ViewWorkspace() { return g_pMapperView ? g_pMapperView->GetWorkspaceMgr() : nullptr; }
+CWorkspaceMgr* ViewWorkspace() {
+  return g_pMapperView ? g_pMapperView->GetWorkspaceMgr() : nullptr;
+}

@@ -22,6 +22,7 @@ void RegisterTaskDialogs() {
     CKel_MapperView* view = g_pMapperView;
     if (!view) return nullptr;
     CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
-    return std::make_unique<CDlgTaskCompInfo>(view->GetMap(), view->GetWorkspaceMgr(), link, parent);
+    return std::make_unique<CDlgTaskCompInfo>(view->GetMap(), view->GetWorkspaceMgr(), link,
+                                              parent);
   });
 }

@@ -337,10 +337,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   std::vector<POINT> m_stylusPoints;      // the press point of the current gesture
   POINT m_rubberEnd{};                    // the stylus, while the zoom tools drag
   bool m_rubberShown = false;
-  ITF_VectorFeaturePtr m_identifiedFeature;  // shown by the attribute dialog
-  Geo_string m_identifiedLayer;              // its layer
+  ITF_VectorFeaturePtr m_identifiedFeature;     // shown by the attribute dialog
+  Geo_string m_identifiedLayer;                 // its layer
   IViewLayerDialogs* m_layerDialogs = nullptr;  // the program's; not owned
-  RfidReader m_rfidReader;  // the view's RFID command and the tag dialog use it
+  RfidReader m_rfidReader;                      // the view's RFID command and the tag dialog use it
 };
 
 // The one map view, set while it exists.

@@ -53,7 +53,8 @@ void CKel_MapperView::Identify(const POINT& press) {
   for (size_t i = 0; i < hits.size() && i < kChooserSize; ++i)
     layers.commands.push_back({kCmdIdentifyFirst + UINT(hits[i].position), hits[i].name.c_str()});
   const CPopupMenu chooser(MenuResource{0, {layers}}, 0);
-  const UINT chosen = chooser.Track(this, mapToGlobal(QPoint(press.x, press.y)), PopupAlign::LeftTop);
+  const UINT chosen =
+      chooser.Track(this, mapToGlobal(QPoint(press.x, press.y)), PopupAlign::LeftTop);
   EndMeasure();
   if (chosen) OnCommand(chosen);
 }
@@ -69,8 +70,7 @@ void CKel_MapperView::OnIdentifyChoice(UINT command) {
 void CKel_MapperView::ShowSelectedFeature(const Geo_string& layer, bool chosen) {
   ItfPtr<ITF_VectorLayerAgent> agent;
   if (!m_workspace->AttachLayerByName(layer, agent)) return;
-  const auto ids =
-      TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
+  const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
   int first = 0;
   if (!ids || ids->GetCount() == 0 || !ids->GetAt(0, &first)) return;
   if (chosen) {

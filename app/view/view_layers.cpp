@@ -121,8 +121,10 @@ bool CKel_MapperView::AddOverlayMarker(ITF_VectorFeature* feature, int kind) {
       !m_workspace->FindLayer(kind == 0 ? kInspectedOverlay : kFaultOverlay, overlay) ||
       !agent->Attach(overlay.get()))
     return false;
-  const auto mark = TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
-  const auto geometry = TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
+  const auto mark =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
+  const auto geometry =
+      TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
   if (!mark || !geometry || !mark->SetGeometry(geometry.get()) || !mark->Store()) return false;
   Refresh();
   return true;
@@ -138,8 +140,7 @@ bool CKel_MapperView::SetupInspectionOverlays(const Geo_string& layer) {
     return false;
   CWorkspaceMgr::Layer inspected, editLayer;
   ItfPtr<ITF_VectorLayerAgent> agent;
-  if (!m_workspace->FindLayer(layer, inspected) ||
-      !m_workspace->AttachLayerAgent(inspected, agent))
+  if (!m_workspace->FindLayer(layer, inspected) || !m_workspace->AttachLayerAgent(inspected, agent))
     return false;
   const auto symbol = TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
   if (!symbol) return false;

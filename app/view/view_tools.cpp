@@ -38,8 +38,10 @@ constexpr int kWideReach = 8;
 constexpr struct {
   UINT command;
   MapTool tool;
-} kToolButtons[] = {
-    {kCmdZoomIn, ToolZoomIn}, {kCmdZoomOut, ToolZoomOut}, {kCmdPan, ToolPan}, {kCmdSelect, ToolSelect}};
+} kToolButtons[] = {{kCmdZoomIn, ToolZoomIn},
+                    {kCmdZoomOut, ToolZoomOut},
+                    {kCmdPan, ToolPan},
+                    {kCmdSelect, ToolSelect}};
 
 POINT ToPoint(const QMouseEvent* event) {
   const QPoint at = event->position().toPoint();

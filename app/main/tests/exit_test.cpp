@@ -11,12 +11,12 @@
 #include "data_server.h"
 #include "geo_socket.h"
 #include "kel_mapper_view.h"
-#include "workspace_mgr.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "peer_program.h"
 #include "program_fixture.h"
 #include "win/testing/fire_timer.h"
+#include "workspace_mgr.h"
 
 namespace program_test {
 namespace {

@@ -112,7 +112,9 @@ TEST_F(ViewIdentify, OneLayerOpensTheDialogAtOnceAndNoneOnlyRefreshes) {
   } cases[] = {
       {CKel_MapperView::kCollectionTask, {kPoleLayer}, kPoleLayer},
       {CKel_MapperView::kCollectionTask, {}, nullptr},
-      {CKel_MapperView::kInspectionTask, {kPoleLayer, L"RenderInplace", L"RenderFault"}, kPoleLayer},
+      {CKel_MapperView::kInspectionTask,
+       {kPoleLayer, L"RenderInplace", L"RenderFault"},
+       kPoleLayer},
   };
   Start();
   for (const auto& c : cases) {

@@ -44,8 +44,8 @@ class ViewLayers : public ViewTest {
   // An open project of `layers` and coordinate type `coordType`.
   void OpenBare(const std::vector<LayerItem>& layers, int coordType = 0) {
     std::vector<Geo_string> errors;
-    ASSERT_TRUE(Workspace().CreateProject(L"P0", workspace_test::Gauss117(coordType), layers, {},
-                                          errors));
+    ASSERT_TRUE(
+        Workspace().CreateProject(L"P0", workspace_test::Gauss117(coordType), layers, {}, errors));
     ASSERT_TRUE(view->OpenProject(L"P0", errors));
   }
   fs::path ProjectFolder(const wchar_t* name) {
@@ -74,8 +74,7 @@ class ViewLayers : public ViewTest {
   COLORREF SymbolColour(const wchar_t* layer) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!Workspace().AttachLayerByName(layer, agent)) return COLORREF(-1);
-    const auto symbol =
-        TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
+    const auto symbol = TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
     COLORREF colour = 0;
     return symbol && symbol->GetColor(&colour) ? colour : COLORREF(-1);
   }
@@ -90,7 +89,8 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   OpenBare({});
   ASSERT_EQ(view->GetMap()->GetAllLayerCount(), 0u);
   const Geo_string folder = BaseMapFolder();
-  workspace_test::MakePointLayerFile(folder + L"/道路", {{500000, 3400000, 0}, {501000, 3402000, 0}});
+  workspace_test::MakePointLayerFile(folder + L"/道路",
+                                     {{500000, 3400000, 0}, {501000, 3402000, 0}});
   // An index file without its data.
   std::ofstream(fs::path(Geo_ToUTF8(folder)) / "坏.gdx").put('\0');
   ChooseEveryListedFile();
@@ -227,8 +227,8 @@ TEST_F(ViewLayers, AnOverlayMarkTakesTheFeaturesGeometryInTheLayerOfItsKind) {
       TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { poles->GetFeature(int(id), out); });
   const std::string database = (ProjectFolder(L"P1") / "RenderInplace.db").string();
   const auto marks = [&] {
-    const auto run = ombrix_test::RunProgram(
-        {"/usr/bin/sqlite3", database, "select count(*) from prop"});
+    const auto run =
+        ombrix_test::RunProgram({"/usr/bin/sqlite3", database, "select count(*) from prop"});
     EXPECT_EQ(run.status, 0) << run.errors;
     return run.output;
   };
@@ -247,8 +247,8 @@ TEST_F(ViewLayers, AnOverlayMarkTakesTheFeaturesGeometryInTheLayerOfItsKind) {
   ASSERT_EQ(ids->GetCount(), 1u);
   int markId = 0;
   ids->GetAt(0, &markId);
-  const auto mark =
-      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { overlay->GetFeature(markId, out); });
+  const auto mark = TakeOut<ITF_VectorFeature>(
+      [&](ITF_VectorFeature** out) { overlay->GetFeature(markId, out); });
   Gis_EnvelopeRect box{};
   ASSERT_TRUE(mark->GetEnvelope(&box));
   EXPECT_NEAR(box.left, at.x, 1e-6);

@@ -90,8 +90,8 @@ TEST_F(ViewTools, WhileTheZoomToolDragsTheRubberRectangleAndItsCrossAreShown) {
   for (const QPoint at : {QPoint(150, 151), QPoint(98, 200), QPoint(300, 200), QPoint(150, 330)})
     EXPECT_NE(picture.pixel(at), line) << at.x() << "," << at.y();
   // The cross of half size 10 at the centre.
-  for (const QPoint at : {QPoint(200, 240), QPoint(190, 240), QPoint(209, 240), QPoint(200, 231),
-                          QPoint(200, 248)})
+  for (const QPoint at :
+       {QPoint(200, 240), QPoint(190, 240), QPoint(209, 240), QPoint(200, 231), QPoint(200, 248)})
     EXPECT_EQ(picture.pixel(at), red) << at.x() << "," << at.y();
   for (const QPoint at : {QPoint(210, 240), QPoint(200, 230), QPoint(200, 249)})
     EXPECT_NE(picture.pixel(at), red) << at.x() << "," << at.y();
@@ -185,9 +185,9 @@ TEST_F(ViewTools, CentringMovesTheMapOnlyForPointsOffScreenOrWhenForced) {
     bool force;
     bool moves;
   } cases[] = {
-      {0, 0.5, 0, 0, false, false},  {1, 1, 0, 0, false, false},   {1, 0.5, -1, 0, false, false},
-      {0.5, 0, 0, 0, false, false},  {0, 0.5, 0, 0, true, true},   {0, 0.5, -40, 0, false, true},
-      {0.5, 1, 0, 60, false, true},  {1, 0.5, 1, 0, false, true},
+      {0, 0.5, 0, 0, false, false}, {1, 1, 0, 0, false, false},  {1, 0.5, -1, 0, false, false},
+      {0.5, 0, 0, 0, false, false}, {0, 0.5, 0, 0, true, true},  {0, 0.5, -40, 0, false, true},
+      {0.5, 1, 0, 60, false, true}, {1, 0.5, 1, 0, false, true},
   };
   StartInProject();
   RECT frame{};
@@ -233,7 +233,7 @@ TEST_F(ViewTools, ThePickTapShowsTheProjectsSystemAndLeavesTheTool) {
     system->GetTransform().GetTransMethod(shownMethod);
     project.GetTransMethod(projectMethod);
     EXPECT_EQ(shownMethod, projectMethod);
-        shown = true;
+    shown = true;
   });
   view->OnCommand(kPickCoordinate);
   Press(QPoint(120, 140));
