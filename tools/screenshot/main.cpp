@@ -1,12 +1,14 @@
 // screenshot OUT.png [SECONDS]: waits until the display shows something
 // other than its empty background and has not changed for two seconds,
-// then saves it to OUT.png. Gives up after SECONDS (default 60) with exit
+// then saves it to OUT.png. A blinking text caret is no change: a focused
+// edit box never stands still otherwise. Gives up after SECONDS (default 60) with exit
 // status 1. The display is the one DISPLAY names (the xcb platform).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,20 @@ bool IsBlank(const QImage& image) {
   return true;
 }
 
+// The same picture, but for at most a caret's thin upright stroke.
+bool IsSettled(const QImage& now, const QImage& last) {
+  if (now.size() != last.size()) return false;
+  constexpr int kCaretWidth = 3;
+  int left = now.width(), right = -1;
+  for (int y = 0; y < now.height(); ++y)
+    for (int x = 0; x < now.width(); ++x)
+      if (now.pixel(x, y) != last.pixel(x, y)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right - left < kCaretWidth;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +61,7 @@ int main(int argc, char** argv) {
   int unchanged = 0;
   while (std::chrono::steady_clock::now() < end) {
     const QImage now = GrabDisplay();
-    unchanged = (!IsBlank(now) && now == last) ? unchanged + 1 : 0;
+    unchanged = (!IsBlank(now) && IsSettled(now, last)) ? unchanged + 1 : 0;
     last = now;
     if (unchanged >= kSettledPolls) return last.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
     QThread::msleep(kPollMs);
