@@ -7,9 +7,9 @@
 
 #include "dialog_registry.h"
 #include "engine_out.h"
-#include "inspection_overlays.h"
 #include "itf_arrays.h"
 #include "kel_mapper_view.h"
+#include "overlay_layer_names.h"
 #include "popup_menu.h"
 #include "workspace_mgr.h"
 

@@ -3,9 +3,9 @@
 // base map's tile kind, and the overlay layers of inspection work.
 
 #include "engine_out.h"
-#include "inspection_overlays.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
+#include "overlay_layer_names.h"
 #include "view_layer_dialogs.h"
 #include "web_layer.h"
 #include "workspace_mgr.h"

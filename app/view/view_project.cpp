@@ -4,9 +4,9 @@
 #include "geo_message_box.h"
 #include "geo_path.h"
 #include "global_data.h"
-#include "inspection_overlays.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
+#include "overlay_layer_names.h"
 #include "wait_cursor.h"
 #include "workspace_mgr.h"
 
