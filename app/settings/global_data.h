@@ -26,6 +26,8 @@ class CGlobalData {
   // Directory types stored with the data root (VeltoData_Config DirType).
   static constexpr int kDirInProgramFolder = 0;
   static constexpr int kDirOnStorageCard = 1;  // a root on a storage card
+  // The data root's folder of downloaded tasks, the network mode's projects.
+  static constexpr const wchar_t* kNetProjectFolder = L"NetProject";
 
   // Made on the first call, reading config.xml in the program folder (or
   // writing its default); later calls return the same object.

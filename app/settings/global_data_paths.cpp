@@ -13,7 +13,6 @@
 namespace {
 
 const wchar_t* const kProjectFolder = L"Project";
-const wchar_t* const kNetProjectFolder = L"NetProject";
 const wchar_t* const kMapFolder = L"Map";
 
 struct DirCloser {

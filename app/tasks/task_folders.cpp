@@ -7,6 +7,7 @@
 #include "file_block.h"
 #include "folder_tree.h"
 #include "geo_path.h"
+#include "global_data.h"
 #include "project_setting.h"
 #include "projects_cleaning.h"
 
@@ -30,7 +31,7 @@ void MakeFolder(const Geo_string& folder) { mkdir(Geo_PathToNative(folder).c_str
 }  // namespace
 
 Geo_string TaskDownloadFolder(const Geo_string& dataRoot) {
-  return dataRoot.empty() ? Geo_string() : Geo_JoinPath(dataRoot, L"NetProject");
+  return dataRoot.empty() ? Geo_string() : Geo_JoinPath(dataRoot, CGlobalData::kNetProjectFolder);
 }
 
 Geo_string TaskCompletedFolder(const Geo_string& dataRoot) {
