@@ -6,6 +6,7 @@
 #include "dialog_registry.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
+#include "measure_routines.h"
 #include "measure_tool.h"
 #include "message_box.h"
 #include "navi_target.h"

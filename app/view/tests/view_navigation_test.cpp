@@ -27,18 +27,8 @@ constexpr const wchar_t* kGeographic =
     L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,";
 constexpr double kPi = 3.14159265358979323846;
 
-class ViewNavigation : public ViewTest {
+class ViewNavigation : public OfflineViewTest {
  protected:
-  void SetUp() override {
-    // The web base map must not reach out of the machine.
-    setenv("OMBRIX_TILE_HOSTS", "127.0.0.1:9", 1);
-    ViewTest::SetUp();
-  }
-  void TearDown() override {
-    ViewTest::TearDown();
-    unsetenv("OMBRIX_TILE_HOSTS");
-    unsetenv("OMBRIX_DIRECTIONS_HOST");
-  }
   // A new project of the pole layer in `coordSys`, opened in the view.
   void OpenIn(const wchar_t* name, const ProjectCoordSys& coordSys) {
     std::vector<Geo_string> errors;
@@ -192,6 +182,10 @@ class ViewRoutes : public ViewNavigation {
     const std::wstring host = m_server.Host();
     setenv("OMBRIX_DIRECTIONS_HOST", Geo_ToUTF8(host).c_str(), 1);
     ViewNavigation::SetUp();
+  }
+  void TearDown() override {
+    ViewNavigation::TearDown();
+    unsetenv("OMBRIX_DIRECTIONS_HOST");
   }
   Gis_ObjPtr<ITF_RemoteLayer> Web() { return FindWebLayer(view->GetMap()); }
   std::vector<korvath_map::test::ServedRequest> Routes() {
