@@ -185,17 +185,26 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
   // Down and right, so that the line to it stays off the band.
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
   navigation.SetNaviMode(1);
+  // The navigation banner writes its distance and turn at its left; the
+  // collection banner has no text yet.
   for (const bool busy : {false, true}) {
     SCOPED_TRACE(busy);
     Collect().SetCollecting(busy);
     view->RefreshOverlay();
     const QImage picture = Picture();
+    QRect text;
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < picture.width(); ++x) {
         const bool inBand = x >= 20 && y < 44;
         const QRgb expected = inBand ? Blend(before.pixel(x, y)) : before.pixel(x, y);
+        if (inBand && picture.pixel(x, y) != expected) {
+          text |= QRect(x, y, 1, 1);
+          continue;
+        }
         ASSERT_EQ(picture.pixel(x, y), expected) << x << "," << y;
       }
+    EXPECT_EQ(text.isEmpty(), busy);
+    EXPECT_LT(text.right(), picture.width() / 2);
   }
 }
 
