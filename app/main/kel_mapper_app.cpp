@@ -19,6 +19,7 @@
 #include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "message_box.h"
+#include "navigation_dialogs.h"
 #include "project_layer_dialogs.h"
 #include "task_dialogs.h"
 #include "win/timers.h"
@@ -30,6 +31,7 @@ CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
   RegisterDeviceDialogs();
+  RegisterNavigationDialogs();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);

@@ -3,6 +3,12 @@
 #include <cmath>
 
 void FormatTurnAngle(double a, double b, Geo_string& text) {
+  // A receiver without a course, or a bearing of no position, has no turn
+  // to show; it must not become a whole number.
+  if (!std::isfinite(a) || !std::isfinite(b)) {
+    text.clear();
+    return;
+  }
   const double d = a - b;
   const wchar_t* letter = L"";
   double degrees = std::fabs(d);

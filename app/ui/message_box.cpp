@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <deque>
@@ -110,6 +111,20 @@ int MessageBox(QWidget* owner, const wchar_t* text, const wchar_t* caption, UINT
 
 int AfxMessageBox(const wchar_t* text, UINT type) {
   return MessageBox(nullptr, text, kProgramCaption, type);
+}
+
+void PostMessageBox(QWidget* owner, const wchar_t* text, const wchar_t* caption, UINT type,
+                    std::function<void(int)> answered) {
+  const Geo_MessageBoxRecord box{text ? text : L"", caption ? caption : kProgramCaption, type};
+  const bool owned = owner != nullptr;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [box, owned, guard = QPointer<QWidget>(owner), answered = std::move(answered)] {
+        if (owned && !guard) return;
+        const int answer = Show(guard, box);
+        if (answered && (!owned || guard)) answered(answer);
+      },
+      Qt::QueuedConnection);
 }
 
 void QueueMessageBoxAnswer(int answer) { g_answers.push_back(answer); }

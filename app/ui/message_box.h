@@ -8,6 +8,7 @@
 // UI thread joins it (closing the GNSS source does). Such a box has no
 // owner.
 
+#include <functional>
 #include <vector>
 
 #include "gdi/gdi_types.h"
@@ -25,6 +26,12 @@ inline constexpr const wchar_t* kProgramCaption = L"Ombrix";
 // box; a null caption is kProgramCaption.
 int MessageBox(QWidget* owner, const wchar_t* text, const wchar_t* caption, UINT type);
 int AfxMessageBox(const wchar_t* text, UINT type = MB_OK);
+// The same box asked once the events already waiting have been handled,
+// for a question that arises inside a paint, which a modal box would enter
+// again. `answered` then gets the answer on the UI thread. Neither happens
+// when `owner` is gone by then.
+void PostMessageBox(QWidget* owner, const wchar_t* text, const wchar_t* caption, UINT type,
+                    std::function<void(int)> answered);
 
 // Test mode. Boxes shown on the UI thread are recorded and answered from
 // the queue; with the queue empty, an OK or OK/Cancel box answers IDOK and

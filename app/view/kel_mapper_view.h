@@ -196,10 +196,31 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // The command band's list of poles near the position, from the nearby
   // feature list.
   void UpdateNearbyList();
-  // The navigation banner's text for the position and the target.
-  Geo_string FormatNaviText(double x, double y, double targetX, double targetY);
   // The collection banner's text for the edit layer.
   Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
+
+  // Navigation to one target (view_navigation.cpp). A start replaces the
+  // target; on the web base map it also replaces the route, asked from the
+  // GNSS position when there is one. Ending clears both.
+  struct NaviMeasure {
+    double distance = 0;  // metres
+    double bearing = 0;   // of the target, degrees clockwise from north
+  };
+  void NavigateToPoint(double x, double y);
+  void OnEndNavigation();
+  // On the web base map the layer's result (0 without a web layer), else 1.
+  int RequestRoute(double fromX, double fromY, double toX, double toY);
+  NaviMeasure MeasureToTarget(const korvath_map::Gis_PointXYZ& from,
+                              const korvath_map::Gis_PointXYZ& to) const;
+  // The banner's text for the position and the target. The first time the
+  // target is within its radius the arrival question is posted, to be
+  // asked after the paint that draws the banner.
+  Geo_string FormatNaviText(double x, double y, double targetX, double targetY);
+  // Whole metres below a kilometre, else kilometres to two decimals.
+  static bool InMetres(double metres) { return metres < 1000.0; }
+  static Geo_string FormatNaviDistance(double metres);
+  // The frame's GNSS source is open.
+  bool IsGnssOpen() const;
 
   // Buttons and commands (view_commands.cpp, view_idle.cpp).
   void PositionOnlineButton();
@@ -292,8 +313,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   void SetMeasureAnglePoint(const korvath_map::Gis_PointXYZ& at);
   void AddTapPoint(const korvath_map::Gis_PointXYZ& at);
   void AddTapVertex(const korvath_map::Gis_PointXYZ& at);
-  void SetMapTarget(const korvath_map::Gis_PointXYZ& at);
   ItfPtr<korvath_map::ITF_ScreenBrowser> GetScreenBrowser() const;
+
+  // Navigation (view_navigation.cpp): 33019 and 33020.
+  bool OnNavigationCommand(UINT command);
 
   // Identify (view_identify.cpp).
   void OnIdentifyChoice(UINT command);
@@ -309,7 +332,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
                        korvath_map::ITF_DisplayCache* cache) const;
   POINT ToDevice(korvath_map::ITF_DisplayTrans* trans, const korvath_map::Gis_PointXYZ& at) const;
   std::vector<POINT> ToDevice(const std::vector<korvath_map::Gis_PointXYZ>& points) const;
-  bool IsGnssOpen() const;
 
   std::unique_ptr<CWorkspaceMgr> m_workspace;
   CCollectStatus* m_collect = nullptr;  // the workspace manager's, second typed pointer

@@ -48,7 +48,7 @@ constexpr int kImageNotCollecting = 2;
 }  // namespace
 
 void CKel_MapperView::OnCommand(UINT command) {
-  if (OnToolCommand(command) || OnLayerCommand(command)) return;
+  if (OnToolCommand(command) || OnLayerCommand(command) || OnNavigationCommand(command)) return;
   switch (command) {
     case kCmdFullExtent:
       EndMeasure();

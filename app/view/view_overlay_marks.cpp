@@ -77,8 +77,5 @@ void CKel_MapperView::DrawNaviBanner(HDC dc, const Gis_PointXYZ& position) {
   DrawBanner(dc, BannerBand(RECT{0, 0, width(), height()}), text.toWString(), 0);
 }
 
-// Navigation and collection fill in their texts; until then the banners
-// show the band alone.
-Geo_string CKel_MapperView::FormatNaviText(double, double, double, double) { return {}; }
-
+// Collection fills in its text; until then its banner shows the band alone.
 Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string&, int) { return {}; }

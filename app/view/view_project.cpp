@@ -71,7 +71,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   if (name.empty()) return false;
   CWaitCursor wait;
   ResetTools();
-  m_naviPoints.ClearTarget();
+  OnEndNavigation();
   if (!m_workspace->OpenProject(name, errors)) return false;
   if (m_workspace->GetTaskType() == kInspectionTask) {
     std::vector<Geo_string> names;

@@ -19,7 +19,7 @@ void CKel_MapperView::OnGnssTick() {
   Gis_PointXYZ position{};
   if (!m_workspace->IsProjectClosed() &&
       m_workspace->GetGpsMapPosition(position.x, position.y, position.z)) {
-    m_trackRecorder.Tick(global->GetRmc(), position);
+    m_trackRecorder.Tick(1, global->GetRmc(), position);
     m_currentPosition = position;
     const bool lineCollection = m_collect->GetMode() == CCollectStatus::kCollectGnss &&
                                 m_collect->IsCollecting() &&

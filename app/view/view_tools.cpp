@@ -276,7 +276,7 @@ void CKel_MapperView::ReleaseTool(const POINT& press, const POINT& release) {
       break;
     case ToolMapTarget:
       m_currentTool = ToolNone;
-      SetMapTarget(at);
+      NavigateToPoint(at.x, at.y);
       break;
     default:
       break;
@@ -304,6 +304,3 @@ void CKel_MapperView::AddTapPoint(const Gis_PointXYZ&) {}
 
 // Manual collection fills this: the tap appended to the sketch.
 void CKel_MapperView::AddTapVertex(const Gis_PointXYZ&) {}
-
-// Navigation fills this: the tap becomes the navigation target.
-void CKel_MapperView::SetMapTarget(const Gis_PointXYZ&) {}

@@ -48,7 +48,6 @@ TEST_F(FrameCommands, TheMenusNameTheLoginApart) {
 }
 
 TEST_F(FrameCommands, EachEntryReachesItsHandler) {
-  RegisterDialogDouble(249);
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
   std::vector<Geo_string> errors;
   ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->CreateProject(

@@ -126,8 +126,8 @@ TEST_F(WorkInitTest, CreateAndOpenKeepTheProjectAsLastAndOpenItsTrackFile) {
   EXPECT_EQ(Run([](CDialog& dialog) { FinishNew(dialog, "P2"); }), IDOK);
   EXPECT_EQ(ConfigValue("string(//VeltoLWS_Config/name)"), "P2");
   EXPECT_EQ(ConfigValue("string(//VeltoLSRef_Config/SpatialValue)").rfind("GCS_WGS_1984", 0), 0u);
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CTrackRecorder::Open " +
-                                                      (projects / "P2" / "P2.csv").string()}));
+  EXPECT_EQ(view->GetTrackRecorder().GetPath(), Geo_string((projects / "P2" / "P2.csv").string()));
+  EXPECT_TRUE(fs::is_regular_file(projects / "P2" / "P2.csv"));
   // Open P1 by the list of "路径": its system becomes the default.
   ClearStandInCalls();
   EXPECT_EQ(Run([](CDialog& dialog) {

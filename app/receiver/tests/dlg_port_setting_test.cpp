@@ -240,7 +240,6 @@ class TrackOptionsTest : public PortSettingTest {
 
 TEST_F(TrackOptionsTest, WithoutAProjectTheBoxesShowTheViewButStayDisabled) {
   m_view->GetTrackRecorder().Start(1);
-  ClearStandInCalls();
   Run([](CDialog& dialog) {
     EXPECT_TRUE(Item<QCheckBox>(dialog, Dlg::IDC_CHECK_RECORD_TRACK)->isChecked());
     EXPECT_FALSE(Item<QCheckBox>(dialog, Dlg::IDC_CHECK_SHOW_TRACK)->isChecked());
@@ -248,7 +247,8 @@ TEST_F(TrackOptionsTest, WithoutAProjectTheBoxesShowTheViewButStayDisabled) {
     EXPECT_FALSE(Enabled(dialog, Dlg::IDC_CHECK_SHOW_TRACK));
     PressOk(dialog);
   });
-  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_TRUE(m_view->GetTrackRecorder().IsRecording());
+  EXPECT_FALSE(m_view->GetTrackRecorder().IsShown());
 }
 
 // Showing implies recording: the record box is checked and fixed; OK
@@ -264,9 +264,15 @@ TEST_F(TrackOptionsTest, ShowingTheTrackRecordsIt) {
     Click(dialog, Dlg::IDC_CHECK_SHOW_TRACK);
     PressOk(dialog);
   });
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>({"CTrackRecorder::Start 5"}));
-  EXPECT_TRUE(m_view->GetTrackRecorder().IsRecording());
-  EXPECT_TRUE(m_view->GetTrackRecorder().IsShown());
+  CTrackRecorder& track = m_view->GetTrackRecorder();
+  EXPECT_TRUE(track.IsRecording());
+  EXPECT_TRUE(track.IsShown());
+  // Every fifth tick keeps a position.
+  for (int tick = 1; tick <= 5; ++tick) {
+    EXPECT_TRUE(track.GetPoints().empty()) << tick;
+    track.Tick(1, CDataGPRMC(), {});
+  }
+  EXPECT_EQ(track.GetPoints().size(), 1u);
 
   Run([](CDialog& dialog) {
     AsWithAProjectOpen(dialog);
@@ -274,8 +280,6 @@ TEST_F(TrackOptionsTest, ShowingTheTrackRecordsIt) {
     Click(dialog, Dlg::IDC_CHECK_RECORD_TRACK);
     PressOk(dialog);
   });
-  EXPECT_EQ(StandInCalls(),
-            std::vector<std::string>({"CTrackRecorder::Start 5", "CTrackRecorder::Stop"}));
   EXPECT_FALSE(m_view->GetTrackRecorder().IsRecording());
   EXPECT_FALSE(m_view->GetTrackRecorder().IsShown());
 }
@@ -300,7 +304,7 @@ TEST_F(TrackOptionsTest, FailedSaveNamesItAndStillAppliesTheRest) {
   Global().GetCollectSettings(pt, line, seq);
   EXPECT_EQ(pt, 6);
   EXPECT_TRUE(m_view->GetTrackRecorder().IsShown());
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>({"CTrackRecorder::Start 5"}));
+  EXPECT_TRUE(m_view->GetTrackRecorder().IsRecording());
   EXPECT_TRUE(std::filesystem::is_directory(folder / "config.xml"));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "turn_angle.h"
 
 namespace {
@@ -18,6 +20,17 @@ TEST(FormatTurnAngleTest, LetterAndWholeDegrees) {
     Geo_string text = L"old";
     FormatTurnAngle(c.a, c.b, text);
     EXPECT_EQ(text, c.text) << c.a << " " << c.b;
+  }
+}
+
+TEST(FormatTurnAngleTest, NoTurnWithoutFiniteHeadings) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double cases[][2] = {{kNaN, 10}, {10, kNaN}, {kInf, 0}, {0, -kInf}, {kInf, kInf}};
+  for (const auto& c : cases) {
+    Geo_string text = L"old";
+    FormatTurnAngle(c[0], c[1], text);
+    EXPECT_TRUE(text.empty()) << c[0] << " " << c[1];
   }
 }
 

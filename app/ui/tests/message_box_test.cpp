@@ -7,7 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 #include "message_box.h"
@@ -74,6 +76,33 @@ TEST(MessageBoxService, AWorkerIsAnsweredAtOnceWhileTheUiThreadJoinsIt) {
   EXPECT_EQ(shown[0].type, MB_YESNO | MB_ICONERROR);
   EXPECT_EQ(shown[1].text, L"读取数据失败");
   EXPECT_EQ(shown[1].caption, kProgramCaption);
+}
+
+// A question posted from inside a paint waits for the events before it;
+// its answer reaches the asker, unless the owner went away meanwhile.
+TEST(MessageBoxService, APostedBoxIsAskedAfterTheWaitingEvents) {
+  ClearMessageBoxScript();
+  QueueMessageBoxAnswer(IDNO);
+  auto owner = std::make_unique<QWidget>();
+  std::vector<int> answers;
+  PostMessageBox(owner.get(), L"接近航点\"A\"，是否停止导航！", nullptr,
+                 MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST,
+                 [&](int answer) { answers.push_back(answer); });
+  PostMessageBox(nullptr, L"无主", L"标题", MB_OK, nullptr);
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"接近航点\"A\"，是否停止导航！");
+  EXPECT_EQ(ShownMessageBoxes()[0].caption, kProgramCaption);
+  EXPECT_EQ(ShownMessageBoxes()[1].caption, L"标题");
+  EXPECT_EQ(answers, std::vector<int>{IDNO});
+
+  PostMessageBox(owner.get(), L"迟到", nullptr, MB_YESNO,
+                 [&](int answer) { answers.push_back(answer); });
+  owner.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(answers.size(), 1u);
 }
 
 using RealMessageBox = RealUiServices;

@@ -211,7 +211,8 @@ TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
 }
 
 // Rows: the command, the navigation mode, the frame's bars; the popup's
-// items, and the command chosen in it, which the view runs.
+// items, the command chosen in it, which the view runs (33016 is recorded
+// until its work exists), and the navigation mode after.
 TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
   const struct {
     UINT command;
@@ -219,14 +220,16 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     bool editBar;
     std::vector<PopupItem> items;
     UINT choice;
+    int naviModeAfter;
   } cases[] = {
       {33013,
        0,
        false,
        {{33021, L"地图选点", false}, {33016, L"航点导航", false}, {33017, L"对象导航", false}},
-       33016},
-      {33013, 1, false, {{33019, L"罗经", false}, {33020, L"结束导航", false}}, 33020},
-      {32892, 0, true, {{32939, L"编辑工具栏", true}, {32864, L"显示坐标", false}}, 0},
+       33016,
+       0},
+      {33013, 1, false, {{33019, L"罗经", false}, {33020, L"结束导航", false}}, 33020, 0},
+      {32892, 0, true, {{32939, L"编辑工具栏", true}, {32864, L"显示坐标", false}}, 0, 0},
   };
   StartView();
   for (const auto& c : cases) {
@@ -234,6 +237,7 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     ClearPopupScript();
     ClearStandInCalls();
     view->GetNaviPointDb().SetNaviMode(c.naviMode);
+    view->GetNaviPointDb().SetNavigating(c.naviMode == 1);
     if (frame->IsEditToolBarShown() != c.editBar) frame->ToggleEditToolBar();
     ClearStandInCalls();
     ScriptPopupChoice(c.choice);
@@ -243,9 +247,10 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     const QPoint corner = view->mapToGlobal(QPoint(view->width(), view->height()));
     const QRect shown = ShownPopups()[0].geometry;
     EXPECT_EQ(shown.topLeft() + QPoint(shown.width(), shown.height()), corner);
-    EXPECT_EQ(StandInCalls(), c.choice ? std::vector<std::string>{"CKel_MapperView::OnCommand " +
-                                                                  std::to_string(c.choice)}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(StandInCalls(), c.choice == 33016
+                                  ? std::vector<std::string>{"CKel_MapperView::OnCommand 33016"}
+                                  : std::vector<std::string>{});
+    EXPECT_EQ(view->GetNaviPointDb().GetNaviMode(), c.naviModeAfter);
   }
   ClearPopupScript();
 }

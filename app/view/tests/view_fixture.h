@@ -6,6 +6,7 @@
 // transformation gives.
 
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,6 +162,20 @@ class ViewTest : public ProgramTest {
 
   CMainFrame* frame = nullptr;
   CKel_MapperView* view = nullptr;
+};
+
+// A view whose web base map asks for tiles only of a closed port on this
+// machine.
+class OfflineViewTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    setenv("OMBRIX_TILE_HOSTS", "127.0.0.1:9", 1);
+    ViewTest::SetUp();
+  }
+  void TearDown() override {
+    ViewTest::TearDown();
+    unsetenv("OMBRIX_TILE_HOSTS");
+  }
 };
 
 }  // namespace view_test

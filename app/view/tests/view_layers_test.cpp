@@ -22,17 +22,8 @@ constexpr UINT kRoadTiles = 33022;
 constexpr COLORREF kInspectedColour = 33023;
 constexpr COLORREF kFaultColour = 128;
 
-class ViewLayers : public ViewTest {
+class ViewLayers : public OfflineViewTest {
  protected:
-  void SetUp() override {
-    // The web base map must not reach out of the machine.
-    setenv("OMBRIX_TILE_HOSTS", "127.0.0.1:9", 1);
-    ViewTest::SetUp();
-  }
-  void TearDown() override {
-    ViewTest::TearDown();
-    unsetenv("OMBRIX_TILE_HOSTS");
-  }
   // The layer list answers with every file it offers checked.
   void ChooseEveryListedFile() {
     ScriptDialog(CDlgLayerList::IDD, [](CDialog& dialog) {

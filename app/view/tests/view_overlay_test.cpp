@@ -113,8 +113,8 @@ TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
     AddPole(pole, {L"10kV", L"", L"", L"", L"12"});
     CTrackRecorder& track = view->GetTrackRecorder();
     track.SetShown(true);
-    track.AddPoint(Offset(-50, -40));
-    track.AddPoint(Offset(-10, -50));
+    track.WriteRecord(CDataGPRMC(), Offset(-50, -40));
+    track.WriteRecord(CDataGPRMC(), Offset(-10, -50));
     view->Refresh();
     Tick();
     const QImage map = MapWithoutMarker();
@@ -185,17 +185,26 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
   // Down and right, so that the line to it stays off the band.
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
   navigation.SetNaviMode(1);
+  // The navigation banner writes its distance and turn at its left; the
+  // collection banner has no text yet.
   for (const bool busy : {false, true}) {
     SCOPED_TRACE(busy);
     Collect().SetCollecting(busy);
     view->RefreshOverlay();
     const QImage picture = Picture();
+    QRect text;
     for (int y = 0; y < 50; ++y)
       for (int x = 0; x < picture.width(); ++x) {
         const bool inBand = x >= 20 && y < 44;
         const QRgb expected = inBand ? Blend(before.pixel(x, y)) : before.pixel(x, y);
+        if (inBand && picture.pixel(x, y) != expected) {
+          text |= QRect(x, y, 1, 1);
+          continue;
+        }
         ASSERT_EQ(picture.pixel(x, y), expected) << x << "," << y;
       }
+    EXPECT_EQ(text.isEmpty(), busy);
+    EXPECT_LT(text.right(), picture.width() / 2);
   }
 }
 
@@ -205,8 +214,8 @@ TEST_F(ViewOverlay, TheTrackIsClippedToTheFrameAndSkipsPointsOnOnePixel) {
   track.SetShown(true);
   // Two points on one pixel draw no segment: only the first square.
   const Gis_PointXYZ a = MapAt(100, 300);
-  track.AddPoint(a);
-  track.AddPoint(MapAt(100, 300));
+  track.WriteRecord(CDataGPRMC(), a);
+  track.WriteRecord(CDataGPRMC(), MapAt(100, 300));
   view->RefreshOverlay();
   QImage picture = Picture();
   EXPECT_EQ(PixelsOf(picture, kTrackLine).size(), 0u);
@@ -218,8 +227,8 @@ TEST_F(ViewOverlay, TheTrackIsClippedToTheFrameAndSkipsPointsOnOnePixel) {
   // the visible part lies on the segment's own line.
   const double perPixel = MapAt(1, 0).x - MapAt(0, 0).x;
   const Gis_PointXYZ far{a.x - 900000 * perPixel, a.y + 3000 * perPixel, 0};
-  track.AddPoint(far);
-  track.AddPoint(a);
+  track.WriteRecord(CDataGPRMC(), far);
+  track.WriteRecord(CDataGPRMC(), a);
   view->RefreshOverlay();
   picture = Picture();
   SaveUiPicture(picture, "map_view_track");
@@ -238,7 +247,7 @@ TEST_F(ViewOverlay, TheRecordingTrackRunsToThePositionAndMarksIt) {
   CTrackRecorder& track = view->GetTrackRecorder();
   track.SetShown(true);
   track.Start(5);
-  track.AddPoint(Offset(-60, 0));
+  track.WriteRecord(CDataGPRMC(), Offset(-60, 0));
   view->RefreshOverlay();
   const QImage picture = Picture();
   const POINT at = Device(fix);

@@ -40,11 +40,16 @@ class ViewTimers : public ViewTest {
     return QRect(0, 0, view->width(), view->height()).contains(middle.x, middle.y) &&
            Picture().pixel(middle.x, middle.y) == Rgb(kMeasure);
   }
-  bool TrackTicked() {
-    for (const std::string& call : StandInCalls())
-      if (call == "CTrackRecorder::Tick") return true;
-    return false;
+  // The track kept at every tick from now on; whether a tick kept one.
+  void ArmTrackProbe() {
+    CTrackRecorder& track = view->GetTrackRecorder();
+    track.SetShown(true);
+    track.Start(1);
+    m_tracked = track.GetPoints().size();
   }
+  bool TrackTicked() const { return view->GetTrackRecorder().GetPoints().size() > m_tracked; }
+
+  size_t m_tracked = 0;
 };
 
 TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
@@ -81,6 +86,7 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
     SetFix(c.quality);
     Collect().SetCollecting(c.busy);
     ArmOverlayProbe();
+    ArmTrackProbe();
     const Gis_EnvelopeRect before = Visible();
     const Gis_PointXYZ position = view->GetCurrentPosition();
     ClearStandInCalls();

@@ -1,0 +1,12 @@
+#include "navigation_dialogs.h"
+
+#include <memory>
+
+#include "com_pass.h"
+#include "dialog_registry.h"
+#include "kel_mapper_view.h"
+
+void RegisterNavigationDialogs() {
+  RegisterDialog(CComPass::IDD,
+                 [](QWidget* parent) { return std::make_unique<CComPass>(parent, g_pMapperView); });
+}

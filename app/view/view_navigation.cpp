@@ -1,0 +1,118 @@
+// Navigation to one target: its start and end, the route of the web base
+// map, the banner's distance and turn, and the question asked once on
+// arrival. The state itself (active flag, mode, the target) is the
+// waypoint store's.
+
+#include "dialog_registry.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "measure_routines.h"
+#include "measure_tool.h"
+#include "message_box.h"
+#include "navi_target.h"
+#include "turn_angle.h"
+#include "wait_cursor.h"
+#include "web_layer.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr UINT kCmdCompass = 33019;
+constexpr UINT kCmdEndNavigation = 33020;
+constexpr UINT kCompassDialog = 249;
+constexpr int kCoordTypeWebMap = 1;
+constexpr int kNavigatingToTarget = 1;
+
+}  // namespace
+
+bool CKel_MapperView::OnNavigationCommand(UINT command) {
+  switch (command) {
+    case kCmdCompass:
+      RunDialog(kCompassDialog, this);
+      return true;
+    case kCmdEndNavigation:
+      OnEndNavigation();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CKel_MapperView::NavigateToPoint(double x, double y) {
+  NaviTarget target;
+  target.name = L"地图刺点";
+  target.x = x;
+  target.y = y;
+  m_naviPoints.ClearTarget();
+  m_naviPoints.AddTarget(target);
+  m_naviPoints.SetNaviMode(kNavigatingToTarget);
+  m_naviPoints.SetNavigating(true);
+  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return;
+  // Without a position there is nowhere to route from; the route of an
+  // earlier target would lead elsewhere.
+  Gis_PointXYZ gnss{};
+  if (m_workspace->GetGpsMapPosition(gnss.x, gnss.y, gnss.z))
+    RequestRoute(gnss.x, gnss.y, x, y);
+  else if (ItfPtr<ITF_RemoteLayer> web = FindWebLayer(m_map.get()))
+    web->ClearRoute();
+  Refresh();
+}
+
+void CKel_MapperView::OnEndNavigation() {
+  if (!m_naviPoints.IsNavigating()) return;
+  m_naviPoints.ClearTarget();
+  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return;
+  CWaitCursor wait;
+  if (ItfPtr<ITF_RemoteLayer> web = FindWebLayer(m_map.get())) web->ClearRoute();
+  Refresh();
+}
+
+// The web layer appends every route it is given; a new one replaces the
+// old, so that two starts do not draw both joined.
+int CKel_MapperView::RequestRoute(double fromX, double fromY, double toX, double toY) {
+  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return 1;
+  ItfPtr<ITF_RemoteLayer> web = FindWebLayer(m_map.get());
+  if (!web) return 0;
+  web->ClearRoute();
+  return web->RequestRoute(fromX, fromY, toX, toY);
+}
+
+CKel_MapperView::NaviMeasure CKel_MapperView::MeasureToTarget(const Gis_PointXYZ& from,
+                                                              const Gis_PointXYZ& to) const {
+  const std::vector<Gis_PointXYZ> path{{from.x, from.y, 0}, {to.x, to.y, 0}};
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  const int units = trans ? trans->GetMapUnits() : 0;
+  if (m_workspace->GetCoordType() == kCoordTypeWebMap)
+    return {CMeasureTool::PathLengthMercator(path), CalcBearing(path[1], path[0])};
+  if (MetresFactor(units) != 0)
+    return {CMeasureTool::PathLengthPlane(path, units), CalcBearing(path[1], path[0])};
+  return {CMeasureTool::PathLengthLonLat(path), CMeasureTool::BearingProjected(path[1], path[0])};
+}
+
+Geo_string CKel_MapperView::FormatNaviText(double x, double y, double targetX, double targetY) {
+  const double course = CGlobalData::GetInstance()->GetRmc().course;
+  const NaviMeasure measured = MeasureToTarget({x, y, 0}, {targetX, targetY, 0});
+  NaviTarget target;
+  if (m_naviPoints.GetTarget(0, target) && measured.distance <= target.radius && !target.reached) {
+    // Marked before asking: the paint that runs this comes again before
+    // the answer.
+    m_naviPoints.MarkTargetReached(0);
+    Geo_string question;
+    question.format(L"接近航点\"%ls\"，是否停止导航！", target.name.c_str());
+    PostMessageBox(this, question.c_str(), nullptr, MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST,
+                   [this](int answer) {
+                     if (answer == IDYES) OnEndNavigation();
+                   });
+  }
+  Geo_string turn;
+  FormatTurnAngle(measured.bearing, course, turn);
+  return Geo_string(InMetres(measured.distance) ? L"   M" : L"   KM") + L" 距离:" +
+         FormatNaviDistance(measured.distance) + L" 偏航角(°):" + turn;
+}
+
+Geo_string CKel_MapperView::FormatNaviDistance(double metres) {
+  if (InMetres(metres)) return Geo_string(static_cast<int>(metres));
+  return Geo_string(metres * 0.001, 2);
+}
