@@ -1,0 +1,105 @@
+#include "feature_geometry.h"
+
+#include <cmath>
+
+#include "engine_binding.h"
+#include "engine_out.h"
+#include "geometry_points.h"
+#include "itf_column_info.h"
+#include "itf_points.h"
+#include "itf_vector_layer_agent.h"
+#include "measure_tool.h"
+
+using namespace korvath_map;
+
+namespace {
+
+// Plane coordinates of a project are metres.
+constexpr int kUnitMetre = 1;
+
+template <class T>
+Gis_ObjPtr<T> MakeObject(const wchar_t* className, const wchar_t* name) {
+  Gis_ObjPtr<ITF_Obj> object;
+  CreateEngineObject(className, object);
+  Gis_ObjPtr<T> out;
+  out.QueryFrom(object.get(), name);
+  return out;
+}
+
+template <class T>
+Gis_ObjPtr<ITF_Geometry> AsGeometry(const Gis_ObjPtr<T>& shape) {
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  if (shape) geometry.QueryFrom(shape.get(), L"ITF_Geometry");
+  return geometry;
+}
+
+Gis_ObjPtr<ITF_Geometry> BuildPointGeometry(const std::vector<Gis_PointXYZ>& points) {
+  auto point = MakeObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
+  if (point) point->SetCoords(&points.front());
+  return AsGeometry(point);
+}
+
+}  // namespace
+
+bool BuildGeometry(const std::vector<Gis_PointXYZ>& points, int kind,
+                   Gis_ObjPtr<ITF_Geometry>& geometry) {
+  geometry = nullptr;
+  if (points.empty()) return false;
+  switch (kind) {
+    case kLayerPoints:
+      geometry = BuildPointGeometry(points);
+      break;
+    case kLayerLines:
+      geometry = AsGeometry(BuildPolyline(points));
+      break;
+    case kLayerAreas:
+      geometry = AsGeometry(BuildPolygon(points));
+      break;
+    default:
+      break;
+  }
+  return bool(geometry);
+}
+
+bool CreateVectorFeature(ITF_Layer* layer, const std::vector<Gis_PointXYZ>& points,
+                         Gis_ObjPtr<ITF_VectorFeature>& feature) {
+  feature = nullptr;
+  if (!layer || points.empty()) return false;
+  auto agent = MakeObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
+  if (!agent || !agent->Attach(layer)) return false;
+  const auto columns =
+      TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { agent->GetColumnInfo(out); });
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  if (!columns || !BuildGeometry(points, columns->GetGeometryKind(), geometry)) return false;
+  auto created =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
+  if (!created || !created->SetGeometry(geometry.get())) return false;
+  feature = created;
+  return true;
+}
+
+GeometryMeasured GetGeometryMeasure(ITF_Geometry* geometry, bool mercator, bool transParams,
+                                    double& length, double& area) {
+  length = 0;
+  area = 0;
+  if (!geometry) return kMeasuredNothing;
+  const int32_t type = geometry->GetGeometryType();
+  if (type != kGeometryPolyline && type != kGeometryPolygon) return kMeasuredOther;
+  std::vector<Gis_PointXYZ> points;
+  GetGeometryPoints(geometry, points);
+  CMeasureTool measure;
+  if (type == kGeometryPolyline) {
+    length = mercator       ? measure.PathLengthMercator(points)
+             : !transParams ? measure.PathLengthLonLat(points)
+                            : measure.PathLengthPlane(points, kUnitMetre);
+  } else if (mercator) {
+    measure.AreaPerimeterMercator(points, area, length);
+  } else if (!transParams) {
+    measure.AreaPerimeterLonLat(points, area, length);
+  } else {
+    measure.AreaPerimeterPlane(points, kUnitMetre, area, length);
+  }
+  length = std::fabs(length);
+  area = std::fabs(area);
+  return type == kGeometryPolyline ? kMeasuredLine : kMeasuredArea;
+}
