@@ -75,8 +75,7 @@ CDlgAttriValue::~CDlgAttriValue() = default;
 
 void CDlgAttriValue::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
-  FitListAboveBottomRow({m_list, kListPlace},
-                        {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
+  FitListAboveBottomRow({m_list, kListPlace}, {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
                         GetContentArea()->height());
 }
 

@@ -21,9 +21,6 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr int kCollectionTask = 1;
-constexpr int kInspectionTask = 2;
-constexpr int kRepairTask = 3;
 constexpr int kCoordTypeMercator = 1;
 // Below this a measure is nothing: the box keeps its caption.
 constexpr double kMeasureTolerance = 1e-5;

@@ -79,6 +79,11 @@ class CDlgTabAttritute : public CAdScreenDlg {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Task types of the workspace manager.
+  static constexpr int kCollectionTask = 1;
+  static constexpr int kInspectionTask = 2;
+  static constexpr int kRepairTask = 3;
+
   void InitLayerAndId();
   void InitLedgerButton();
   void InitMeasures();

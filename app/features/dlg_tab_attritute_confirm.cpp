@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kCollectionTask = 1;
 constexpr std::int16_t kOperationAdd = 0;
 constexpr std::int16_t kOperationModify = 2;
 // A ledger row: its row id, its link, then one value per field.

@@ -87,8 +87,7 @@ BOOL CDlgPosition::OnInitDialog() {
 
 void CDlgPosition::resizeEvent(QResizeEvent* event) {
   CPageDlg::resizeEvent(event);
-  FitListAboveBottomRow({m_list, kListPlace},
-                        {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
+  FitListAboveBottomRow({m_list, kListPlace}, {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
                         GetContentArea()->height());
 }
 

@@ -8,6 +8,7 @@
 #include "itf_column_info.h"
 #include "itf_points.h"
 #include "itf_vector_layer_agent.h"
+#include "measure_routines.h"
 #include "measure_tool.h"
 
 using namespace korvath_map;
@@ -18,15 +19,6 @@ namespace {
 constexpr int kUnitMetre = 1;
 
 template <class T>
-Gis_ObjPtr<T> MakeObject(const wchar_t* className, const wchar_t* name) {
-  Gis_ObjPtr<ITF_Obj> object;
-  CreateEngineObject(className, object);
-  Gis_ObjPtr<T> out;
-  out.QueryFrom(object.get(), name);
-  return out;
-}
-
-template <class T>
 Gis_ObjPtr<ITF_Geometry> AsGeometry(const Gis_ObjPtr<T>& shape) {
   Gis_ObjPtr<ITF_Geometry> geometry;
   if (shape) geometry.QueryFrom(shape.get(), L"ITF_Geometry");
@@ -34,8 +26,8 @@ Gis_ObjPtr<ITF_Geometry> AsGeometry(const Gis_ObjPtr<T>& shape) {
 }
 
 Gis_ObjPtr<ITF_Geometry> BuildPointGeometry(const std::vector<Gis_PointXYZ>& points) {
-  auto point = MakeObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
-  if (point) point->SetCoords(&points.front());
+  Gis_ObjPtr<ITF_Point> point;
+  if (CreateEngineObjectAs(L"Gis_Point", L"ITF_Point", point)) point->SetCoords(&points.front());
   return AsGeometry(point);
 }
 
@@ -65,8 +57,10 @@ bool CreateVectorFeature(ITF_Layer* layer, const std::vector<Gis_PointXYZ>& poin
                          Gis_ObjPtr<ITF_VectorFeature>& feature) {
   feature = nullptr;
   if (!layer || points.empty()) return false;
-  auto agent = MakeObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
-  if (!agent || !agent->Attach(layer)) return false;
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!CreateEngineObjectAs(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent", agent) ||
+      !agent->Attach(layer))
+    return false;
   const auto columns =
       TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { agent->GetColumnInfo(out); });
   Gis_ObjPtr<ITF_Geometry> geometry;
@@ -87,17 +81,16 @@ GeometryMeasured GetGeometryMeasure(ITF_Geometry* geometry, bool mercator, bool 
   if (type != kGeometryPolyline && type != kGeometryPolygon) return kMeasuredOther;
   std::vector<Gis_PointXYZ> points;
   GetGeometryPoints(geometry, points);
-  CMeasureTool measure;
   if (type == kGeometryPolyline) {
-    length = mercator       ? measure.PathLengthMercator(points)
-             : !transParams ? measure.PathLengthLonLat(points)
-                            : measure.PathLengthPlane(points, kUnitMetre);
+    length = mercator       ? CMeasureTool::PathLengthMercator(points)
+             : !transParams ? CMeasureTool::PathLengthLonLat(points)
+                            : CMeasureTool::PathLengthPlane(points, kUnitMetre);
   } else if (mercator) {
-    measure.AreaPerimeterMercator(points, area, length);
+    CMeasureTool::AreaPerimeterMercator(points, area, length);
   } else if (!transParams) {
-    measure.AreaPerimeterLonLat(points, area, length);
+    CMeasureTool::AreaPerimeterLonLat(points, area, length);
   } else {
-    measure.AreaPerimeterPlane(points, kUnitMetre, area, length);
+    CMeasureTool::AreaPerimeterPlane(points, kUnitMetre, area, length);
   }
   length = std::fabs(length);
   area = std::fabs(area);

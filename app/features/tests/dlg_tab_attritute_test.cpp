@@ -9,6 +9,7 @@
 #include "dialog_registry.h"
 #include "features_fixture.h"
 #include "itf_polys.h"
+#include "list_ctrl_cl.h"
 
 namespace features_test {
 namespace {
@@ -132,6 +133,23 @@ TEST_F(FeatureDialog, AFeatureWithoutVerticesShowsNoMeasure) {
     EXPECT_EQ(perimeter, "周长");
     EXPECT_EQ(area, "面积");
   }
+}
+
+// A layer name the project does not list: no fields, no agent, no ledger
+// table; the dialog still shows the feature.
+TEST_F(FeatureDialog, ALayerWithoutFieldsShowsNoRowsAndLinksNothing) {
+  Ledger("create table \"杆塔\"(\"使用者\" text);");
+  int rows = -1;
+  QString id;
+  bool ledger = true;
+  Run(L"无此层", NewFeature(kPoles, {At(1, 2)}), [&](CDialog& dialog) {
+    rows = Item<CListCtrlCl>(dialog, CDlgAttriValue::IDC_LIST)->GetItemCount();
+    id = TextOf(dialog, Dlg::IDC_FEATURE_ID);
+    ledger = Item(dialog, Dlg::IDC_LEDGER)->isEnabled();
+  });
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(id, "1");
+  EXPECT_FALSE(ledger);
 }
 
 TEST_F(FeatureDialog, OkStoresANewFeatureOnlyInCollectionWork) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "data_backup_sender.h"
-#include "dialog_registry.h"
 #include "dialog_driving.h"
+#include "dialog_registry.h"
 #include "dlg_tab_attritute.h"
 #include "engine_out.h"
 #include "feature_geometry.h"
