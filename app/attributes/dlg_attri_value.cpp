@@ -12,6 +12,7 @@
 #include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
+#include "page_fit.h"
 #include "photo_extension.h"
 #include "photo_file_name.h"
 #include "spin_button_ctrl.h"
@@ -45,6 +46,11 @@ class PageSpin : public CSpinButtonCtrl {
   std::function<void(int)> m_onStep;
 };
 
+// Template places, in dialog units.
+constexpr QRect kListPlace(0, 0, 156, 156);
+constexpr QRect kPageTextPlace(34, 160, 72, 14);
+constexpr QRect kSpinPlace(108, 160, 14, 14);
+
 bool IsNumericType(const Geo_string& typeName) {
   return typeName == L"浮点型" || typeName == L"整型";
 }
@@ -52,18 +58,26 @@ bool IsNumericType(const Geo_string& typeName) {
 }  // namespace
 
 CDlgAttriValue::CDlgAttriValue(QWidget* parent)
-    : CDialog(IDD, parent), m_list(new CListCtrlCl), m_pageText(new QLineEdit) {
+    : CDialog(IDD, parent),
+      m_list(new CListCtrlCl),
+      m_pageText(new QLineEdit),
+      m_spin(new PageSpin([this](int delta) { OnPageStep(delta); })) {
   SetPageStyle();
   SetTemplateSize(156, 176);
-  PlaceControl(m_list, IDC_LIST, QRect(0, 0, 156, 156));
-  PlaceControl(m_pageText, IDC_EDIT_PAGE, QRect(34, 160, 72, 14));
-  PlaceControl(new PageSpin([this](int delta) { OnPageStep(delta); }), IDC_SPIN_PAGE,
-               QRect(108, 160, 14, 14));
+  PlaceControl(m_list, IDC_LIST, kListPlace);
+  PlaceControl(m_pageText, IDC_EDIT_PAGE, kPageTextPlace);
+  PlaceControl(m_spin, IDC_SPIN_PAGE, kSpinPlace);
   m_pageText->setReadOnly(true);
   m_pageText->setAlignment(Qt::AlignCenter);
 }
 
 CDlgAttriValue::~CDlgAttriValue() = default;
+
+void CDlgAttriValue::resizeEvent(QResizeEvent* event) {
+  CDialog::resizeEvent(event);
+  FitListAboveBottomRow({m_list, kListPlace}, {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
+                        GetContentArea()->height());
+}
 
 BOOL CDlgAttriValue::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -65,6 +65,8 @@ class CDlgAttriValue : public CDialog {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // A sheet lower than the template keeps the page row in view.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // An arrow of the up-down control: -1 (down) the next page, +1 (up) the
@@ -85,6 +87,7 @@ class CDlgAttriValue : public CDialog {
 
   CListCtrlCl* m_list;
   QLineEdit* m_pageText;
+  QWidget* m_spin;
 
   Feature m_feature;
   std::vector<FieldDef> m_fields;

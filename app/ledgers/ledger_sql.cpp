@@ -2,9 +2,6 @@
 
 namespace {
 
-// The link column: empty while the row is not linked to a feature.
-constexpr wchar_t kLinkColumn[] = L"使用者";
-
 // "%", "_" and the escape character itself stand for themselves.
 std::string LiteralSubstringPattern(const Geo_string& value) {
   std::string pattern = "%";
@@ -16,6 +13,10 @@ std::string LiteralSubstringPattern(const Geo_string& value) {
 }
 
 }  // namespace
+
+std::string LedgerLinkColumn(const Geo_string& table) {
+  return QuoteSqlIdentifier(table) + "." + QuoteSqlIdentifier(kLedgerLinkColumn);
+}
 
 std::string QuoteSqlIdentifier(const Geo_string& name) {
   std::string quoted = "\"";
@@ -36,7 +37,7 @@ LedgerSql BuildLedgerSql(const Geo_string& table, const std::vector<LedgerCondit
   LedgerSql sql{"select rowid as \"ID号\", * from " + from, {}};
   std::string where;
   if (unlinkedOnly) {
-    where = column(kLinkColumn) + " = ?";
+    where = LedgerLinkColumn(table) + " = ?";
     sql.params.emplace_back(std::string());
   }
   for (const LedgerCondition& condition : conditions) {

@@ -23,8 +23,16 @@ struct LedgerCondition {
   Geo_string value;
 };
 
+// The link column: the id of the feature linked to the row, empty while
+// the row is free.
+inline constexpr wchar_t kLedgerLinkColumn[] = L"使用者";
+
 // `name` as an SQL identifier: double-quoted, inner quotes doubled.
 std::string QuoteSqlIdentifier(const Geo_string& name);
+// "<table>"."使用者", the link column qualified by its table: a table
+// without that column is then an error, where SQLite would read a lone
+// double-quoted name it cannot resolve as a text.
+std::string LedgerLinkColumn(const Geo_string& table);
 
 // The rows of `table` that are not linked when `unlinkedOnly`, and whose
 // fields hold the values of the conditions, literally, as substrings. A

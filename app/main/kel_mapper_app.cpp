@@ -12,6 +12,7 @@
 #include "dlg_login.h"
 #include "dlg_main.h"
 #include "dlg_sat_status.h"
+#include "dlg_tab_attritute.h"
 #include "dlg_work_init.h"
 #include "geo_error.h"
 #include "global_data.h"
@@ -51,6 +52,20 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterDialog(CDlgSpacialRef::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
     CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
     return MakeCurrentSystemDialog(parent, view ? view->GetWorkspaceMgr() : nullptr);
+  });
+  // The view shows the feature it identified; the frame's upload queue
+  // takes it when it is confirmed.
+  RegisterDialog(CDlgTabAttritute::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = g_pMapperView;
+    if (!view) return nullptr;
+    auto dialog = std::make_unique<CDlgTabAttritute>(
+        parent, view->GetWorkspaceMgr(), g_pMainFrame ? &g_pMainFrame->GetBackupSender() : nullptr);
+    dialog->SetLayerName(view->GetIdentifiedLayer());
+    dialog->SetFeature(view->GetIdentifiedFeature());
+    dialog->SetPhotoPendingCheck([](const Geo_string& path) {
+      return g_pMainFrame && g_pMainFrame->IsPhotoPending(path.toWString());
+    });
+    return dialog;
   });
   RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
     return std::make_unique<CDlgSatStatus>(

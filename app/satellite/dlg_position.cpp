@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "coord_transform.h"
 #include "geometry_points.h"
 #include "list_ctrl_cl.h"
 #include "packed_angle.h"
+#include "page_fit.h"
 #include "spin_button_ctrl.h"
 #include "text_formats.h"
 #include "workspace_mgr.h"
@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kCoordTypeMercator = 1;  // the project's map works in Web Mercator
 constexpr const wchar_t* kColumns[] = {L"东向", L"北向", L"高程"};
+// Template places, in dialog units.
+constexpr QRect kListPlace(4, 38, 150, 100);
+constexpr QRect kPageTextPlace(4, 142, 100, 14);
+constexpr QRect kSpinPlace(106, 142, 12, 14);
 
 // The page spin leaves the position alone: each arrow is a page step of
 // the page it serves.
@@ -46,9 +50,9 @@ CDlgPosition::CDlgPosition(QWidget* parent)
   PlaceControl(m_currentSystem, IDC_CURRENT_SYSTEM, QRect(4, 4, 70, 12));
   AddButton(IDC_RAW_LON_LAT, QStringLiteral("原始经纬度："), QRect(4, 20, 62, 14));
   PlaceControl(m_angleFormat, IDC_ANGLE_FORMAT, QRect(70, 20, 46, 14));
-  PlaceControl(m_list, IDC_LIST, QRect(4, 38, 150, 100));
-  PlaceControl(m_pageText, IDC_PAGE_TEXT, QRect(4, 142, 100, 14));
-  PlaceControl(m_spin, IDC_PAGE_SPIN, QRect(106, 142, 12, 14));
+  PlaceControl(m_list, IDC_LIST, kListPlace);
+  PlaceControl(m_pageText, IDC_PAGE_TEXT, kPageTextPlace);
+  PlaceControl(m_spin, IDC_PAGE_SPIN, kSpinPlace);
   m_pageText->setReadOnly(true);
   connect(m_currentSystem, &QCheckBox::clicked, this, [this] { OnSystemChosen(); });
 }
@@ -81,6 +85,12 @@ BOOL CDlgPosition::OnInitDialog() {
   return TRUE;
 }
 
+void CDlgPosition::resizeEvent(QResizeEvent* event) {
+  CPageDlg::resizeEvent(event);
+  FitListAboveBottomRow({m_list, kListPlace}, {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
+                        GetContentArea()->height());
+}
+
 BOOL CDlgPosition::OnCommand(UINT id) {
   if (id == IDC_RAW_LON_LAT) {
     OnSystemChosen();
@@ -108,19 +118,14 @@ void CDlgPosition::ShowPageText(const wchar_t* format) {
 void CDlgPosition::LoadPage() {
   m_vertices.clear();
   std::vector<korvath_map::Gis_PointXYZ> all;
-  GetGeometryPoints(m_geometry.get(), all);
+  if (m_workspace && m_workspace->GetCoordType() == kCoordTypeMercator) {
+    GetGeometryPointsPlane(m_geometry.get(), *m_workspace, all);
+  } else {
+    GetGeometryPoints(m_geometry.get(), all);
+  }
   const size_t first = size_t(std::max(m_page - 1, 0)) * kRowsPerPage;
   for (size_t i = first; i < all.size() && i < first + kRowsPerPage; ++i)
     m_vertices.push_back(all[i]);
-  if (m_workspace && m_workspace->GetCoordType() == kCoordTypeMercator) {
-    CCoordTransform transform;
-    Geo_string text;
-    m_workspace->GetSpatialReference(text);
-    transform.SetSpatialReference(text);
-    m_workspace->GetTransPara(text);
-    transform.SetTransPara(text);
-    for (korvath_map::Gis_PointXYZ& v : m_vertices) transform.MercatorToPlane(v.x, v.y, v.z);
-  }
   ShowRows();
 }
 

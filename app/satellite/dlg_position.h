@@ -49,6 +49,10 @@ class CDlgPosition : public CPageDlg {
   // previous one, never past either end.
   void OnPageStep(int delta);
 
+ protected:
+  // A sheet lower than the template keeps the page row in view.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void LoadPage();
   void ShowRows();

@@ -26,6 +26,11 @@ int CWorkspaceMgr::GetCoordType() const {
   return m_coordSys.coordType;
 }
 
+bool CWorkspaceMgr::HasTransParams() const {
+  std::lock_guard lock(m_coordLock);
+  return !m_coordSys.refPara.empty();
+}
+
 int CWorkspaceMgr::IsProjected() const {
   ProjectionParam proj;
   std::lock_guard lock(m_coordLock);
@@ -43,6 +48,11 @@ bool CWorkspaceMgr::PlaneToGeo(double x, double y, double z, double& lon, double
                                double& h) const {
   std::lock_guard lock(m_coordLock);
   return m_trans.PlaneToGeographic(x, y, z, lon, lat, h);
+}
+
+bool CWorkspaceMgr::MercatorToPlane(double& x, double& y, double& z) const {
+  std::lock_guard lock(m_coordLock);
+  return m_trans.MercatorToPlane(x, y, z);
 }
 
 bool CWorkspaceMgr::HasGpsFix() const { return CGlobalData::GetInstance()->GetGga().quality != 0; }

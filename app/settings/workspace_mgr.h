@@ -80,6 +80,9 @@ class CWorkspaceMgr {
   void GetSpatialReference(Geo_string& text) const;
   void GetTransPara(Geo_string& text) const;
   int GetCoordType() const;
+  // The project names transformation parameters (its RefPara text): without
+  // them its coordinates are WGS 84 longitude and latitude.
+  bool HasTransParams() const;
   int GetTaskType() const { return m_taskType; }
   // Projection kind of the transformation: 0 none, 1 Gauss-Krueger.
   int IsProjected() const;
@@ -88,6 +91,8 @@ class CWorkspaceMgr {
   // degrees on WGS 84.
   bool GeoToPlane(double lon, double lat, double h, double& x, double& y, double& z) const;
   bool PlaneToGeo(double x, double y, double z, double& lon, double& lat, double& h) const;
+  // The web base map's Mercator metres to the project's plane, in place.
+  bool MercatorToPlane(double& x, double& y, double& z) const;
   bool HasGpsFix() const;
   bool GetGpsGeoPosition(double& lon, double& lat, double& h) const;
   bool GetGpsMapPosition(double& x, double& y, double& z) const;

@@ -8,14 +8,10 @@
 
 namespace {
 
-constexpr wchar_t kLinkColumn[] = L"使用者";
-
-// "<table>" and "<table>"."使用者": qualified, a table without that column
-// is an error, where a lone quoted name SQLite cannot resolve would be
-// read as a text and compare true with every row.
+// "<table>" and "<table>"."使用者".
 struct LedgerNames {
   explicit LedgerNames(const Geo_string& table)
-      : from(QuoteSqlIdentifier(table)), link(from + "." + QuoteSqlIdentifier(kLinkColumn)) {}
+      : from(QuoteSqlIdentifier(table)), link(LedgerLinkColumn(table)) {}
   std::string from;
   std::string link;
 };

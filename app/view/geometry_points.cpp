@@ -2,6 +2,7 @@
 
 #include "itf_points.h"
 #include "itf_polys.h"
+#include "workspace_mgr.h"
 
 using namespace korvath_map;
 
@@ -78,4 +79,27 @@ int GetGeometryPoints(ITF_Geometry* geometry, std::vector<Gis_PointXYZ>& points)
   points.clear();
   ForEachVertex(geometry, [&points](const Gis_PointXYZ& at) { points.push_back(at); });
   return int(points.size());
+}
+
+int GetGeometryPointsPlane(ITF_Geometry* geometry, const CWorkspaceMgr& workspace,
+                           std::vector<Gis_PointXYZ>& points) {
+  GetGeometryPoints(geometry, points);
+  for (Gis_PointXYZ& at : points) workspace.MercatorToPlane(at.x, at.y, at.z);
+  return int(points.size());
+}
+
+bool GetGeometryCenter(ITF_Geometry* geometry, double& x, double& y) {
+  if (!geometry) return false;
+  if (geometry->GetGeometryType() == kGeometryPoint) {
+    std::vector<Gis_PointXYZ> point;
+    if (GetGeometryPoints(geometry, point) != 1) return false;
+    x = point.front().x;
+    y = point.front().y;
+    return true;
+  }
+  Gis_EnvelopeRect envelope{};
+  if (!geometry->GetEnvelope(&envelope)) return false;
+  x = (envelope.left + envelope.right) * 0.5;
+  y = (envelope.top + envelope.bottom) * 0.5;
+  return true;
 }

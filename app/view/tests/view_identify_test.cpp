@@ -2,6 +2,7 @@
 // features, read from the popup-menu service, and the attribute dialog
 // (50052) of the first selected feature of the layer chosen.
 
+#include <QLineEdit>
 #include <QTest>
 
 #include "dialog_registry.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr UINT kSelect = 32773;
 constexpr UINT kAttributeDialog = 50052;
+constexpr int kLayerNameBox = 50053;
+constexpr int kFeatureIdBox = 50055;
 constexpr UINT kFirstLayerCommand = 50072;
 
 class ViewIdentify : public ViewTest {
@@ -25,14 +28,15 @@ class ViewIdentify : public ViewTest {
     ClearPopupScript();
     ViewTest::TearDown();
   }
-  using ITF_VectorFeaturePtr = CKel_MapperView::ITF_VectorFeaturePtr;
-  // The view with the attribute dialog recording what it was opened for.
+  // The view with the program's attribute dialog recording the layer and
+  // the id it shows.
   void Start() {
     StartView();
-    RegisterDialogDouble(kAttributeDialog);
-    ScriptDialog(kAttributeDialog, [this](CDialog&) {
-      ITF_VectorFeaturePtr feature = view->GetIdentifiedFeature();
-      shown.push_back({view->GetIdentifiedLayer().toWString(), feature ? feature->GetId() : 0u});
+    ScriptDialog(kAttributeDialog, [this](CDialog& dialog) {
+      const auto text = [&](int id) {
+        return static_cast<QLineEdit*>(dialog.GetDlgItem(id))->text();
+      };
+      shown.push_back({text(kLayerNameBox).toStdWString(), text(kFeatureIdBox).toUInt()});
     });
   }
   // A fresh project with `others` beside 杆塔, shown round the fix.

@@ -1,0 +1,100 @@
+// The ledger button and confirming the feature attribute dialog: the
+// ledger row picked for a feature, storing the feature and handing it to
+// the upload queue with the row it is linked to.
+
+#include <QPushButton>
+
+#include "data_backup_sender.h"
+#include "dialog_registry.h"
+#include "dlg_ledger_query.h"
+#include "dlg_tab_attritute.h"
+#include "feature_fields.h"
+#include "geo_datetime.h"
+#include "global_data.h"
+#include "ledger_link.h"
+#include "message_box.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+constexpr std::int16_t kOperationAdd = 0;
+constexpr std::int16_t kOperationModify = 2;
+// A ledger row: its row id, its link, then one value per field.
+constexpr std::size_t kRowIdEntry = 0;
+constexpr std::size_t kFirstValueEntry = 2;
+
+// Fields the feature fills itself (measures, date) or through the camera:
+// a ledger has nothing to say about them.
+bool TakesLedgerValue(const FieldDef& field) {
+  for (const wchar_t* own : {kLengthFieldType, kAreaFieldType, L"照片型", kDateFieldType})
+    if (field.typeName == own) return false;
+  return true;
+}
+
+}  // namespace
+
+void CDlgTabAttritute::OnLedgerButton() {
+  if (m_workspace && m_workspace->GetTaskType() != kCollectionTask) {
+    RunDialog(kFaultListDialog, this);
+    return;
+  }
+  PickLedgerRow();
+}
+
+// A feature linked before may pick another row: the hand-over moves its
+// link there.
+void CDlgTabAttritute::PickLedgerRow() {
+  if (!m_workspace) return;
+  CDlgLedgerQuery query(this, *m_workspace);
+  if (query.DoModal() != IDOK) return;
+  m_ledgerRow = query.GetLedgerRow();
+  CopyLedgerRow();
+}
+
+void CDlgTabAttritute::CopyLedgerRow() {
+  if (!m_feature || m_ledgerRow.size() != m_fields.size() + kFirstValueEntry) return;
+  for (uint32_t i = 0; i < m_fields.size(); ++i) {
+    const Geo_string& entry = m_ledgerRow[kFirstValueEntry + i];
+    if (entry.empty() || !TakesLedgerValue(m_fields[i])) continue;
+    m_feature->SetValueText(i, entry.toMultiByte().c_str());
+    m_attributePage->FillPage();
+  }
+}
+
+bool CDlgTabAttritute::IsChanged() const {
+  return m_attributePage->IsModified() || !m_ledgerRow.empty();
+}
+
+void CDlgTabAttritute::OnOK() {
+  if (m_workspace && m_feature && m_workspace->GetTaskType() == kCollectionTask) {
+    // A feature that is not in its layer must not reach the upload queue,
+    // and the user's values stay on screen to try again.
+    if ((m_newFeature || IsChanged()) && !m_feature->Store()) {
+      AfxMessageBox(L"保存失败！");
+      return;
+    }
+    if (CGlobalData::GetInstance()->IsNetVersion()) HandOffFeature();
+  }
+  EndDialog(IDOK);
+}
+
+void CDlgTabAttritute::HandOffFeature() {
+  if (!m_uploadQueue) return;
+  if (!m_newFeature && !IsChanged()) return;
+  const std::uint32_t featureId = m_feature->GetId();
+  Geo_string ledger;
+  m_workspace->GetLedgerDbPath(ledger);
+  std::int64_t rowId = 0;
+  const bool rowPicked = m_ledgerRow.size() > kFirstValueEntry;
+  if (rowPicked) {
+    rowId = m_ledgerRow[kRowIdEntry].toULong();
+    LinkLedgerRow(ledger, m_layerName, featureId, rowId);
+  } else if (!m_newFeature) {
+    rowId = FindLinkedLedgerRow(ledger, m_layerName, featureId);
+  }
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);
+  m_uploadQueue->QueueGatherFeature(m_feature, m_newFeature ? kOperationAdd : kOperationModify,
+                                    std::uint32_t(rowId),
+                                    Geo_DateToSeconds(year, month, day, hour, minute, second));
+}

@@ -1,0 +1,98 @@
+#include "feature_geometry.h"
+
+#include <cmath>
+
+#include "engine_binding.h"
+#include "engine_out.h"
+#include "geometry_points.h"
+#include "itf_column_info.h"
+#include "itf_points.h"
+#include "itf_vector_layer_agent.h"
+#include "measure_routines.h"
+#include "measure_tool.h"
+
+using namespace korvath_map;
+
+namespace {
+
+// Plane coordinates of a project are metres.
+constexpr int kUnitMetre = 1;
+
+template <class T>
+Gis_ObjPtr<ITF_Geometry> AsGeometry(const Gis_ObjPtr<T>& shape) {
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  if (shape) geometry.QueryFrom(shape.get(), L"ITF_Geometry");
+  return geometry;
+}
+
+Gis_ObjPtr<ITF_Geometry> BuildPointGeometry(const std::vector<Gis_PointXYZ>& points) {
+  Gis_ObjPtr<ITF_Point> point;
+  if (CreateEngineObjectAs(L"Gis_Point", L"ITF_Point", point)) point->SetCoords(&points.front());
+  return AsGeometry(point);
+}
+
+}  // namespace
+
+bool BuildGeometry(const std::vector<Gis_PointXYZ>& points, int kind,
+                   Gis_ObjPtr<ITF_Geometry>& geometry) {
+  geometry = nullptr;
+  if (points.empty()) return false;
+  switch (kind) {
+    case kLayerPoints:
+      geometry = BuildPointGeometry(points);
+      break;
+    case kLayerLines:
+      geometry = AsGeometry(BuildPolyline(points));
+      break;
+    case kLayerAreas:
+      geometry = AsGeometry(BuildPolygon(points));
+      break;
+    default:
+      break;
+  }
+  return bool(geometry);
+}
+
+bool CreateVectorFeature(ITF_Layer* layer, const std::vector<Gis_PointXYZ>& points,
+                         Gis_ObjPtr<ITF_VectorFeature>& feature) {
+  feature = nullptr;
+  if (!layer || points.empty()) return false;
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!CreateEngineObjectAs(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent", agent) ||
+      !agent->Attach(layer))
+    return false;
+  const auto columns =
+      TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { agent->GetColumnInfo(out); });
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  if (!columns || !BuildGeometry(points, columns->GetGeometryKind(), geometry)) return false;
+  auto created =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
+  if (!created || !created->SetGeometry(geometry.get())) return false;
+  feature = created;
+  return true;
+}
+
+GeometryMeasured GetGeometryMeasure(ITF_Geometry* geometry, bool mercator, bool transParams,
+                                    double& length, double& area) {
+  length = 0;
+  area = 0;
+  if (!geometry) return kMeasuredNothing;
+  const int32_t type = geometry->GetGeometryType();
+  if (type != kGeometryPolyline && type != kGeometryPolygon) return kMeasuredOther;
+  std::vector<Gis_PointXYZ> points;
+  GetGeometryPoints(geometry, points);
+  if (type == kGeometryPolyline) {
+    length = mercator       ? CMeasureTool::PathLengthMercator(points)
+             : !transParams ? CMeasureTool::PathLengthLonLat(points)
+                            : CMeasureTool::PathLengthPlane(points, kUnitMetre);
+  } else if (mercator) {
+    CMeasureTool::AreaPerimeterMercator(points, area, length);
+  } else if (!transParams) {
+    CMeasureTool::AreaPerimeterLonLat(points, area, length);
+  } else {
+    CMeasureTool::AreaPerimeterPlane(points, kUnitMetre, area, length);
+  }
+  length = std::fabs(length);
+  area = std::fabs(area);
+  return type == kGeometryPolyline ? kMeasuredLine : kMeasuredArea;
+}
