@@ -23,13 +23,6 @@ constexpr COLORREF kAngleSecond = 200;  // the angle's second square
 
 class ViewMeasure : public ViewTest {
  protected:
-  // A collection project on the Gauss-Krüger plane shown 240 m across.
-  void StartInProject() {
-    StartView();
-    OpenProject();
-    SetFix(1);
-    ShowAround(FixPosition(), 240);
-  }
   CMeasureTool& Tool() { return view->GetMeasureTool(); }
   CPaneStatusBar* Bar() { return frame->GetStatusBar(); }
   bool BarShown() { return !Bar()->isHidden(); }
@@ -216,10 +209,7 @@ TEST_F(ViewMeasure, ZoomPanAndSelectCommandsEndMeasuring) {
 // The bar with a measured area over the figure, on both screens.
 TEST_F(ViewMeasure, Pictures) {
   for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
-    StartView(screen);
-    OpenProject();
-    SetFix(1);
-    ShowAround(FixPosition(), 240);
+    StartInProject(screen);
     view->OnCommand(kArea);
     const int w = screen.width(), h = view->height();
     for (const QPoint at :
