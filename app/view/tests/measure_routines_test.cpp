@@ -32,7 +32,7 @@ double PlaneArea(const Points& points, int unitCode) {
   return area;
 }
 
-TEST(MeasureRoutines, HandComputedLengths) {
+TEST(MeasureRoutines, HandComputedValues) {
   const Points equator = {{0, 0, 0}, {0.01, 0, 0}};
   EXPECT_NEAR(CalcGeoDistance(equator[0], equator[1], 1.0), kHundredthDegree, 1e-9);
   EXPECT_NEAR(CMeasureTool::PathLengthLonLat(equator), kHundredthDegree, 1e-9);
@@ -46,6 +46,13 @@ TEST(MeasureRoutines, HandComputedLengths) {
   EXPECT_NEAR(CMeasureTool::PathLengthPlane(triangle, 1), 7.0, 1e-12);
   EXPECT_NEAR(CMeasureTool::PathLengthLonLat({{0, 0, 0}, {0.03, 0, 0}, {0.03, 0.04, 0}}),
               7 * kHundredthDegree, 1e-6);
+  // The area takes its own degree-to-radian factor: at 60 degrees a square
+  // of 0.01 degree is 619601.4202 m², where the distances' factor would
+  // give 619601.4515.
+  double area = 0, perimeter = 0;
+  CMeasureTool::AreaPerimeterLonLat({{0, 60, 0}, {0.01, 60, 0}, {0.01, 60.01, 0}, {0, 60.01, 0}},
+                                    area, perimeter);
+  EXPECT_NEAR(area, 619601.4202498175, 3e-3);
 }
 
 TEST(MeasureRoutines, PlaneResultsAreScaledByTheUnitCode) {

@@ -183,7 +183,7 @@ TEST_F(ViewMeasure, TooFewPointsShowZero) {
 }
 
 // Rows: the commands that end measuring, and the tool they leave.
-TEST_F(ViewMeasure, ZoomPanAndSelectCommandsEndMeasuring) {
+TEST_F(ViewMeasure, ZoomPanSelectCommandsAndOpeningAProjectEndMeasuring) {
   const struct {
     UINT command;
     int tool;
@@ -204,6 +204,12 @@ TEST_F(ViewMeasure, ZoomPanAndSelectCommandsEndMeasuring) {
     // Leave the tool the row took up.
     if (view->GetCurrentTool() != ToolNone) view->OnCommand(c.command);
   }
+  // So does opening a project.
+  view->OnCommand(kArea);
+  ReopenProject(1);
+  EXPECT_FALSE(Tool().IsActive());
+  EXPECT_EQ(view->GetCurrentTool(), ToolNone);
+  EXPECT_FALSE(BarShown());
 }
 
 // The bar with a measured area over the figure, on both screens.
