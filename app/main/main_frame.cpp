@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -213,8 +214,10 @@ void CMainFrame::OnDropDown(UINT button) {
     if (button == kCollectModeButton) return;
     const QRect window = frameGeometry();
     const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);
-    const UINT command =
-        CPopupMenu(CollectionMenu(), d.popup).Track(this, topRight, PopupAlign::RightTop);
+    CPopupMenu popup(CollectionMenu(), d.popup);
+    for (const MenuCommand& item : CollectionMenu().popups[d.popup].commands)
+      popup.CheckItem(item.id, IsCommandChecked(item.id));
+    const UINT command = popup.Track(this, topRight, PopupAlign::RightTop);
     CKel_MapperView* view = GetView();
     if (command && view) view->OnCommand(command);
     return;
@@ -289,6 +292,17 @@ void CMainFrame::ShowEditBand(bool shown) {
 
 std::vector<QWidget*> CMainFrame::GetBottomBars() const {
   return {m_statusBar, m_gpsStatusBar, m_commandBar};
+}
+
+void CMainFrame::ShowMeasureBar(const std::wstring& text) {
+  SetMeasureText(text);
+  m_statusBar->show();
+}
+
+void CMainFrame::HideMeasureBar() { m_statusBar->hide(); }
+
+void CMainFrame::SetMeasureText(const std::wstring& text) {
+  if (QLabel* pane = m_statusBar->GetPane(0)) pane->setText(QString::fromStdWString(text));
 }
 
 bool CMainFrame::IsPhotoPending(const std::wstring& name) const {

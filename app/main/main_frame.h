@@ -158,6 +158,9 @@ class CMainFrame : public QMainWindow,
   bool IsEditBandShown() const override { return m_bEditBandVisible; }
   void ShowEditBand(bool shown) override;
   std::vector<QWidget*> GetBottomBars() const override;
+  void ShowMeasureBar(const std::wstring& text) override;
+  void HideMeasureBar() override;
+  void SetMeasureText(const std::wstring& text) override;
   bool IsPhotoPending(const std::wstring& name) const;
   // Photo name -> its stamp texts.
   void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos);

@@ -66,11 +66,9 @@ void CMainFrame::OnCommand(UINT command) {
 
 bool CMainFrame::IsCommandChecked(UINT command) const {
   if (command == kCmdGpsOpenClose) return m_bGnssOpen;
-  if (command == kCmdTracking) {
-    const CKel_MapperView* view = GetView();
-    return view && view->m_bTracking;
-  }
-  return false;
+  const CKel_MapperView* view = GetView();
+  if (command == kCmdTracking) return view && view->m_bTracking;
+  return view && view->IsMeasureCommandChecked(command);
 }
 
 void CMainFrame::OnUpdateCommands() {

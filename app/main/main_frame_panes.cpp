@@ -42,12 +42,9 @@ std::wstring Dms(double degrees, bool longitude) {
 
 constexpr int kUnitMetre = 1;  // unit code of plane sketches, which are in metres
 
-// How a sketch's coordinates are measured.
-enum class SketchCoords { Mercator, LonLat, Plane };
-
-SketchCoords CoordsOf(const CWorkspaceMgr& workspace) {
-  if (workspace.GetCoordType() == kCoordTypeMercator) return SketchCoords::Mercator;
-  return workspace.IsProjected() == 0 ? SketchCoords::LonLat : SketchCoords::Plane;
+CMeasureTool::Coords CoordsOf(const CWorkspaceMgr& workspace) {
+  if (workspace.GetCoordType() == kCoordTypeMercator) return CMeasureTool::Coords::Mercator;
+  return workspace.IsProjected() == 0 ? CMeasureTool::Coords::LonLat : CMeasureTool::Coords::Plane;
 }
 
 CMeasureTool::Points ToPoints(const std::vector<SketchVertex>& sketch) {
@@ -55,31 +52,6 @@ CMeasureTool::Points ToPoints(const std::vector<SketchVertex>& sketch) {
   points.reserve(sketch.size());
   for (const SketchVertex& v : sketch) points.push_back({v.x, v.y, v.z});
   return points;
-}
-
-double PathLength(SketchCoords coords, const CMeasureTool::Points& points) {
-  switch (coords) {
-    case SketchCoords::Mercator:
-      return CMeasureTool::PathLengthMercator(points);
-    case SketchCoords::LonLat:
-      return CMeasureTool::PathLengthLonLat(points);
-    case SketchCoords::Plane:
-      break;
-  }
-  return CMeasureTool::PathLengthPlane(points, kUnitMetre);
-}
-
-void AreaPerimeter(SketchCoords coords, const CMeasureTool::Points& points, double& area,
-                   double& perimeter) {
-  switch (coords) {
-    case SketchCoords::Mercator:
-      return CMeasureTool::AreaPerimeterMercator(points, area, perimeter);
-    case SketchCoords::LonLat:
-      return CMeasureTool::AreaPerimeterLonLat(points, area, perimeter);
-    case SketchCoords::Plane:
-      break;
-  }
-  CMeasureTool::AreaPerimeterPlane(points, kUnitMetre, area, perimeter);
 }
 
 }  // namespace
@@ -173,14 +145,15 @@ void CMainFrame::RefreshCollectStatus() {
   const std::vector<SketchVertex> sketch =
       workspace->GetCollectStatus().GetSketch(Geo_string(layer->GetName()));
   const CMeasureTool::Points points = ToPoints(sketch);
-  const SketchCoords coords = CoordsOf(*workspace);
+  const CMeasureTool::Coords coords = CoordsOf(*workspace);
   const std::wstring count = std::to_wstring(sketch.size());
   if (kind == kKindPath) {
-    ShowPanes(L"m:" + FormatWhole(PathLength(coords, points)), count, L"");
+    ShowPanes(L"m:" + FormatWhole(CMeasureTool::PathLength(coords, points, kUnitMetre)), count,
+              L"");
     return;
   }
   double area = 0, perimeter = 0;
-  AreaPerimeter(coords, points, area, perimeter);
+  CMeasureTool::AreaPerimeter(coords, points, kUnitMetre, area, perimeter);
   ShowPanes(L"m:" + FormatWhole(perimeter), L"㎡:" + FormatWhole(area), count);
 }
 

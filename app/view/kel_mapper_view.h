@@ -184,8 +184,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // drags; nothing otherwise.
   void DrawZoomRubber();
 
-  // Measuring, vertex editing and collection: their own work fills these.
-  void EndMeasure();
+  // Vertex editing and collection: their own work fills these.
   void CancelVertexEdit();
   void ResetTools();
   // Picks the edit layer again; an empty name keeps the choice to the
@@ -221,6 +220,15 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   static Geo_string FormatNaviDistance(double metres);
   // The frame's GNSS source is open.
   bool IsGnssOpen() const;
+
+  // Measuring (view_measure.cpp). EndMeasure leaves a measuring tool and
+  // hides the measure bar; each Show puts the result of the points so far
+  // into the bar and repaints the figure.
+  void EndMeasure();
+  bool IsMeasureCommandChecked(UINT command) const;
+  void ShowArea();
+  void ShowPathLength();
+  void ShowAngle();
 
   // Buttons and commands (view_commands.cpp, view_idle.cpp).
   void PositionOnlineButton();
@@ -297,6 +305,16 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   void EnableBandButton(UINT command, bool enable);
   void SetBandButtonImage(UINT command, int image);
 
+  // Measuring (view_measure.cpp).
+  bool OnMeasureCommand(UINT command);
+  // How the open project's map coordinates are measured; `unitCode` is the
+  // map unit of the plane case.
+  CMeasureTool::Coords GetMeasureCoords(int& unitCode) const;
+  void ShowMeasureResult(const wchar_t* format, double value);
+  // The tap's map point, z 0, as the next point or as the angle's second.
+  void AddMeasurePoint(const korvath_map::Gis_PointXYZ& at);
+  void SetMeasureAnglePoint(const korvath_map::Gis_PointXYZ& at);
+
   // Tools (view_tools.cpp).
   void ChooseTool(MapTool tool);
   void ToggleSelectTool();
@@ -309,8 +327,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   void VertexEditRelease(const korvath_map::Gis_PointXYZ& at,
                          const korvath_map::Gis_EnvelopeRect& near,
                          const korvath_map::Gis_EnvelopeRect& wide);
-  void AddMeasurePoint(const korvath_map::Gis_PointXYZ& at);
-  void SetMeasureAnglePoint(const korvath_map::Gis_PointXYZ& at);
   void AddTapPoint(const korvath_map::Gis_PointXYZ& at);
   void AddTapVertex(const korvath_map::Gis_PointXYZ& at);
   ItfPtr<korvath_map::ITF_ScreenBrowser> GetScreenBrowser() const;

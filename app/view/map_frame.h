@@ -5,6 +5,7 @@
 // makes it; the view never knows the frame's class. UI thread.
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 class CCmdBandHelper;
@@ -26,6 +27,10 @@ class IMapFrame {
   virtual void ToggleCoordBar() = 0;
   virtual bool IsEditToolBarShown() const = 0;
   virtual bool IsCoordBarShown() const = 0;
+  // The one-pane measuring bar, its pane showing `text`.
+  virtual void ShowMeasureBar(const std::wstring& text) = 0;
+  virtual void HideMeasureBar() = 0;
+  virtual void SetMeasureText(const std::wstring& text) = 0;
   // The command band of the editing buttons.
   virtual bool IsEditBandShown() const = 0;
   virtual void ShowEditBand(bool shown) = 0;

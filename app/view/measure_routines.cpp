@@ -14,6 +14,30 @@ constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr double kDegreesPerRadian = 57.29577791868204;
 constexpr double kAxisTolerance = 1e-5;
 
+// Engine class and interface names of a part and of the geometry holding it.
+struct PartNames {
+  const wchar_t* partClass;
+  const wchar_t* part;
+  const wchar_t* wholeClass;
+  const wchar_t* whole;
+};
+
+// A new geometry whose only part runs through the points (back to the
+// first when `close`); empty when the engine makes or takes none.
+template <class Part, class Whole>
+Gis_ObjPtr<Whole> BuildOfOnePart(const std::vector<Gis_PointXYZ>& points, const PartNames& names,
+                                 bool close, int (Whole::*addPart)(Part*)) {
+  Gis_ObjPtr<Part> part;
+  Gis_ObjPtr<Whole> whole;
+  if (!CreateEngineObjectAs(names.partClass, names.part, part) ||
+      !CreateEngineObjectAs(names.wholeClass, names.whole, whole))
+    return nullptr;
+  for (const Gis_PointXYZ& point : points) part->AddPoint(&point, 0);
+  if (close) part->AddPoint(&points.front(), 0);
+  if (!(whole.get()->*addPart)(part.get())) return nullptr;
+  return whole;
+}
+
 }  // namespace
 
 double MetresFactor(int unitCode) {
@@ -60,26 +84,15 @@ double CalcBearing(const Gis_PointXYZ& a, const Gis_PointXYZ& b) {
 }
 
 Gis_ObjPtr<ITF_Polyline> BuildPolyline(const std::vector<Gis_PointXYZ>& points) {
-  Gis_ObjPtr<ITF_Path> path;
-  Gis_ObjPtr<ITF_Polyline> line;
-  if (points.size() < 2 || !CreateEngineObjectAs(L"Gis_Path", L"ITF_Path", path) ||
-      !CreateEngineObjectAs(L"Gis_Polyline", L"ITF_Polyline", line))
-    return nullptr;
-  for (const Gis_PointXYZ& point : points) path->AddPoint(&point, 0);
-  if (!line->AddPart(path.get())) return nullptr;
-  return line;
+  if (points.size() < 2) return nullptr;
+  return BuildOfOnePart(points, {L"Gis_Path", L"ITF_Path", L"Gis_Polyline", L"ITF_Polyline"}, false,
+                        &ITF_Polyline::AddPart);
 }
 
 Gis_ObjPtr<ITF_Polygon> BuildPolygon(const std::vector<Gis_PointXYZ>& points) {
-  Gis_ObjPtr<ITF_Ring> ring;
-  Gis_ObjPtr<ITF_Polygon> area;
-  if (points.size() < 3 || !CreateEngineObjectAs(L"Gis_Ring", L"ITF_Ring", ring) ||
-      !CreateEngineObjectAs(L"Gis_Polygon", L"ITF_Polygon", area))
-    return nullptr;
-  for (const Gis_PointXYZ& point : points) ring->AddPoint(&point, 0);
-  ring->AddPoint(&points.front(), 0);
-  if (!area->AddRing(ring.get())) return nullptr;
-  return area;
+  if (points.size() < 3) return nullptr;
+  return BuildOfOnePart(points, {L"Gis_Ring", L"ITF_Ring", L"Gis_Polygon", L"ITF_Polygon"}, true,
+                        &ITF_Polygon::AddRing);
 }
 
 std::vector<Gis_PointXYZ> GetGeometryVertices(ITF_Geometry* geometry) {

@@ -84,6 +84,31 @@ void CMeasureTool::AreaPerimeterPlane(const Points& points, int unitCode, double
   perimeter *= factor;
 }
 
+double CMeasureTool::PathLength(Coords coords, const Points& points, int unitCode) {
+  switch (coords) {
+    case Coords::Mercator:
+      return PathLengthMercator(points);
+    case Coords::Plane:
+      return PathLengthPlane(points, unitCode);
+    case Coords::LonLat:
+      break;
+  }
+  return PathLengthLonLat(points);
+}
+
+void CMeasureTool::AreaPerimeter(Coords coords, const Points& points, int unitCode, double& area,
+                                 double& perimeter) {
+  switch (coords) {
+    case Coords::Mercator:
+      return AreaPerimeterMercator(points, area, perimeter);
+    case Coords::Plane:
+      return AreaPerimeterPlane(points, unitCode, area, perimeter);
+    case Coords::LonLat:
+      break;
+  }
+  AreaPerimeterLonLat(points, area, perimeter);
+}
+
 double CMeasureTool::BearingProjected(const Gis_PointXYZ& a, const Gis_PointXYZ& b) {
   const double meridian = DegreesToDms(a.x);
   const PlanePoint pa = ConvertGeoToPlaneOnce(meridian, a.x, a.y);

@@ -42,6 +42,14 @@ class CMeasureTool {
   static void AreaPerimeterPlane(const Points& points, int unitCode, double& area,
                                  double& perimeter);
 
+  // How a project's map coordinates are measured: longitude/latitude
+  // degrees, Mercator metres of the web base map, or plane map units of
+  // `unitCode`, which the other two cases ignore.
+  enum class Coords { LonLat, Mercator, Plane };
+  static double PathLength(Coords coords, const Points& points, int unitCode);
+  static void AreaPerimeter(Coords coords, const Points& points, int unitCode, double& area,
+                            double& perimeter);
+
   // Bearing of a seen from b (longitude/latitude degrees) on the
   // Gauss-Krüger plane whose central meridian is a's longitude.
   static double BearingProjected(const korvath_map::Gis_PointXYZ& a,

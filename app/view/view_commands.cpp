@@ -48,7 +48,9 @@ constexpr int kImageNotCollecting = 2;
 }  // namespace
 
 void CKel_MapperView::OnCommand(UINT command) {
-  if (OnToolCommand(command) || OnLayerCommand(command) || OnNavigationCommand(command)) return;
+  if (OnToolCommand(command) || OnLayerCommand(command) || OnMeasureCommand(command) ||
+      OnNavigationCommand(command))
+    return;
   switch (command) {
     case kCmdFullExtent:
       EndMeasure();
@@ -181,8 +183,6 @@ void CKel_MapperView::PositionOnlineButton() {
     return;
   }
 }
-
-void CKel_MapperView::EndMeasure() { RecordStandInCall("CKel_MapperView::EndMeasure"); }
 
 void CKel_MapperView::CancelVertexEdit() { RecordStandInCall("CKel_MapperView::CancelVertexEdit"); }
 

@@ -255,11 +255,16 @@ void CKel_MapperView::ReleaseTool(const POINT& press, const POINT& release) {
       VertexEditRelease(at, near, wide);
       break;
     case ToolMeasureArea:
+      AddMeasurePoint(at);
+      ShowArea();
+      break;
     case ToolMeasurePerimeter:
       AddMeasurePoint(at);
+      ShowPathLength();
       break;
     case ToolMeasureAngle:
       SetMeasureAnglePoint(at);
+      ShowAngle();
       break;
     case ToolPickCoordinate:
       m_currentTool = ToolNone;
@@ -292,12 +297,6 @@ void CKel_MapperView::VertexEditDrag(const POINT&) {}
 // Vertex editing fills this: the sub-mode's work at the tap.
 void CKel_MapperView::VertexEditRelease(const Gis_PointXYZ&, const Gis_EnvelopeRect&,
                                         const Gis_EnvelopeRect&) {}
-
-// Measuring fills this: a measure point added and the area or length shown.
-void CKel_MapperView::AddMeasurePoint(const Gis_PointXYZ&) {}
-
-// Measuring fills this: the first or second point of the angle.
-void CKel_MapperView::SetMeasureAnglePoint(const Gis_PointXYZ&) {}
 
 // Manual collection fills this: a point feature created at the tap.
 void CKel_MapperView::AddTapPoint(const Gis_PointXYZ&) {}

@@ -11,6 +11,8 @@
 namespace program_test {
 namespace {
 
+constexpr UINT kMeasureLength = 32894;
+
 class GnssCommands : public GnssFrameTest {};
 
 TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
@@ -151,12 +153,14 @@ TEST_F(GnssCommands, TrackingTogglesTheViewAndItsButton) {
   CKel_MapperView* view = frame.GetView();
   for (const bool tracking : {true, false}) {
     SCOPED_TRACE(tracking);
-    ClearStandInCalls();
+    view->OnCommand(kMeasureLength);
     frame.OnCommand(tracking ? CMainFrame::kCmdTrackingButton : CMainFrame::kCmdTracking);
     EXPECT_EQ(view->m_bTracking, tracking);
     EXPECT_EQ(BarButtonChecked(frame, CMainFrame::kCmdTrackingButton), tracking);
     EXPECT_EQ(frame.IsCommandChecked(CMainFrame::kCmdTracking), tracking);
-    EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::EndMeasure"});
+    // Measuring ends.
+    EXPECT_FALSE(view->GetMeasureTool().IsActive());
+    EXPECT_TRUE(frame.GetStatusBar()->isHidden());
   }
 }
 

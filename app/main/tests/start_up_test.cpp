@@ -241,13 +241,14 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
   EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
   frame.ToggleEditToolBar();
   EXPECT_TRUE(frame.GetEditToolBar()->isVisible());
+  frame.GetView()->OnCommand(32893);  // the area measuring tool
+  ClearStandInCalls();
   frame.ToggleEditToolBar();
   EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
   // Hiding the edit bar ends measuring and vertex editing.
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{
-                                "CKel_MapperView::EndMeasure",
-                                "CKel_MapperView::CancelVertexEdit",
-                            }));
+  EXPECT_FALSE(frame.GetView()->GetMeasureTool().IsActive());
+  EXPECT_TRUE(frame.GetStatusBar()->isHidden());
+  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::CancelVertexEdit"});
 }
 
 TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
@@ -282,6 +283,11 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     const QRect window = frame.frameGeometry();
     EXPECT_EQ(ShownPopups()[0].geometry.right(), window.right() - c.fromRight) << c.button;
     EXPECT_EQ(ShownPopups()[0].geometry.top(), window.top() + c.below) << c.button;
+    // The chosen command reaches the view: the area tool is taken up.
+    if (c.firstCommand == 32893) {
+      EXPECT_TRUE(frame.GetView()->IsMeasureCommandChecked(c.firstCommand));
+      continue;
+    }
     EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand " +
                                                         std::to_string(c.firstCommand)}));
   }

@@ -17,6 +17,7 @@ constexpr UINT kLauncher = 557;
 constexpr UINT kLauncherCommand = 33014;
 constexpr UINT kWorkInitDialog = 475;
 constexpr UINT kLoginDialog = 473;
+constexpr UINT kMeasureArea = 32893;
 
 class ViewCommands : public ViewTest {
  protected:
@@ -51,12 +52,13 @@ TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
     int code;
     std::vector<UINT> dialogs;
     std::vector<std::string> calls;
+    bool endsMeasuring;
   } cases[] = {
-      {1, 0, {kLauncher, kWorkInitDialog}, {}},
-      {1, 7, {kLauncher, kLoginDialog}, {}},
-      {1, 9, {kLauncher}, {"CKel_MapperView::SelectEditLayer ", "CKel_MapperView::EndMeasure"}},
-      {2, 9, {kLauncher}, {"CKel_MapperView::EndMeasure"}},
-      {2, 5, {kLauncher}, {}},
+      {1, 0, {kLauncher, kWorkInitDialog}, {}, false},
+      {1, 7, {kLauncher, kLoginDialog}, {}, false},
+      {1, 9, {kLauncher}, {"CKel_MapperView::SelectEditLayer "}, true},
+      {2, 9, {kLauncher}, {}, true},
+      {2, 5, {kLauncher}, {}, false},
   };
   StartView();
   RegisterDialogDouble(kLauncher);
@@ -73,11 +75,14 @@ TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
     }
     const Geo_string editLayer = EditLayerName();
     ClearDialogScripts();
+    view->GetMeasureTool().Clear();
+    view->OnCommand(kMeasureArea);
     ClearStandInCalls();
     ScriptDialogResult(kLauncher, c.code);
     view->OnCommand(kLauncherCommand);
     EXPECT_EQ(RunDialogIds(), c.dialogs);
     EXPECT_EQ(StandInCalls(), c.calls);
+    EXPECT_EQ(view->GetMeasureTool().IsActive(), !c.endsMeasuring);
     EXPECT_EQ(EditLayerName(), editLayer);
   }
 }

@@ -49,6 +49,14 @@ class ViewTest : public ProgramTest {
     ClearDialogScripts();
     ClearStandInCalls();
   }
+  // A collection project on the Gauss-Krüger plane, shown 240 map units
+  // across round the fix.
+  void StartInProject(QSize screen = QSize(480, 640)) {
+    StartView(screen);
+    OpenProject();
+    SetFix(1);
+    ShowAround(FixPosition(), 240);
+  }
   CGlobalData& Global() { return *CGlobalData::GetInstance(); }
   CWorkspaceMgr& Workspace() { return *view->GetWorkspaceMgr(); }
   CCollectStatus& Collect() { return Workspace().GetCollectStatus(); }

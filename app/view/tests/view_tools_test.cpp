@@ -22,13 +22,6 @@ constexpr UINT kPickCoordinate = 32935;
 
 class ViewTools : public ViewTest {
  protected:
-  // A collection project shown 240 map units across round the fix.
-  void StartInProject() {
-    StartView();
-    OpenProject();
-    SetFix(1);
-    ShowAround(FixPosition(), 240);
-  }
   Gis_PointXYZ Centre() {
     double xy[2] = {};
     view->GetDisplayTrans()->GetCenter(xy);
