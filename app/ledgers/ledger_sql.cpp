@@ -17,15 +17,6 @@ std::string LiteralSubstringPattern(const Geo_string& value) {
 
 }  // namespace
 
-std::string QuoteSqlIdentifier(const Geo_string& name) {
-  std::string quoted = "\"";
-  for (const char c : Geo_ToUTF8(name)) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 LedgerSql BuildLedgerSql(const Geo_string& table, const std::vector<LedgerCondition>& conditions,
                          bool unlinkedOnly) {
   const std::string from = QuoteSqlIdentifier(table);

@@ -11,6 +11,7 @@
 
 #include "cpp_sqlite3_db.h"
 #include "geo_string.h"
+#include "sql_identifier.h"
 
 struct LedgerSql {
   std::string text;         // UTF-8
@@ -22,9 +23,6 @@ struct LedgerCondition {
   Geo_string field;
   Geo_string value;
 };
-
-// `name` as an SQL identifier: double-quoted, inner quotes doubled.
-std::string QuoteSqlIdentifier(const Geo_string& name);
 
 // The rows of `table` that are not linked when `unlinkedOnly`, and whose
 // fields hold the values of the conditions, literally, as substrings. A
