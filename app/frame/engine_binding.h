@@ -39,6 +39,16 @@ struct EngineBinding {
 int CreateEngineObject(const wchar_t* className,
                        korvath_map::Gis_ObjPtr<korvath_map::ITF_Obj>& holder);
 
+// A new object of the class asked for the interface `name`: 1 and the
+// interface in `out`, else 0 and `out` empty.
+template <class T>
+int CreateEngineObjectAs(const wchar_t* className, const wchar_t* name,
+                         korvath_map::Gis_ObjPtr<T>& out) {
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_Obj> object;
+  CreateEngineObject(className, object);
+  return out.QueryFrom(object.get(), name);
+}
+
 // Slot 6: the bytes of WKB written at the stream's position.
 uint32_t EngineGeometryToWkb(korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> geometry,
                              korvath_map::Gis_ObjPtr<korvath_map::ITF_StreamX> stream);

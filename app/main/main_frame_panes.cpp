@@ -4,7 +4,6 @@
 // display mode 3.
 
 #include <QLabel>
-#include <optional>
 
 #include "geo_mercator.h"
 #include "global_data.h"
@@ -41,16 +40,46 @@ std::wstring Dms(double degrees, bool longitude) {
   return text.c_str();
 }
 
-// The sketch in longitude and latitude when the project's coordinates are
-// geographic or Mercator; none when they are plane metres.
-std::optional<std::vector<SketchVertex>> LonLatSketch(const CWorkspaceMgr& workspace,
-                                                      std::vector<SketchVertex> sketch) {
-  if (workspace.GetCoordType() == kCoordTypeMercator) {
-    for (SketchVertex& v : sketch) MercatorToLonLat(v.x, v.y, v.x, v.y);
-    return sketch;
+constexpr int kUnitMetre = 1;  // unit code of plane sketches, which are in metres
+
+// How a sketch's coordinates are measured.
+enum class SketchCoords { Mercator, LonLat, Plane };
+
+SketchCoords CoordsOf(const CWorkspaceMgr& workspace) {
+  if (workspace.GetCoordType() == kCoordTypeMercator) return SketchCoords::Mercator;
+  return workspace.IsProjected() == 0 ? SketchCoords::LonLat : SketchCoords::Plane;
+}
+
+CMeasureTool::Points ToPoints(const std::vector<SketchVertex>& sketch) {
+  CMeasureTool::Points points;
+  points.reserve(sketch.size());
+  for (const SketchVertex& v : sketch) points.push_back({v.x, v.y, v.z});
+  return points;
+}
+
+double PathLength(SketchCoords coords, const CMeasureTool::Points& points) {
+  switch (coords) {
+    case SketchCoords::Mercator:
+      return CMeasureTool::PathLengthMercator(points);
+    case SketchCoords::LonLat:
+      return CMeasureTool::PathLengthLonLat(points);
+    case SketchCoords::Plane:
+      break;
   }
-  if (workspace.IsProjected() == 0) return sketch;
-  return std::nullopt;
+  return CMeasureTool::PathLengthPlane(points, kUnitMetre);
+}
+
+void AreaPerimeter(SketchCoords coords, const CMeasureTool::Points& points, double& area,
+                   double& perimeter) {
+  switch (coords) {
+    case SketchCoords::Mercator:
+      return CMeasureTool::AreaPerimeterMercator(points, area, perimeter);
+    case SketchCoords::LonLat:
+      return CMeasureTool::AreaPerimeterLonLat(points, area, perimeter);
+    case SketchCoords::Plane:
+      break;
+  }
+  CMeasureTool::AreaPerimeterPlane(points, kUnitMetre, area, perimeter);
 }
 
 }  // namespace
@@ -143,19 +172,15 @@ void CMainFrame::RefreshCollectStatus() {
   if (!workspace->GetEditLayer(layer) || !layer) return;
   const std::vector<SketchVertex> sketch =
       workspace->GetCollectStatus().GetSketch(Geo_string(layer->GetName()));
-  const std::optional<std::vector<SketchVertex>> lonLat = LonLatSketch(*workspace, sketch);
+  const CMeasureTool::Points points = ToPoints(sketch);
+  const SketchCoords coords = CoordsOf(*workspace);
   const std::wstring count = std::to_wstring(sketch.size());
   if (kind == kKindPath) {
-    const double length =
-        lonLat ? CMeasureTool::PathLengthLonLat(*lonLat) : CMeasureTool::PathLengthPlane(sketch);
-    ShowPanes(L"m:" + FormatWhole(length), count, L"");
+    ShowPanes(L"m:" + FormatWhole(PathLength(coords, points)), count, L"");
     return;
   }
   double area = 0, perimeter = 0;
-  if (lonLat)
-    CMeasureTool::AreaPerimeterLonLat(*lonLat, area, perimeter);
-  else
-    CMeasureTool::AreaPerimeterPlane(sketch, area, perimeter);
+  AreaPerimeter(coords, points, area, perimeter);
   ShowPanes(L"m:" + FormatWhole(perimeter), L"㎡:" + FormatWhole(area), count);
 }
 

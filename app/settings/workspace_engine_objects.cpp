@@ -7,18 +7,6 @@
 
 using namespace korvath_map;
 
-namespace {
-
-// A new engine object of the class, asked for the interface `name`.
-template <class T>
-bool MakeEngineObject(const wchar_t* className, const wchar_t* name, Gis_ObjPtr<T>& out) {
-  Gis_ObjPtr<ITF_Obj> object;
-  CreateEngineObject(className, object);
-  return out.QueryFrom(object.get(), name);
-}
-
-}  // namespace
-
 CWorkspaceMgr::ItfPtr<ITF_ActiveView> CWorkspaceMgr::GetActiveView() const {
   ItfPtr<ITF_ActiveView> view;
   view.QueryFrom(m_map.get(), L"ITF_ActiveView");
@@ -47,11 +35,11 @@ void CWorkspaceMgr::RefreshView() const {
 }
 
 bool CWorkspaceMgr::CreateLayerAgent(ItfPtr<ITF_VectorLayerAgent>& agent) const {
-  return MakeEngineObject(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent", agent);
+  return CreateEngineObjectAs(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent", agent);
 }
 
 bool CWorkspaceMgr::GetColumnInfo(ItfPtr<ITF_ColumnInfo>& info) const {
-  return MakeEngineObject(L"Gis_ColumnInfo", L"ITF_ColumnInfo", info);
+  return CreateEngineObjectAs(L"Gis_ColumnInfo", L"ITF_ColumnInfo", info);
 }
 
 bool CWorkspaceMgr::GetEditLayerItf(const Layer& layer) const {

@@ -2,70 +2,91 @@
 
 #include <cmath>
 
+#include "geo_mercator.h"
+#include "measure_routines.h"
+#include "packed_angle.h"
+#include "plane_once.h"
+
+using namespace korvath_map;
+
 namespace {
 
-// Longitude/latitude distances run on a plane whose x is shrunk by the
-// cosine of the first vertex's latitude: metres per degree along a meridian.
-constexpr double kMetresPerDegree = 111320.69507081911;
-constexpr double kRadiansPerDegree = 0.017453292519943278;
-// Square metres per square degree at the equator.
 constexpr double kSquareMetresPerSquareDegree = 12392029030.466246;
+// The area's own degree-to-radian factor: area fields made before hold
+// numbers computed with it, so it is not the distance's one.
+constexpr double kAreaRadiansPerDegree = 0.017453293005625408;
+constexpr double kRadiansPerDegree = 0.017453292519943278;
 
-double LonLatDistance(const SketchVertex& a, const SketchVertex& b, double cosine) {
-  return std::hypot((a.x - b.x) * cosine, a.y - b.y) * kMetresPerDegree;
-}
-
-double PlaneDistance(const SketchVertex& a, const SketchVertex& b, double) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-using Distance = double (*)(const SketchVertex&, const SketchVertex&, double);
-
-double PathLength(const std::vector<SketchVertex>& points, Distance distance, double cosine) {
-  double length = 0;
-  for (std::size_t i = 1; i < points.size(); ++i)
-    length += distance(points[i - 1], points[i], cosine);
-  return length;
-}
-
-// Twice the signed area of the closed ring in its own units.
-double ShoelaceSum(const std::vector<SketchVertex>& points) {
-  double sum = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const SketchVertex& a = points[i];
-    const SketchVertex& b = points[(i + 1) % points.size()];
-    sum += a.y * b.x - a.x * b.y;
-  }
-  return sum;
-}
-
-double FirstLatitudeCosine(const std::vector<SketchVertex>& points) {
-  return points.empty() ? 1.0 : std::cos(points.front().y * kRadiansPerDegree);
+CMeasureTool::Points ToLonLat(CMeasureTool::Points points) {
+  for (Gis_PointXYZ& p : points) MercatorToLonLat(p.x, p.y, p.x, p.y);
+  return points;
 }
 
 }  // namespace
 
-double CMeasureTool::PathLengthLonLat(const std::vector<SketchVertex>& points) {
-  return PathLength(points, LonLatDistance, FirstLatitudeCosine(points));
+void CMeasureTool::Clear() {
+  m_points.clear();
+  m_bPerimeter = m_bArea = m_bAngle = false;
 }
 
-double CMeasureTool::PathLengthPlane(const std::vector<SketchVertex>& points) {
-  return PathLength(points, PlaneDistance, 1.0);
+void CMeasureTool::AddPoint(const Gis_PointXYZ& point) { m_points.push_back(point); }
+
+void CMeasureTool::SetAnglePoint(const Gis_PointXYZ& point) {
+  if (m_points.size() >= 2)
+    m_points[1] = point;
+  else
+    m_points.push_back(point);
 }
 
-void CMeasureTool::AreaPerimeterLonLat(const std::vector<SketchVertex>& points, double& area,
-                                       double& perimeter) {
-  if (points.size() < 3) return;
-  const double cosine = FirstLatitudeCosine(points);
-  perimeter = PathLength(points, LonLatDistance, cosine) +
-              LonLatDistance(points.back(), points.front(), cosine);
-  area = std::fabs(ShoelaceSum(points) * 0.5 * cosine * kSquareMetresPerSquareDegree);
+double CMeasureTool::PathLengthLonLat(const Points& points) { return CalcPolylineLength(points); }
+
+double CMeasureTool::PathLengthMercator(const Points& points) {
+  return CalcPolylineLength(ToLonLat(points));
 }
 
-void CMeasureTool::AreaPerimeterPlane(const std::vector<SketchVertex>& points, double& area,
+double CMeasureTool::PathLengthPlane(const Points& points, int unitCode) {
+  double length = 0;
+  if (Gis_ObjPtr<ITF_Polyline> line = BuildPolyline(points)) line->GetLength(&length);
+  return length * MetresFactor(unitCode);
+}
+
+void CMeasureTool::AreaPerimeterLonLat(const Points& points, double& area, double& perimeter) {
+  const std::size_t n = points.size();
+  if (n < 3) return;
+  const double cosine = std::cos(points.front().y * kRadiansPerDegree);
+  double twiceSigned = 0;
+  perimeter = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Gis_PointXYZ& a = points[i];
+    const Gis_PointXYZ& b = points[(i + 1) % n];
+    twiceSigned += a.y * b.x - a.x * b.y;
+    perimeter += CalcGeoDistance(a, b, cosine);
+  }
+  area = std::fabs(twiceSigned * 0.5 * std::cos(points.front().y * kAreaRadiansPerDegree) *
+                   kSquareMetresPerSquareDegree);
+}
+
+void CMeasureTool::AreaPerimeterMercator(const Points& points, double& area, double& perimeter) {
+  AreaPerimeterLonLat(ToLonLat(points), area, perimeter);
+}
+
+void CMeasureTool::AreaPerimeterPlane(const Points& points, int unitCode, double& area,
                                       double& perimeter) {
-  if (points.size() < 3) return;
-  perimeter =
-      PathLength(points, PlaneDistance, 1.0) + PlaneDistance(points.back(), points.front(), 1.0);
-  area = std::fabs(ShoelaceSum(points) * 0.5);
+  area = perimeter = 0;
+  if (Gis_ObjPtr<ITF_Polygon> polygon = BuildPolygon(points)) {
+    polygon->GetArea(&area);
+    polygon->GetPerimeter(&perimeter);
+  }
+  const double factor = MetresFactor(unitCode);
+  // The engine's area is signed by the ring's turning sense; a tapped area
+  // is the same whichever way round it was tapped.
+  area = std::fabs(area) * factor * factor;
+  perimeter *= factor;
+}
+
+double CMeasureTool::BearingProjected(const Gis_PointXYZ& a, const Gis_PointXYZ& b) {
+  const double meridian = DegreesToDms(a.x);
+  const PlanePoint pa = ConvertGeoToPlaneOnce(meridian, a.x, a.y);
+  const PlanePoint pb = ConvertGeoToPlaneOnce(meridian, b.x, b.y);
+  return CalcBearing({pa.x, pa.y, 0}, {pb.x, pb.y, 0});
 }

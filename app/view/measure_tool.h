@@ -1,32 +1,49 @@
 #pragma once
-// The measurements of a collection sketch that the GPS status bar shows:
-// path length, and ring area and perimeter, of longitude/latitude vertices
-// (degrees) or of plane vertices (metres); and what the map overlay draws
-// of a measurement: which figure is on and its points. Taking the points
-// and the results is the measuring work's own.
+// The map view's measuring tool: the tapped points and which of the three
+// figures (area, path length, angle) is on; and the length, area and
+// bearing routines in the three coordinate cases of a project, which the
+// rest of the program measures with too: longitude/latitude degrees,
+// Mercator metres of the web base map, and plane map units.
 
 #include <vector>
 
-#include "collect_status.h"
 #include "itf_geometry.h"
 
 class CMeasureTool {
  public:
-  // The three figures; their flags are the check states of the measuring
-  // commands.
-  bool m_bArea = false;
-  bool m_bPerimeter = false;
-  bool m_bAngle = false;
-  // The measured points, in map coordinates.
-  std::vector<korvath_map::Gis_PointXYZ> m_points;
+  using Points = std::vector<korvath_map::Gis_PointXYZ>;
 
-  // Metres along the open path; 0 below two vertices.
-  static double PathLengthLonLat(const std::vector<SketchVertex>& points);
-  static double PathLengthPlane(const std::vector<SketchVertex>& points);
-  // Square metres (never negative) and metres round the closed ring; below
-  // three vertices both are left as the caller set them.
-  static void AreaPerimeterLonLat(const std::vector<SketchVertex>& points, double& area,
-                                  double& perimeter);
-  static void AreaPerimeterPlane(const std::vector<SketchVertex>& points, double& area,
+  // The tapped points in map coordinates, z 0.
+  Points m_points;
+  // The figure flags, the check states of the measuring commands; at most
+  // one is set.
+  bool m_bPerimeter = false;
+  bool m_bArea = false;
+  bool m_bAngle = false;
+
+  bool IsActive() const { return m_bPerimeter || m_bArea || m_bAngle; }
+  // No points, no figure.
+  void Clear();
+  void AddPoint(const korvath_map::Gis_PointXYZ& point);
+  // An angle has two points: from the third on the second is replaced.
+  void SetAnglePoint(const korvath_map::Gis_PointXYZ& point);
+
+  // Metres along the open path; 0 below two points.
+  static double PathLengthLonLat(const Points& points);
+  static double PathLengthMercator(const Points& points);
+  // The engine's length times the unit code's MetresFactor.
+  static double PathLengthPlane(const Points& points, int unitCode);
+
+  // Square metres (never negative) and metres round the closed ring. The
+  // geodetic cases leave both as the caller set them below three points;
+  // the plane case gives 0 when the engine builds no polygon.
+  static void AreaPerimeterLonLat(const Points& points, double& area, double& perimeter);
+  static void AreaPerimeterMercator(const Points& points, double& area, double& perimeter);
+  static void AreaPerimeterPlane(const Points& points, int unitCode, double& area,
                                  double& perimeter);
+
+  // Bearing of a seen from b (longitude/latitude degrees) on the
+  // Gauss-Krüger plane whose central meridian is a's longitude.
+  static double BearingProjected(const korvath_map::Gis_PointXYZ& a,
+                                 const korvath_map::Gis_PointXYZ& b);
 };

@@ -1,0 +1,91 @@
+#include "measure_routines.h"
+
+#include <cmath>
+
+#include "engine_binding.h"
+#include "geometry_points.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr double kMetresPerDegree = 111320.69507081911;
+constexpr double kRadiansPerDegree = 0.017453292519943278;
+constexpr double kDegreesPerRadian = 57.29577791868204;
+constexpr double kAxisTolerance = 1e-5;
+
+}  // namespace
+
+double MetresFactor(int unitCode) {
+  switch (unitCode) {
+    case 1:
+      return 1.0;
+    case 2:
+      return 1000.0;
+    case 3:
+      return 0.01;
+    case 4:
+      return 0.001;
+    default:
+      return 0.0;
+  }
+}
+
+double CalcGeoDistance(const Gis_PointXYZ& a, const Gis_PointXYZ& b, double cosine) {
+  const double dx = (a.x - b.x) * cosine;
+  const double dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy) * kMetresPerDegree;
+}
+
+double CalcPolylineLength(const std::vector<Gis_PointXYZ>& points) {
+  if (points.size() < 2) return 0;
+  const double cosine = std::cos(points.front().y * kRadiansPerDegree);
+  double length = 0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    length += CalcGeoDistance(points[i - 1], points[i], cosine);
+  return length;
+}
+
+double CalcBearing(const Gis_PointXYZ& a, const Gis_PointXYZ& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  if (std::fabs(dx) < kAxisTolerance) return b.y <= a.y ? 0 : 180;
+  if (std::fabs(dy) < kAxisTolerance) return b.x <= a.x ? 90 : 270;
+  double t = std::atan2(dx, dy) * kDegreesPerRadian;
+  if (t < 0) t += 360;
+  // atan2 gives the azimuth of b from a; the half-turn makes it a's from b,
+  // turning the whole degrees only so the fraction stays as computed.
+  const double whole = std::floor(t);
+  return (t - whole) + std::fmod(whole + 180, 360);
+}
+
+Gis_ObjPtr<ITF_Polyline> BuildPolyline(const std::vector<Gis_PointXYZ>& points) {
+  Gis_ObjPtr<ITF_Path> path;
+  Gis_ObjPtr<ITF_Polyline> line;
+  if (points.size() < 2 || !CreateEngineObjectAs(L"Gis_Path", L"ITF_Path", path) ||
+      !CreateEngineObjectAs(L"Gis_Polyline", L"ITF_Polyline", line))
+    return nullptr;
+  for (const Gis_PointXYZ& point : points) path->AddPoint(&point, 0);
+  if (!line->AddPart(path.get())) return nullptr;
+  return line;
+}
+
+Gis_ObjPtr<ITF_Polygon> BuildPolygon(const std::vector<Gis_PointXYZ>& points) {
+  Gis_ObjPtr<ITF_Ring> ring;
+  Gis_ObjPtr<ITF_Polygon> area;
+  if (points.size() < 3 || !CreateEngineObjectAs(L"Gis_Ring", L"ITF_Ring", ring) ||
+      !CreateEngineObjectAs(L"Gis_Polygon", L"ITF_Polygon", area))
+    return nullptr;
+  for (const Gis_PointXYZ& point : points) ring->AddPoint(&point, 0);
+  ring->AddPoint(&points.front(), 0);
+  if (!area->AddRing(ring.get())) return nullptr;
+  return area;
+}
+
+std::vector<Gis_PointXYZ> GetGeometryVertices(ITF_Geometry* geometry) {
+  std::vector<Gis_PointXYZ> vertices;
+  if (!geometry) return vertices;
+  const int32_t type = geometry->GetGeometryType();
+  if (type == kGeometryPolyline || type == kGeometryPolygon) GetGeometryPoints(geometry, vertices);
+  return vertices;
+}
