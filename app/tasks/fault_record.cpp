@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "xml_file.h"
+
 std::array<Geo_string*, FaultRecord::kLevelCount> FaultRecord::Levels() {
   return {&deviceType,        &deviceKind,        &component,    &componentKind,
           &componentPosition, &defectDescription, &defectDetail, &defectLevel};
@@ -42,5 +44,6 @@ void SetFaultLevels(FaultRecord& record, const std::vector<Geo_string>& parts) {
 
 bool IsStorableLevelText(const Geo_string& text) {
   if (text.find(kFaultTextSeparator) != std::wstring::npos) return false;
-  return text.empty() || !text.toMultiByte().empty();
+  std::string gbk;
+  return XmlToCodePage(text, gbk);
 }

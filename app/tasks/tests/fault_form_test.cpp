@@ -88,12 +88,14 @@ class FaultForm : public ::testing::Test {
     combo.setCurrentIndex(entry);
     emit combo.activated(entry);
   }
-  // The user replaces the level's text by typing.
+  // The user replaces the level's text by typing it (as an input method
+  // hands over a whole text).
   static void Type(Form& form, int level, const QString& text) {
     QLineEdit* edit = Combo(form, level).lineEdit();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+    ASSERT_EQ(edit->text(), text);
   }
 
   ombrix_test::ProgramFolder programFolder;

@@ -71,6 +71,17 @@ class FaultStoreTest : public ViewTest {
     ids->Add(id);
     ASSERT_EQ(agent->SelectByIds(ids.get(), 0), 1);
   }
+  void MovePole(int id, const Gis_PointXYZ& at) {
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+    ASSERT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
+    Gis_ObjPtr<ITF_VectorFeature> pole =
+        TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+    ASSERT_TRUE(pole);
+    auto point = workspace_test::NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
+    point->SetCoords(&at);
+    pole->SetGeometry(point.get());
+    ASSERT_EQ(pole->Store(), 1);
+  }
   std::wstring ComboText() { return frame->GetCmdBands().GetComboText(); }
   Gis_PointXYZ VisibleCentre() {
     Gis_EnvelopeRect extent{};
@@ -88,8 +99,9 @@ TEST_F(FaultStoreTest, OpeningAnInspectionTaskMakesTheFourColumnTableOfItsEditLa
   ASSERT_TRUE(Store().IsOpen());
   EXPECT_EQ(Store().GetLayerName(), kPoleLayer);
   EXPECT_EQ(Sql(".tables"), "杆塔");
-  EXPECT_EQ(Sql("select name, type, pk from pragma_table_info('杆塔')"),
-            "faultID|INTEGER|1\nfeatureID|int|0\nfaultInfo|text|0\npicture_name|text|0");
+  EXPECT_EQ(Sql("select sql from sqlite_master where name = '杆塔'"),
+            "CREATE TABLE \"杆塔\"(faultID INTEGER PRIMARY KEY AUTOINCREMENT,featureID int,"
+            "faultInfo text,picture_name text)");
   // Outside collection work the store's open flag enables 50015.
   view->UpdateButton(ViewButton::CollectMode);
   EXPECT_TRUE(frame->GetCmdBands().GetCommandBar(0)->GetButton(50015)->isEnabled());
@@ -237,7 +249,7 @@ TEST_F(FaultStoreTest, RepairWorkNeedsTheProjectsFiveColumnTable) {
   auto list = List();
   ASSERT_TRUE(Store().FillFaultList(kPoleLayer, 57, *list));
   EXPECT_EQ(ListTexts(*list), (Rows{{L"1", L"57", L"线路", L"杆塔", L"横担", L"", L"", L"锈蚀", L"",
-                                 L"一般", L"已处理", L"57_2.jpg"}}));
+                                     L"一般", L"已处理", L"57_2.jpg"}}));
   FaultRecord loaded;
   ASSERT_TRUE(Store().LoadFault(kPoleLayer, 57, loaded));
   EXPECT_EQ(loaded.pictureName, L"57_2.jpg");
@@ -252,9 +264,11 @@ TEST_F(FaultStoreTest, EveryWorkLayerWithDefectsGetsItsFeatures) {
   OpenProject(CKel_MapperView::kInspectionTask, {L"线路甲", L"线路乙"});
   ASSERT_TRUE(Store().Init(kPoleLayer, FaultStore::kInspectionMode));
   Sql("insert into \"杆塔\"(featureID, faultInfo) values(5, ''), (7, ''), (5, '');"
-      "create table \"线路甲\"(faultID INTEGER PRIMARY KEY, featureID int, faultInfo text,"
+      "create table if not exists \"线路甲\"(faultID INTEGER PRIMARY KEY, featureID int, faultInfo "
+      "text,"
       " picture_name text);"
-      "create table \"线路乙\"(faultID INTEGER PRIMARY KEY, featureID int, faultInfo text,"
+      "create table if not exists \"线路乙\"(faultID INTEGER PRIMARY KEY, featureID int, faultInfo "
+      "text,"
       " picture_name text);"
       "insert into \"线路乙\"(featureID) values(2);"
       "create table \"不是图层\"(faultID, featureID, faultInfo, picture_name);"
@@ -317,14 +331,14 @@ TEST_F(FaultStoreTest, TheSelectedPolesDistanceIsShownInTheComboBox) {
                {3.004, true, L"57:3.00m"},
                {2500.0, true, L"57:2.50km"}};
   StartView();
+  OpenProject(CKel_MapperView::kInspectionTask);
+  SetFix(1);
+  const Gis_PointXYZ fix = FixPosition();
+  AddPoles(57, {fix.x - 100000.0, fix.y, 0});
+  EXPECT_FALSE(Store().BuildDistanceList());
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf8(c.entry));
-    ReopenProject(CKel_MapperView::kInspectionTask);
-    SetFix(1);
-    const Gis_PointXYZ fix = FixPosition();
-    AddPoles(56, {fix.x - 100000.0, fix.y, 0});
-    ASSERT_EQ(AddPole({fix.x + c.east, fix.y, 0}), 57u);
-    EXPECT_FALSE(Store().BuildDistanceList());
+    MovePole(57, {fix.x + c.east, fix.y, 0});
     SelectPole(57);
     SetFix(c.fix ? 1 : 0);
     ASSERT_TRUE(Store().BuildDistanceList());
@@ -359,7 +373,7 @@ TEST_F(FaultStoreTest, TheDistanceIsMeasuredAsTheProjectsCoordinatesCallFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Geo_string> errors;
-    const std::wstring name = L"D" + std::to_wstring(c.coordType) + L"_" + std::to_wstring(c.dx);
+    const std::wstring name = L"D" + std::to_wstring(&c - cases);
     ASSERT_TRUE(Workspace().CreateProject(name.c_str(),
                                           {c.spatialValue, workspace_test::kNoShift, c.coordType},
                                           {workspace_test::Item(kPoleLayer)}, {}, errors));
