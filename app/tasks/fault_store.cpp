@@ -65,12 +65,14 @@ bool FaultStore::Init(const Geo_string& layerName, int mode) {
   // A new project: nothing of the one before stays bound.
   m_open = false;
   m_db.reset();
-  m_agent = nullptr;
   m_layerName.clear();
   SetCurrent(nullptr);
   if (layerName.empty()) return false;
-  if (!m_host.GetFaultWorkspace().AttachLayerByName(layerName, m_agent)) return false;
   m_layerName = layerName;
+  if (!AttachAgent()) {
+    m_layerName.clear();
+    return false;
+  }
   m_mode = mode;
   m_open = OpenDatabase();
   return m_open;
@@ -224,6 +226,18 @@ bool FaultStore::GetCurrentFeatureItf(Gis_ObjPtr<ITF_VectorFeature>& feature) co
   return true;
 }
 
+Gis_ObjPtr<ITF_VectorLayerAgent> FaultStore::AttachAgent() {
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!m_host.GetFaultWorkspace().AttachLayerByName(m_layerName, agent)) return nullptr;
+  return agent;
+}
+
+Gis_ObjPtr<ITF_VectorFeature> FaultStore::GetFeature(int id) {
+  const Gis_ObjPtr<ITF_VectorLayerAgent> agent = AttachAgent();
+  if (!agent) return nullptr;
+  return TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+}
+
 void FaultStore::SetCurrent(Gis_ObjPtr<ITF_VectorFeature> feature) {
   m_current.layerName = m_layerName;
   m_current.featureId = feature ? std::int32_t(feature->GetId()) : 0;
@@ -238,8 +252,7 @@ bool FaultStore::SelectListedFeature(const Geo_string& label) {
   if (open == std::wstring::npos) return false;
   const long id = Geo_TextToLong(std::wstring_view(text).substr(open + 1));
   if (id <= 0 || id > INT32_MAX) return false;
-  Gis_ObjPtr<ITF_VectorFeature> feature = TakeOut<ITF_VectorFeature>(
-      [&](ITF_VectorFeature** out) { m_agent->GetFeature(int(id), out); });
+  Gis_ObjPtr<ITF_VectorFeature> feature = GetFeature(int(id));
   if (!feature) return false;
   SetCurrent(feature);
   m_host.ZoomToFaultFeature(feature.get());
@@ -247,13 +260,13 @@ bool FaultStore::SelectListedFeature(const Geo_string& label) {
 }
 
 bool FaultStore::BuildDistanceList() {
-  if (!m_open) return false;
+  const Gis_ObjPtr<ITF_VectorLayerAgent> agent = m_open ? AttachAgent() : nullptr;
+  if (!agent) return false;
   const Gis_ObjPtr<ITF_IntArray> ids =
-      TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { m_agent->GetSelectedIds(out); });
+      TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });
   int id = 0;
   if (!ids || ids->GetCount() == 0 || !ids->GetAt(0, &id)) return false;
-  Gis_ObjPtr<ITF_VectorFeature> feature =
-      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { m_agent->GetFeature(id, out); });
+  Gis_ObjPtr<ITF_VectorFeature> feature = GetFeature(id);
   if (!feature) return false;
   SetCurrent(feature);
   CWorkspaceMgr& workspace = m_host.GetFaultWorkspace();

@@ -93,6 +93,12 @@ class FaultStore {
   template <class Row>
   bool ForEachFaultOf(const Geo_string& layerName, std::int32_t featureId, Row row);
   void SetCurrent(korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature);
+  // An agent on the store's layer, attached for the call: held between
+  // calls, it would keep the layer of a closed project, and its database,
+  // alive.
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorLayerAgent> AttachAgent();
+  // The layer's feature of that id; empty when there is none.
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> GetFeature(int id);
   // Column of the photo name in the store's table.
   int PictureColumn() const;
   std::string Table() const;
@@ -100,7 +106,6 @@ class FaultStore {
   IFaultStoreHost& m_host;
   bool m_open = false;
   std::unique_ptr<CppSQLite3DB> m_db;
-  korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorLayerAgent> m_agent;  // on the store's layer
   FaultFeatureRef m_current;
   Geo_string m_layerName;
   int m_mode = kInspectionMode;
