@@ -173,18 +173,18 @@ TEST_F(FaultStoreTest, DefectsAreStoredCountedListedAndLoadedAsTheyWent) {
 
 // Rows the store did not write: a text of fewer parts is skipped by the
 // load, one of more fills levels 1 to 8 and no more, the photo staying in
-// its column.
+// its column; UTF-8 comes back whole, also what GBK cannot hold.
 TEST_F(FaultStoreTest, ForeignRowsFillTheirEightLevelsAndNoMore) {
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask);
   Sql("insert into \"杆塔\"(featureID, faultInfo, picture_name) values"
       "(7, '1*#*2*#*3*#*4*#*5*#*6*#*7*#*8*#*9', 'p9.jpg'),"
-      "(7, 'a*#*b', 'p2.jpg')");
+      "(7, 'a*#*한국', 'p2.jpg')");
   auto list = List();
   ASSERT_TRUE(Store().FillFaultList(kPoleLayer, 7, *list));
   EXPECT_EQ(ListTexts(*list),
             (Rows{{L"1", L"7", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"p9.jpg", L""},
-                  {L"2", L"7", L"a", L"b", L"", L"", L"", L"", L"", L"", L"p2.jpg", L""}}));
+                  {L"2", L"7", L"a", L"한국", L"", L"", L"", L"", L"", L"", L"p2.jpg", L""}}));
   FaultRecord loaded;
   ASSERT_TRUE(Store().LoadFault(kPoleLayer, 7, loaded));
   EXPECT_EQ(JoinFaultText(loaded), L"1*#*2*#*3*#*4*#*5*#*6*#*7*#*8");
