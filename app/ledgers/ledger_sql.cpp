@@ -18,15 +18,6 @@ std::string LedgerLinkColumn(const Geo_string& table) {
   return QuoteSqlIdentifier(table) + "." + QuoteSqlIdentifier(kLedgerLinkColumn);
 }
 
-std::string QuoteSqlIdentifier(const Geo_string& name) {
-  std::string quoted = "\"";
-  for (const char c : Geo_ToUTF8(name)) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 LedgerSql BuildLedgerSql(const Geo_string& table, const std::vector<LedgerCondition>& conditions,
                          bool unlinkedOnly) {
   const std::string from = QuoteSqlIdentifier(table);

@@ -11,6 +11,7 @@
 
 #include "cpp_sqlite3_db.h"
 #include "geo_string.h"
+#include "sql_identifier.h"
 
 struct LedgerSql {
   std::string text;         // UTF-8
@@ -27,8 +28,6 @@ struct LedgerCondition {
 // the row is free.
 inline constexpr wchar_t kLedgerLinkColumn[] = L"使用者";
 
-// `name` as an SQL identifier: double-quoted, inner quotes doubled.
-std::string QuoteSqlIdentifier(const Geo_string& name);
 // "<table>"."使用者", the link column qualified by its table: a table
 // without that column is then an error, where SQLite would read a lone
 // double-quoted name it cannot resolve as a text.

@@ -95,7 +95,7 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
     message = L"任务打开失败！    ";
   } else if (view->GetWorkspaceMgr()->GetTaskType() == kInspectionTask) {
     // The overlays of the layer whose poles the view watches.
-    view->SetupInspectionOverlays(view->GetInspectionLayerName());
+    view->SetupInspectionOverlays(view->GetFaultStore().GetLayerName());
   }
   ShowMessage(message, 3000);
   SendTaskDownloadAck(answer);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "fault_store.h"
+#include "fault_store_host.h"
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
 #include "itf_display.h"
@@ -71,7 +73,7 @@ inline constexpr ViewButton kIdleButtons[] = {
     ViewButton::PickPoint,
 };
 
-class CKel_MapperView : public QWidget, public CWindowMessages {
+class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultStoreHost {
  public:
   template <class T>
   using ItfPtr = korvath_map::Gis_ObjPtr<T>;
@@ -93,6 +95,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   // Task types of the workspace manager.
   static constexpr int kCollectionTask = 1;
   static constexpr int kInspectionTask = 2;
+  static constexpr int kRepairTask = 3;
   // Search half-width round the position for nearby poles, in map units.
   static constexpr double kNearbyReach = 10.0;
 
@@ -257,10 +260,20 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   const std::vector<ItfPtr<korvath_map::ITF_VectorFeature>>& GetNearbyFeatures() const {
     return m_nearbyFeatures;
   }
-  // The layer whose poles timer 2 looks for; empty until the defect store
-  // names one.
-  void SetInspectionLayerName(const Geo_string& name) { m_inspectionLayer = name; }
-  const Geo_string& GetInspectionLayerName() const { return m_inspectionLayer; }
+  // The defect store (view_faults.cpp), opened for the edit layer of an
+  // inspection or repair project; timer 2 looks for the poles of its layer.
+  FaultStore& GetFaultStore() { return m_faultStore; }
+  // Inspection and repair work bind the store to the edit layer; it stays
+  // closed in other work.
+  void OpenFaultStore(int taskType);
+  CWorkspaceMgr& GetFaultWorkspace() override { return *m_workspace; }
+  // Metres from the position to the centre of the feature's envelope:
+  // geodetic for web-map (Mercator) and degree projects, else the plane
+  // length in the display's unit. 0 for a feature without geometry.
+  double DistanceToFeature(const korvath_map::Gis_PointXYZ& position,
+                           korvath_map::ITF_VectorFeature* feature) override;
+  void ZoomToFaultFeature(korvath_map::ITF_VectorFeature* feature) override;
+  void ShowDistanceList(const std::vector<std::wstring>& entries) override;
 
   BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
   bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
@@ -369,7 +382,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   CCeButtonST* m_onlineButton = nullptr;  // 50036, left edge above the bars; a child
   QRect m_onlineButtonRect;               // its place and size as made
   UINT m_onlineIcon = 0;                  // the picture it shows
-  Geo_string m_inspectionLayer;           // poles looked for by timer 2
   IMapFrame* m_frame = nullptr;           // the frame holding the view; not owned
   bool m_painting = false;                // inside paintEvent
   std::vector<POINT> m_stylusPoints;      // the press point of the current gesture
@@ -379,6 +391,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages {
   Geo_string m_identifiedLayer;                 // its layer
   IViewLayerDialogs* m_layerDialogs = nullptr;  // the program's; not owned
   RfidReader m_rfidReader;                      // the view's RFID command and the tag dialog use it
+  FaultStore m_faultStore{*this};               // defects of the open task project
 };
 
 // The one map view, set while it exists.

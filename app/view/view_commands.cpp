@@ -203,6 +203,7 @@ void CKel_MapperView::SelectEditLayer(const Geo_string& name) {
 
 void CKel_MapperView::SetupTaskButtons(int taskType) {
   RecordStandInCall("CKel_MapperView::SetupTaskButtons " + std::to_string(taskType));
+  OpenFaultStore(taskType);
 }
 
 void CKel_MapperView::UpdateNearbyList() { RecordStandInCall("CKel_MapperView::UpdateNearbyList"); }

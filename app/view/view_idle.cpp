@@ -25,9 +25,8 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
   const bool collectionWork = m_workspace->GetTaskType() == kCollectionTask;
   switch (button) {
     case ViewButton::CollectMode:
-      // Outside collection work the defect store's open flag decides; no
-      // store is open yet.
-      EnableBandButton(kCollectModeButton, collectionWork && !collect.IsBusy() && hasLayers);
+      EnableBandButton(kCollectModeButton,
+                       collectionWork ? !collect.IsBusy() && hasLayers : m_faultStore.IsOpen());
       return;
     case ViewButton::GpsCollect: {
       bool enabled = true;

@@ -42,7 +42,7 @@ bool CKel_MapperView::FindNearbyFeatures() {
   Gis_PointXYZ at{};
   ItfPtr<ITF_VectorLayerAgent> agent;
   if (!m_map || !m_workspace->GetGpsMapPosition(at.x, at.y, at.z) ||
-      !m_workspace->AttachLayerByName(m_inspectionLayer, agent))
+      !m_workspace->AttachLayerByName(m_faultStore.GetLayerName(), agent))
     return false;
   const Gis_EnvelopeRect reach{at.x - kNearbyReach, at.y + kNearbyReach, at.x + kNearbyReach,
                                at.y - kNearbyReach};

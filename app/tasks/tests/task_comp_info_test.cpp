@@ -19,6 +19,7 @@
 #include "itf_layer.h"
 #include "link_fixture.h"
 #include "list_ctrl_cl.h"
+#include "list_texts.h"
 #include "map_comm.h"
 #include "message_box.h"
 #include "modal_run.h"
@@ -122,15 +123,7 @@ class TaskCompInfo : public WorkspaceTest {
   static QComboBox& Combo(Dlg& dialog) {
     return *static_cast<QComboBox*>(dialog.GetDlgItem(Dlg::IDC_COMBO_LAYER));
   }
-  static Rows Texts(CListCtrlCl& list) {
-    Rows rows;
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-      rows.emplace_back();
-      for (int column = 0; column < list.GetColumnCount(); ++column)
-        rows.back().push_back(list.GetItemText(row, column));
-    }
-    return rows;
-  }
+  static Rows Texts(CListCtrlCl& list) { return ListTexts(list); }
   static std::vector<std::wstring> Headings(CListCtrlCl& list) {
     std::vector<std::wstring> headings;
     for (int column = 0; column < list.columnCount(); ++column)

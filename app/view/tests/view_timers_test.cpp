@@ -120,7 +120,8 @@ TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
   OpenProject(CKel_MapperView::kInspectionTask);
   SetFix(1);
   const Gis_PointXYZ fix = FixPosition();
-  view->SetInspectionLayerName(kPoleLayer);
+  // Opening the task bound the defect store to its edit layer.
+  ASSERT_EQ(view->GetFaultStore().GetLayerName(), kPoleLayer);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dx);
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
@@ -148,16 +149,21 @@ TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
 
 TEST_F(ViewTimers, TheInspectionCheckFindsNothingWithoutItsLayerOrAFix) {
   const struct {
-    const wchar_t* layer;
+    const char* name;
+    const wchar_t* layer;  // the defect store's
+    bool layerRemoved;     // from the map, after the store took it
     int quality;
-  } cases[] = {{L"", 1}, {L"没有的图层", 1}, {kPoleLayer, 0}};
+  } cases[] = {{"no layer", L"", false, 1},
+               {"no fix", kPoleLayer, false, 0},
+               {"layer gone", kPoleLayer, true, 1}};
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask);
   SetFix(1);
   AddPole(FixPosition());
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.quality);
-    view->SetInspectionLayerName(c.layer);
+    SCOPED_TRACE(c.name);
+    view->GetFaultStore().Init(c.layer, FaultStore::kInspectionMode);
+    if (c.layerRemoved) ASSERT_TRUE(Workspace().RemoveLayer(kPoleLayer));
     SetFix(c.quality);
     WorkButton()->setEnabled(true);
     FireTimer(CKel_MapperView::kTimerInspection);
@@ -172,7 +178,7 @@ TEST_F(ViewTimers, OutsideInspectionWorkTheCheckNeverTouchesTheWorkButton) {
   OpenProject(CKel_MapperView::kCollectionTask);
   SetFix(1);
   AddPole(FixPosition());
-  view->SetInspectionLayerName(kPoleLayer);
+  ASSERT_TRUE(view->GetFaultStore().Init(kPoleLayer, FaultStore::kInspectionMode));
   ClearStandInCalls();
   for (const bool enabled : {true, false}) {
     WorkButton()->setEnabled(enabled);
