@@ -214,7 +214,7 @@ Geo_string CDlgAttriValue::CoordinateStamp() const {
   }
   // Projects of type 1 draw on the web base map in Mercator metres; the
   // stamp shows the project's own plane coordinates.
-  if (m_workspace && m_workspace->GetCoordType() == 1) {
+  if (m_workspace && m_workspace->IsWebMapProject()) {
     Geo_string spatialReference, transPara;
     m_workspace->GetSpatialReference(spatialReference);
     m_workspace->GetTransPara(transPara);

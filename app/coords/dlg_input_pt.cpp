@@ -19,8 +19,6 @@
 
 namespace {
 
-// The project type whose averaged positions come as Mercator metres.
-constexpr int kCoordTypeWebMap = 1;
 constexpr double kDegreesPerMinute = 0.016666666666666666;
 constexpr double kDegreesPerSecond = 0.0002777777777777778;
 
@@ -221,7 +219,7 @@ void CDlgInputPt::OnPosition(const CollectPosition& position) {
   }
   double lon = position.x, lat = position.y;
   // A web-map project averages into Mercator whatever was asked for.
-  if (m_workspace && m_workspace->GetCoordType() == kCoordTypeWebMap)
+  if (m_workspace && m_workspace->IsWebMapProject())
     MercatorToLonLat(position.x, position.y, lon, lat);
   m_point.B = lat;
   m_point.L = lon;

@@ -21,7 +21,6 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr int kCoordTypeMercator = 1;
 // Below this a measure is nothing: the box keeps its caption.
 constexpr double kMeasureTolerance = 1e-5;
 // The header rows above the pages, in dialog units.
@@ -124,7 +123,7 @@ void CDlgTabAttritute::InitMeasures() {
     m_areaUnit->setEnabled(false);
   }
   if (!ReadStoredMeasures() && m_workspace) {
-    GetGeometryMeasure(geometry.get(), m_workspace->GetCoordType() == kCoordTypeMercator,
+    GetGeometryMeasure(geometry.get(), m_workspace->IsWebMapProject(),
                        m_workspace->HasTransParams(), m_length, m_area);
   }
   ShowMeasures();

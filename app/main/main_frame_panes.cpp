@@ -23,8 +23,7 @@ constexpr int kShowDegrees = 2;
 constexpr int kShowCollection = 3;
 constexpr int kShowPlane = 4;
 
-constexpr int kCoordTypeMercator = 1;  // the project's map works in Mercator metres
-constexpr int kDifferentialFix = 1;    // differential state of a corrected fix
+constexpr int kDifferentialFix = 1;  // differential state of a corrected fix
 
 // Geometry kinds of the edit layer.
 constexpr int kKindPoint = 1;
@@ -43,7 +42,7 @@ std::wstring Dms(double degrees, bool longitude) {
 constexpr int kUnitMetre = 1;  // unit code of plane sketches, which are in metres
 
 CMeasureTool::Coords CoordsOf(const CWorkspaceMgr& workspace) {
-  if (workspace.GetCoordType() == kCoordTypeMercator) return CMeasureTool::Coords::Mercator;
+  if (workspace.IsWebMapProject()) return CMeasureTool::Coords::Mercator;
   return workspace.IsProjected() == 0 ? CMeasureTool::Coords::LonLat : CMeasureTool::Coords::Plane;
 }
 
@@ -116,7 +115,7 @@ void CMainFrame::ShowPosition(int mode, double x, double y, double h) {
     ShowPanes(FormatDegrees(x, true).c_str(), FormatDegrees(y, false).c_str(), height);
   } else if (mode == kShowPlane) {
     const CWorkspaceMgr* workspace = GetView()->GetWorkspaceMgr();
-    if (workspace->GetCoordType() == kCoordTypeMercator) {
+    if (workspace->IsWebMapProject()) {
       double lon = 0, lat = 0, z = 0;
       MercatorToLonLat(x, y, lon, lat);
       if (!workspace->GeoToPlane(lon, lat, h, x, y, z)) {

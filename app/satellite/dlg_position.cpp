@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kCoordTypeMercator = 1;  // the project's map works in Web Mercator
 constexpr const wchar_t* kColumns[] = {L"东向", L"北向", L"高程"};
 // Template places, in dialog units.
 constexpr QRect kListPlace(4, 38, 150, 100);
@@ -118,7 +117,7 @@ void CDlgPosition::ShowPageText(const wchar_t* format) {
 void CDlgPosition::LoadPage() {
   m_vertices.clear();
   std::vector<korvath_map::Gis_PointXYZ> all;
-  if (m_workspace && m_workspace->GetCoordType() == kCoordTypeMercator) {
+  if (m_workspace && m_workspace->IsWebMapProject()) {
     GetGeometryPointsPlane(m_geometry.get(), *m_workspace, all);
   } else {
     GetGeometryPoints(m_geometry.get(), all);

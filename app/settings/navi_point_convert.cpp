@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kCoordTypeWebMap = 1;
-
 // The WGS 84 position of a point in plane coordinates.
 bool ToGeo(const CWorkspaceMgr& workspace, double x, double y, double& lon, double& lat) {
   double h = 0;
@@ -51,7 +49,7 @@ bool CNaviPointDB::GetPointPlane(const Geo_string& name, NaviPoint& point) {
 
 bool CNaviPointDB::GetPointForMap(const Geo_string& name, NaviPoint& point) {
   if (!m_open || m_workspace == nullptr) return false;
-  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return GetPointPlane(name, point);
+  if (!m_workspace->IsWebMapProject()) return GetPointPlane(name, point);
   NaviPoint found;
   if (!FindPoint(name, found)) return false;
   LonLatToMercator(found.x, found.y, found.x, found.y);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kCoordTypeWebMap = 1;
 // Seconds a run may wait for its fixes beyond one per sample.
 constexpr std::int64_t kTimeOutMargin = 5;
 
@@ -112,7 +111,7 @@ bool CWorkspaceMgr::AverageRun() {
 void CWorkspaceMgr::ProjectAverage(const AverageRequest& request, double lon, double lat, double h,
                                    double& x, double& y, double& z) const {
   z = h;
-  if (GetCoordType() == kCoordTypeWebMap) {
+  if (IsWebMapProject()) {
     LonLatToMercator(lon, lat, x, y);
   } else if (request.geodetic) {
     x = lon;

@@ -5,12 +5,6 @@
 #include "global_data.h"
 #include "workspace_mgr.h"
 
-namespace {
-
-constexpr int kCoordTypeWebMap = 1;
-
-}  // namespace
-
 void CWorkspaceMgr::GetSpatialReference(Geo_string& text) const {
   std::lock_guard lock(m_coordLock);
   text = m_coordSys.spatialValue;
@@ -69,7 +63,7 @@ bool CWorkspaceMgr::GetGpsGeoPosition(double& lon, double& lat, double& h) const
 bool CWorkspaceMgr::GetGpsMapPosition(double& x, double& y, double& z) const {
   double lon = 0, lat = 0, h = 0;
   if (!GetGpsGeoPosition(lon, lat, h)) return false;
-  if (GetCoordType() != kCoordTypeWebMap) return GeoToPlane(lon, lat, h, x, y, z);
+  if (!IsWebMapProject()) return GeoToPlane(lon, lat, h, x, y, z);
   LonLatToMercator(lon, lat, x, y);
   z = h;
   return true;

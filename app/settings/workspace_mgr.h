@@ -80,6 +80,10 @@ class CWorkspaceMgr {
   void GetSpatialReference(Geo_string& text) const;
   void GetTransPara(Geo_string& text) const;
   int GetCoordType() const;
+  // Coordinate type of a project whose map is the web tile base map: its
+  // map units are Web Mercator metres.
+  static constexpr int kCoordTypeWebMap = 1;
+  bool IsWebMapProject() const { return GetCoordType() == kCoordTypeWebMap; }
   // The project names transformation parameters (its RefPara text): without
   // them its coordinates are WGS 84 longitude and latitude.
   bool HasTransParams() const;

@@ -17,7 +17,6 @@ using namespace korvath_map;
 namespace {
 
 constexpr double kDefaultScale = 200;
-constexpr int kCoordTypeWebMap = 1;
 constexpr const wchar_t* kWebMapName = L"网络底图";
 
 // One plain folder name that the settings file's code page can hold: it

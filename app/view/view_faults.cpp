@@ -10,12 +10,6 @@
 
 using namespace korvath_map;
 
-namespace {
-
-constexpr int kWebMapCoordType = 1;  // map units are Web Mercator metres
-
-}  // namespace
-
 void CKel_MapperView::OpenFaultStore(int taskType) {
   Geo_string layer;
   CWorkspaceMgr::Layer edit;
@@ -38,8 +32,7 @@ double CKel_MapperView::DistanceToFeature(const Gis_PointXYZ& position,
       position, {(envelope.left + envelope.right) / 2, (envelope.top + envelope.bottom) / 2, 0}};
   // A web-map project's map units are Mercator metres, which stretch with
   // latitude: measured as such they would be too long.
-  if (m_workspace->GetCoordType() == kWebMapCoordType)
-    return CMeasureTool::PathLengthMercator(path);
+  if (m_workspace->IsWebMapProject()) return CMeasureTool::PathLengthMercator(path);
   ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
   const int units = trans ? trans->GetMapUnits() : kUnitsDegree;
   if (units == kUnitsDegree) return CMeasureTool::PathLengthLonLat(path);

@@ -19,8 +19,6 @@ constexpr UINT kCmdSatelliteTiles = 33024;
 constexpr UINT kCmdRoadTiles = 33022;
 constexpr int kRoadTiles = 0;
 constexpr int kSatelliteTiles = 1;
-// Projects of this coordinate type show the web tile base map.
-constexpr int kWebMapCoordType = 1;
 
 // Colours of the overlay layers' marks: orange for inspected in place,
 // dark red for a defect reported.
@@ -104,7 +102,7 @@ void CKel_MapperView::CreateWorkLayers() {
 
 // Only a project over the web base map has tiles to switch.
 void CKel_MapperView::SetWebTileKind(int kind) {
-  if (m_workspace->IsProjectClosed() || m_workspace->GetCoordType() != kWebMapCoordType) return;
+  if (m_workspace->IsProjectClosed() || !m_workspace->IsWebMapProject()) return;
   if (ItfPtr<ITF_RemoteLayer> web = FindWebLayer(m_map.get())) {
     web->SetMapType(kind);
     m_webMapType = kind;

@@ -13,8 +13,6 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr int kWebMapCoordType = 1;  // the project's map is in Mercator metres
-
 // Each measuring command with the figure flag it checks, the tool it takes
 // up and the caption the measure bar starts with.
 struct MeasureCommand {
@@ -89,7 +87,7 @@ void CKel_MapperView::SetMeasureAnglePoint(const Gis_PointXYZ& at) {
 
 CMeasureTool::Coords CKel_MapperView::GetMeasureCoords(int& unitCode) const {
   unitCode = kUnitsDegree;
-  if (m_workspace->GetCoordType() == kWebMapCoordType) return CMeasureTool::Coords::Mercator;
+  if (m_workspace->IsWebMapProject()) return CMeasureTool::Coords::Mercator;
   if (ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans()) unitCode = trans->GetMapUnits();
   // Units beyond millimetres are never set by a project; like degrees they
   // are measured geodetically.

@@ -22,7 +22,6 @@ namespace {
 constexpr UINT kCmdCompass = 33019;
 constexpr UINT kCmdEndNavigation = 33020;
 constexpr UINT kCompassDialog = 249;
-constexpr int kCoordTypeWebMap = 1;
 constexpr int kNavigatingToTarget = 1;
 
 }  // namespace
@@ -49,7 +48,7 @@ void CKel_MapperView::NavigateToPoint(double x, double y) {
   m_naviPoints.AddTarget(target);
   m_naviPoints.SetNaviMode(kNavigatingToTarget);
   m_naviPoints.SetNavigating(true);
-  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return;
+  if (!m_workspace->IsWebMapProject()) return;
   // Without a position there is nowhere to route from; the route of an
   // earlier target would lead elsewhere.
   Gis_PointXYZ gnss{};
@@ -63,7 +62,7 @@ void CKel_MapperView::NavigateToPoint(double x, double y) {
 void CKel_MapperView::OnEndNavigation() {
   if (!m_naviPoints.IsNavigating()) return;
   m_naviPoints.ClearTarget();
-  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return;
+  if (!m_workspace->IsWebMapProject()) return;
   CWaitCursor wait;
   if (ItfPtr<ITF_RemoteLayer> web = FindWebLayer(m_map.get())) web->ClearRoute();
   Refresh();
@@ -72,7 +71,7 @@ void CKel_MapperView::OnEndNavigation() {
 // The web layer appends every route it is given; a new one replaces the
 // old, so that two starts do not draw both joined.
 int CKel_MapperView::RequestRoute(double fromX, double fromY, double toX, double toY) {
-  if (m_workspace->GetCoordType() != kCoordTypeWebMap) return 1;
+  if (!m_workspace->IsWebMapProject()) return 1;
   ItfPtr<ITF_RemoteLayer> web = FindWebLayer(m_map.get());
   if (!web) return 0;
   web->ClearRoute();
@@ -84,7 +83,7 @@ CKel_MapperView::NaviMeasure CKel_MapperView::MeasureToTarget(const Gis_PointXYZ
   const std::vector<Gis_PointXYZ> path{{from.x, from.y, 0}, {to.x, to.y, 0}};
   ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
   const int units = trans ? trans->GetMapUnits() : 0;
-  if (m_workspace->GetCoordType() == kCoordTypeWebMap)
+  if (m_workspace->IsWebMapProject())
     return {CMeasureTool::PathLengthMercator(path), CalcBearing(path[1], path[0])};
   if (MetresFactor(units) != 0)
     return {CMeasureTool::PathLengthPlane(path, units), CalcBearing(path[1], path[0])};
