@@ -63,6 +63,8 @@ void WriteDms(QLineEdit* const (&parts)[3], double value) {
   parts[0]->setText(NumberText(split.degrees));
   parts[1]->setText(NumberText(split.minutes));
   parts[2]->setText(QString::fromStdString(Geo_FixedText(split.seconds, kSecondsDecimals)));
+  // Where a part is too narrow for its digits, its leading ones show.
+  for (QLineEdit* part : parts) part->setCursorPosition(0);
 }
 
 // The three parts side by side over the decimal edit's rectangle.
@@ -88,7 +90,7 @@ CDlgEditNavPoint::CDlgEditNavPoint(QWidget* parent, CKel_MapperView* view)
       m_wgs84(new QRadioButton(QStringLiteral("WGS84"))),
       m_target(new QRadioButton(QStringLiteral("目标坐标"))) {
   setWindowTitle(QStringLiteral("航点编辑"));
-  SetTemplateSize(150, 96);
+  SetTemplateSize(160, 96);
   const struct {
     const char* label;
     QLineEdit* edit;
@@ -98,29 +100,29 @@ CDlgEditNavPoint::CDlgEditNavPoint(QWidget* parent, CKel_MapperView* view)
               {"北向坐标：", m_y, IDC_EDIT_Y}};
   int y = 4;
   for (const auto& row : rows) {
-    PlaceControl(new QLabel(QString::fromUtf8(row.label)), IDC_STATIC, QRect(4, y + 2, 46, 10));
-    PlaceControl(row.edit, row.id, QRect(50, y, 96, 14));
+    PlaceControl(new QLabel(QString::fromUtf8(row.label)), IDC_STATIC, QRect(4, y + 2, 40, 10));
+    PlaceControl(row.edit, row.id, QRect(44, y, 112, 14));
     y += 18;
   }
   const int xIds[] = {IDC_EDIT_X_DEGREES, IDC_EDIT_X_MINUTES, IDC_EDIT_X_SECONDS};
   const int yIds[] = {IDC_EDIT_Y_DEGREES, IDC_EDIT_Y_MINUTES, IDC_EDIT_Y_SECONDS};
   for (int i = 0; i < 3; ++i) {
-    PlaceControl(m_xParts[i], xIds[i], QRect(50, 22, 30, 14));
-    PlaceControl(m_yParts[i], yIds[i], QRect(50, 40, 30, 14));
+    PlaceControl(m_xParts[i], xIds[i], QRect(44, 22, 32, 14));
+    PlaceControl(m_yParts[i], yIds[i], QRect(44, 40, 32, 14));
     m_xParts[i]->hide();
     m_yParts[i]->hide();
   }
   // The pair's handlers keep one of them checked.
   for (QRadioButton* radio : {m_wgs84, m_target}) radio->setAutoExclusive(false);
   PlaceControl(m_wgs84, IDC_RADIO_WGS84, QRect(4, 58, 44, 12));
-  PlaceControl(m_target, IDC_RADIO_TARGET, QRect(50, 58, 50, 12));
-  PlaceControl(m_dms, IDC_CHECK_DMS, QRect(104, 58, 44, 12));
+  PlaceControl(m_target, IDC_RADIO_TARGET, QRect(52, 58, 54, 12));
+  PlaceControl(m_dms, IDC_CHECK_DMS, QRect(110, 58, 46, 12));
   connect(m_wgs84, &QRadioButton::clicked, this, [this] { OnCommand(IDC_RADIO_WGS84); });
   connect(m_target, &QRadioButton::clicked, this, [this] { OnCommand(IDC_RADIO_TARGET); });
   connect(m_dms, &QCheckBox::clicked, this, [this] { OnCommand(IDC_CHECK_DMS); });
-  AddButton(IDC_BUTTON_MAP_PICK, QStringLiteral("地图取点"), QRect(4, 76, 44, 14));
-  AddButton(IDOK, QStringLiteral("确定"), QRect(54, 76, 44, 14));
-  AddButton(IDCANCEL, QStringLiteral("取消"), QRect(102, 76, 44, 14));
+  AddButton(IDC_BUTTON_MAP_PICK, QStringLiteral("地图取点"), QRect(4, 76, 48, 14));
+  AddButton(IDOK, QStringLiteral("确定"), QRect(56, 76, 48, 14));
+  AddButton(IDCANCEL, QStringLiteral("取消"), QRect(108, 76, 48, 14));
 }
 
 BOOL CDlgEditNavPoint::OnInitDialog() {
