@@ -41,7 +41,6 @@ class CDlgEditNavPoint : public CNonFSDialog {
   // The store and the workspace are `view`'s (not owned); `parent` is the
   // manager, ended by the map pick.
   CDlgEditNavPoint(QWidget* parent, CKel_MapperView* view);
-  
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;

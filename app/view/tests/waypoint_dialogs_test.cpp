@@ -31,8 +31,6 @@ using Manager = CDlgNaviPointManage;
 using Editor = CDlgEditNavPoint;
 
 constexpr UINT kCmdWaypoints = 33016;
-constexpr const wchar_t* kGeographic =
-    L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,";
 
 template <typename Widget>
 Widget* Item(CDialog& dialog, int id) {
@@ -44,8 +42,12 @@ QString Text(CDialog& dialog, int id) {
   if (auto* edit = dynamic_cast<QLineEdit*>(dialog.GetDlgItem(id))) return edit->text();
   return Item<QLabel>(dialog, id)->text();
 }
-void Type(CDialog& dialog, int id, const QString& text) { Item<QLineEdit>(dialog, id)->setText(text); }
-CListCtrlCl& List(CDialog& manager) { return *Item<CListCtrlCl>(manager, Manager::IDC_LIST_WAYPOINTS); }
+void Type(CDialog& dialog, int id, const QString& text) {
+  Item<QLineEdit>(dialog, id)->setText(text);
+}
+CListCtrlCl& List(CDialog& manager) {
+  return *Item<CListCtrlCl>(manager, Manager::IDC_LIST_WAYPOINTS);
+}
 void Select(CDialog& manager, int row) { List(manager).SelectRow(row); }
 // The editor's entry, then OK.
 void Enter(CDialog& editor, const QString& name, const QString& x, const QString& y) {
@@ -73,17 +75,12 @@ void ExpectInside(CDialog& dialog) {
 // The dialog's picture for people to look at, by its screen's width.
 void SavePicture(CDialog& dialog, const char* name) {
   ExpectInside(dialog);
-  SaveUiPicture(dialog.grab().toImage(), QString("%1_%2").arg(name).arg(AssumedScreenSize().width()));
+  SaveUiPicture(dialog.grab().toImage(),
+                QString("%1_%2").arg(name).arg(AssumedScreenSize().width()));
 }
 
 class WaypointDialogs : public OfflineViewTest {
  protected:
-  void OpenIn(const wchar_t* name, const ProjectCoordSys& coordSys) {
-    std::vector<Geo_string> errors;
-    ASSERT_TRUE(
-        Workspace().CreateProject(name, coordSys, {workspace_test::Item(kPoleLayer)}, {}, errors));
-    ASSERT_TRUE(view->OpenProject(name, errors));
-  }
   void OpenBeijing() { OpenIn(L"B1", {workspace_test::kBeijing117, workspace_test::kShifted, 0}); }
   void OpenUnprojected() { OpenIn(L"G1", {kGeographic, workspace_test::kNoShift, 0}); }
   CNaviPointDB& Store() { return view->GetNaviPointDb(); }
@@ -136,10 +133,8 @@ TEST_F(WaypointDialogs, TheEditorStoresAWaypointOrSaysWhyNot) {
     const char* y;
     const wchar_t* message;
   } refused[] = {
-      {"仓库", "116.5", "39.5", L"航点重名！"},
-      {"", "116.5", "39.5", L"请输入航点名称！"},
-      {"P2", "abc", "39.5", L"坐标输入有误！"},
-      {"P2", "116.5", "95", L"坐标输入有误！"},
+      {"仓库", "116.5", "39.5", L"航点重名！"},    {"", "116.5", "39.5", L"请输入航点名称！"},
+      {"P2", "abc", "39.5", L"坐标输入有误！"},    {"P2", "116.5", "95", L"坐标输入有误！"},
       {"P2", "-180.5", "39.5", L"坐标输入有误！"},
   };
   for (const auto& c : refused) {
@@ -276,8 +271,9 @@ TEST_F(WaypointDialogs, TheTargetPlaneNeedsAProjection) {
 TEST_F(WaypointDialogs, ImportReadsTheWaypointFile) {
   StartView();
   OpenBeijing();
-  const std::string gbk = Geo_string(L"名称,经度,纬度\r\n仓库,116.3912345,39.9076543\r\n"
-                                     L"P2,abc,39\r\nP3,116\r\n")
+  const std::string gbk = Geo_string(
+                              L"名称,经度,纬度\r\n仓库,116.3912345,39.9076543\r\n"
+                              L"P2,abc,39\r\nP3,116\r\n")
                               .toMultiByte();
   const std::u16string wide = u"\uFEFF名称,经度,纬度\n仓库,116.3912345,39.9076543\n";
   const std::string files[] = {
@@ -299,7 +295,9 @@ TEST_F(WaypointDialogs, ImportReadsTheWaypointFile) {
 
   // A header alone, and a taken name again, add nothing and say nothing.
   QueueFileDialogChoice(Geo_string(File("header.csv", "name,x,y\n").c_str()).toWString());
-  QueueFileDialogChoice(Geo_string(File("again.csv", Geo_string(L"n,x,y\n仓库,1,2\n").toMultiByte()).c_str()).toWString());
+  QueueFileDialogChoice(
+      Geo_string(File("again.csv", Geo_string(L"n,x,y\n仓库,1,2\n").toMultiByte()).c_str())
+          .toWString());
   RunManager([](CDialog& manager) {
     manager.OnCommand(Manager::IDC_BUTTON_IMPORT);
     manager.OnCommand(Manager::IDC_BUTTON_IMPORT);
@@ -398,9 +396,8 @@ TEST_F(WaypointDialogs, TheMapPickReopensTheEditorAtTheTap) {
   OpenBeijing();
   EXPECT_EQ(RunManager([this](CDialog& manager) {
               Editor editor(&manager, view);
-              ScriptDialog(Editor::IDD, [](CDialog& dialog) {
-                dialog.OnCommand(Editor::IDC_BUTTON_MAP_PICK);
-              });
+              ScriptDialog(Editor::IDD,
+                           [](CDialog& dialog) { dialog.OnCommand(Editor::IDC_BUTTON_MAP_PICK); });
               EXPECT_EQ(editor.DoModal(), Editor::kPickedOnMap);
             }),
             1);
@@ -472,7 +469,8 @@ TEST_P(WaypointPictures, BothDialogsShowWhole) {
     // Placed higher than centred on the assumed screen.
     const QSize screen = AssumedScreenSize();
     const int top = std::max(TitleStripHeight(), (screen.height() - editor.height()) / 2) - 20;
-    EXPECT_EQ(editor.pos() - AssumedScreenOrigin(), QPoint((screen.width() - editor.width()) / 2, top));
+    EXPECT_EQ(editor.pos() - AssumedScreenOrigin(),
+              QPoint((screen.width() - editor.width()) / 2, top));
   });
   RunManager([](CDialog& manager) {
     Select(manager, 1);
