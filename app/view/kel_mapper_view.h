@@ -218,11 +218,23 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // target is within its radius the arrival question is posted, to be
   // asked after the paint that draws the banner.
   Geo_string FormatNaviText(double x, double y, double targetX, double targetY);
+  // The route of the web base map to (x, y) in map units, from the GNSS
+  // position; without a position the old route is cleared and none asked.
+  // Other projects: nothing.
+  void RouteFromPosition(double x, double y);
+  // OnEndNavigation whether navigating or not: no target, and no route on
+  // the web base map.
+  void ClearNavigation();
   // Whole metres below a kilometre, else kilometres to two decimals.
   static bool InMetres(double metres) { return metres < 1000.0; }
   static Geo_string FormatNaviDistance(double metres);
   // The frame's GNSS source is open.
   bool IsGnssOpen() const;
+
+  // Waypoints (view_waypoints.cpp): the manager of 33016, and the map pick
+  // of its editor, whose next tap reopens the manager at the tapped place.
+  void OpenWaypointManager();
+  void PickWaypointOnMap();
 
   // Measuring (view_measure.cpp). EndMeasure leaves a measuring tool and
   // hides the measure bar; each Show puts the result of the points so far
@@ -334,8 +346,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void LeaveManualCollection();
   void SyncToolButtons();
   void ReleaseTool(const POINT& press, const POINT& release);
-  // Releases of tools whose work comes later; each one's own work fills it.
+  // The waypoint manager opened at the tap (view_waypoints.cpp).
   void AddWaypointAt(const korvath_map::Gis_PointXYZ& at);
+  // Releases of tools whose work comes later; each one's own work fills it.
   void VertexEditDrag(const POINT& stylus);
   void VertexEditRelease(const korvath_map::Gis_PointXYZ& at,
                          const korvath_map::Gis_EnvelopeRect& near,
@@ -344,7 +357,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void AddTapVertex(const korvath_map::Gis_PointXYZ& at);
   ItfPtr<korvath_map::ITF_ScreenBrowser> GetScreenBrowser() const;
 
-  // Navigation (view_navigation.cpp): 33019 and 33020.
+  // Navigation (view_navigation.cpp): 33016, 33019 and 33020.
   bool OnNavigationCommand(UINT command);
 
   // Identify (view_identify.cpp).

@@ -19,6 +19,7 @@ using namespace korvath_map;
 
 namespace {
 
+constexpr UINT kCmdWaypoints = 33016;
 constexpr UINT kCmdCompass = 33019;
 constexpr UINT kCmdEndNavigation = 33020;
 constexpr UINT kCompassDialog = 249;
@@ -28,6 +29,9 @@ constexpr int kNavigatingToTarget = 1;
 
 bool CKel_MapperView::OnNavigationCommand(UINT command) {
   switch (command) {
+    case kCmdWaypoints:
+      OpenWaypointManager();
+      return true;
     case kCmdCompass:
       RunDialog(kCompassDialog, this);
       return true;
@@ -48,6 +52,10 @@ void CKel_MapperView::NavigateToPoint(double x, double y) {
   m_naviPoints.AddTarget(target);
   m_naviPoints.SetNaviMode(kNavigatingToTarget);
   m_naviPoints.SetNavigating(true);
+  RouteFromPosition(x, y);
+}
+
+void CKel_MapperView::RouteFromPosition(double x, double y) {
   if (!m_workspace->IsWebMapProject()) return;
   // Without a position there is nowhere to route from; the route of an
   // earlier target would lead elsewhere.
@@ -60,7 +68,10 @@ void CKel_MapperView::NavigateToPoint(double x, double y) {
 }
 
 void CKel_MapperView::OnEndNavigation() {
-  if (!m_naviPoints.IsNavigating()) return;
+  if (m_naviPoints.IsNavigating()) ClearNavigation();
+}
+
+void CKel_MapperView::ClearNavigation() {
   m_naviPoints.ClearTarget();
   if (!m_workspace->IsWebMapProject()) return;
   CWaitCursor wait;

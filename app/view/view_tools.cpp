@@ -288,9 +288,6 @@ void CKel_MapperView::ReleaseTool(const POINT& press, const POINT& release) {
   }
 }
 
-// The waypoint editor fills this: the waypoint manager opened at the tap.
-void CKel_MapperView::AddWaypointAt(const Gis_PointXYZ&) {}
-
 // Vertex editing fills this: sub-mode 1 drags the picked feature, 5 a vertex.
 void CKel_MapperView::VertexEditDrag(const POINT&) {}
 

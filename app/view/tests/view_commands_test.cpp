@@ -216,8 +216,8 @@ TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
 }
 
 // Rows: the command, the navigation mode, the frame's bars; the popup's
-// items, the command chosen in it, which the view runs (33016 is recorded
-// until its work exists), and the navigation mode after.
+// items, the command chosen in it, which the view runs (33016 opens the
+// waypoint manager), and the navigation mode after.
 TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
   const struct {
     UINT command;
@@ -245,6 +245,7 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     view->GetNaviPointDb().SetNavigating(c.naviMode == 1);
     if (frame->IsEditToolBarShown() != c.editBar) frame->ToggleEditToolBar();
     ClearStandInCalls();
+    ClearDialogScripts();
     ScriptPopupChoice(c.choice);
     view->OnCommand(c.command);
     ASSERT_EQ(ShownPopups().size(), 1u);
@@ -252,9 +253,8 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     const QPoint corner = view->mapToGlobal(QPoint(view->width(), view->height()));
     const QRect shown = ShownPopups()[0].geometry;
     EXPECT_EQ(shown.topLeft() + QPoint(shown.width(), shown.height()), corner);
-    EXPECT_EQ(StandInCalls(), c.choice == 33016
-                                  ? std::vector<std::string>{"CKel_MapperView::OnCommand 33016"}
-                                  : std::vector<std::string>{});
+    EXPECT_TRUE(StandInCalls().empty());
+    EXPECT_EQ(RunDialogIds(), c.choice == 33016 ? std::vector<UINT>{50020} : std::vector<UINT>{});
     EXPECT_EQ(view->GetNaviPointDb().GetNaviMode(), c.naviModeAfter);
   }
   ClearPopupScript();

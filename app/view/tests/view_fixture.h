@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 inline constexpr const wchar_t* kPoleLayer = L"杆塔";
 inline constexpr double kLongitude = 117.25;
 inline constexpr double kLatitude = 31.5;
+// WGS 84 longitude and latitude, without projection.
+inline constexpr const wchar_t* kGeographic =
+    L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,";
 
 inline QRgb Rgb(COLORREF colour) {
   return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -103,6 +106,13 @@ class ViewTest : public ProgramTest {
          "task_type", std::to_string(taskType)});
     ASSERT_EQ(edit.status, 0) << edit.errors;
     ASSERT_TRUE(view->OpenProject(L"P1", errors));
+  }
+  // A new project of the pole layer in `coordSys`, opened in the view.
+  void OpenIn(const wchar_t* name, const ProjectCoordSys& coordSys) {
+    std::vector<Geo_string> errors;
+    ASSERT_TRUE(
+        Workspace().CreateProject(name, coordSys, {workspace_test::Item(kPoleLayer)}, {}, errors));
+    ASSERT_TRUE(view->OpenProject(name, errors));
   }
   // The open project closed and its folder removed, then P1 made afresh as
   // OpenProject makes it.

@@ -23,19 +23,10 @@ constexpr UINT kCmdMapTarget = 33021;
 constexpr UINT kCmdCompass = 33019;
 constexpr UINT kCmdEndNavigation = 33020;
 constexpr UINT kCompassDialog = 249;
-constexpr const wchar_t* kGeographic =
-    L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,";
 constexpr double kPi = 3.14159265358979323846;
 
 class ViewNavigation : public OfflineViewTest {
  protected:
-  // A new project of the pole layer in `coordSys`, opened in the view.
-  void OpenIn(const wchar_t* name, const ProjectCoordSys& coordSys) {
-    std::vector<Geo_string> errors;
-    ASSERT_TRUE(
-        Workspace().CreateProject(name, coordSys, {workspace_test::Item(kPoleLayer)}, {}, errors));
-    ASSERT_TRUE(view->OpenProject(name, errors));
-  }
   // One GNSS tick with a new fix: the position taken and the overlay,
   // banner included, painted.
   void Tick() {
