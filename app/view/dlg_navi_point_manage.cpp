@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int IDC_STATIC = -1;
-constexpr int kCoordTypeWebMap = 1;
 constexpr int kNavigatingToTarget = 1;
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
@@ -251,7 +250,7 @@ void CDlgNaviPointManage::OnStart() {
   m_store.SetNaviMode(kNavigatingToTarget);
   m_store.SetNavigating(true);
   EndDialog(1);
-  if (m_view->GetWorkspaceMgr()->GetCoordType() == kCoordTypeWebMap) {
+  if (m_view->GetWorkspaceMgr()->IsWebMapProject()) {
     CWaitCursor wait;
     m_view->RouteFromPosition(target.x, target.y);
   }

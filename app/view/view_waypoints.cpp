@@ -9,12 +9,6 @@
 
 using namespace korvath_map;
 
-namespace {
-
-constexpr int kCoordTypeWebMap = 1;
-
-}  // namespace
-
 void CKel_MapperView::OpenWaypointManager() {
   if (m_currentTool == ToolMapTarget) m_currentTool = ToolNone;
   CDlgNaviPointManage manager(this, this);
@@ -31,7 +25,7 @@ void CKel_MapperView::AddWaypointAt(const Gis_PointXYZ& at) {
   CDlgNaviPointManage manager(this, this);
   manager.m_preset.x = at.x;
   manager.m_preset.y = at.y;
-  if (m_workspace->GetCoordType() == kCoordTypeWebMap) {
+  if (m_workspace->IsWebMapProject()) {
     // The editor takes the project's plane, not the base map's metres.
     double lon = 0, lat = 0, x = 0, y = 0, z = 0;
     MercatorToLonLat(at.x, at.y, lon, lat);
