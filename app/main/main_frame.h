@@ -176,6 +176,7 @@ class CMainFrame : public QMainWindow,
                          const Geo_string& password) override;
   CKel_MapperView* GetView() const;
   CDlgProcessMsg* GetProcessMsg() const override { return m_processMsg; }
+  const CPhotoQueue& GetPhotoQueue() const { return m_photoQueue; }
   CCmdBandHelper& GetCmdBands() override { return m_cmdBands; }
   CGPSStatusBar* GetGpsStatusBar() const { return m_gpsStatusBar; }
   CPaneStatusBar* GetStatusBar() const { return m_statusBar; }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <optional>
+#include <vector>
 
 #include "dlg_process_msg.h"
 #include "geo_path.h"

@@ -12,10 +12,10 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(109, 122, 134);
 
-// The text's size as DrawText lays it out with `flags`.
-SIZE MeasureText(HDC dc, const Geo_string& text, UINT flags) {
+// The text's size, its lines broken only where it breaks them itself.
+SIZE MeasureText(HDC dc, const Geo_string& text) {
   RECT box{0, 0, 10, 10};
-  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, flags | DT_CALCRECT);
+  DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_CALCRECT | DT_NOPREFIX);
   return {box.right - box.left, box.bottom - box.top};
 }
 
@@ -56,12 +56,12 @@ void CPicStatic::DrawStamp(HDC dc, const RECT& client) const {
   SetTextColor(dc, kPhotoStampColour);
   const UINT flags = DT_WORDBREAK | DT_NOPREFIX;
   if (!m_stampTextA.empty()) {
-    const SIZE size = MeasureText(dc, m_stampTextA, flags);
+    const SIZE size = MeasureText(dc, m_stampTextA);
     RECT box{client.left, client.bottom - size.cy, client.left + size.cx, client.bottom};
     DrawText(dc, m_stampTextA.c_str(), static_cast<int>(m_stampTextA.size()), &box, flags);
   }
   if (!m_stampTextB.empty()) {
-    const SIZE size = MeasureText(dc, m_stampTextB, flags);
+    const SIZE size = MeasureText(dc, m_stampTextB);
     RECT box{client.left, client.top, client.left + size.cx, client.top + size.cy};
     DrawText(dc, m_stampTextB.c_str(), static_cast<int>(m_stampTextB.size()), &box,
              flags | DT_VCENTER);

@@ -269,7 +269,7 @@ TEST_F(FieldImageDlgTest, ThePictureShowsThePhotoOrThatItIsBeingStamped) {
   EXPECT_GT(count(shown, green), 200 * 150 / 2);
   EXPECT_GT(count(shown.copy(0, 0, 100, 30), red), 0);     // the time, top-left
   EXPECT_GT(count(shown.copy(0, 90, 100, 60), red), 0);    // the coordinates, bottom-left
-  EXPECT_EQ(count(shown.copy(150, 30, 50, 60), red), 0);   // nowhere else
+  EXPECT_EQ(count(shown.copy(100, 35, 100, 40), red), 0);  // nowhere else
   SaveUiPicture(shown, "photo-picture-stamped");
 
   pending = true;

@@ -42,8 +42,10 @@ void DrawStampText(HDC surface, const ImgTxtInfo& info, int photoHeight) {
   if (!info.text || info.length <= 0) return;
   const int count = info.length / 2;
   const UINT flags = DT_WORDBREAK | DT_NOPREFIX;
+  // Measured with its own line breaks only: a word break would wrap it at
+  // the measuring rectangle's width.
   RECT box{0, 0, 10, 10};
-  DrawText(surface, info.text, count, &box, flags | DT_CALCRECT);
+  DrawText(surface, info.text, count, &box, DT_CALCRECT | DT_NOPREFIX);
   const int width = box.right - box.left;
   const int height = box.bottom - box.top;
   const int bottom = std::clamp(photoHeight - info.y, std::min(height, photoHeight), photoHeight);
