@@ -45,16 +45,16 @@ CFieldImageDlg::CFieldImageDlg(QWidget* parent, IPhotoStamping* stamping)
       m_formatBox(new QComboBox),
       m_stampBox(new QCheckBox(QStringLiteral("是否标记坐标"))) {
   setWindowTitle(QStringLiteral("照相"));
-  PlaceControl(m_picture, IDC_PICTURE, QRect(6, 4, 148, 112));
-  PlaceControl(new QLabel(QStringLiteral("照片名称：")), IDC_STATIC, QRect(6, 124, 46, 10));
-  PlaceControl(m_nameEdit, IDC_EDIT_NAME, QRect(52, 122, 102, 14));
-  PlaceControl(new QLabel(QStringLiteral("格式：")), IDC_STATIC, QRect(6, 142, 46, 10));
-  PlaceControl(m_formatBox, IDC_COMBO_FORMAT, QRect(52, 140, 102, 14));
-  PlaceControl(m_stampBox, IDC_CHECK_STAMP, QRect(6, 158, 148, 12));
-  AddButton(IDC_BUTTON_TAKE, QStringLiteral("拍照"), QRect(6, 176, 70, 16));
+  PlaceControl(m_picture, IDC_PICTURE, QRect(6, 4, 148, 96));
+  PlaceControl(new QLabel(QStringLiteral("照片名称：")), IDC_STATIC, QRect(6, 108, 46, 10));
+  PlaceControl(m_nameEdit, IDC_EDIT_NAME, QRect(52, 106, 102, 14));
+  PlaceControl(new QLabel(QStringLiteral("格式：")), IDC_STATIC, QRect(6, 126, 46, 10));
+  PlaceControl(m_formatBox, IDC_COMBO_FORMAT, QRect(52, 124, 102, 14));
+  PlaceControl(m_stampBox, IDC_CHECK_STAMP, QRect(6, 142, 148, 12));
+  AddButton(IDC_BUTTON_TAKE, QStringLiteral("拍照"), QRect(6, 158, 70, 16));
   // Camera settings belong to the camera helper's own dialog; the button is
   // kept where the user knows it, without an action.
-  AddButton(IDC_BUTTON_SETTINGS, QStringLiteral("拍照设置"), QRect(84, 176, 70, 16));
+  AddButton(IDC_BUTTON_SETTINGS, QStringLiteral("拍照设置"), QRect(84, 158, 70, 16));
   if (m_stamping) {
     m_picture->SetPendingCheck(
         [this](const Geo_string& path) { return m_stamping->IsPhotoPending(path.toWString()); });
