@@ -188,7 +188,8 @@ void CDlgAttriValue::TakePhoto(int row) {
   photo->SetStampTexts(CoordinateStamp(), time);
   photo->SetFileName(fileName);
   if (photo->DoModal() != IDOK || !photo->HasNewPhoto()) return;
-  WriteValue(row, index, fileName);
+  // The user may have typed another name or chosen another format.
+  WriteValue(row, index, photo->GetFileName());
 }
 
 bool CDlgAttriValue::ChoosePhotoName(const Geo_string& value, int fieldIndex,

@@ -14,6 +14,7 @@
 #include "dlg_sat_status.h"
 #include "dlg_tab_attritute.h"
 #include "dlg_work_init.h"
+#include "field_image_dlg.h"
 #include "geo_error.h"
 #include "global_data.h"
 #include "kel_mapper_doc.h"
@@ -66,6 +67,10 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
       return g_pMainFrame && g_pMainFrame->IsPhotoPending(path.toWString());
     });
     return dialog;
+  });
+  // The attribute page's photos are stamped by the frame's photo queue.
+  RegisterDialog(CFieldImageDlg::IDD, [](QWidget* parent) {
+    return std::make_unique<CFieldImageDlg>(parent, g_pMainFrame);
   });
   RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
     return std::make_unique<CDlgSatStatus>(

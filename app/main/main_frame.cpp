@@ -166,7 +166,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   m_processMsg = new CDlgProcessMsg(this);
   m_processMsg->hide();
   if (CGlobalData::GetInstance()->IsNetVersion()) m_backupSender.Start(&m_mapComm);
-  m_photoQueue.Start(this, frameGeometry());
+  m_photoQueue.Start(frameGeometry());
   return 0;
 }
 

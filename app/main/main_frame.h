@@ -43,6 +43,7 @@
 #include "map_frame.h"
 #include "pane_status_bar.h"
 #include "photo_queue.h"
+#include "photo_stamping.h"
 #include "platform_dll.h"
 #include "task_host.h"
 #include "win/window_messages_qt.h"
@@ -66,7 +67,8 @@ class CMainFrame : public QMainWindow,
                    public obsver,
                    public ILoginHost,
                    public ITaskHost,
-                   public IMapFrame {
+                   public IMapFrame,
+                   public IPhotoStamping {
  public:
   static constexpr UINT_PTR kTimerReconnect = 1;
   static constexpr UINT_PTR kTimerIdle3 = 3;
@@ -161,9 +163,9 @@ class CMainFrame : public QMainWindow,
   void ShowMeasureBar(const std::wstring& text) override;
   void HideMeasureBar() override;
   void SetMeasureText(const std::wstring& text) override;
-  bool IsPhotoPending(const std::wstring& name) const;
+  bool IsPhotoPending(const std::wstring& name) const override;
   // Photo name -> its stamp texts.
-  void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos);
+  void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos) override;
 
   CMapComm& GetMapComm() override { return m_mapComm; }
   CLoginState& GetLoginState() override { return m_loginState; }
@@ -173,7 +175,8 @@ class CMainFrame : public QMainWindow,
   void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
                          const Geo_string& password) override;
   CKel_MapperView* GetView() const;
-  CDlgProcessMsg* GetProcessMsg() const { return m_processMsg; }
+  CDlgProcessMsg* GetProcessMsg() const override { return m_processMsg; }
+  const CPhotoQueue& GetPhotoQueue() const { return m_photoQueue; }
   CCmdBandHelper& GetCmdBands() override { return m_cmdBands; }
   CGPSStatusBar* GetGpsStatusBar() const { return m_gpsStatusBar; }
   CPaneStatusBar* GetStatusBar() const { return m_statusBar; }

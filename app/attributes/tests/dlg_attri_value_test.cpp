@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <cmath>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -23,7 +27,6 @@
 #include "list_ctrl_cl.h"
 #include "modal_run.h"
 #include "photo_file_name.h"
-#include "photo_queue.h"
 #include "screen_metrics.h"
 #include "spin_button_ctrl.h"
 
@@ -85,7 +88,8 @@ class AttriValueTest : public AttributeTest {
     page->SetLayerName(layer);
     page->SetPhotoFolder(PhotoFolder());
     page->SetWorkspace(manager.get());
-    page->SetPhotoPendingCheck([this](const Geo_string& path) { return queue.IsPending(path); });
+    page->SetPhotoPendingCheck(
+        [this](const Geo_string& path) { return path.toWString() == stampingPhoto; });
     page->setParent(&owner, Qt::Widget);
     owner.show();
     page->show();
@@ -134,7 +138,7 @@ class AttriValueTest : public AttributeTest {
 
   QWidget owner;
   std::unique_ptr<Page> page;
-  CPhotoQueue queue;
+  std::wstring stampingPhoto;  // the photo the frame's queue is stamping
   PhotoRun photo;
 };
 
@@ -314,7 +318,7 @@ TEST_F(AttriValueTest, APhotoTheQueueStillHoldsIsNotTakenAgain) {
   RegisterPhotoDialog();
   ShowPage(road, L"道路");
   const Geo_string name = DefaultPhotoName(road, 6);
-  queue.AddPhotos({{Geo_JoinPath(PhotoFolder(), name), {}}});
+  stampingPhoto = Geo_JoinPath(PhotoFolder(), name).toWString();
   PhotoRowButton();
   EXPECT_EQ(TakeMessages(), Messages{L"照片正在处理中，请稍后！"});
   EXPECT_FALSE(photo.ran);
@@ -338,6 +342,45 @@ TEST_F(AttriValueTest, AConfirmedNewPhotoBecomesTheFieldsValue) {
     EXPECT_EQ(ValueOf(feature, 6), c.taken ? name : L"");
     EXPECT_EQ(Column(2)[6 % Page::kRowsPerPage], c.taken ? name : L"");
   }
+}
+
+// The real photo dialog over the built camera helper in the program
+// folder, its outcome scripted: a saved photo lands in the project's photo
+// folder and its name, as typed and formatted in the dialog, in the field;
+// a cancelled one leaves the old photo and the field alone.
+TEST_F(AttriValueTest, ThePhotoTakenThroughTheCameraHelperNamesTheField) {
+  fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "Capture", folder / "Capture");
+  const fs::path photos = folder / "照片";
+  fs::create_directories(photos);
+  std::ofstream(photos / "杆塔.bmp", std::ios::binary) << "the old photo";
+  RegisterDialog(CFieldImageDlg::IDD,
+                 [](QWidget* parent) { return std::make_unique<CFieldImageDlg>(parent); });
+  ScriptDialog(CFieldImageDlg::IDD, [](CDialog& dialog) {
+    dialog.findChild<QLineEdit*>(QString::number(CFieldImageDlg::IDC_EDIT_NAME))->setText("杆塔");
+    dialog.findChild<QComboBox*>(QString::number(CFieldImageDlg::IDC_COMBO_FORMAT))
+        ->setCurrentIndex(1);
+    dialog.findChild<QPushButton*>(QString::number(CFieldImageDlg::IDC_BUTTON_TAKE))->click();
+    dialog.OnOK();
+  });
+  const struct {
+    const char* script;
+    const wchar_t* value;
+    bool replaced;
+  } cases[] = {{"cancel", L"旧.jpg", false}, {"save", L"杆塔.bmp", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    setenv("OMBRIX_CAMERA_SCRIPT", c.script, 1);
+    const Feature feature = NewFeature(L"道路", {L"", L"", L"", L"", L"", L"", L"旧.jpg"});
+    ShowPage(feature, L"道路");
+    PhotoRowButton();
+    unsetenv("OMBRIX_CAMERA_SCRIPT");
+    EXPECT_EQ(ValueOf(feature, 6), c.value);
+    std::ifstream in(photos / "杆塔.bmp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes == "the old photo", !c.replaced);
+    EXPECT_EQ(bytes.starts_with("BM"), c.replaced);
+  }
+  ClearDialogScripts();
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   // The source was never opened: the bridge is told to exit all the same.
   EXPECT_TRUE(Eventually([&] { return !bridge.Commands().empty(); }));
   EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"svrexit"}));
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CPhotoQueue::Stop"}));
+  EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
   EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);
 }

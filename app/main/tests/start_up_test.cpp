@@ -19,6 +19,7 @@
 #include "dlg_work_init.h"
 #include "engine_binding.h"
 #include "gdi/image_objects.h"
+#include "geo_path.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
@@ -33,10 +34,6 @@ namespace program_test {
 namespace {
 
 constexpr UINT kWorkInitDialog = CDlgWorkInit::IDD;
-
-int CountOf(const std::vector<std::string>& calls, const std::string& call) {
-  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
 
 int WorkspaceDialogRuns() {
   return static_cast<int>(
@@ -74,7 +71,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   EXPECT_TRUE(frame.isVisible());
   // Basic mode starts no upload sender.
   EXPECT_FALSE(frame.GetBackupSender().IsStarted());
-  EXPECT_EQ(CountOf(StandInCalls(), "CPhotoQueue::Start"), 1);
+  EXPECT_TRUE(frame.GetPhotoQueue().IsRunning());
 }
 
 TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
@@ -304,12 +301,19 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
   EXPECT_EQ(ShownPopups()[0].items.front().text, L"面积");
 }
 
-TEST_F(StartUp, PhotosQueuedThroughTheFrameArePendingByName) {
+// The frame's queue, started with the frame, stamps what the photo dialog
+// hands it; a photo only waiting is not pending.
+TEST_F(StartUp, PhotosQueuedThroughTheFrameAreStampedByItsQueue) {
   CMainFrame& frame = Start();
-  frame.QueuePhotos({{L"/p/a.jpg", {L"x", L"y"}}, {L"/p/b.jpg", {}}});
-  EXPECT_TRUE(frame.IsPhotoPending(L"/p/a.jpg"));
-  EXPECT_TRUE(frame.IsPhotoPending(L"/p/b.jpg"));
+  QImage photo(160, 120, QImage::Format_RGB32);
+  photo.fill(QColor(128, 128, 128));
+  const fs::path path = Path("a.bmp");
+  ASSERT_TRUE(photo.save(QString::fromStdString(path.string())));
+  frame.QueuePhotos({{Geo_PathFromNative(path.string()).toWString(), {L"时间", L"坐标"}}});
   EXPECT_FALSE(frame.IsPhotoPending(L"/p/c.jpg"));
+  EXPECT_TRUE(Eventually([&] {
+    return QImage(QString::fromStdString(path.string())) != photo;
+  }));
 }
 
 TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
