@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "feature_geometry.h"
+#include "itf_polys.h"
 #include "layer_export.h"
 #include "view_fixture.h"
 
@@ -48,8 +49,9 @@ class LayerExportTest : public ViewTest {
     Workspace().GetProjectsFolder(projects);
     return fs::path(projects.toWString()) / "P1";
   }
-  // A feature of `layer` through `points` (none: without geometry) with
-  // the values given, stored; its id.
+  // A feature of `layer` through `points` (none: a polyline without
+  // vertices, which the engine stores) with the values given, stored; its
+  // id.
   uint32_t AddFeature(const wchar_t* layer, const std::vector<Gis_PointXYZ>& points,
                       const std::vector<std::wstring>& values = {}) {
     CWorkspaceMgr::Layer found;
@@ -60,6 +62,10 @@ class LayerExportTest : public ViewTest {
       EXPECT_TRUE(Workspace().AttachLayerByName(layer, agent));
       feature =
           TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
+      auto line = workspace_test::NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
+      Gis_ObjPtr<ITF_Geometry> empty;
+      empty.QueryFrom(line.get(), L"ITF_Geometry");
+      if (feature) feature->SetGeometry(empty.get());
     } else {
       EXPECT_TRUE(CreateVectorFeature(found.get(), points, feature));
     }

@@ -108,11 +108,13 @@ TEST_F(LayerExportTest, DegreesMinutesSecondsOnlyWhereXAndYAreDegrees) {
 }
 
 // Cells holding a comma, a quote or a line break stay one cell for every
-// reader; LibreOffice, our reader and python3-xlrd agree on the workbook.
+// reader; a feature without vertices keeps its row; LibreOffice, our
+// reader and python3-xlrd agree on the workbook.
 TEST_F(LayerExportTest, AwkwardValuesStayOneCellForEveryReader) {
   using workspace_test::Field;
   OpenExportProject({Layer(L"线", 3, {Field(L"名称", L"字符型"), Field(L"备注", L"字符型")})});
   const uint32_t first = AddFeature(L"线", Offsets({{0, 0}, {30, 40}}), {L"a,b", L"say \"hi\""});
+  const uint32_t bare = AddFeature(L"线", {}, {L"无点", L"x"});
   const uint32_t second = AddFeature(L"线", Offsets({{0, 0}, {0, 10}}), {L"行一\n行二", L""});
   const Cells expected{
       {U8(L"序号"), U8(L"x/经度"), U8(L"y/纬度"), U8(L"h/高程"), U8(L"名称"), U8(L"备注"),
@@ -120,6 +122,8 @@ TEST_F(LayerExportTest, AwkwardValuesStayOneCellForEveryReader) {
       {std::to_string(first), "500100.000000000", "3480000.000000000", "5.000", "a,b", "say \"hi\"",
        "50.000"},
       {"", "500130.000000000", "3480040.000000000", "5.000", "", "", ""},
+      // Without vertices the feature keeps its own row.
+      {std::to_string(bare), "", "", "", U8(L"无点"), "x", "0.000"},
       {std::to_string(second), "500100.000000000", "3480000.000000000", "5.000", U8(L"行一\n行二"),
        "", "10.000"},
       {"", "500100.000000000", "3480010.000000000", "5.000", "", "", ""},

@@ -304,7 +304,8 @@ std::string WriteCompoundFile(std::u16string_view name, std::string_view stream)
   for (;;) {
     const std::size_t total = streamSectors + 1 + fatSectors + difatSectors;
     const std::size_t needFat = (total + kIdsPerSector - 1) / kIdsPerSector;
-    const std::size_t beyondHeader = needFat > kHeaderDifatEntries ? needFat - kHeaderDifatEntries : 0;
+    const std::size_t beyondHeader =
+        needFat > kHeaderDifatEntries ? needFat - kHeaderDifatEntries : 0;
     const std::size_t needDifat = (beyondHeader + kIdsPerSector - 2) / (kIdsPerSector - 1);
     if (needFat == fatSectors && needDifat == difatSectors) break;
     fatSectors = needFat;
@@ -350,11 +351,11 @@ std::string WriteCompoundFile(std::u16string_view name, std::string_view stream)
   for (std::size_t i = 0; i < difatSectors; ++i) {
     for (std::size_t k = 0; k < kIdsPerSector - 1; ++k) {
       const std::size_t fatIndex = kHeaderDifatEntries + i * (kIdsPerSector - 1) + k;
-      Put32(difat, fatIndex < fatSectors ? firstFat + static_cast<std::uint32_t>(fatIndex)
-                                         : kFreeSector);
+      Put32(difat,
+            fatIndex < fatSectors ? firstFat + static_cast<std::uint32_t>(fatIndex) : kFreeSector);
     }
-    Put32(difat, i + 1 < difatSectors ? firstDifat + static_cast<std::uint32_t>(i + 1)
-                                      : kEndOfChain);
+    Put32(difat,
+          i + 1 < difatSectors ? firstDifat + static_cast<std::uint32_t>(i + 1) : kEndOfChain);
   }
   return header + data + directory + fat + difat;
 }

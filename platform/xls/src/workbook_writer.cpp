@@ -27,8 +27,8 @@ namespace {
 
 constexpr std::uint16_t kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D,
                         kFont = 0x0031, kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085,
-                        kSst = 0x00FC, kContinue = 0x003C, kDimensions = 0x0200,
-                        kWindow2 = 0x023E, kLabelSst = 0x00FD;
+                        kSst = 0x00FC, kContinue = 0x003C, kDimensions = 0x0200, kWindow2 = 0x023E,
+                        kLabelSst = 0x00FD;
 constexpr std::size_t kMaxRecordBody = 8224;
 constexpr std::size_t kMaxSheetName = 31;
 constexpr std::size_t kStyleXfs = 15;
@@ -108,10 +108,10 @@ std::string Globals() {
   for (std::size_t i = 0; i <= kStyleXfs; ++i) {
     const bool style = i < kStyleXfs;
     std::string xf;
-    Put16(xf, 0);                       // font
-    Put16(xf, 0);                       // number format: General
+    Put16(xf, 0);                        // font
+    Put16(xf, 0);                        // number format: General
     Put16(xf, style ? 0xFFF5 : 0x0001);  // style XF / locked cell XF of parent 0
-    Put8(xf, 0x20);                     // bottom-aligned
+    Put8(xf, 0x20);                      // bottom-aligned
     Put8(xf, 0);
     Put8(xf, 0);
     Put8(xf, style ? 0xF4 : 0);  // which attributes the XF sets
@@ -225,7 +225,8 @@ std::string WorkbookWriter::Bytes() const {
 
   std::string sst;
   const std::vector<std::string> bodies = SharedStringBodies(m_strings, cellCount);
-  for (std::size_t i = 0; i < bodies.size(); ++i) sst += Record(i == 0 ? kSst : kContinue, bodies[i]);
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    sst += Record(i == 0 ? kSst : kContinue, bodies[i]);
 
   const std::string globals = Globals();
   std::vector<std::string> boundSheets;

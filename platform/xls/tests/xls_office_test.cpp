@@ -14,10 +14,10 @@
 
 namespace {
 
+using xls_test::Dump;
 using YExcel::BasicExcel;
 using YExcel::BasicExcelCell;
 using YExcel::CellType;
-using xls_test::Dump;
 
 std::string Workbook(const std::string& name) {
   return std::string(OMBRIX_XLS_WORKBOOKS) + "/" + name + ".xls";

@@ -74,8 +74,8 @@ TEST(XlsWriter, WrittenTextsReadBackThroughOurReaderAndXlrd) {
   const struct {
     std::size_t row, column;
     std::wstring text;
-  } cells[] = {{0, 0, L"序号"},          {0, 1, L"replaced"},      {1, 0, L"𠀀 beyond"},
-               {2, 3, book.latinLong}, {3, 2, book.wideLong},    {1999, 1, L"同"}};
+  } cells[] = {{0, 0, L"序号"},        {0, 1, L"replaced"},   {1, 0, L"𠀀 beyond"},
+               {2, 3, book.latinLong}, {3, 2, book.wideLong}, {1999, 1, L"同"}};
   for (const auto& c : cells) {
     const auto* cell = sheet->Cell(c.row, c.column);
     ASSERT_NE(cell, nullptr) << c.row << "," << c.column;
