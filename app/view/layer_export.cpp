@@ -10,6 +10,7 @@
 #include "csv_row.h"
 #include "engine_binding.h"
 #include "engine_out.h"
+#include "feature_list.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
@@ -122,14 +123,7 @@ std::vector<Geo_string> CLayerExport::BuildAttributeRow(ITF_VectorFeature* featu
                                                         bool hasGeometry,
                                                         const std::vector<Gis_PointXYZ>& points) {
   std::vector<Geo_string> row(4);
-  const uint32_t values = feature->GetValueCount();
-  for (uint32_t v = 0; v < values; ++v) {
-    const auto value =
-        TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(v, out); });
-    std::string text;
-    if (value) value->ToString(text);
-    row.emplace_back(text);  // feature values hold text in the system code page
-  }
+  for (Geo_string& text : FeatureValueTexts(feature)) row.push_back(std::move(text));
   if (!hasGeometry) return row;
   if (m_nGeomKind == kLineKind) {
     const double length = CMeasureTool::PathLength(m_coords, points, kUnitMetre);
