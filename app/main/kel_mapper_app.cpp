@@ -19,6 +19,7 @@
 #include "global_data.h"
 #include "kel_mapper_doc.h"
 #include "kel_mapper_view.h"
+#include "layer_export_dialogs.h"
 #include "main_frame.h"
 #include "message_box.h"
 #include "navigation_dialogs.h"
@@ -34,6 +35,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
   RegisterDeviceDialogs();
   RegisterNavigationDialogs();
+  RegisterLayerExportDialog();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);

@@ -28,6 +28,19 @@ void SetupFieldColumns(ITF_Fields* fields, CListCtrlCl& list) {
   }
 }
 
+std::vector<Geo_string> FeatureValueTexts(ITF_VectorFeature* feature) {
+  std::vector<Geo_string> texts;
+  const uint32_t values = feature->GetValueCount();
+  for (uint32_t v = 0; v < values; ++v) {
+    const auto value =
+        TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(v, out); });
+    std::string text;
+    if (value) value->ToString(text);
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
 void FillFeatureRows(ITF_VectorLayerAgent* agent, ITF_IntArray* ids, CListCtrlCl& list) {
   const uint32_t count = ids ? ids->GetCount() : 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -38,14 +51,9 @@ void FillFeatureRows(ITF_VectorLayerAgent* agent, ITF_IntArray* ids, CListCtrlCl
       if (agent) agent->GetFeature(id, out);
     });
     if (!feature) continue;
-    const uint32_t values = feature->GetValueCount();
-    for (uint32_t v = 0; v < values; ++v) {
-      const auto value =
-          TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(v, out); });
-      std::string text;
-      if (value) value->ToString(text);
-      list.SetItemText(row, int(v) + 1, Geo_string(text).c_str());
-    }
+    const std::vector<Geo_string> texts = FeatureValueTexts(feature.get());
+    for (std::size_t v = 0; v < texts.size(); ++v)
+      list.SetItemText(row, int(v) + 1, texts[v].c_str());
   }
   if (list.GetItemCount() == 0) return;
   int first = 0;

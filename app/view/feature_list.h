@@ -3,11 +3,18 @@
 // attribute values in field order. The attribute query dialogs and the
 // unsent-data list show features so.
 
+#include <vector>
+
+#include "geo_string.h"
 #include "itf_arrays.h"
 #include "itf_fields.h"
 #include "itf_vector_layer_agent.h"
 
 class CListCtrlCl;
+
+// The texts of the feature's values in field order (text values are in
+// the system code page).
+std::vector<Geo_string> FeatureValueTexts(korvath_map::ITF_VectorFeature* feature);
 
 // The program's list style, then "设备ID" (60 pixels) and one centred
 // column per field, sharing the rest of the list's width but at least 80

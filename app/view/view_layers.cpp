@@ -1,7 +1,10 @@
 // Putting layers into the open project's map: base maps and work layers
 // chosen in the layer list, work layers made from feature types, the web
-// base map's tile kind, and the overlay layers of inspection work.
+// base map's tile kind, the overlay layers of inspection work; and the
+// export of a work layer to a file.
 
+#include "dialog_registry.h"
+#include "dlg_export_data_to_csv.h"
 #include "engine_out.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
@@ -17,6 +20,7 @@ namespace {
 constexpr UINT kCmdLoadBaseMap = 33005;
 constexpr UINT kCmdSatelliteTiles = 33024;
 constexpr UINT kCmdRoadTiles = 33022;
+constexpr UINT kCmdLayerExport = 32885;
 constexpr int kRoadTiles = 0;
 constexpr int kSatelliteTiles = 1;
 
@@ -60,6 +64,9 @@ bool CKel_MapperView::OnLayerCommand(UINT command) {
       return true;
     case kCmdRoadTiles:
       SetWebTileKind(kRoadTiles);
+      return true;
+    case kCmdLayerExport:
+      RunDialog(CDlgExportDataToCSV::IDD, this);
       return true;
     default:
       return false;

@@ -1,8 +1,11 @@
 // The tools page: only the export is offered, with its library picture,
-// and it runs the export dialog.
+// and it runs the export dialog (the real one, registered as the program
+// registers it).
 #include "dlg_tools.h"
 
+#include "dlg_export_data_to_csv.h"
 #include "launcher_fixture.h"
+#include "layer_export_dialogs.h"
 #include "screen_metrics.h"
 #include "screen_mode.h"
 
@@ -49,12 +52,17 @@ TEST_F(ToolsPageTest, OnlyTheExportIsOfferedWithItsPicture) {
 }
 
 TEST_F(ToolsPageTest, ExportRunsItsDialogAndEndsWithZero) {
+  RegisterLayerExportDialog();
   for (HMODULE icons : {library, HMODULE(nullptr)}) {
     ClearDialogScripts();
     ScriptDialog(CDlgTools::IDD, [](CDialog& page) { Press(page, CDlgTools::IDC_BUTTON_EXPORT); });
+    bool real = false;
+    ScriptDialog(CDlgTools::kExportDialog,
+                 [&real](CDialog& dialog) { real = dynamic_cast<CDlgExportDataToCSV*>(&dialog); });
     CDlgTools page(nullptr, icons);
     EXPECT_EQ(page.DoModal(), 0);
     EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgTools::IDD, CDlgTools::kExportDialog}));
+    EXPECT_TRUE(real);
   }
 }
 

@@ -249,3 +249,115 @@ std::string_view ReadCompoundStream(std::string_view file, std::u16string_view n
 }
 
 }  // namespace YExcel
+
+// Writing lays the file out as: header, the stream's sectors, one
+// directory sector (root, the stream, two empty entries), the FAT sectors,
+// then the DIFAT sectors that list the FAT sectors past the header's 109.
+namespace YExcel {
+
+namespace {
+
+constexpr std::size_t kWriteSectorSize = 512;
+constexpr std::size_t kIdsPerSector = kWriteSectorSize / 4;
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
+constexpr std::uint32_t kFatSectorMark = 0xFFFFFFFD;
+constexpr std::uint32_t kDifatSectorMark = 0xFFFFFFFC;
+
+void PutLittle(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+void Put16(std::string& out, std::uint32_t value) { PutLittle(out, value, 2); }
+void Put32(std::string& out, std::uint32_t value) { PutLittle(out, value, 4); }
+
+void PadToSector(std::string& out, char fill = '\0') {
+  out.resize((out.size() + kWriteSectorSize - 1) / kWriteSectorSize * kWriteSectorSize, fill);
+}
+
+std::string DirectoryEntryBytes(std::u16string_view name, std::uint8_t type, std::uint32_t child,
+                                std::uint32_t start, std::uint32_t size) {
+  std::string entry;
+  for (const char16_t c : name) Put16(entry, c);
+  entry.resize(64, '\0');
+  Put16(entry, name.empty() ? 0 : static_cast<std::uint32_t>(2 * name.size() + 2));
+  entry.push_back(static_cast<char>(type));
+  entry.push_back(type == 0 ? '\0' : '\1');  // black in the red-black tree
+  Put32(entry, kNoStream);
+  Put32(entry, kNoStream);
+  Put32(entry, type == 0 ? kNoStream : child);
+  entry.resize(116, '\0');
+  Put32(entry, start);
+  Put32(entry, size);
+  Put32(entry, 0);
+  return entry;
+}
+
+}  // namespace
+
+std::string WriteCompoundFile(std::u16string_view name, std::string_view stream) {
+  std::string data(stream);
+  data.resize(std::max<std::size_t>(data.size(), kMiniStreamCutoff), '\0');
+  PadToSector(data);
+  const std::size_t streamSectors = data.size() / kWriteSectorSize;
+  // The FAT covers every sector, its own and the DIFAT's included: grow
+  // both until they cover themselves.
+  std::size_t fatSectors = 0, difatSectors = 0;
+  for (;;) {
+    const std::size_t total = streamSectors + 1 + fatSectors + difatSectors;
+    const std::size_t needFat = (total + kIdsPerSector - 1) / kIdsPerSector;
+    const std::size_t beyondHeader =
+        needFat > kHeaderDifatEntries ? needFat - kHeaderDifatEntries : 0;
+    const std::size_t needDifat = (beyondHeader + kIdsPerSector - 2) / (kIdsPerSector - 1);
+    if (needFat == fatSectors && needDifat == difatSectors) break;
+    fatSectors = needFat;
+    difatSectors = needDifat;
+  }
+  const auto directorySector = static_cast<std::uint32_t>(streamSectors);
+  const auto firstFat = directorySector + 1;
+  const auto firstDifat = static_cast<std::uint32_t>(firstFat + fatSectors);
+
+  std::string header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  header.resize(24, '\0');
+  Put16(header, 0x003E);  // minor version
+  Put16(header, 3);       // major version: 512-byte sectors
+  Put16(header, 0xFFFE);  // byte order mark
+  Put16(header, 9);       // sector shift
+  Put16(header, 6);       // mini sector shift
+  header.resize(44, '\0');
+  Put32(header, static_cast<std::uint32_t>(fatSectors));
+  Put32(header, directorySector);
+  Put32(header, 0);  // transaction signature
+  Put32(header, kMiniStreamCutoff);
+  Put32(header, kEndOfChain);  // no mini FAT
+  Put32(header, 0);
+  Put32(header, difatSectors ? firstDifat : kEndOfChain);
+  Put32(header, static_cast<std::uint32_t>(difatSectors));
+  for (std::size_t i = 0; i < kHeaderDifatEntries; ++i)
+    Put32(header, i < fatSectors ? firstFat + static_cast<std::uint32_t>(i) : kFreeSector);
+
+  std::string directory =
+      DirectoryEntryBytes(u"Root Entry", kRoot, 1, kEndOfChain, 0) +
+      DirectoryEntryBytes(name, kStream, kNoStream, 0, static_cast<std::uint32_t>(data.size())) +
+      DirectoryEntryBytes(u"", 0, kNoStream, 0, 0) + DirectoryEntryBytes(u"", 0, kNoStream, 0, 0);
+
+  std::string fat;
+  for (std::size_t i = 0; i < streamSectors; ++i)
+    Put32(fat, i + 1 < streamSectors ? static_cast<std::uint32_t>(i + 1) : kEndOfChain);
+  Put32(fat, kEndOfChain);  // the directory's one sector
+  for (std::size_t i = 0; i < fatSectors; ++i) Put32(fat, kFatSectorMark);
+  for (std::size_t i = 0; i < difatSectors; ++i) Put32(fat, kDifatSectorMark);
+  PadToSector(fat, '\xFF');
+
+  std::string difat;
+  for (std::size_t i = 0; i < difatSectors; ++i) {
+    for (std::size_t k = 0; k < kIdsPerSector - 1; ++k) {
+      const std::size_t fatIndex = kHeaderDifatEntries + i * (kIdsPerSector - 1) + k;
+      Put32(difat,
+            fatIndex < fatSectors ? firstFat + static_cast<std::uint32_t>(fatIndex) : kFreeSector);
+    }
+    Put32(difat,
+          i + 1 < difatSectors ? firstDifat + static_cast<std::uint32_t>(i + 1) : kEndOfChain);
+  }
+  return header + data + directory + fat + difat;
+}
+
+}  // namespace YExcel

@@ -16,3 +16,12 @@ std::string_view ReadCompoundStream(std::string_view file, std::u16string_view n
                                     std::string& copy);
 
 }  // namespace YExcel
+
+namespace YExcel {
+
+// A compound file (version 3, 512-byte sectors) whose root storage holds
+// one stream, `name`, of the bytes `stream`. A stream under the mini
+// stream cutoff is padded up to it, so that it lives in ordinary sectors.
+std::string WriteCompoundFile(std::u16string_view name, std::string_view stream);
+
+}  // namespace YExcel
