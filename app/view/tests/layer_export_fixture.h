@@ -19,12 +19,6 @@ namespace view_test {
 
 using Cells = std::vector<std::vector<std::string>>;  // UTF-8 texts by row
 
-// The default configuration's system: longitude and latitude, no
-// projection.
-inline constexpr const wchar_t* kGeographic =
-    L"GCS_WGS_1984,WGS_1984,WGS_1984,6378137.0,298.257223563,0.0000000000000000,Degree,"
-    L"0.0174532925199433,";
-
 inline std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
