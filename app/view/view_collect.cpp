@@ -24,7 +24,6 @@ namespace {
 constexpr UINT kAttributeDialog = 50052;
 constexpr UINT kScheduleDialog = 664;
 constexpr int kCoordTypeWebMap = 1;
-constexpr int kMultiPointKind = 2;
 
 constexpr wchar_t kNoFixCollect[] = L"采集失败，GPS未定位！";
 constexpr wchar_t kNoFixInsert[] = L"插点失败，GPS未定位！";
@@ -155,7 +154,9 @@ void CKel_MapperView::AddTapVertex(const Gis_PointXYZ& at) {
   AddGpsVertex(Gis_PointXYZ{at.x, at.y, 0});
 }
 
-void CKel_MapperView::AddTapPoint(const Gis_PointXYZ& at) { AddPointAt(Gis_PointXYZ{at.x, at.y, 0}); }
+void CKel_MapperView::AddTapPoint(const Gis_PointXYZ& at) {
+  AddPointAt(Gis_PointXYZ{at.x, at.y, 0});
+}
 
 void CKel_MapperView::AddPointAt(const Gis_PointXYZ& at) { AddFeature({at}); }
 
@@ -220,8 +221,7 @@ bool CKel_MapperView::AddFeature(std::vector<Gis_PointXYZ> points) {
 void CKel_MapperView::DrawNewGeometry(const ItfPtr<ITF_Layer>& layer, ITF_Geometry* geometry) {
   ItfPtr<ITF_Display> display = GetScreenDisplay();
   ItfPtr<ITF_VectorLayerAgent> agent;
-  if (!display || !geometry || !m_workspace->AttachLayerAgent(layer, agent))
-    return;
+  if (!display || !geometry || !m_workspace->AttachLayerAgent(layer, agent)) return;
   const ItfPtr<ITF_Symbol> symbol =
       TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
   if (symbol) display->SetSymbolPtr(symbol.get());

@@ -96,7 +96,8 @@ void CKel_MapperView::DrawSketchFigure(HDC dc, const std::vector<Gis_PointXYZ>& 
     }
   }
   if (gnss) {
-    if (*gnss != kept.back()) ClippedLine(dc, kept.back(), *gnss, frame);
+    if (gnss->x != kept.back().x || gnss->y != kept.back().y)
+      ClippedLine(dc, kept.back(), *gnss, frame);
     if (closed) ClippedLine(dc, *gnss, kept.front(), frame);
     DrawVertexMark(dc, colour, gnss->x, gnss->y);
   } else if (closed && kept.size() > 2) {

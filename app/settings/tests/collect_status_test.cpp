@@ -78,7 +78,9 @@ TEST(CollectStatus, TheStatusLineShowsTheCountAndTheStatesNextForm) {
        {L" 采集点数: 2 状态: 线采集中    ", L" 采集点数: 2 状态: 线采集中.   ",
         L" 采集点数: 2 状态: 线采集中..  ", L" 采集点数: 2 状态: 线采集中... "}},
       {4, true, {L" 均值点数: 3 状态: 面插点中    ", L"", L"", L" 均值点数: 3 状态: 面插点中... "}},
-      {4, false, {L" 采集点数: 2 状态: 面采集中    ", L"", L" 采集点数: 2 状态: 面采集中..  ", L""}},
+      {4,
+       false,
+       {L" 采集点数: 2 状态: 面采集中    ", L"", L" 采集点数: 2 状态: 面采集中..  ", L""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind * 10 + c.inserting);

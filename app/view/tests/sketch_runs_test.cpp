@@ -25,7 +25,9 @@ TEST(SketchRuns, RunsStopAtTheFrameAndMarkOnlyTrueVertices) {
     std::vector<POINT> kept;
     std::vector<std::vector<std::pair<POINT, bool>>> runs;
   } cases[] = {
-      {"inside", {{10, 10}, {50, 10}, {50, 60}}, {{{{10, 10}, false}, {{50, 10}, true}, {{50, 60}, true}}}},
+      {"inside",
+       {{10, 10}, {50, 10}, {50, 60}},
+       {{{{10, 10}, false}, {{50, 10}, true}, {{50, 60}, true}}}},
       {"leaves the frame",
        {{400, 100}, {600, 100}, {600, 200}},
        {{{{400, 100}, false}, {{480, 100}, false}}}},

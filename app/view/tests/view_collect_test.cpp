@@ -6,18 +6,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <set>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 #include "average_clock.h"
 #include "collect_status.h"
 #include "device_sound.h"
 #include "dialog.h"
-#include "itf_arrays.h"
-#include "itf_field_value.h"
-#include "itf_vector_layer_agent.h"
 #include "geometry_points.h"
+#include "itf_arrays.h"
+#include "itf_fields.h"
+#include "itf_vector_layer_agent.h"
 #include "map_tool.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
@@ -97,11 +97,11 @@ class ViewCollect : public ViewTest {
   // layer, `edit` the edit layer, the receiver open with a fix.
   void Start(const wchar_t* edit, QSize screen = QSize(480, 640)) {
     StartView(screen);
-    OpenProjectWith(1, {Item(kLine, 3, {Field(L"长度", L"长度型"), Field(L"日期", L"日期型")}),
-                        Item(kArea, 4,
-                             {Field(L"面积", L"面积型"), Field(L"周长", L"长度型"),
-                              Field(L"日期", L"日期型")}),
-                        Item(kPoint, 1, {Field(L"日期", L"日期型")}), Item(kMulti, 2)});
+    OpenProjectWith(
+        1, {Item(kLine, 3, {Field(L"长度", L"长度型"), Field(L"日期", L"日期型")}),
+            Item(kArea, 4,
+                 {Field(L"面积", L"面积型"), Field(L"周长", L"长度型"), Field(L"日期", L"日期型")}),
+            Item(kPoint, 1, {Field(L"日期", L"日期型")}), Item(kMulti, 2)});
     ASSERT_TRUE(Workspace().SetEditLayerByName(edit));
     Workspace().SetAverageClock(m_clock);
     frame->m_bGnssOpen = true;
@@ -139,8 +139,7 @@ class ViewCollect : public ViewTest {
     EXPECT_TRUE(Workspace().AttachLayerByName(layer, agent));
     std::vector<Gis_ObjPtr<ITF_VectorFeature>> features;
     if (!agent) return features;
-    const auto ids =
-        TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
+    const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
     for (uint32_t i = 0; ids && i < ids->GetCount(); ++i) {
       int id = 0;
       ids->GetAt(i, &id);
@@ -209,10 +208,10 @@ TEST_F(ViewCollect, OnALineLayerStartAndPauseRunTimedVerticesEveryThirdTick) {
     bool making;
     int vertices;
   } ticks[] = {
-      {"1", true, 1, false, 0},       {"2", true, 1, false, 0},
-      {"no fix", true, 0, false, 0},  {"no sentence", false, 1, false, 0},
-      {"busy", true, 1, true, 0},     {"3", true, 1, false, 1},
-      {"4", true, 1, false, 1},       {"5", true, 1, false, 1},
+      {"1", true, 1, false, 0},      {"2", true, 1, false, 0},
+      {"no fix", true, 0, false, 0}, {"no sentence", false, 1, false, 0},
+      {"busy", true, 1, true, 0},    {"3", true, 1, false, 1},
+      {"4", true, 1, false, 1},      {"5", true, 1, false, 1},
       {"6", true, 1, false, 2},
   };
   for (const auto& t : ticks) {
@@ -268,7 +267,8 @@ TEST_F(ViewCollect, AFixLostWhileAveragingMakesNothing) {
   Start(kPoint);
   ASSERT_TRUE(Global().SetCollectSettings(3, 3, 3));
   view->OnCommand(kStartPause);
-  Feed(1, [&] { return !Collect().IsCollecting(); }, 0);
+  Feed(
+      1, [&] { return !Collect().IsCollecting(); }, 0);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"采集失败，GPS未定位！"});
   EXPECT_FALSE(Collect().IsInserting());
   EXPECT_TRUE(Stored(kPoint).empty());
@@ -314,10 +314,19 @@ TEST_F(ViewCollect, SavingNeedsEnoughVerticesAndOffersTheFeature) {
       {kArea, 3, IDOK, nullptr, 1, 0},
       {kMulti, 3, IDOK, nullptr, 1, 0},
   };
+  CDataGPRMC rmc;  // the collection time the date fields take
+  rmc.year = 2024;
+  rmc.month = 3;
+  rmc.day = 5;
+  rmc.hour = 7;
+  rmc.minute = 8;
+  rmc.second = 9;
+  Global().SetRmc(rmc);
   // Each row's figure lies apart from the others', away from the marker.
   double top = fix.y - 150;
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << Geo_ToUTF8(c.layer) << " " << c.vertices << " " << c.answer);
+    SCOPED_TRACE(::testing::Message()
+                 << Geo_ToUTF8(c.layer) << " " << c.vertices << " " << c.answer);
     top += 45;
     ASSERT_TRUE(Workspace().SetEditLayerByName(c.layer));
     Collect().ClearSketch(c.layer);
@@ -333,7 +342,8 @@ TEST_F(ViewCollect, SavingNeedsEnoughVerticesAndOffersTheFeature) {
     const QRgb mapBefore = MapPixel(edge);
     view->OnCommand(kSave);
     EXPECT_EQ(RunDialogIds().size(), c.answer ? 1u : 0u);
-    EXPECT_EQ(Messages(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+    EXPECT_EQ(Messages(),
+              c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
     EXPECT_EQ(Stored(c.layer).size() - before, size_t(c.stored));
     EXPECT_EQ(Collect().GetVertexCount(c.layer), c.left);
     if (!c.stored) continue;
@@ -344,7 +354,7 @@ TEST_F(ViewCollect, SavingNeedsEnoughVerticesAndOffersTheFeature) {
     if (c.layer == kMulti) continue;
     const uint32_t date = c.layer == kLine ? 1 : 2;
     EXPECT_GT(std::stod(Text(feature.get(), 0)), 0.0);  // length or area
-    EXPECT_EQ(Text(feature.get(), date).size(), 19u);   // 2024-03-05/07:08:09
+    EXPECT_EQ(Text(feature.get(), date), "2024-03-05/07:08:09");
   }
 }
 
