@@ -241,17 +241,16 @@ TEST_F(ViewCollect, APointIsAveragedWithTheBannerCountingAndMadeOnce) {
   ScriptDialog(kAttributeDialog, [](CDialog& dialog) { dialog.OnOK(); });
   view->OnCommand(kStartPause);
   ASSERT_TRUE(Collect().IsCollecting());
-  // Each sample moves the count and the dots on.
-  std::vector<Geo_string> lines;
+  // Each sample moves the count on; each line the dots.
   for (int samples = 2; samples <= 5; ++samples) {
     Feed(1, [&] { return Collect().GetSampleCount() == samples; });
-    lines.push_back(view->FormatCollectStatus(kPoint, 1));
+    EXPECT_EQ(view->FormatCollectStatus(kPoint, 1).toWString().substr(0, 8),
+              L" 均值点数: " + std::to_wstring(samples));
     if (samples == 3) SaveUiPicture(Picture(), "averaging_banner_480x640");
   }
-  EXPECT_EQ(lines[0].toWString().substr(0, 9), L" 均值点数: 2");
-  EXPECT_EQ(lines[3].toWString().substr(0, 9), L" 均值点数: 5");
   std::set<std::wstring> forms;
-  for (const Geo_string& line : lines) forms.insert(line.toWString());
+  for (int i = 0; i < 4; ++i)
+    forms.insert(view->FormatCollectStatus(kPoint, 1).toWString().substr(8));
   EXPECT_EQ(forms.size(), 4u);
   EXPECT_TRUE(Stored(kPoint).empty());
   Feed(1, [&] { return !Collect().IsCollecting(); });
@@ -323,11 +322,11 @@ TEST_F(ViewCollect, SavingNeedsEnoughVerticesAndOffersTheFeature) {
   rmc.second = 9;
   Global().SetRmc(rmc);
   // Each row's figure lies apart from the others', away from the marker.
-  double top = fix.y - 150;
+  double top = fix.y - 130;
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << Geo_ToUTF8(c.layer) << " " << c.vertices << " " << c.answer);
-    top += 45;
+    top += 35;
     ASSERT_TRUE(Workspace().SetEditLayerByName(c.layer));
     Collect().ClearSketch(c.layer);
     const std::vector<Gis_PointXYZ> corners{
@@ -429,26 +428,29 @@ TEST_F(ViewCollect, WhatCannotBeMadeLeavesNothingHalfMade) {
 void ViewCollect::CheckSketchPixels(QSize screen, const char* suffix) {
   Start(kArea, screen);
   const Gis_PointXYZ fix = FixPosition();
-  const int w = view->width();
+  const int w = view->width(), h = view->height();
   const int half = Global().IsHiRes() ? 6 : 3;  // of a vertex marker
   // Area sketch: two vertices 3 pixels apart (drawn as one), one far
   // right off the screen and one below the first.
-  const Gis_PointXYZ a = MapAt(w / 4, 100), near = MapAt(w / 4 + 3, 100), off = MapAt(w * 4, 100),
-                     below = MapAt(w / 4, 250);
+  const Gis_PointXYZ a = MapAt(w / 4, h / 6), near = MapAt(w / 4 + 3, h / 6),
+                     off = MapAt(w * 4, h / 6), below = MapAt(w / 4, h * 2 / 5),
+                     otherFrom = MapAt(w / 4, h * 3 / 4), otherTo = MapAt(w / 2, h * 3 / 4);
   Sketch(kArea, {a, near, off, below});
-  Sketch(kLine, {MapAt(w / 4, 300), MapAt(w / 2, 300)});  // not edited: orange
+  Sketch(kLine, {otherFrom, otherTo});  // not edited: orange
   Collect().SetMode(CCollectStatus::kCollectManual);
   view->RefreshOverlay();
   QImage picture = Picture();
   SaveUiPicture(picture, QString("sketch_") + suffix);
-  EXPECT_EQ(picture.pixel(w / 4, 100), Rgb(kEdit));
+  const POINT da = Device(a);
+  EXPECT_EQ(picture.pixel(da.x, da.y), Rgb(kEdit));
   // The near vertex has no marker of its own beside the first's.
-  EXPECT_NE(picture.pixel(w / 4 + 3 + half - 1, 99), Rgb(kEdit));
+  EXPECT_NE(picture.pixel(da.x + 3 + half - 1, da.y - 1), Rgb(kEdit));
   // The edge runs to the frame's edge, where no marker sits.
-  EXPECT_EQ(picture.pixel(w - 1, 100), Rgb(kEdit));
-  EXPECT_NE(picture.pixel(w - 1, 99), Rgb(kEdit));
-  EXPECT_EQ(picture.pixel(w / 4, 180), Rgb(kEdit));  // the closing edge
-  EXPECT_EQ(picture.pixel(w / 3, 300), Rgb(kOther));
+  EXPECT_EQ(picture.pixel(w - 2, da.y), Rgb(kEdit));
+  EXPECT_NE(picture.pixel(w - 2, da.y - 1), Rgb(kEdit));
+  EXPECT_EQ(picture.pixel(da.x, (da.y + Device(below).y) / 2), Rgb(kEdit));  // closing edge
+  EXPECT_EQ(picture.pixel((Device(otherFrom).x + Device(otherTo).x) / 2, Device(otherFrom).y),
+            Rgb(kOther));
 
   // GPS mode with the receiver open: magenta, a rubber band to the GNSS
   // point and from there back to the first vertex.
