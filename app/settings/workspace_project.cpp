@@ -64,7 +64,7 @@ Geo_string CWorkspaceMgr::WorkLayerFolder() const {
 }
 
 bool CWorkspaceMgr::CloseProject() {
-  m_collect.Reset();
+  m_collect.Clear();
   if (m_open) {
     if (ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans()) {
       double centre[2] = {0, 0};

@@ -31,6 +31,13 @@ Gis_ObjPtr<ITF_Geometry> BuildPointGeometry(const std::vector<Gis_PointXYZ>& poi
   return AsGeometry(point);
 }
 
+Gis_ObjPtr<ITF_Geometry> BuildMultiPointGeometry(const std::vector<Gis_PointXYZ>& points) {
+  Gis_ObjPtr<ITF_MultiPoint> multi;
+  if (!CreateEngineObjectAs(L"Gis_MultiPoint", L"ITF_MultiPoint", multi)) return nullptr;
+  for (const Gis_PointXYZ& point : points) multi->AddPoint(&point);
+  return AsGeometry(multi);
+}
+
 }  // namespace
 
 bool BuildGeometry(const std::vector<Gis_PointXYZ>& points, int kind,
@@ -40,6 +47,9 @@ bool BuildGeometry(const std::vector<Gis_PointXYZ>& points, int kind,
   switch (kind) {
     case kLayerPoints:
       geometry = BuildPointGeometry(points);
+      break;
+    case kLayerMultiPoints:
+      geometry = BuildMultiPointGeometry(points);
       break;
     case kLayerLines:
       geometry = AsGeometry(BuildPolyline(points));

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 
 #include "ce_button_st.h"
+#include "collect_messages.h"
 #include "engine_binding.h"
 #include "engine_out.h"
 #include "gdi/gdi.h"
@@ -138,6 +139,15 @@ void CKel_MapperView::ShowOnlineState(bool online) {
 }
 
 LRESULT CKel_MapperView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COLLECT_PROGRESS) {
+    OnCollectProgress(CollectProgressOf(lParam));
+    return 0;
+  }
+  if (message == WM_COLLECT_POSITION) {
+    const CollectPosition& position = CollectPositionOf(lParam);
+    OnCollectPosition(position.x, position.y, position.z, position.valid != 0);
+    return 0;
+  }
   if (message != WM_TIMER) return CWindowMessages::WindowProc(message, wParam, lParam);
   if (wParam == kTimerGnss) OnGnssTick();
   if (wParam == kTimerInspection) OnInspectionTick();

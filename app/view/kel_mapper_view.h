@@ -201,6 +201,31 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // The collection banner's text for the edit layer.
   Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
 
+  // Collection (view_collect.cpp, view_sketch.cpp). Positions are map
+  // coordinates of the open project; features go into the edit layer.
+  void OnStartPauseCollect();
+  void OnInsertPoint();
+  void OnSaveCollect();
+  void OnUndoAll();
+  void OnUndoOne();
+  void OnManualCollect();
+  void OnCollectProgress(int samples);
+  void OnCollectPosition(double x, double y, double z, bool valid);
+  void AddGpsVertex(const korvath_map::Gis_PointXYZ& at);
+  void AddPointAt(const korvath_map::Gis_PointXYZ& at);
+  // A new feature of the edit layer from `points`, its measures and date
+  // filled, offered in the attribute dialog and drawn at once when
+  // confirmed; false, with nothing made, without an edit layer or a
+  // geometry the points make.
+  bool AddFeature(std::vector<korvath_map::Gis_PointXYZ> points);
+  // The sketches: the edit layer's in teal (manual mode, or the receiver
+  // closed) or magenta with a rubber band to the GNSS point, the other
+  // layers' in orange. `closed` draws an area's closing edge.
+  void DrawSketch(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch, bool closed);
+  void DrawSketchLive(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch, bool closed,
+                      const POINT& gnss);
+  void DrawOtherSketch(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch, bool closed);
+
   // Navigation to one target (view_navigation.cpp). A start replaces the
   // target; on the web base map it also replaces the route, asked from the
   // GNSS position when there is one. Ending clears both.
@@ -369,6 +394,15 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   bool LoadLayerFiles(bool baseMaps);
   void SetWebTileKind(int kind);
 
+  // Collection steps (view_collect.cpp, view_sketch.cpp).
+  bool GetEditLayerName(Geo_string& name) const;
+  void AddTimedVertex(const korvath_map::Gis_PointXYZ& position);
+  void DrawSketches(HDC dc, const POINT& gnss);
+  void DrawSketchFigure(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch,
+                        COLORREF colour, bool closed, const POINT* gnss);
+  void DrawNewGeometry(const ItfPtr<korvath_map::ITF_Layer>& layer,
+                       korvath_map::ITF_Geometry* geometry);
+
   // Overlay steps (view_overlay.cpp).
   HDC PrepareOverlayDC(korvath_map::ITF_Display* display,
                        korvath_map::ITF_DisplayCache* cache) const;
@@ -405,6 +439,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   IViewLayerDialogs* m_layerDialogs = nullptr;  // the program's; not owned
   RfidReader m_rfidReader;                      // the view's RFID command and the tag dialog use it
   FaultStore m_faultStore{*this};               // defects of the open task project
+  int m_timedVertexTicks = 0;                   // GNSS ticks since the last timed vertex
 };
 
 // The one map view, set while it exists.

@@ -28,11 +28,14 @@ constexpr UINT kCmdEditToolBar = 32939;
 constexpr UINT kCmdCoordBar = 32864;
 constexpr UINT kCmdToggleEditBand = 32938;
 constexpr UINT kCmdEditBandButton = 32795;
+constexpr UINT kCmdSaveCollect = 32995;
+constexpr UINT kCmdUndoAll = 32803;
+constexpr UINT kCmdUndoOne = 32804;
+constexpr UINT kCmdManualCollect = 32992;
 
 // Dialogs the view runs by template.
 constexpr UINT kSatStatusDialog = 150;
 constexpr UINT kLauncherDialog = 557;
-constexpr UINT kWorkInspectionDialog = 664;
 constexpr UINT kInspectionStatsDialog = 665;
 constexpr UINT kTaskDetailsDialog = 1370;
 
@@ -63,8 +66,22 @@ void CKel_MapperView::OnCommand(UINT command) {
       OnCollectModeButton();
       return;
     case kGpsCollectButton:
-      if (m_workspace->GetTaskType() == kCollectionTask) break;
-      RunDialog(kWorkInspectionDialog, this);
+      OnStartPauseCollect();
+      return;
+    case kInsertPointButtonId:
+      OnInsertPoint();
+      return;
+    case kCmdSaveCollect:
+      OnSaveCollect();
+      return;
+    case kCmdUndoAll:
+      OnUndoAll();
+      return;
+    case kCmdUndoOne:
+      OnUndoOne();
+      return;
+    case kCmdManualCollect:
+      OnManualCollect();
       return;
     case kGpsButtonId:
       if (m_workspace->HasGpsFix()) CenterMapOn(m_currentPosition, true);

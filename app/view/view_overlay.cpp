@@ -21,6 +21,7 @@ void CKel_MapperView::RefreshOverlay() {
   const HDC dc = PrepareOverlayDC(display.get(), cache.get());
   if (!dc) return;
   const POINT gnss = ToDevice(trans.get(), m_currentPosition);
+  DrawSketches(dc, gnss);
   if (IsGnssOpen()) DrawGnssMarker(dc, gnss);
   if (m_naviPoints.GetNaviMode() > 0 && IsGnssOpen()) {
     DrawNaviMarks(dc, gnss);

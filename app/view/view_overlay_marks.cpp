@@ -76,6 +76,3 @@ void CKel_MapperView::DrawNaviBanner(HDC dc, const Gis_PointXYZ& position) {
   const Geo_string text = FormatNaviText(position.x, position.y, target.x, target.y);
   DrawBanner(dc, BannerBand(RECT{0, 0, width(), height()}), text.toWString(), 0);
 }
-
-// Collection fills in its text; until then its banner shows the band alone.
-Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string&, int) { return {}; }

@@ -14,13 +14,14 @@ using namespace korvath_map;
 void CKel_MapperView::OnGnssTick() {
   CGlobalData* global = CGlobalData::GetInstance();
   if (!global->GetGgaEvent().waitFor(1)) return;
-  if (!m_bReady || !IsGnssOpen() || m_collect->IsBusy()) return;
+  if (!m_bReady || !IsGnssOpen() || m_collect->IsMakingFeature()) return;
   if (!m_workspace->HasGpsFix()) return;
   Gis_PointXYZ position{};
   if (!m_workspace->IsProjectClosed() &&
       m_workspace->GetGpsMapPosition(position.x, position.y, position.z)) {
     m_trackRecorder.Tick(1, global->GetRmc(), position);
     m_currentPosition = position;
+    AddTimedVertex(position);
     const bool lineCollection = m_collect->GetMode() == CCollectStatus::kCollectGnss &&
                                 m_collect->IsCollecting() &&
                                 m_workspace->GetEditGeomType() != kPointKind;

@@ -294,9 +294,3 @@ void CKel_MapperView::VertexEditDrag(const POINT&) {}
 // Vertex editing fills this: the sub-mode's work at the tap.
 void CKel_MapperView::VertexEditRelease(const Gis_PointXYZ&, const Gis_EnvelopeRect&,
                                         const Gis_EnvelopeRect&) {}
-
-// Manual collection fills this: a point feature created at the tap.
-void CKel_MapperView::AddTapPoint(const Gis_PointXYZ&) {}
-
-// Manual collection fills this: the tap appended to the sketch.
-void CKel_MapperView::AddTapVertex(const Gis_PointXYZ&) {}

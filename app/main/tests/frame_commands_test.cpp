@@ -5,6 +5,7 @@
 #include "frame_menus.h"
 #include "gnss_frame_fixture.h"
 #include "kel_mapper_view.h"
+#include "message_box.h"
 #include "modal_run.h"
 #include "popup_menu.h"
 #include "workspace_fixture.h"
@@ -70,13 +71,16 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
       EXPECT_TRUE(StandInCalls().empty());
     }
   }
-  // Commands of other menus and bars go to the view: a tap on the band's
-  // status text shows the satellites.
+  // Commands of other menus and bars go to the view: undoing a sketch asks
+  // first, a tap on the band's status text shows the satellites.
   ClearStandInCalls();
   ClearDialogScripts();
-  frame.OnCommand(32995);
+  ClearMessageBoxScript();
+  QueueMessageBoxAnswer(IDNO);
+  frame.OnCommand(32803);
   frame.OnCommand(CCmdBandHelper::kStatusTextId);
-  EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand 32995"}));
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"是否真的要撤销所有编辑点");
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{150}));
 }
 

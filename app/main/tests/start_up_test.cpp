@@ -257,7 +257,7 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     UINT firstCommand;
   } cases[] = {
       {32935, {L"面积", L"周长", L"角度"}, 0, 52, 32893},
-      {50017, {L"保存采集", L"全部撤销", L"单步撤销"}, 0, 26, 32995},
+      {50017, {L"保存采集", L"全部撤销", L"单步撤销"}, 0, 26, 32803},
       // Only in a collection task, and no project is open.
       {50015, {}, 50, 26, 0},
       {32905, {}, 0, 0, 0},
@@ -280,13 +280,14 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     const QRect window = frame.frameGeometry();
     EXPECT_EQ(ShownPopups()[0].geometry.right(), window.right() - c.fromRight) << c.button;
     EXPECT_EQ(ShownPopups()[0].geometry.top(), window.top() + c.below) << c.button;
-    // The chosen command reaches the view: the area tool is taken up.
+    // The chosen command reaches the view: the area tool is taken up, the
+    // undo of the sketch asks first.
     if (c.firstCommand == 32893) {
       EXPECT_TRUE(frame.GetView()->IsMeasureCommandChecked(c.firstCommand));
       continue;
     }
-    EXPECT_EQ(StandInCalls(), (std::vector<std::string>{"CKel_MapperView::OnCommand " +
-                                                        std::to_string(c.firstCommand)}));
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().back().text, L"是否真的要撤销所有编辑点");
   }
   // A press on the arrow of the measuring button opens its menu.
   ClearPopupScript();

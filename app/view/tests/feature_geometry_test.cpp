@@ -69,7 +69,8 @@ TEST_F(FeatureGeometry, PointsBuildTheGeometryOfTheLayerKindOrNone) {
       {{A}, kLayerLines, 0, {}},
       {{A, B, C}, kLayerAreas, kGeometryPolygon, {A, B, C, A}},
       {{A, B}, kLayerAreas, 0, {}},
-      {{A, B, C}, 2, 0, {}},  // multipoint layers get no features
+      {{A, B, C}, kLayerMultiPoints, kGeometryMultiPoint, {A, B, C}},
+      {{A, B, C}, 5, 0, {}},
       {{}, kLayerPoints, 0, {}},
   };
   for (const auto& c : cases) {

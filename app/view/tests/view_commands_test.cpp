@@ -317,13 +317,17 @@ TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
     view->OnCommand(c.command);
     EXPECT_EQ(RunDialogIds(), std::vector<UINT>{c.dialog});
   }
-  // In collection work 50016 is collection's own.
+  // In collection work 50016 is collection's own: without a fix it says so.
   Workspace().CloseProject();
   ClearDialogScripts();
   ClearStandInCalls();
+  ClearMessageBoxScript();
+  SetFix(0);
   view->OnCommand(50016);
   EXPECT_TRUE(RunDialogIds().empty());
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::OnCommand 50016"});
+  EXPECT_TRUE(StandInCalls().empty());
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"采集失败，GPS未定位！");
 }
 
 // In the network working mode the online-status button sits on the first

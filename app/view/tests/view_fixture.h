@@ -87,10 +87,15 @@ class ViewTest : public ProgramTest {
   // task type and opens it in the view.
   void OpenProject(int taskType = 1, const std::vector<const wchar_t*>& others = {},
                    int otherKind = 1) {
-    using workspace_test::Field;
     using workspace_test::Item;
     std::vector<LayerItem> layers;
     for (const wchar_t* name : others) layers.push_back(Item(name, otherKind));
+    OpenProjectWith(taskType, std::move(layers));
+  }
+  // OpenProject with the work layers `layers` before 杆塔.
+  void OpenProjectWith(int taskType, std::vector<LayerItem> layers) {
+    using workspace_test::Field;
+    using workspace_test::Item;
     layers.push_back(
         Item(kPoleLayer, 1,
              {Field(L"线路", L"字符型"), Field(L"备注", L"字符型"), Field(L"类型", L"字符型"),

@@ -185,8 +185,8 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
   // Down and right, so that the line to it stays off the band.
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
   navigation.SetNaviMode(1);
-  // The navigation banner writes its distance and turn at its left; the
-  // collection banner has no text yet.
+  // The navigation banner writes its distance and turn at its left, the
+  // collection banner its status line.
   for (const bool busy : {false, true}) {
     SCOPED_TRACE(busy);
     Collect().SetCollecting(busy);
@@ -203,7 +203,7 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
         }
         ASSERT_EQ(picture.pixel(x, y), expected) << x << "," << y;
       }
-    EXPECT_EQ(text.isEmpty(), busy);
+    EXPECT_FALSE(text.isEmpty());
     EXPECT_LT(text.right(), picture.width() / 2);
   }
 }

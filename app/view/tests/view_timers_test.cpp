@@ -84,7 +84,7 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
       view->GetDisplayTrans()->SetVisibleExtent(&extent);
     }
     SetFix(c.quality);
-    Collect().SetCollecting(c.busy);
+    Collect().SetBusy(c.busy);
     ArmOverlayProbe();
     ArmTrackProbe();
     const Gis_EnvelopeRect before = Visible();
@@ -93,7 +93,7 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
     Global().GetGgaEvent().waitFor(0);
     if (c.newGga) SignalGga();
     FireTimer(CKel_MapperView::kTimerGnss);
-    Collect().SetCollecting(false);
+    Collect().SetBusy(false);
     EXPECT_EQ(OverlayRefreshed(), c.refreshed);
     EXPECT_EQ(TrackTicked(), c.positioned);
     const Gis_EnvelopeRect after = Visible();
