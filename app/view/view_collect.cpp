@@ -23,7 +23,6 @@ namespace {
 
 constexpr UINT kAttributeDialog = 50052;
 constexpr UINT kScheduleDialog = 664;
-constexpr int kCoordTypeWebMap = 1;
 
 constexpr wchar_t kNoFixCollect[] = L"采集失败，GPS未定位！";
 constexpr wchar_t kNoFixInsert[] = L"插点失败，GPS未定位！";
@@ -199,8 +198,8 @@ bool CKel_MapperView::AddFeature(std::vector<Gis_PointXYZ> points) {
   const ItfPtr<ITF_Geometry> geometry =
       TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
   double length = 0, area = 0;
-  GetGeometryMeasure(geometry.get(), m_workspace->GetCoordType() == kCoordTypeWebMap,
-                     m_workspace->HasTransParams(), length, area);
+  GetGeometryMeasure(geometry.get(), m_workspace->IsWebMapProject(), m_workspace->HasTransParams(),
+                     length, area);
   FillMeasureFields(feature.get(), fields, area, length);
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);

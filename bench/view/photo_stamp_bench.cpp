@@ -36,7 +36,8 @@ std::vector<std::string> WritePhotos(const ombrix_test::TempFolder& folder) {
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   for (int y = 0; y < kHeight; ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < kWidth; ++x) row[x] = qRgb(x * 255 / kWidth, y * 255 / kHeight, (x ^ y) & 0xFF);
+    for (int x = 0; x < kWidth; ++x)
+      row[x] = qRgb(x * 255 / kWidth, y * 255 / kHeight, (x ^ y) & 0xFF);
   }
   std::vector<std::string> paths;
   for (int i = 0; i < kPhotos; ++i) {
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(2);
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
-  if (const auto r = ombrix_bench::Ratio(seconds, "ProcessPhoto/iterations:2",
-                                         "PlainQtStamp/iterations:2"))
+  if (const auto r =
+          ombrix_bench::Ratio(seconds, "ProcessPhoto/iterations:2", "PlainQtStamp/iterations:2"))
     std::printf("ProcessPhoto / plain Qt, 20 photos of 4000 x 3000: %.2f (target <= 1.2)\n", *r);
   return 0;
 }

@@ -4,8 +4,8 @@
 // registered for its template.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>

@@ -312,9 +312,7 @@ TEST_F(StartUp, PhotosQueuedThroughTheFrameAreStampedByItsQueue) {
   ASSERT_TRUE(photo.save(QString::fromStdString(path.string())));
   frame.QueuePhotos({{Geo_PathFromNative(path.string()).toWString(), {L"时间", L"坐标"}}});
   EXPECT_FALSE(frame.IsPhotoPending(L"/p/c.jpg"));
-  EXPECT_TRUE(Eventually([&] {
-    return QImage(QString::fromStdString(path.string())) != photo;
-  }));
+  EXPECT_TRUE(Eventually([&] { return QImage(QString::fromStdString(path.string())) != photo; }));
 }
 
 TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {

@@ -183,9 +183,8 @@ TEST_F(FieldImageDlgTest, WithoutASavedPhotoTheOldOneStays) {
     const char* script;
     bool capture;
     std::vector<std::wstring> messages;
-  } cases[] = {{"cancel", true, {}},
-               {"fail", true, {L"拍照失败！"}},
-               {"save", false, {L"拍照失败！"}}};
+  } cases[] = {
+      {"cancel", true, {}}, {"fail", true, {L"拍照失败！"}}, {"save", false, {L"拍照失败！"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.script) + (c.capture ? "" : " without Capture"));
     ClearMessageBoxScript();

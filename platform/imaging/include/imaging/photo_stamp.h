@@ -22,7 +22,7 @@ constexpr int kFormatJpeg = 3;
 
 // One text to stamp onto a photo.
 struct ImgTxtInfo {
-  int32_t kind = 3;           // always 3: a text
+  int32_t kind = 3;            // always 3: a text
   COLORREF colour = 0x0000FF;  // red
   const wchar_t* text = nullptr;
   int32_t length = 0;  // the text's length in bytes as the handheld counts them: characters x 2
