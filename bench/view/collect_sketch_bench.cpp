@@ -17,16 +17,14 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench_ratio.h"
 #include "collect_status.h"
-#include "engine_binding.h"
+#include "engine_program.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
-#include "temp_folder.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -144,15 +142,7 @@ void PlainTicks(benchmark::State& state, Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program's settings and data root go to a folder of the run's own,
-  // beside the engine library it loads.
-  const ombrix_test::TempFolder program;
-  const std::filesystem::path engine =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libcarto_ce.so";
-  std::filesystem::create_symlink(engine, program.join("libcarto_ce.so"));
-  setenv("OMBRIX_PROGRAM_DIR", program.path().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  EngineBinding::Load();
+  const ombrix_bench::EngineProgramFolder program;
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Scene scene;

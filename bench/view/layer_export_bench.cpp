@@ -17,6 +17,7 @@
 #include "bench_ratio.h"
 #include "carto_exports.h"
 #include "engine_binding.h"
+#include "engine_program.h"
 #include "feature_grid.h"
 #include "geo_path.h"
 #include "gis_column_info.h"
@@ -50,8 +51,9 @@ Gis_ObjPtr<ITF_Layer> WriteLayer(const std::string& path, int count) {
   kel->SetAutoStore(0);
   kel->GetDatabase()->Execute("begin");
   for (int i = 0; i < count; ++i) {
-    const std::string values = "J" + std::to_string(i) + "\nwell " + std::to_string(i % 97) +
-                               "\ncast iron\nchecked " + std::to_string(i % 7) + "\n";
+    std::string values = "J";
+    values += std::to_string(i) + "\nwell " + std::to_string(i % 97);
+    values += "\ncast iron\nchecked " + std::to_string(i % 7) + "\n";
     kel->AddFeature(ombrix_bench::PointAt(ombrix_bench::GridX(i), ombrix_bench::GridY(i)), values,
                     "");
   }
@@ -110,13 +112,7 @@ void OfficeXls(benchmark::State& state, Layers& layers) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The engine library and TempExcel.xls in a program folder of the run's own.
-  const ombrix_test::TempFolder program;
-  const fs::path engine = fs::read_symlink("/proc/self/exe").parent_path() / "libcarto_ce.so";
-  fs::create_symlink(engine, program.join("libcarto_ce.so"));
-  setenv("OMBRIX_PROGRAM_DIR", program.path().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  EngineBinding::Load();
+  const ombrix_bench::EngineProgramFolder program;
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Layers layers;

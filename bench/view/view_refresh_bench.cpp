@@ -28,6 +28,7 @@
 #include "bench_ratio.h"
 #include "carto_exports.h"
 #include "engine_binding.h"
+#include "engine_program.h"
 #include "feature_grid.h"
 #include "geo_path.h"
 #include "geometry_stream.h"
@@ -36,6 +37,7 @@
 #include "gis_kel_layer.h"
 #include "gis_memory_stream.h"
 #include "kel_mapper_view.h"
+#include "nmea_rmc.h"
 #include "plain_rtree_store.h"
 #include "temp_folder.h"
 #include "workspace_mgr.h"
@@ -110,9 +112,11 @@ struct Scene {
     Gis_EnvelopeRect visible{};
     view.GetDisplayTrans()->GetVisibleExtent(&visible);
     CTrackRecorder& track = view.GetTrackRecorder();
-    track = CTrackRecorder();
+    // Shown but not recording: each record only grows the line.
+    track.Reset();
     track.SetShown(true);
-    for (const Gis_PointXYZ& p : Spread(visible, kTrackPoints, 0)) track.AddPoint(p);
+    const CDataGPRMC rmc{};
+    for (const Gis_PointXYZ& p : Spread(visible, kTrackPoints, 0)) track.WriteRecord(rmc, p);
     view.GetMeasureTool().m_points = Spread(visible, kMeasurePoints, 1);
   }
   Gis_EnvelopeRect Visible() {
@@ -196,15 +200,7 @@ void PlainSqliteRefresh(benchmark::State& state, Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program's settings go to a folder of the run's own, beside the
-  // engine library it loads.
-  const ombrix_test::TempFolder program;
-  const std::filesystem::path engine =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libcarto_ce.so";
-  std::filesystem::create_symlink(engine, program.join("libcarto_ce.so"));
-  setenv("OMBRIX_PROGRAM_DIR", program.path().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  EngineBinding::Load();
+  const ombrix_bench::EngineProgramFolder program;
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   const ombrix_test::TempFolder data;
