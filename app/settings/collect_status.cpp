@@ -1,5 +1,7 @@
 #include "collect_status.h"
 
+#include "layer_geom_kind.h"
+
 namespace {
 
 constexpr const wchar_t* kStatusTexts[CCollectStatus::kStatusTextCount] = {
@@ -9,12 +11,6 @@ constexpr const wchar_t* kStatusTexts[CCollectStatus::kStatusTextCount] = {
     L" 状态: 面插点中    ", L" 状态: 面插点中.   ", L" 状态: 面插点中..  ", L" 状态: 面插点中... ",
     L" 状态: 面采集中    ", L" 状态: 面采集中.   ", L" 状态: 面采集中..  ", L" 状态: 面采集中... ",
 };
-
-// Geometry kinds of the workspace manager.
-constexpr int kPointKind = 1;
-constexpr int kMultiPointKind = 2;
-constexpr int kLineKind = 3;
-constexpr int kAreaKind = 4;
 
 // First texts of each state.
 constexpr int kPointTexts = 0;

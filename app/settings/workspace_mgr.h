@@ -27,6 +27,7 @@
 #include "itf_display.h"
 #include "itf_map.h"
 #include "itf_vector_layer_agent.h"
+#include "layer_geom_kind.h"
 #include "project_setting.h"
 #include "win/window_handle.h"
 

@@ -88,10 +88,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   static constexpr UINT kCollectModeButton = 50015;
   static constexpr UINT kGpsCollectButton = 50016;
   static constexpr UINT kWorkButton = 50017;
-  // Geometry kinds of the workspace manager.
-  static constexpr int kPointKind = 1;
-  static constexpr int kLineKind = 3;
-  static constexpr int kAreaKind = 4;
   // Task types of the workspace manager.
   static constexpr int kCollectionTask = 1;
   static constexpr int kInspectionTask = 2;

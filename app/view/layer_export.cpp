@@ -18,6 +18,7 @@
 #include "itf_arrays.h"
 #include "itf_column_info.h"
 #include "itf_fields.h"
+#include "layer_geom_kind.h"
 #include "message_box.h"
 #include "packed_angle.h"
 #include "text_formats.h"
@@ -29,8 +30,6 @@ namespace {
 
 // Plane coordinates of a project are metres.
 constexpr int kUnitMetre = 1;
-constexpr int kLineKind = 3;
-constexpr int kPolygonKind = 4;
 constexpr int kGeographicProjection = 0;
 constexpr mode_t kFileMode = 0644;
 constexpr wchar_t kFirstHeaderCells[] = L"序号,x/经度,y/纬度,h/高程";
@@ -112,7 +111,7 @@ std::vector<Geo_string> CLayerExport::BuildHeader() const {
   header.insert(header.end(), m_fieldNames.begin(), m_fieldNames.end());
   const Geo_string length = m_bLengthKm ? L"千米" : L"米";
   if (m_nGeomKind == kLineKind) header.push_back(Geo_string(L"线长/") + length);
-  if (m_nGeomKind == kPolygonKind) {
+  if (m_nGeomKind == kAreaKind) {
     header.push_back(Geo_string(L"面积/") + (m_bAreaKm ? L"平方千米" : L"平方米"));
     header.push_back(Geo_string(L"周长/") + length);
   }
@@ -128,7 +127,7 @@ std::vector<Geo_string> CLayerExport::BuildAttributeRow(ITF_VectorFeature* featu
   if (m_nGeomKind == kLineKind) {
     const double length = CMeasureTool::PathLength(m_coords, points, kUnitMetre);
     for (Geo_string& cell : FormatMeasures(length, 0)) row.push_back(std::move(cell));
-  } else if (m_nGeomKind == kPolygonKind) {
+  } else if (m_nGeomKind == kAreaKind) {
     double area = 0, perimeter = 0;
     CMeasureTool::AreaPerimeter(m_coords, points, kUnitMetre, area, perimeter);
     for (Geo_string& cell : FormatMeasures(perimeter, area)) row.push_back(std::move(cell));
@@ -202,7 +201,7 @@ bool CLayerExport::ExportCsv() {
   std::string bytes;
   if (!AppendAnsiLine(bytes, CsvLine(BuildHeader(), false))) return false;
   // Vertex lines leave the attribute and measure columns empty.
-  const int measures = m_nGeomKind == kLineKind ? 1 : m_nGeomKind == kPolygonKind ? 2 : 0;
+  const int measures = m_nGeomKind == kLineKind ? 1 : m_nGeomKind == kAreaKind ? 2 : 0;
   const Geo_string emptyColumns(std::wstring(std::size_t(m_nFieldCount + measures), L','));
   const bool read = ForEachFeature([&](const FeatureRows& rows) {
     if (!AppendAnsiLine(bytes, CsvLine(rows.attributes, true))) return false;
