@@ -62,6 +62,11 @@ std::vector<SketchVertex> CCollectStatus::GetSketch(const Geo_string& layer) con
   return found == m_sketches.end() ? std::vector<SketchVertex>() : found->second;
 }
 
+const std::vector<SketchVertex>* CCollectStatus::FindSketch(const Geo_string& layer) const {
+  const auto found = m_sketches.find(layer);
+  return found == m_sketches.end() ? nullptr : &found->second;
+}
+
 int CCollectStatus::GetVertexCount(const Geo_string& layer) const {
   const auto found = m_sketches.find(layer);
   return found == m_sketches.end() ? 0 : static_cast<int>(found->second.size());

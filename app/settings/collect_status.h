@@ -47,6 +47,9 @@ class CCollectStatus {
   bool AllSketchesEmpty() const;
   // A copy of the layer's vertex list; empty for a layer without sketch.
   std::vector<SketchVertex> GetSketch(const Geo_string& layer) const;
+  // The sketch itself for a reader that must not copy it each time; null
+  // when missing. Valid until the next change of the sketches.
+  const std::vector<SketchVertex>* FindSketch(const Geo_string& layer) const;
   bool HasSketch(const Geo_string& layer) const { return m_sketches.count(layer) != 0; }
   // 0 for a layer without sketch.
   int GetVertexCount(const Geo_string& layer) const;

@@ -35,6 +35,7 @@
 #include "navi_point_db.h"
 #include "reported_position.h"
 #include "rfid_reader.h"
+#include "sketch_device_cache.h"
 #include "track_recorder.h"
 #include "win/window_messages_qt.h"
 
@@ -396,6 +397,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void DrawSketches(HDC dc, const POINT& gnss);
   void DrawSketchFigure(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch,
                         COLORREF colour, bool closed, const POINT* gnss);
+  // A sketch already in device pixels, reduced to its distinct vertices.
+  void DrawKeptFigure(HDC dc, const std::vector<POINT>& kept, COLORREF colour, bool closed,
+                      const POINT* gnss);
   void DrawNewGeometry(const ItfPtr<korvath_map::ITF_Layer>& layer,
                        korvath_map::ITF_Geometry* geometry);
 
@@ -407,6 +411,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
 
   std::unique_ptr<CWorkspaceMgr> m_workspace;
   CCollectStatus* m_collect = nullptr;  // the workspace manager's, second typed pointer
+  CSketchDeviceCache m_sketchPixels;    // the overlay's sketches in pixels, between refreshes
   ItfPtr<korvath_map::ITF_Map> m_map;   // "Gis_GeoMap"; empty without the engine
   QImage m_image;                       // what the window shows, RGB32
   HDC m_dc = nullptr;                   // over m_image; the active view draws there

@@ -6,13 +6,15 @@
 
 std::vector<POINT> KeepDistinctVertices(const std::vector<POINT>& vertices) {
   std::vector<POINT> kept;
-  for (const POINT& vertex : vertices) {
-    if (!kept.empty() && std::abs(vertex.x - kept.back().x) <= kSketchSkipPixels &&
-        std::abs(vertex.y - kept.back().y) <= kSketchSkipPixels)
-      continue;
-    kept.push_back(vertex);
-  }
+  for (const POINT& vertex : vertices) KeepDistinctVertex(kept, vertex);
   return kept;
+}
+
+void KeepDistinctVertex(std::vector<POINT>& kept, const POINT& vertex) {
+  if (!kept.empty() && std::abs(vertex.x - kept.back().x) <= kSketchSkipPixels &&
+      std::abs(vertex.y - kept.back().y) <= kSketchSkipPixels)
+    return;
+  kept.push_back(vertex);
 }
 
 std::vector<SketchRun> ClipSketchRuns(const std::vector<POINT>& kept, const RECT& frame) {

@@ -20,4 +20,6 @@ using SketchRun = std::vector<SketchRunPoint>;
 inline constexpr int kSketchSkipPixels = 5;
 
 std::vector<POINT> KeepDistinctVertices(const std::vector<POINT>& vertices);
+// Appends `vertex` to `kept` unless it repeats the last kept one.
+void KeepDistinctVertex(std::vector<POINT>& kept, const POINT& vertex);
 std::vector<SketchRun> ClipSketchRuns(const std::vector<POINT>& kept, const RECT& frame);

@@ -5,6 +5,7 @@
 #include "collect_status.h"
 #include "itf_layer.h"
 #include "kel_mapper_view.h"
+#include "make_brush.h"
 #include "overlay_primitives.h"
 #include "scoped_gdi.h"
 #include "segment_clip.h"
@@ -29,35 +30,35 @@ void ClippedLine(HDC dc, POINT from, POINT to, const RECT& frame) {
   LineTo(dc, to.x, to.y);
 }
 
-std::vector<Gis_PointXYZ> SketchPoints(const std::vector<SketchVertex>& sketch) {
-  std::vector<Gis_PointXYZ> points;
-  points.reserve(sketch.size());
-  for (const SketchVertex& v : sketch) points.push_back({v.x, v.y, v.z});
-  return points;
-}
-
 }  // namespace
 
 void CKel_MapperView::DrawSketches(HDC dc, const POINT& gnss) {
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  if (!trans) return;
   CWorkspaceMgr::Layer edit;
   m_workspace->GetEditLayer(edit);
   std::vector<CWorkspaceMgr::Layer> layers;
   m_workspace->GetWorkLayers(layers);
+  m_sketchPixels.StartPass();
+  const auto kept = [&](const Geo_string& name) -> const std::vector<POINT>* {
+    const std::vector<SketchVertex>* sketch = m_collect->FindSketch(name);
+    if (!sketch || sketch->empty()) return nullptr;
+    return &m_sketchPixels.Kept(name, *sketch, trans.get());
+  };
   for (const CWorkspaceMgr::Layer& layer : layers) {
     if (!layer || layer.get() == edit.get()) continue;
-    const Geo_string name(layer->GetName());
-    if (m_collect->IsSketchEmpty(name)) continue;
-    DrawOtherSketch(dc, SketchPoints(m_collect->GetSketch(name)),
-                    m_workspace->GetLayerGeomType(layer) == kAreaKind);
+    if (const std::vector<POINT>* points = kept(Geo_string(layer->GetName())))
+      DrawKeptFigure(dc, *points, kOtherSketch, m_workspace->GetLayerGeomType(layer) == kAreaKind,
+                     nullptr);
   }
   if (!edit) return;
-  const std::vector<Gis_PointXYZ> sketch =
-      SketchPoints(m_collect->GetSketch(Geo_string(edit->GetName())));
+  const std::vector<POINT>* points = kept(Geo_string(edit->GetName()));
+  if (!points) return;
   const bool closed = m_workspace->GetLayerGeomType(edit) == kAreaKind;
   if (m_collect->GetMode() > CCollectStatus::kCollectManual && IsGnssOpen())
-    DrawSketchLive(dc, sketch, closed, gnss);
+    DrawKeptFigure(dc, *points, kLiveSketch, closed, &gnss);
   else
-    DrawSketch(dc, sketch, closed);
+    DrawKeptFigure(dc, *points, kEditSketch, closed, nullptr);
 }
 
 void CKel_MapperView::DrawSketch(HDC dc, const std::vector<Gis_PointXYZ>& sketch, bool closed) {
@@ -74,34 +75,41 @@ void CKel_MapperView::DrawOtherSketch(HDC dc, const std::vector<Gis_PointXYZ>& s
   DrawSketchFigure(dc, sketch, kOtherSketch, closed, nullptr);
 }
 
-// A vertex off screen gets no marker: its square would show as a stub at
-// the frame's edge where nothing lies.
 void CKel_MapperView::DrawSketchFigure(HDC dc, const std::vector<Gis_PointXYZ>& sketch,
                                        COLORREF colour, bool closed, const POINT* gnss) {
+  if (!sketch.empty())
+    DrawKeptFigure(dc, KeepDistinctVertices(ToDevice(sketch)), colour, closed, gnss);
+}
+
+// A vertex off screen gets no marker: its square would show as a stub at
+// the frame's edge where nothing lies.
+void CKel_MapperView::DrawKeptFigure(HDC dc, const std::vector<POINT>& kept, COLORREF colour,
+                                     bool closed, const POINT* gnss) {
   ItfPtr<ITF_Display> display = GetScreenDisplay();
   RECT frame{};
-  if (sketch.empty() || !display || !display->GetDeviceFrame(&frame)) return;
-  const std::vector<POINT> kept = KeepDistinctVertices(ToDevice(sketch));
-  if (kept.empty()) return;
+  if (kept.empty() || !display || !display->GetDeviceFrame(&frame)) return;
   ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, colour));
+  const LOGBRUSH solid{BS_SOLID, colour, 0};
+  const HBRUSH marks = MakeBrushFromLogBrush(&solid);
   const int rop = SetROP2(dc, R2_COPYPEN);
-  if (Inside(kept.front(), frame)) DrawVertexMark(dc, colour, kept.front().x, kept.front().y);
+  if (Inside(kept.front(), frame)) FillVertexMark(dc, marks, kept.front().x, kept.front().y);
+  std::vector<POINT> line;
   for (const SketchRun& run : ClipSketchRuns(kept, frame)) {
-    std::vector<POINT> line;
-    line.reserve(run.size());
+    line.clear();
     for (const SketchRunPoint& point : run) line.push_back(point.at);
     Polyline(dc, line.data(), static_cast<int>(line.size()));
     for (const SketchRunPoint& point : run) {
-      if (point.marked) DrawVertexMark(dc, colour, point.at.x, point.at.y);
+      if (point.marked) FillVertexMark(dc, marks, point.at.x, point.at.y);
     }
   }
   if (gnss) {
     if (gnss->x != kept.back().x || gnss->y != kept.back().y)
       ClippedLine(dc, kept.back(), *gnss, frame);
     if (closed) ClippedLine(dc, *gnss, kept.front(), frame);
-    DrawVertexMark(dc, colour, gnss->x, gnss->y);
+    FillVertexMark(dc, marks, gnss->x, gnss->y);
   } else if (closed && kept.size() > 2) {
     ClippedLine(dc, kept.back(), kept.front(), frame);
   }
   SetROP2(dc, rop);
+  DeleteObject(marks);
 }

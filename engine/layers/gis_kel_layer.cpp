@@ -129,6 +129,15 @@ const std::vector<KelColumn>& Gis_KelLayer::Columns() {
   return m_columns;
 }
 
+ITF_Fields* Gis_KelLayer::ReadSchema() {
+  std::string texts = m_meta.record.ColumnText() + '\0' + m_meta.record.DefaultText();
+  if (!m_readSchema || texts != m_readSchemaTexts) {
+    m_readSchema = FieldsFromColumnTexts(m_meta.record.ColumnText(), m_meta.record.DefaultText());
+    m_readSchemaTexts = std::move(texts);
+  }
+  return m_readSchema.get();
+}
+
 int Gis_KelLayer::SetDisplayFieldIndex(int32_t index) {
   if (index >= int32_t(Columns().size())) return 0;
   m_displayFieldIndex = index;

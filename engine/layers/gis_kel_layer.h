@@ -24,6 +24,7 @@
 #include "itc_storage_manager.h"
 #include "kel_columns.h"
 #include "kel_metadata.h"
+#include "kel_row_read_ahead.h"
 #include "kel_selection.h"
 #include "sqlite_database.h"
 
@@ -194,6 +195,9 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
                       const Geo_Region& box, uint32_t id);
   // The record's column text, parsed once per change of it.
   const std::vector<KelColumn>& Columns();
+  // The schema of read features' values, made once per change of the
+  // record's texts; never handed out, as callers may change what they get.
+  ITF_Fields* ReadSchema();
 
   std::wstring m_basePath;  // without extension
   Gis_ObjPtr<Gis_MemoryStream> m_metadataStream;
@@ -216,6 +220,11 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   std::string m_columnText;  // what m_columns was parsed from
   std::vector<KelColumn> m_columns;
   bool m_editsRefused = false;
+  // Read features: their rows read ahead, and the schema their values are
+  // made from with the column and default texts it was made from.
+  KelRowReadAhead m_readAhead;
+  Gis_ObjPtr<ITF_Fields> m_readSchema;
+  std::string m_readSchemaTexts;
 };
 
 }  // namespace korvath_map

@@ -151,6 +151,7 @@ void Gis_KelLayer::CloseFiles() {
     NoteFilesClosed(OpenFilesKey(m_basePath));
   }
   m_index.reset();
+  m_readAhead.Forget();
   m_db.reset();
   m_metadataStream = new Gis_MemoryStream(kMetadataSize);
   m_meta = KelMetadata{};

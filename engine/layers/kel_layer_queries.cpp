@@ -32,14 +32,6 @@ uint32_t TakeGeometryOf(uintptr_t search, uintptr_t, uintptr_t, uintptr_t, ITC_S
 
 uint32_t EnterEveryNode(uintptr_t, uintptr_t, uintptr_t, ITC_Shape*) { return 1; }
 
-// The values text of a row's columns from `first` on.
-std::string ValuesText(const SqliteStatement& row, int first) {
-  std::string text;
-  for (int i = first; i < row.ColumnCount(); ++i)
-    text += Utf8ToAnsiString(row.ColumnText(i).c_str()) + '\n';
-  return text;
-}
-
 Gis_EnvelopeRect EnvelopeOfRegionText(const std::string& text, bool& ok) {
   std::vector<uint8_t> bytes;
   ok = DecodeBinary(text, bytes);
@@ -80,19 +72,13 @@ int Gis_KelLayer::GetFeature(uint32_t id, Gis_ObjPtr<ITF_VectorFeature>* out) {
   *out = nullptr;
   if (!IsOpen()) return 0;
   try {
-    const std::vector<KelColumn> columns = Columns();
-    std::string sql = "select MBR";
-    if (!columns.empty()) sql += ", " + ColumnList(columns, false);
-    SqliteStatement query(*m_db, sql + " from prop where F_id = ?");
-    query.BindInt(1, id);
-    if (!query.Step()) return 0;
-    Gis_ObjPtr<ITF_Fields> schema;
-    GetFields(&schema);
-    Gis_ObjPtr<ITF_FieldValues> values(new Gis_FieldValues(schema.get()));
-    Gis_FieldValues::FromText(values.get(), ValuesText(query, 1));
+    KelRowReadAhead::Row row;
+    if (!m_readAhead.Take(*m_db, ColumnList(Columns(), false), id, row)) return 0;
+    Gis_ObjPtr<ITF_FieldValues> values(new Gis_FieldValues(ReadSchema()));
+    Gis_FieldValues::FromText(values.get(), row.values);
     Gis_ObjPtr<Gis_KelFeature> feature(new Gis_KelFeature(this, id, values));
     bool ok = false;
-    const Gis_EnvelopeRect box = EnvelopeOfRegionText(query.ColumnText(0), ok);
+    const Gis_EnvelopeRect box = EnvelopeOfRegionText(row.mbr, ok);
     if (ok) {
       const double low[2] = {box.left, box.bottom}, high[2] = {box.right, box.top};
       GeometrySearch search{id, {}};
@@ -140,7 +126,7 @@ int Gis_KelLayer::GetFeatureValues(uint32_t id, Gis_ObjPtr<ITF_FieldValues>* out
     Gis_ObjPtr<ITF_Fields> schema;
     GetFields(&schema);
     Gis_ObjPtr<ITF_FieldValues> values(new Gis_FieldValues(schema.get()));
-    Gis_FieldValues::FromText(values.get(), ValuesText(query, 0));
+    Gis_FieldValues::FromText(values.get(), RowValuesText(query, 0));
     *out = values;
     return 1;
   } catch (const Geo_Exception&) {

@@ -181,6 +181,53 @@ TEST_F(LayerExportTest, AWorkbookBeyondASheetsRowsIsRefused) {
   EXPECT_EQ(PeerCells("csv", ProjectFolder() / "big.csv").size(), 70001u);
 }
 
+// A sheet's 256 columns: a point layer of 252 fields fills them (the id,
+// x, y, h and its values), one of 253 needs one more and is refused like
+// a layer of too many rows. The engine keeps a layer's column names in a
+// 2000-byte record, so 253 fields is near the widest layer it can make.
+TEST_F(LayerExportTest, AWorkbookBeyondASheetsColumnsIsRefused) {
+  struct Case {
+    int fields;
+    bool exported;
+  };
+  const Case cases[] = {{252, true}, {253, false}};
+  std::vector<LayerItem> layers;
+  for (const Case& c : cases) {
+    std::vector<FieldDef> fields;
+    for (int i = 0; i < c.fields; ++i) {
+      const wchar_t name[] = {wchar_t(L'a' + i / 10), wchar_t(L'0' + i % 10), 0};
+      fields.push_back(workspace_test::Field(name, L"字符型"));
+    }
+    layers.push_back(Layer(c.fields == 252 ? L"宽" : L"更宽", 1, fields));
+  }
+  OpenExportProject(layers);
+  for (const Case& c : cases) {
+    const wchar_t* layer = c.fields == 252 ? L"宽" : L"更宽";
+    AddFeature(layer, Offsets({{0, 0}}), {L"first", L"second"});
+    const std::string file = std::to_string(c.fields) + ".xls";
+    const fs::path target = ProjectFolder() / file;
+    std::ofstream(target) << "old";
+    QueueMessageBoxAnswer(IDYES);
+    const int outcome = Export(layer, file, false);
+    EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "TempExcel.xls")) << c.fields;
+    if (!c.exported) {
+      EXPECT_EQ(outcome, CLayerExport::kExportFailed);
+      EXPECT_EQ(FileBytes(target), "old");
+      EXPECT_EQ(Export(layer, "fresh.xls", false), CLayerExport::kExportFailed);
+      EXPECT_FALSE(fs::exists(ProjectFolder() / "fresh.xls"));
+      ASSERT_EQ(Export(layer, "wide.csv", true), CLayerExport::kExported);
+      EXPECT_EQ(PeerCells("csv", ProjectFolder() / "wide.csv")[0].size(), 4u + c.fields);
+      continue;
+    }
+    ASSERT_EQ(outcome, CLayerExport::kExported) << c.fields;
+    const Cells cells = PeerCells("xls", target);  // the sheet names first
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].size(), 256u);
+    EXPECT_EQ(cells[1].back(), "z1");
+    EXPECT_EQ(cells[2][4], "first");
+  }
+}
+
 TEST_F(LayerExportTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   using workspace_test::Field;
   OpenExportProject({Layer(L"点", 1, {Field(L"备注", L"字符型")})});

@@ -49,6 +49,14 @@ inline Gis_ObjPtr<ITF_Geometry> SquareAt(double x, double y, double side) {
   return geometry;
 }
 
+// The values text of a stored feature, read as a feature.
+inline std::string ValuesOf(Gis_KelLayer* layer, uint32_t id) {
+  std::string values;
+  Gis_ObjPtr<ITF_Geometry> geometry;
+  EXPECT_EQ(layer->GetFeatureParts(id, &geometry, &values, nullptr), 1) << id;
+  return values;
+}
+
 class KelLayerTest : public ::testing::Test {
  protected:
   std::wstring PathOf(const std::string& name) const {

@@ -13,13 +13,6 @@ using namespace korvath_map::test;
 
 namespace {
 
-std::string ValuesOf(Gis_KelLayer* layer, uint32_t id) {
-  std::string values;
-  Gis_ObjPtr<ITF_Geometry> geometry;
-  EXPECT_EQ(layer->GetFeatureParts(id, &geometry, &values, nullptr), 1);
-  return values;
-}
-
 TEST_F(KelLayerTest, NewLayerAnswers) {
   Gis_ObjPtr<ITF_Layer> layer = Create("roads", 1, 1, nullptr, 1);
   ASSERT_TRUE(layer);

@@ -44,7 +44,7 @@ struct Area {
 // branch per pixel, which the compiler vectorises. RGB32 keeps its alpha
 // byte full, whatever the operation did to it.
 template <BlitOp op>
-void RowOf(QRgb* out, const QRgb* in, int n) {
+__attribute__((always_inline)) inline void RowOf(QRgb* out, const QRgb* in, int n) {
   for (int i = 0; i < n; ++i) {
     if constexpr (op == BlitOp::And)
       out[i] = (out[i] & in[i]) | 0xFF000000;
@@ -135,6 +135,22 @@ void KeyedRow(QRgb* out, const QRgb* in, int n, QRgb k) {
   KeyedRowOf<4>(out, in, n, k);
 }
 
+// The layer caches start every picture ANDed with the base image: the
+// widest registers the processor has for it.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void AndRowAvx2(QRgb* out, const QRgb* in, int n) {
+  RowOf<BlitOp::And>(out, in, n);
+}
+#endif
+
+void AndRow(QRgb* out, const QRgb* in, int n) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return AndRowAvx2(out, in, n);
+#endif
+  RowOf<BlitOp::And>(out, in, n);
+}
+
 // A run blended with constant alpha a, each channel rounded to nearest.
 void BlendRow(QRgb* out, const QRgb* in, int n, int a) {
   const auto mix = [a](int s, int d) { return (a * s + (255 - a) * d + 127) / 255; };
@@ -151,7 +167,7 @@ void Row(QRgb* out, const QRgb* in, int n, const Combine& c) {
       std::memcpy(out, in, size_t(n) * sizeof(QRgb));
       return;
     case BlitOp::And:
-      return RowOf<BlitOp::And>(out, in, n);
+      return AndRow(out, in, n);
     case BlitOp::Or:
       return RowOf<BlitOp::Or>(out, in, n);
     case BlitOp::Xor:

@@ -33,8 +33,13 @@ void FillSolid(HDC dc, const RECT& rect, QRgb colour) {
   if (!image) return;
   const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, image->width());
   const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, image->height());
-  for (int y = top; y < bottom && left < right; ++y)
-    std::fill_n(reinterpret_cast<QRgb*>(image->scanLine(y)) + left, right - left, colour);
+  if (left >= right || top >= bottom) return;
+  // One detach check for the whole rectangle, not one per row: vertex
+  // marks are many small fills.
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  for (int y = top; y < bottom; ++y)
+    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + left, right - left, colour);
 }
 
 QRectF ShapeBox(int left, int top, int right, int bottom) {
