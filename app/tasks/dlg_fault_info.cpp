@@ -14,6 +14,7 @@
 #include "geo_number_text.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
+#include "screen_metrics.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
 
@@ -45,6 +46,9 @@ constexpr int kPhotoWidth = 200;
 constexpr int kInspectionPhotoColumn = 10;
 constexpr int kRepairPhotoColumn = 11;
 constexpr int kRowHeight = 18;
+// Column widths are for the small screen; the large one doubles them, as
+// it doubles the rows, so the titles stay whole.
+constexpr int kSmallScreenWidth = 240;
 
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
@@ -97,15 +101,16 @@ BOOL CDlgFaultInfo::OnInitDialog() {
 void CDlgFaultInfo::SetUpList() {
   m_list->ApplyDefaultStyle();
   m_list->SetRowHeight(kRowHeight);
+  const int scale = AssumedScreenSize().width() / kSmallScreenWidth;
   int position = 0;
   for (const Column& column : kColumns)
-    m_list->InsertColumn(position++, column.title, LVCFMT_CENTER, column.width);
+    m_list->InsertColumn(position++, column.title, LVCFMT_CENTER, column.width * scale);
   if (TaskType() == kFaultInspectionTask) {
-    m_list->InsertColumn(kInspectionPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth);
+    m_list->InsertColumn(kInspectionPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth * scale);
     if (m_editable) m_list->CreateRowButtons();
   } else if (TaskType() == kFaultRepairTask) {
-    m_list->InsertColumn(kStateColumn, L"处理状态", LVCFMT_CENTER, kDefaultWidth);
-    m_list->InsertColumn(kRepairPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth);
+    m_list->InsertColumn(kStateColumn, L"处理状态", LVCFMT_CENTER, kDefaultWidth * scale);
+    m_list->InsertColumn(kRepairPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth * scale);
   }
 }
 
