@@ -37,7 +37,7 @@ bool CDataBackupSender::QueueGatherFeature(Gis_ObjPtr<ITF_VectorFeature> feature
   // the field is.
   record.time = fixTime - static_cast<std::uint32_t>(Geo_LocalTimeOffset());
   GatherShape shape;
-  if (!ReadFeatureForUpload(*m_workspace, layerName, record.featureId, shape)) return false;
+  if (!ReadFeatureForUpload(*m_workspace, layerName, feature.get(), shape)) return false;
   const Geo_string photoNames = CollectPhotoNames(feature.get());
   item.photoPaths = UploadPhotoPaths(m_projectFolder, photoNames);
   record.photoSize = GetPhotoPackSize(item.photoPaths);
