@@ -109,11 +109,10 @@ std::int64_t ReleaseLedgerLink(const Geo_string& ledgerDbPath, const Geo_string&
   CppSQLite3DB db;
   try {
     if (!OpenLedgerTable(db, ledgerDbPath, table)) return 0;
-    CppSQLite3Query query =
-        db.execQuery("select rowid, " + LedgerLinkColumn(table) + " from " +
-                         QuoteSqlIdentifier(table) + " where " + LedgerLinkColumn(table) +
-                         " like ? order by rowid",
-                     {"%" + id + "%"});
+    CppSQLite3Query query = db.execQuery("select rowid, " + LedgerLinkColumn(table) + " from " +
+                                             QuoteSqlIdentifier(table) + " where " +
+                                             LedgerLinkColumn(table) + " like ? order by rowid",
+                                         {"%" + id + "%"});
     for (; !query.eof(); query.nextRow()) {
       if (WithoutId(query.getStringField(1), id, rest)) {
         rowId = query.getIntField(0);

@@ -432,7 +432,8 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
                        korvath_map::ITF_Geometry* geometry);
   // The length and area fields of `feature` for `geometry`.
   void FillFeatureMeasures(korvath_map::ITF_VectorFeature* feature,
-                           korvath_map::ITF_Geometry* geometry, const std::vector<FieldDef>& fields);
+                           korvath_map::ITF_Geometry* geometry,
+                           const std::vector<FieldDef>& fields);
 
   // Overlay steps (view_overlay.cpp).
   HDC PrepareOverlayDC(korvath_map::ITF_Display* display,

@@ -101,8 +101,7 @@ Gis_ObjPtr<ITF_Polygon> BuildPolygon(const std::vector<Gis_PointXYZ>& points) {
   return BuildPolygonOfParts({points});
 }
 
-Gis_ObjPtr<ITF_Polyline> BuildPolylineOfParts(
-    const std::vector<std::vector<Gis_PointXYZ>>& parts) {
+Gis_ObjPtr<ITF_Polyline> BuildPolylineOfParts(const std::vector<std::vector<Gis_PointXYZ>>& parts) {
   return BuildOfParts(parts, 2, kPathNames, false, &ITF_Polyline::AddPart);
 }
 

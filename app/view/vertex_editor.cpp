@@ -1,6 +1,6 @@
 #include "vertex_editor.h"
 
-#include "engine_binding.h"
+#include "engine_out.h"
 #include "feature_geometry.h"
 #include "itf_paths.h"
 #include "itf_points.h"
@@ -10,13 +10,6 @@
 using namespace korvath_map;
 
 namespace {
-
-template <class T>
-Gis_ObjPtr<T> As(ITF_Geometry* geometry, const wchar_t* name) {
-  Gis_ObjPtr<T> out;
-  out.QueryFrom(geometry, name);
-  return out;
-}
 
 template <class Shape>
 CVertexEditor::Part ReadVertices(Shape* shape) {
@@ -75,6 +68,7 @@ bool CVertexEditor::LoadParts(ITF_Geometry* geometry, const Gis_EnvelopeRect& bo
   // The part a shape becomes when it has `minimum` vertices, selected when
   // it meets the box; a ring's closing vertex is left out.
   const auto take = [&](auto* shape, std::size_t minimum, bool ring) {
+    if (!shape) return;
     Part part = ReadVertices(shape);
     if (ring && part.size() > 1 && part.front().x == part.back().x &&
         part.front().y == part.back().y)
@@ -88,41 +82,22 @@ bool CVertexEditor::LoadParts(ITF_Geometry* geometry, const Gis_EnvelopeRect& bo
       if (index < part.size()) hitVertices.push_back(std::int32_t(index));
     vertexIndex = hitVertices.empty() ? -1 : hitVertices.front();
   };
-  switch (geometry->GetGeometryType()) {
-    case kGeometryPoint:
-      if (auto point = As<ITF_Point>(geometry, L"ITF_Point")) {
-        Gis_PointXYZ at{};
-        point->GetCoords(&at);
-        storedParts.push_back({{at.x, at.y, 0}});
-        kind = kPoint;
-      }
-      break;
-    case kGeometryPolyline:
-      if (auto line = As<ITF_Polyline>(geometry, L"ITF_Polyline")) {
-        kind = kLine;
-        for (uint32_t p = 0; p < line->GetPartCount(); ++p) {
-          ITF_Path* raw = nullptr;
-          if (!line->GetPart(&raw, p)) continue;
-          Gis_ObjPtr<ITF_Path> path;
-          path.Adopt(raw);
-          take(path.get(), 2, false);
-        }
-      }
-      break;
-    case kGeometryPolygon:
-      if (auto area = As<ITF_Polygon>(geometry, L"ITF_Polygon")) {
-        kind = kPolygon;
-        for (uint32_t r = 0; r < area->GetRingCount(); ++r) {
-          ITF_Ring* raw = nullptr;
-          if (!area->GetRing(&raw, r)) continue;
-          Gis_ObjPtr<ITF_Ring> ring;
-          ring.Adopt(raw);
-          take(ring.get(), 3, true);
-        }
-      }
-      break;
-    default:
-      break;
+  Gis_ObjPtr<ITF_Point> point;
+  Gis_ObjPtr<ITF_Polyline> line;
+  Gis_ObjPtr<ITF_Polygon> area;
+  if (point.QueryFrom(geometry, L"ITF_Point")) {
+    Gis_PointXYZ at{};
+    point->GetCoords(&at);
+    storedParts.push_back({{at.x, at.y, 0}});
+    kind = kPoint;
+  } else if (line.QueryFrom(geometry, L"ITF_Polyline")) {
+    kind = kLine;
+    for (uint32_t p = 0; p < line->GetPartCount(); ++p)
+      take(TakeOut<ITF_Path>([&](ITF_Path** out) { line->GetPart(out, p); }).get(), 2, false);
+  } else if (area.QueryFrom(geometry, L"ITF_Polygon")) {
+    kind = kPolygon;
+    for (uint32_t r = 0; r < area->GetRingCount(); ++r)
+      take(TakeOut<ITF_Ring>([&](ITF_Ring** out) { area->GetRing(out, r); }).get(), 3, true);
   }
   return !storedParts.empty();
 }

@@ -65,17 +65,17 @@ class CVertexEditor {
   // The engine geometry of the edited parts for the kind; empty for none.
   korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> BuildEditedGeometry() const;
 
-  std::int32_t subMode = -1;                    // -1 none, 1-6
-  korvath_map::Gis_PointXYZ anchor{0, 0, 0};    // the tap that picked (sub-mode 1)
-  korvath_map::Gis_PointXYZ dragPoint{0, 0, 0}; // the latest drag position (sub-mode 1)
-  Parts storedParts;                            // the picked feature's parts as stored
-  Parts editedParts;                            // what the finish writes
-  std::int32_t kind = kNone;                    // of the picked feature
-  std::int32_t vertexIndex = -1;                // selected vertex in its part
-  std::int32_t partIndex = -1;                  // selected part
-  std::int32_t markIndex = -1;                  // the vertex just inserted
-  std::vector<std::int32_t> hitVertices;        // vertices of the last part met inside the box
-  std::uint8_t featureHeld = 0;                 // sub-mode 1: a feature is being moved
+  std::int32_t subMode = -1;                     // -1 none, 1-6
+  korvath_map::Gis_PointXYZ anchor{0, 0, 0};     // the tap that picked (sub-mode 1)
+  korvath_map::Gis_PointXYZ dragPoint{0, 0, 0};  // the latest drag position (sub-mode 1)
+  Parts storedParts;                             // the picked feature's parts as stored
+  Parts editedParts;                             // what the finish writes
+  std::int32_t kind = kNone;                     // of the picked feature
+  std::int32_t vertexIndex = -1;                 // selected vertex in its part
+  std::int32_t partIndex = -1;                   // selected part
+  std::int32_t markIndex = -1;                   // the vertex just inserted
+  std::vector<std::int32_t> hitVertices;         // vertices of the last part met inside the box
+  std::uint8_t featureHeld = 0;                  // sub-mode 1: a feature is being moved
 
  private:
   bool LoadParts(korvath_map::ITF_Geometry* geometry, const korvath_map::Gis_EnvelopeRect& box);

@@ -61,8 +61,7 @@ void CKel_MapperView::DrawVertexEdit(HDC dc) {
       if (!partSelected) break;
       outlineAll();
       markAll(editor.editedParts);
-      if (const Gis_PointXYZ* inserted =
-              at(editor.editedParts, editor.partIndex, editor.markIndex))
+      if (const Gis_PointXYZ* inserted = at(editor.editedParts, editor.partIndex, editor.markIndex))
         mark(*inserted, kWorkedVertex);
       break;
     case 5: {

@@ -130,8 +130,7 @@ CVertexEditor::Picker CKel_MapperView::VertexPicker() {
     ItfPtr<ITF_Geometry> picked;
     CWorkspaceMgr::Layer layer;
     ItfPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace->GetEditLayer(layer) || !layer ||
-        !m_workspace->AttachLayerAgent(layer, agent))
+    if (!m_workspace->GetEditLayer(layer) || !layer || !m_workspace->AttachLayerAgent(layer, agent))
       return picked;
     if (reselect) {
       layer->SelectByEnvelope(&box, 0, 0);

@@ -28,8 +28,8 @@ using Parts = std::vector<std::vector<Gis_PointXYZ>>;
 class VertexEditTest : public ViewTest {
  protected:
   // The project opened, `edit` the edit layer, the map 240 units across.
-  void StartEditing(const wchar_t* edit) {
-    StartView();
+  void StartEditing(const wchar_t* edit, QSize screen = QSize(480, 640)) {
+    StartView(screen);
     using workspace_test::Field;
     using workspace_test::Item;
     OpenProjectWith(1, {Item(kAreaLayer, 4, {Field(L"面积", L"面积型"), Field(L"周长", L"长度型")}),
@@ -52,6 +52,15 @@ class VertexEditTest : public ViewTest {
     const Gis_EnvelopeRect extent{x - halfWidth, y + halfHeight, x + halfWidth, y - halfHeight};
     view->GetDisplayTrans()->SetVisibleExtent(&extent);
     view->Refresh();
+  }
+  // Ends the program of the last start and removes its project, for a
+  // table's next case.
+  void Stop() {
+    const fs::path project = ProjectFolder();
+    Workspace().CloseProject();
+    fs::remove_all(project);
+    app.reset();
+    CGlobalData::DestroyInstance();
   }
   // The map point shown at device point `at`.
   Gis_PointXYZ P(QPoint at, double z = 0) {
@@ -123,13 +132,6 @@ class VertexEditTest : public ViewTest {
       }
     }
     return parts;
-  }
-  static std::string Text(ITF_VectorFeature* feature, uint32_t index) {
-    const auto value =
-        TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(index, out); });
-    std::string text;
-    if (value) value->ToString(text);
-    return text;
   }
 
   void Tap(QPoint at) {

@@ -63,34 +63,78 @@ TEST_F(VertexEdit, EachSubModeChangesTheStoredFeatureAsTapped) {
     std::vector<QPoint> expected;
     bool tooFew;
   } cases[] = {
-      {"a tap nearest the closing edge inserts after the last vertex", kAreaLayer, kSquare, 0, 3,
+      {"a tap nearest the closing edge inserts after the last vertex",
+       kAreaLayer,
+       kSquare,
+       0,
+       3,
        {{{200, 240}, {200, 240}}, {{196, 240}, {196, 240}}},
-       {{200, 200}, {280, 200}, {280, 280}, {200, 280}, {196, 240}}, false},
-      {"two inserting taps leave only the second vertex", kAreaLayer, kSquare, 0, 3,
+       {{200, 200}, {280, 200}, {280, 280}, {200, 280}, {196, 240}},
+       false},
+      {"two inserting taps leave only the second vertex",
+       kAreaLayer,
+       kSquare,
+       0,
+       3,
        {{{240, 200}, {240, 200}}, {{240, 196}, {240, 196}}, {{284, 240}, {284, 240}}},
-       {{200, 200}, {280, 200}, {284, 240}, {280, 280}, {200, 280}}, false},
-      {"a line grows before its first vertex when the tap is nearer to it", kLineLayer, kLine, 0,
+       {{200, 200}, {280, 200}, {284, 240}, {280, 280}, {200, 280}},
+       false},
+      {"a line grows before its first vertex when the tap is nearer to it",
+       kLineLayer,
+       kLine,
+       0,
        4,
        {{{240, 240}, {240, 240}}, {{239, 200}, {239, 200}}},
-       {{239, 200}, {200, 240}, {240, 240}, {280, 240}}, false},
-      {"a tap as near to both ends extends the line after its last", kLineLayer, kLine, 0, 4,
+       {{239, 200}, {200, 240}, {240, 240}, {280, 240}},
+       false},
+      {"a tap as near to both ends extends the line after its last",
+       kLineLayer,
+       kLine,
+       0,
+       4,
        {{{240, 240}, {240, 240}}, {{240, 200}, {240, 200}}},
-       {{200, 240}, {240, 240}, {280, 240}, {240, 200}}, false},
-      {"sub-mode 4 on a polygon inserts into the nearest segment", kAreaLayer, kSquare, 0, 4,
+       {{200, 240}, {240, 240}, {280, 240}, {240, 200}},
+       false},
+      {"sub-mode 4 on a polygon inserts into the nearest segment",
+       kAreaLayer,
+       kSquare,
+       0,
+       4,
        {{{240, 200}, {240, 200}}, {{240, 196}, {240, 196}}},
-       {{200, 200}, {240, 196}, {280, 200}, {280, 280}, {200, 280}}, false},
-      {"the picked vertex moves to the stylus and keeps its height", kAreaLayer, kSquare, 7.5, 5,
+       {{200, 200}, {240, 196}, {280, 200}, {280, 280}, {200, 280}},
+       false},
+      {"the picked vertex moves to the stylus and keeps its height",
+       kAreaLayer,
+       kSquare,
+       7.5,
+       5,
        {{{280, 200}, {280, 200}}, {{280, 200}, {300, 180}}},
-       {{200, 200}, {300, 180}, {280, 280}, {200, 280}}, false},
-      {"the picked feature moves by the stylus's distance", kLineLayer, kLine, 0, 1,
+       {{200, 200}, {300, 180}, {280, 280}, {200, 280}},
+       false},
+      {"the picked feature moves by the stylus's distance",
+       kLineLayer,
+       kLine,
+       0,
+       1,
        {{{240, 240}, {240, 240}}, {{240, 240}, {270, 220}}},
-       {{230, 220}, {270, 220}, {310, 220}}, false},
-      {"a deleted vertex is gone", kAreaLayer, kSquare, 0, 6,
+       {{230, 220}, {270, 220}, {310, 220}},
+       false},
+      {"a deleted vertex is gone",
+       kAreaLayer,
+       kSquare,
+       0,
+       6,
        {{{280, 200}, {280, 200}}, {{280, 200}, {280, 200}}},
-       {{200, 200}, {280, 280}, {200, 280}}, false},
-      {"a triangle keeps its three vertices", kAreaLayer, kTriangle, 0, 6,
+       {{200, 200}, {280, 280}, {200, 280}},
+       false},
+      {"a triangle keeps its three vertices",
+       kAreaLayer,
+       kTriangle,
+       0,
+       6,
        {{{280, 200}, {280, 200}}, {{280, 200}, {280, 200}}},
-       kTriangle, true},
+       kTriangle,
+       true},
   };
   StartEditing(kAreaLayer);
   for (const auto& c : cases) {
@@ -105,8 +149,8 @@ TEST_F(VertexEdit, EachSubModeChangesTheStoredFeatureAsTapped) {
     for (const Stroke& stroke : c.strokes) Drag(stroke.from, stroke.to);
     view->OnCommand(kFinish);
     EXPECT_TRUE(SameParts(Stored(c.layer, id), {Part(c.expected, c.z)}));
-    EXPECT_EQ(Messages(), c.tooFew ? std::vector<std::wstring>{kTooFew}
-                                   : std::vector<std::wstring>{});
+    EXPECT_EQ(Messages(),
+              c.tooFew ? std::vector<std::wstring>{kTooFew} : std::vector<std::wstring>{});
     if (c.tooFew) EXPECT_EQ(SelectionCount(c.layer), 0);
     EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
     // The sub-mode stays for the next feature.
@@ -114,33 +158,48 @@ TEST_F(VertexEdit, EachSubModeChangesTheStoredFeatureAsTapped) {
   }
 }
 
-// The moved vertex in red, its stored place in yellow, both 12-pixel
-// squares on the high-resolution screen; the part in dashed teal.
+// The moved vertex in red, its stored place in yellow, squares of 12
+// pixels on the high-resolution screen and 6 on the other; the part in
+// dashed teal.
 TEST_F(VertexEdit, AMovedVertexShowsInRedOverItsStoredPlaceInYellow) {
-  StartEditing(kAreaLayer);
-  AddShape(kAreaLayer, {Part(kSquare)});
-  Choose(5);
-  Tap({280, 200});
-  Drag({280, 200}, {320, 160});
-  const QImage picture = Picture();
-  SaveUiPicture(picture, "vertex_move_480x640");
-  const POINT moved = Device(P({320, 160}));
-  const POINT stored = Device(P({280, 200}));
-  for (const auto& [at, colour] : {std::pair{moved, RGB(200, 0, 0)}, {stored, RGB(200, 200, 0)}}) {
-    SCOPED_TRACE(colour);
-    for (int dy = -6; dy < 6; ++dy)
-      for (int dx = -6; dx < 6; ++dx)
-        ASSERT_EQ(picture.pixel(at.x + dx, at.y + dy), Rgb(colour)) << dx << "," << dy;
-    EXPECT_NE(picture.pixel(at.x + 6, at.y), Rgb(colour));
-    EXPECT_NE(picture.pixel(at.x - 7, at.y), Rgb(colour));
+  const struct {
+    QSize screen;
+    int half;  // of a mark
+    const char* picture;
+  } cases[] = {{QSize(480, 640), 6, "vertex_move_480x640"},
+               {QSize(240, 320), 3, "vertex_move_240x320"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    StartEditing(kAreaLayer, c.screen);
+    // The square and the stylus scaled to the screen.
+    const int k = c.screen.width() / 240;
+    const auto at = [k](int x, int y) { return QPoint(x * k / 2, y * k / 2); };
+    AddShape(kAreaLayer, {Part({at(200, 200), at(280, 200), at(280, 280), at(200, 280)})});
+    Choose(5);
+    Tap(at(280, 200));
+    Drag(at(280, 200), at(320, 160));
+    const QImage picture = Picture();
+    SaveUiPicture(picture, c.picture);
+    const POINT moved = Device(P(at(320, 160)));
+    const POINT stored = Device(P(at(280, 200)));
+    for (const auto& [mark, colour] :
+         {std::pair{moved, RGB(200, 0, 0)}, {stored, RGB(200, 200, 0)}}) {
+      SCOPED_TRACE(colour);
+      for (int dy = -c.half; dy < c.half; ++dy)
+        for (int dx = -c.half; dx < c.half; ++dx)
+          ASSERT_EQ(picture.pixel(mark.x + dx, mark.y + dy), Rgb(colour)) << dx << "," << dy;
+      EXPECT_NE(picture.pixel(mark.x + c.half, mark.y), Rgb(colour));
+      EXPECT_NE(picture.pixel(mark.x - c.half - 1, mark.y), Rgb(colour));
+    }
+    // The unchanged bottom edge, away from the marks: dashes and gaps.
+    int teal = 0, other = 0;
+    const int bottom = Device(P(at(240, 280))).y;
+    for (int x = at(210, 0).x(); x < at(270, 0).x(); ++x)
+      (picture.pixel(x, bottom) == Rgb(RGB(0, 0x80, 0x80)) ? teal : other)++;
+    EXPECT_GT(teal, 3 * k);
+    EXPECT_GT(other, 3 * k);
+    Stop();
   }
-  // The unchanged bottom edge, away from the marks: dashes and gaps.
-  int teal = 0, other = 0;
-  const int bottom = Device(P({240, 280})).y;
-  for (int x = 210; x < 270; ++x)
-    (picture.pixel(x, bottom) == Rgb(RGB(0, 0x80, 0x80)) ? teal : other)++;
-  EXPECT_GT(teal, 10);
-  EXPECT_GT(other, 10);
 }
 
 TEST_F(VertexEdit, TheBandsButtonsFollowTheEditLayerCollectionAndTheEditor) {

@@ -85,8 +85,8 @@ class VertexUpload : public VertexEditTest {
   }
   void Ledger(const std::string& sql) { Sql(LedgerFile(), sql); }
   std::string Links(const char* table) {
-    return Sql(LedgerFile(),
-               std::string("select rowid || ':' || \"使用者\" from \"") + table + "\" order by rowid;");
+    return Sql(LedgerFile(), std::string("select rowid || ':' || \"使用者\" from \"") + table +
+                                 "\" order by rowid;");
   }
   // A trigger in the layer's own database refusing `what` on its features.
   void Refuse(const wchar_t* layer, const char* what) {
@@ -104,9 +104,10 @@ TEST_F(VertexUpload, AFinishedMoveIsStoredMeasuredAndSentAsAModificationKeepingI
   StartNetwork(kAreaLayer);
   const uint32_t id = AddShape(kAreaLayer, {Part(kSquare)});
   const std::string idText = std::to_string(id);
-  Ledger("create table \"面\"(\"使用者\" text, \"名称\" text);"
-         "insert into \"面\" values('7,125', '甲'), ('" +
-         idText + "', '乙');");
+  Ledger(
+      "create table \"面\"(\"使用者\" text, \"名称\" text);"
+      "insert into \"面\" values('7,125', '甲'), ('" +
+      idText + "', '乙');");
   view->OnCommand(kVertexCommands[4]);
   Tap({280, 200});
   Drag({280, 200}, {320, 170});
@@ -129,8 +130,8 @@ TEST_F(VertexUpload, AFinishedMoveIsStoredMeasuredAndSentAsAModificationKeepingI
   ASSERT_EQ(std::sscanf(read.c_str(), "%d %lf %lf", &equal, &length, &area), 3) << read;
   EXPECT_EQ(equal, 1) << read;
   const auto feature = Feature(kAreaLayer, id);
-  EXPECT_NEAR(std::stod(Text(feature.get(), 0)), area, 1e-5);
-  EXPECT_NEAR(std::stod(Text(feature.get(), 1)), length, 1e-5);
+  EXPECT_NEAR(std::stod(workspace_test::FieldText(feature.get(), 0)), area, 1e-5);
+  EXPECT_NEAR(std::stod(workspace_test::FieldText(feature.get(), 1)), length, 1e-5);
 }
 
 // Two lines under one tap deleted by sub-mode 2, each its own deletion
@@ -144,8 +145,10 @@ TEST_F(VertexUpload, DeletedFeaturesAreSentAfterTheyAreGoneAndFreeTheirLedgerRow
   const uint32_t a = AddShape(kLineLayer, first);
   const uint32_t b = AddShape(kLineLayer, second);
   const std::string aText = std::to_string(a), bText = std::to_string(b);
-  Ledger("create table \"线\"(\"使用者\" text);"
-         "insert into \"线\" values('" + bText + "'), ('9," + aText + ",125');");
+  Ledger(
+      "create table \"线\"(\"使用者\" text);"
+      "insert into \"线\" values('" +
+      bText + "'), ('9," + aText + ",125');");
   view->OnCommand(kVertexCommands[1]);
   Tap({240, 250});
   view->OnCommand(kFinishVertexEdit);
@@ -207,8 +210,9 @@ TEST_F(VertexUpload, ReleasingALedgerLinkTakesOutOnlyTheWholeId) {
     SCOPED_TRACE(c.what);
     fs::remove(LedgerFile());
     if (c.ledger) Ledger("create table \"面\"(\"使用者\" text);");
-    if (c.users) Ledger(std::string("create table \"线\"(\"使用者\" text); insert into \"线\" values('") +
-                        c.users + "');");
+    if (c.users)
+      Ledger(std::string("create table \"线\"(\"使用者\" text); insert into \"线\" values('") +
+             c.users + "');");
     EXPECT_EQ(view->ReleaseLedgerUse(Geo_string(LedgerFile().wstring().c_str()), kLineLayer, c.id),
               c.row);
     if (c.users) EXPECT_EQ(Links("线"), std::string("1:") + c.left + "\n");
