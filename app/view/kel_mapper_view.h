@@ -212,7 +212,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   const CVertexEditor& GetVertexEditor() const { return m_vertexEditor; }
   void DrawVertexEdit(HDC dc);
 
-  // Collection: its own work fills these.
+  // Measuring, manual collection and vertex editing end; the tool stays.
+  // The edit-layer choice, the task buttons and the nearby list below are
+  // filled by their own work.
   void ResetTools();
   // Picks the edit layer again; an empty name keeps the choice to the
   // collection work.
