@@ -1,5 +1,7 @@
 #include "ledger_link.h"
 
+#include <sstream>
+
 #include "cpp_sqlite3_db.h"
 #include "cpp_sqlite3_exception.h"
 #include "cpp_sqlite3_transaction.h"
@@ -19,6 +21,36 @@ bool OpenLedgerTable(CppSQLite3DB& db, const Geo_string& ledgerDbPath, const Geo
 }
 
 std::string IdText(std::uint32_t featureId) { return std::to_string(featureId); }
+
+// The pieces of `list` other than `id` joined by ","; false when no piece
+// is `id` itself.
+bool WithoutId(const std::string& list, const std::string& id, std::string& rest) {
+  std::istringstream pieces(list);
+  std::string piece;
+  bool found = false;
+  rest.clear();
+  bool first = true;
+  while (std::getline(pieces, piece, ',')) {
+    if (!found && piece == id) {
+      found = true;
+      continue;
+    }
+    if (!first) rest += ',';
+    rest += piece;
+    first = false;
+  }
+  return found;
+}
+
+// Blanks and line ends off both ends, then the commas a removed first
+// piece leaves in front.
+std::string TidyList(const std::string& list) {
+  const char* const blanks = " \r\n\t";
+  const std::size_t begin = list.find_first_not_of(blanks);
+  if (begin == std::string::npos) return {};
+  const std::string trimmed = list.substr(begin, list.find_last_not_of(blanks) - begin + 1);
+  return trimmed.substr(std::min(trimmed.find_first_not_of(','), trimmed.size()));
+}
 
 }  // namespace
 
@@ -66,4 +98,37 @@ std::int64_t FindLinkedLedgerRow(const Geo_string& ledgerDbPath, const Geo_strin
   } catch (const CppSQLite3Exception&) {
     return 0;
   }
+}
+
+std::int64_t ReleaseLedgerLink(const Geo_string& ledgerDbPath, const Geo_string& table,
+                               std::uint32_t featureId) {
+  if (featureId < 1) return 0;
+  const std::string id = IdText(featureId);
+  std::int64_t rowId = 0;
+  std::string rest;
+  CppSQLite3DB db;
+  try {
+    if (!OpenLedgerTable(db, ledgerDbPath, table)) return 0;
+    CppSQLite3Query query = db.execQuery("select rowid, " + LedgerLinkColumn(table) + " from " +
+                                             QuoteSqlIdentifier(table) + " where " +
+                                             LedgerLinkColumn(table) + " like ? order by rowid",
+                                         {"%" + id + "%"});
+    for (; !query.eof(); query.nextRow()) {
+      if (WithoutId(query.getStringField(1), id, rest)) {
+        rowId = query.getIntField(0);
+        break;
+      }
+    }
+  } catch (const CppSQLite3Exception&) {
+    return 0;
+  }
+  if (rowId == 0) return 0;
+  try {
+    db.execDML("update " + QuoteSqlIdentifier(table) + " set " +
+                   QuoteSqlIdentifier(kLedgerLinkColumn) + " = ? where rowid = ?",
+               {TidyList(rest), rowId});
+  } catch (const CppSQLite3Exception&) {
+    // The record still names the row the feature used.
+  }
+  return rowId;
 }

@@ -25,3 +25,11 @@ bool LinkLedgerRow(const Geo_string& ledgerDbPath, const Geo_string& table, std:
 // database error.
 std::int64_t FindLinkedLedgerRow(const Geo_string& ledgerDbPath, const Geo_string& table,
                                  std::uint32_t featureId);
+
+// Takes `featureId` out of the first row whose 使用者 lists it as a whole
+// piece of its "," list (a 125 is no 12), keeping the other pieces in
+// their order; the row's id, or 0 when no row lists it, for an empty path
+// or table, an id below 1, a missing database or table, or a database
+// error before the update. A failed update still answers the row's id.
+std::int64_t ReleaseLedgerLink(const Geo_string& ledgerDbPath, const Geo_string& table,
+                               std::uint32_t featureId);

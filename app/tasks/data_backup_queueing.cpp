@@ -37,7 +37,13 @@ bool CDataBackupSender::QueueGatherFeature(Gis_ObjPtr<ITF_VectorFeature> feature
   // the field is.
   record.time = fixTime - static_cast<std::uint32_t>(Geo_LocalTimeOffset());
   GatherShape shape;
-  if (!ReadFeatureForUpload(*m_workspace, layerName, record.featureId, shape)) return false;
+  // A deletion is queued once its feature left the layer, so it is read as
+  // held; any other record reads the feature as the layer keeps it, so
+  // nothing the layer lacks is sent.
+  const bool read = operation == kOperationDelete
+                        ? ReadFeatureForUpload(*m_workspace, layerName, feature.get(), shape)
+                        : ReadFeatureForUpload(*m_workspace, layerName, record.featureId, shape);
+  if (!read) return false;
   const Geo_string photoNames = CollectPhotoNames(feature.get());
   item.photoPaths = UploadPhotoPaths(m_projectFolder, photoNames);
   record.photoSize = GetPhotoPackSize(item.photoPaths);

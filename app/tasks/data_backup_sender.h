@@ -50,7 +50,9 @@ class CDataBackupSender {
   // The entry points that queue records; each does nothing without an open
   // project. A collected feature (its reference is taken over) answers
   // whether it was read, queued and stored: a record that could not be
-  // stored is still queued and goes from memory.
+  // stored is still queued and goes from memory. A deletion (operation 1)
+  // is read from the feature as it is held, so it is queued after its
+  // feature left the layer; other records only while the layer holds it.
   bool QueueGatherFeature(korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature,
                           std::int16_t operation, std::uint32_t ledgerId, std::uint32_t fixTime);
   void QueueInspectRecord(const Comm_Defect& record, const std::vector<Geo_string>& photoPaths);

@@ -63,13 +63,19 @@ bool ReadFeatureForUpload(const CWorkspaceMgr& workspace, const Geo_string& laye
   if (!workspace.AttachLayerByName(layerName, agent)) return false;
   const Gis_ObjPtr<ITF_VectorFeature> feature = TakeOut<ITF_VectorFeature>(
       [&](ITF_VectorFeature** out) { agent->GetFeature(static_cast<int>(featureId), out); });
-  if (!feature) return false;
+  return ReadFeatureForUpload(workspace, layerName, feature.get(), shape);
+}
+
+bool ReadFeatureForUpload(const CWorkspaceMgr& workspace, const Geo_string& layerName,
+                          ITF_VectorFeature* feature, GatherShape& shape) {
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!feature || !workspace.AttachLayerByName(layerName, agent)) return false;
   const Gis_ObjPtr<ITF_Geometry> geometry =
       TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
   if (!geometry) return false;
   shape.envelope = {};
   geometry->GetEnvelope(&shape.envelope);
   if (!ReadWkb(geometry, shape.geometry)) return false;
-  shape.attributes = AttributeText(agent.get(), feature.get());
+  shape.attributes = AttributeText(agent.get(), feature);
   return true;
 }

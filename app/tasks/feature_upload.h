@@ -12,3 +12,7 @@
 // False when the layer, the feature or its geometry cannot be had.
 bool ReadFeatureForUpload(const CWorkspaceMgr& workspace, const Geo_string& layerName,
                           std::uint32_t featureId, GatherShape& shape);
+// The same of a feature at hand, as it holds its values: one deleted from
+// its layer since it was fetched still reads.
+bool ReadFeatureForUpload(const CWorkspaceMgr& workspace, const Geo_string& layerName,
+                          korvath_map::ITF_VectorFeature* feature, GatherShape& shape);

@@ -25,6 +25,7 @@
 
 #include "fault_store.h"
 #include "fault_store_host.h"
+#include "field_records.h"
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
 #include "itf_display.h"
@@ -37,6 +38,7 @@
 #include "rfid_reader.h"
 #include "sketch_device_cache.h"
 #include "track_recorder.h"
+#include "vertex_editor.h"
 #include "win/window_messages_qt.h"
 
 class CCeButtonST;
@@ -153,8 +155,8 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // leaves its tool; false for any other command.
   bool OnToolCommand(UINT command);
   int GetCurrentTool() const { return m_currentTool; }
-  int GetVertexEditMode() const { return m_vertexEditMode; }
-  void SetVertexEditMode(int mode) { m_vertexEditMode = mode; }
+  int GetVertexEditMode() const { return m_vertexEditor.subMode; }
+  void SetVertexEditMode(int mode) { m_vertexEditor.subMode = mode; }
 
   // Identify (view_identify.cpp): the layers holding selected features,
   // chosen in a popup at the press point when there are several; the
@@ -184,8 +186,36 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // drags; nothing otherwise.
   void DrawZoomRubber();
 
-  // Vertex editing and collection: their own work fills these.
+  // Vertex editing (view_vertex_edit.cpp, view_vertex_draw.cpp): the
+  // sub-mode commands 32905, 32906, 32907, 32913, 32908, 32909 (sub-modes
+  // 1 to 6) and the finish 32911 on the editing band; false for another
+  // command. Cancelling discards the unfinished edit and the edit layer's
+  // selection; the sub-mode stays.
+  bool OnVertexCommand(UINT command);
+  void OnVertexTool(int subMode);
+  void OnFinishVertexEdit();
   void CancelVertexEdit();
+  // False, after saying so, clearing the selection and dropping the edit,
+  // when an edited line part has fewer than 2 vertices or a polygon's
+  // fewer than 3.
+  bool ValidateEditedGeometry();
+  // The first id of the edit layer's selection.
+  bool GetSelectedFeatureId(int& id) const;
+  // Every selected feature of `layer` deleted, each deletion handed to the
+  // upload queue with the ledger row it released; the count of ids.
+  int DeleteSelectedFeatures(const ItfPtr<korvath_map::ITF_Layer>& layer);
+  // ReleaseLedgerLink for a path and a layer name that are not empty.
+  std::int64_t ReleaseLedgerUse(const Geo_string& ledgerPath, const Geo_string& layerName,
+                                uint32_t featureId);
+  // The edit layer holds points or multipoints.
+  bool IsPointKindLayer() const;
+  bool IsVertexEditActive() const { return m_vertexEditor.subMode != -1; }
+  const CVertexEditor& GetVertexEditor() const { return m_vertexEditor; }
+  void DrawVertexEdit(HDC dc);
+
+  // Measuring, manual collection and vertex editing end; the tool stays.
+  // The edit-layer choice, the task buttons and the nearby list below are
+  // filled by their own work.
   void ResetTools();
   // Picks the edit layer again; an empty name keeps the choice to the
   // collection work.
@@ -370,11 +400,15 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void ReleaseTool(const POINT& press, const POINT& release);
   // The waypoint manager opened at the tap (view_waypoints.cpp).
   void AddWaypointAt(const korvath_map::Gis_PointXYZ& at);
-  // Releases of tools whose work comes later; each one's own work fills it.
+  // Vertex editing's drag and tap (view_vertex_edit.cpp).
   void VertexEditDrag(const POINT& stylus);
   void VertexEditRelease(const korvath_map::Gis_PointXYZ& at,
                          const korvath_map::Gis_EnvelopeRect& near,
                          const korvath_map::Gis_EnvelopeRect& wide);
+  bool UpdateVertexButton(ViewButton button);
+  CVertexEditor::Picker VertexPicker();
+  void QueueEditedFeature(const ITF_VectorFeaturePtr& feature, std::int16_t operation,
+                          std::int64_t ledgerRow);
   void AddTapPoint(const korvath_map::Gis_PointXYZ& at);
   void AddTapVertex(const korvath_map::Gis_PointXYZ& at);
   ItfPtr<korvath_map::ITF_ScreenBrowser> GetScreenBrowser() const;
@@ -402,6 +436,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
                       const POINT* gnss);
   void DrawNewGeometry(const ItfPtr<korvath_map::ITF_Layer>& layer,
                        korvath_map::ITF_Geometry* geometry);
+  // The length and area fields of `feature` for `geometry`.
+  void FillFeatureMeasures(korvath_map::ITF_VectorFeature* feature,
+                           korvath_map::ITF_Geometry* geometry,
+                           const std::vector<FieldDef>& fields);
 
   // Overlay steps (view_overlay.cpp).
   HDC PrepareOverlayDC(korvath_map::ITF_Display* display,
@@ -418,7 +456,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
   CCeButtonST* m_gpsButton = nullptr;                                    // 50034, top left; a child
   QPushButton* m_insertPointButton = nullptr;            // 50021 "插点", top right; a child
-  int m_vertexEditMode = -1;                             // vertex-edit sub-mode; -1 none
+  CVertexEditor m_vertexEditor;                          // its sub-mode first; -1 none
   CNaviPointDB m_naviPoints;                             // waypoints and the navigation state
   korvath_map::Gis_PointXYZ m_currentPosition{0, 0, 0};  // last fix, map coordinates
   HICON m_directionIcons[9] = {};  // north .. north-west, then the plain marker

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CCmdBandHelper;
+class CDataBackupSender;
 class CTrueColorCommandBar;
 class CWorkspaceMgr;
 
@@ -20,6 +21,8 @@ class IMapFrame {
   virtual CTrueColorCommandBar* GetCommandBar() const = 0;
   // The upload queue takes the open project's backup.
   virtual void OpenUploadQueue(CWorkspaceMgr* workspace) = 0;
+  // It takes edited features; it keeps nothing while no project is open.
+  virtual CDataBackupSender& GetUploadQueue() = 0;
   // The bars the online-status button may sit on, in the order it prefers
   // them: the measuring bar, the coordinate bar, the main command band.
   virtual std::vector<QWidget*> GetBottomBars() const = 0;

@@ -22,21 +22,31 @@ struct PartNames {
   const wchar_t* whole;
 };
 
-// A new geometry whose only part runs through the points (back to the
-// first when `close`); empty when the engine makes or takes none.
+// A new geometry of one part per point list, each running back to its
+// first point when `close`, up to the first list of fewer than
+// `minPoints`; empty when the engine makes or takes none, or no part is
+// made.
 template <class Part, class Whole>
-Gis_ObjPtr<Whole> BuildOfOnePart(const std::vector<Gis_PointXYZ>& points, const PartNames& names,
-                                 bool close, int (Whole::*addPart)(Part*)) {
-  Gis_ObjPtr<Part> part;
+Gis_ObjPtr<Whole> BuildOfParts(const std::vector<std::vector<Gis_PointXYZ>>& parts,
+                               std::size_t minPoints, const PartNames& names, bool close,
+                               int (Whole::*addPart)(Part*)) {
   Gis_ObjPtr<Whole> whole;
-  if (!CreateEngineObjectAs(names.partClass, names.part, part) ||
-      !CreateEngineObjectAs(names.wholeClass, names.whole, whole))
-    return nullptr;
-  for (const Gis_PointXYZ& point : points) part->AddPoint(&point, 0);
-  if (close) part->AddPoint(&points.front(), 0);
-  if (!(whole.get()->*addPart)(part.get())) return nullptr;
-  return whole;
+  if (!CreateEngineObjectAs(names.wholeClass, names.whole, whole)) return nullptr;
+  int made = 0;
+  for (const std::vector<Gis_PointXYZ>& points : parts) {
+    if (points.size() < minPoints) break;
+    Gis_ObjPtr<Part> part;
+    if (!CreateEngineObjectAs(names.partClass, names.part, part)) return nullptr;
+    for (const Gis_PointXYZ& point : points) part->AddPoint(&point, 0);
+    if (close) part->AddPoint(&points.front(), 0);
+    if (!(whole.get()->*addPart)(part.get())) return nullptr;
+    ++made;
+  }
+  return made ? whole : nullptr;
 }
+
+constexpr PartNames kPathNames = {L"Gis_Path", L"ITF_Path", L"Gis_Polyline", L"ITF_Polyline"};
+constexpr PartNames kRingNames = {L"Gis_Ring", L"ITF_Ring", L"Gis_Polygon", L"ITF_Polygon"};
 
 }  // namespace
 
@@ -84,15 +94,19 @@ double CalcBearing(const Gis_PointXYZ& a, const Gis_PointXYZ& b) {
 }
 
 Gis_ObjPtr<ITF_Polyline> BuildPolyline(const std::vector<Gis_PointXYZ>& points) {
-  if (points.size() < 2) return nullptr;
-  return BuildOfOnePart(points, {L"Gis_Path", L"ITF_Path", L"Gis_Polyline", L"ITF_Polyline"}, false,
-                        &ITF_Polyline::AddPart);
+  return BuildPolylineOfParts({points});
 }
 
 Gis_ObjPtr<ITF_Polygon> BuildPolygon(const std::vector<Gis_PointXYZ>& points) {
-  if (points.size() < 3) return nullptr;
-  return BuildOfOnePart(points, {L"Gis_Ring", L"ITF_Ring", L"Gis_Polygon", L"ITF_Polygon"}, true,
-                        &ITF_Polygon::AddRing);
+  return BuildPolygonOfParts({points});
+}
+
+Gis_ObjPtr<ITF_Polyline> BuildPolylineOfParts(const std::vector<std::vector<Gis_PointXYZ>>& parts) {
+  return BuildOfParts(parts, 2, kPathNames, false, &ITF_Polyline::AddPart);
+}
+
+Gis_ObjPtr<ITF_Polygon> BuildPolygonOfParts(const std::vector<std::vector<Gis_PointXYZ>>& parts) {
+  return BuildOfParts(parts, 3, kRingNames, true, &ITF_Polygon::AddRing);
 }
 
 std::vector<Gis_PointXYZ> GetGeometryVertices(ITF_Geometry* geometry) {

@@ -40,6 +40,13 @@ korvath_map::Gis_ObjPtr<korvath_map::ITF_Polyline> BuildPolyline(
 korvath_map::Gis_ObjPtr<korvath_map::ITF_Polygon> BuildPolygon(
     const std::vector<korvath_map::Gis_PointXYZ>& points);
 
+// The same of one path or ring per point list, up to the first list too
+// short for one; empty when not even the first makes one.
+korvath_map::Gis_ObjPtr<korvath_map::ITF_Polyline> BuildPolylineOfParts(
+    const std::vector<std::vector<korvath_map::Gis_PointXYZ>>& parts);
+korvath_map::Gis_ObjPtr<korvath_map::ITF_Polygon> BuildPolygonOfParts(
+    const std::vector<std::vector<korvath_map::Gis_PointXYZ>>& parts);
+
 // A polygon's ring vertices or a polyline's path vertices in stored order;
 // none for any other geometry or none at all.
 std::vector<korvath_map::Gis_PointXYZ> GetGeometryVertices(korvath_map::ITF_Geometry* geometry);

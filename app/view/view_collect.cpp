@@ -71,9 +71,9 @@ void CKel_MapperView::OnStartPauseCollect() {
     }
   }
   EndMeasure();
-  if (m_vertexEditMode != -1) {
+  if (m_vertexEditor.subMode != -1) {
     CancelVertexEdit();
-    m_vertexEditMode = -1;
+    m_vertexEditor.subMode = -1;
   }
   m_bTracking = !m_bTracking;
 }
@@ -197,10 +197,7 @@ bool CKel_MapperView::AddFeature(std::vector<Gis_PointXYZ> points) {
   m_workspace->GetLayerFields(name, fields);
   const ItfPtr<ITF_Geometry> geometry =
       TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
-  double length = 0, area = 0;
-  GetGeometryMeasure(geometry.get(), m_workspace->IsWebMapProject(), m_workspace->HasTransParams(),
-                     length, area);
-  FillMeasureFields(feature.get(), fields, area, length);
+  FillFeatureMeasures(feature.get(), geometry.get(), fields);
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);
   FillDateFields(feature.get(), fields, FormatDateTime(year, month, day, hour, minute, second));
@@ -213,6 +210,15 @@ bool CKel_MapperView::AddFeature(std::vector<Gis_PointXYZ> points) {
   m_identifiedLayer = Geo_string();
   if (result == IDOK) DrawNewGeometry(layer, geometry.get());
   return true;
+}
+
+// Measured in the project's coordinates, as the measuring tools do.
+void CKel_MapperView::FillFeatureMeasures(ITF_VectorFeature* feature, ITF_Geometry* geometry,
+                                          const std::vector<FieldDef>& fields) {
+  double length = 0, area = 0;
+  GetGeometryMeasure(geometry, m_workspace->IsWebMapProject(), m_workspace->HasTransParams(),
+                     length, area);
+  FillMeasureFields(feature, fields, area, length);
 }
 
 // The stored feature shows before the layers are next drawn: it is drawn
@@ -254,7 +260,7 @@ void CKel_MapperView::OnManualCollect() {
   EndMeasure();
   SyncToolButtons();
   CancelVertexEdit();
-  m_vertexEditMode = -1;
+  m_vertexEditor.subMode = -1;
   m_collect->SetMode(CCollectStatus::kCollectManual);
   const int kind = m_workspace->GetEditGeomType();
   if (kind > 0) m_currentTool = ToolTapPoint + kind - kPointKind;

@@ -52,7 +52,7 @@ constexpr int kImageNotCollecting = 2;
 
 void CKel_MapperView::OnCommand(UINT command) {
   if (OnToolCommand(command) || OnLayerCommand(command) || OnMeasureCommand(command) ||
-      OnNavigationCommand(command))
+      OnNavigationCommand(command) || OnVertexCommand(command))
     return;
   switch (command) {
     case kCmdFullExtent:
@@ -201,17 +201,16 @@ void CKel_MapperView::PositionOnlineButton() {
   }
 }
 
-void CKel_MapperView::CancelVertexEdit() { RecordStandInCall("CKel_MapperView::CancelVertexEdit"); }
-
 // Measuring ends, manual collection gives way to GPS collection and vertex
 // editing ends; the tool stays.
 void CKel_MapperView::ResetTools() {
+  if (m_vertexEditor.subMode != -1) CancelVertexEdit();
   EndMeasure();
   if (m_collect->GetMode() == CCollectStatus::kCollectManual) {
     m_collect->SetMode(CCollectStatus::kCollectGnss);
     RefreshModeImages();
   }
-  m_vertexEditMode = -1;
+  m_vertexEditor.subMode = -1;
 }
 
 void CKel_MapperView::SelectEditLayer(const Geo_string& name) {

@@ -1,6 +1,6 @@
 // The buttons the application's idle handler refreshes through the view.
-// The sketch check and the vertex-edit buttons belong to collection and
-// vertex editing and are only recorded (stand_in_calls.h).
+// The sketch check belongs to collection and is only recorded
+// (stand_in_calls.h); the vertex-edit buttons are vertex editing's.
 
 #include <QPushButton>
 #include <string>
@@ -53,6 +53,7 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
                                             !m_workspace->IsProjectClosed());
       return;
     default:
+      if (UpdateVertexButton(button)) return;
       RecordStandInCall("CKel_MapperView::UpdateButton " +
                         std::to_string(static_cast<int>(button)));
       return;

@@ -54,7 +54,7 @@ bool CKel_MapperView::OnMeasureCommand(UINT command) {
   }
   m_currentTool = on ? entry->tool : ToolNone;
   CancelVertexEdit();
-  m_vertexEditMode = -1;
+  m_vertexEditor.subMode = -1;
   SyncToolButtons();
   LeaveManualCollection();
   PositionOnlineButton();

@@ -32,6 +32,7 @@ void CKel_MapperView::RefreshOverlay() {
   if (m_measureTool.m_bPerimeter) DrawMeasurePath(dc, m_measureTool.m_points);
   if (m_measureTool.m_bAngle) DrawMeasureAngle(dc, m_measureTool.m_points);
   if (!m_trackRecorder.GetPoints().empty() && m_trackRecorder.IsShown()) DrawTrack(dc, gnss);
+  if (!m_vertexEditor.storedParts.empty()) DrawVertexEdit(dc);
   view->Draw();
   // Inside a paint the picture is shown right after; elsewhere the window
   // is told to show it.

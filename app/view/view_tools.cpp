@@ -99,8 +99,10 @@ bool CKel_MapperView::OnToolCommand(UINT command) {
 // The same command again leaves the tool, back to vertex editing when a
 // sub-mode waits for it.
 void CKel_MapperView::ChooseTool(MapTool tool) {
+  // The sub-mode waits for the tool's end; its unfinished edit does not.
+  if (m_vertexEditor.subMode != -1) CancelVertexEdit();
   if (m_currentTool == tool) {
-    m_currentTool = m_vertexEditMode != -1 ? ToolVertexEdit : ToolNone;
+    m_currentTool = m_vertexEditor.subMode != -1 ? ToolVertexEdit : ToolNone;
   } else {
     m_currentTool = tool;
     m_stylusPoints.clear();
@@ -115,7 +117,7 @@ void CKel_MapperView::ToggleSelectTool() {
   EndMeasure();
   SyncToolButtons();
   CancelVertexEdit();
-  m_vertexEditMode = -1;
+  m_vertexEditor.subMode = -1;
   LeaveManualCollection();
   if (m_currentTool == ToolSelect) {
     m_currentTool = ToolNone;
@@ -287,10 +289,3 @@ void CKel_MapperView::ReleaseTool(const POINT& press, const POINT& release) {
       break;
   }
 }
-
-// Vertex editing fills this: sub-mode 1 drags the picked feature, 5 a vertex.
-void CKel_MapperView::VertexEditDrag(const POINT&) {}
-
-// Vertex editing fills this: the sub-mode's work at the tap.
-void CKel_MapperView::VertexEditRelease(const Gis_PointXYZ&, const Gis_EnvelopeRect&,
-                                        const Gis_EnvelopeRect&) {}

@@ -245,7 +245,7 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
   // Hiding the edit bar ends measuring and vertex editing.
   EXPECT_FALSE(frame.GetView()->GetMeasureTool().IsActive());
   EXPECT_TRUE(frame.GetStatusBar()->isHidden());
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::CancelVertexEdit"});
+  EXPECT_TRUE(frame.GetView()->GetVertexEditor().storedParts.empty());
 }
 
 TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
@@ -321,12 +321,9 @@ TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
   QEventLoop loop;
   QTimer::singleShot(50, &loop, &QEventLoop::quit);
   loop.exec();
-  // The sketch check and the vertex-edit buttons are not built yet; the
-  // others' states are the view's tests'.
-  const std::vector<ViewButton> recorded = {ViewButton::SketchCheck,  ViewButton::VertexMove,
-                                            ViewButton::VertexInsert, ViewButton::VertexDelete,
-                                            ViewButton::VertexBefore, ViewButton::VertexAfter,
-                                            ViewButton::VertexSplit,  ViewButton::FinishVertexEdit};
+  // The sketch check is not built yet; the others' states are the view's
+  // tests'.
+  const std::vector<ViewButton> recorded = {ViewButton::SketchCheck};
   const std::vector<std::string>& calls = StandInCalls();
   ASSERT_GE(calls.size(), recorded.size());
   for (std::size_t i = 0; i < recorded.size(); ++i)

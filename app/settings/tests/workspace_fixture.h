@@ -10,8 +10,11 @@
 
 #include "coord_transform.h"
 #include "engine_binding.h"
+#include "engine_out.h"
 #include "global_data.h"
+#include "itf_fields.h"
 #include "itf_points.h"
+#include "itf_vector_feature.h"
 #include "settings_test_files.h"
 #include "workspace_mgr.h"
 
@@ -68,6 +71,15 @@ Gis_ObjPtr<T> NewObject(const wchar_t* className, const wchar_t* name) {
   Gis_ObjPtr<T> out;
   out.QueryFrom(object.get(), name);
   return out;
+}
+
+// The feature's value `index` as the engine prints it; empty without one.
+inline std::string FieldText(ITF_VectorFeature* feature, uint32_t index) {
+  const auto value =
+      TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(index, out); });
+  std::string text;
+  if (value) value->ToString(text);
+  return text;
 }
 
 // A point layer file at `path` (without extension), in metres, holding a

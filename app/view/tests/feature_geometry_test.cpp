@@ -47,11 +47,7 @@ class FeatureGeometry : public WorkspaceTest {
     return TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
   }
   static std::string Text(ITF_VectorFeature* feature, uint32_t index) {
-    const auto value =
-        TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(index, out); });
-    std::string text;
-    if (value) value->ToString(text);
-    return text;
+    return workspace_test::FieldText(feature, index);
   }
 };
 

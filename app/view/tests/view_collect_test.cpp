@@ -149,11 +149,7 @@ class ViewCollect : public ViewTest {
     return features;
   }
   static std::string Text(ITF_VectorFeature* feature, uint32_t index) {
-    const auto value =
-        TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(index, out); });
-    std::string text;
-    if (value) value->ToString(text);
-    return text;
+    return workspace_test::FieldText(feature, index);
   }
   static std::vector<Gis_PointXYZ> PointsOf(ITF_VectorFeature* feature) {
     const auto geometry =

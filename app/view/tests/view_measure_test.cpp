@@ -62,8 +62,7 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
       EXPECT_EQ(frame->IsCommandChecked(c.command), on);
       EXPECT_EQ(BarShown(), on);
       if (on) EXPECT_EQ(BarText(), c.caption);
-      // Vertex editing is cancelled, the stylus no longer collects.
-      EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::CancelVertexEdit"});
+      // Vertex editing ends, the stylus no longer collects.
       EXPECT_EQ(view->GetVertexEditMode(), -1);
       EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
     }

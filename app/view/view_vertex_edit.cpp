@@ -1,0 +1,286 @@
+// Vertex editing of the edit layer's stored features: the sub-mode
+// commands of the editing band and their button states, taps and drags of
+// the vertex-edit tool, and the finish, which writes the edited copy back
+// (or deletes the selected features) and hands the upload queue a record
+// of each feature it changed.
+
+#include "cmd_band_helper.h"
+#include "data_backup_sender.h"
+#include "engine_out.h"
+#include "feature_fields.h"
+#include "geo_datetime.h"
+#include "global_data.h"
+#include "itf_arrays.h"
+#include "itf_layer.h"
+#include "itf_vector_layer_agent.h"
+#include "kel_mapper_view.h"
+#include "ledger_link.h"
+#include "map_frame.h"
+#include "message_box.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+namespace {
+
+constexpr UINT kCmdFinishVertexEdit = 32911;
+
+// The sub-mode commands, sub-mode 1 first, and the idle-time button of
+// each.
+constexpr struct {
+  UINT command;
+  ViewButton button;
+} kSubModes[] = {{32905, ViewButton::VertexMove},   {32906, ViewButton::VertexInsert},
+                 {32907, ViewButton::VertexDelete}, {32913, ViewButton::VertexBefore},
+                 {32908, ViewButton::VertexAfter},  {32909, ViewButton::VertexSplit}};
+constexpr int kSubModeCount = int(std::size(kSubModes));
+// Sub-modes from here on work on single vertices, which points lack.
+constexpr int kFirstVertexSubMode = 3;
+
+// Operation codes of upload records.
+constexpr std::int16_t kOperationDelete = 1;
+constexpr std::int16_t kOperationModify = 2;
+
+std::vector<int> ReadIds(ITF_IntArray* ids) {
+  std::vector<int> read;
+  const uint32_t count = ids ? ids->GetCount() : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    int id = 0;
+    if (ids->GetAt(i, &id)) read.push_back(id);
+  }
+  return read;
+}
+
+std::vector<int> SelectedIds(ITF_VectorLayerAgent* agent) {
+  return ReadIds(
+      TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); }).get());
+}
+
+// The GNSS date and time as the upload records count it.
+std::uint32_t GnssSeconds() {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);
+  return Geo_DateToSeconds(year, month, day, hour, minute, second);
+}
+
+}  // namespace
+
+bool CKel_MapperView::OnVertexCommand(UINT command) {
+  if (command == kCmdFinishVertexEdit) {
+    OnFinishVertexEdit();
+    return true;
+  }
+  for (int i = 0; i < kSubModeCount; ++i) {
+    if (kSubModes[i].command != command) continue;
+    OnVertexTool(i + 1);
+    return true;
+  }
+  return false;
+}
+
+void CKel_MapperView::OnVertexTool(int subMode) {
+  CancelVertexEdit();
+  if (m_vertexEditor.subMode == subMode) {
+    m_vertexEditor.subMode = -1;
+    m_currentTool = ToolNone;
+  } else {
+    m_vertexEditor.subMode = subMode;
+    m_currentTool = ToolVertexEdit;
+  }
+  EndMeasure();
+  SyncToolButtons();
+  LeaveManualCollection();
+}
+
+// False for a button that is not vertex editing's.
+bool CKel_MapperView::UpdateVertexButton(ViewButton button) {
+  CCmdBandHelper* bands = m_frame ? &m_frame->GetCmdBands() : nullptr;
+  const bool hasLayers = m_map && m_map->GetLayerCount() > 0;
+  if (button == ViewButton::FinishVertexEdit) {
+    if (bands)
+      bands->EnableButton(CCmdBandHelper::kEditBand, kCmdFinishVertexEdit,
+                          hasLayers && !m_vertexEditor.storedParts.empty());
+    return true;
+  }
+  for (int i = 0; i < kSubModeCount; ++i) {
+    if (kSubModes[i].button != button) continue;
+    if (!bands) return true;
+    const int subMode = i + 1;
+    CWorkspaceMgr::Layer edit;
+    bool enabled = m_workspace->GetEditLayer(edit) && edit && hasLayers && !m_collect->IsBusy();
+    if (subMode >= kFirstVertexSubMode) enabled = enabled && !IsPointKindLayer();
+    bands->EnableButton(CCmdBandHelper::kEditBand, kSubModes[i].command, enabled);
+    bands->CheckButton(CCmdBandHelper::kEditBand, kSubModes[i].command,
+                       m_vertexEditor.subMode == subMode);
+    return true;
+  }
+  return false;
+}
+
+bool CKel_MapperView::IsPointKindLayer() const {
+  const int kind = m_workspace->GetEditGeomType();
+  return kind == kPointKind || kind == kMultiPointKind;
+}
+
+// Reads the edit layer's selection after a reselection in the box; the
+// first selected feature is the one edited, as the finish writes the first
+// selected id.
+CVertexEditor::Picker CKel_MapperView::VertexPicker() {
+  return [this](const Gis_EnvelopeRect& box, bool reselect) {
+    ItfPtr<ITF_Geometry> picked;
+    CWorkspaceMgr::Layer layer;
+    ItfPtr<ITF_VectorLayerAgent> agent;
+    if (!m_workspace->GetEditLayer(layer) || !layer || !m_workspace->AttachLayerAgent(layer, agent))
+      return picked;
+    if (reselect) {
+      layer->SelectByEnvelope(&box, 0, 0);
+      // The selection learns its ids while it is drawn.
+      RefreshMap();
+    }
+    const std::vector<int> ids = SelectedIds(agent.get());
+    for (const int id : ids) {
+      const auto feature =
+          TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+      if (!feature) return ItfPtr<ITF_Geometry>();
+      if (id == ids.front())
+        picked = TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
+    }
+    return picked;
+  };
+}
+
+void CKel_MapperView::VertexEditRelease(const Gis_PointXYZ& at, const Gis_EnvelopeRect& near,
+                                        const Gis_EnvelopeRect& wide) {
+  m_stylusPoints.clear();
+  bool repaint = false;
+  if (m_vertexEditor.OnTap(VertexPicker(), near, wide, at, repaint))
+    RefreshOverlay();
+  else if (repaint)
+    update();
+}
+
+void CKel_MapperView::VertexEditDrag(const POINT& stylus) {
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  if (!trans) return;
+  Gis_PointXYZ at{0, 0, 0};
+  trans->DeviceXToMapX(stylus.x, &at.x);
+  trans->DeviceYToMapY(stylus.y, &at.y);
+  bool moved = false;
+  if (m_vertexEditor.subMode == 1)
+    moved = m_vertexEditor.DragFeature(at);
+  else if (m_vertexEditor.subMode == 5)
+    moved = m_vertexEditor.MoveVertex(at);
+  else
+    return;
+  if (moved)
+    RefreshOverlay();
+  else
+    update();
+}
+
+void CKel_MapperView::CancelVertexEdit() {
+  m_vertexEditor.Reset();
+  CWorkspaceMgr::Layer layer;
+  if (m_workspace->GetEditLayer(layer) && layer) layer->ClearSelection();
+  Refresh();
+}
+
+bool CKel_MapperView::ValidateEditedGeometry() {
+  if (m_vertexEditor.HasEnoughVertices()) return true;
+  AfxMessageBox(L"操作失败，对象点数已达到最小值！");
+  CWorkspaceMgr::Layer layer;
+  if (m_workspace->GetEditLayer(layer) && layer) layer->ClearSelection();
+  m_vertexEditor.Reset();
+  RefreshOverlay();
+  return false;
+}
+
+bool CKel_MapperView::GetSelectedFeatureId(int& id) const {
+  CWorkspaceMgr::Layer layer;
+  ItfPtr<ITF_VectorLayerAgent> agent;
+  if (!m_workspace->GetEditLayer(layer) || !layer || !m_workspace->AttachLayerAgent(layer, agent))
+    return false;
+  const std::vector<int> ids = SelectedIds(agent.get());
+  if (ids.empty()) return false;
+  id = ids.front();
+  return true;
+}
+
+// Finishing with nothing picked does nothing: the edit layer's selection
+// may hold features the user chose for something else.
+void CKel_MapperView::OnFinishVertexEdit() {
+  if (m_vertexEditor.storedParts.empty()) return;
+  if (!ValidateEditedGeometry()) return;
+  CWorkspaceMgr::Layer layer;
+  if (!m_workspace->GetEditLayer(layer) || !layer) {
+    CancelVertexEdit();
+    return;
+  }
+  if (m_vertexEditor.editedParts.empty()) {
+    DeleteSelectedFeatures(layer);
+    m_vertexEditor.Reset();
+    Refresh();
+    return;
+  }
+  const ItfPtr<ITF_Geometry> geometry = m_vertexEditor.BuildEditedGeometry();
+  int id = 0;
+  ItfPtr<ITF_VectorLayerAgent> agent;
+  if (!geometry || !GetSelectedFeatureId(id) || !m_workspace->AttachLayerAgent(layer, agent)) {
+    CancelVertexEdit();
+    return;
+  }
+  const auto feature =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+  if (!feature) {
+    CancelVertexEdit();
+    return;
+  }
+  const Geo_string name(layer->GetName());
+  std::vector<FieldDef> fields;
+  m_workspace->GetLayerFields(name, fields);
+  FillFeatureMeasures(feature.get(), geometry.get(), fields);
+  // A geometry the layer does not hold must not reach the server.
+  if (!feature->SetGeometry(geometry.get()) || feature->Store() != 1) {
+    AfxMessageBox(L"保存失败！");
+    CancelVertexEdit();
+    return;
+  }
+  // The feature stays in its layer, so it keeps its ledger row.
+  Geo_string ledger;
+  m_workspace->GetLedgerDbPath(ledger);
+  QueueEditedFeature(feature, kOperationModify, FindLinkedLedgerRow(ledger, name, uint32_t(id)));
+  m_vertexEditor.Reset();
+  Refresh();
+}
+
+// A feature the layer refused to delete keeps its ledger row and sends
+// nothing; the deleted one is read for its record as it was fetched.
+int CKel_MapperView::DeleteSelectedFeatures(const CWorkspaceMgr::Layer& layer) {
+  ItfPtr<ITF_VectorLayerAgent> agent;
+  if (!layer || !m_workspace->AttachLayerAgent(layer, agent)) return 0;
+  const Geo_string name(layer->GetName());
+  Geo_string ledger;
+  m_workspace->GetLedgerDbPath(ledger);
+  // Each deletion clears the selection: its ids are read first.
+  const std::vector<int> ids = SelectedIds(agent.get());
+  for (const int id : ids) {
+    const auto feature =
+        TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+    if (agent->DeleteFeature(id) != 1 || !feature) continue;
+    QueueEditedFeature(feature, kOperationDelete, ReleaseLedgerUse(ledger, name, uint32_t(id)));
+  }
+  return int(ids.size());
+}
+
+std::int64_t CKel_MapperView::ReleaseLedgerUse(const Geo_string& ledgerPath,
+                                               const Geo_string& layerName, uint32_t featureId) {
+  if (ledgerPath.empty() || layerName.empty()) return 0;
+  return ReleaseLedgerLink(ledgerPath, layerName, featureId);
+}
+
+void CKel_MapperView::QueueEditedFeature(const ITF_VectorFeaturePtr& feature,
+                                         std::int16_t operation, std::int64_t ledgerRow) {
+  if (m_frame)
+    m_frame->GetUploadQueue().QueueGatherFeature(feature, operation, uint32_t(ledgerRow),
+                                                 GnssSeconds());
+}
