@@ -181,7 +181,6 @@ class CMainFrame : public QMainWindow,
   CLoginState& GetLoginState() override { return m_loginState; }
   CDataBackupSender& GetBackupSender() { return m_backupSender; }
   void OpenUploadQueue(CWorkspaceMgr* workspace) override { m_backupSender.Open(workspace); }
-  CDataBackupSender& GetUploadQueue() override { return m_backupSender; }
   void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const override;
   void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
                          const Geo_string& password) override;
