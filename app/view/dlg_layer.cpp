@@ -8,13 +8,9 @@
 #include "dlg_layer_manager.h"
 #include "kel_mapper_view.h"
 #include "layer_list_images.h"
-#include "screen_metrics.h"
 #include "tab_sheet.h"
 
 namespace {
-
-// The screen above which the large bar is used.
-constexpr int kLargeScreenWidth = 400;
 
 struct CommandRoute {
   UINT id;
@@ -98,7 +94,7 @@ BOOL CDlgLayer::OnInitDialog() {
 }
 
 void CDlgLayer::CreateToolBar() {
-  const bool large = AssumedScreenSize().width() > kLargeScreenWidth;
+  const bool large = UsesLargeLayerPictures();
   const UINT resource = large ? kLargeToolBar : kSmallToolBar;
   m_toolBar = new CTrueColorToolBar(GetContentArea());
   m_toolBar->setIconSize(large ? QSize(32, 32) : QSize(16, 15));

@@ -1,7 +1,8 @@
 #include "layer_list_images.h"
 
 #include <QPainter>
-#include <QPainterPath>
+
+#include "screen_metrics.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ const QColor kInk(40, 40, 40);
 const QColor kBlue(31, 95, 191);
 const QColor kHighlight(255, 214, 64);
 
+constexpr int kLargeScreenWidth = 400;
 constexpr int kStripImages = 17;
 constexpr UINT kSmallList = 161;
 constexpr UINT kLargeList = 245;
@@ -150,6 +152,8 @@ QImage KeyedImage(QSize size) {
 }
 
 }  // namespace
+
+bool UsesLargeLayerPictures() { return AssumedScreenSize().width() > kLargeScreenWidth; }
 
 QImage LayerListStrip(UINT resource) {
   if (resource != kSmallList && resource != kLargeList) return {};

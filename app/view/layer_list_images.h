@@ -9,6 +9,9 @@
 
 #include "gdi/gdi_types.h"
 
+// The large pictures serve screens wider than 400 pixels.
+bool UsesLargeLayerPictures();
+
 inline constexpr int kSmallLayerImage = 15;
 inline constexpr int kLargeLayerImage = 30;
 

@@ -8,15 +8,12 @@
 #include "map_tool.h"
 #include "message_box.h"
 #include "rich_list_ctrl.h"
-#include "screen_metrics.h"
 
 using namespace korvath_map;
 
 namespace {
 
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
-// The screen above which the large images and buttons are used.
-constexpr int kLargeScreenWidth = 400;
 
 }  // namespace
 
@@ -33,7 +30,7 @@ CLayerPage::~CLayerPage() = default;
 BOOL CLayerPage::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   m_workspace = m_view ? m_view->GetWorkspaceMgr() : nullptr;
-  const bool large = AssumedScreenSize().width() > kLargeScreenWidth;
+  const bool large = UsesLargeLayerPictures();
   const int side = large ? kLargeLayerImage : kSmallLayerImage;
   m_images.Create(LayerListStrip(large ? kLargeImages : kSmallImages), side, kMaskColour);
   return TRUE;

@@ -86,29 +86,12 @@ class LayerDialogTest : public OfflineViewTest {
       names.push_back(Geo_string(Geo_FromUTF8((*it)[1].str())).toWString());
     return names;
   }
-  COLORREF SymbolColour(const wchar_t* layer) {
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!Workspace().AttachLayerByName(layer, agent)) return COLORREF(-1);
-    const auto symbol = TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
-    COLORREF colour = 0;
-    return symbol && symbol->GetColor(&colour) ? colour : COLORREF(-1);
-  }
-  Geo_string EditLayerName() {
-    CWorkspaceMgr::Layer layer;
-    return Workspace().GetEditLayer(layer) ? Geo_string(layer->GetName()) : Geo_string();
-  }
   // The vertex-edit tool, as a sub-mode waiting under a tool left again.
   void EnterVertexEditing() {
     view->SetVertexEditMode(1);
     view->OnCommand(kZoomInTool);
     view->OnCommand(kZoomInTool);
     ASSERT_EQ(view->GetCurrentTool(), ToolVertexEdit);
-  }
-  static std::vector<std::wstring> Messages() {
-    std::vector<std::wstring> texts;
-    for (const auto& box : ShownMessageBoxes()) texts.push_back(box.text);
-    ClearMessageBoxScript();
-    return texts;
   }
 };
 
