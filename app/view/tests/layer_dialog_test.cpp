@@ -4,8 +4,10 @@
 // buttons' states, the web map type, and the dialog run from the launcher
 // through the registry.
 
+#include <QEventLoop>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "dialog_driving.h"
 #include "dialog_registry.h"
@@ -209,7 +211,8 @@ TEST_F(LayerDialog, RemovalIsAskedAndAYesRemovesTheLayerAndItsEntry) {
   EXPECT_EQ(RowNames(*dialog->GetBasePage()), Names{kRasterBase});
 }
 
-// Rows: the page, collection busy, vertex editing; the buttons enabled.
+// Rows: the page, collection busy, vertex editing; the buttons enabled
+// after a turn of the event loop.
 TEST_F(LayerDialog, ButtonsFollowCollectionVertexEditingAndThePage) {
   const UINT create = ID_LAYER_CREATE, open = ID_LAYER_OPEN, remove = ID_LAYER_REMOVE;
   const std::vector<UINT> moves{ID_LAYER_TO_BOTTOM, ID_LAYER_MOVE_DOWN, ID_LAYER_MOVE_UP,
@@ -233,7 +236,10 @@ TEST_F(LayerDialog, ButtonsFollowCollectionVertexEditingAndThePage) {
     view->OnCommand(kZoomInTool);
     if (view->GetCurrentTool() != ToolNone) view->OnCommand(kZoomInTool);
     if (c.vertex) EnterVertexEditing();
-    dialog->UpdateToolBar();
+    // A turn of the event loop refreshes the bar.
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
     std::vector<UINT> expected = c.enabled;
     if (!c.vertex) expected.insert(expected.end(), moves.begin(), moves.end());
     for (UINT id : {create, open, remove, moves[0], moves[1], moves[2], moves[3]}) {
