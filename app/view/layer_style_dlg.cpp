@@ -44,7 +44,9 @@ const char16_t* const kHatches[] = {u"HS_HORIZONTAL", u"HS_VERTICAL", u"HS_FDIAG
                                     u"HS_BDIAGONAL",  u"HS_CROSS",    u"HS_DIAGCROSS",
                                     u"None"};
 
+// Filling an empty combo chooses its first entry: no handler hears it.
 void AddTexts(QComboBox* combo, const auto& texts) {
+  const QSignalBlocker quiet(combo);
   for (const char16_t* text : texts) combo->addItem(QString::fromUtf16(text));
 }
 

@@ -147,6 +147,8 @@ TEST_F(LayerStyle, APolygonsEditsChangeTheFirstMemberAndItsPreview) {
     auto* members = Item<CRichListCtrl>(dialog, Style::IDC_MEMBER_LIST);
     ASSERT_EQ(members->GetItemCount(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(members->GetItemText(i, 0), kMemberNames[i]);
+    // The first member's fill colour, read into the controls.
+    EXPECT_EQ(Item<CColourPicker>(dialog, Style::IDC_PICKER_B)->GetColour(), kYellow);
     EXPECT_EQ(TextOf(dialog, Style::IDC_WIDTH_EDIT), "0.3");
     EXPECT_EQ(TextOf(dialog, Style::IDC_LABEL_FIELD), "备注");
     EXPECT_TRUE(Item<QCheckBox>(dialog, Style::IDC_LABEL_CHECK)->isChecked());
