@@ -10,6 +10,7 @@
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
 #include "dlg_fault_info.h"
+#include "dlg_layer.h"
 #include "dlg_login.h"
 #include "dlg_main.h"
 #include "dlg_sat_status.h"
@@ -37,6 +38,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterDeviceDialogs();
   RegisterNavigationDialogs();
   RegisterLayerExportDialog();
+  RegisterLayerDialog();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);

@@ -182,6 +182,12 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // overlay layer cannot be made.
   bool SetupInspectionOverlays(const Geo_string& layer);
 
+  // Layer symbol colours (view_layer_style.cpp): the layer's symbol is
+  // handed out, its colour read or set, and handed back when set. False
+  // for a layer that is no vector layer or has no symbol.
+  bool GetLayerSymbolColor(const ItfPtr<korvath_map::ITF_Layer>& layer, COLORREF& colour) const;
+  bool SetLayerSymbolColor(const Geo_string& name, COLORREF colour);
+
   // The zoom tool's rectangle from the press point to the stylus while it
   // drags; nothing otherwise.
   void DrawZoomRubber();

@@ -182,6 +182,26 @@ class ViewTest : public ProgramTest {
     return {xy[0], xy[1], 0};
   }
   QImage Picture() const { return view->GetImage().copy(); }
+  // The texts of the boxes shown since the last call, oldest first.
+  static std::vector<std::wstring> Messages() {
+    std::vector<std::wstring> texts;
+    for (const auto& box : ShownMessageBoxes()) texts.push_back(box.text);
+    ClearMessageBoxScript();
+    return texts;
+  }
+  // The colour of the layer's symbol; -1 without one.
+  COLORREF SymbolColour(const wchar_t* layer) {
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+    if (!Workspace().AttachLayerByName(layer, agent)) return COLORREF(-1);
+    const auto symbol = TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
+    COLORREF colour = 0;
+    return symbol && symbol->GetColor(&colour) ? colour : COLORREF(-1);
+  }
+  // Empty without an edit layer.
+  Geo_string EditLayerName() {
+    CWorkspaceMgr::Layer layer;
+    return Workspace().GetEditLayer(layer) ? Geo_string(layer->GetName()) : Geo_string();
+  }
 
   CMainFrame* frame = nullptr;
   CKel_MapperView* view = nullptr;

@@ -56,23 +56,6 @@ class ViewLayers : public OfflineViewTest {
     view->GetDisplayTrans()->GetCenter(xy);
     return {xy[0], xy[1], 0};
   }
-  std::vector<std::wstring> Messages() {
-    std::vector<std::wstring> texts;
-    for (const auto& box : ShownMessageBoxes()) texts.push_back(box.text);
-    ClearMessageBoxScript();
-    return texts;
-  }
-  COLORREF SymbolColour(const wchar_t* layer) {
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!Workspace().AttachLayerByName(layer, agent)) return COLORREF(-1);
-    const auto symbol = TakeOut<ITF_Symbol>([&](ITF_Symbol** out) { agent->GetLayerSymbol(out); });
-    COLORREF colour = 0;
-    return symbol && symbol->GetColor(&colour) ? colour : COLORREF(-1);
-  }
-  Geo_string EditLayerName() {
-    CWorkspaceMgr::Layer layer;
-    return Workspace().GetEditLayer(layer) ? Geo_string(layer->GetName()) : Geo_string();
-  }
 };
 
 TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
