@@ -24,6 +24,7 @@
 #include "message_box.h"
 #include "navigation_dialogs.h"
 #include "project_layer_dialogs.h"
+#include "query_dialogs.h"
 #include "task_dialogs.h"
 #include "win/timers.h"
 
@@ -36,6 +37,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterDeviceDialogs();
   RegisterNavigationDialogs();
   RegisterLayerExportDialog();
+  RegisterQueryDialog();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);
