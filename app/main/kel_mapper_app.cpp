@@ -9,6 +9,7 @@
 #include "device_dialogs.h"
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
+#include "dlg_fault_info.h"
 #include "dlg_login.h"
 #include "dlg_main.h"
 #include "dlg_sat_status.h"
@@ -71,6 +72,14 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
       return g_pMainFrame && g_pMainFrame->IsPhotoPending(path.toWString());
     });
     return dialog;
+  });
+  // Outside collection work the attribute table's button shows the
+  // feature's defects, read-only.
+  RegisterDialog(CDlgFaultInfo::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
+    const auto* table = dynamic_cast<const CDlgTabAttritute*>(parent);
+    if (!table) return nullptr;
+    return std::make_unique<CDlgFaultInfo>(table->GetLayerName(),
+                                           std::to_wstring(table->GetFeatureId()), 0, parent);
   });
   // The attribute page's photos are stamped by the frame's photo queue.
   RegisterDialog(CFieldImageDlg::IDD, [](QWidget* parent) {

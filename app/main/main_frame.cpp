@@ -120,6 +120,7 @@ CMainFrame::~CMainFrame() {
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   if (g_pLoginHost == this) g_pLoginHost = nullptr;
   if (g_pTaskHost == this) g_pTaskHost = nullptr;
+  if (g_pFaultWork == this) g_pFaultWork = nullptr;
 }
 
 CKel_MapperView* CMainFrame::GetView() const {
@@ -159,6 +160,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   g_pMainFrame = this;
   g_pLoginHost = this;
   g_pTaskHost = this;
+  g_pFaultWork = this;
   InitGpsSettings();
   if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();
   AddTrayIcon();

@@ -36,6 +36,7 @@
 #include "comm_task_data_records.h"
 #include "data_backup_sender.h"
 #include "dlg_process_msg.h"
+#include "fault_work.h"
 #include "geo_string.h"
 #include "login_host.h"
 #include "login_state.h"
@@ -68,7 +69,8 @@ class CMainFrame : public QMainWindow,
                    public ILoginHost,
                    public ITaskHost,
                    public IMapFrame,
-                   public IPhotoStamping {
+                   public IPhotoStamping,
+                   public IFaultWork {
  public:
   static constexpr UINT_PTR kTimerReconnect = 1;
   static constexpr UINT_PTR kTimerIdle3 = 3;
@@ -166,6 +168,14 @@ class CMainFrame : public QMainWindow,
   bool IsPhotoPending(const std::wstring& name) const override;
   // Photo name -> its stamp texts.
   void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos) override;
+
+  // The defect dialogs' view of the view's defect store and overlay, and of
+  // the frame's upload queue and link (frame_fault_work.cpp).
+  FaultStore* GetFaultStore() override;
+  CWorkspaceMgr* GetFaultWorkspace() override;
+  CDataBackupSender& GetUploadQueue() override { return m_backupSender; }
+  CMapComm& GetServerLink() override { return m_mapComm; }
+  bool AddOverlayMarker(korvath_map::ITF_VectorFeature* feature, int kind) override;
 
   CMapComm& GetMapComm() override { return m_mapComm; }
   CLoginState& GetLoginState() override { return m_loginState; }

@@ -2,26 +2,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
-#include <optional>
 #include <vector>
 
+#include "capture_run.h"
 #include "dlg_process_msg.h"
 #include "geo_path.h"
 #include "message_box.h"
 #include "photo_stamp_style.h"
 #include "photo_stamping.h"
 #include "pic_static.h"
-#include "started_program.h"
 
 namespace {
 
 constexpr int IDC_STATIC = -1;
-// How often the wait for the camera helper asks whether it has ended.
-constexpr int kCapturePollMs = 20;
 constexpr DWORD kQueuedMessageMs = 6000;
 
 // The format box's items, in item order.
@@ -111,7 +106,7 @@ void CFieldImageDlg::OnTakePhoto() {
   const Geo_string fileName = PhotoFileName(name, m_formatBox->currentText().toStdWString());
   // The helper replaces the file only with a whole new photo, so an old
   // photo of that name survives a cancelled or failed camera.
-  const int exitCode = RunCapture(fileName);
+  const int exitCode = RunCapture(m_photoFolder, fileName);
   const Geo_string path = Geo_JoinPath(m_photoFolder, fileName);
   if (exitCode != 0 || !Geo_FileExists(path)) {
     if (exitCode != 1) MessageBox(this, L"拍照失败！", nullptr, MB_OK);
@@ -125,23 +120,6 @@ void CFieldImageDlg::OnTakePhoto() {
                         std::vector<std::wstring>{m_timeText.toWString(), m_coordText.toWString()});
   }
   ShowPhoto(m_fileName);
-}
-
-int CFieldImageDlg::RunCapture(const Geo_string& fileName) {
-  Geo_StartedProgram capture;
-  if (!capture.Start(L"Capture.exe", {m_photoFolder, fileName})) return -1;
-  // The camera dialog is the helper's window: this dialog takes no input
-  // meanwhile but goes on painting.
-  QEventLoop loop;
-  QTimer poll;
-  std::optional<int> exitCode;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    exitCode = capture.PollExit();
-    if (exitCode) loop.quit();
-  });
-  poll.start(kCapturePollMs);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  return *exitCode;
 }
 
 void CFieldImageDlg::OnOK() {

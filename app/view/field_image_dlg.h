@@ -76,9 +76,6 @@ class CFieldImageDlg : public CAdScreenDlg {
  private:
   void OnTakePhoto();
   void ShowPhoto(const Geo_string& fileName);
-  // Runs the camera helper for the file and waits for it; its exit code,
-  // or -1 when it could not be started.
-  int RunCapture(const Geo_string& fileName);
 
   IPhotoStamping* m_stamping;
   Feature m_feature;

@@ -4,15 +4,13 @@
 // simulator, the geometry by shapely; a large record streamed beside the
 // timer's frames; a photo cut short while its record streams.
 
-#include <dlfcn.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <atomic>
 
-#include "comm_codec.h"
+#include "codec_decode.h"
 #include "comm_geometry_records.h"
 #include "comm_idata.h"
 #include "geo_datetime.h"
@@ -45,39 +43,6 @@ std::vector<std::vector<std::uint8_t>> Generated(const std::vector<QJsonObject>&
     lines += QJsonDocument(input).toJson(QJsonDocument::Compact).toStdString() + "\n";
   }
   return RunRequestGenerator(lines);
-}
-
-// Keeps a copy of the record decoded.
-template <class Rec>
-class Decoded : public obsver {
- public:
-  bool update(uint32_t, int32_t, void* record, uint16_t, uint16_t) override {
-    records.push_back(*static_cast<Rec*>(record));
-    return true;
-  }
-  std::vector<Rec> records;
-};
-
-// The record the built codec library decodes from the whole `frame`;
-// none when it decodes anything else.
-template <class Rec>
-std::optional<Rec> DecodeWithCodec(std::uint16_t type, std::vector<std::uint8_t> frame) {
-  void* library = dlopen(OMBRIX_BIN_DIR "/libmsgcodec_ce.so", RTLD_NOW | RTLD_LOCAL);
-  EXPECT_NE(library, nullptr) << dlerror();
-  if (!library) return std::nullopt;
-  const auto create = reinterpret_cast<Comm_CreateDataObjFn>(dlsym(library, "createDataObj"));
-  const auto destroy = reinterpret_cast<Comm_DestroyDataObjFn>(dlsym(library, "destroyDataObj"));
-  Comm_IData* object = create(type);
-  Decoded<Rec> decoded;
-  object->AttachObserver(&decoded);
-  std::int32_t pos = 0;
-  const int parsed =
-      object->ParseFrames(0, frame.data(), static_cast<std::int32_t>(frame.size()), &pos);
-  destroy(object);
-  dlclose(library);
-  if (parsed != 1 || pos != static_cast<std::int32_t>(frame.size()) || decoded.records.size() != 1)
-    return std::nullopt;
-  return decoded.records[0];
 }
 
 // The frame's last `count` bytes before its checksum and brace.

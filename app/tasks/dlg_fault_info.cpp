@@ -1,0 +1,246 @@
+#include "dlg_fault_info.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+#include "data_backup_sender.h"
+#include "dlg_tab_faults_info.h"
+#include "fault_store.h"
+#include "fault_upload.h"
+#include "fault_work.h"
+#include "geo_gbk_field.h"
+#include "geo_number_text.h"
+#include "list_ctrl_cl.h"
+#include "message_box.h"
+#include "win/window_messages.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+constexpr int kStatic = -1;
+
+// The list's columns: the defect id, the pole or tower, the eight levels,
+// then the photo (inspection) or the repair state and the photo (repair).
+struct Column {
+  const wchar_t* title;
+  int width;
+};
+constexpr int kDefaultWidth = 80;
+constexpr std::array<Column, 10> kColumns = {{{L"缺陷编号", kDefaultWidth},
+                                              {L"设备ID", kDefaultWidth},
+                                              {L"设备类型", kDefaultWidth},
+                                              {L"设备种类", kDefaultWidth},
+                                              {L"部件", kDefaultWidth},
+                                              {L"部件种类", kDefaultWidth},
+                                              {L"部件位置", kDefaultWidth},
+                                              {L"缺陷描述", kDefaultWidth},
+                                              {L"缺陷详情", 300},
+                                              {L"缺陷级别", kDefaultWidth}}};
+constexpr int kFirstLevelColumn = 2;
+constexpr int kStateColumn = 10;
+constexpr int kPhotoWidth = 200;
+// Where each task type lists the photo.
+constexpr int kInspectionPhotoColumn = 10;
+constexpr int kRepairPhotoColumn = 11;
+constexpr int kRowHeight = 18;
+
+constexpr LPARAM kDeleteButton = 0;
+constexpr LPARAM kEditButton = 1;
+
+// The overlay layer of poles and towers inspected in place.
+constexpr int kInPlaceMarker = 0;
+constexpr std::uint32_t kInPlaceReported = 1;
+
+QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
+
+}  // namespace
+
+CDlgFaultInfo::CDlgFaultInfo(const Geo_string& layerName, const Geo_string& featureId, int editable,
+                             QWidget* parent)
+    : CAdScreenDlg(IDD, parent),
+      m_layerName(layerName),
+      m_featureId(static_cast<std::int32_t>(Geo_TextToLong(featureId))),
+      m_editable(editable),
+      m_list(new CListCtrlCl),
+      m_addButton(nullptr),
+      m_countText(new QLabel) {
+  setWindowTitle(QStringLiteral("故障信息"));
+  auto* layerBox = new QLineEdit(ToQ(layerName));
+  auto* featureBox = new QLineEdit(ToQ(featureId));
+  layerBox->setReadOnly(true);
+  featureBox->setReadOnly(true);
+  PlaceControl(new QLabel(QStringLiteral("当前图层：")), kStatic, QRect(4, 4, 42, 12));
+  PlaceControl(layerBox, IDC_LAYER, QRect(46, 2, 110, 14));
+  PlaceControl(new QLabel(QStringLiteral("设备ID：")), kStatic, QRect(4, 22, 42, 12));
+  PlaceControl(featureBox, IDC_FEATURE, QRect(46, 20, 110, 14));
+  PlaceControl(new QLabel(QStringLiteral("已查出故障：")), kStatic, QRect(4, 40, 60, 12));
+  m_countText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceControl(m_countText, IDC_COUNT, QRect(96, 40, 60, 12));
+  PlaceControl(m_list, IDC_LIST, QRect(4, 54, 152, 100));
+  m_addButton = AddButton(IDC_ADD, QStringLiteral("新   增"), QRect(14, 160, 56, 16));
+  AddButton(IDC_VIEW, QStringLiteral("查   看"), QRect(90, 160, 56, 16));
+}
+
+int CDlgFaultInfo::TaskType() const { return FaultTaskType(); }
+
+BOOL CDlgFaultInfo::OnInitDialog() {
+  CAdScreenDlg::OnInitDialog();
+  SetUpList();
+  m_addButton->setEnabled(m_editable != 0);
+  if (TaskType() == kFaultRepairTask) m_addButton->setText(QStringLiteral("处理故障"));
+  FillList();
+  return TRUE;
+}
+
+void CDlgFaultInfo::SetUpList() {
+  m_list->ApplyDefaultStyle();
+  m_list->SetRowHeight(kRowHeight);
+  int position = 0;
+  for (const Column& column : kColumns)
+    m_list->InsertColumn(position++, column.title, LVCFMT_CENTER, column.width);
+  if (TaskType() == kFaultInspectionTask) {
+    m_list->InsertColumn(kInspectionPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth);
+    if (m_editable) m_list->CreateRowButtons();
+  } else if (TaskType() == kFaultRepairTask) {
+    m_list->InsertColumn(kStateColumn, L"处理状态", LVCFMT_CENTER, kDefaultWidth);
+    m_list->InsertColumn(kRepairPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth);
+  }
+}
+
+void CDlgFaultInfo::FillList() {
+  if (FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr)
+    store->FillFaultList(m_layerName, m_featureId, *m_list);
+  ShowCount();
+}
+
+void CDlgFaultInfo::ShowCount() {
+  m_countText->setText(QStringLiteral("共%1条").arg(m_list->GetItemCount()));
+}
+
+BOOL CDlgFaultInfo::OnCommand(UINT id) {
+  switch (id) {
+    case IDC_ADD:
+      OnAdd();
+      return TRUE;
+    case IDC_VIEW:
+      OnView();
+      return TRUE;
+    default:
+      return CAdScreenDlg::OnCommand(id);
+  }
+}
+
+LRESULT CDlgFaultInfo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_LIST_ROW_BUTTON || wParam != WPARAM(IDC_LIST))
+    return CAdScreenDlg::WindowProc(message, wParam, lParam);
+  const int row = m_list->GetSelectedRow();
+  if (row < 0 || !m_editable) return 0;
+  if (lParam == kDeleteButton) OnDelete(row);
+  if (lParam == kEditButton) OnEdit(row);
+  return 0;
+}
+
+void CDlgFaultInfo::OnAdd() {
+  switch (TaskType()) {
+    case kFaultInspectionTask: {
+      FaultRecord record;
+      record.featureId = m_featureId;
+      if (RunFaultTab(CDlgTabFaultsInfo::kNew, 0, record)) FillList();
+      break;
+    }
+    case kFaultRepairTask: {
+      const int row = m_list->GetSelectedRow();
+      if (row < 0) return;
+      if (RunFaultTab(CDlgTabFaultsInfo::kRepair, FaultIdOfRow(row),
+                      RecordOfRow(row, kRepairPhotoColumn)))
+        FillList();
+      break;
+    }
+    default:
+      RunFaultTab(CDlgTabFaultsInfo::kView, 0, FaultRecord());
+      break;
+  }
+}
+
+void CDlgFaultInfo::OnView() {
+  const int row = m_list->GetSelectedRow();
+  if (row < 0) return;
+  const int photoColumn =
+      TaskType() == kFaultInspectionTask ? kInspectionPhotoColumn : kRepairPhotoColumn;
+  RunFaultTab(CDlgTabFaultsInfo::kView, FaultIdOfRow(row), RecordOfRow(row, photoColumn));
+}
+
+void CDlgFaultInfo::OnDelete(int row) {
+  FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr;
+  const std::int32_t faultId = FaultIdOfRow(row);
+  if (!store || !store->DeleteFault(faultId)) return;
+  m_list->DeleteItem(row);
+  SendFaultDelete(*g_pFaultWork, m_layerName, faultId);
+  ShowCount();
+}
+
+void CDlgFaultInfo::OnEdit(int row) {
+  if (RunFaultTab(CDlgTabFaultsInfo::kEdit, FaultIdOfRow(row),
+                  RecordOfRow(row, kInspectionPhotoColumn)))
+    FillList();
+}
+
+FaultRecord CDlgFaultInfo::RecordOfRow(int row, int pictureColumn) const {
+  FaultRecord record;
+  record.featureId = m_featureId;
+  int column = kFirstLevelColumn;
+  for (Geo_string* level : record.Levels()) *level = m_list->GetItemText(row, column++);
+  record.pictureName = m_list->GetItemText(row, pictureColumn);
+  return record;
+}
+
+std::int32_t CDlgFaultInfo::FaultIdOfRow(int row) const {
+  return static_cast<std::int32_t>(Geo_TextToLong(m_list->GetItemText(row, 0)));
+}
+
+bool CDlgFaultInfo::RunFaultTab(int mode, std::int32_t faultId, const FaultRecord& record) {
+  CDlgTabFaultsInfo tab(this);
+  tab.SetMode(mode);
+  tab.SetLayerName(m_layerName);
+  tab.SetFeatureId(m_featureId);
+  tab.SetFaultId(faultId);
+  tab.SetRecord(record);
+  return tab.DoModal() == IDOK;
+}
+
+void CDlgFaultInfo::OnOK() {
+  if (ReportInspected()) CAdScreenDlg::OnOK();
+}
+
+void CDlgFaultInfo::OnCancel() {
+  ReportInspected();
+  CAdScreenDlg::OnCancel();
+}
+
+// Arrival reports belong to inspection work: a repair list reports none.
+bool CDlgFaultInfo::ReportInspected() {
+  if (!m_editable || !g_pFaultWork || TaskType() != kFaultInspectionTask) return true;
+  if (m_list->GetItemCount() == 0 &&
+      MessageBox(this, L"确定当前杆塔没有缺陷？", nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return false;
+  CDataBackupSender& queue = g_pFaultWork->GetUploadQueue();
+  const auto featureId = static_cast<std::uint32_t>(m_featureId);
+  if (queue.HasInPlaceReport(m_layerName, featureId)) return true;
+  CWorkspaceMgr* workspace = g_pFaultWork->GetFaultWorkspace();
+  if (!workspace) return true;
+  Geo_string project;
+  workspace->GetProjectName(project);
+  Comm_Defect_InPlace report;
+  Geo_FillGbkField(report.projectName, sizeof report.projectName, project);
+  Geo_FillGbkField(report.layerName, sizeof report.layerName, m_layerName);
+  report.geoId = featureId;
+  report.state = kInPlaceReported;
+  queue.QueueInPlace(report);
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> pole;
+  FaultStore* store = g_pFaultWork->GetFaultStore();
+  if (store && store->GetCurrentFeatureItf(pole))
+    g_pFaultWork->AddOverlayMarker(pole.get(), kInPlaceMarker);
+  return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the defect dialogs (the defect list, the defect tab and its photo
+// page) work with: the map view's defect store, workspace and overlay
+// layers, and the frame's upload queue and server link. The dialogs live
+// below the view and the frame, so the frame, which holds both, points
+// g_pFaultWork at itself for its life; without it the dialogs show nothing
+// and change nothing. UI thread.
+
+#include "geo_string.h"
+#include "itf_vector_feature.h"
+
+class CDataBackupSender;
+class CMapComm;
+class CWorkspaceMgr;
+class FaultStore;
+
+class IFaultWork {
+ public:
+  virtual FaultStore* GetFaultStore() = 0;
+  virtual CWorkspaceMgr* GetFaultWorkspace() = 0;
+  virtual CDataBackupSender& GetUploadQueue() = 0;
+  virtual CMapComm& GetServerLink() = 0;
+  // The feature drawn into the overlay layer of `kind` (0 inspected in
+  // place, 1 defect reported).
+  virtual bool AddOverlayMarker(korvath_map::ITF_VectorFeature* feature, int kind) = 0;
+
+ protected:
+  ~IFaultWork() = default;
+};
+
+extern IFaultWork* g_pFaultWork;
+
+// The task types of the defect work (CWorkspaceMgr::GetTaskType).
+inline constexpr int kFaultInspectionTask = 2;
+inline constexpr int kFaultRepairTask = 3;
+
+// The open project's task type; 0 without g_pFaultWork or a workspace.
+int FaultTaskType();
+
+// The open project's folder: where the camera puts a defect photo, the
+// photo page shows it from and the upload queue reads it.
+Geo_string FaultPhotoFolder(const CWorkspaceMgr& workspace);
