@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "dlg_fault_info.h"
 #include "end_dialog_up.h"
 #include "engine_binding.h"
 #include "engine_out.h"
@@ -188,6 +189,8 @@ void CDlgQueryResult::ShowFaultList() {
   FaultStore& store = m_view->GetFaultStore();
   FaultFeatureRef current;
   if (!store.BuildDistanceList() || !store.GetCurrentFeature(current)) return;
+  CDlgFaultInfo faults(current.layerName, Geo_string(current.featureId), 0, this);
+  faults.DoModal();
 }
 
 void CDlgQueryResult::RefreshRow(int row, ITF_VectorFeature* feature) {

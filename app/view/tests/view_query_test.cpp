@@ -7,6 +7,7 @@
 
 #include "dialog_driving.h"
 #include "dialog_pictures.h"
+#include "dlg_fault_info.h"
 #include "dlg_main.h"
 #include "dlg_query.h"
 #include "dlg_query_result.h"
@@ -413,6 +414,35 @@ INSTANTIATE_TEST_SUITE_P(
     Work, QueryTaskTypes,
     ::testing::Values(std::make_pair(CKel_MapperView::kInspectionTask, "设备巡检"),
                       std::make_pair(CKel_MapperView::kRepairTask, "设备抢修")));
+
+TEST_F(ViewQuery, InInspectionWorkTheChosenPolesDefectListOpensReadOnly) {
+  Start(CKel_MapperView::kInspectionTask);
+  ASSERT_TRUE(view->SetupInspectionOverlays(kDevices));
+  ASSERT_TRUE(view->GetFaultStore().IsOpen());
+  struct {
+    QString layer, feature;
+    bool addEnabled = true;
+  } shown;
+  ScriptDialog(CDlgFaultInfo::IDD, [&](CDialog& faults) {
+    shown = {TextOf(faults, CDlgFaultInfo::IDC_LAYER), TextOf(faults, CDlgFaultInfo::IDC_FEATURE),
+             Item<QPushButton>(faults, CDlgFaultInfo::IDC_ADD)->isEnabled()};
+  });
+  ScriptDialog(DlgQuery::IDD, [](CDialog& query) { Press(query, DlgQuery::IDC_BROWSE_ALL); });
+  ScriptDialog(Result::IDD, [](CDialog& result) {
+    int row = 4;  // device 5
+    List(result).SelectRow(row);
+    Press(result, Result::IDC_VIEW_ATTRIBUTES);
+    EXPECT_EQ(List(result).GetSelectedRow(), 4);
+  });
+  view->OnCommand(kCmdQuery);
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{DlgQuery::IDD, Result::IDD, CDlgFaultInfo::IDD}));
+  EXPECT_EQ(shown.layer, "设备");
+  EXPECT_EQ(shown.feature, "5");
+  EXPECT_FALSE(shown.addEnabled) << "looked at, not edited";
+  CWorkspaceMgr::Layer devices;
+  ASSERT_TRUE(Workspace().FindLayer(kDevices, devices));
+  EXPECT_EQ(devices->GetSelectionCount(), 1) << "the pole is highlighted";
+}
 
 // Both dialogs on each screen: every control inside its dialog.
 class QueryPictures : public ViewQuery, public ::testing::WithParamInterface<QSize> {};
