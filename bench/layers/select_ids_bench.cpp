@@ -9,17 +9,12 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_point_layer.h"
 #include "bench_ratio.h"
-#include "carto_exports.h"
-#include "feature_grid.h"
-#include "geo_path.h"
 #include "gis_class_registry.h"
-#include "gis_column_info.h"
-#include "gis_fields.h"
 #include "gis_kel_layer.h"
 #include "itf_vector_layer_agent.h"
 #include "peer_program.h"
-#include "sqlite_database.h"
 #include "temp_folder.h"
 
 using namespace korvath_map;
@@ -34,36 +29,16 @@ const char kStatement[] =
     "where \"s\" like '%name 1%' escape '\\' and \"n\" like '%7%' escape '\\' "
     "and \"d\" like '%.5%' escape '\\';";
 
-std::string ValuesOf(int i) {
-  return std::to_string(i) + "\n" + std::to_string(i * 0.5) + "\nname " + std::to_string(i) + "\n";
-}
-
 // The layer of 100,000 points with its three columns, and an agent on it.
 struct Scene {
   ombrix_test::TempFolder folder;
   std::string database = folder.join("bench.db");
-  Gis_ObjPtr<ITF_Layer> layer;
+  Gis_ObjPtr<ITF_Layer> layer = ombrix_bench::NewPointLayer(database);
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
 
   Scene() {
-    Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-    info->SetGeometryKind(1);
-    info->SetMeasureCode(1);
-    Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
-    fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
-    fields->AddField(L"d", kFieldDouble, 0, 1, L"0");
-    fields->AddField(L"s", kFieldText, 0, 1, L"");
-    ITF_Layer* raw = nullptr;
-    create_kellayer(Geo_PathFromNative(database).c_str(), &raw, info.get(), fields.get(), L"", L"",
-                    0);
-    layer.Adopt(raw);
     auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
-    kel->SetAutoStore(0);
-    kel->GetDatabase()->Execute("begin");
-    for (int i = 0; i < kFeatures; ++i)
-      kel->AddFeature(ombrix_bench::PointAt(ombrix_bench::GridX(i), ombrix_bench::GridY(i)),
-                      ValuesOf(i), "");
-    kel->GetDatabase()->Execute("commit");
+    ombrix_bench::FillPointLayer(kel, kFeatures, ombrix_bench::GridX, ombrix_bench::GridY);
     kel->Flush();
     Gis_ObjPtr<ITF_Obj> made;
     CreateObjectByName(L"Gis_VectorLayerAgent", &made);
