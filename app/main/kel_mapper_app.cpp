@@ -26,6 +26,7 @@
 #include "message_box.h"
 #include "navigation_dialogs.h"
 #include "project_layer_dialogs.h"
+#include "query_dialogs.h"
 #include "task_dialogs.h"
 #include "win/timers.h"
 
@@ -39,6 +40,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterNavigationDialogs();
   RegisterLayerExportDialog();
   RegisterLayerDialog();
+  RegisterQueryDialog();
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);

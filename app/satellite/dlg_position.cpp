@@ -9,7 +9,7 @@
 #include "list_ctrl_cl.h"
 #include "packed_angle.h"
 #include "page_fit.h"
-#include "spin_button_ctrl.h"
+#include "page_step_spin.h"
 #include "text_formats.h"
 #include "workspace_mgr.h"
 
@@ -21,29 +21,13 @@ constexpr QRect kListPlace(4, 38, 150, 100);
 constexpr QRect kPageTextPlace(4, 142, 100, 14);
 constexpr QRect kSpinPlace(106, 142, 12, 14);
 
-// The page spin leaves the position alone: each arrow is a page step of
-// the page it serves.
-class CPageSpin : public CSpinButtonCtrl {
- public:
-  explicit CPageSpin(CDlgPosition* page) : m_page(page) {}
-
- protected:
-  BOOL OnDeltaPos(int delta) override {
-    m_page->OnPageStep(delta);
-    return TRUE;
-  }
-
- private:
-  CDlgPosition* m_page;
-};
-
 }  // namespace
 
 CDlgPosition::CDlgPosition(QWidget* parent)
     : CPageDlg(IDD, parent),
       m_list(new CListCtrlCl),
       m_pageText(new QLineEdit),
-      m_spin(new CPageSpin(this)),
+      m_spin(new CPageStepSpin([this](int delta) { OnPageStep(delta); })),
       m_currentSystem(new QCheckBox(QStringLiteral("当前坐标系"))),
       m_angleFormat(new QComboBox) {
   PlaceControl(m_currentSystem, IDC_CURRENT_SYSTEM, QRect(4, 4, 70, 12));

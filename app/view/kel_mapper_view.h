@@ -163,6 +163,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // attribute dialog (50052) shows the first selected feature of the
   // layer. While it runs, its feature and layer are these.
   void Identify(const POINT& press);
+  // The attribute dialog (50052) of a feature of `layer`, over `parent`;
+  // its result.
+  int ShowFeatureAttributes(const Geo_string& layer, const ITF_VectorFeaturePtr& feature,
+                            QWidget* parent);
   ITF_VectorFeaturePtr GetIdentifiedFeature() const { return m_identifiedFeature; }
   const Geo_string& GetIdentifiedLayer() const { return m_identifiedLayer; }
 
@@ -421,6 +425,8 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
 
   // Navigation (view_navigation.cpp): 33016, 33019 and 33020.
   bool OnNavigationCommand(UINT command);
+  // The attribute query (view_query.cpp): 32996, and 33017 to navigate.
+  bool OnQueryCommand(UINT command);
 
   // Identify (view_identify.cpp).
   void OnIdentifyChoice(UINT command);

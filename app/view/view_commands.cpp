@@ -52,7 +52,7 @@ constexpr int kImageNotCollecting = 2;
 
 void CKel_MapperView::OnCommand(UINT command) {
   if (OnToolCommand(command) || OnLayerCommand(command) || OnMeasureCommand(command) ||
-      OnNavigationCommand(command) || OnVertexCommand(command))
+      OnNavigationCommand(command) || OnVertexCommand(command) || OnQueryCommand(command))
     return;
   switch (command) {
     case kCmdFullExtent:

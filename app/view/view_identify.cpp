@@ -79,10 +79,18 @@ void CKel_MapperView::ShowSelectedFeature(const Geo_string& layer, bool chosen) 
     RefreshMap();
     RefreshOverlay();
   }
-  m_identifiedFeature =
-      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(first, out); });
+  ShowFeatureAttributes(layer, TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) {
+                          agent->GetFeature(first, out);
+                        }),
+                        this);
+}
+
+int CKel_MapperView::ShowFeatureAttributes(const Geo_string& layer,
+                                           const ITF_VectorFeaturePtr& feature, QWidget* parent) {
+  m_identifiedFeature = feature;
   m_identifiedLayer = layer;
-  RunDialog(kAttributeDialog, this);
+  const int result = RunDialog(kAttributeDialog, parent);
   m_identifiedFeature = nullptr;
   m_identifiedLayer = Geo_string();
+  return result;
 }

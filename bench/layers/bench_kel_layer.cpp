@@ -12,14 +12,8 @@
 #include <random>
 #include <string>
 
+#include "bench_point_layer.h"
 #include "bench_ratio.h"
-#include "carto_exports.h"
-#include "feature_grid.h"
-#include "geo_path.h"
-#include "gis_column_info.h"
-#include "gis_fields.h"
-#include "gis_kel_layer.h"
-#include "sqlite_database.h"
 #include "temp_folder.h"
 
 using namespace korvath_map;
@@ -31,33 +25,11 @@ constexpr int kReads = 10000;
 
 double X(int i) { return 500000.0 + (i % 1000) * 3.5; }
 double Y(int i) { return 3000000.0 + (i / 1000) * 4.25; }
-std::string ValuesOf(int i) {
-  return std::to_string(i) + "\n" + std::to_string(i * 0.5) + "\nname " + std::to_string(i) + "\n";
-}
-
 Gis_ObjPtr<ITF_Layer> NewLayer(const ombrix_test::TempFolder& folder) {
-  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-  info->SetGeometryKind(1);
-  info->SetMeasureCode(1);
-  Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
-  fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
-  fields->AddField(L"d", kFieldDouble, 0, 1, L"0");
-  fields->AddField(L"s", kFieldText, 0, 1, L"");
-  ITF_Layer* raw = nullptr;
-  create_kellayer(Geo_PathFromNative(folder.join("bench.db")).c_str(), &raw, info.get(),
-                  fields.get(), L"", L"", 0);
-  Gis_ObjPtr<ITF_Layer> layer;
-  layer.Adopt(raw);
-  return layer;
+  return ombrix_bench::NewPointLayer(folder.join("bench.db"));
 }
 
-void LayerFill(Gis_KelLayer* layer) {
-  layer->SetAutoStore(0);
-  layer->GetDatabase()->Execute("begin");
-  for (int i = 0; i < kFeatures; ++i)
-    layer->AddFeature(ombrix_bench::PointAt(X(i), Y(i)), ValuesOf(i), "");
-  layer->GetDatabase()->Execute("commit");
-}
+void LayerFill(Gis_KelLayer* layer) { ombrix_bench::FillPointLayer(layer, kFeatures, X, Y); }
 
 void LayerAdd(benchmark::State& state) {
   for (auto _ : state) {

@@ -74,6 +74,12 @@ class ITF_VectorLayerAgent : public ITF_Obj {
   virtual const wchar_t* GetLabelField() = 0;                                           // slot 51
   virtual int IsGoogleKind() = 0;                                                       // slot 52
   virtual int GetMaxId() = 0;                                                           // slot 53
+  // The ids, in table order, of the features whose column fields[i]
+  // contains texts[i] literally for every i below count (ASCII letters in
+  // either case; a number column as its SQL text); every id for a count
+  // of 0. A name the layer's schema lacks gives 0 and an empty list.
+  virtual int SelectIdsWhere(int count, const wchar_t* const* fields, const wchar_t* const* texts,
+                             ITF_IntArray** out) = 0;  // slot 54
 
  protected:
   ~ITF_VectorLayerAgent() = default;

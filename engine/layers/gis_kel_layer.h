@@ -117,6 +117,9 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   int GetFeatureValues(uint32_t id, Gis_ObjPtr<ITF_FieldValues>* out) override;
   int GetAllIds(std::vector<int32_t>& out) override;
   int QueryIds(const std::wstring& condition, std::vector<int32_t>& out) override;
+  // kel_layer_contains.cpp
+  int SelectIdsWhere(const std::vector<FieldContains>& conditions,
+                     std::vector<int32_t>& out) override;
 
   int32_t SelectByIds(const std::vector<int32_t>& ids, uint8_t append) override;
   int32_t DeselectByIds(const std::vector<int32_t>& ids) override;

@@ -21,6 +21,12 @@ namespace korvath_map {
 
 class SqliteDatabase;
 
+// A condition of SelectIdsWhere: the column `field` holds `text`.
+struct FieldContains {
+  std::wstring field;
+  std::wstring text;
+};
+
 class Gis_VectorLayer : public Gis_CustomEditLayer {
  public:
   // The layer behind an ITF_Layer that answers "Gis_VectorLayer"; null
@@ -69,6 +75,11 @@ class Gis_VectorLayer : public Gis_CustomEditLayer {
   // The ids of the rows that meet an SQL condition on the layer's
   // columns, which may end in "order by"; every id when it is empty.
   virtual int QueryIds(const std::wstring& condition, std::vector<int32_t>& out) = 0;
+  // The ids, in table order, of the rows in which every condition's column
+  // contains its text literally; every id without conditions. A field the
+  // schema lacks refuses the whole (0, no id).
+  virtual int SelectIdsWhere(const std::vector<FieldContains>& conditions,
+                             std::vector<int32_t>& out) = 0;
 
   virtual int32_t SelectByIds(const std::vector<int32_t>& ids, uint8_t append) = 0;
   virtual int32_t DeselectByIds(const std::vector<int32_t>& ids) = 0;

@@ -230,6 +230,19 @@ int Gis_VectorLayerAgent::IsGoogleKind() { return Layer() ? Layer()->IsGoogleKin
 
 int Gis_VectorLayerAgent::GetMaxId() { return Layer() ? int(Layer()->GetMaxId()) : 0; }
 
+int Gis_VectorLayerAgent::SelectIdsWhere(int count, const wchar_t* const* fields,
+                                         const wchar_t* const* texts, ITF_IntArray** out) {
+  return IdsOut(out, [&](std::vector<int32_t>& ids) {
+    if (count < 0 || (count > 0 && (!fields || !texts))) return 0;
+    std::vector<FieldContains> conditions;
+    for (int i = 0; i < count; ++i) {
+      if (!fields[i] || !texts[i]) return 0;
+      conditions.push_back({fields[i], texts[i]});
+    }
+    return Layer()->SelectIdsWhere(conditions, ids);
+  });
+}
+
 }  // namespace korvath_map
 
 GIS_REGISTER_CLASS(Gis_VectorLayerAgent)

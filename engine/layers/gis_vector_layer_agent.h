@@ -72,6 +72,8 @@ class Gis_VectorLayerAgent final : public Gis_Object<Gis_VectorLayerAgent, ITF_V
   const wchar_t* GetLabelField() override;
   int IsGoogleKind() override;
   int GetMaxId() override;
+  int SelectIdsWhere(int count, const wchar_t* const* fields, const wchar_t* const* texts,
+                     ITF_IntArray** out) override;
 
  private:
   // The attached layer, null while detached.

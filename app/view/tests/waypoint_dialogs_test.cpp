@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "ce_button_st.h"
+#include "dialog_pictures.h"
 #include "dlg_edit_nav_point.h"
 #include "dlg_navi_point_manage.h"
 #include "file_dialog.h"
@@ -20,7 +21,6 @@
 #include "screen_metrics.h"
 #include "soft_input_panel.h"
 #include "tile_server.h"
-#include "ui_pictures.h"
 #include "view_fixture.h"
 #include "web_layer.h"
 
@@ -60,23 +60,6 @@ std::vector<std::wstring> Texts() {
   std::vector<std::wstring> texts;
   for (const Geo_MessageBoxRecord& box : ShownMessageBoxes()) texts.push_back(box.text);
   return texts;
-}
-
-// Every control shown lies inside the area of its parent: nothing cut.
-void ExpectInside(CDialog& dialog) {
-  for (QWidget* child : dialog.findChildren<QWidget*>()) {
-    bool numbered = false;
-    child->objectName().toInt(&numbered);
-    if (!numbered || !child->isVisible() || !child->parentWidget()) continue;
-    EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry()))
-        << child->objectName().toStdString();
-  }
-}
-// The dialog's picture for people to look at, by its screen's width.
-void SavePicture(CDialog& dialog, const char* name) {
-  ExpectInside(dialog);
-  SaveUiPicture(dialog.grab().toImage(),
-                QString("%1_%2").arg(name).arg(AssumedScreenSize().width()));
 }
 
 class WaypointDialogs : public OfflineViewTest {

@@ -155,6 +155,7 @@ TEST(VectorLayerAgentSlots, EveryOperationSitsInItsSlot) {
       SLOT(A::GetLabelField, 51),
       SLOT(A::IsGoogleKind, 52),
       SLOT(A::GetMaxId, 53),
+      SLOT(A::SelectIdsWhere, 54),
   });
 }
 

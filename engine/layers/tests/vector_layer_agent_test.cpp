@@ -176,6 +176,13 @@ std::vector<ForwardCase> ForwardCases() {
          ITF_IntArray* out = nullptr;
          return Out(a.QueryIds(L"n > 0", n ? nullptr : &out), out);
        }},
+      {"SelectIdsWhere", true,
+       [](auto& a, bool n) {
+         const wchar_t* fields[] = {L"s"};
+         const wchar_t* texts[] = {L"p"};
+         ITF_IntArray* out = nullptr;
+         return Out(a.SelectIdsWhere(1, fields, texts, n ? nullptr : &out), out);
+       }},
       {"GetFeatureCount", false, [](auto& a, bool) { return long(a.GetFeatureCount()); }},
       {"DeleteFeature", false, [](auto& a, bool) { return long(a.DeleteFeature(1)); }},
       {"CreateFeature", true,

@@ -1,0 +1,32 @@
+// The attribute query from the map view: 32996 finds features, 33017
+// finds the one to navigate to; the map pick of a target gives way to it.
+
+#include "collect_status.h"
+#include "dlg_query.h"
+#include "kel_mapper_view.h"
+
+namespace {
+
+constexpr UINT kCmdQuery = 32996;
+constexpr UINT kCmdObjectNavigation = 33017;
+
+}  // namespace
+
+bool CKel_MapperView::OnQueryCommand(UINT command) {
+  BYTE mode = DlgQuery::kQueryMode;
+  switch (command) {
+    case kCmdQuery:
+      // Offered only over a map with layers while nothing is collected.
+      if (!m_map || m_map->GetLayerCount() == 0 || m_collect->IsBusy()) return true;
+      break;
+    case kCmdObjectNavigation:
+      if (m_currentTool == ToolMapTarget) m_currentTool = ToolNone;
+      mode = DlgQuery::kNavigationMode;
+      break;
+    default:
+      return false;
+  }
+  DlgQuery query(this, this, mode);
+  query.DoModal();
+  return true;
+}

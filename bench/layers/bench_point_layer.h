@@ -1,0 +1,49 @@
+#pragma once
+// The vector layer of points the layer benchmarks fill: three attribute
+// columns, an integer "n", a double "d" and a text "s", holding i, i / 2
+// and "name i" for the i-th point.
+
+#include <string>
+
+#include "carto_exports.h"
+#include "feature_grid.h"
+#include "geo_path.h"
+#include "gis_column_info.h"
+#include "gis_fields.h"
+#include "gis_kel_layer.h"
+#include "sqlite_database.h"
+
+namespace ombrix_bench {
+
+inline std::string PointValues(int i) {
+  return std::to_string(i) + "\n" + std::to_string(i * 0.5) + "\nname " + std::to_string(i) + "\n";
+}
+
+// A new layer file at `path` (the database's path, ".db").
+inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Layer> NewPointLayer(const std::string& path) {
+  using namespace korvath_map;
+  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
+  info->SetGeometryKind(1);
+  info->SetMeasureCode(1);
+  Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
+  fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
+  fields->AddField(L"d", kFieldDouble, 0, 1, L"0");
+  fields->AddField(L"s", kFieldText, 0, 1, L"");
+  ITF_Layer* raw = nullptr;
+  create_kellayer(Geo_PathFromNative(path).c_str(), &raw, info.get(), fields.get(), L"", L"", 0);
+  Gis_ObjPtr<ITF_Layer> layer;
+  layer.Adopt(raw);
+  return layer;
+}
+
+// `count` points, the i-th at (x(i), y(i)), added in one transaction with
+// auto-store off.
+inline void FillPointLayer(korvath_map::Gis_KelLayer* layer, int count, double (*x)(int),
+                           double (*y)(int)) {
+  layer->SetAutoStore(0);
+  layer->GetDatabase()->Execute("begin");
+  for (int i = 0; i < count; ++i) layer->AddFeature(PointAt(x(i), y(i)), PointValues(i), "");
+  layer->GetDatabase()->Execute("commit");
+}
+
+}  // namespace ombrix_bench
