@@ -46,9 +46,6 @@ constexpr int kPhotoWidth = 200;
 constexpr int kInspectionPhotoColumn = 10;
 constexpr int kRepairPhotoColumn = 11;
 constexpr int kRowHeight = 18;
-// Column widths are for the small screen; the large one doubles them, as
-// it doubles the rows, so the titles stay whole.
-constexpr int kSmallScreenWidth = 240;
 
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
@@ -101,7 +98,9 @@ BOOL CDlgFaultInfo::OnInitDialog() {
 void CDlgFaultInfo::SetUpList() {
   m_list->ApplyDefaultStyle();
   m_list->SetRowHeight(kRowHeight);
-  const int scale = AssumedScreenSize().width() / kSmallScreenWidth;
+  // Widths are for the small screen; the large one doubles them, as it
+  // doubles the rows, so the titles stay whole.
+  const int scale = AssumedScreenScale();
   int position = 0;
   for (const Column& column : kColumns)
     m_list->InsertColumn(position++, column.title, LVCFMT_CENTER, column.width * scale);

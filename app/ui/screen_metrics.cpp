@@ -9,14 +9,14 @@ namespace {
 
 bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
 
-int Scale() { return HiRes() ? 2 : 1; }
-
 // The UI thread registers and reads it.
 QPointer<QWidget> g_mainWindow;
 
 }  // namespace
 
-QSize AssumedScreenSize() { return QSize(240, 320) * Scale(); }
+int AssumedScreenScale() { return HiRes() ? 2 : 1; }
+
+QSize AssumedScreenSize() { return QSize(240, 320) * AssumedScreenScale(); }
 
 void SetProgramMainWindow(QWidget* window) { g_mainWindow = window; }
 
@@ -24,10 +24,10 @@ QPoint AssumedScreenOrigin() {
   return g_mainWindow ? g_mainWindow->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
 }
 
-int TitleStripHeight() { return 26 * Scale(); }
+int TitleStripHeight() { return 26 * AssumedScreenScale(); }
 
 QRect MapDialogRect(const QRect& dialogUnits) {
-  const int scale = Scale();
+  const int scale = AssumedScreenScale();
   const auto x = [scale](int units) { return units * 3 * scale / 2; };
   const auto y = [scale](int units) { return units * 13 * scale / 8; };
   const int left = x(dialogUnits.x());
@@ -38,6 +38,6 @@ QRect MapDialogRect(const QRect& dialogUnits) {
 
 QFont DialogFont() {
   QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-  font.setPixelSize(12 * Scale());
+  font.setPixelSize(12 * AssumedScreenScale());
   return font;
 }

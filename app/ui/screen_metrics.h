@@ -11,6 +11,9 @@
 
 class QWidget;
 
+// 1, or 2 in high resolution: what pixel sizes meant for the small screen
+// are multiplied by.
+int AssumedScreenScale();
 // 240 x 320, or 480 x 640 in high resolution.
 QSize AssumedScreenSize();
 

@@ -6,11 +6,13 @@
 #include "engine_out.h"
 #include "geo_string.h"
 #include "list_ctrl_cl.h"
+#include "screen_metrics.h"
 
 using namespace korvath_map;
 
 namespace {
 
+// For the small screen; the large one doubles them, as it doubles the rows.
 constexpr int kIdColumnWidth = 60;
 constexpr int kMinFieldColumnWidth = 80;
 
@@ -18,10 +20,12 @@ constexpr int kMinFieldColumnWidth = 80;
 
 void SetupFieldColumns(ITF_Fields* fields, CListCtrlCl& list) {
   list.ApplyDefaultStyle();
-  list.InsertColumn(0, L"设备ID", LVCFMT_CENTER, kIdColumnWidth);
+  const int idWidth = kIdColumnWidth * AssumedScreenScale();
+  list.InsertColumn(0, L"设备ID", LVCFMT_CENTER, idWidth);
   const uint32_t count = fields ? fields->GetFieldCount() : 0;
   if (count == 0) return;
-  const int width = std::max((list.width() - kIdColumnWidth) / int(count), kMinFieldColumnWidth);
+  const int width =
+      std::max((list.width() - idWidth) / int(count), kMinFieldColumnWidth * AssumedScreenScale());
   for (uint32_t i = 0; i < count; ++i) {
     const auto field = TakeOut<ITF_Field>([&](ITF_Field** out) { fields->GetField(i, out); });
     list.InsertColumn(int(i) + 1, field ? field->GetName() : L"", LVCFMT_CENTER, width);

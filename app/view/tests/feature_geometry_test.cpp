@@ -246,14 +246,19 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
   const struct {
     int fields;
     int listWidth;
+    bool hiRes;
     std::vector<int> widths;
   } cases[] = {
-      {2, 300, {60, 120, 120}},
-      {5, 300, {60, 80, 80, 80, 80, 80}},  // 48 each would not show
-      {0, 300, {60}},
+      {2, 300, false, {60, 120, 120}},
+      {5, 300, false, {60, 80, 80, 80, 80, 80}},  // 48 each would not show
+      {0, 300, false, {60}},
+      // The large screen doubles the pixels, so "设备ID" stays whole.
+      {2, 600, true, {120, 240, 240}},
+      {5, 600, true, {120, 160, 160, 160, 160, 160}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
+    CGlobalData::GetInstance()->SetHiRes(c.hiRes);
     CListCtrlCl list;
     list.resize(c.listWidth, 200);
     SetupFieldColumns(FieldsNamed(c.fields).get(), list);
@@ -263,6 +268,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
       EXPECT_EQ(list.horizontalHeaderItem(c.fields)->text(),
                 QString::fromStdWString(L"字段" + std::to_wstring(c.fields - 1)));
   }
+  CGlobalData::GetInstance()->SetHiRes(false);
   CListCtrlCl list;
   SetupFieldColumns(nullptr, list);
   EXPECT_EQ(list.GetColumnCount(), 1);
