@@ -13,12 +13,11 @@
 #include "global_data.h"
 #include "ledger_link.h"
 #include "message_box.h"
+#include "upload_operation.h"
 #include "workspace_mgr.h"
 
 namespace {
 
-constexpr std::int16_t kOperationAdd = 0;
-constexpr std::int16_t kOperationModify = 2;
 // A ledger row: its row id, its link, then one value per field.
 constexpr std::size_t kRowIdEntry = 0;
 constexpr std::size_t kFirstValueEntry = 2;

@@ -7,13 +7,8 @@
 #include "data_backup_sender.h"
 #include "feature_upload.h"
 #include "geo_gbk_field.h"
+#include "upload_operation.h"
 #include "upload_photos.h"
-
-namespace {
-
-constexpr std::int16_t kOperationDelete = 1;
-
-}  // namespace
 
 bool CDataBackupSender::Requeue(const Geo_string& dataId) {
   switch (m_workMode) {

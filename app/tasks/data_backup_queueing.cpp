@@ -9,16 +9,11 @@
 #include "feature_upload.h"
 #include "geo_datetime.h"
 #include "geo_gbk_field.h"
+#include "upload_operation.h"
 #include "upload_photos.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
-
-namespace {
-
-constexpr std::int16_t kOperationDelete = 1;
-
-}  // namespace
 
 bool CDataBackupSender::QueueGatherFeature(Gis_ObjPtr<ITF_VectorFeature> feature,
                                            std::int16_t operation, std::uint32_t ledgerId,

@@ -14,12 +14,11 @@
 #include "message_box.h"
 #include "screen_metrics.h"
 #include "tab_sheet.h"
+#include "upload_operation.h"
 #include "upload_photos.h"
 
 namespace {
 
-constexpr std::int16_t kOperationNew = 0;
-constexpr std::int16_t kOperationChange = 2;
 // The overlay layer of poles and towers with a defect reported.
 constexpr int kFaultMarker = 1;
 // The submit button's size and its gap to the sheet and the bottom edge,
@@ -126,7 +125,7 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
   record.pictureName = m_photo->GetFileName();
   if (m_mode == kEdit) {
     if (!store.UpdateFault(record, m_faultId)) return false;
-    QueueFaultRecord(record, kOperationChange);
+    QueueFaultRecord(record, kOperationModify);
     return true;
   }
   // Counted before the insert, marked after it: a defect the store refused
@@ -137,7 +136,7 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
   m_faultId = faultId;
   if (first) MarkFirstDefect(store);
   m_photo->ShowPhoto();
-  QueueFaultRecord(record, kOperationNew);
+  QueueFaultRecord(record, kOperationAdd);
   return true;
 }
 
@@ -153,12 +152,12 @@ bool CDlgTabFaultsInfo::SubmitRepair(FaultStore& store) {
   m_photo->ShowPhoto();
   const auto id = static_cast<std::uint32_t>(m_faultId);
   QueueFaultUpload(*g_pFaultWork,
-                   {m_layerName, id, id, FaultStore::kRepaired, kOperationNew, photo});
+                   {m_layerName, id, id, FaultStore::kRepaired, kOperationAdd, photo});
   return true;
 }
 
 void CDlgTabFaultsInfo::QueueFaultRecord(const FaultRecord& record, int operation) {
-  if (!g_pFaultWork || operation < 0 || operation > kOperationChange) return;
+  if (!g_pFaultWork || operation < 0 || operation > kOperationModify) return;
   QueueFaultUpload(*g_pFaultWork, {m_layerName, static_cast<std::uint32_t>(record.featureId),
                                    static_cast<std::uint32_t>(m_faultId), JoinFaultText(record),
                                    static_cast<std::int16_t>(operation), record.pictureName});

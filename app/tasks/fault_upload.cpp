@@ -8,16 +8,9 @@
 #include "geo_gbk_field.h"
 #include "geo_path.h"
 #include "map_comm.h"
+#include "upload_operation.h"
 #include "upload_photos.h"
 #include "workspace_mgr.h"
-
-namespace {
-
-constexpr std::int16_t kOperationNew = 0;
-constexpr std::int16_t kOperationDelete = 1;
-constexpr std::int16_t kOperationChange = 2;
-
-}  // namespace
 
 void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload) {
   CWorkspaceMgr* workspace = work.GetFaultWorkspace();
@@ -42,7 +35,7 @@ void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload) {
 void SendFaultDelete(IFaultWork& work, const Geo_string& layerName, std::int32_t faultId) {
   const auto id = static_cast<std::uint32_t>(faultId);
   CDataBackupSender& queue = work.GetUploadQueue();
-  for (const std::int16_t superseded : {kOperationNew, kOperationChange})
+  for (const std::int16_t superseded : {kOperationAdd, kOperationModify})
     queue.DeleteRecord(DefectDataId(layerName, id, superseded));
   FaultUpload upload;
   upload.layerName = layerName;

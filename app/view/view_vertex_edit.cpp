@@ -17,6 +17,7 @@
 #include "ledger_link.h"
 #include "map_frame.h"
 #include "message_box.h"
+#include "upload_operation.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -36,10 +37,6 @@ constexpr struct {
 constexpr int kSubModeCount = int(std::size(kSubModes));
 // Sub-modes from here on work on single vertices, which points lack.
 constexpr int kFirstVertexSubMode = 3;
-
-// Operation codes of upload records.
-constexpr std::int16_t kOperationDelete = 1;
-constexpr std::int16_t kOperationModify = 2;
 
 std::vector<int> ReadIds(ITF_IntArray* ids) {
   std::vector<int> read;
