@@ -9,7 +9,6 @@
 #include "dlg_ledger_query.h"
 #include "dlg_tab_attritute.h"
 #include "feature_fields.h"
-#include "geo_datetime.h"
 #include "global_data.h"
 #include "ledger_link.h"
 #include "message_box.h"
@@ -91,9 +90,7 @@ void CDlgTabAttritute::HandOffFeature() {
   } else if (!m_newFeature) {
     rowId = FindLinkedLedgerRow(ledger, m_layerName, featureId);
   }
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);
   m_uploadQueue->QueueGatherFeature(m_feature, m_newFeature ? kOperationAdd : kOperationModify,
                                     std::uint32_t(rowId),
-                                    Geo_DateToSeconds(year, month, day, hour, minute, second));
+                                    CGlobalData::GetInstance()->GetGnssSeconds());
 }

@@ -11,6 +11,7 @@
 // working mode and the high-resolution flag are set on the user-interface
 // thread during start-up, before other threads read them.
 
+#include <cstdint>
 #include <vector>
 
 #include "config_file.h"
@@ -62,6 +63,9 @@ class CGlobalData {
   bool HasFix() const;
   // With a fix the RMC's local date and time, else the device clock's.
   void GetGnssTime(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
+  // GetGnssTime as the seconds Geo_DateToSeconds counts (no zone shift), as
+  // upload records carry the time of their data.
+  std::uint32_t GetGnssSeconds() const;
   // Signalled by the GNSS reader once per GGA; auto-reset.
   Geo_Event& GetGgaEvent() { return m_live.ggaEvent; }
   void SetCorrSource(int source);

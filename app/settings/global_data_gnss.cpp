@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "device_clock.h"
+#include "geo_datetime.h"
 #include "gga_diff_state.h"
 #include "global_data.h"
 
@@ -97,4 +98,10 @@ int CGlobalData::GetReceivedBytes() const { return m_live.rtcm.Get().receivedByt
 bool CGlobalData::GetDiffSessionState(int& state) const {
   state = 0;
   return true;
+}
+
+std::uint32_t CGlobalData::GetGnssSeconds() const {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  GetGnssTime(year, month, day, hour, minute, second);
+  return Geo_DateToSeconds(year, month, day, hour, minute, second);
 }

@@ -8,7 +8,6 @@
 #include "data_backup_sender.h"
 #include "engine_out.h"
 #include "feature_fields.h"
-#include "geo_datetime.h"
 #include "global_data.h"
 #include "itf_arrays.h"
 #include "itf_layer.h"
@@ -51,13 +50,6 @@ std::vector<int> ReadIds(ITF_IntArray* ids) {
 std::vector<int> SelectedIds(ITF_VectorLayerAgent* agent) {
   return ReadIds(
       TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); }).get());
-}
-
-// The GNSS date and time as the upload records count it.
-std::uint32_t GnssSeconds() {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  CGlobalData::GetInstance()->GetGnssTime(year, month, day, hour, minute, second);
-  return Geo_DateToSeconds(year, month, day, hour, minute, second);
 }
 
 }  // namespace
@@ -279,5 +271,5 @@ void CKel_MapperView::QueueEditedFeature(const ITF_VectorFeaturePtr& feature,
                                          std::int16_t operation, std::int64_t ledgerRow) {
   if (m_frame)
     m_frame->GetUploadQueue().QueueGatherFeature(feature, operation, uint32_t(ledgerRow),
-                                                 GnssSeconds());
+                                                 CGlobalData::GetInstance()->GetGnssSeconds());
 }
