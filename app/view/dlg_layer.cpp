@@ -1,8 +1,8 @@
 #include "dlg_layer.h"
 
 #include <QAbstractEventDispatcher>
-#include <QBitmap>
 
+#include "colour_key.h"
 #include "dialog_registry.h"
 #include "dlg_blayer_manager.h"
 #include "dlg_layer_manager.h"
@@ -56,9 +56,7 @@ constexpr LayerBarButton kLargeButtons[] = {
     {ID_LAYER_REMOVE, LayerButtonPicture::Remove}};
 
 QIcon KeyedIcon(const QImage& image) {
-  QPixmap pixmap = QPixmap::fromImage(image);
-  pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
-  return QIcon(pixmap);
+  return QIcon(QPixmap::fromImage(TransparentWhere(image, RGB(255, 0, 255))));
 }
 
 }  // namespace
