@@ -9,6 +9,7 @@
 #include "dlg_edit_value.h"
 #include "field_image_dlg.h"
 #include "geo_path.h"
+#include "geo_qstring.h"
 #include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
@@ -22,8 +23,6 @@
 using namespace korvath_map;
 
 namespace {
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 // Only the second row button acts; the first is never made.
 constexpr LPARAM kEditButton = 1;

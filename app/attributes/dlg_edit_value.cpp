@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "geo_qstring.h"
 #include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 Geo_string FromQ(const QString& text) { return text.toStdWString(); }
 
 bool IsNumber(const Geo_string& text) {

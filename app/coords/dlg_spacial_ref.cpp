@@ -10,15 +10,10 @@
 #include "dlg_input.h"
 #include "dlg_projection.h"
 #include "dlg_seven_setting.h"
+#include "geo_qstring.h"
 #include "message_box.h"
 #include "soft_input_panel.h"
 #include "tab_sheet.h"
-
-namespace {
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
-
-}  // namespace
 
 CDlgSpacialRef::CDlgSpacialRef(QWidget* parent)
     : CAdScreenDlg(IDD, parent),

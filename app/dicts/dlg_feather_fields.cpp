@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "dictionary_rules.h"
+#include "geo_qstring.h"
 #include "message_box.h"
 #include "panel_on_tap.h"
 #include "soft_input_panel.h"
@@ -25,8 +26,6 @@ constexpr wchar_t kAreaType[] = L"面积型";
 constexpr int IDC_STATIC = -1;
 // Filled by the program, never typed: no default value, no domain.
 constexpr const wchar_t* kFilledTypes[] = {L"照片型", L"长度型", L"面积型", L"日期型"};
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "dictionary_rules.h"
 #include "dlg_feather_fields.h"
 #include "feature_type_db.h"
+#include "geo_qstring.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "panel_on_tap.h"
@@ -30,8 +31,6 @@ constexpr const wchar_t* kColumns[] = {L"字段名", L"类型", L"默认值", L"
 // What the list's row buttons do, by the button's index.
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 }  // namespace
 

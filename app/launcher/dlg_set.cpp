@@ -4,6 +4,7 @@
 #include <QGroupBox>
 
 #include "geo_path.h"
+#include "geo_qstring.h"
 #include "global_data.h"
 #include "message_box.h"
 #include "storage_card.h"
@@ -17,8 +18,6 @@ constexpr int kStorageCard = 1;
 
 const QString kNetworkMode = QStringLiteral("网络版");
 const QString kBasicMode = QStringLiteral("基础版");
-
-QString Q(const Geo_string& text) { return QString::fromStdWString(text); }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ BOOL CDlgSet::OnInitDialog() {
   if (FindStorageCard(m_card)) {
     Geo_string parent, name;
     Geo_SplitPath(m_card, parent, name);
-    m_storageCombo->addItem(Q(name.empty() ? m_card : name));
+    m_storageCombo->addItem(ToQ(name.empty() ? m_card : name));
   }
   Geo_string root;
   int dirType = CGlobalData::kDirInProgramFolder;

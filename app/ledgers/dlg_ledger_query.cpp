@@ -7,6 +7,7 @@
 
 #include "dlg_ledger_result.h"
 #include "geo_path.h"
+#include "geo_qstring.h"
 #include "project_setting.h"
 #include "value_domain.h"
 #include "workspace_mgr.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr int IDC_STATIC = -1;
 constexpr const wchar_t* kConditionLabels[] = {L"条件一", L"条件二", L"条件三"};
 constexpr int kConditionTop = 16, kConditionStep = 18;
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 // Ascending by UTF-16 code units, as the handheld's wide text sorts,
 // whatever the width of wchar_t here.

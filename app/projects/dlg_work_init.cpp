@@ -10,6 +10,7 @@
 #include "dlg_layer_list.h"
 #include "dlg_pro_list.h"
 #include "geo_path.h"
+#include "geo_qstring.h"
 #include "global_data.h"
 #include "panel_on_tap.h"
 #include "soft_input_panel.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int IDC_STATIC = -1;
 constexpr int kLastChoice = 1;  // the other kind BuildProjectName keeps
 constexpr int kNewProjectPage = 1;
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 }  // namespace
 

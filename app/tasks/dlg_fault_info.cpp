@@ -12,6 +12,7 @@
 #include "fault_work.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
+#include "geo_qstring.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "screen_metrics.h"
@@ -53,8 +54,6 @@ constexpr LPARAM kEditButton = 1;
 // The overlay layer of poles and towers inspected in place.
 constexpr int kInPlaceMarker = 0;
 constexpr std::uint32_t kInPlaceReported = 1;
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 }  // namespace
 

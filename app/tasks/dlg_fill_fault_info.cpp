@@ -5,11 +5,10 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "geo_qstring.h"
 #include "meter_page_size.h"
 
 namespace {
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 // The levels' labels, and which levels the form shows.
 const struct {

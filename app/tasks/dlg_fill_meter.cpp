@@ -8,6 +8,7 @@
 #include "comm_msghead.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
+#include "geo_qstring.h"
 #include "global_data.h"
 #include "map_comm.h"
 #include "message_box.h"
@@ -17,8 +18,6 @@
 #include "meter_store.h"
 
 namespace {
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 // Rows and columns of the page, in dialog units.
 constexpr int kRowPitch = 16;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "geo_path.h"
+#include "geo_qstring.h"
 #include "layer_export.h"
 #include "message_box.h"
 #include "task_schedule.h"
@@ -22,7 +23,6 @@ const QString kCsvExtension = QStringLiteral(".csv");
 const QString kMetre = QStringLiteral("米");
 const QString kSquareMetre = QStringLiteral("平方米");
 
-QString Q(const Geo_string& text) { return QString::fromStdWString(text); }
 Geo_string G(const QString& text) { return Geo_string(text.toStdWString()); }
 
 }  // namespace
@@ -67,7 +67,7 @@ BOOL CDlgExportDataToCSV::OnInitDialog() {
   CDialog::OnInitDialog();
   std::vector<Geo_string> names;
   if (m_workspace) m_workspace->GetWorkLayerNames(names);
-  for (const Geo_string& name : names) m_layerList->addItem(Q(name));
+  for (const Geo_string& name : names) m_layerList->addItem(ToQ(name));
   m_extensionCombo->addItems({kCsvExtension, QStringLiteral(".xls")});
   m_lengthUnitCombo->addItems({kMetre, QStringLiteral("公里")});
   m_areaUnitCombo->addItems({kSquareMetre, QStringLiteral("平方公里")});
@@ -92,7 +92,7 @@ void CDlgExportDataToCSV::OnLayerPicked() {
   if (selected.isEmpty()) return;
   m_strLayerName = G(selected.front()->text());
   m_strFileName = m_strLayerName;
-  m_fileNameEdit->setText(Q(m_strFileName));
+  m_fileNameEdit->setText(ToQ(m_strFileName));
 }
 
 void CDlgExportDataToCSV::OnConvert() {

@@ -8,6 +8,7 @@
 
 #include "dlg_query_result.h"
 #include "engine_out.h"
+#include "geo_qstring.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "overlay_layer_names.h"
@@ -23,7 +24,6 @@ constexpr int IDC_STATIC = -1;
 constexpr const wchar_t* kConditionTitles[] = {L"条件一", L"条件二", L"条件三"};
 constexpr int kConditionTop = 36, kConditionStep = 40;
 
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 Geo_string FromQ(const QString& text) { return text.toStdWString(); }
 
 QComboBox* NewCombo(bool editable) {

@@ -11,6 +11,7 @@
 #include "engine_binding.h"
 #include "engine_out.h"
 #include "feature_list.h"
+#include "geo_qstring.h"
 #include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
 #include "page_step_spin.h"
@@ -19,8 +20,6 @@
 using namespace korvath_map;
 
 namespace {
-
-QString ToQ(const Geo_string& text) { return QString::fromStdWString(text); }
 
 Gis_ObjPtr<ITF_IntArray> NewIdList() {
   Gis_ObjPtr<ITF_IntArray> list;

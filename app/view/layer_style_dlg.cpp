@@ -12,6 +12,7 @@
 #include "engine_binding.h"
 #include "engine_out.h"
 #include "gdi/owner_draw.h"
+#include "geo_qstring.h"
 #include "global_data.h"
 #include "itf_multi_symbols.h"
 #include "kel_mapper_view.h"
@@ -55,8 +56,6 @@ void Select(QComboBox* combo, int index) {
   const QSignalBlocker quiet(combo);
   combo->setCurrentIndex(index);
 }
-
-QString Q(const Geo_string& text) { return QString::fromStdWString(text.toWString()); }
 
 }  // namespace
 
@@ -306,7 +305,7 @@ void CLayerStyleDlg::ReadLabels() {
   }
   int labelIndex = 0;
   for (int i = 0; i < int(fields.size()); ++i) {
-    m_fieldCombo->addItem(Q(fields[size_t(i)].name));
+    m_fieldCombo->addItem(ToQ(fields[size_t(i)].name));
     if (fields[size_t(i)].name == m_layerLabel) labelIndex = i;
   }
   if (m_layerLabel.empty()) {
