@@ -21,8 +21,6 @@
 
 namespace {
 
-Geo_string FromQ(const QString& text) { return text.toStdWString(); }
-
 bool IsNumber(const Geo_string& text) {
   bool hasDecimalPoint = false;
   return IsNumericText(text, hasDecimalPoint);

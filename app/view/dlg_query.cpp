@@ -24,8 +24,6 @@ constexpr int IDC_STATIC = -1;
 constexpr const wchar_t* kConditionTitles[] = {L"条件一", L"条件二", L"条件三"};
 constexpr int kConditionTop = 36, kConditionStep = 40;
 
-Geo_string FromQ(const QString& text) { return text.toStdWString(); }
-
 QComboBox* NewCombo(bool editable) {
   auto* combo = new QComboBox;
   combo->setEditable(editable);
