@@ -80,9 +80,7 @@ BOOL CDlgQueryResult::OnInitDialog() {
   const int chosen =
       workspace.GetEditLayer(edit) ? std::max(m_layer->findText(ToQ(edit->GetName())), 0) : 0;
   m_layer->setCurrentIndex(chosen);
-  m_currentLayer = m_layer->currentText().toStdWString();
-  m_currentIds = m_results[m_currentLayer];
-  ShowLayer();
+  OnLayerChanged();
   return TRUE;
 }
 
@@ -103,7 +101,7 @@ BOOL CDlgQueryResult::OnCommand(UINT id) {
 }
 
 void CDlgQueryResult::OnLayerChanged() {
-  m_currentLayer = m_layer->currentText().toStdWString();
+  m_currentLayer = FromQ(m_layer->currentText());
   m_currentIds = m_results[m_currentLayer];
   ShowLayer();
 }
