@@ -102,19 +102,17 @@ TEST_F(ViewLayers, WorkLayersWhoseFilesAreMissingAreToldAndTheEditLayerIsPickedA
   OpenProject();
   std::ofstream(ProjectFolder(L"P1") / "旧.gdx").put('\0');
   ChooseEveryListedFile();
-  ClearStandInCalls();
+  frame->GetCmdBands().FillCombo({L"别的"}, L"别的");
   view->LoadWorkLayers();
   EXPECT_EQ(Messages(), std::vector<std::wstring>{
                             L"图层\"旧\"加载失败！\r\n请检查图层文件是否存在、坐标系统是否匹配！"});
-  const std::vector<std::string>& calls = StandInCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "CKel_MapperView::SelectEditLayer "),
-            calls.end());
+  EXPECT_EQ(ComboTexts(), std::vector<std::wstring>{kPoleLayer});
   // A cancelled list loads nothing and picks nothing.
   ScriptDialogResult(CDlgLayerList::IDD, IDCANCEL);
-  ClearStandInCalls();
+  frame->GetCmdBands().FillCombo({L"别的"}, L"别的");
   view->LoadWorkLayers();
   EXPECT_TRUE(Messages().empty());
-  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_EQ(ComboTexts(), std::vector<std::wstring>{L"别的"});
 }
 
 // A type without fields makes no layer.
