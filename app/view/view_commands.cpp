@@ -215,4 +215,3 @@ void CKel_MapperView::ResetTools() {
   }
   m_vertexEditor.subMode = -1;
 }
-

@@ -9,9 +9,7 @@
 namespace {
 
 // Degrees of latitude for `metres` north, by the measuring tools' rule.
-double NorthDegrees(double metres) {
-  return metres / CalcGeoDistance({0, 0, 0}, {0, 1, 0}, 1.0);
-}
+double NorthDegrees(double metres) { return metres / CalcGeoDistance({0, 0, 0}, {0, 1, 0}, 1.0); }
 
 TEST(ReportedPosition, OnlyAMoveOfMoreThanTwoMetresFromTheLastCommitCounts) {
   CReportedPosition reported;

@@ -134,9 +134,9 @@ TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
     ASSERT_EQ(view->GetNearbyFeatures().size(), c.found ? 1u : 0u);
     if (c.found) EXPECT_EQ(view->GetNearbyFeatures()[0]->GetId(), id);
     EXPECT_EQ(PlayedSounds(), c.found ? std::vector<int>{353} : std::vector<int>{});
-    EXPECT_EQ(ComboTexts(), c.found ? std::vector<std::wstring>{L"10kV:7号杆塔(" +
-                                                                std::to_wstring(id) + L")"}
-                                    : std::vector<std::wstring>{});
+    EXPECT_EQ(ComboTexts(),
+              c.found ? std::vector<std::wstring>{L"10kV:7号杆塔(" + std::to_wstring(id) + L")"}
+                      : std::vector<std::wstring>{});
     // The map keeps no selection of the check.
     const Gis_ObjPtr<ITF_IntArray> selected =
         TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });

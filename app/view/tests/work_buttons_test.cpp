@@ -5,6 +5,7 @@
 // customer number read from the simulated RFID reader's tag, asked of the
 // data-server simulator, which decodes the query.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "map_comm.h"
 #include "popup_menu.h"
 #include "true_color_command_bar.h"
+#include "ui_pictures.h"
 #include "vertex_edit_fixture.h"
 
 namespace view_test {
@@ -218,6 +220,32 @@ TEST_F(WorkButtons, TheNearbyTickRefillsTheComboOnlyWhenItsPoleIsNoLongerNear) {
   EXPECT_EQ(CurrentPole(), int(north));
 }
 
+// Pictures of the frame with a pole in the combo box and of its open list,
+// on both screens, go to OMBRIX_UI_PICTURES.
+TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
+  for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
+    SCOPED_TRACE(screen.width());
+    StartView(screen);
+    OpenProject(CKel_MapperView::kInspectionTask);
+    SetFix(1);
+    const Gis_PointXYZ fix = FixPosition();
+    ShowAround(fix, 240);
+    const uint32_t pole =
+        AddPole({fix.x + 3, fix.y, 0}, {L"10kV(北)城关线", L"", L"", L"", L"107"});
+    AddPole({fix.x - 3, fix.y, 0}, {L"35kV南郊线", L"", L"", L"", L"12"});
+    FireTimer(CKel_MapperView::kTimerInspection);
+    ASSERT_EQ(ComboTexts().size(), 2u);
+    const QString size = QString("%1x%2").arg(screen.width()).arg(screen.height());
+    SaveUiPicture(frame->grab().toImage(), "nearby-combo-" + size);
+    Combo()->showPopup();
+    SaveUiPicture(Combo()->view()->window()->grab().toImage(), "nearby-combo-list-" + size);
+    Combo()->hidePopup();
+    const std::vector<std::wstring> labels = ComboTexts();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), Label(pole)), labels.end());
+    Stop();
+  }
+}
+
 TEST_F(WorkButtons, TheWorkButtonOpensTheCurrentPolesDefectListAfterZoomingToIt) {
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask);
@@ -284,8 +312,9 @@ class MeterWork : public WorkButtons {
     std::wstring customer = L"(not opened)";
     ScriptDialog(CDlgTabMeter::IDD, [&](CDialog& dialog) {
       const CDlgFillMeter* page = static_cast<CDlgTabMeter&>(dialog).GetFillPage();
-      customer =
-          static_cast<QLineEdit*>(page->GetDlgItem(CDlgFillMeter::IDC_CUSTOMER))->text().toStdWString();
+      customer = static_cast<QLineEdit*>(page->GetDlgItem(CDlgFillMeter::IDC_CUSTOMER))
+                     ->text()
+                     .toStdWString();
     });
     view->OnCommand(CKel_MapperView::kWorkButton);
     return customer;
