@@ -178,6 +178,12 @@ class ViewTest : public ProgramTest {
     view->GetDisplayTrans()->MapPointToDevice(xy, &device);
     return device;
   }
+  // The map point shown in the middle of the view.
+  Gis_PointXYZ MapCentre() {
+    double xy[2] = {};
+    view->GetDisplayTrans()->GetCenter(xy);
+    return {xy[0], xy[1], 0};
+  }
   // The map point shown at device point (x, y).
   Gis_PointXYZ MapAt(int x, int y) {
     const POINT device{x, y};

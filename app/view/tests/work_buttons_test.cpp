@@ -59,10 +59,15 @@ class WorkButtons : public VertexEditTest {
         [&](ITF_VectorFeature** out) { agent->GetFeature(int(id), out); });
     return CKel_MapperView::FormatTowerLabel(pole.get());
   }
-  Gis_PointXYZ Centre() {
-    double xy[2] = {};
-    view->GetDisplayTrans()->GetCenter(xy);
-    return {xy[0], xy[1], 0};
+  // An inspection project shown 240 map units across round the fix; the
+  // fix's position.
+  Gis_PointXYZ StartInspection(QSize screen = QSize(480, 640)) {
+    StartView(screen);
+    OpenProject(CKel_MapperView::kInspectionTask);
+    SetFix(1);
+    const Gis_PointXYZ fix = FixPosition();
+    ShowAround(fix, 240);
+    return fix;
   }
 };
 
@@ -166,11 +171,7 @@ TEST_F(WorkButtons, InCollectionWorkTheWorkButtonOpensTheSketchPopupAtTheViewsTo
 // Rows: the combo box as the last tick left it, and whether the tick
 // refills it with the nearby poles, the first made current.
 TEST_F(WorkButtons, TheNearbyTickRefillsTheComboOnlyWhenItsPoleIsNoLongerNear) {
-  StartView();
-  OpenProject(CKel_MapperView::kInspectionTask);
-  SetFix(1);
-  const Gis_PointXYZ fix = FixPosition();
-  ShowAround(fix, 240);
+  const Gis_PointXYZ fix = StartInspection();
   const uint32_t far = AddPole({fix.x + 500, fix.y, 0}, {L"10kV", L"", L"", L"", L"1"});
   while (AddPole({fix.x + 500, fix.y, 0}) < 11) {
   }
@@ -225,11 +226,7 @@ TEST_F(WorkButtons, TheNearbyTickRefillsTheComboOnlyWhenItsPoleIsNoLongerNear) {
 TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
   for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
     SCOPED_TRACE(screen.width());
-    StartView(screen);
-    OpenProject(CKel_MapperView::kInspectionTask);
-    SetFix(1);
-    const Gis_PointXYZ fix = FixPosition();
-    ShowAround(fix, 240);
+    const Gis_PointXYZ fix = StartInspection(screen);
     const uint32_t pole =
         AddPole({fix.x + 3, fix.y, 0}, {L"10kV(北)城关线", L"", L"", L"", L"107"});
     AddPole({fix.x - 3, fix.y, 0}, {L"35kV南郊线", L"", L"", L"", L"12"});
@@ -247,18 +244,14 @@ TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
 }
 
 TEST_F(WorkButtons, TheWorkButtonOpensTheCurrentPolesDefectListAfterZoomingToIt) {
-  StartView();
-  OpenProject(CKel_MapperView::kInspectionTask);
-  SetFix(1);
-  const Gis_PointXYZ fix = FixPosition();
-  ShowAround(fix, 240);
+  const Gis_PointXYZ fix = StartInspection();
   const Gis_PointXYZ at{fix.x + 60, fix.y - 40, 0};
   const uint32_t pole = AddPole(at, {L"10kV", L"", L"", L"", L"7"});
 
   // No current pole: nothing.
   view->OnCommand(CKel_MapperView::kWorkButton);
   EXPECT_TRUE(RunDialogIds().empty());
-  EXPECT_NEAR(Centre().x, fix.x, 1e-6);
+  EXPECT_NEAR(MapCentre().x, fix.x, 1e-6);
 
   ASSERT_TRUE(view->GetFaultStore().SelectListedFeature(Label(pole)));
   ShowAround(fix, 240);
@@ -269,8 +262,8 @@ TEST_F(WorkButtons, TheWorkButtonOpensTheCurrentPolesDefectListAfterZoomingToIt)
     EXPECT_EQ(list.GetFeatureId(), int32_t(pole));
     // Editable: defects can be added.
     EXPECT_TRUE(dialog.GetDlgItem(CDlgFaultInfo::IDC_ADD)->isEnabled());
-    EXPECT_NEAR(Centre().x, at.x, 1e-6);
-    EXPECT_NEAR(Centre().y, at.y, 1e-6);
+    EXPECT_NEAR(MapCentre().x, at.x, 1e-6);
+    EXPECT_NEAR(MapCentre().y, at.y, 1e-6);
     shown = true;
     dialog.EndDialog(IDCANCEL);
   });
