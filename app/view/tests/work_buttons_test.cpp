@@ -25,6 +25,7 @@ namespace view_test {
 namespace {
 
 constexpr UINT kManualCollect = 32992;
+constexpr UINT kMapTarget = 33021;
 constexpr UINT kButtons[] = {CKel_MapperView::kCollectModeButton,
                              CKel_MapperView::kGpsCollectButton, CKel_MapperView::kWorkButton};
 
@@ -153,6 +154,13 @@ TEST_F(WorkButtons, PickingAnotherLayerMovesManualCollectionToItAndDropsAVertexE
   EXPECT_EQ(EditLayerName(), Geo_string(kPoleLayer));
   EXPECT_EQ(view->GetCurrentTool(), tool);
   EXPECT_EQ(Collect().GetVertexCount(kLineLayer), 1);
+
+  // The map-target tap collects nothing: it stays the tool.
+  view->OnCommand(kMapTarget);
+  ASSERT_EQ(view->GetCurrentTool(), int(ToolMapTarget));
+  Pick(kLineLayer);
+  EXPECT_EQ(EditLayerName(), Geo_string(kLineLayer));
+  EXPECT_EQ(view->GetCurrentTool(), int(ToolMapTarget));
 }
 
 TEST_F(WorkButtons, InCollectionWorkTheWorkButtonOpensTheSketchPopupAtTheViewsTopRight) {
