@@ -49,6 +49,18 @@ class StatusText : public QLabel {
   QPointer<QAction> m_tap;
 };
 
+// The combo box tells its owner before its list drops down, so that the
+// owner can refill it first.
+class BandCombo : public QComboBox {
+ public:
+  std::function<void()> droppingDown;
+
+  void showPopup() override {
+    if (droppingDown) droppingDown();
+    QComboBox::showPopup();
+  }
+};
+
 std::vector<QPixmap> BandImages() {
   std::vector<QPixmap> images = LoadButtonStrip(kBandImagesFirst, kBandImageSize);
   for (QPixmap& image : LoadButtonStrip(kBandImagesSecond, kBandImageSize))
@@ -113,7 +125,7 @@ void CCmdBandHelper::FillBand0() {
   const bool hiRes = Scale() == 2;
   bar->SetImages(LoadButtonStrip(hiRes ? kCollectPicturesHiRes : kCollectPictures, 16 * Scale()));
 
-  m_combo = new QComboBox;
+  m_combo = new BandCombo;
   m_combo->setObjectName(QString::number(kComboId));
   m_combo->setFixedWidth(hiRes ? 190 : 92);
   m_combo->setFont(m_comboFont);
@@ -171,6 +183,16 @@ void CCmdBandHelper::FillCombo(const std::vector<std::wstring>& names,
   m_combo->setCurrentIndex(selected);
   for (CTrueColorCommandBar* bar : m_bands)
     if (bar) bar->update();
+}
+
+void CCmdBandHelper::SetComboHandlers(std::function<void()> picked,
+                                      std::function<void()> droppingDown) {
+  if (!m_combo) return;
+  static_cast<BandCombo*>(m_combo.data())->droppingDown = std::move(droppingDown);
+  QObject::disconnect(m_combo, &QComboBox::activated, nullptr, nullptr);
+  QObject::connect(m_combo, &QComboBox::activated, m_combo, [picked = std::move(picked)] {
+    if (picked) picked();
+  });
 }
 
 void CCmdBandHelper::SetButtonImage(int band, UINT command, int image) {

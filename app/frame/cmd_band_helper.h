@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ class CCmdBandHelper {
   // of them plus a scroll bar, and selects the last entry equal to
   // `current`, else the first; an empty list selects nothing.
   void FillCombo(const std::vector<std::wstring>& names, const std::wstring& current);
+  // `picked` runs when the user picks an entry of the combo box,
+  // `droppingDown` just before its list opens; filling it runs neither.
+  void SetComboHandlers(std::function<void()> picked, std::function<void()> droppingDown);
 
   void SetButtonImage(int band, UINT command, int image);
   // Touches the status text only when `text` differs from what it shows.

@@ -177,6 +177,14 @@ bool CMainFrame::CreateBars() {
   m_commandBar = MakeBar(this, 26 * scale);
   addToolBar(Qt::BottomToolBarArea, m_commandBar);
   m_cmdBands.Create(this);
+  // The combo box is the view's: its edit layer or its nearby poles.
+  m_cmdBands.SetComboHandlers(
+      [this] {
+        if (CKel_MapperView* view = GetView()) view->OnLayerComboSelChange();
+      },
+      [this] {
+        if (CKel_MapperView* view = GetView()) view->OnLayerComboDropDown();
+      });
   WatchDropDownArrows();
   m_commandBar->AddButtons(kCommandButtons);
   const UINT picture = m_bHiRes ? 213 : 368;

@@ -244,13 +244,17 @@ void FaultStore::SetCurrent(Gis_ObjPtr<ITF_VectorFeature> feature) {
   m_current.feature = std::move(feature);
 }
 
-bool FaultStore::SelectListedFeature(const Geo_string& label) {
-  if (!m_open) return false;
+long FaultStore::ListedFeatureId(const Geo_string& label) {
   std::wstring text = label;
   while (!text.empty() && text.back() == L')') text.pop_back();
   const std::size_t open = text.rfind(L'(');
-  if (open == std::wstring::npos) return false;
-  const long id = Geo_TextToLong(std::wstring_view(text).substr(open + 1));
+  if (open == std::wstring::npos) return 0;
+  return Geo_TextToLong(std::wstring_view(text).substr(open + 1));
+}
+
+bool FaultStore::SelectListedFeature(const Geo_string& label) {
+  if (!m_open) return false;
+  const long id = ListedFeatureId(label);
   if (id <= 0 || id > INT32_MAX) return false;
   Gis_ObjPtr<ITF_VectorFeature> feature = GetFeature(int(id));
   if (!feature) return false;

@@ -84,6 +84,9 @@ class FaultStore {
   // False, nothing changed, for a label without an id or an id the layer
   // does not have.
   bool SelectListedFeature(const Geo_string& label);
+  // The id of a pole label, read after its last "(" up to the closing ")"
+  // ("10kV(北)线:7号杆塔(12)" gives 12); 0 for a label without "(".
+  static long ListedFeatureId(const Geo_string& label);
   // Makes the layer's first selected feature current and shows its id and
   // its distance from the GNSS position in the command-bar combo box.
   bool BuildDistanceList();

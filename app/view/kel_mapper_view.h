@@ -224,16 +224,28 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void DrawVertexEdit(HDC dc);
 
   // Measuring, manual collection and vertex editing end; the tool stays.
-  // The edit-layer choice, the task buttons and the nearby list below are
-  // filled by their own work.
   void ResetTools();
-  // Picks the edit layer again; an empty name keeps the choice to the
-  // collection work.
-  void SelectEditLayer(const Geo_string& name);
-  // The work buttons of the task type.
+
+  // Band 0's work buttons and combo box (view_work_buttons.cpp,
+  // view_layer_combo.cpp). The pictures of 50015 to 50017 by task type; a
+  // collection project's combo lists its work layers, an inspection or
+  // repair project's the poles near the position, a meter project's
+  // nothing. 50017 opens the sketch popup, the current pole's defect list,
+  // or the meter dialog of the customer on a tag.
+  static constexpr int kMeterTask = 4;
   void SetupTaskButtons(int taskType);
-  // The command band's list of poles near the position, from the nearby
-  // feature list.
+  void OnWorkButton();
+  // The combo lists the work layers and selects `name`, the edit layer's
+  // when empty; the edit layer itself changes only when the user picks.
+  void SelectEditLayer(const Geo_string& name);
+  void OnLayerComboSelChange();
+  void OnLayerComboDropDown();
+  // The combo lists the features' pole labels and selects `current`, else
+  // the first.
+  void FillNearbyCombo(const std::vector<ITF_VectorFeaturePtr>& features,
+                       const std::wstring& current = {});
+  // Timer 2, after it found the nearby poles: the combo is refilled, and
+  // its first pole made current, unless it shows one still nearby.
   void UpdateNearbyList();
   // The collection banner's text for the edit layer.
   Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
@@ -386,6 +398,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void OnEditBandButton();
   void RefreshModeImages();
   void OpenCollectModePopup();
+  // 50017 in inspection and meter work (view_work_buttons.cpp).
+  void OpenCurrentPoleFaults();
+  void ReadCustomerMeter();
   // Shows the popup and runs the command chosen in it.
   void RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align);
   // A button of band 0 (or the combo box, 3).
@@ -439,6 +454,8 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
 
   // Collection steps (view_collect.cpp, view_sketch.cpp).
   bool GetEditLayerName(Geo_string& name) const;
+  // The tap tool of manual collection for the edit layer's kind.
+  void ChooseManualCollectTool();
   void AddTimedVertex(const korvath_map::Gis_PointXYZ& position);
   void DrawSketches(HDC dc, const POINT& gnss);
   void DrawSketchFigure(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch,

@@ -6,7 +6,8 @@ class CReportedPosition {
  public:
   // Keeps (longitude, latitude), in degrees, as the pending position and
   // answers whether it lies more than kMinimumMove metres from the last
-  // committed one; true while none was committed.
+  // committed one, measured as the measuring tools measure a path. Before
+  // the first commit that one is (0, 0), so the first fix is reported.
   bool MovedSince(double longitude, double latitude);
   // The pending position becomes the last reported one.
   void Commit();
@@ -21,9 +22,4 @@ class CReportedPosition {
   };
   Position m_pending;
   Position m_reported;
-  bool m_hasReported = false;
 };
-
-// Great-circle distance in metres between two positions in degrees, on the
-// sphere of the Earth's mean radius.
-double SurfaceDistance(double longitude1, double latitude1, double longitude2, double latitude2);

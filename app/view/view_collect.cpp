@@ -262,11 +262,15 @@ void CKel_MapperView::OnManualCollect() {
   CancelVertexEdit();
   m_vertexEditor.subMode = -1;
   m_collect->SetMode(CCollectStatus::kCollectManual);
-  const int kind = m_workspace->GetEditGeomType();
-  if (kind > 0) m_currentTool = ToolTapPoint + kind - kPointKind;
+  ChooseManualCollectTool();
   m_collect->SetCollecting(false);
   RefreshModeImages();
   m_bTracking = false;
+}
+
+void CKel_MapperView::ChooseManualCollectTool() {
+  const int kind = m_workspace->GetEditGeomType();
+  if (kind > 0) m_currentTool = ToolTapPoint + kind - kPointKind;
 }
 
 Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string& layer, int kind) {

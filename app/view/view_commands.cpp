@@ -68,6 +68,9 @@ void CKel_MapperView::OnCommand(UINT command) {
     case kGpsCollectButton:
       OnStartPauseCollect();
       return;
+    case kWorkButton:
+      OnWorkButton();
+      return;
     case kInsertPointButtonId:
       OnInsertPoint();
       return;
@@ -212,14 +215,3 @@ void CKel_MapperView::ResetTools() {
   }
   m_vertexEditor.subMode = -1;
 }
-
-void CKel_MapperView::SelectEditLayer(const Geo_string& name) {
-  RecordStandInCall("CKel_MapperView::SelectEditLayer " + Geo_ToUTF8(name));
-}
-
-void CKel_MapperView::SetupTaskButtons(int taskType) {
-  RecordStandInCall("CKel_MapperView::SetupTaskButtons " + std::to_string(taskType));
-  OpenFaultStore(taskType);
-}
-
-void CKel_MapperView::UpdateNearbyList() { RecordStandInCall("CKel_MapperView::UpdateNearbyList"); }

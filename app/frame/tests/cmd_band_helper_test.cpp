@@ -94,7 +94,8 @@ TEST(CommandBands, FourBandsInTwoRowsWithTheirWidthsAndChildren) {
     ASSERT_NE(frame.Status(), nullptr);
     EXPECT_EQ(frame.Status()->text(), "1.0");
     EXPECT_EQ(frame.Status()->parentWidget(), frame.bands.GetCommandBar(1));
-    EXPECT_EQ(frame.bands.GetCommandBar(0)->GetImages().size(), 9u);
+    // Up to picture 20: the work buttons' in every kind of work.
+    EXPECT_EQ(frame.bands.GetCommandBar(0)->GetImages().size(), 21u);
     EXPECT_EQ(frame.bands.GetCommandBar(0)->iconSize(), QSize(16, 16) * scale);
     EXPECT_EQ(frame.bands.GetCommandBar(2)->iconSize(), QSize(16, 16) * scale);
   }

@@ -51,14 +51,14 @@ TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
     int taskType;
     int code;
     std::vector<UINT> dialogs;
-    std::vector<std::string> calls;
+    bool layersListed;  // the combo box lists the work layers again
     bool endsMeasuring;
   } cases[] = {
-      {1, 0, {kLauncher, kWorkInitDialog}, {}, false},
-      {1, 7, {kLauncher, kLoginDialog}, {}, false},
-      {1, 9, {kLauncher}, {"CKel_MapperView::SelectEditLayer "}, true},
-      {2, 9, {kLauncher}, {}, true},
-      {2, 5, {kLauncher}, {}, false},
+      {1, 0, {kLauncher, kWorkInitDialog}, false, false},
+      {1, 7, {kLauncher, kLoginDialog}, false, false},
+      {1, 9, {kLauncher}, true, true},
+      {2, 9, {kLauncher}, false, true},
+      {2, 5, {kLauncher}, false, false},
   };
   StartView();
   RegisterDialogDouble(kLauncher);
@@ -77,11 +77,12 @@ TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
     ClearDialogScripts();
     view->GetMeasureTool().Clear();
     view->OnCommand(kMeasureArea);
-    ClearStandInCalls();
+    frame->GetCmdBands().FillCombo({L"旧"}, L"旧");
     ScriptDialogResult(kLauncher, c.code);
     view->OnCommand(kLauncherCommand);
     EXPECT_EQ(RunDialogIds(), c.dialogs);
-    EXPECT_EQ(StandInCalls(), c.calls);
+    EXPECT_EQ(ComboTexts(), c.layersListed ? std::vector<std::wstring>{kPoleLayer}
+                                           : std::vector<std::wstring>{L"旧"});
     EXPECT_EQ(view->GetMeasureTool().IsActive(), !c.endsMeasuring);
     EXPECT_EQ(EditLayerName(), editLayer);
   }
@@ -94,9 +95,7 @@ TEST_F(ViewCommands, InInspectionWorkTheFirstWorkLayerThatIsNoOverlayBecomesTheE
   ASSERT_TRUE(Workspace().GetWorkLayerNames(names));
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(EditLayerName(), Geo_string(kPoleLayer));
-  const std::vector<std::string>& calls = StandInCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "CKel_MapperView::SetupTaskButtons 2"),
-            calls.end());
+  EXPECT_EQ(view->GetFaultStore().GetLayerName(), kPoleLayer);
 }
 
 TEST_F(ViewCommands, AnEmptyProjectNameChangesNothing) {

@@ -5,6 +5,7 @@
 // timers fired by id and its picture read at the device points the display
 // transformation gives.
 
+#include <QComboBox>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
@@ -92,8 +93,10 @@ class ViewTest : public ProgramTest {
     for (const wchar_t* name : others) layers.push_back(Item(name, otherKind));
     OpenProjectWith(taskType, std::move(layers));
   }
-  // OpenProject with the work layers `layers` before 杆塔.
-  void OpenProjectWith(int taskType, std::vector<LayerItem> layers) {
+  // OpenProject with the work layers `layers` before 杆塔, and the
+  // base-map layers `baseLayers` of files in the base-map folder.
+  void OpenProjectWith(int taskType, std::vector<LayerItem> layers,
+                       const std::vector<LayerItem>& baseLayers = {}) {
     using workspace_test::Field;
     using workspace_test::Item;
     layers.push_back(
@@ -101,7 +104,8 @@ class ViewTest : public ProgramTest {
              {Field(L"线路", L"字符型"), Field(L"备注", L"字符型"), Field(L"类型", L"字符型"),
               Field(L"材质", L"字符型"), Field(L"杆号", L"字符型")}));
     std::vector<Geo_string> errors;
-    ASSERT_TRUE(Workspace().CreateProject(L"P1", workspace_test::Gauss117(), layers, {}, errors));
+    ASSERT_TRUE(
+        Workspace().CreateProject(L"P1", workspace_test::Gauss117(), layers, baseLayers, errors));
     Geo_string projects;
     Workspace().GetProjectsFolder(projects);
     const std::string file = (fs::path(projects.toWString()) / "P1" / "P1.xml").string();
@@ -174,6 +178,12 @@ class ViewTest : public ProgramTest {
     view->GetDisplayTrans()->MapPointToDevice(xy, &device);
     return device;
   }
+  // The map point shown in the middle of the view.
+  Gis_PointXYZ MapCentre() {
+    double xy[2] = {};
+    view->GetDisplayTrans()->GetCenter(xy);
+    return {xy[0], xy[1], 0};
+  }
   // The map point shown at device point (x, y).
   Gis_PointXYZ MapAt(int x, int y) {
     const POINT device{x, y};
@@ -202,6 +212,15 @@ class ViewTest : public ProgramTest {
     CWorkspaceMgr::Layer layer;
     return Workspace().GetEditLayer(layer) ? Geo_string(layer->GetName()) : Geo_string();
   }
+
+  // The entries of band 0's combo box, and the selected one's text.
+  QComboBox* Combo() const { return frame->findChild<QComboBox*>("3"); }
+  std::vector<std::wstring> ComboTexts() const {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < Combo()->count(); ++i) texts.push_back(Combo()->itemText(i).toStdWString());
+    return texts;
+  }
+  std::wstring ComboText() const { return frame->GetCmdBands().GetComboText(); }
 
   CMainFrame* frame = nullptr;
   CKel_MapperView* view = nullptr;

@@ -51,11 +51,6 @@ class ViewLayers : public OfflineViewTest {
     fs::create_directories(Geo_ToUTF8(folder));
     return folder;
   }
-  Gis_PointXYZ Centre() {
-    double xy[2] = {};
-    view->GetDisplayTrans()->GetCenter(xy);
-    return {xy[0], xy[1], 0};
-  }
 };
 
 TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
@@ -79,8 +74,8 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   EXPECT_LE(full.left, 500000);
   EXPECT_GE(full.top, 3402000);
   view->GetDisplayTrans()->GetVisibleExtent(&shown);
-  EXPECT_NEAR(Centre().x, (full.left + full.right) / 2, 1e-6);
-  EXPECT_NEAR(Centre().y, (full.top + full.bottom) / 2, 1e-6);
+  EXPECT_NEAR(MapCentre().x, (full.left + full.right) / 2, 1e-6);
+  EXPECT_NEAR(MapCentre().y, (full.top + full.bottom) / 2, 1e-6);
   // All of it, but for the last bits of a double.
   EXPECT_LE(shown.left, full.left + 1e-6);
   EXPECT_GE(shown.right, full.right - 1e-6);
@@ -93,8 +88,8 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   view->OnCommand(kLoadBaseMap);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"底图\"坏\"加载失败！"});
   EXPECT_TRUE(Workspace().HasLayer(L"河流"));
-  EXPECT_NEAR(Centre().x, 500100, 1e-6);
-  EXPECT_NEAR(Centre().y, 3400100, 1e-6);
+  EXPECT_NEAR(MapCentre().x, 500100, 1e-6);
+  EXPECT_NEAR(MapCentre().y, 3400100, 1e-6);
 }
 
 TEST_F(ViewLayers, WorkLayersWhoseFilesAreMissingAreToldAndTheEditLayerIsPickedAgain) {
@@ -102,19 +97,17 @@ TEST_F(ViewLayers, WorkLayersWhoseFilesAreMissingAreToldAndTheEditLayerIsPickedA
   OpenProject();
   std::ofstream(ProjectFolder(L"P1") / "旧.gdx").put('\0');
   ChooseEveryListedFile();
-  ClearStandInCalls();
+  frame->GetCmdBands().FillCombo({L"别的"}, L"别的");
   view->LoadWorkLayers();
   EXPECT_EQ(Messages(), std::vector<std::wstring>{
                             L"图层\"旧\"加载失败！\r\n请检查图层文件是否存在、坐标系统是否匹配！"});
-  const std::vector<std::string>& calls = StandInCalls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "CKel_MapperView::SelectEditLayer "),
-            calls.end());
+  EXPECT_EQ(ComboTexts(), std::vector<std::wstring>{kPoleLayer});
   // A cancelled list loads nothing and picks nothing.
   ScriptDialogResult(CDlgLayerList::IDD, IDCANCEL);
-  ClearStandInCalls();
+  frame->GetCmdBands().FillCombo({L"别的"}, L"别的");
   view->LoadWorkLayers();
   EXPECT_TRUE(Messages().empty());
-  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_EQ(ComboTexts(), std::vector<std::wstring>{L"别的"});
 }
 
 // A type without fields makes no layer.

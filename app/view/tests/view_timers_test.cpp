@@ -128,14 +128,15 @@ TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
     ASSERT_TRUE(Workspace().AttachLayerByName(kPoleLayer, agent));
     const uint32_t id = AddPole({fix.x + c.dx, fix.y + c.dy, 0}, {L"10kV", L"", L"", L"", L"7"});
     ClearPlayedSounds();
-    ClearStandInCalls();
     WorkButton()->setEnabled(!c.found);
     FireTimer(CKel_MapperView::kTimerInspection);
     EXPECT_EQ(WorkButton()->isEnabled(), c.found);
     ASSERT_EQ(view->GetNearbyFeatures().size(), c.found ? 1u : 0u);
     if (c.found) EXPECT_EQ(view->GetNearbyFeatures()[0]->GetId(), id);
     EXPECT_EQ(PlayedSounds(), c.found ? std::vector<int>{353} : std::vector<int>{});
-    EXPECT_EQ(StandInCalls(), std::vector<std::string>{"CKel_MapperView::UpdateNearbyList"});
+    EXPECT_EQ(ComboTexts(),
+              c.found ? std::vector<std::wstring>{L"10kV:7号杆塔(" + std::to_wstring(id) + L")"}
+                      : std::vector<std::wstring>{});
     // The map keeps no selection of the check.
     const Gis_ObjPtr<ITF_IntArray> selected =
         TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetSelectedIds(out); });

@@ -1,0 +1,60 @@
+// Band 0's combo box (3): the edit layer in collection work, the poles
+// near the position in inspection and repair work.
+
+#include "cmd_band_helper.h"
+#include "kel_mapper_view.h"
+#include "map_frame.h"
+#include "task_work_layers.h"
+#include "workspace_mgr.h"
+
+using namespace korvath_map;
+
+void CKel_MapperView::SelectEditLayer(const Geo_string& name) {
+  std::vector<std::wstring> names;
+  for (const CWorkspaceMgr::Layer& layer : CollectTaskWorkLayers(m_map.get(), *m_workspace))
+    if (const wchar_t* layerName = layer->GetName()) names.push_back(layerName);
+  Geo_string chosen = name;
+  if (chosen.empty()) GetEditLayerName(chosen);
+  if (m_frame) m_frame->GetCmdBands().FillCombo(names, chosen);
+}
+
+void CKel_MapperView::OnLayerComboSelChange() {
+  if (!m_frame) return;
+  const Geo_string text = m_frame->GetCmdBands().GetComboText();
+  if (m_workspace->GetTaskType() != kCollectionTask) {
+    m_faultStore.SelectListedFeature(text);
+    return;
+  }
+  if (!m_workspace->SetEditLayerByName(text)) return;
+  // Taps keep collecting, now into the new layer; its sketch is its own.
+  if (m_currentTool >= ToolTapPoint && m_currentTool <= ToolTapArea) ChooseManualCollectTool();
+  RefreshModeImages();
+  CancelVertexEdit();
+  m_vertexEditor.subMode = -1;
+  RefreshOverlay();
+}
+
+void CKel_MapperView::OnLayerComboDropDown() {
+  if (!m_frame || m_workspace->GetTaskType() == kCollectionTask) return;
+  FillNearbyCombo(m_nearbyFeatures, m_frame->GetCmdBands().GetComboText());
+}
+
+void CKel_MapperView::FillNearbyCombo(const std::vector<ITF_VectorFeaturePtr>& features,
+                                      const std::wstring& current) {
+  std::vector<std::wstring> labels;
+  for (const ITF_VectorFeaturePtr& feature : features)
+    labels.push_back(FormatTowerLabel(feature.get()));
+  if (m_frame) m_frame->GetCmdBands().FillCombo(labels, current);
+}
+
+// A pole's id is read after the last "(" of its label, as the defect
+// store reads it: a line name may hold parentheses too ("10kV(北)线").
+void CKel_MapperView::UpdateNearbyList() {
+  if (!m_frame) return;
+  CCmdBandHelper& bands = m_frame->GetCmdBands();
+  const long shown = FaultStore::ListedFeatureId(bands.GetComboText());
+  for (const ITF_VectorFeaturePtr& feature : m_nearbyFeatures)
+    if (feature && long(feature->GetId()) == shown) return;
+  FillNearbyCombo(m_nearbyFeatures);
+  m_faultStore.SelectListedFeature(bands.GetComboText());
+}

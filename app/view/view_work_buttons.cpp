@@ -1,0 +1,95 @@
+// Band 0's work buttons by the open project's task type: their pictures,
+// and what the third one (50017) does in each kind of work.
+
+#include "cmd_band_helper.h"
+#include "comm_msghead.h"
+#include "dlg_fault_info.h"
+#include "dlg_tab_meter.h"
+#include "fault_work.h"
+#include "geo_gbk_field.h"
+#include "global_data.h"
+#include "kel_mapper_view.h"
+#include "map_frame.h"
+#include "message_box.h"
+#include "meter_frames.h"
+#include "popup_menu.h"
+#include "view_menus.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+// Pictures of 50015, 50016 and 50017 in each kind of work.
+struct WorkButtonImages {
+  int taskType;
+  int images[3];
+};
+constexpr WorkButtonImages kWorkButtonImages[] = {
+    {CKel_MapperView::kCollectionTask, {1, 2, 3}},
+    {CKel_MapperView::kInspectionTask, {16, 17, 19}},
+    {CKel_MapperView::kRepairTask, {16, 17, 20}},
+    {CKel_MapperView::kMeterTask, {16, 17, 18}},
+};
+
+}  // namespace
+
+void CKel_MapperView::SetupTaskButtons(int taskType) {
+  OpenFaultStore(taskType);
+  const WorkButtonImages* images = nullptr;
+  for (const WorkButtonImages& row : kWorkButtonImages)
+    if (row.taskType == taskType) images = &row;
+  if (!images) return;
+  const UINT buttons[] = {kCollectModeButton, kGpsCollectButton, kWorkButton};
+  for (size_t i = 0; i < std::size(buttons); ++i) SetBandButtonImage(buttons[i], images->images[i]);
+  if (taskType == kCollectionTask) {
+    SelectEditLayer(Geo_string());
+    OnLayerComboSelChange();
+    return;
+  }
+  if (m_frame) m_frame->GetCmdBands().FillCombo({}, {});
+  if (taskType == kMeterTask) m_rfidReader.Load();
+}
+
+void CKel_MapperView::OnWorkButton() {
+  switch (m_workspace->GetTaskType()) {
+    case kCollectionTask:
+      RunPopup(CPopupMenu(CollectionMenu(), kPopupSketchEdit), mapToGlobal(QPoint(width(), 0)),
+               PopupAlign::RightTop);
+      return;
+    case kInspectionTask:
+    case kRepairTask:
+      OpenCurrentPoleFaults();
+      return;
+    case kMeterTask:
+      ReadCustomerMeter();
+      return;
+    default:
+      return;
+  }
+}
+
+void CKel_MapperView::OpenCurrentPoleFaults() {
+  FaultFeatureRef current;
+  if (!m_faultStore.GetCurrentFeature(current)) return;
+  ZoomToGeometry(current.feature.get());
+  CDlgFaultInfo faults(current.layerName, Geo_string(current.featureId), 1, this);
+  faults.DoModal();
+}
+
+// The customer number on the tag asks the server for the customer's
+// record, which reaches the meter dialog while it is open.
+void CKel_MapperView::ReadCustomerMeter() {
+  CMapComm* link = g_pFaultWork ? &g_pFaultWork->GetServerLink() : nullptr;
+  Geo_string hardware, number;
+  int cardType = 0;
+  if (m_rfidReader.DetectCard(hardware, cardType) && m_rfidReader.ReadUserNumber(number)) {
+    CGlobalData::GetInstance()->PlayToolSound();
+    Comm_Meter query;
+    Geo_FillGbkField(query.gid, sizeof query.gid, number);
+    SendMeterData(link, kCommServerId, kMeterQueryType, query);
+  } else {
+    number.clear();
+    AfxMessageBox(L"用户编号获取失败！");
+  }
+  CDlgTabMeter meter(number, link, this);
+  meter.DoModal();
+}
