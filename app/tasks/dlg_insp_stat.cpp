@@ -162,8 +162,8 @@ void CDlgInspStat::FillPage() {
   const int end = std::min(m_count, m_page * kPageRows);
   for (int i = (m_page - 1) * kPageRows; i < end; ++i) {
     const int id = m_shown[std::size_t(i)];
-    const int row = m_list->InsertItem(m_list->GetItemCount(),
-                                       std::to_wstring(std::uint32_t(id)).c_str());
+    const int row =
+        m_list->InsertItem(m_list->GetItemCount(), std::to_wstring(std::uint32_t(id)).c_str());
     m_list->SetItemText(row, kResultColumn, ResultText(id).c_str());
     const auto feature = TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) {
       if (m_agent) m_agent->GetFeature(id, out);
@@ -204,7 +204,8 @@ bool CDlgInspStat::GetSelectedTower(Gis_ObjPtr<ITF_VectorFeature>& feature) {
     return false;
   }
   const int id = Geo_string(m_list->GetItemText(row, 0).c_str()).toInt();
-  feature = TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { m_agent->GetFeature(id, out); });
+  feature =
+      TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { m_agent->GetFeature(id, out); });
   return bool(feature);
 }
 

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "dlg_insp_stat.h"
 #include "dialog_registry.h"
+#include "dlg_insp_stat.h"
 #include "fault_work_fixture.h"
 #include "geo_gbk_field.h"
 #include "list_texts.h"
@@ -65,8 +65,8 @@ class InspStat : public FaultWorkTest {
     const Gis_PointXYZ fix = FixPosition();
     for (int i = 0; i < count; ++i) {
       const int n = int(poles.size()) + 1;
-      ids.push_back(int(AddPole({fix.x + 10 * n, fix.y, 0},
-                                {L"10kV(北)线", L"", L"", L"", std::to_wstring(n)})));
+      ids.push_back(int(
+          AddPole({fix.x + 10 * n, fix.y, 0}, {L"10kV(北)线", L"", L"", L"", std::to_wstring(n)})));
       poles.push_back(ids.back());
     }
     return ids;
@@ -287,6 +287,13 @@ TEST_F(InspStat, InRepairWorkTowersWithoutDefectsAreNotInspected) {
     EXPECT_EQ(rows[0][1], L"2条缺陷");
     EXPECT_EQ(rows[0][2], L"杆A");
     EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"999", L"1条缺陷", L"", L"", L"", L"", L""}));
+    // Its row leads nowhere: no box, the dialog stays.
+    int row = 1;
+    List(stat).SelectRow(row);
+    Press(stat, Stat::IDC_VIEW_OR_NAVIGATE);
+    Press(stat, Stat::IDC_LOCATE);
+    EXPECT_EQ(Boxes(), std::vector<std::wstring>{});
+    EXPECT_TRUE(stat.isVisible());
     QTest::mouseClick(&Item<QRadioButton>(stat, Stat::IDC_NOT_INSPECTED), Qt::LeftButton);
     EXPECT_EQ(ListedIds(stat), (std::vector<int>{pole, towers[0], towers[1]}));
     stat.EndDialog(IDCANCEL);

@@ -38,10 +38,8 @@ TEST_F(InspectionSplit, EachPoleLandsInTheListsOfItsRecordsInTheSourcesOrder) {
     bool arrived;
     int lists;
   } rows[] = {
-      {4, 2, true, kDefective},
-      {2, 1, false, kDefective | kNotInspected},
-      {5, 0, true, kInspected},
-      {1, 0, false, kNotInspected},
+      {4, 2, true, kDefective}, {2, 1, false, kDefective | kNotInspected},
+      {5, 0, true, kInspected}, {1, 0, false, kNotInspected},
       {3, 0, true, kInspected},
   };
   WriteWorkingMode(1);
@@ -60,7 +58,8 @@ TEST_F(InspectionSplit, EachPoleLandsInTheListsOfItsRecordsInTheSourcesOrder) {
   }
   for (int n = 1; n <= 5; ++n)
     for (const auto& row : rows)
-      if (row.pole == n && (row.lists & kNotInspected)) notInspected.push_back(ids[std::size_t(n - 1)]);
+      if (row.pole == n && (row.lists & kNotInspected))
+        notInspected.push_back(ids[std::size_t(n - 1)]);
 
   // Whatever the lists held before goes.
   std::vector<int> outDefective{99}, outInspected{99}, outNotInspected{99};
