@@ -39,7 +39,7 @@ QString Format(const wchar_t* format, int value) {
 CDlgInspStat::CDlgInspStat(QWidget* parent, UINT templateId)
     : CAdScreenDlg(templateId, parent),
       m_view(g_pMapperView),
-      m_inspected(new QRadioButton),
+      m_inspectedRadio(new QRadioButton),
       m_notInspectedRadio(new QRadioButton),
       m_filter(new QComboBox),
       m_faultTotal(new QLabel),
@@ -48,7 +48,7 @@ CDlgInspStat::CDlgInspStat(QWidget* parent, UINT templateId)
       m_spin(new CPageStepSpin([this](int delta) { OnPageDelta(delta); })) {
   setWindowTitle(QStringLiteral("巡检统计"));
   if (templateId == kPageTemplateId) SetPageStyle();
-  PlaceControl(m_inspected, IDC_INSPECTED, QRect(4, 2, 74, 12));
+  PlaceControl(m_inspectedRadio, IDC_INSPECTED, QRect(4, 2, 74, 12));
   PlaceControl(m_notInspectedRadio, IDC_NOT_INSPECTED, QRect(82, 2, 74, 12));
   PlaceControl(m_filter, IDC_FILTER, QRect(4, 16, 84, 14));
   PlaceControl(m_faultTotal, IDC_FAULT_TOTAL, QRect(92, 18, 64, 10));
@@ -57,7 +57,7 @@ CDlgInspStat::CDlgInspStat(QWidget* parent, UINT templateId)
   PlaceControl(m_spin, IDC_PAGE_SPIN, QRect(142, 140, 14, 14));
   m_viewOrNavigate = AddButton(IDC_VIEW_OR_NAVIGATE, QString(), QRect(4, 156, 72, 14));
   AddButton(IDC_LOCATE, QStringLiteral("地图定位"), QRect(84, 156, 72, 14));
-  connect(m_inspected, &QRadioButton::clicked, this, [this] { SetMode(true); });
+  connect(m_inspectedRadio, &QRadioButton::clicked, this, [this] { SetMode(true); });
   connect(m_notInspectedRadio, &QRadioButton::clicked, this, [this] { SetMode(false); });
   connect(m_filter, &QComboBox::currentIndexChanged, this, [this] { Filter(); });
 }
@@ -72,7 +72,7 @@ BOOL CDlgInspStat::OnInitDialog() {
     m_view->SplitInspectionFeatures(m_withDefects, m_withoutDefects, m_notInspected);
   }
   WriteCounts();
-  m_inspected->setChecked(true);
+  m_inspectedRadio->setChecked(true);
   m_inspectedMode = true;
   RefreshModeControls();
 
@@ -104,7 +104,7 @@ void CDlgInspStat::WriteCounts() {
   m_faultTotal->setText(Format(L"缺陷：%d条", total));
   const int withDefects = int(m_withDefects.size());
   const int withoutDefects = int(m_withoutDefects.size());
-  m_inspected->setText(Format(L"已巡检(%d)", withDefects + withoutDefects));
+  m_inspectedRadio->setText(Format(L"已巡检(%d)", withDefects + withoutDefects));
   m_notInspectedRadio->setText(Format(L"未巡检(%d)", int(m_notInspected.size())));
   const QSignalBlocker quiet(m_filter);
   m_filter->clear();

@@ -88,7 +88,7 @@ class CDlgInspStat : public CAdScreenDlg {
   int m_pages = 0;
   int m_page = 0;  // 1-based; 0 when nothing is shown
 
-  QRadioButton* m_inspected;
+  QRadioButton* m_inspectedRadio;
   QRadioButton* m_notInspectedRadio;
   QComboBox* m_filter;
   QLabel* m_faultTotal;

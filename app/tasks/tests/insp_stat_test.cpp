@@ -64,10 +64,9 @@ class InspStat : public FaultWorkTest {
     std::vector<int> ids;
     const Gis_PointXYZ fix = FixPosition();
     for (int i = 0; i < count; ++i) {
-      const int n = int(poles.size()) + 1;
+      const int n = ++polesAdded;
       ids.push_back(int(
           AddPole({fix.x + 10 * n, fix.y, 0}, {L"10kV(北)线", L"", L"", L"", std::to_wstring(n)})));
-      poles.push_back(ids.back());
     }
     return ids;
   }
@@ -88,10 +87,13 @@ class InspStat : public FaultWorkTest {
       ASSERT_TRUE(Store().InsertFault(record, faultId));
     }
   }
-  // The dialog as the map view opens it, worked by `driver`; its result.
+  // The dialog run by its template, worked by `driver`; its result.
   int Run(const std::function<void(Stat&)>& driver) {
-    ScriptDialog(Stat::IDD, [&driver](CDialog& dialog) { driver(static_cast<Stat&>(dialog)); });
+    Script(driver);
     return RunDialog(Stat::IDD, view);
+  }
+  static void Script(const std::function<void(Stat&)>& driver) {
+    ScriptDialog(Stat::IDD, [driver](CDialog& dialog) { driver(static_cast<Stat&>(dialog)); });
   }
   Gis_PointXYZ PoleAt(int id) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
@@ -103,7 +105,7 @@ class InspStat : public FaultWorkTest {
     return {(box.left + box.right) / 2, (box.top + box.bottom) / 2, 0};
   }
 
-  std::vector<int> poles;  // made by AddPoles, in order
+  int polesAdded = 0;
 };
 
 // 13 inspected towers, the first with 2 defects and the second with 1, and
@@ -114,7 +116,9 @@ TEST_F(InspStat, ThirteenInspectedTowersFillThreePagesWithTheirResults) {
   for (const int id : towers) Arrive(id);
   AddDefects(towers[0], 2);
   AddDefects(towers[1], 1);
-  const int result = Run([&](Stat& stat) {
+  // Opened as the view opens it outside collection work.
+  int result = -1;
+  Script([&](Stat& stat) {
     EXPECT_EQ(Label(stat, Stat::IDC_FAULT_TOTAL), L"缺陷：3条");
     EXPECT_EQ(ButtonText(stat, Stat::IDC_INSPECTED), L"已巡检(13)");
     EXPECT_EQ(ButtonText(stat, Stat::IDC_NOT_INSPECTED), L"未巡检(1)");
@@ -170,7 +174,9 @@ TEST_F(InspStat, ThirteenInspectedTowersFillThreePagesWithTheirResults) {
     EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"该杆塔无缺陷！"});
     EXPECT_TRUE(stat.isVisible());
     stat.EndDialog(IDCANCEL);
+    result = stat.result();
   });
+  view->OnCommand(CKel_MapperView::kCollectModeButton);
   EXPECT_EQ(result, IDCANCEL);
 }
 
@@ -301,10 +307,11 @@ TEST_F(InspStat, InRepairWorkTowersWithoutDefectsAreNotInspected) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
-class InspStatLayout : public InspStat, public ::testing::WithParamInterface<QSize> {};
+// By the screen's width.
+class InspStatLayout : public InspStat, public ::testing::WithParamInterface<int> {};
 
 TEST_P(InspStatLayout, FitsTheScreenAsADialogAndAsAPage) {
-  const QSize screen = GetParam();
+  const QSize screen(GetParam(), GetParam() * 4 / 3);
   const QString size = QString("%1x%2").arg(screen.width()).arg(screen.height());
   StartInTask(CKel_MapperView::kInspectionTask, {}, screen);
   const std::vector<int> towers = AddPoles(7);
@@ -332,9 +339,7 @@ TEST_P(InspStatLayout, FitsTheScreenAsADialogAndAsAPage) {
   SaveUiPicture(host.grab().toImage(), "insp-stat-page-" + size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, InspStatLayout,
-                         ::testing::Values(QSize(240, 320), QSize(480, 640)),
-                         [](const auto& info) { return std::to_string(info.param.width()); });
+INSTANTIATE_TEST_SUITE_P(Screens, InspStatLayout, ::testing::Values(240, 480));
 
 }  // namespace
 }  // namespace fault_test
