@@ -69,8 +69,10 @@ BOOL CDlgInspStat::OnInitDialog() {
   if (m_view) {
     m_layerName = m_view->GetFaultStore().GetLayerName();
     if (!m_layerName.empty()) m_view->GetWorkspaceMgr()->AttachLayerByName(m_layerName, m_agent);
-    m_view->SplitInspectionFeatures(m_withDefects, m_withoutDefects, m_notInspected);
   }
+  // A layer that is gone leaves its defect and arrival rows behind, but no
+  // tower to show.
+  if (m_agent) m_view->SplitInspectionFeatures(m_withDefects, m_withoutDefects, m_notInspected);
   WriteCounts();
   m_inspectedRadio->setChecked(true);
   m_inspectedMode = true;
@@ -100,7 +102,7 @@ BOOL CDlgInspStat::OnCommand(UINT id) {
 }
 
 void CDlgInspStat::WriteCounts() {
-  const int total = m_view ? m_view->GetFaultStore().CountFaults(m_layerName, 0) : 0;
+  const int total = m_agent ? m_view->GetFaultStore().CountFaults(m_layerName, 0) : 0;
   m_faultTotal->setText(Format(L"缺陷：%d条", total));
   const int withDefects = int(m_withDefects.size());
   const int withoutDefects = int(m_withoutDefects.size());

@@ -251,25 +251,50 @@ TEST_F(InspStat, LocatingEndsThePageItsDialogsAndZoomsToTheTower) {
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{});
 }
 
-// Projects without an inspection layer: nothing open, or meter reading.
-TEST_F(InspStat, WithoutAnInspectionLayerTheCountsAreZeroAndNothingIsChosen) {
-  for (const int taskType : {0, 4}) {
-    SCOPED_TRACE(taskType);
-    WriteWorkingMode(1);
-    StartView();
-    if (taskType) OpenProject(taskType);
-    const int result = Run([](Stat& stat) {
-      EXPECT_EQ(Label(stat, Stat::IDC_FAULT_TOTAL), L"缺陷：0条");
-      EXPECT_EQ(ButtonText(stat, Stat::IDC_INSPECTED), L"已巡检(0)");
-      EXPECT_EQ(ButtonText(stat, Stat::IDC_NOT_INSPECTED), L"未巡检(0)");
-      EXPECT_EQ(List(stat).GetItemCount(), 0);
-      EXPECT_EQ(stat.GetPageCount(), 0);
-      Press(stat, Stat::IDC_VIEW_OR_NAVIGATE);
-      Press(stat, Stat::IDC_LOCATE);
+// The page of the task manager without an inspection layer: nothing
+// open, meter reading, and inspection work whose layer left the map after
+// a defect and an arrival report of its pole were kept.
+TEST_F(InspStat, WithoutAnInspectionLayerThePageCountsZeroAndChoosesNothing) {
+  const struct {
+    const char* name;
+    std::function<void()> start;
+  } cases[] = {
+      {"no project",
+       [this] {
+         WriteWorkingMode(1);
+         StartView();
+       }},
+      {"meter reading",
+       [this] {
+         WriteWorkingMode(1);
+         StartView();
+         OpenProject(4);
+       }},
+      {"layer gone",
+       [this] {
+         StartInTask(CKel_MapperView::kInspectionTask);
+         AddDefects(pole, 1);
+         Arrive(pole);
+         ASSERT_TRUE(Workspace().RemoveLayer(kPoleLayer));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start();
+    {
+      Stat page(nullptr, Stat::kPageTemplateId);
+      page.show();
+      EXPECT_EQ(Label(page, Stat::IDC_FAULT_TOTAL), L"缺陷：0条");
+      EXPECT_EQ(ButtonText(page, Stat::IDC_INSPECTED), L"已巡检(0)");
+      EXPECT_EQ(ButtonText(page, Stat::IDC_NOT_INSPECTED), L"未巡检(0)");
+      EXPECT_EQ(List(page).GetItemCount(), 0);
+      EXPECT_EQ(page.GetPageCount(), 0);
+      Press(page, Stat::IDC_VIEW_OR_NAVIGATE);
+      Press(page, Stat::IDC_LOCATE);
       EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"请选择一条记录！", L"请选择一条记录！"}));
-      stat.EndDialog(IDCANCEL);
-    });
-    EXPECT_EQ(result, IDCANCEL);
+      EXPECT_TRUE(page.isVisible());
+    }
+    ClearMessageBoxScript();
     Restart();
   }
 }
