@@ -4,6 +4,7 @@
 
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
+#include "dlg_insp_stat.h"
 #include "dlg_login.h"
 #include "dlg_task_comp_info.h"
 #include "dlg_task_schedule.h"
@@ -25,4 +26,6 @@ void RegisterTaskDialogs() {
     return std::make_unique<CDlgTaskCompInfo>(view->GetMap(), view->GetWorkspaceMgr(), link,
                                               parent);
   });
+  RegisterDialog(CDlgInspStat::IDD,
+                 [](QWidget* parent) { return std::make_unique<CDlgInspStat>(parent); });
 }
