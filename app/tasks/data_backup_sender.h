@@ -71,9 +71,20 @@ class CDataBackupSender {
 
   // The unsent-data list: its columns by the work mode, then the records
   // the backup database still holds, in its order; false, the list empty,
-  // while no backup is open.
+  // while no backup is open. Column 0 names the record's kind.
   void SetupUnsentList(CListCtrlCl& list) const;
   bool FillUnsentList(CListCtrlCl& list);
+  static constexpr const wchar_t* kUnsentGather = L"采集数据";
+  static constexpr const wchar_t* kUnsentDefect = L"缺陷数据";
+  static constexpr const wchar_t* kUnsentInPlace = L"巡检到位";
+  enum UnsentColumn {
+    kUnsentKindColumn,
+    kUnsentDataIdColumn,  // hidden
+    kUnsentLayerColumn,
+    kUnsentFeatureColumn,
+    kUnsentLinkColumn,  // ledger row or defect id
+    kUnsentOperationColumn,
+  };
 
   // Loads the record of `dataId` from the database and queues it again;
   // false when nothing was queued.

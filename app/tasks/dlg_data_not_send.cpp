@@ -29,9 +29,12 @@ constexpr std::uint16_t kCheckSendType = 41;
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
 
-constexpr const wchar_t* kGatherType = L"采集数据";
-constexpr const wchar_t* kDefectType = L"缺陷数据";
-constexpr const wchar_t* kInPlaceType = L"巡检到位";
+// The list's columns and record kinds.
+constexpr int kKindColumn = CDataBackupSender::kUnsentKindColumn;
+constexpr int kDataIdColumn = CDataBackupSender::kUnsentDataIdColumn;
+constexpr int kLayerColumn = CDataBackupSender::kUnsentLayerColumn;
+constexpr int kFeatureColumn = CDataBackupSender::kUnsentFeatureColumn;
+constexpr int kLinkColumn = CDataBackupSender::kUnsentLinkColumn;
 
 // Dialog units of the 160-unit-wide template; the list takes the height
 // between its top and the button row.
@@ -95,10 +98,10 @@ LRESULT CDlgDataNotSend::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   if (row < 0) return 0;
   if (lParam == kDeleteButton) DeleteRow(row);
   if (lParam == kEditButton) {
-    const std::wstring type = m_list->GetItemText(row, kTypeColumn);
-    if (type == kGatherType)
+    const std::wstring type = m_list->GetItemText(row, kKindColumn);
+    if (type == CDataBackupSender::kUnsentGather)
       EditGatherRow(row);
-    else if (type == kDefectType)
+    else if (type == CDataBackupSender::kUnsentDefect)
       EditDefectRow(row);
     else
       MessageBox(this, L"巡检到位数据不可编辑！", nullptr, MB_OK);
@@ -134,8 +137,9 @@ bool CDlgDataNotSend::RemoveRecord(int row) {
   if (!g_pFaultWork) return false;
   CDataBackupSender& queue = g_pFaultWork->GetUploadQueue();
   const Geo_string dataId = m_list->GetItemText(row, kDataIdColumn);
-  return m_list->GetItemText(row, kTypeColumn) == kInPlaceType ? queue.MarkInPlaceSent(dataId)
-                                                               : queue.DeleteRecord(dataId);
+  return m_list->GetItemText(row, kKindColumn) == CDataBackupSender::kUnsentInPlace
+             ? queue.MarkInPlaceSent(dataId)
+             : queue.DeleteRecord(dataId);
 }
 
 void CDlgDataNotSend::DeleteRow(int row) {

@@ -26,12 +26,6 @@ class CDlgDataNotSend : public CDialog, public IDataNotSendDlg {
   static constexpr int IDC_LIST = 1317;
   static constexpr int IDC_CHECK_SEND = 1329;
   static constexpr int IDC_COUNT = 1333;
-  // The list's columns.
-  static constexpr int kTypeColumn = 0;
-  static constexpr int kDataIdColumn = 1;
-  static constexpr int kLayerColumn = 2;
-  static constexpr int kFeatureColumn = 3;
-  static constexpr int kLinkColumn = 4;
 
   explicit CDlgDataNotSend(QWidget* parent = nullptr);
   ~CDlgDataNotSend() override;

@@ -25,12 +25,6 @@ constexpr std::array<Column, 7> kColumns = {{{L"数据类型", 100},
                                              {L"", 80},
                                              {L"操作类型", 80},
                                              {L"发送时间", 130}}};
-constexpr int kFeatureColumn = 3;
-constexpr int kLinkColumn = 4;
-
-constexpr const wchar_t* kGatherType = L"采集数据";
-constexpr const wchar_t* kDefectType = L"缺陷数据";
-constexpr const wchar_t* kInPlaceType = L"巡检到位";
 
 Geo_string OperationText(const Geo_string& operation) {
   if (operation == L"0") return L"增加";
@@ -39,13 +33,14 @@ Geo_string OperationText(const Geo_string& operation) {
   return operation;
 }
 
-void AppendRow(CListCtrlCl& list, const wchar_t* type, const UnsentRow& row) {
-  const int at = list.InsertItem(list.GetItemCount(), type);
-  const std::array<const Geo_string*, 5> texts = {&row.dataId, &row.layerName, &row.featureId,
-                                                  &row.linkId, &row.operation};
-  for (int column = 1; column <= 4; ++column)
-    list.SetItemText(at, column, texts[std::size_t(column - 1)]->c_str());
-  list.SetItemText(at, 5, OperationText(row.operation).c_str());
+void AppendRow(CListCtrlCl& list, const wchar_t* kind, const UnsentRow& row) {
+  const int at = list.InsertItem(list.GetItemCount(), kind);
+  list.SetItemText(at, CDataBackupSender::kUnsentDataIdColumn, row.dataId.c_str());
+  list.SetItemText(at, CDataBackupSender::kUnsentLayerColumn, row.layerName.c_str());
+  list.SetItemText(at, CDataBackupSender::kUnsentFeatureColumn, row.featureId.c_str());
+  list.SetItemText(at, CDataBackupSender::kUnsentLinkColumn, row.linkId.c_str());
+  list.SetItemText(at, CDataBackupSender::kUnsentOperationColumn,
+                   OperationText(row.operation).c_str());
 }
 
 }  // namespace
@@ -57,8 +52,8 @@ void CDataBackupSender::SetupUnsentList(CListCtrlCl& list) const {
   const int scale = AssumedScreenScale();
   for (int i = 0; i < int(kColumns.size()); ++i) {
     const wchar_t* title = kColumns[std::size_t(i)].title;
-    if (i == kFeatureColumn) title = collection ? L"对象ID" : defects ? L"设备ID" : L"";
-    if (i == kLinkColumn) title = collection ? L"关联台账" : defects ? L"缺陷编号" : L"";
+    if (i == kUnsentFeatureColumn) title = collection ? L"对象ID" : defects ? L"设备ID" : L"";
+    if (i == kUnsentLinkColumn) title = collection ? L"关联台账" : defects ? L"缺陷编号" : L"";
     list.InsertColumn(i, title, LVCFMT_CENTER, kColumns[std::size_t(i)].width * scale);
   }
   list.CreateRowButtons();
@@ -70,15 +65,16 @@ bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {
   try {
     switch (m_workMode) {
       case 1:
-        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kGatherType, row);
+        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kUnsentGather, row);
         break;
       case 2:
       case 3:
         // Repair records are defects too; arrival reports exist only in
         // inspection work.
-        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kDefectType, row);
+        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kUnsentDefect, row);
         if (m_workMode == 2)
-          for (const UnsentRow& row : m_db->UnsentInPlaceRows()) AppendRow(list, kInPlaceType, row);
+          for (const UnsentRow& row : m_db->UnsentInPlaceRows())
+            AppendRow(list, kUnsentInPlace, row);
         break;
       default:
         break;

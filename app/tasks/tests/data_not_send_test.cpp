@@ -124,7 +124,7 @@ class DataNotSend : public FaultWorkTest {
   std::vector<std::wstring> FeatureIds() {
     std::vector<std::wstring> ids;
     for (int row = 0; row < List().GetItemCount(); ++row)
-      ids.push_back(List().GetItemText(row, CDlgDataNotSend::kFeatureColumn) + L"@" +
+      ids.push_back(List().GetItemText(row, CDataBackupSender::kUnsentFeatureColumn) + L"@" +
                     std::to_wstring(DataIdNumber(List().GetItemText(row, 1))));
     return ids;
   }
