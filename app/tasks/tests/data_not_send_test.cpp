@@ -207,6 +207,11 @@ TEST_F(DataNotSend, ListsTheBackupByWorkMode) {
                                                      L"采集数据|杆塔_2_2_501|杆塔|2|0|修改|",
                                                      L"采集数据|杆塔_3_1_502|杆塔|3|0|删除|",
                                                      L"采集数据|杆塔_4_7_503|杆塔|4|0|7|"}));
+        // Without its backup database the queue lists nothing.
+        Queue().Stop();
+        OpenPage();
+        EXPECT_EQ(Rows().size(), 0u);
+        EXPECT_EQ(Count(), L"没有未发送数据！");
         break;
       case CKel_MapperView::kInspectionTask:
         QueueArrival(3);
@@ -359,6 +364,17 @@ TEST_F(DataNotSend, TheServersAnswersRemoveTheRecordsItHolds) {
       DecodeWithCodec<Comm_DataSendInfo_Request>(41, FramesOfType(41)[0]);
   ASSERT_TRUE(request);
   EXPECT_STREQ(request->projectName, "P1");
+}
+
+// An arrival report the server holds is marked sent, as the delete button
+// does, so it keeps its row for the defect list.
+TEST_F(DataNotSend, AnAnsweredArrivalReportIsMarkedSent) {
+  StartWith(CKel_MapperView::kInspectionTask, 3);
+  QueueArrival(3);
+  OpenPage();
+  page->OnSendInfo(Answer(L"P1", L"杆塔", "3,3"));
+  EXPECT_EQ(List().GetItemCount(), 0);
+  EXPECT_EQ(Sql(BackupDb(), "select dataid, bsendok from BACKUP_INPLACE"), "杆塔_3.inplace|1");
 }
 
 // Answers that change nothing.
