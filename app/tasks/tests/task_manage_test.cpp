@@ -54,6 +54,15 @@ class TaskManage : public ServerTest {
     made.release();
     return std::unique_ptr<CDlgTaskManage>(manager);
   }
+  // Shown over a project of `taskType` made and opened now (with its
+  // backup database); null when that failed.
+  static std::unique_ptr<CDlgTaskManage> ShowOver(CMainFrame& frame, int taskType) {
+    const std::wstring name = L"P" + std::to_wstring(taskType);
+    if (OpenBackupProject(frame, name.c_str(), taskType).empty()) return nullptr;
+    auto manager = Make(&frame);
+    if (manager) manager->show();
+    return manager;
+  }
 };
 
 TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskType) {
@@ -70,11 +79,8 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskType) {
   CMainFrame& frame = StartOnline(server);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.taskType);
-    const std::wstring name = L"P" + std::to_wstring(c.taskType);
-    ASSERT_FALSE(OpenBackupProject(frame, name.c_str(), c.taskType).empty());
-    auto manager = Make(&frame);
+    auto manager = ShowOver(frame, c.taskType);
     ASSERT_TRUE(manager);
-    manager->show();
     EXPECT_EQ(manager->windowTitle(), QStringLiteral("任务管理"));
     EXPECT_EQ(TabTitles(*manager), c.titles);
     // Tabs on top, the chooser shown under them.
@@ -122,10 +128,8 @@ TEST_F(TaskManage, ClosingDeletesEveryPageOnceInItsOrderThenTheSheet) {
   CMainFrame& frame = StartOnline(server);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.taskType);
-    const std::wstring name = L"P" + std::to_wstring(c.taskType);
-    ASSERT_FALSE(OpenBackupProject(frame, name.c_str(), c.taskType).empty());
-    auto manager = Make(&frame);
-    manager->show();
+    auto manager = ShowOver(frame, c.taskType);
+    ASSERT_TRUE(manager);
     std::vector<std::string> deleted;
     const auto watch = [&](QObject* object, const char* what) {
       if (object) QObject::connect(object, &QObject::destroyed, [&deleted, what] {
@@ -148,9 +152,8 @@ TEST_P(TaskManageLayout, FitsTheScreen) {
   DataServer server({}, {},
                     TaskListOptions({{"配电线路巡检任务", 2, 24}, {"水表抄表任务", 5, 24}}));
   CMainFrame& frame = StartOnline(server, GetParam() ? QSize(480, 640) : QSize(240, 320));
-  ASSERT_FALSE(OpenBackupProject(frame, L"P1", 1).empty());
-  auto manager = Make(&frame);
-  manager->show();
+  auto manager = ShowOver(frame, 1);
+  ASSERT_TRUE(manager);
   CDlgChoseProj& chooser = *manager->GetChooserPage();
   ASSERT_TRUE(PumpUntil(frame, [&] { return chooser.GetNewList()->GetItemCount() == 2; }));
   EXPECT_EQ(manager->size(), AssumedScreenSize());
