@@ -6,6 +6,7 @@
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
 #include "dlg_gather_data.h"
+#include "dlg_insp_stat.h"
 #include "dlg_login.h"
 #include "dlg_task_comp_info.h"
 #include "dlg_task_manage.h"
@@ -48,4 +49,6 @@ void RegisterTaskDialogs() {
     }
     return dialog;
   });
+  RegisterDialog(CDlgInspStat::IDD,
+                 [](QWidget* parent) { return std::make_unique<CDlgInspStat>(parent); });
 }

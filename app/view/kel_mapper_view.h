@@ -349,6 +349,15 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void ZoomToFaultFeature(korvath_map::ITF_VectorFeature* feature) override;
   void ShowDistanceList(const std::vector<std::wstring>& entries) override;
 
+  // The features of the defect store's layer by inspection state
+  // (view_inspection_split.cpp): those with defect rows, in the store's
+  // order; those with an arrival report and no defect, in the upload
+  // queue's order; those without an arrival report, in layer order. A
+  // feature with defects and no report is in the first and the last. All
+  // empty while the store has no layer.
+  void SplitInspectionFeatures(std::vector<int>& defective, std::vector<int>& inspected,
+                               std::vector<int>& notInspected);
+
   BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
   bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
   int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
