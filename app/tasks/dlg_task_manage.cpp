@@ -1,6 +1,7 @@
 #include "dlg_task_manage.h"
 
 #include "dlg_chose_proj.h"
+#include "dlg_insp_stat.h"
 #include "dlg_task_comp_info.h"
 #include "kel_mapper_view.h"
 #include "tab_sheet.h"
@@ -22,6 +23,7 @@ CDlgTaskManage::CDlgTaskManage(korvath_map::ITF_Map* map, CWorkspaceMgr* workspa
 CDlgTaskManage::~CDlgTaskManage() {
   m_chooser.reset();
   m_completion.reset();
+  m_statistics.reset();
   m_sheet.reset();
 }
 
@@ -41,6 +43,9 @@ void CDlgTaskManage::AddPages() {
     m_completion = std::make_unique<CDlgTaskCompInfo>(m_map.get(), m_workspace, m_link, nullptr);
     m_completion->UseAsPage();
     m_sheet->AddPage(L"任务详情", m_completion.get(), CDlgTaskCompInfo::IDD);
+  } else {
+    m_statistics = std::make_unique<CDlgInspStat>(nullptr, CDlgInspStat::kPageTemplateId);
+    m_sheet->AddPage(L"巡检统计", m_statistics.get(), CDlgInspStat::kPageTemplateId);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "itf_map.h"
 
 class CDlgChoseProj;
+class CDlgInspStat;
 class CDlgTaskCompInfo;
 class CMapComm;
 class CTabSheet;
@@ -40,6 +41,7 @@ class CDlgTaskManage : public CAdScreenDlg {
   CTabSheet* GetSheet() const { return m_sheet.get(); }
   CDlgChoseProj* GetChooserPage() const { return m_chooser.get(); }
   CDlgTaskCompInfo* GetCompletionPage() const { return m_completion.get(); }
+  CDlgInspStat* GetStatisticsPage() const { return m_statistics.get(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -53,4 +55,5 @@ class CDlgTaskManage : public CAdScreenDlg {
   std::unique_ptr<CTabSheet> m_sheet;
   std::unique_ptr<CDlgChoseProj> m_chooser;         // "任务列表"
   std::unique_ptr<CDlgTaskCompInfo> m_completion;   // "任务详情", collection projects only
+  std::unique_ptr<CDlgInspStat> m_statistics;       // "巡检统计", other projects
 };

@@ -12,6 +12,7 @@
 
 #include "dialog_tidiness.h"
 #include "dlg_chose_proj.h"
+#include "dlg_insp_stat.h"
 #include "dlg_main.h"
 #include "dlg_task_comp_info.h"
 #include "dlg_task_manage.h"
@@ -71,9 +72,9 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskType) {
     Titles titles;
   } cases[] = {
       {1, {L"任务列表", L"任务详情"}},
-      {2, {L"任务列表"}},
-      {3, {L"任务列表"}},
-      {4, {L"任务列表"}},
+      {2, {L"任务列表", L"巡检统计"}},
+      {3, {L"任务列表", L"巡检统计"}},
+      {4, {L"任务列表", L"巡检统计"}},
   };
   DataServer server({}, {}, TaskListOptions({}));
   CMainFrame& frame = StartOnline(server);
@@ -91,6 +92,10 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskType) {
     EXPECT_EQ(manager->GetSheet()->GetCurSel(), 0);
     EXPECT_LT(manager->GetSheet()->GetTabBar()->geometry().bottom(), chooser->geometry().top());
     EXPECT_EQ(manager->GetCompletionPage() != nullptr, c.taskType == 1);
+    CDlgInspStat* statistics = manager->GetStatisticsPage();
+    EXPECT_EQ(statistics != nullptr, c.taskType != 1);
+    // Nothing to count in these projects, nor in meter reading at all.
+    if (statistics) EXPECT_TRUE(statistics->GetShownIds().empty());
   }
 }
 
@@ -122,7 +127,7 @@ TEST_F(TaskManage, ClosingDeletesEveryPageOnceInItsOrderThenTheSheet) {
     std::vector<std::string> order;
   } cases[] = {
       {1, {"chooser", "completion", "sheet"}},
-      {2, {"chooser", "sheet"}},
+      {2, {"chooser", "statistics", "sheet"}},
   };
   DataServer server({}, {}, TaskListOptions({}));
   CMainFrame& frame = StartOnline(server);
@@ -138,6 +143,7 @@ TEST_F(TaskManage, ClosingDeletesEveryPageOnceInItsOrderThenTheSheet) {
     };
     watch(manager->GetChooserPage(), "chooser");
     watch(manager->GetCompletionPage(), "completion");
+    watch(manager->GetStatisticsPage(), "statistics");
     watch(manager->GetSheet(), "sheet");
     manager->EndDialog(IDCANCEL);
     manager.reset();
@@ -148,21 +154,39 @@ TEST_F(TaskManage, ClosingDeletesEveryPageOnceInItsOrderThenTheSheet) {
 
 class TaskManageLayout : public TaskManage, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(TaskManageLayout, FitsTheScreen) {
+TEST_P(TaskManageLayout, EveryPageFitsTheScreen) {
   DataServer server({}, {},
                     TaskListOptions({{"配电线路巡检任务", 2, 24}, {"水表抄表任务", 5, 24}}));
   CMainFrame& frame = StartOnline(server, GetParam() ? QSize(480, 640) : QSize(240, 320));
-  auto manager = ShowOver(frame, 1);
-  ASSERT_TRUE(manager);
-  CDlgChoseProj& chooser = *manager->GetChooserPage();
-  ASSERT_TRUE(PumpUntil(frame, [&] { return chooser.GetNewList()->GetItemCount() == 2; }));
-  EXPECT_EQ(manager->size(), AssumedScreenSize());
-  const QRect sheet = manager->GetSheet()->geometry();
-  EXPECT_TRUE(manager->GetSheet()->parentWidget()->rect().contains(sheet));
-  // Each page within the sheet, its controls within the page.
-  ExpectTidy(chooser, CDlgChoseProj::IDC_LIST_NEW);
-  EXPECT_TRUE(QRect(QPoint(), sheet.size()).contains(chooser.geometry()));
-  SaveUiPicture(OnScreen(*manager), "task-manager-" + Resolution(GetParam()));
+  for (int taskType : {1, 2}) {
+    SCOPED_TRACE(taskType);
+    auto manager = ShowOver(frame, taskType);
+    ASSERT_TRUE(manager);
+    CDlgChoseProj& chooser = *manager->GetChooserPage();
+    ASSERT_TRUE(PumpUntil(frame, [&] { return chooser.GetNewList()->GetItemCount() == 2; }));
+    EXPECT_EQ(manager->size(), AssumedScreenSize());
+    CTabSheet& sheet = *manager->GetSheet();
+    EXPECT_TRUE(sheet.parentWidget()->rect().contains(sheet.geometry()));
+    // Each page within the sheet; the controls of the pages made here
+    // (named by one of them; 0 for a page whose own tests lay it out)
+    // within the page.
+    std::vector<std::pair<CDialog*, int>> pages = {{&chooser, CDlgChoseProj::IDC_LIST_NEW}};
+    if (taskType == 1)
+      pages.emplace_back(manager->GetCompletionPage(), CDlgTaskCompInfo::IDC_LIST_SUMMARY);
+    else
+      pages.emplace_back(manager->GetStatisticsPage(), 0);
+    for (int index = 0; index < int(pages.size()); ++index) {
+      SCOPED_TRACE(index);
+      auto [page, control] = pages[std::size_t(index)];
+      sheet.SetCurSel(index);
+      QTest::qWait(20);  // the page's first paints, before the picture
+      EXPECT_TRUE(page->isVisible());
+      EXPECT_TRUE(QRect(QPoint(), sheet.size()).contains(page->geometry()));
+      if (control) ExpectTidy(*page, control);
+      SaveUiPicture(OnScreen(*manager), QString("task-manager-%1-%2-").arg(taskType).arg(index) +
+                                            Resolution(GetParam()));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TaskManageLayout, ::testing::Values(false, true),
