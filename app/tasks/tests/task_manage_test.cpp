@@ -66,15 +66,17 @@ class TaskManage : public ServerTest {
   }
 };
 
-TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskType) {
+// Closing deletes each page once, in its order, then the sheet.
+TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
   const struct {
     int taskType;
     Titles titles;
+    std::vector<std::string> deleted;
   } cases[] = {
-      {1, {L"任务列表", L"任务详情"}},
-      {2, {L"任务列表", L"巡检统计"}},
-      {3, {L"任务列表", L"巡检统计"}},
-      {4, {L"任务列表", L"巡检统计"}},
+      {1, {L"任务列表", L"任务详情"}, {"chooser", "completion", "sheet"}},
+      {2, {L"任务列表", L"巡检统计"}, {"chooser", "statistics", "sheet"}},
+      {3, {L"任务列表", L"巡检统计"}, {"chooser", "statistics", "sheet"}},
+      {4, {L"任务列表", L"巡检统计"}, {"chooser", "statistics", "sheet"}},
   };
   DataServer server({}, {}, TaskListOptions({}));
   CMainFrame& frame = StartOnline(server);
@@ -91,11 +93,24 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskType) {
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(manager->GetSheet()->GetCurSel(), 0);
     EXPECT_LT(manager->GetSheet()->GetTabBar()->geometry().bottom(), chooser->geometry().top());
-    EXPECT_EQ(manager->GetCompletionPage() != nullptr, c.taskType == 1);
     CDlgInspStat* statistics = manager->GetStatisticsPage();
-    EXPECT_EQ(statistics != nullptr, c.taskType != 1);
     // Nothing to count in these projects, nor in meter reading at all.
     if (statistics) EXPECT_TRUE(statistics->GetShownIds().empty());
+
+    std::vector<std::string> deleted;
+    const auto watch = [&](QObject* object, const char* what) {
+      if (object) QObject::connect(object, &QObject::destroyed, [&deleted, what] {
+          deleted.push_back(what);
+        });
+    };
+    watch(chooser, "chooser");
+    watch(manager->GetCompletionPage(), "completion");
+    watch(statistics, "statistics");
+    watch(manager->GetSheet(), "sheet");
+    manager->EndDialog(IDCANCEL);
+    manager.reset();
+    EXPECT_EQ(deleted, c.deleted);
+    EXPECT_EQ(g_pChoseProjDlg, nullptr);
   }
 }
 
@@ -119,37 +134,6 @@ TEST_F(TaskManage, ChoosingATaskEndsTheTaskManagerAndTheLauncherWithOne) {
   EXPECT_EQ(managerResult, 1);
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgMain::IDD, CDlgTaskManage::IDD}));
   ClearDialogScripts();
-}
-
-TEST_F(TaskManage, ClosingDeletesEveryPageOnceInItsOrderThenTheSheet) {
-  const struct {
-    int taskType;
-    std::vector<std::string> order;
-  } cases[] = {
-      {1, {"chooser", "completion", "sheet"}},
-      {2, {"chooser", "statistics", "sheet"}},
-  };
-  DataServer server({}, {}, TaskListOptions({}));
-  CMainFrame& frame = StartOnline(server);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.taskType);
-    auto manager = ShowOver(frame, c.taskType);
-    ASSERT_TRUE(manager);
-    std::vector<std::string> deleted;
-    const auto watch = [&](QObject* object, const char* what) {
-      if (object) QObject::connect(object, &QObject::destroyed, [&deleted, what] {
-          deleted.push_back(what);
-        });
-    };
-    watch(manager->GetChooserPage(), "chooser");
-    watch(manager->GetCompletionPage(), "completion");
-    watch(manager->GetStatisticsPage(), "statistics");
-    watch(manager->GetSheet(), "sheet");
-    manager->EndDialog(IDCANCEL);
-    manager.reset();
-    EXPECT_EQ(deleted, c.order);
-    EXPECT_EQ(g_pChoseProjDlg, nullptr);
-  }
 }
 
 class TaskManageLayout : public TaskManage, public ::testing::WithParamInterface<bool> {};
