@@ -178,6 +178,26 @@ std::optional<GatherShape> CBackupDb::ReadGatherShape(const Geo_string& dataId) 
   return shape;
 }
 
+std::vector<UnsentRow> CBackupDb::UnsentRows(const char* table) {
+  const char* link = std::strcmp(table, kGatherTable) == 0 ? "ledgerid" : "faultid";
+  std::vector<UnsentRow> rows;
+  for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid,layername,geoid,") +
+                                               link + ",distype from " + table);
+       !query.eof(); query.nextRow())
+    rows.push_back(
+        {TextAt(query, 0), TextAt(query, 1), TextAt(query, 2), TextAt(query, 3), TextAt(query, 4)});
+  return rows;
+}
+
+std::vector<UnsentRow> CBackupDb::UnsentInPlaceRows() {
+  std::vector<UnsentRow> rows;
+  for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid,layername,geoid from ") +
+                                               kInPlaceTable + " where bsendok<>1");
+       !query.eof(); query.nextRow())
+    rows.push_back({TextAt(query, 0), TextAt(query, 1), TextAt(query, 2), {}, {}});
+  return rows;
+}
+
 void CBackupDb::InsertDefect(const char* table, const DefectRow& row) {
   m_db->execDML(std::string("insert into ") + table + " values(?,?,?,?,?,?,?,?,?)",
                 {Utf8(row.dataId), Utf8(row.layerName), Decimal(row.featureId),

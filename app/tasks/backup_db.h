@@ -46,6 +46,15 @@ struct DefectRow {
   Geo_string inspector;
 };
 
+// A row as the unsent-data list shows it: the stored texts.
+struct UnsentRow {
+  Geo_string dataId;
+  Geo_string layerName;
+  Geo_string featureId;
+  Geo_string linkId;  // ledger row or defect id; empty for arrival reports
+  Geo_string operation;
+};
+
 class CBackupDb {
  public:
   static constexpr const char* kGatherTable = "BACKUP_GATHER";
@@ -71,6 +80,13 @@ class CBackupDb {
   void StoreGather(const GatherRow& row, const GatherShape* shape);
   std::optional<GatherRow> ReadGather(const Geo_string& dataId);
   std::optional<GatherShape> ReadGatherShape(const Geo_string& dataId);
+
+  // The rows of BACKUP_GATHER (linked by ledger row) or of a defect table
+  // (by defect id), in the database's order.
+  std::vector<UnsentRow> UnsentRows(const char* table);
+  // The arrival reports the server has not confirmed, in the database's
+  // order.
+  std::vector<UnsentRow> UnsentInPlaceRows();
 
   void InsertDefect(const char* table, const DefectRow& row);
   std::optional<DefectRow> ReadDefect(const char* table, const Geo_string& dataId);

@@ -106,6 +106,7 @@ bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
     return false;
   }
   m_pending.erase(dataId);
+  DropQueued(dataId);
   return true;
 }
 
@@ -118,7 +119,38 @@ bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
     }
   }
   m_pending.erase(dataId);
+  DropQueued(dataId);
   return true;
+}
+
+namespace {
+
+Geo_string LayerOf(const char (&field)[128]) {
+  Geo_string layer;
+  Geo_ReadGbkField(field, sizeof field, layer);
+  return layer;
+}
+
+}  // namespace
+
+void CDataBackupSender::DropQueued(const Geo_string& dataId) {
+  // A record queued while logged out would otherwise still go out at the
+  // next login; one the sender thread holds already is beyond reach.
+  m_gatherQueue.removeIf([&](const GatherSendItem& item) {
+    const GatherRecord& record = item.record;
+    return GatherDataId(LayerOf(record.layerName), record.featureId, record.operation,
+                        record.time) == dataId;
+  });
+  const auto isDefect = [&](const DefectSendItem& item) {
+    const Comm_Defect& record = item.record;
+    return DefectDataId(LayerOf(record.layerName), record.faultId,
+                        static_cast<std::int16_t>(record.disType)) == dataId;
+  };
+  m_inspectQueue.removeIf(isDefect);
+  m_repairQueue.removeIf(isDefect);
+  m_inPlaceQueue.removeIf([&](const Comm_Defect_InPlace& record) {
+    return InPlaceDataId(LayerOf(record.layerName), record.geoId) == dataId;
+  });
 }
 
 bool CDataBackupSender::HasInPlaceReport(const Geo_string& layerName, std::uint32_t featureId) {

@@ -23,6 +23,7 @@
 #include "itf_vector_feature.h"
 #include "upload_records.h"
 
+class CListCtrlCl;
 class CMapComm;
 class CWorkspaceMgr;
 
@@ -62,10 +63,17 @@ class CDataBackupSender {
   bool HasInPlaceReport(const Geo_string& layerName, std::uint32_t featureId);
   bool GetLayerGeoIds(const Geo_string& layerName, std::vector<std::uint32_t>& ids);
 
-  // The server confirmed the record of `dataId`: its row and pending entry
-  // go; an arrival report is marked sent and keeps its row.
+  // The server confirmed the record of `dataId`, or the user took it out of
+  // the upload: its row, pending entry and queued copies go; an arrival
+  // report is marked sent and keeps its row.
   bool DeleteRecord(const Geo_string& dataId);
   bool MarkInPlaceSent(const Geo_string& dataId);
+
+  // The unsent-data list: its columns by the work mode, then the records
+  // the backup database still holds, in its order; false, the list empty,
+  // while no backup is open.
+  void SetupUnsentList(CListCtrlCl& list) const;
+  bool FillUnsentList(CListCtrlCl& list);
 
   // Loads the record of `dataId` from the database and queues it again;
   // false when nothing was queued.
@@ -95,6 +103,8 @@ class CDataBackupSender {
   void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
   void LoadPending();
+  // Queued items of the record leave their queue.
+  void DropQueued(const Geo_string& dataId);
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);
   // The entry's interval follows the record as it was loaded again.
   void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);

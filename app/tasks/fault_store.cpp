@@ -183,14 +183,28 @@ bool FaultStore::FillFaultList(const Geo_string& layerName, std::int32_t feature
   });
 }
 
+bool FaultStore::ReadWholeFault(const CppSQLite3Query& query, FaultRecord& record) const {
+  const std::vector<Geo_string> parts = SplitFaultText(TextOf(query, kFaultInfoColumn));
+  if (int(parts.size()) < FaultRecord::kLevelCount) return false;
+  record.featureId = query.getIntField(kFeatureIdColumn);
+  SetFaultLevels(record, parts);
+  record.pictureName = TextOf(query, PictureColumn());
+  return true;
+}
+
 bool FaultStore::LoadFault(const Geo_string& layerName, std::int32_t featureId,
                            FaultRecord& record) {
-  return ForEachFaultOf(layerName, featureId, [&](const CppSQLite3Query& query) {
-    const std::vector<Geo_string> parts = SplitFaultText(TextOf(query, kFaultInfoColumn));
-    if (int(parts.size()) < FaultRecord::kLevelCount) return;
-    record.featureId = query.getIntField(kFeatureIdColumn);
-    SetFaultLevels(record, parts);
-    record.pictureName = TextOf(query, PictureColumn());
+  return ForEachFaultOf(layerName, featureId,
+                        [&](const CppSQLite3Query& query) { ReadWholeFault(query, record); });
+}
+
+bool FaultStore::ReadFault(const Geo_string& layerName, std::int32_t faultId, FaultRecord& record) {
+  if (!m_open) return false;
+  return StoreOperation(false, [&] {
+    const CppSQLite3Query query =
+        m_db->execQuery("select * from " + QuoteSqlIdentifier(layerName) + " where faultID = ?",
+                        {std::int64_t(faultId)});
+    return !query.eof() && ReadWholeFault(query, record);
   });
 }
 

@@ -22,6 +22,7 @@
 
 class CListCtrlCl;
 class CppSQLite3DB;
+class CppSQLite3Query;
 class IFaultStoreHost;
 
 // The current pole or tower.
@@ -73,6 +74,9 @@ class FaultStore {
   bool FillFaultList(const Geo_string& layerName, std::int32_t featureId, CListCtrlCl& list);
   // The feature's last defect whose text has all eight levels.
   bool LoadFault(const Geo_string& layerName, std::int32_t featureId, FaultRecord& record);
+  // The defect of that id; false when the table has none, or its text
+  // lacks some of the eight levels.
+  bool ReadFault(const Geo_string& layerName, std::int32_t faultId, FaultRecord& record);
   // Per work layer with defects, the distinct features that have some.
   bool CollectFaultFeatures(std::map<Geo_string, std::vector<std::int32_t>>& features);
 
@@ -92,6 +96,9 @@ class FaultStore {
   // The table's rows of the feature, each given to `row`.
   template <class Row>
   bool ForEachFaultOf(const Geo_string& layerName, std::int32_t featureId, Row row);
+  // The row's feature, levels and photo; false, `record` untouched, when
+  // its text lacks some of the eight levels.
+  bool ReadWholeFault(const CppSQLite3Query& query, FaultRecord& record) const;
   void SetCurrent(korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature);
   // An agent on the store's layer, attached for the call: held between
   // calls, it would keep the layer of a closed project, and its database,

@@ -54,6 +54,14 @@ class Geo_BlockingQueue {
     m_elements.clear();
   }
 
+  // Drops the elements `drop` answers true for, under the queue's lock, so
+  // no consumer takes one of them afterwards; how many went.
+  template <class Predicate>
+  std::size_t removeIf(Predicate drop) {
+    std::lock_guard<Geo_Lock> guard(m_lock);
+    return std::erase_if(m_elements, drop);
+  }
+
   std::size_t size() {
     std::lock_guard<Geo_Lock> guard(m_lock);
     return m_elements.size();

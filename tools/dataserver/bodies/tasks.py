@@ -11,6 +11,14 @@ the answer to every task-list query when the option "task_list" is given:
       "order" (numbers, default 0) and "text1" (the 255-byte text after the
       name, default empty). Each record travels as an element frame of type 4.
 
+A send-status request (41) is answered from the option "send_status":
+
+  "send_status": [answer, ...]  the answers, in order, to every request; an
+      answer is a record {"project": .., "layer": .., "text": ..} sent as
+      message 42, or {"group": [record, ...]} sent as message 43, a list
+      whose records travel as element frames of type 42. "text" is the
+      record's trailing blob, GBK, sent as it is (no zero is added).
+
 Texts are fixed-width GBK fields, zero-padded; a full field has no zero.
 """
 
@@ -26,8 +34,12 @@ IN_PLACE = struct.Struct(">128s128sIII")      # project, layer, feature, word, s
 SEND_STATUS = struct.Struct(">I255s255s")     # word, project name, second text
 
 TASK_WORDS = ("value1", "value2", "taskState", "taskOrder", "value3", "value4", "value5")
+SEND_INFO_HEAD = struct.Struct(">I128s128sI")  # word, project, layer, blob length
+
 TASK_LIST = 5
 TASK_ELEMENT = 4
+SEND_INFO = 42
+SEND_INFO_GROUP = 43
 
 
 def text(field):
@@ -94,6 +106,25 @@ def answer_task_query(body, options):
     return [(TASK_LIST, records)]
 
 
+def pack_send_info(record):
+    blob = record.get("text", "").encode("gbk")
+    return SEND_INFO_HEAD.pack(0, record.get("project", "").encode("gbk")[:128],
+                               record.get("layer", "").encode("gbk")[:128], len(blob)) + blob
+
+
+def answer_send_status(body, options):
+    unpack_whole(SEND_STATUS, body)
+    answers = []
+    for answer in options.get("send_status", []):
+        if "group" in answer:
+            records = b"".join(element_frame(SEND_INFO, pack_send_info(record))
+                               for record in answer["group"])
+            answers.append((SEND_INFO_GROUP, records))
+        else:
+            answers.append((SEND_INFO, pack_send_info(answer)))
+    return answers
+
+
 DECODERS = {1: login, 3: task_query, 6: task_download, 9: task_submit, 34: in_place,
             41: send_status}
-ANSWERS = {3: answer_task_query}
+ANSWERS = {3: answer_task_query, 41: answer_send_status}

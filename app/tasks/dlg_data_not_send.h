@@ -1,0 +1,67 @@
+#pragma once
+// The page "数据发送" of the task manager (template 553): the records the
+// open project's backup database still holds, which the server has not
+// confirmed. The row buttons take a record out of the upload (50032) or
+// open what it carries (50033): a collected feature in its attribute
+// table, a defect in the defect tab in view mode; arrival reports cannot
+// be edited. "核查数据发送情况" (1329) asks the server which records it
+// holds; its answers (messages 42 and 43) remove those rows.
+//
+// The upload queue, the server link, the project and the defect store are
+// the frame's and the view's, through g_pFaultWork. While the page exists
+// g_pDataNotSendDlg points at it, so the frame delivers the answers here.
+//   auto* page = new CDlgDataNotSend(sheet);
+//   sheet->AddPage(L"数据发送", page, CDlgDataNotSend::IDD);
+
+#include "dialog.h"
+#include "geo_string.h"
+#include "network_dialogs.h"
+
+class CListCtrlCl;
+class QLabel;
+
+class CDlgDataNotSend : public CDialog, public IDataNotSendDlg {
+ public:
+  static constexpr UINT IDD = 553;
+  static constexpr int IDC_LIST = 1317;
+  static constexpr int IDC_CHECK_SEND = 1329;
+  static constexpr int IDC_COUNT = 1333;
+  // The list's columns.
+  static constexpr int kTypeColumn = 0;
+  static constexpr int kDataIdColumn = 1;
+  static constexpr int kLayerColumn = 2;
+  static constexpr int kFeatureColumn = 3;
+  static constexpr int kLinkColumn = 4;
+
+  explicit CDlgDataNotSend(QWidget* parent = nullptr);
+  ~CDlgDataNotSend() override;
+
+  CListCtrlCl* GetList() const { return m_list; }
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(UINT id) override;
+
+  void OnBnClickedCheckSend();
+  void OnSendInfo(const Comm_DataSendInfo& info) override;
+  void OnSendInfoGroup(const Comm_DataSendInfo_Group& infos) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void UpdateCountText();
+  void DeleteRow(int row);
+  void EditGatherRow(int row);
+  void EditDefectRow(int row);
+  // The row's record out of the upload: an arrival report is marked sent,
+  // any other record deleted. False when the backup refused.
+  bool RemoveRecord(int row);
+  // Takes out every row the answer covers whose layer name, after
+  // `layerPrefix`, is the answer's layer. An answer for another project
+  // changes nothing.
+  void ApplyAnswer(const Comm_DataSendInfo& info, const Geo_string& layerPrefix);
+
+  CListCtrlCl* m_list;
+  QLabel* m_countText;
+};

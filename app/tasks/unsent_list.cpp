@@ -1,0 +1,90 @@
+// The unsent-data list: what the project's backup database still holds,
+// one row per record, for the page that lets the user take records out of
+// the upload or ask the server which it has.
+
+#include <array>
+
+#include "cpp_sqlite3_exception.h"
+#include "data_backup_sender.h"
+#include "list_ctrl_cl.h"
+#include "screen_metrics.h"
+
+namespace {
+
+struct Column {
+  const wchar_t* title;
+  int width;  // on the small screen
+};
+
+// Columns 3 and 4 take their titles from the work mode; column 1, the
+// data id, is hidden.
+constexpr std::array<Column, 7> kColumns = {{{L"数据类型", 100},
+                                             {L"数据描述", 0},
+                                             {L"图层名", 100},
+                                             {L"", 50},
+                                             {L"", 80},
+                                             {L"操作类型", 80},
+                                             {L"发送时间", 130}}};
+constexpr int kFeatureColumn = 3;
+constexpr int kLinkColumn = 4;
+
+constexpr const wchar_t* kGatherType = L"采集数据";
+constexpr const wchar_t* kDefectType = L"缺陷数据";
+constexpr const wchar_t* kInPlaceType = L"巡检到位";
+
+Geo_string OperationText(const Geo_string& operation) {
+  if (operation == L"0") return L"增加";
+  if (operation == L"2") return L"修改";
+  if (operation == L"1") return L"删除";
+  return operation;
+}
+
+void AppendRow(CListCtrlCl& list, const wchar_t* type, const UnsentRow& row) {
+  const int at = list.InsertItem(list.GetItemCount(), type);
+  const std::array<const Geo_string*, 5> texts = {&row.dataId, &row.layerName, &row.featureId,
+                                                  &row.linkId, &row.operation};
+  for (int column = 1; column <= 4; ++column)
+    list.SetItemText(at, column, texts[std::size_t(column - 1)]->c_str());
+  list.SetItemText(at, 5, OperationText(row.operation).c_str());
+}
+
+}  // namespace
+
+void CDataBackupSender::SetupUnsentList(CListCtrlCl& list) const {
+  list.ApplyDefaultStyle();
+  const bool collection = m_workMode == 1;
+  const bool defects = m_workMode == 2 || m_workMode == 3;
+  const int scale = AssumedScreenScale();
+  for (int i = 0; i < int(kColumns.size()); ++i) {
+    const wchar_t* title = kColumns[std::size_t(i)].title;
+    if (i == kFeatureColumn) title = collection ? L"对象ID" : defects ? L"设备ID" : L"";
+    if (i == kLinkColumn) title = collection ? L"关联台账" : defects ? L"缺陷编号" : L"";
+    list.InsertColumn(i, title, LVCFMT_CENTER, kColumns[std::size_t(i)].width * scale);
+  }
+  list.CreateRowButtons();
+}
+
+bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {
+  list.DeleteAllItems();
+  if (!m_dbOpen) return false;
+  try {
+    switch (m_workMode) {
+      case 1:
+        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kGatherType, row);
+        break;
+      case 2:
+      case 3:
+        // Repair records are defects too; arrival reports exist only in
+        // inspection work.
+        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kDefectType, row);
+        if (m_workMode == 2)
+          for (const UnsentRow& row : m_db->UnsentInPlaceRows()) AppendRow(list, kInPlaceType, row);
+        break;
+      default:
+        break;
+    }
+  } catch (const CppSQLite3Exception&) {
+    // What was read before the failure stays listed.
+  }
+  return true;
+}
