@@ -1,6 +1,7 @@
 #include "dlg_task_manage.h"
 
 #include "dlg_chose_proj.h"
+#include "dlg_data_not_send.h"
 #include "dlg_insp_stat.h"
 #include "dlg_task_comp_info.h"
 #include "kel_mapper_view.h"
@@ -23,6 +24,7 @@ CDlgTaskManage::CDlgTaskManage(korvath_map::ITF_Map* map, CWorkspaceMgr* workspa
 CDlgTaskManage::~CDlgTaskManage() {
   m_chooser.reset();
   m_completion.reset();
+  m_data.reset();
   m_statistics.reset();
   m_sheet.reset();
 }
@@ -47,6 +49,8 @@ void CDlgTaskManage::AddPages() {
     m_statistics = std::make_unique<CDlgInspStat>(nullptr, CDlgInspStat::kPageTemplateId);
     m_sheet->AddPage(L"巡检统计", m_statistics.get(), CDlgInspStat::kPageTemplateId);
   }
+  m_data = std::make_unique<CDlgDataNotSend>();
+  m_sheet->AddPage(L"数据发送", m_data.get(), CDlgDataNotSend::IDD);
 }
 
 void CDlgTaskManage::resizeEvent(QResizeEvent* event) {

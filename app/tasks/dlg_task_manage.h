@@ -19,6 +19,7 @@
 #include "itf_map.h"
 
 class CDlgChoseProj;
+class CDlgDataNotSend;
 class CDlgInspStat;
 class CDlgTaskCompInfo;
 class CMapComm;
@@ -42,6 +43,7 @@ class CDlgTaskManage : public CAdScreenDlg {
   CDlgChoseProj* GetChooserPage() const { return m_chooser.get(); }
   CDlgTaskCompInfo* GetCompletionPage() const { return m_completion.get(); }
   CDlgInspStat* GetStatisticsPage() const { return m_statistics.get(); }
+  CDlgDataNotSend* GetDataPage() const { return m_data.get(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -56,4 +58,5 @@ class CDlgTaskManage : public CAdScreenDlg {
   std::unique_ptr<CDlgChoseProj> m_chooser;         // "任务列表"
   std::unique_ptr<CDlgTaskCompInfo> m_completion;   // "任务详情", collection projects only
   std::unique_ptr<CDlgInspStat> m_statistics;       // "巡检统计", other projects
+  std::unique_ptr<CDlgDataNotSend> m_data;          // "数据发送"
 };

@@ -12,6 +12,7 @@
 
 #include "dialog_tidiness.h"
 #include "dlg_chose_proj.h"
+#include "dlg_data_not_send.h"
 #include "dlg_insp_stat.h"
 #include "dlg_main.h"
 #include "dlg_task_comp_info.h"
@@ -73,10 +74,10 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
     Titles titles;
     std::vector<std::string> deleted;
   } cases[] = {
-      {1, {L"任务列表", L"任务详情"}, {"chooser", "completion", "sheet"}},
-      {2, {L"任务列表", L"巡检统计"}, {"chooser", "statistics", "sheet"}},
-      {3, {L"任务列表", L"巡检统计"}, {"chooser", "statistics", "sheet"}},
-      {4, {L"任务列表", L"巡检统计"}, {"chooser", "statistics", "sheet"}},
+      {1, {L"任务列表", L"任务详情", L"数据发送"}, {"chooser", "completion", "data", "sheet"}},
+      {2, {L"任务列表", L"巡检统计", L"数据发送"}, {"chooser", "data", "statistics", "sheet"}},
+      {3, {L"任务列表", L"巡检统计", L"数据发送"}, {"chooser", "data", "statistics", "sheet"}},
+      {4, {L"任务列表", L"巡检统计", L"数据发送"}, {"chooser", "data", "statistics", "sheet"}},
   };
   DataServer server({}, {}, TaskListOptions({}));
   CMainFrame& frame = StartOnline(server);
@@ -90,6 +91,7 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
     CDlgChoseProj* chooser = manager->GetChooserPage();
     ASSERT_TRUE(chooser);
     EXPECT_EQ(g_pChoseProjDlg, chooser);
+    EXPECT_EQ(g_pDataNotSendDlg, manager->GetDataPage());
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(manager->GetSheet()->GetCurSel(), 0);
     EXPECT_LT(manager->GetSheet()->GetTabBar()->geometry().bottom(), chooser->geometry().top());
@@ -106,11 +108,13 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
     watch(chooser, "chooser");
     watch(manager->GetCompletionPage(), "completion");
     watch(statistics, "statistics");
+    watch(manager->GetDataPage(), "data");
     watch(manager->GetSheet(), "sheet");
     manager->EndDialog(IDCANCEL);
     manager.reset();
     EXPECT_EQ(deleted, c.deleted);
     EXPECT_EQ(g_pChoseProjDlg, nullptr);
+    EXPECT_EQ(g_pDataNotSendDlg, nullptr);
   }
 }
 
@@ -159,6 +163,7 @@ TEST_P(TaskManageLayout, EveryPageFitsTheScreen) {
       pages.emplace_back(manager->GetCompletionPage(), CDlgTaskCompInfo::IDC_LIST_SUMMARY);
     else
       pages.emplace_back(manager->GetStatisticsPage(), 0);
+    pages.emplace_back(manager->GetDataPage(), CDlgDataNotSend::IDC_LIST);
     for (int index = 0; index < int(pages.size()); ++index) {
       SCOPED_TRACE(index);
       auto [page, control] = pages[std::size_t(index)];
