@@ -128,7 +128,8 @@ BOOL CDlgMain::OnCommand(UINT id) {
 
 void CDlgMain::RunThenEnd(UINT templateId, MainMenuResult result) {
   RunDialog(templateId, this);
-  EndDialog(result);
+  // Ending hides the page.
+  if (isVisible()) EndDialog(result);
 }
 
 void CDlgMain::OnCoordSysSetting() {

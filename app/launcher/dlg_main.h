@@ -49,7 +49,8 @@ class CDlgMain : public CIconButtonPage {
  private:
   void SetButtonIcons();
   // Runs the dialog of `templateId` through the registry, then ends with
-  // `result`.
+  // `result`, unless that dialog already ended this page as well (the task
+  // manager's chooser page does): its code stands.
   void RunThenEnd(UINT templateId, MainMenuResult result);
 
   korvath_map::ITF_Map* m_map;

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int IDC_STATIC = -1;
 constexpr int kNameWidth = 160, kTypeWidth = 80;  // pixels, doubled in high resolution
+// Of each list, in dialog units.
+constexpr int kListHeight = 52;
+constexpr int kPageListHeight = 38;
 
 bool IsLoggedIn() { return g_pTaskHost && g_pTaskHost->IsLoggedIn(); }
 
@@ -59,16 +62,21 @@ CDlgChoseProj::CDlgChoseProj(QWidget* parent, UINT templateId)
       m_currentName(new QLineEdit) {
   setWindowTitle(QStringLiteral("任务列表"));
   if (templateId == kPageTemplateId) SetPageStyle();
+  // The page lies below the tab row: its lists are shorter.
+  const int listHeight = templateId == kPageTemplateId ? kPageListHeight : kListHeight;
+  const int newList = 13 + listHeight + 14;
+  const int bottom = newList + listHeight;
   PlaceControl(new QLabel(QStringLiteral("已下载任务：")), IDC_STATIC, QRect(4, 2, 80, 10));
-  PlaceControl(m_downloadedList, IDC_LIST_DOWNLOADED, QRect(4, 13, 152, 52));
-  PlaceControl(new QLabel(QStringLiteral("新任务：")), IDC_STATIC, QRect(4, 68, 80, 10));
-  PlaceControl(m_newList, IDC_LIST_NEW, QRect(4, 79, 152, 52));
-  PlaceControl(new QLabel(QStringLiteral("当前任务名：")), IDC_STATIC, QRect(4, 136, 50, 10));
-  PlaceControl(m_currentName, IDC_EDIT_CURRENT, QRect(56, 134, 100, 13));
-  PlaceControl(m_status, IDC_STATIC_STATUS, QRect(4, 150, 152, 10));
-  AddButton(IDC_BUTTON_CHOOSE, QStringLiteral("确  定"), QRect(4, 163, 46, 14));
-  AddButton(IDC_BUTTON_CANCEL, QStringLiteral("取  消"), QRect(57, 163, 46, 14));
-  AddButton(IDC_BUTTON_QUERY, QStringLiteral("查询"), QRect(110, 163, 46, 14));
+  PlaceControl(m_downloadedList, IDC_LIST_DOWNLOADED, QRect(4, 13, 152, listHeight));
+  PlaceControl(new QLabel(QStringLiteral("新任务：")), IDC_STATIC, QRect(4, newList - 11, 80, 10));
+  PlaceControl(m_newList, IDC_LIST_NEW, QRect(4, newList, 152, listHeight));
+  PlaceControl(new QLabel(QStringLiteral("当前任务名：")), IDC_STATIC,
+               QRect(4, bottom + 5, 50, 10));
+  PlaceControl(m_currentName, IDC_EDIT_CURRENT, QRect(56, bottom + 3, 100, 13));
+  PlaceControl(m_status, IDC_STATIC_STATUS, QRect(4, bottom + 19, 152, 10));
+  AddButton(IDC_BUTTON_CHOOSE, QStringLiteral("确  定"), QRect(4, bottom + 32, 46, 14));
+  AddButton(IDC_BUTTON_CANCEL, QStringLiteral("取  消"), QRect(57, bottom + 32, 46, 14));
+  AddButton(IDC_BUTTON_QUERY, QStringLiteral("查询"), QRect(110, bottom + 32, 46, 14));
   m_currentName->setReadOnly(true);
   // Lists arriving before the chooser is shown are kept in its lists.
   SetUpList(*m_downloadedList);

@@ -1,15 +1,33 @@
 #include "task_dialogs.h"
 
 #include <memory>
+#include <vector>
 
 #include "dialog_registry.h"
 #include "dlg_chose_proj.h"
+#include "dlg_gather_data.h"
 #include "dlg_insp_stat.h"
 #include "dlg_login.h"
 #include "dlg_task_comp_info.h"
+#include "dlg_task_manage.h"
 #include "dlg_task_schedule.h"
 #include "kel_mapper_view.h"
 #include "login_host.h"
+#include "workspace_mgr.h"
+
+namespace {
+
+// A dialog over the view's map and open project that submits on the main
+// frame's link; none without a view.
+template <class Dialog>
+std::unique_ptr<CDialog> MakeOverOpenProject(QWidget* parent) {
+  CKel_MapperView* view = g_pMapperView;
+  if (!view) return nullptr;
+  CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
+  return std::make_unique<Dialog>(view->GetMap(), view->GetWorkspaceMgr(), link, parent);
+}
+
+}  // namespace
 
 void RegisterTaskDialogs() {
   RegisterDialog(CDlgLogin::kTemplateId,
@@ -19,12 +37,17 @@ void RegisterTaskDialogs() {
   RegisterDialog(CDlgTaskSchedule::IDD, [](QWidget* parent) {
     return std::make_unique<CDlgTaskSchedule>(parent, OpenProjectSchedulePath());
   });
-  RegisterDialog(CDlgTaskCompInfo::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMapperView;
-    if (!view) return nullptr;
-    CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
-    return std::make_unique<CDlgTaskCompInfo>(view->GetMap(), view->GetWorkspaceMgr(), link,
-                                              parent);
+  RegisterDialog(CDlgTaskCompInfo::IDD, MakeOverOpenProject<CDlgTaskCompInfo>);
+  RegisterDialog(CDlgTaskManage::IDD, MakeOverOpenProject<CDlgTaskManage>);
+  RegisterDialog(DlgGatherData::IDD, [](QWidget* parent) {
+    auto dialog = std::make_unique<DlgGatherData>(parent);
+    if (CKel_MapperView* view = g_pMapperView) {
+      std::vector<Geo_string> names;
+      std::vector<int> counts;
+      view->GetWorkspaceMgr()->GetCollectStatus().ListPendingSketches(names, counts);
+      dialog->SetSketches(std::move(names), std::move(counts));
+    }
+    return dialog;
   });
   RegisterDialog(CDlgInspStat::IDD,
                  [](QWidget* parent) { return std::make_unique<CDlgInspStat>(parent); });

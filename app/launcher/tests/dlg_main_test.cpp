@@ -2,6 +2,7 @@
 // and how each button ends the page.
 #include "dlg_main.h"
 
+#include "end_dialog_up.h"
 #include "launcher_fixture.h"
 #include "screen_metrics.h"
 #include "screen_mode.h"
@@ -131,6 +132,18 @@ TEST_F(LauncherTest, EachButtonRunsItsDialogAndEndsWithItsCode) {
     expected.insert(expected.end(), c.dialogs.begin(), c.dialogs.end());
     EXPECT_EQ(RunDialogIds(), expected) << c.button << " network " << c.network;
     EXPECT_TRUE(ShownMessageBoxes().empty()) << c.button;
+  }
+}
+
+// The task manager's chooser page ends the task manager and the page
+// with its own code, which the page keeps.
+TEST_F(LauncherTest, AnEndGivenFromWithinTheTaskManagerStands) {
+  ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
+  SetNetworkMode(true);
+  for (int code : {1, 2}) {
+    ScriptDialog(CDlgMain::kTaskManagerDialog,
+                 [code](CDialog& manager) { EndDialogUp(&manager, code); });
+    EXPECT_EQ(Press(CDlgMain::IDC_BUTTON_TASK), code);
   }
 }
 

@@ -1,16 +1,21 @@
-// The exit path: the question, the pending sketches, then the frame's
+// The exit path: the question, the pending sketches (the real question
+// about them, worked through its buttons), then the frame's
 // shut-down order as its peers see it: the stand-in GNSS bridge told to
 // exit, the upload sender and the photo queue stopped, the data server's
 // connection closed, the configuration file left as it was.
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
 #include "data_server.h"
+#include "dlg_gather_data.h"
 #include "geo_socket.h"
 #include "kel_mapper_view.h"
+#include "list_texts.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "peer_program.h"
@@ -21,7 +26,7 @@
 namespace program_test {
 namespace {
 
-constexpr UINT kGatherDataDialog = 481;
+constexpr UINT kGatherDataDialog = DlgGatherData::IDD;
 
 // The stand-in bridge (tools/nmeafeeder) on the test's bridge port, logging
 // the commands it receives.
@@ -73,7 +78,6 @@ class Exit : public ProgramTest {
     ClearStandInCalls();
     ClearDialogScripts();
     ClearMessageBoxScript();
-    RegisterDialogDouble(kGatherDataDialog);
   }
   bool ServerSawClose() const {
     for (const std::string& line : server.logLines())
@@ -115,6 +119,30 @@ TEST_F(Exit, APendingSketchLetsTheExitGoOnOnlyWhenTheGatherDialogIsCancelled) {
     EXPECT_EQ(app->GetMainWnd() == nullptr, c.exits) << c.answer;
   }
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>(3, kGatherDataDialog)));
+}
+
+TEST_F(Exit, TheQuestionListsThePendingSketchAndItsButtonsDecide) {
+  const struct {
+    int button;
+    bool exits;
+  } cases[] = {{IDOK, false}, {IDCANCEL, true}};  // "是", "否"
+  StartConnected();
+  for (const auto& c : cases) {
+    CCollectStatus& collect = app->GetMainWnd()->GetView()->GetWorkspaceMgr()->GetCollectStatus();
+    collect.AddSketch(L"空层");
+    collect.AddSketch(L"线路");
+    collect.ClearSketch(L"线路");
+    collect.AddVertex(L"线路", {1, 2, 0});
+    collect.AddVertex(L"线路", {3, 4, 0});
+    ListRows shown;
+    ScriptDialog(kGatherDataDialog, [&](CDialog& dialog) {
+      shown = ListTexts(*static_cast<DlgGatherData&>(dialog).GetList());
+      QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(c.button)), Qt::LeftButton);
+    });
+    app->OnAppExit();
+    EXPECT_EQ(shown, (ListRows{{L"线路", L"2"}})) << c.button;
+    EXPECT_EQ(app->GetMainWnd() == nullptr, c.exits) << c.button;
+  }
 }
 
 TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {

@@ -18,6 +18,7 @@
 #include "message_box.h"
 #include "peer_program.h"
 #include "server_fixture.h"
+#include "task_list_options.h"
 #include "ui_pictures.h"
 
 namespace program_test {
@@ -36,25 +37,6 @@ std::vector<bool> ChecksOf(const CListCtrlCl& list) {
   std::vector<bool> checks;
   for (int row = 0; row < list.GetItemCount(); ++row) checks.push_back(list.GetCheck(row));
   return checks;
-}
-
-// One task of the simulator's list: `name` is JSON string text.
-struct Task {
-  std::string name;
-  int type;
-  int state;
-  std::string text1 = "";
-};
-
-std::string TaskListOptions(const std::vector<Task>& tasks) {
-  std::string json = R"({"task_list": [)";
-  for (const Task& task : tasks) {
-    if (&task != &tasks.front()) json += ",";
-    json += R"({"name": ")" + task.name + R"(", "type": )" + std::to_string(task.type) +
-            R"(, "state": )" + std::to_string(task.state) + R"(, "text1": ")" + task.text1 +
-            R"("})";
-  }
-  return json + "]}";
 }
 
 // Every path below `root` with its contents (folders: "/"), but those below
