@@ -5,8 +5,7 @@
 
 #include "list_ctrl_cl.h"
 
-DlgGatherData::DlgGatherData(QWidget* parent)
-    : CNonFSDialog(IDD, parent), m_list(new CListCtrlCl) {
+DlgGatherData::DlgGatherData(QWidget* parent) : CNonFSDialog(IDD, parent), m_list(new CListCtrlCl) {
   setWindowTitle(QStringLiteral("提示："));
   SetTemplateSize(140, 116);
   PlaceControl(new QLabel(QStringLiteral("有未保存的数据，是否返回保存？")), IDC_STATIC_TEXT,
@@ -16,8 +15,7 @@ DlgGatherData::DlgGatherData(QWidget* parent)
   AddButton(IDCANCEL, QStringLiteral("否"), QRect(80, 97, 40, 14));
 }
 
-void DlgGatherData::SetSketches(std::vector<Geo_string> layerNames,
-                                std::vector<int> pointCounts) {
+void DlgGatherData::SetSketches(std::vector<Geo_string> layerNames, std::vector<int> pointCounts) {
   m_layerNames = std::move(layerNames);
   m_pointCounts = std::move(pointCounts);
 }

@@ -64,6 +64,30 @@ CDlgInspStat::CDlgInspStat(QWidget* parent, UINT templateId)
 
 CDlgInspStat::~CDlgInspStat() = default;
 
+void CDlgInspStat::resizeEvent(QResizeEvent* event) {
+  CAdScreenDlg::resizeEvent(event);
+  // The buttons and the paging row keep to the bottom, so that the page
+  // fits under the task manager's tab row too; the list takes the rest.
+  const QRect area = GetContentArea()->rect();
+  const int gap = MapDialogRect(QRect(0, 0, 2, 2)).height();
+  int buttonTop = area.bottom();
+  for (QWidget* button : {GetDlgItem(IDC_VIEW_OR_NAVIGATE), GetDlgItem(IDC_LOCATE)}) {
+    QRect place = button->geometry();
+    place.moveBottom(area.bottom() - gap);
+    button->setGeometry(place);
+    buttonTop = place.top();
+  }
+  QRect spin = m_spin->geometry();
+  spin.moveBottom(buttonTop - gap);
+  m_spin->setGeometry(spin);
+  QRect pageText = m_pageText->geometry();
+  pageText.moveTop(spin.center().y() - pageText.height() / 2);
+  m_pageText->setGeometry(pageText);
+  QRect list = m_list->geometry();
+  list.setBottom(spin.top() - gap);
+  m_list->setGeometry(list);
+}
+
 BOOL CDlgInspStat::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   if (m_view) {

@@ -27,6 +27,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 
 class CDlgInspStat : public CAdScreenDlg {
  public:
@@ -61,6 +62,9 @@ class CDlgInspStat : public CAdScreenDlg {
   int GetPageCount() const { return m_pages; }
   // The ids the current mode and filter list, over all pages.
   const std::vector<int>& GetShownIds() const { return m_shown; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void WriteCounts();

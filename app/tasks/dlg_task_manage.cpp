@@ -8,8 +8,8 @@
 #include "tab_sheet.h"
 #include "workspace_mgr.h"
 
-CDlgTaskManage::CDlgTaskManage(korvath_map::ITF_Map* map, CWorkspaceMgr* workspace,
-                               CMapComm* link, QWidget* parent)
+CDlgTaskManage::CDlgTaskManage(korvath_map::ITF_Map* map, CWorkspaceMgr* workspace, CMapComm* link,
+                               QWidget* parent)
     : CAdScreenDlg(IDD, parent),
       m_map(map),
       m_workspace(workspace),

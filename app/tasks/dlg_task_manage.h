@@ -55,8 +55,8 @@ class CDlgTaskManage : public CAdScreenDlg {
   CWorkspaceMgr* m_workspace;
   CMapComm* m_link;
   std::unique_ptr<CTabSheet> m_sheet;
-  std::unique_ptr<CDlgChoseProj> m_chooser;         // "任务列表"
-  std::unique_ptr<CDlgTaskCompInfo> m_completion;   // "任务详情", collection projects only
-  std::unique_ptr<CDlgInspStat> m_statistics;       // "巡检统计", other projects
-  std::unique_ptr<CDlgDataNotSend> m_data;          // "数据发送"
+  std::unique_ptr<CDlgChoseProj> m_chooser;        // "任务列表"
+  std::unique_ptr<CDlgTaskCompInfo> m_completion;  // "任务详情", collection projects only
+  std::unique_ptr<CDlgInspStat> m_statistics;      // "巡检统计", other projects
+  std::unique_ptr<CDlgDataNotSend> m_data;         // "数据发送"
 };

@@ -101,9 +101,9 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
 
     std::vector<std::string> deleted;
     const auto watch = [&](QObject* object, const char* what) {
-      if (object) QObject::connect(object, &QObject::destroyed, [&deleted, what] {
-          deleted.push_back(what);
-        });
+      if (object)
+        QObject::connect(object, &QObject::destroyed,
+                         [&deleted, what] { deleted.push_back(what); });
     };
     watch(chooser, "chooser");
     watch(manager->GetCompletionPage(), "completion");
@@ -124,7 +124,8 @@ TEST_F(TaskManage, ChoosingATaskEndsTheTaskManagerAndTheLauncherWithOne) {
   ASSERT_FALSE(OpenBackupProject(frame, L"P1", 1).empty());
   ClearDialogScripts();
   int managerResult = -1;
-  ScriptDialog(CDlgMain::IDD, [](CDialog& launcher) { Press(launcher, CDlgMain::IDC_BUTTON_TASK); });
+  ScriptDialog(CDlgMain::IDD,
+               [](CDialog& launcher) { Press(launcher, CDlgMain::IDC_BUTTON_TASK); });
   ScriptDialog(CDlgTaskManage::IDD, [&](CDialog& dialog) {
     auto& manager = static_cast<CDlgTaskManage&>(dialog);
     CDlgChoseProj& chooser = *manager.GetChooserPage();
@@ -155,14 +156,13 @@ TEST_P(TaskManageLayout, EveryPageFitsTheScreen) {
     EXPECT_EQ(manager->size(), AssumedScreenSize());
     CTabSheet& sheet = *manager->GetSheet();
     EXPECT_TRUE(sheet.parentWidget()->rect().contains(sheet.geometry()));
-    // Each page within the sheet; the controls of the pages made here
-    // (named by one of them; 0 for a page whose own tests lay it out)
-    // within the page.
+    // Each page within the sheet and its controls within the page (the
+    // check is named by one of them).
     std::vector<std::pair<CDialog*, int>> pages = {{&chooser, CDlgChoseProj::IDC_LIST_NEW}};
     if (taskType == 1)
       pages.emplace_back(manager->GetCompletionPage(), CDlgTaskCompInfo::IDC_LIST_SUMMARY);
     else
-      pages.emplace_back(manager->GetStatisticsPage(), 0);
+      pages.emplace_back(manager->GetStatisticsPage(), CDlgInspStat::IDC_LIST);
     pages.emplace_back(manager->GetDataPage(), CDlgDataNotSend::IDC_LIST);
     for (int index = 0; index < int(pages.size()); ++index) {
       SCOPED_TRACE(index);
@@ -171,7 +171,7 @@ TEST_P(TaskManageLayout, EveryPageFitsTheScreen) {
       QTest::qWait(20);  // the page's first paints, before the picture
       EXPECT_TRUE(page->isVisible());
       EXPECT_TRUE(QRect(QPoint(), sheet.size()).contains(page->geometry()));
-      if (control) ExpectTidy(*page, control);
+      ExpectTidy(*page, control);
       SaveUiPicture(OnScreen(*manager), QString("task-manager-%1-%2-").arg(taskType).arg(index) +
                                             Resolution(GetParam()));
     }
