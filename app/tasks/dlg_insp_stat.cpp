@@ -213,14 +213,7 @@ Geo_string CDlgInspStat::ResultText(int id) {
 }
 
 void CDlgInspStat::OnPageDelta(int delta) {
-  if (delta < 0) {
-    if (m_page >= m_pages) return;
-    ++m_page;
-  } else if (delta > 0) {
-    if (m_page <= 1) return;
-    --m_page;
-  }
-  FillPage();
+  if (StepPage(m_page, m_pages, delta)) FillPage();
 }
 
 bool CDlgInspStat::GetSelectedTower(Gis_ObjPtr<ITF_VectorFeature>& feature) {

@@ -17,3 +17,8 @@ class CPageStepSpin : public CSpinButtonCtrl {
  private:
   std::function<void(int delta)> m_onStep;
 };
+
+// The page a step leads to from `page` of `pages` (1-based): below 0 the
+// next, above 0 the previous, 0 the same page; false, with `page` kept,
+// past either end.
+bool StepPage(int& page, int pages, int delta);

@@ -137,13 +137,7 @@ void CDlgQueryResult::FillPage() {
 }
 
 void CDlgQueryResult::OnPageDelta(int delta) {
-  if (delta < 0) {
-    if (m_currentPage >= m_pages) return;
-    ++m_currentPage;
-  } else if (delta > 0) {
-    if (m_currentPage <= 1) return;
-    --m_currentPage;
-  }
+  if (!StepPage(m_currentPage, m_pages, delta)) return;
   Geo_string text;
   text.format(L"第%d页 共%d页", m_currentPage, m_pages);
   m_pageText->setText(ToQ(text));
