@@ -123,34 +123,18 @@ bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
   return true;
 }
 
-namespace {
-
-Geo_string LayerOf(const char (&field)[128]) {
-  Geo_string layer;
-  Geo_ReadGbkField(field, sizeof field, layer);
-  return layer;
-}
-
-}  // namespace
-
 void CDataBackupSender::DropQueued(const Geo_string& dataId) {
   // A record queued while logged out would otherwise still go out at the
   // next login; one the sender thread holds already is beyond reach.
-  m_gatherQueue.removeIf([&](const GatherSendItem& item) {
-    const GatherRecord& record = item.record;
-    return GatherDataId(LayerOf(record.layerName), record.featureId, record.operation,
-                        record.time) == dataId;
-  });
+  m_gatherQueue.removeIf(
+      [&](const GatherSendItem& item) { return QueuedDataId(item.record) == dataId; });
   const auto isDefect = [&](const DefectSendItem& item) {
-    const Comm_Defect& record = item.record;
-    return DefectDataId(LayerOf(record.layerName), record.faultId,
-                        static_cast<std::int16_t>(record.disType)) == dataId;
+    return QueuedDataId(item.record) == dataId;
   };
   m_inspectQueue.removeIf(isDefect);
   m_repairQueue.removeIf(isDefect);
-  m_inPlaceQueue.removeIf([&](const Comm_Defect_InPlace& record) {
-    return InPlaceDataId(LayerOf(record.layerName), record.geoId) == dataId;
-  });
+  m_inPlaceQueue.removeIf(
+      [&](const Comm_Defect_InPlace& record) { return QueuedDataId(record) == dataId; });
 }
 
 bool CDataBackupSender::HasInPlaceReport(const Geo_string& layerName, std::uint32_t featureId) {

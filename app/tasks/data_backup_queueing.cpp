@@ -64,13 +64,35 @@ void CDataBackupSender::FillGatherRecord(const GatherRow& row, const GatherShape
   record.attributeSize = static_cast<std::uint32_t>(record.attributes.size());
 }
 
+namespace {
+
+Geo_string LayerOf(const char (&field)[128]) {
+  Geo_string layer;
+  Geo_ReadGbkField(field, sizeof field, layer);
+  return layer;
+}
+
+}  // namespace
+
+Geo_string CDataBackupSender::QueuedDataId(const GatherRecord& record) {
+  return GatherDataId(LayerOf(record.layerName), record.featureId, record.operation, record.time);
+}
+
+Geo_string CDataBackupSender::QueuedDataId(const Comm_Defect& record) {
+  return DefectDataId(LayerOf(record.layerName), record.faultId,
+                      static_cast<std::int16_t>(record.disType));
+}
+
+Geo_string CDataBackupSender::QueuedDataId(const Comm_Defect_InPlace& record) {
+  return InPlaceDataId(LayerOf(record.layerName), record.geoId);
+}
+
 bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
                                           const GatherShape& shape) {
   if (!m_dbOpen) return false;
+  const Geo_string dataId = QueuedDataId(record);
   Geo_string layerName;
   Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
-  const Geo_string dataId =
-      GatherDataId(layerName, record.featureId, record.operation, record.time);
   AddPending(dataId, std::uint64_t{kGatherHeadBytes} + record.geometrySize + record.attributeSize);
   try {
     // A deletion's feature is gone when it is sent again: what is sent is
@@ -102,7 +124,7 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   row.operation = static_cast<std::int16_t>(record.disType);
   row.senderId = record.senderId;
   row.pictureNames = JoinPhotoNames(photoPaths);
-  row.dataId = DefectDataId(row.layerName, row.defectId, row.operation);
+  row.dataId = QueuedDataId(record);
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
   if (!m_dbOpen) return false;
   try {
@@ -117,9 +139,9 @@ void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
   if (!m_workspace) return;
   m_inPlaceQueue.push(record);
   if (!m_dbOpen) return;
+  const Geo_string dataId = QueuedDataId(record);
   Geo_string layerName;
   Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
-  const Geo_string dataId = InPlaceDataId(layerName, record.geoId);
   AddPending(dataId, kInPlaceCountedBytes);
   try {
     m_db->InsertInPlace(dataId, layerName, record.geoId);

@@ -114,6 +114,10 @@ class CDataBackupSender {
   void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
   void LoadPending();
+  // The data id a queued record is stored and kept pending under.
+  static Geo_string QueuedDataId(const GatherRecord& record);
+  static Geo_string QueuedDataId(const Comm_Defect& record);
+  static Geo_string QueuedDataId(const Comm_Defect_InPlace& record);
   // Queued items of the record leave their queue.
   void DropQueued(const Geo_string& dataId);
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);
