@@ -362,7 +362,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void ShowDistanceList(const std::vector<std::wstring>& entries) override;
 
   // The features of the defect store's layer by inspection state
-  // (view_inspection_split.cpp): those with defect rows, in the store's
+  // (view_tower_split.cpp): those with defect rows, in the store's
   // order; those with an arrival report and no defect, in the upload
   // queue's order; those without an arrival report, in layer order. A
   // feature with defects and no report is in the first and the last. All
