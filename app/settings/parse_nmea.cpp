@@ -1,7 +1,10 @@
 // The GNSS client's life and its sources: opening, closing, the bridge's
 // start and the NTRIP client library.
 
+#include <signal.h>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "geo_error.h"
 #include "geo_message_box.h"
@@ -9,7 +12,6 @@
 #include "gnss_commands.h"
 #include "ntrip_api.h"
 #include "parse_nmea.h"
-#include "platform_proc.h"
 
 namespace {
 
@@ -132,7 +134,26 @@ void CParseNMEA::ExitGnssService() {
   if (IsBridgeSource(m_sourceType)) SendSvrExit();
 }
 
-bool CParseNMEA::LaunchGnssService() { return Geo_StartProgram(L"gnss_bridge.exe", {}) > 0; }
+bool CParseNMEA::LaunchGnssService() {
+  // Two bridges would serve one receiver at once, each with its own port
+  // settings and logs.
+  if (m_bridge.ProcessId() > 0 && !m_bridge.PollExit()) {
+    if (!m_bridgeExitSent) return true;
+    EndBridge();
+  }
+  m_bridgeExitSent = false;
+  return m_bridge.Start(L"gnss_bridge.exe", {});
+}
+
+void CParseNMEA::EndBridge() {
+  for (const int ending : {0, SIGTERM, SIGKILL}) {
+    if (ending != 0) ::kill(m_bridge.ProcessId(), ending);
+    for (int wait = 0; wait < 50; ++wait) {
+      if (m_bridge.PollExit()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+}
 
 void CParseNMEA::StartReader() {
   Geo_CreateThread(&m_reader, ReaderProc, this, 0, 0);
