@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -98,8 +99,19 @@ bool CParseNMEA::OpenSerialSource() {
 void CParseNMEA::LoadNtripModule() {
   if (m_ntripModule) return;
   m_ntripModule = LoadLibrary(L"NtripAgent.dll");
-  if (!m_ntripModule)
+  if (!m_ntripModule) {
     Geo_MessageBox(L"Dravik板卡驱动初始化失败,无法进行查分定位！", nullptr, MB_OK);
+    return;
+  }
+  // The library reads its settings as it starts; a password it could not
+  // read back is said here, once a program run, since nothing else shows
+  // the library's status.
+  const auto hint =
+      reinterpret_cast<GetNtripHintProc>(GetProcAddress(m_ntripModule, "GetNtripHint"));
+  char text[256] = {};
+  if (hint) hint(text);
+  if (std::strcmp(text, kNtripHintPasswordLost) == 0)
+    Geo_MessageBox(L"保存的差分服务密码已无法读取，请在差分设置中重新输入密码。", nullptr, MB_OK);
 }
 
 int CParseNMEA::GetSerialHandle() const { return m_serial ? m_serial->getHandle() : -1; }

@@ -93,7 +93,8 @@ class CParseNMEA {
   void SendGnssCommand(std::string_view bytes);
 
   // The NTRIP client library, loaded by the first type-6 open and kept
-  // until exit; null before.
+  // until exit; null before. A load that finds the library's stored caster
+  // password unreadable says that it must be typed again.
   HMODULE GetNtripModule() const { return m_ntripModule; }
   // The serial port's descriptor, -1 without a serial source.
   int GetSerialHandle() const;

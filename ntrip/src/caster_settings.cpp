@@ -11,6 +11,7 @@
 
 #include "caster_session.h"
 #include "geo_gbk_field.h"
+#include "ntrip_api.h"
 #include "ntrip_log.h"
 #include "protect/protect.h"
 #include "registry/registry.h"
@@ -18,9 +19,6 @@
 namespace {
 
 const wchar_t kNtripKey[] = L"software\\Zephal\\Ntrip";
-// Said once, by the load that finds the password sealed under a key that
-// is gone.
-constexpr char kPasswordLost[] = "Saved password unreadable,please reinput!";
 // The largest protected password: the blob's overhead and a full field.
 constexpr std::uint32_t kMaxProtectedBytes = 128;
 
@@ -139,8 +137,8 @@ int CasterSession::LoadCasterSettings() {
                    ReadNumber(key, L"GGAInterval", m_ggaInterval) &&
                    ReadNumber(key, L"BoardType", m_boardType);
   if (password == PasswordRead::Unreadable) {
-    SetStatus(Geo_string(kPasswordLost).c_str());
-    WriteLog(kPasswordLost);
+    SetStatus(Geo_string(kNtripHintPasswordLost).c_str());
+    WriteLog(kNtripHintPasswordLost);
   }
   return all ? 1 : 0;
 }
