@@ -110,6 +110,11 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(); });
 
   CGlobalData* global = CGlobalData::GetInstance();
+  // The settings were read before there was a window to say so in.
+  if (!global->DamagedConfigKeptAs().empty())
+    AfxMessageBox((Geo_string(L"配置文件已损坏，已换用默认设置。原文件另存为：\n") +
+                   global->DamagedConfigKeptAs())
+                      .c_str());
   if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
   CKel_MapperView* view = m_frame->GetView();
   view->SetLayerDialogs(&ProjectLayerDialogs());

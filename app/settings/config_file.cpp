@@ -24,7 +24,8 @@
 // projname, mapversion and the VeltoExportData_Config keys are kept empty.
 // A missing or unparsable file is replaced by the default file: every key
 // element empty, SpatialValue and RefPara holding WGS 84 geographic, and the
-// feature-type names "系统点", "系统线", "系统面". An existing file is never
+// feature-type names "系统点", "系统线", "系统面"; an unparsable one is kept
+// aside first, for the program to tell the user. An existing file is never
 // repaired: a section or key it lacks stays missing.
 //
 // DGPSPassWord is the caster password in clear text, as the format requires;
@@ -33,6 +34,7 @@
 
 #include "config_file.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -92,6 +94,20 @@ void BuildConfigSection(TiXmlElement* section, std::string_view keys) {
   }
 }
 
+// Renames the file to the first free name of "<path>.damaged",
+// "<path>.damaged2", ...; the new path, or empty when it cannot be moved.
+Geo_string KeepAside(const Geo_string& path) {
+  for (int number = 1; number < 1000; ++number) {
+    Geo_string aside = path + L".damaged";
+    if (number > 1) aside += std::to_wstring(number);
+    if (Geo_FileExists(aside)) continue;
+    return std::rename(Geo_PathToNative(path).c_str(), Geo_PathToNative(aside).c_str()) == 0
+               ? aside
+               : Geo_string();
+  }
+  return {};
+}
+
 }  // namespace
 
 CConfigFile::CConfigFile(const Geo_string& fileName) { LoadConfig(fileName); }
@@ -103,6 +119,13 @@ void CConfigFile::LoadConfig(const Geo_string& fileName) {
   if (file.Load(m_path)) {
     m_loaded = true;
     return;
+  }
+  // A file that is there but does not parse (cut short by a power loss,
+  // say) still holds the user's settings: it moves aside, never under the
+  // default file.
+  if (Geo_FileExists(m_path)) {
+    m_damagedKeptAs = KeepAside(m_path);
+    if (m_damagedKeptAs.empty()) return;
   }
   m_loaded = WriteDefaultConfig();
   m_loaded = WriteSpatialRef(kWgs84CoordSysTextW.data(), kDefaultRefPara);

@@ -20,12 +20,17 @@ class XmlFile;
 class CConfigFile {
  public:
   // path := program folder + "/" + fileName; reads the file, or writes the
-  // complete default file when it is missing or does not parse.
+  // complete default file when it is missing or does not parse (the file
+  // that does not parse renamed aside first; when it cannot be, nothing is
+  // written and the object is not loaded).
   explicit CConfigFile(const Geo_string& fileName);
   CConfigFile(const CConfigFile&) = delete;
   CConfigFile& operator=(const CConfigFile&) = delete;
 
   bool IsLoaded() const { return m_loaded; }
+  // Where a file that was there but did not parse was moved before the
+  // default file took its place; empty when none was.
+  const Geo_string& DamagedFileKeptAs() const { return m_damagedKeptAs; }
   const Geo_string& GetPath() const { return m_path; }
 
   // True when the key element exists (also without text); `text` is
@@ -115,4 +120,5 @@ class CConfigFile {
   Geo_Lock m_lock;  // one parse-and-save cycle at a time
   bool m_loaded = false;
   Geo_string m_path;  // full path of the file
+  Geo_string m_damagedKeptAs;
 };

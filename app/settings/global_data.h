@@ -102,6 +102,9 @@ class CGlobalData {
   bool IsNetVersion() const { return m_netVersion; }
   // Takes effect at the next LoadVersionMode, that is the next start.
   bool WriteVersionMode(int mode) { return m_config.WriteVersionMode(mode); }
+  // Where a config.xml that did not parse at start-up was kept; empty when
+  // the file was read or missing.
+  const Geo_string& DamagedConfigKeptAs() const { return m_config.DamagedFileKeptAs(); }
 
   // Device state (global_data_device.cpp).
   // Below 10 percent; an unknown charge (255) or no reading is not low.

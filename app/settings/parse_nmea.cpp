@@ -1,7 +1,11 @@
 // The GNSS client's life and its sources: opening, closing, the bridge's
 // start and the NTRIP client library.
 
+#include <signal.h>
+#include <chrono>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "geo_error.h"
 #include "geo_message_box.h"
@@ -9,7 +13,6 @@
 #include "gnss_commands.h"
 #include "ntrip_api.h"
 #include "parse_nmea.h"
-#include "platform_proc.h"
 
 namespace {
 
@@ -96,8 +99,19 @@ bool CParseNMEA::OpenSerialSource() {
 void CParseNMEA::LoadNtripModule() {
   if (m_ntripModule) return;
   m_ntripModule = LoadLibrary(L"NtripAgent.dll");
-  if (!m_ntripModule)
+  if (!m_ntripModule) {
     Geo_MessageBox(L"Dravik板卡驱动初始化失败,无法进行查分定位！", nullptr, MB_OK);
+    return;
+  }
+  // The library reads its settings as it starts; a password it could not
+  // read back is said here, once a program run, since nothing else shows
+  // the library's status.
+  const auto hint =
+      reinterpret_cast<GetNtripHintProc>(GetProcAddress(m_ntripModule, "GetNtripHint"));
+  char text[256] = {};
+  if (hint) hint(text);
+  if (std::strcmp(text, kNtripHintPasswordLost) == 0)
+    Geo_MessageBox(L"保存的差分服务密码已无法读取，请在差分设置中重新输入密码。", nullptr, MB_OK);
 }
 
 int CParseNMEA::GetSerialHandle() const { return m_serial ? m_serial->getHandle() : -1; }
@@ -132,7 +146,26 @@ void CParseNMEA::ExitGnssService() {
   if (IsBridgeSource(m_sourceType)) SendSvrExit();
 }
 
-bool CParseNMEA::LaunchGnssService() { return Geo_StartProgram(L"gnss_bridge.exe", {}) > 0; }
+bool CParseNMEA::LaunchGnssService() {
+  // Two bridges would serve one receiver at once, each with its own port
+  // settings and logs.
+  if (m_bridge.ProcessId() > 0 && !m_bridge.PollExit()) {
+    if (!m_bridgeExitSent) return true;
+    EndBridge();
+  }
+  m_bridgeExitSent = false;
+  return m_bridge.Start(L"gnss_bridge.exe", {});
+}
+
+void CParseNMEA::EndBridge() {
+  for (const int ending : {0, SIGTERM, SIGKILL}) {
+    if (ending != 0) ::kill(m_bridge.ProcessId(), ending);
+    for (int wait = 0; wait < 50; ++wait) {
+      if (m_bridge.PollExit()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+}
 
 void CParseNMEA::StartReader() {
   Geo_CreateThread(&m_reader, ReaderProc, this, 0, 0);

@@ -44,6 +44,7 @@
 #include "nmea_rtcm.h"
 #include "nmea_zda.h"
 #include "platform_dll.h"
+#include "started_program.h"
 
 class CParseNMEA {
  public:
@@ -66,7 +67,11 @@ class CParseNMEA {
   void CloseGnssSource();
 
   // Starts <program folder>/gnss_bridge without arguments and without
-  // waiting for it to listen; true when it started.
+  // waiting for it to listen; true when it started. One bridge per
+  // program: while the one started here runs it serves on (true, nothing
+  // started), unless svrexit was sent to it since, in which case it is
+  // let end (ended, when it does not within a second) before the next
+  // starts.
   bool LaunchGnssService();
   // Sends setconfig (connecting first, up to 10 attempts) / setgps (up to
   // 3) and dispatches the $GPRCG reply awaited for at most 3 s. A
@@ -88,7 +93,8 @@ class CParseNMEA {
   void SendGnssCommand(std::string_view bytes);
 
   // The NTRIP client library, loaded by the first type-6 open and kept
-  // until exit; null before.
+  // until exit; null before. A load that finds the library's stored caster
+  // password unreadable says that it must be typed again.
   HMODULE GetNtripModule() const { return m_ntripModule; }
   // The serial port's descriptor, -1 without a serial source.
   int GetSerialHandle() const;
@@ -152,4 +158,8 @@ class CParseNMEA {
   bool m_readerStarted = false;     // m_reader is to be joined
   HMODULE m_ntripModule = nullptr;  // never freed: its workers may outlive a source
   bool m_diffHandleGiven = false;
+  // Waits up to a second for the bridge to end, then ends it.
+  void EndBridge();
+  Geo_StartedProgram m_bridge;    // the bridge this program started last
+  bool m_bridgeExitSent = false;  // svrexit went out since it started
 };

@@ -63,6 +63,7 @@ void CParseNMEA::SendCloseGps() {
 void CParseNMEA::SendSvrExit() {
   if (!IsConnected() && !ConnectToBridge()) return;
   SendGnssCommand(kGnssExitCommand);
+  m_bridgeExitSent = true;
   CloseConnection();
 }
 

@@ -42,6 +42,10 @@ NTRIP_API void GetSourceTable(char* buffer);
 NTRIP_API int GetRevSize();
 // The status text, at most 255 bytes and a terminating zero.
 NTRIP_API void GetNtripHint(char* out);
+// The status text of a library whose stored caster password could not be
+// read back (its key is gone): the other settings loaded, the password is
+// empty and must be typed again.
+inline constexpr char kNtripHintPasswordLost[] = "Saved password unreadable,please reinput!";
 // Start the correction session / the source-table download; the window
 // receives the reports.
 NTRIP_API int StartNtrip(HWND window);

@@ -11,6 +11,7 @@
 
 #include "caster_session.h"
 #include "geo_gbk_field.h"
+#include "ntrip_api.h"
 #include "ntrip_log.h"
 #include "protect/protect.h"
 #include "registry/registry.h"
@@ -51,24 +52,32 @@ bool ReadText(HKEY key, const wchar_t* name, char (&field)[N]) {
   return true;
 }
 
+enum class PasswordRead { Read, Missing, Unreadable };
+
 // The password: protected (REG_BINARY) or, as older settings keep it,
-// plain text.
-bool ReadPassword(HKEY key, char (&field)[64]) {
+// plain text. A protected one whose key is gone (a lost key file) is
+// Unreadable: the field is left empty.
+PasswordRead ReadPassword(HKEY key, char (&field)[64]) {
   std::uint8_t blob[kMaxProtectedBytes];
   std::uint32_t type = 0;
   std::uint32_t size = sizeof blob;
   const std::int32_t result = RegQueryValueEx(key, L"Pass", &type, blob, &size);
   if (result == ERROR_SUCCESS && type == REG_BINARY) {
     std::string secret;
-    if (!UnprotectSecret({blob, blob + size}, secret)) return false;
+    if (!UnprotectSecret({blob, blob + size}, secret)) {
+      std::memset(field, 0, sizeof field);
+      return PasswordRead::Unreadable;
+    }
     const std::size_t length = Geo_GbkWholeCharacters(secret, sizeof field - 1);
     std::memcpy(field, secret.data(), length);
     std::memset(field + length, 0, sizeof field - length);
     std::memset(secret.data(), 0, secret.size());
-    return true;
+    return PasswordRead::Read;
   }
   return (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) && type == REG_SZ &&
-         ReadText(key, L"Pass", field);
+                 ReadText(key, L"Pass", field)
+             ? PasswordRead::Read
+             : PasswordRead::Missing;
 }
 
 bool ReadNumber(HKEY key, const wchar_t* name, int& value) {
@@ -118,12 +127,19 @@ int CasterSession::LoadCasterSettings() {
   KeyGuard closing(key);
   std::lock_guard guard(m_lock);
   // In the handheld's order; the first value missing ends the load and
-  // leaves it and the later fields as they were.
+  // leaves it and the later fields as they were. A password that cannot
+  // be unsealed any more does not: the user types it again, and the other
+  // settings are not lost with it.
+  PasswordRead password = PasswordRead::Missing;
   const bool all = ReadText(key, L"Mount", m_mountPoint) && ReadText(key, L"User", m_user) &&
-                   ReadPassword(key, m_password) && ReadText(key, L"IPAdd", m_address) &&
-                   ReadNumber(key, L"Port", m_port) &&
+                   (password = ReadPassword(key, m_password)) != PasswordRead::Missing &&
+                   ReadText(key, L"IPAdd", m_address) && ReadNumber(key, L"Port", m_port) &&
                    ReadNumber(key, L"GGAInterval", m_ggaInterval) &&
                    ReadNumber(key, L"BoardType", m_boardType);
+  if (password == PasswordRead::Unreadable) {
+    SetStatus(Geo_string(kNtripHintPasswordLost).c_str());
+    WriteLog(kNtripHintPasswordLost);
+  }
   return all ? 1 : 0;
 }
 

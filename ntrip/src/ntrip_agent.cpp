@@ -3,6 +3,7 @@
 // Only these names leave the library (ntrip_agent.map).
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "caster_session.h"
@@ -19,6 +20,20 @@ namespace {
 CasterSession& Session() {
   static CasterSession session;
   return session;
+}
+
+// The table as the last GetSTSize reported it. GetSourceTable copies this
+// one: a download that lands between the two calls would otherwise hand
+// the caller more names than the buffer it sized by the count holds.
+struct ReportedTable {
+  std::mutex lock;
+  int count = 0;
+  SourceTableEntries entries{};
+};
+
+ReportedTable& Reported() {
+  static ReportedTable table;
+  return table;
 }
 
 // What one mount-point slot of GetSourceTable holds, its zero included.
@@ -88,15 +103,19 @@ NTRIP_API int ConfigMountPoint(const char* mount) {
 
 NTRIP_API void GetSTSize(int* count, int* itemSize) {
   if (!count || !itemSize) return;
-  Session().Entries(*count);
+  ReportedTable& reported = Reported();
+  const std::lock_guard<std::mutex> hold(reported.lock);
+  reported.entries = Session().Entries(reported.count);
+  *count = reported.count;
   *itemSize = kSourceTableSlot;
 }
 
 NTRIP_API void GetSourceTable(char* buffer) {
   if (!buffer) return;
-  int count = 0;
-  const SourceTableEntries entries = Session().Entries(count);
-  for (int i = 0; i < count; ++i) {
+  ReportedTable& reported = Reported();
+  const std::lock_guard<std::mutex> hold(reported.lock);
+  const SourceTableEntries& entries = reported.entries;
+  for (int i = 0; i < reported.count; ++i) {
     const char* name = entries[static_cast<std::size_t>(i)].mountPoint;
     const std::string bytes(name, strnlen(name, sizeof entries[0].mountPoint));
     const std::size_t length = Geo_GbkWholeCharacters(bytes, kSourceTableSlot - 1);

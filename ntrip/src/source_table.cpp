@@ -92,3 +92,14 @@ int ParseSourceTable(const char* raw, std::size_t length, SourceTableEntries& en
   }
   return static_cast<int>(count);
 }
+
+bool HoldsSourceTableRecord(std::string_view raw) {
+  for (std::size_t end = raw.find_first_of("\r\n"); end != std::string_view::npos;
+       end = raw.find_first_of("\r\n")) {
+    const std::string_view line = raw.substr(0, end);
+    if (line.starts_with("STR;") || line.starts_with("CAS;") || line.starts_with("NET;"))
+      return true;
+    raw.remove_prefix(end + 1);
+  }
+  return false;
+}

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 // Bytes of the raw table kept; a longer table is kept up to this size.
 constexpr std::size_t kRawSourceTableSize = 6144;
@@ -37,3 +38,7 @@ using SourceTableEntries = std::array<SourceTableEntry, kSourceTableEntries>;
 // only fields followed by ";" are stored, empty ones stay empty or 0.
 // Result: the entries filled.
 int ParseSourceTable(const char* raw, std::size_t length, SourceTableEntries& entries);
+
+// Whether `raw` holds a line of the table's own (one that begins "STR;",
+// "CAS;" or "NET;"), lines ending as ParseSourceTable's do.
+bool HoldsSourceTableRecord(std::string_view raw);

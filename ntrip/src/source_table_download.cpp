@@ -1,7 +1,8 @@
 // The source-table download: one HTTP request for the caster's root path,
 // the answer read as it streams (TableReplyReader) until the table is
 // complete, the caster closes, the caster falls silent for the silence
-// time-out, or the session is stopped.
+// time-out, or the session is stopped. Only an answer that is a source
+// table replaces the one kept.
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include "caster_session.h"
 #include "geo_error.h"
 #include "ntrip_log.h"
+#include "source_table.h"
 #include "table_reply_reader.h"
 
 namespace {
@@ -40,7 +42,11 @@ bool CasterSession::ReceiveTable(Geo_Socket& socket, std::string& table) {
     }
     const TableReplyReader::Status status =
         received == 0 ? reader.close() : reader.feed(piece, static_cast<std::size_t>(received));
-    if (status == TableReplyReader::Status::Failed) {
+    // An answer that ends without the end marker or a single record (an
+    // error text, noise) is not a table: the one kept stays.
+    if (status == TableReplyReader::Status::Failed ||
+        (status == TableReplyReader::Status::Done && !reader.endSeen() &&
+         !HoldsSourceTableRecord(reader.table()))) {
       WriteLog("Recv SourceTable Err: " + std::to_string(EPROTO));
       return false;
     }

@@ -34,6 +34,8 @@ class TableReplyReader {
   Status close();
 
   const std::string& table() const { return m_table; }
+  // Whether "ENDSOURCETABLE" has gone by in the table bytes.
+  bool endSeen() const { return m_endSeen; }
 
  private:
   enum class Stage { Start, Plain, Http, Finished, Broken };

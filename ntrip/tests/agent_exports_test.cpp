@@ -10,6 +10,7 @@
 
 #include "agent_fixture.h"
 #include "free_port.h"
+#include "hex_text.h"
 #include "peer_program.h"
 #include "wait_until.h"
 #include "win/window_messages.h"
@@ -176,6 +177,40 @@ TEST_F(AgentTest, SourceTableOfThreeHundredLinesFillsTwoHundredFiftySixSlots) {
     EXPECT_EQ(slots.substr(i * 32, 32), expected);
   }
   EXPECT_EQ(slots.substr(256 * 32), std::string(32, kUntouched));
+}
+
+// A second download that lands between GetSTSize and GetSourceTable does
+// not reach the caller's buffer: GetSourceTable copies the table as
+// GetSTSize reported it, and only that many slots.
+TEST_F(AgentTest, SourceTableCopiesWhatTheLastSizeReported) {
+  std::string longer = "SOURCETABLE 200 OK\r\n\r\n";
+  for (int i = 0; i < 10; ++i) longer += "STR;LATER" + std::to_string(i) + ";\r\n";
+  longer += "ENDSOURCETABLE\r\n";
+  const CasterTool caster(
+      "STR;A;\r\nSTR;B;\r\nSTR;C;\r\n",
+      {R"({"table":"v1"})",
+       R"({"reply_hex":")" + ombrix_test::HexOf(longer.data(), longer.size()) + R"("})"});
+  Load();
+  ASSERT_EQ(Configure("127.0.0.1", caster.port(), "", ""), 1);
+  const auto download = [&] {
+    const std::size_t before = m_window.reports.size();
+    ASSERT_EQ(Export<StartGetSourceTableProc>("StartGetSourceTable")(m_window.GetSafeHwnd()), 1);
+    ASSERT_TRUE(RunUntil([&] { return m_window.reports.size() > before; }));
+    EXPECT_EQ(m_window.reports.back().message, UINT{NTRIP_MSG_TABLE_OK});
+  };
+  download();
+  ASSERT_EQ(TableSize(), std::make_pair(3, 32));
+  download();
+  const std::string slots = SourceTableBytes(4);
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::string expected = std::string(1, static_cast<char>('A' + i)) + '\0';
+    expected.resize(32, kUntouched);
+    EXPECT_EQ(slots.substr(i * 32, 32), expected) << i;
+  }
+  EXPECT_EQ(slots.substr(3 * 32), std::string(32, kUntouched));
+  // The next size reports the new table, and the copy follows it.
+  ASSERT_EQ(TableSize(), std::make_pair(10, 32));
+  EXPECT_EQ(SourceTableBytes(10).substr(9 * 32, 7), std::string("LATER9\0", 7));
 }
 
 // A start saves the settings given before it: a fresh load reads them

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -73,6 +74,35 @@ TEST_F(CasterSettingsTest, FullSizeValuesComeBackWholeAndThePasswordIsProtected)
   EXPECT_NE(text.find(std::string(63, 'U')), std::string::npos);
   EXPECT_EQ(text.find("wwwwwwww"), std::string::npos);
   EXPECT_EQ(LogText().find("wwwwwwww"), std::string::npos);
+}
+
+// A lost key file leaves the protected password unreadable: everything
+// else loads, the password stays empty, and the session says once, in its
+// status and its log, that it must be typed again.
+TEST_F(CasterSettingsTest, ALostKeyFileLeavesOnlyThePasswordToTypeAgain) {
+  const CasterSettings saved = Filled("10.0.0.7", "RTCM32", "rover", "secret");
+  {
+    CasterSession session;
+    session.SetSettings(saved);
+    ASSERT_EQ(session.SaveCasterSettings(), 1);
+  }
+  ASSERT_EQ(std::remove(m_config.join("protect.key").c_str()), 0);
+
+  CasterSession session;
+  const CasterSettings loaded = session.Settings();
+  EXPECT_STREQ(loaded.password, "");
+  EXPECT_STREQ(loaded.mountPoint, "RTCM32");
+  EXPECT_STREQ(loaded.user, "rover");
+  EXPECT_STREQ(loaded.address, "10.0.0.7");
+  EXPECT_EQ(loaded.port, 2101);
+  EXPECT_EQ(loaded.ggaInterval, 17);
+  EXPECT_EQ(loaded.boardType, 1);
+  const std::wstring said = L"Saved password unreadable,please reinput!";
+  EXPECT_EQ(session.StatusText(), said);
+  const std::string log = LogText();
+  const std::string line = "]  Saved password unreadable,please reinput!\r\n";
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
 }
 
 // Settings written by an older version keep the password as plain text; it

@@ -171,6 +171,43 @@ TEST_F(TableDownloadTest, SilentUnreachableOrMalformedCastersFail) {
   }
 }
 
+// Answers that arrive whole but are no source table (noise, NULs, an error
+// text closed by the caster) fail the download and keep the table, saved
+// file included; one with the end marker alone is a table, empty.
+TEST_F(TableDownloadTest, AnAnswerThatIsNoSourceTableKeepsTheOldOne) {
+  std::string noise(300000, '\0');
+  std::uint32_t state = 2463534242u;
+  for (char& c : noise) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    c = static_cast<char>(state);
+  }
+  const std::string nuls(300000, '\0');
+  const std::string error = "ERROR - Bad Password\r\n";
+  const std::string emptyTable = "SOURCETABLE 200 OK\r\n\r\nENDSOURCETABLE\r\n";
+  const auto reply = [](const std::string& bytes) {
+    return R"({"reply_hex":")" + ombrix_test::HexOf(bytes.data(), bytes.size()) + R"("})";
+  };
+  const CasterTool caster(kTable, {R"({"table":"length"})", reply(noise), reply(nuls), reply(error),
+                                   reply(emptyTable)});
+  CasterSession session;
+  Download(session, caster.port());
+  ASSERT_EQ(Mounts(session).size(), 2u);
+  const std::string saved = ProgramFile("SourceTable.dat");
+  for (const char* name : {"noise", "NULs", "error text"}) {
+    Download(session, caster.port());
+    EXPECT_EQ(m_window.reports.back().message, NTRIP_MSG_TABLE_FAILED) << name;
+    EXPECT_EQ(session.StatusText(), L"Update SourceTable Failed.") << name;
+    EXPECT_EQ(Mounts(session).size(), 2u) << name;
+    EXPECT_EQ(ProgramFile("SourceTable.dat"), saved) << name;
+  }
+  Download(session, caster.port());
+  EXPECT_EQ(m_window.reports.back().message, NTRIP_MSG_TABLE_OK);
+  EXPECT_TRUE(Mounts(session).empty());
+  EXPECT_EQ(ProgramFile("SourceTable.dat"), emptyTable);
+}
+
 // A stop during a download ends it at once, long before the caster's
 // silence would, and nothing is posted.
 TEST_F(TableDownloadTest, StopDuringADownloadEndsItWithoutAReport) {

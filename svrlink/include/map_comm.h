@@ -47,6 +47,10 @@ struct CMapCommLimits {
   // A receive step that keeps reading this long sends a keep-alive and
   // starts counting again, so the server does not time the terminal out.
   double receiveKeepAliveSeconds = 20.0;
+  // Bytes one receive step takes at most; the rest waits for the next
+  // step, so a server that keeps sending cannot hold the caller's thread
+  // (the user interface) in one step.
+  std::int64_t receiveStepBytes = 1024 * 1024;
 };
 
 class SVRLINK_EXPORT CMapComm : public obsver {

@@ -24,7 +24,7 @@ void CMapComm::exRecvX() {
   }
   Geo_Stopwatch watch;
   unsigned char block[kReadBlock];
-  for (;;) {
+  for (int64_t taken = 0; taken < limits.receiveStepBytes;) {
     // The observer may have closed the link during the last split.
     Geo_Socket s = currentSocket();
     if (s.waitReadable(kReadWaitMicroseconds) <= 0) {
@@ -43,6 +43,7 @@ void CMapComm::exRecvX() {
     if (!recvBuf.append(block, n)) {
       break;
     }
+    taken += n;
     processData(recvBuf, tmpBuf);
   }
 }
@@ -66,26 +67,26 @@ bool CMapComm::processData(Geo_Buffer<2048>& recv, Geo_Buffer<2048>& tmp) {
       loseConnection(handle);
       return false;
     }
-    if (!Comm_IsCatalogueType(head.type)) {
-      // No parser serves this type, and parsers leave a frame of a type
-      // they do not take to the splitter: it steps over the frame here, once
-      // the frame is whole, so the frames behind it are read.
+    const bool catalogued = Comm_IsCatalogueType(head.type);
+    if (catalogued && (parser == nullptr || parserType != head.type)) {
+      if (parser != nullptr) {
+        registry->PutDataObj(parserType, parser);
+      }
+      parserType = head.type;
+      parser = registry->GetDataObj(head.type, this);
+    }
+    if (!catalogued || parser == nullptr) {
+      // No parser serves this frame: its type is unknown, or the codec was
+      // unloaded under the link. Parsers leave a frame of a type they do
+      // not take to the splitter: it steps over the frame here, once the
+      // frame is whole, so the frames behind it are read and the buffer
+      // holds at most one frame.
       const int64_t size = int64_t{head.length} + kCommFrameOverhead;
       if (recv.used - pos < size) {
         break;
       }
       pos += static_cast<int32_t>(size);
       continue;
-    }
-    if (parser == nullptr || parserType != head.type) {
-      if (parser != nullptr) {
-        registry->PutDataObj(parserType, parser);
-      }
-      parserType = head.type;
-      parser = registry->GetDataObj(head.type, this);
-      if (parser == nullptr) {
-        break;
-      }
     }
     const int32_t before = pos;
     parser->ParseFrames(handle, recv.data(), recv.used, &pos);

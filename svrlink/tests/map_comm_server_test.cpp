@@ -1,10 +1,18 @@
 // The link against the data-server simulator over real TCP on 127.0.0.1.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "comm_session_records.h"
 #include "link_fixture.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -32,7 +40,115 @@ size_t countType(const std::vector<std::string>& frames, int type) {
   }));
 }
 
+// A hostile server on 127.0.0.1: it accepts one connection and writes
+// `frames` copies of `frame` as fast as the connection takes them, then
+// keeps the connection open until it is dropped.
+class StreamingPeer {
+ public:
+  StreamingPeer(std::vector<uint8_t> frame, size_t frames) {
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::listen(m_listener, 1), 0);
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    std::vector<uint8_t> burst;
+    for (size_t i = 0; i < frames; ++i) burst.insert(burst.end(), frame.begin(), frame.end());
+    m_thread = std::thread([this, burst = std::move(burst)] {
+      m_connection = ::accept(m_listener, nullptr, nullptr);
+      for (size_t done = 0; m_connection >= 0 && done < burst.size();) {
+        // A blocking send returns once all it was given is taken: small
+        // pieces let `written` follow what the connection holds.
+        const ssize_t n = ::send(m_connection, burst.data() + done,
+                                 std::min<size_t>(4096, burst.size() - done), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        done += size_t(n);
+        written.store(done);
+      }
+      char byte;
+      while (m_connection >= 0 && ::recv(m_connection, &byte, 1, 0) > 0) {
+      }
+    });
+  }
+  ~StreamingPeer() {
+    ::shutdown(m_listener, SHUT_RDWR);
+    if (m_connection >= 0) ::shutdown(m_connection, SHUT_RDWR);
+    m_thread.join();
+    if (m_connection >= 0) ::close(m_connection);
+    ::close(m_listener);
+  }
+  uint16_t port() const { return m_port; }
+  std::atomic<size_t> written{0};  // bytes the connection has taken
+
+ private:
+  int m_listener = -1;
+  std::atomic<int> m_connection{-1};
+  uint16_t m_port = 0;
+  std::thread m_thread;
+};
+
+// Counts the frames of one type it is told of; nothing else.
+class CountingObserver : public obsver {
+ public:
+  explicit CountingObserver(int32_t t) : type(t) {}
+  bool update(uint32_t, int32_t told, void*, uint16_t, uint16_t) override {
+    if (told == type) ++count;
+    return true;
+  }
+  const int32_t type;
+  std::atomic<size_t> count{0};
+};
+
+// Puts `stand` in the place of the link's observer `out` while it lives.
+class ObserverInstead {
+ public:
+  ObserverInstead(CMapComm& link, obsver& out, obsver& stand)
+      : m_link(link), m_out(out), m_stand(stand) {
+    m_link.unregObsver(&m_out);
+    m_link.regObsver(&m_stand);
+  }
+  ~ObserverInstead() {
+    m_link.unregObsver(&m_stand);
+    m_link.regObsver(&m_out);
+  }
+
+ private:
+  CMapComm& m_link;
+  obsver& m_out;
+  obsver& m_stand;
+};
+
 }  // namespace
+
+// A server that keeps sending: each receive step takes at most its share
+// of bytes and returns with the rest still waiting, and the next steps
+// read on from there, every frame told once.
+TEST_F(LinkTest, AReceiveStepReturnsWhileTheServerKeepsSending) {
+  const std::vector<uint8_t> ack = makeFrame(2, Body().u32(9).u32(10).u32(0).bytes);
+  constexpr size_t kFrames = 160000;  // 4.3 MB
+  StreamingPeer peer(ack, kFrames);
+  CMapCommLimits limits;
+  limits.receiveStepBytes = 16 * 1024;
+  link.setLimits(limits);
+  CountingObserver acks(2);
+  // The fixture's observer would keep a record of every frame.
+  const ObserverInstead instead(link, observer, acks);
+  ASSERT_TRUE(link.connSvr(L"127.0.0.1", peer.port(), false));
+  // Four steps' worth is waiting before the first step.
+  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return peer.written.load() >= 4 * 16 * 1024; },
+                                     std::chrono::seconds(20)));
+  link.exRecvX();
+  const size_t afterOne = acks.count.load();
+  EXPECT_GT(afterOne, 0u);
+  EXPECT_LE(afterOne * ack.size(), size_t(limits.receiveStepBytes) + 1024);
+  ASSERT_TRUE(pumpUntil(
+      link, [&] { return acks.count.load() >= kFrames; }, std::chrono::seconds(120)));
+  EXPECT_EQ(acks.count.load(), kFrames);
+  link.disCon();
+}
 
 TEST_F(LinkTest, LoginRoundTripAndKeepAliveBytes) {
   startServer();

@@ -91,6 +91,27 @@ TEST_F(LinkTest, SplitterCases) {
   }
 }
 
+// Another link's end unloads the codec under this one: its frames, of
+// known types, find no parser and are stepped over as a frame of an
+// unknown type is, once whole, so the buffer never holds more than one.
+TEST_F(LinkTest, WithoutTheCodecFramesAreSteppedOver) {
+  { const CMapComm other; }
+  Geo_Buffer<2048> recv, tmp;
+  for (int i = 0; i < 40; ++i) {
+    const auto& frame = i % 2 == 0 ? kConfirm : kAck;
+    recv.append(frame.data(), int32_t(frame.size()));
+    EXPECT_TRUE(link.processData(recv, tmp)) << i;
+    ASSERT_EQ(recv.used, 0) << i;
+  }
+  recv.append(kConfirm.data(), 100);
+  EXPECT_TRUE(link.processData(recv, tmp));
+  EXPECT_EQ(recv.used, 100);
+  recv.append(kConfirm.data() + 100, int32_t(kConfirm.size() - 100));
+  EXPECT_TRUE(link.processData(recv, tmp));
+  EXPECT_EQ(recv.used, 0);
+  EXPECT_TRUE(observer.notices().empty());
+}
+
 TEST_F(LinkTest, TailMovesToTheFront) {
   Geo_Buffer<2048> recv, tmp;
   const auto bytes = cat(kAck, slice(kConfirm, 0, 7));

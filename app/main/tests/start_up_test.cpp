@@ -144,6 +144,26 @@ TEST_F(StartUp, ADataRootThatCannotBeMadeIsReportedAndTheFirstScreenStillShows) 
   EXPECT_TRUE(frame.isVisible());
 }
 
+// A config.xml cut short (a power loss while it was written): the program
+// starts on the default settings and says where the damaged file was kept.
+TEST_F(StartUp, ADamagedConfigFileIsKeptAsideAndSaidOnce) {
+  const std::string cut =
+      "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n"
+      "<VeltoMap_Config>\n    <VeltoData_Config>\n        <Pa";
+  std::ofstream(Path("config.xml")) << cut;
+  ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+  CMainFrame& frame = Start();
+  const std::wstring aside = Geo_PathFromNative(Path("config.xml.damaged").string());
+  // Beside what the bare test folder makes the frame say (no icon library).
+  const std::vector<std::wstring> shown = ShownTexts();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                       L"配置文件已损坏，已换用默认设置。原文件另存为：\n" + aside),
+            1);
+  std::ifstream kept(Path("config.xml.damaged"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), cut);
+  EXPECT_TRUE(frame.isVisible());
+}
+
 TEST_F(StartUp, TheIconLibraryIsLoadedWithTheFrameAndFreedWithIt) {
   const fs::path library = Path("libresource.so");
   fs::copy_file(ICON_LIBRARY_PATH, library);

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "config_file.h"
+#include "geo_path.h"
 #include "settings_test_files.h"
 
 namespace {
@@ -176,6 +177,31 @@ TEST_F(ConfigFileTest, EdgeCases) {
     if (!c.file.empty()) WriteBytes(File(), c.file);
     CConfigFile config(L"config.xml");
     c.check(config, File());
+  }
+}
+
+// A file cut short (as a power loss leaves it) is kept aside under a name
+// of its own, each time under a new one, before the default file replaces
+// it; a missing file leaves nothing aside.
+TEST_F(ConfigFileTest, ADamagedFileIsKeptAsideBeforeTheDefaultReplacesIt) {
+  {
+    CConfigFile config(L"config.xml");
+    EXPECT_TRUE(config.DamagedFileKeptAs().empty());
+    ASSERT_TRUE(config.WriteServer(L"10.0.0.1", 8850, L"survey01"));
+  }
+  const std::string whole = ReadBytes(File());
+  for (const char* aside : {"config.xml.damaged", "config.xml.damaged2"}) {
+    SCOPED_TRACE(aside);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    WriteBytes(File(), cut);
+    CConfigFile config(L"config.xml");
+    ASSERT_TRUE(config.IsLoaded());
+    EXPECT_EQ(config.DamagedFileKeptAs(), Geo_PathFromNative((folder / aside).string()));
+    EXPECT_EQ(ReadBytes(folder / aside), cut);
+    Geo_string address, user;
+    int port = 0;
+    EXPECT_TRUE(config.ReadServer(address, port, user));
+    EXPECT_TRUE(address.empty());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "gnss_client_fixture.h"
@@ -39,6 +40,38 @@ class GnssBridgeClientTest : public GnssClientTest {
     ASSERT_FALSE(Received().empty()) << "the stand-in never answered";
   }
 };
+
+// One bridge per program: launched again while it serves (the port
+// settings launch it, then the GPS button does), none is started; once it
+// was told to exit, the next launch lets it end and starts one in its place.
+TEST_F(GnssBridgeClientTest, OneBridgeServesAtATime) {
+  InstallStandIn("");
+  // Each start of the stand-in adds a line to starts.log before it listens.
+  const fs::path starts = folder / "starts.log";
+  std::string script = ReadBytes(folder / "gnss_bridge");
+  script.insert(script.find('\n') + 1, "open('" + starts.string() + "', 'a').write('start\\n')\n");
+  WriteBytes(folder / "gnss_bridge", script);
+  const auto started = [&] {
+    const std::string lines = ReadBytes(starts);
+    return std::count(lines.begin(), lines.end(), '\n');
+  };
+
+  LaunchAndConfigure(NetworkConfig());
+  ASSERT_TRUE(Client().LaunchGnssService());
+  Client().SendSetGps();
+  ASSERT_TRUE(Client().LaunchGnssService());
+  Client().SendGnssConfig(NetworkConfig());
+  EXPECT_EQ(started(), 1);
+
+  Client().SendSvrExit();
+  ASSERT_TRUE(Client().LaunchGnssService());
+  ASSERT_TRUE(Eventually([&] { return started() == 2; }));
+  const std::size_t before = Received().size();
+  Client().SendGnssConfig(NetworkConfig());
+  EXPECT_GT(Received().size(), before) << "the new bridge never answered";
+  ExitStandIn();
+  EXPECT_EQ(started(), 2);
+}
 
 // HardType and Glonass are not in the 12-value reply: the stored ones stay.
 TEST_F(GnssBridgeClientTest, SetconfigBytesAndItsReplyInTheSettingsAndTheFile) {

@@ -1,6 +1,6 @@
 // The GNSS client's other sources: UDP datagrams on loopback and a serial
 // port played by a pseudo-terminal, fed by tools/nmeafeeder; and the NTRIP
-// client library that type 6 loads, played by its double.
+// client library that type 6 loads, played by its double or itself.
 
 #include <fcntl.h>
 #include <pty.h>
@@ -10,6 +10,7 @@
 
 #include "gnss_client_fixture.h"
 #include "ntrip_api.h"
+#include "registry/registry.h"
 
 namespace {
 
@@ -158,9 +159,51 @@ TEST_F(GnssSourcesTest, TypeSixLoadsTheNtripLibraryOnce) {
   setDiffHandle(Client().GetSerialHandle());
   setInterval(101);
   EXPECT_EQ(getInterval(), 5);
-  EXPECT_EQ(std::string(calls()), "SetDiffHandle(" + std::to_string(Client().GetSerialHandle()) +
+  EXPECT_EQ(std::string(calls()), "GetNtripHint()\nSetDiffHandle(" +
+                                      std::to_string(Client().GetSerialHandle()) +
                                       ")\nSetSendGGAInterval(101)\nGetSendGGAInterval()\n");
   Client().CloseGnssSource();
+}
+
+// The library itself over stored settings whose protected password it
+// cannot read back (as after its key file was lost): its load says so
+// once, the other settings are there and the password is empty; opening
+// the source again says nothing more.
+TEST_F(GnssSourcesTest, AnUnreadableCasterPasswordIsSaidOnceAtTheLibrarysLoad) {
+  const ombrix_test::TempFolder config;
+  setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  setenv("OMBRIX_PROTECT_KEY_FILE", config.join("protect.key").c_str(), 1);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, L"software\\Zephal\\Ntrip", &key), ERROR_SUCCESS);
+  for (const auto& [name, text] : {std::pair{L"Mount", L"RTCM32"}, std::pair{L"User", L"rover"},
+                                   std::pair{L"IPAdd", L"10.0.0.7"}}) {
+    const std::wstring value(text);
+    RegSetValueEx(key, name, REG_SZ, reinterpret_cast<const std::uint8_t*>(value.c_str()),
+                  static_cast<std::uint32_t>((value.size() + 1) * sizeof(wchar_t)));
+  }
+  const std::string sealed = "OPK1" + std::string(40, '\x5A');
+  RegSetValueEx(key, L"Pass", REG_BINARY, reinterpret_cast<const std::uint8_t*>(sealed.data()),
+                static_cast<std::uint32_t>(sealed.size()));
+  RegCloseKey(key);
+  std::filesystem::copy_file(NTRIP_AGENT_PATH, folder / "libNtripAgent.so");
+  MakeSerialPort(GNSS_SOURCE_SERIAL_NTRIP);
+
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_SERIAL_NTRIP));
+    Client().CloseGnssSource();
+  }
+  const std::vector<Geo_MessageBoxRecord> shown = Geo_RecordedMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, L"保存的差分服务密码已无法读取，请在差分设置中重新输入密码。");
+  char address[32], user[64], password[64] = "x", mount[64];
+  int port = 0;
+  reinterpret_cast<GetNtripParaProc>(GetProcAddress(Client().GetNtripModule(), "GetNtripPara"))(
+      address, &port, user, password, mount);
+  EXPECT_STREQ(user, "rover");
+  EXPECT_STREQ(address, "10.0.0.7");
+  EXPECT_STREQ(password, "");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("OMBRIX_PROTECT_KEY_FILE");
 }
 
 }  // namespace

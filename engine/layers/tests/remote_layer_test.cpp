@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <cstdlib>
+#include <set>
 
 #include "carto_exports.h"
 #include "geo_mercator.h"
 #include "geo_path.h"
+#include "hex_text.h"
 #include "itf_remote_layer.h"
 #include "layer_drawing_fixture.h"
 #include "program_folder.h"
@@ -174,6 +178,48 @@ TEST_F(RemoteLayer, StaticModeAsksTheFirstHost) {
   double scale = 0;
   m_screen.Trans()->GetScale(&scale);
   EXPECT_DOUBLE_EQ(scale, 15118.110236220473);
+}
+
+// A picture of 5600 x 5600 pixels (a small PNG of one colour) answered for
+// one tile and for the static image is drawn neither time: its header
+// refuses it before its pixels are decoded. The other tiles are drawn.
+TEST_F(RemoteLayer, PicturesLargerThanAskedAreNotDrawn) {
+  QImage picture(5600, 5600, QImage::Format_RGB32);
+  const QRgb colour = qRgb(200, 0, 200);
+  picture.fill(colour);
+  QByteArray png;
+  QBuffer device(&png);
+  device.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&device, "PNG"));
+  const std::string body =
+      R"(,"body_hex":")" + ombrix_test::HexOf(png.constData(), size_t(png.size())) + R"("})";
+  const TileServer server(
+      {R"({"match":"/vt/lyrs=m@")" + body, R"({"match":"/staticimage")" + body});
+  m_layer->SetHosts(server.Host().c_str());
+  const auto colours = [&] {
+    const QImage base = Base();
+    std::set<QRgb> seen;
+    for (int y = 0; y < base.height(); ++y)
+      for (int x = 0; x < base.width(); ++x) seen.insert(base.pixel(x, y) & 0xFFFFFF);
+    return seen;
+  };
+  ASSERT_EQ(Draw(), kDrawn);
+  std::set<QRgb> seen = colours();
+  EXPECT_EQ(seen.count(colour & 0xFFFFFF), 0u);
+  TileWindow w;
+  ASSERT_TRUE(ComputeTileWindow(m_centre[0], m_centre[1], kWindowWidth, kWindowHeight, 15, &w));
+  int tilesShown = 0, tiles = 0;
+  for (int x = w.x0; x <= w.x1; ++x)
+    for (int y = w.y0; y <= w.y1; ++y, ++tiles)
+      tilesShown += int(seen.count(TileColour(x, y, false) & 0xFFFFFF));
+  EXPECT_EQ(tilesShown, tiles - 1);
+
+  m_layer->SetMode(0);
+  Look(10000);
+  ASSERT_EQ(Draw(), kDrawn);
+  seen = colours();
+  EXPECT_EQ(seen.count(colour & 0xFFFFFF), 0u);
+  EXPECT_EQ(server.Requests().back().path.rfind("/staticimage", 0), 0u);
 }
 
 TEST_F(RemoteLayer, RoutesAppendUntilCleared) {

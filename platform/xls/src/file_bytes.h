@@ -1,10 +1,7 @@
 #pragma once
-// The bytes of a workbook file, read-only, for as long as the object lives.
-// A regular file is mapped rather than copied: a copy of a large workbook
-// costs more in fresh pages than reading its records does. The mapping
-// lives only while the workbook loads; that another program cut the file
-// short in that moment (a read past its new end raises SIGBUS) is the risk
-// taken for it.
+// The bytes of a workbook file, read into memory once. The file is read,
+// not mapped: another program may cut it short while it loads, and a read
+// past the new end of a mapping would end the process.
 
 #include <cstddef>
 #include <string>
@@ -14,24 +11,18 @@ namespace YExcel {
 
 class FileBytes {
  public:
-  // Maps a regular file; reads any other that reads as a stream of bytes
-  // (a pipe). ok() is false when the file cannot be opened or read.
+  // Reads a regular file up to the length it had when opened, and any
+  // other that reads as a stream of bytes (a pipe) to its end. ok() is
+  // false when the file cannot be opened or read, or ends before that
+  // length (it was cut while it was read).
   explicit FileBytes(const std::string& path);
-  ~FileBytes();
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
 
   bool ok() const { return m_ok; }
   std::string_view bytes() const { return m_bytes; }
 
  private:
-  bool readAll(int fd);
-
   bool m_ok = false;
-  void* m_map = nullptr;     // the mapping of a regular file, or null
-  std::size_t m_mapped = 0;  // its length
-  std::string m_read;        // the bytes of a file that is not mapped
-  std::string_view m_bytes;  // into one of the two
+  std::string m_bytes;
 };
 
 }  // namespace YExcel

@@ -10,7 +10,8 @@
 //
 // A string of the SST that does not fit in the rest of a record goes on in
 // a CONTINUE, whose body starts with a flag byte saying the width of the
-// characters that follow; a string's header is never split.
+// characters that follow; a string's header is never split, nor a
+// surrogate pair.
 
 #include "xls/workbook_writer.h"
 
@@ -128,6 +129,11 @@ std::string Globals() {
   return out;
 }
 
+// Whether the UTF-16LE unit before `end` is the first of a surrogate pair.
+bool EndsInHighSurrogate(const std::string& utf16, std::size_t end) {
+  return end >= 2 && (static_cast<unsigned char>(utf16[end - 1]) & 0xFC) == 0xD8;
+}
+
 // The SST body and its CONTINUE bodies.
 std::vector<std::string> SharedStringBodies(const std::vector<std::string>& strings,
                                             std::size_t cellCount) {
@@ -142,13 +148,18 @@ std::vector<std::string> SharedStringBodies(const std::vector<std::string>& stri
     Put16(bodies.back(), static_cast<std::uint32_t>(utf16.size() / 2));
     Put8(bodies.back(), compressed ? 0 : kWideCharacters);
     for (std::size_t done = 0; done < characters.size();) {
-      std::size_t room = (kMaxRecordBody - bodies.back().size()) / unit * unit;
-      if (room == 0) {
+      std::size_t take =
+          std::min((kMaxRecordBody - bodies.back().size()) / unit * unit, characters.size() - done);
+      // Readers decode each record's characters on their own: a pair cut
+      // in two is a broken character to them.
+      if (!compressed && take < characters.size() - done &&
+          EndsInHighSurrogate(characters, done + take))
+        take -= 2;
+      if (take == 0) {
         bodies.emplace_back();
         Put8(bodies.back(), compressed ? 0 : kWideCharacters);
-        room = (kMaxRecordBody - 1) / unit * unit;
+        continue;
       }
-      const std::size_t take = std::min(room, characters.size() - done);
       bodies.back().append(characters, done, take);
       done += take;
     }

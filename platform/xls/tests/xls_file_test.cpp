@@ -1,15 +1,18 @@
 // How the bytes of a workbook are reached: a stream whose sectors are
 // scattered over the file reads as one whose sectors follow each other,
-// and a file that cannot be mapped (a pipe) is read instead.
+// a pipe is read as a file is, and a file another program cuts short
+// once it has been read leaves the bytes read intact.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "biff_builder.h"
+#include "file_bytes.h"
 #include "temp_folder.h"
 #include "xls/basic_excel.h"
 
@@ -81,6 +84,25 @@ TEST(XlsFile, PipeIsReadAndEmptyFileDoesNotLoad) {
   const std::string empty = folder.join("empty.xls");
   std::ofstream(empty).close();
   EXPECT_FALSE(book.Load(empty));
+  EXPECT_EQ(book.GetTotalWorkSheets(), 0u);
+}
+
+// The cut comes after the file was opened and before its records are
+// parsed, the moment another program's truncation meets a load.
+TEST(XlsFile, FileCutWhileLoadingKeepsTheBytesRead) {
+  const ombrix_test::TempFolder folder;
+  const std::string path = folder.join("cut.xls");
+  std::ofstream(path, std::ios::binary) << NumbersFile();
+  const YExcel::FileBytes file(path);
+  ASSERT_TRUE(file.ok());
+  ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+  YExcel::BasicExcel book;
+  ASSERT_TRUE(book.LoadBytes(file.bytes()));
+  ExpectNumbers(book);
+  // Cut before the load, the file is simply not loadable.
+  const std::string whole = NumbersFile();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+  EXPECT_FALSE(book.Load(path));
   EXPECT_EQ(book.GetTotalWorkSheets(), 0u);
 }
 

@@ -97,6 +97,37 @@ TEST(XlsWriter, WrittenTextsReadBackThroughOurReaderAndXlrd) {
   EXPECT_EQ(names.output, Geo_ToUTF8(L"图层数据|S2")) << names.errors;
 }
 
+// A text of 16-bit characters whose pair beyond U+FFFF meets the end of a
+// record: at the end of the SST's own body (8,224 bytes less the two
+// counts and the text's header leave 4,106 characters) and at the end of
+// the CONTINUE after it (4,111 characters after its flag byte), and one
+// that just fits. xlrd decodes each record's piece on its own, so a pair
+// cut in two fails it.
+TEST(XlsWriter, PairsBeyondU16NeverSplitAtARecordsEnd) {
+  for (const std::size_t before : {4105u, 4105u + 4111u, 4104u}) {
+    const std::wstring text = std::wstring(before, L'图') + L"𠀀尾";
+    WorkbookWriter writer;
+    writer.AddWorksheet(L"S");
+    ASSERT_TRUE(writer.SetText(0, 0, 0, text));
+    ombrix_test::TempFolder folder;
+    const std::string path = folder.join("pair.xls");
+    ASSERT_TRUE(writer.SaveAs(path));
+
+    BasicExcel read;
+    ASSERT_TRUE(read.Load(path)) << before;
+    EXPECT_TRUE(read.GetWorksheet(0)->Cell(0, 0)->GetWString() == text) << before;
+    const ombrix_test::ProgramRun xlrd =
+        ombrix_test::RunProgram({"/usr/bin/python3", "-c",
+                                 "import sys, xlrd\n"
+                                 "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                 "sys.stdout.buffer.write(sheet.cell_value(0, 0).encode('utf-8'))",
+                                 path});
+    EXPECT_EQ(xlrd.status, 0) << before << ": " << xlrd.errors;
+    // The texts are long: only whether they came back whole is shown.
+    EXPECT_TRUE(xlrd.output == Geo_ToUTF8(text)) << before;
+  }
+}
+
 TEST(XlsWriter, CellsBeyondTheFormatsRoomAreRefused) {
   WorkbookWriter writer;
   const std::size_t sheet = writer.AddWorksheet(L"S");

@@ -13,4 +13,9 @@ namespace imaging {
 // False, nothing drawn, when the bytes are no PNG image.
 bool PngDraw(HDC dc, const void* bytes, int32_t count, int x, int y, int w, int h);
 
+// Whether the PNG file of `count` bytes claims at most w x h pixels, read
+// from its header alone: a picture of a size no caller asked for is refused
+// before its pixels cost their memory and time.
+bool PngFits(const void* bytes, int32_t count, int w, int h);
+
 }  // namespace imaging
