@@ -29,11 +29,12 @@ BOOL Fill(CTrueColorCommandBar* bar, const std::vector<BarButton>& buttons,
   bar->AddToolTips(tips);
   const int side = hiRes ? 2 * kButtonWidth : kButtonWidth;
   if (!bar->LoadTrueColorImages(side, picture, picture)) return FALSE;
-  // A button is its picture and a thin edge, as on the handheld, so that
-  // all nine fit across the screen.
+  // A button is as wide as its picture and a thin edge, as on the
+  // handheld, so that all nine fit across the screen; its height is the
+  // bar's.
   for (const BarButton& b : buttons)
     if (QWidget* button = bar->widgetForAction(bar->GetButton(b.command)))
-      button->setFixedSize(side + 2, side + 2);
+      button->setFixedWidth(side + 2);
   return TRUE;
 }
 

@@ -31,7 +31,8 @@
 //                 in that colour in place of the theme's text colour. The
 //                 cell shows them at the largest size that the theme drew
 //                 them for, or a whole multiple of it, whose painted pixels
-//                 fit the cell (theme_icons.cpp)
+//                 fit the cell (theme_icons.cpp); over magenta each pixel
+//                 is either painted or left to the key
 //
 // Blank lines and lines whose first non-blank character is "#" are
 // skipped. Shapes are drawn in the centred square of the picture, so a

@@ -104,7 +104,9 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
   const struct {
     QSize screen;
     int side;
-  } screens[] = {{QSize(240, 320), 22}, {QSize(480, 640), 44}};
+    int toolBarHeight;
+    int editToolBarHeight;
+  } screens[] = {{QSize(240, 320), 22, 28, 26}, {QSize(480, 640), 44, 55, 55}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.side);
     CMainFrame& frame = StartWithReceiver(s.screen, false);
@@ -134,6 +136,8 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
       }
     };
     allShown(frame.GetToolBar(), std::begin(tools), std::end(tools));
+    // The buttons keep the bar at its height, and the view below it.
+    EXPECT_EQ(frame.GetToolBar()->height(), s.toolBarHeight);
     auto tap = [&](CTrueColorCommandBar* bar, UINT command) {
       QTest::mouseClick(bar->widgetForAction(bar->GetButton(command)), Qt::LeftButton);
     };
@@ -148,6 +152,7 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
     // The measuring buttons show the tool that is on.
     frame.ToggleEditToolBar();
     allShown(frame.GetEditToolBar(), std::begin(edits), std::end(edits));
+    EXPECT_EQ(frame.GetEditToolBar()->height(), s.editToolBarHeight);
     allShown(frame.GetToolBar(), std::begin(tools), std::end(tools));
     SaveUiPicture(
         frame.grab().toImage(),
