@@ -1,6 +1,10 @@
 # Pictures painted at build time by the artwork generator (tools/artwork)
 # from description files; the generated files stay in the build folder.
 
+# The icon theme whose designs the descriptions name for button icons:
+# Debian's breeze-icon-theme (LGPL-3+), read at build time only.
+find_path(OMBRIX_ICON_THEME index.theme PATHS /usr/share/icons/breeze NO_DEFAULT_PATH REQUIRED)
+
 # ombrix_artwork_resources(target NAME name DESCRIPTIONS file)
 # Compiles the pictures into `target` with Qt's resource system, each as
 # ":/artwork/<kind>-<id>.png". In a static library nothing refers to them,
@@ -12,7 +16,7 @@ function(ombrix_artwork_resources target)
   set(list ${folder}/${A_NAME}.qrc)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_rcc.cpp)
   add_custom_command(OUTPUT ${source}
-    COMMAND artwork --qrc ${list} ${A_DESCRIPTIONS} ${folder}
+    COMMAND artwork --icons ${OMBRIX_ICON_THEME} --qrc ${list} ${A_DESCRIPTIONS} ${folder}
     COMMAND Qt6::rcc --name ${A_NAME} --output ${source} ${list}
     DEPENDS artwork ${A_DESCRIPTIONS}
     COMMENT "Painting the pictures of ${A_DESCRIPTIONS}"
@@ -28,7 +32,7 @@ function(ombrix_icon_library target)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(source ${folder}/pictures.cpp)
   add_custom_command(OUTPUT ${source}
-    COMMAND artwork --library ${source} ${A_DESCRIPTIONS} ${folder}
+    COMMAND artwork --icons ${OMBRIX_ICON_THEME} --library ${source} ${A_DESCRIPTIONS} ${folder}
     DEPENDS artwork ${A_DESCRIPTIONS}
     COMMENT "Painting the pictures of ${A_DESCRIPTIONS}"
     VERBATIM)

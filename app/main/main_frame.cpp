@@ -11,6 +11,7 @@
 
 #include "device_clock_sync.h"
 #include "dlg_process_msg.h"
+#include "frame_tool_bars.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
@@ -196,10 +197,15 @@ bool CMainFrame::CreateBars() {
 
   m_toolBar = MakeBar(this, m_bHiRes ? 55 : 28);
   m_editToolBar = MakeBar(this, m_bHiRes ? 55 : 26);
+  if (!FillToolBar(m_toolBar, m_bHiRes, CGlobalData::GetInstance()->IsNetVersion()) ||
+      !FillEditToolBar(m_editToolBar, m_bHiRes))
+    return false;
   RouteBarCommands(m_toolBar);
   RouteBarCommands(m_editToolBar);
   addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, m_toolBar);
+  // Each takes the screen's width: side by side they would hide buttons.
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, m_editToolBar);
   m_toolBar->show();
   m_editToolBar->hide();

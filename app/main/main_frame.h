@@ -191,6 +191,7 @@ class CMainFrame : public QMainWindow,
   CGPSStatusBar* GetGpsStatusBar() const { return m_gpsStatusBar; }
   CPaneStatusBar* GetStatusBar() const { return m_statusBar; }
   CTrueColorCommandBar* GetCommandBar() const override { return m_commandBar; }
+  CTrueColorCommandBar* GetToolBar() const { return m_toolBar; }
   CTrueColorCommandBar* GetEditToolBar() const { return m_editToolBar; }
   HMODULE GetIconLibrary() const { return m_hIconLibrary; }
   const TrayIconRecord& GetTrayIcon() const { return m_tray; }

@@ -2,6 +2,8 @@
 // frame handles itself, their update handlers, and the menus 130 and 374.
 // Every other command goes to the map view.
 
+#include <QAction>
+
 #include "dialog_registry.h"
 #include "dlg_login.h"
 #include "dlg_port_setting.h"
@@ -73,6 +75,12 @@ bool CMainFrame::IsCommandChecked(UINT command) const {
 
 void CMainFrame::OnUpdateCommands() {
   m_cmdBands.CheckButton(0, kCmdGpsOpenClose, IsCommandChecked(kCmdGpsOpenClose));
+  // The measuring tools show which one is on.
+  for (const UINT command : {32893u, 32894u, 32895u})
+    if (QAction* button = m_editToolBar ? m_editToolBar->GetButton(command) : nullptr) {
+      button->setCheckable(true);
+      button->setChecked(IsCommandChecked(command));
+    }
 }
 
 void CMainFrame::TrackFrameMenu(UINT menuId, QPoint at) {

@@ -6,12 +6,12 @@
 //           (opaque, 24-bit RGB)
 //   id      the resource id, 1 to 65535; once per kind in a file
 //   size    1 to 1024 pixels each way, e.g. 16x16 or 54x72
-//   shape   disc, square, diamond, pin, flag, target, or an arrow pointing
+//   shape   disc, square, diamond, pin, flag, target, an arrow pointing
 //           one of eight ways: arrow-n, arrow-ne, arrow-e, arrow-se,
-//           arrow-s, arrow-sw, arrow-w, arrow-nw
+//           arrow-s, arrow-sw, arrow-w, arrow-nw, or icons (see icons=)
 //
 // Attributes, each at most once; colours are #rrggbb:
-//   fill=COLOUR   the shape's inside (required)
+//   fill=COLOUR   the shape's inside (required, except for icons)
 //   line=COLOUR   an outline around the shape
 //   back=COLOUR   the background (icons: transparent, bitmaps: white);
 //                 over magenta, the key colour of button pictures, nothing
@@ -22,17 +22,32 @@
 //   cells=N       a strip of N equal cells side by side (the width must
 //                 divide by N), each painted as a picture of its own; a
 //                 text of N parts split by "|" gives each cell its part
+//   icons="CELL|CELL..."  the icons shape's cells, one part for all cells
+//                 or one per cell. A cell is one icon or several joined by
+//                 "+", painted one over the other: "actions/gps" is a design
+//                 of the icon theme (its folder under the theme and its
+//                 name), "own/point" one of the generator's own pictograms
+//                 (own_pictograms.cpp); "~#rrggbb" after either paints it
+//                 in that colour in place of the theme's text colour. The
+//                 cell shows them at the largest size that the theme drew
+//                 them for, or a whole multiple of it, whose painted pixels
+//                 fit the cell (theme_icons.cpp); over magenta each pixel
+//                 is either painted or left to the key
 //
 // Blank lines and lines whose first non-blank character is "#" are
 // skipped. Shapes are drawn in the centred square of the picture, so a
 // 54x72 bitmap shows its shape in the middle band.
 #include "description.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <charconv>
 #include <map>
 #include <sstream>
 #include <utility>
+
+#include "own_pictograms.h"
 
 namespace {
 
@@ -96,6 +111,10 @@ class LineReader {
     static const std::map<std::string, Shape> plain = {
         {"disc", Shape::Disc}, {"square", Shape::Square}, {"diamond", Shape::Diamond},
         {"pin", Shape::Pin},   {"flag", Shape::Flag},     {"target", Shape::Target}};
+    if (word == "icons") {
+      artwork->shape = Shape::Icons;
+      return;
+    }
     if (auto found = plain.find(word); found != plain.end()) {
       artwork->shape = found->second;
       return;
@@ -130,6 +149,33 @@ class LineReader {
     return text;
   }
 
+  // "actions/gps~#27ae60": folder, name, tint.
+  IconLayer Layer(const QString& text) const {
+    static const QRegularExpression form(
+        QStringLiteral("^([a-z]+)/([a-z0-9-]+)(?:~(#[0-9a-fA-F]{6}))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+      Fail("icon '" + text.toStdString() + "' is not FOLDER/NAME or FOLDER/NAME~#rrggbb");
+    IconLayer layer;
+    layer.context = match.captured(1);
+    layer.name = match.captured(2);
+    layer.own = layer.context == QLatin1String("own");
+    if (match.hasCaptured(3)) layer.tint = QColor(match.captured(3));
+    if (layer.own && !IsOwnPictogram(layer.name))
+      Fail("no own pictogram '" + layer.name.toStdString() + "'");
+    return layer;
+  }
+
+  std::vector<IconCell> Icons(const std::string& value) const {
+    std::vector<IconCell> cells;
+    for (const QString& cell : Text(value).split('|')) {
+      IconCell layers;
+      for (const QString& layer : cell.split('+')) layers.push_back(Layer(layer));
+      cells.push_back(std::move(layers));
+    }
+    return cells;
+  }
+
   void Attribute(const std::string& word, Artwork* artwork, std::vector<std::string>* seen) const {
     size_t equals = word.find('=');
     if (equals == std::string::npos) Fail("'" + word + "' is not name=value");
@@ -152,6 +198,8 @@ class LineReader {
       artwork->text = Text(value);
     else if (name == "cells")
       artwork->cells = int(Number(value, 1, kMaxSide, "cells"));
+    else if (name == "icons")
+      artwork->icons = Icons(value);
     else
       Fail("unknown attribute '" + name + "'");
   }
@@ -166,7 +214,10 @@ class LineReader {
     ShapeOf(words[3], &artwork);
     std::vector<std::string> seen;
     for (size_t i = 4; i < words.size(); ++i) Attribute(words[i], &artwork, &seen);
-    if (!artwork.fill.isValid()) Fail("fill=#rrggbb is required");
+    const bool icons = artwork.shape == Shape::Icons;
+    if (!icons && !artwork.fill.isValid()) Fail("fill=#rrggbb is required");
+    if (icons != !artwork.icons.empty())
+      Fail("icons=\"...\" goes with the shape icons, and only there");
     if (artwork.width % artwork.cells != 0)
       Fail("width " + std::to_string(artwork.width) + " does not divide into " +
            std::to_string(artwork.cells) + " cells");
@@ -174,6 +225,10 @@ class LineReader {
     if (!artwork.text.isEmpty() && parts != 1 && parts != artwork.cells)
       Fail("text has " + std::to_string(parts) + " parts for " + std::to_string(artwork.cells) +
            " cells");
+    if (artwork.icons.size() == 1) artwork.icons.resize(size_t(artwork.cells), artwork.icons[0]);
+    if (artwork.icons.size() != size_t(icons ? artwork.cells : 0))
+      Fail("icons has " + std::to_string(artwork.icons.size()) + " parts for " +
+           std::to_string(artwork.cells) + " cells");
     return artwork;
   }
 

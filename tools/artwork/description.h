@@ -16,7 +16,20 @@ enum class ArtworkKind {
   Bitmap,  // opaque: its background is painted
 };
 
-enum class Shape { Disc, Square, Diamond, Arrow, Pin, Flag, Target };
+// Icons: each cell shows named icons, one over the other (`icons` below).
+enum class Shape { Disc, Square, Diamond, Arrow, Pin, Flag, Target, Icons };
+
+// One icon of a cell: a design of the icon theme ("actions/gps", its
+// context folder and name) or one of the generator's own pictograms
+// ("own/point"), painted in its own colours or, with a tint, with the
+// tint in place of the theme's text colour.
+struct IconLayer {
+  bool own = false;
+  QString context;  // the theme's folder ("actions"); "own" for a pictogram
+  QString name;
+  std::optional<QColor> tint;
+};
+using IconCell = std::vector<IconLayer>;  // bottom first
 
 struct Artwork {
   ArtworkKind kind = ArtworkKind::Icon;
@@ -24,15 +37,16 @@ struct Artwork {
   int width = 0;
   int height = 0;
   Shape shape = Shape::Disc;
-  int turns = 0;               // Arrow: eighths of a turn clockwise from north
-  QColor fill;                 // the shape's inside
-  std::optional<QColor> line;  // the shape's outline; none: not outlined
-  std::optional<QColor> back;  // none: transparent icon, white bitmap
-  QColor ink = Qt::white;      // the text
-  QString text;                // drawn over the shape's middle; may be empty
-  std::optional<QColor> mark;  // a small disc in the top right corner
-  int cells = 1;               // equal cells side by side, each painted alike
-  int lineNumber = 0;          // where it was described
+  int turns = 0;                // Arrow: eighths of a turn clockwise from north
+  QColor fill;                  // the shape's inside
+  std::optional<QColor> line;   // the shape's outline; none: not outlined
+  std::optional<QColor> back;   // none: transparent icon, white bitmap
+  QColor ink = Qt::white;       // the text
+  QString text;                 // drawn over the shape's middle; may be empty
+  std::optional<QColor> mark;   // a small disc in the top right corner
+  int cells = 1;                // equal cells side by side, each painted alike
+  std::vector<IconCell> icons;  // Icons: one per cell
+  int lineNumber = 0;           // where it was described
 };
 
 // A line that cannot be read, with "name:line: what was wrong" as message.

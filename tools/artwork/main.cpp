@@ -1,13 +1,16 @@
 // The artwork generator: paints the pictures a description file names
 // (see description.cpp) and writes each as OUTDIR/<kind>-<id>.png, and on
 // request the resource list that compiles them into a program (--qrc) or
-// the source of an icon library that gives them by id (--library).
+// the source of an icon library that gives them by id (--library). The
+// icon theme whose designs the descriptions name is the folder --icons
+// gives.
 //
 // Runs at build time; off screen whatever the environment says, since the
 // text needs a QGuiApplication but no display.
 #include "description.h"
 #include "outputs.h"
 #include "painting.h"
+#include "theme_icons.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +29,19 @@ struct Options {
   QString folder;
   QString qrc;      // empty: not written
   QString library;  // empty: not written
+  QString icons;    // the icon theme's folder
 };
 
 bool ReadOptions(int argc, char** argv, Options* options) {
   std::vector<QString> plain;
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
-    if ((arg == "--qrc" || arg == "--library") && i + 1 < argc)
-      (arg == "--qrc" ? options->qrc : options->library) = QString::fromLocal8Bit(argv[++i]);
+    if (arg == "--qrc" && i + 1 < argc)
+      options->qrc = QString::fromLocal8Bit(argv[++i]);
+    else if (arg == "--library" && i + 1 < argc)
+      options->library = QString::fromLocal8Bit(argv[++i]);
+    else if (arg == "--icons" && i + 1 < argc)
+      options->icons = QString::fromLocal8Bit(argv[++i]);
     else if (arg.startsWith("--"))
       return false;
     else
@@ -52,6 +60,16 @@ void Write(const QString& path, const QByteArray& bytes) {
                              file.errorString().toStdString());
 }
 
+// The picture, or a DescriptionError naming the line that described it.
+QImage Painted(const Artwork& picture, const IconTheme& theme, const QString& source) {
+  try {
+    return PaintArtwork(picture, theme);
+  } catch (const std::runtime_error& e) {
+    throw DescriptionError(source.toStdString() + ":" + std::to_string(picture.lineNumber) + ": " +
+                           e.what());
+  }
+}
+
 int Generate(const Options& options, int argc, char** argv) {
   QFile input(options.descriptions);
   if (!input.open(QIODevice::ReadOnly))
@@ -65,9 +83,10 @@ int Generate(const Options& options, int argc, char** argv) {
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  const IconTheme theme(options.icons);
   std::vector<QByteArray> pngs;
   for (const Artwork& picture : pictures) {
-    pngs.push_back(PngBytes(PaintArtwork(picture)));
+    pngs.push_back(PngBytes(Painted(picture, theme, source)));
     Write(QDir(options.folder).filePath(ArtworkFileName(picture)), pngs.back());
   }
   if (!options.qrc.isEmpty())
@@ -82,7 +101,9 @@ int Generate(const Options& options, int argc, char** argv) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: artwork [--qrc FILE] [--library FILE] DESCRIPTIONS OUTDIR\n");
+    std::fprintf(
+        stderr,
+        "usage: artwork [--qrc FILE] [--library FILE] [--icons THEME] DESCRIPTIONS OUTDIR\n");
     return 2;
   }
   try {

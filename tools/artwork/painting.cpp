@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "theme_icons.h"
+
 namespace {
 
 // 96 dots per inch, fixed, so no screen setting reaches the file.
@@ -73,6 +75,8 @@ QPainterPath UnitShape(const Artwork& artwork) {
       QPainterPath ring = Circle(middle, 0.38).subtracted(Circle(middle, 0.27));
       return ring.united(Box(0.05, 0.46, 0.95, 0.54)).united(Box(0.46, 0.05, 0.54, 0.95));
     }
+    case Shape::Icons:
+      break;
   }
   return {};
 }
@@ -121,9 +125,27 @@ void PaintCell(QPainter& painter, const Artwork& artwork, const QRect& cell, con
   }
 }
 
+// Every pixel fully painted or not at all: half-covered ones count when
+// covered at least half, in their own colour.
+QImage HardEdged(const QImage& icons) {
+  QImage edged = icons.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < edged.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(edged.scanLine(y));
+    for (int x = 0; x < edged.width(); ++x)
+      row[x] = qAlpha(row[x]) >= 128 ? (row[x] | 0xFF000000u) : 0u;
+  }
+  return edged;
+}
+
+void PaintIconCell(QPainter& painter, const Artwork& artwork, const IconTheme& theme,
+                   const QRect& cell, const IconCell& icons) {
+  const QImage painted = theme.PaintCell(icons, cell.size());
+  painter.drawImage(cell.topLeft(), Keyed(artwork) ? HardEdged(painted) : painted);
+}
+
 }  // namespace
 
-QImage PaintArtwork(const Artwork& artwork) {
+QImage PaintArtwork(const Artwork& artwork, const IconTheme& theme) {
   const bool icon = artwork.kind == ArtworkKind::Icon;
   QImage image(artwork.width, artwork.height,
                icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -138,8 +160,13 @@ QImage PaintArtwork(const Artwork& artwork) {
   const int cellWidth = artwork.width / artwork.cells;
   const QStringList texts = artwork.text.split('|');
   for (int cell = 0; cell < artwork.cells; ++cell) {
+    const QRect place(cell * cellWidth, 0, cellWidth, artwork.height);
+    if (artwork.shape == Shape::Icons) {
+      PaintIconCell(painter, artwork, theme, place, artwork.icons[size_t(cell)]);
+      continue;
+    }
     const QString text = texts.size() == 1 ? texts[0] : texts[cell];
-    PaintCell(painter, artwork, QRect(cell * cellWidth, 0, cellWidth, artwork.height), text);
+    PaintCell(painter, artwork, place, text);
   }
   painter.end();
   return icon ? image.convertToFormat(QImage::Format_ARGB32) : image;

@@ -7,5 +7,8 @@
 
 #include <QImage>
 
-// Icons come out ARGB32 with their alpha, bitmaps RGB32.
-QImage PaintArtwork(const Artwork& artwork);
+class IconTheme;
+
+// Icons come out ARGB32 with their alpha, bitmaps RGB32. The icons shape
+// takes its designs from `theme`; throws std::runtime_error when it cannot.
+QImage PaintArtwork(const Artwork& artwork, const IconTheme& theme);

@@ -1,6 +1,9 @@
 // The frame's message map through its menus 130 and 374: each command's
 // handler, the commands without one, those passed to the map view, and the
 // coordinate-system command with and without pending vertices.
+#include <QAction>
+#include <QTest>
+
 #include "dlg_spacial_ref.h"
 #include "frame_menus.h"
 #include "gnss_frame_fixture.h"
@@ -8,6 +11,7 @@
 #include "message_box.h"
 #include "modal_run.h"
 #include "popup_menu.h"
+#include "ui_pictures.h"
 #include "workspace_fixture.h"
 
 namespace program_test {
@@ -82,6 +86,83 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"是否真的要撤销所有编辑点");
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{150}));
+}
+
+// Each tool-bar button carries its command, its tip and a picture of the
+// screen's size; a tap runs the command as its menu entry does.
+TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
+  struct Button {
+    UINT command;
+    const wchar_t* tip;
+  };
+  const Button tools[] = {{32788, L"GPS 设置"}, {32786, L"显示星历状态"}, {32889, L"罗经"},
+                          {33013, L"导航"},     {32996, L"查询"},         {32999, L"坐标系统"},
+                          {32885, L"数据转换"}, {32892, L"工具栏"},       {32959, L"登录"}};
+  const Button edits[] = {{32893, L"面积"},     {32894, L"周长"},     {32895, L"角度"},
+                          {32907, L"插入节点"}, {32913, L"添加节点"}, {32908, L"平移节点"},
+                          {32909, L"删除节点"}, {32911, L"保存"},     {32804, L"单步撤销"}};
+  const struct {
+    QSize screen;
+    int side;
+    int toolBarHeight;
+    int editToolBarHeight;
+  } screens[] = {{QSize(240, 320), 22, 28, 26}, {QSize(480, 640), 44, 55, 55}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.side);
+    CMainFrame& frame = StartWithReceiver(s.screen, false);
+    for (const auto& [bar, buttons] :
+         {std::pair(frame.GetToolBar(), std::vector<Button>(std::begin(tools), std::end(tools))),
+          std::pair(frame.GetEditToolBar(),
+                    std::vector<Button>(std::begin(edits), std::end(edits)))}) {
+      ASSERT_EQ(bar->GetImages().size(), buttons.size());
+      for (const Button& b : buttons) {
+        SCOPED_TRACE(b.command);
+        QAction* action = bar->GetButton(b.command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->toolTip().toStdWString(), b.tip);
+        EXPECT_EQ(bar->GetImages()[size_t(bar->GetButtonImage(b.command))].size(),
+                  QSize(s.side, s.side));
+      }
+    }
+    // Every button shows across the screen, none left to the bar's overflow.
+    auto allShown = [&](CTrueColorCommandBar* bar, const Button* begin, const Button* end) {
+      QApplication::processEvents();
+      for (const Button* b = begin; b != end; ++b) {
+        const QWidget* button = bar->widgetForAction(bar->GetButton(b->command));
+        EXPECT_TRUE(button->isVisible()) << b->command;
+        EXPECT_TRUE(
+            frame.rect().contains(QRect(button->mapTo(&frame, QPoint(0, 0)), button->size())))
+            << b->command;
+      }
+    };
+    allShown(frame.GetToolBar(), std::begin(tools), std::end(tools));
+    // The buttons keep the bar at its height, and the view below it.
+    EXPECT_EQ(frame.GetToolBar()->height(), s.toolBarHeight);
+    auto tap = [&](CTrueColorCommandBar* bar, UINT command) {
+      QTest::mouseClick(bar->widgetForAction(bar->GetButton(command)), Qt::LeftButton);
+    };
+    ClearDialogScripts();
+    tap(frame.GetToolBar(), 32889);
+    tap(frame.GetToolBar(), 32788);
+    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{249, 146}));
+    const size_t popups = ShownPopups().size();
+    tap(frame.GetToolBar(), 32892);
+    ASSERT_EQ(ShownPopups().size(), popups + 1);
+    EXPECT_EQ(ShownPopups().back().items.front().id, 32939u);
+    // The measuring buttons show the tool that is on.
+    frame.ToggleEditToolBar();
+    allShown(frame.GetEditToolBar(), std::begin(edits), std::end(edits));
+    EXPECT_EQ(frame.GetEditToolBar()->height(), s.editToolBarHeight);
+    allShown(frame.GetToolBar(), std::begin(tools), std::end(tools));
+    SaveUiPicture(
+        frame.grab().toImage(),
+        QStringLiteral("main_frame_tool_bars_%1x%2").arg(s.screen.width()).arg(s.screen.height()));
+    tap(frame.GetEditToolBar(), 32894);
+    frame.OnUpdateCommands();
+    EXPECT_TRUE(frame.GetEditToolBar()->GetButton(32894)->isChecked());
+    EXPECT_FALSE(frame.GetEditToolBar()->GetButton(32893)->isChecked());
+    Stop();
+  }
 }
 
 TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -35,7 +36,10 @@ const char kEveryFeature[] =
     "icon 9 24x24 target fill=#808080\n"
     "icon 10 24x24 arrow-sw fill=#808080\n"
     "bitmap 11 54x72 pin fill=#123456 text=\"\xe5\x9b\xbe\"\n"
-    "bitmap 12 36x12 square cells=3 fill=#00ff00 back=#ff00ff text=\"1|2|3\"\n";
+    "bitmap 12 36x12 square cells=3 fill=#00ff00 back=#ff00ff text=\"1|2|3\"\n"
+    "bitmap 13 32x16 icons cells=2 back=#ff00ff "
+    "icons=\"actions/gps|own/point+own/dot~#27ae60\"\n"
+    "icon 14 32x32 icons icons=\"actions/gps~#2040ff\"\n";
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -46,8 +50,9 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The generator with the icon theme the build gives it.
 ProgramRun Artwork(std::vector<std::string> args) {
-  args.insert(args.begin(), ARTWORK_PATH);
+  args.insert(args.begin(), {ARTWORK_PATH, "--icons", ICON_THEME_DIR});
   return RunProgram(args);
 }
 
@@ -72,8 +77,8 @@ TEST(ArtworkGenerator, SameDescriptionsGiveTheSameBytes) {
     ProgramRun result = Artwork({"--qrc", out + "/list.qrc", "--library", out + "/library.cpp",
                                  folder.join("pictures.txt"), out});
     ASSERT_EQ(result.status, 0) << result.errors;
-    for (const char* name :
-         {"icon-1.png", "bitmap-2.png", "icon-5.png", "bitmap-11.png", "list.qrc", "library.cpp"})
+    for (const char* name : {"icon-1.png", "bitmap-2.png", "icon-5.png", "bitmap-11.png",
+                             "bitmap-13.png", "icon-14.png", "list.qrc", "library.cpp"})
       runs[run] += ReadFile(out + "/" + name) + "|";
   }
   EXPECT_GT(runs[0].size(), 1000u);
@@ -150,6 +155,42 @@ TEST(ArtworkGenerator, PicturesShowWhatTheirLinesSay) {
     cells.insert(QByteArray(reinterpret_cast<const char*>(part.constBits()), part.sizeInBytes()));
   }
   EXPECT_EQ(cells.size(), 3u);  // the texts tell them apart
+
+  // Icons over the key: every pixel the key or fully painted, none a blend
+  // of the two. The theme's design in its text colour (a half-covered edge
+  // pixel unblended to within rounding); the own pictograms with their
+  // tinted mark on a white rim.
+  const QImage icons = picture("bitmap-13.png");
+  const QRgb kKey = 0xFFFF00FF;
+  auto near = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 2;
+  };
+  std::set<QRgb> second;
+  int painted = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const QRgb first = At(icons, x, y);
+      EXPECT_TRUE(first == kKey || near(first, 0xFF232629)) << x << "," << y;
+      painted += first != kKey;
+      const QRgb own = At(icons, 16 + x, y);
+      second.insert(own);
+      EXPECT_FALSE(own != kKey && qRed(own) > 0x80 && qBlue(own) > 0x80 && qGreen(own) < 0x60)
+          << x << "," << y;
+    }
+  EXPECT_GT(painted, 16);
+  EXPECT_TRUE(second.count(kKey) && second.count(0xFF27AE60) && second.count(0xFFFFFFFF) &&
+              second.count(0xFF232629));
+  // A tint replaces the text colour; an icon keeps its smooth edges.
+  const QImage tinted = picture("icon-14.png");
+  std::set<int> alphas;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const QRgb pixel = At(tinted, x, y);
+      alphas.insert(qAlpha(pixel));
+      if (qAlpha(pixel) == 255) EXPECT_EQ(pixel, 0xFF2040FFu) << x << "," << y;
+    }
+  EXPECT_GT(alphas.size(), 2u);
 }
 
 struct BadLine {
@@ -185,6 +226,19 @@ TEST(ArtworkGenerator, RefusesALineItCannotRead) {
       {"icon 1 30x10 disc fill=#000000 cells=0", "cells '0' is not a number from 1"},
       {"icon 1 30x10 disc fill=#000000 cells=3 text=\"a|b\"", "text has 2 parts for 3 cells"},
       {"icon 2 16x16 disc fill=#000000", "id 2 already described on line 2"},
+      {"icon 1 16x16 icons", "icons=\"...\" goes with the shape icons"},
+      {"icon 1 16x16 disc fill=#000000 icons=\"actions/gps\"",
+       "icons=\"...\" goes with the shape icons"},
+      {"icon 1 32x16 icons cells=2 icons=\"actions/gps|own/point|own/dot\"",
+       "icons has 3 parts for 2 cells"},
+      {"icon 1 16x16 icons icons=\"gps\"", "icon 'gps' is not FOLDER/NAME"},
+      {"icon 1 16x16 icons icons=\"actions/gps~red\"", "icon 'actions/gps~red'"},
+      {"icon 1 16x16 icons icons=\"own/compass\"", "no own pictogram 'compass'"},
+      {"icon 1 16x16 icons icons=\"actions/no-such-icon\"",
+       "the icon theme has no 'actions/no-such-icon'"},
+      // Drawn for 22 pixels only: no whole multiple fits 16.
+      {"icon 1 16x16 icons icons=\"actions/transform-browse\"",
+       "no size of 'actions/transform-browse' fits 16x16"},
   };
   TempFolder folder;
   for (const BadLine& c : cases) {
