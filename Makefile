@@ -22,8 +22,12 @@ build-run: deps
 	cmake -S . -B build-run $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF
 	cmake --build build-run -j $(JOBS)
 
+# The sample folder the build makes; PROGRAM_DIR=<folder> runs the program
+# in any other program folder (build-run/bin is the plain one).
+PROGRAM_DIR ?= build-run/demo
+
 run: build-run
-	./scripts/run.sh build-run/bin
+	./scripts/run.sh build-run/bin $(PROGRAM_DIR)
 
 test: build
 	cd build && ctest --output-on-failure -j $(JOBS)

@@ -88,7 +88,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   if (CGlobalData::GetInstance()->IsNetVersion() && m_frame)
     m_frame->OpenUploadQueue(m_workspace.get());
   SetupTaskButtons(m_workspace->GetTaskType());
-  m_workspace->RefreshView();
+  Refresh();
   return true;
 }
 
@@ -96,7 +96,7 @@ void CKel_MapperView::RunWorkspaceDialog() {
   if (RunDialog(kWorkInitDialog, this) != IDOK) return;
   SelectEditLayer(Geo_string());
   RefreshModeImages();
-  m_workspace->RefreshView();
+  Refresh();
   m_webMapType = 0;
 }
 

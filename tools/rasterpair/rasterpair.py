@@ -23,12 +23,15 @@ square and `resolution` x 2^k map units a pixel. The children of a tile are
 the four tiles under it, stored top-left, top-right, bottom-left,
 bottom-right.
 
+With --tiles the tiles are not solid: each is the PNG file
+<level>-<row>-<column>.png of that folder, taken as it is.
+
 Standard output lists what was written, one record a line, so that tests
 can find and change single fields:
   level NUMBER OFFSET
   node LEVEL ROW COLUMN OFFSET IMAGE_OFFSET IMAGE_LENGTH COLOUR
 COLOUR is the tile's colour as six hex digits RRGGBB (grey tiles repeat
-their grey level).
+their grey level); "-" for a tile taken from a file.
 """
 
 import argparse
@@ -79,7 +82,7 @@ def tile_colour(number, bits):
     return (number * 0x3A5F1D + 0x204060) & 0xFFFFFF
 
 
-def write_pair(path, levels, tile, bits, kind, left, top, resolution, extent, encode):
+def write_pair(path, levels, tile, bits, kind, left, top, resolution, extent, encode, tiles=None):
     side = tile * resolution * 2 ** (levels - 1)
     if extent is None:
         extent = (left, top, left + side, top - side)
@@ -111,8 +114,13 @@ def write_pair(path, levels, tile, bits, kind, left, top, resolution, extent, en
     companion = bytearray()
     for number, (level, row, column) in enumerate(nodes):
         units = tile * resolution * 2 ** level
-        colour = tile_colour(number, bits)
-        image = encode(tile, bits, colour)
+        if tiles is None:
+            colour = "%06X" % tile_colour(number, bits)
+            image = encode(tile, bits, tile_colour(number, bits))
+        else:
+            colour = "-"
+            with open("%s/%d-%d-%d.png" % (tiles, level, row, column), "rb") as f:
+                image = f.read()
         children = [0, 0, 0, 0]
         if level > 0:
             children = [offset_of[(level - 1, 2 * row + dr, 2 * column + dc)]
@@ -120,7 +128,7 @@ def write_pair(path, levels, tile, bits, kind, left, top, resolution, extent, en
         x, y = left + column * units, top - row * units
         data += struct.pack("<iIIiii4d4I", 0, len(companion), len(image), 0, 0, 0,
                             x, y, x + units, y - units, *children)
-        layout.append("node %d %d %d %d %d %d %06X" % (level, row, column, offset_of[(level, row, column)],
+        layout.append("node %d %d %d %d %d %d %s" % (level, row, column, offset_of[(level, row, column)],
                                                       len(companion), len(image), colour))
         companion += image
 
@@ -145,13 +153,15 @@ def main():
     parser.add_argument("--extent", type=float, nargs=4, metavar=("LEFT", "TOP", "RIGHT", "BOTTOM"),
                         help="the header's extent (default the tiles')")
     parser.add_argument("--format", choices=("png", "bmp"), default="png")
+    parser.add_argument("--tiles", help="a folder of PNG tiles <level>-<row>-<column>.png to use")
     args = parser.parse_args()
     if not args.path.lower().endswith("rsd") or args.levels < 1:
         parser.error("the data file's name ends in rsd, and a pyramid has a level")
     left, top = args.origin or (0.0, args.tile * args.resolution * 2 ** (args.levels - 1))
     encode = png if args.format == "png" else bmp
     layout = write_pair(args.path, args.levels, args.tile, args.bits, args.kind, left, top,
-                        args.resolution, tuple(args.extent) if args.extent else None, encode)
+                        args.resolution, tuple(args.extent) if args.extent else None, encode,
+                        args.tiles)
     sys.stdout.write("\n".join(layout) + "\n")
 
 
