@@ -1,7 +1,9 @@
 // The artwork generator: paints the pictures a description file names
 // (see description.cpp) and writes each as OUTDIR/<kind>-<id>.png, and on
 // request the resource list that compiles them into a program (--qrc) or
-// the source of an icon library that gives them by id (--library).
+// the source of an icon library that gives them by id (--library); --bmp
+// writes each as OUTDIR/<kind>-<id>.bmp besides, for pictures the program
+// reads as files.
 //
 // Runs at build time; off screen whatever the environment says, since the
 // text needs a QGuiApplication but no display.
@@ -24,8 +26,9 @@ namespace {
 struct Options {
   QString descriptions;
   QString folder;
-  QString qrc;      // empty: not written
-  QString library;  // empty: not written
+  QString qrc;       // empty: not written
+  QString library;   // empty: not written
+  bool bmp = false;  // BMP files beside the PNG files
 };
 
 bool ReadOptions(int argc, char** argv, Options* options) {
@@ -34,6 +37,8 @@ bool ReadOptions(int argc, char** argv, Options* options) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if ((arg == "--qrc" || arg == "--library") && i + 1 < argc)
       (arg == "--qrc" ? options->qrc : options->library) = QString::fromLocal8Bit(argv[++i]);
+    else if (arg == "--bmp")
+      options->bmp = true;
     else if (arg.startsWith("--"))
       return false;
     else
@@ -67,8 +72,13 @@ int Generate(const Options& options, int argc, char** argv) {
   QGuiApplication app(argc, argv);
   std::vector<QByteArray> pngs;
   for (const Artwork& picture : pictures) {
-    pngs.push_back(PngBytes(PaintArtwork(picture)));
-    Write(QDir(options.folder).filePath(ArtworkFileName(picture)), pngs.back());
+    const QImage image = PaintArtwork(picture);
+    pngs.push_back(PngBytes(image));
+    const QDir folder(options.folder);
+    const QString name = ArtworkFileName(picture);
+    Write(folder.filePath(name), pngs.back());
+    if (options.bmp)
+      Write(folder.filePath(QFileInfo(name).completeBaseName() + ".bmp"), BmpBytes(image));
   }
   if (!options.qrc.isEmpty())
     Write(options.qrc,
@@ -82,7 +92,8 @@ int Generate(const Options& options, int argc, char** argv) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: artwork [--qrc FILE] [--library FILE] DESCRIPTIONS OUTDIR\n");
+    std::fprintf(stderr,
+                 "usage: artwork [--qrc FILE] [--library FILE] [--bmp] DESCRIPTIONS OUTDIR\n");
     return 2;
   }
   try {
