@@ -1,5 +1,6 @@
 #include "framed_message_box.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -28,16 +29,32 @@ CFramedMessageBox::CFramedMessageBox(Icon icon, const QString& caption, const QS
 
 int CFramedMessageBox::EdgeWidth() const { return AssumedScreenScale(); }
 
+// Qt sizes the box for a desktop when it is shown and whenever its layout
+// asks; each time the handheld's screen decides after it.
 void CFramedMessageBox::showEvent(QShowEvent* event) {
-  // Qt sizes the box for a desktop first; the handheld's screen decides.
   QMessageBox::showEvent(event);
   FitToScreen();
 }
 
+bool CFramedMessageBox::event(QEvent* event) {
+  const bool handled = QMessageBox::event(event);
+  if (event->type() == QEvent::LayoutRequest && isVisible()) FitToScreen();
+  return handled;
+}
+
+// As wide as the text's longest line needs, within the screen; as tall as
+// the text then wraps to.
 void CFramedMessageBox::FitToScreen() {
   const QSize screen = AssumedScreenSize();
   const int widest = screen.width() - 2 * kScreenMargin * AssumedScreenScale();
-  const int width = std::min(std::max(this->width(), layout()->totalMinimumSize().width()), widest);
+  int width = std::max(this->width(), layout()->totalMinimumSize().width());
+  if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    int longest = 0;
+    for (const QString& line : label->text().split('\n'))
+      longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+    width = std::max(width, longest + this->width() - label->width());
+  }
+  width = std::min(width, widest);
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                    : layout()->totalSizeHint().height();
   setFixedSize(width, std::min(height, screen.height()));
