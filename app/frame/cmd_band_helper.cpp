@@ -132,6 +132,12 @@ void CCmdBandHelper::FillBand0() {
   m_combo = new BandCombo;
   m_combo->setObjectName(QString::number(kComboId));
   m_combo->setFixedWidth(hiRes ? 190 : 92);
+  // The box stays as tall as a line of a 19-pixel (38) em needs, so the
+  // bands keep their rows; the text's cell fits inside it.
+  QFont emFont(QStringLiteral("Arial"));
+  emFont.setPixelSize(19 * Scale());
+  m_combo->setFont(emFont);
+  m_combo->setFixedHeight(m_combo->sizeHint().height());
   m_combo->setFont(m_comboFont);
   m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   bar->addWidget(m_combo);

@@ -83,12 +83,10 @@ class FaultStoreTest : public ViewTest {
     ASSERT_EQ(pole->Store(), 1);
   }
   std::wstring ComboText() { return frame->GetCmdBands().GetComboText(); }
-  // The display's centre: the middle of the visible extent lies half a
-  // pixel off it when the view is an odd number of pixels high.
   Gis_PointXYZ VisibleCentre() {
-    double xy[2] = {};
-    view->GetDisplayTrans()->GetCenter(xy);
-    return {xy[0], xy[1], 0};
+    Gis_EnvelopeRect extent{};
+    view->GetDisplayTrans()->GetVisibleExtent(&extent);
+    return {(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2, 0};
   }
 };
 
