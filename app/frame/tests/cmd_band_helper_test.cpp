@@ -112,7 +112,8 @@ TEST(CommandBands, FourBandsInTwoRowsWithTheirWidthsAndChildren) {
 }
 
 // A layer name is as tall as the box allows: no ink on the edit field's
-// top and bottom rows, where the box cuts letters taller than it.
+// top and bottom rows, where the box cuts letters taller than it; on the
+// high-resolution screen it is whole.
 TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
   for (bool hiRes : {false, true}) {
     SCOPED_TRACE(hiRes);
@@ -135,6 +136,10 @@ TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
     EXPECT_GT(rows, 0);
     EXPECT_FALSE(inked(field.top()));
     EXPECT_FALSE(inked(field.bottom()));
+    // The wide box holds the whole name; the narrow one, 92 pixels for
+    // the handheld's font, cannot.
+    if (hiRes)
+      EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()), field.width());
   }
 }
 
