@@ -21,6 +21,11 @@ constexpr const wchar_t* kSevenLabels[] = {L"Dx:",     L"Dy:",     L"Dz:",    L"
                                            L"Ry(秒):", L"Rz(秒):", L"尺度比:"};
 constexpr const wchar_t* kFourLabels[] = {L"Dx:", L"Dy:", L"旋转(秒):", L"尺度比:", L"高程"};
 constexpr int kFourFieldCount = 5;
+// The decimals each field holds: what the stored text keeps of it (13
+// decimals of metres, of radians and of the four-parameter ratio, 12 of the
+// seven-parameter scale, 3 of the height), and of radians in arc-seconds 7.
+constexpr int kSevenDecimals[] = {13, 13, 13, 7, 7, 7, 12};
+constexpr int kFourDecimals[] = {13, 13, 7, 13, 3};
 
 // The group around the type and `fields` rows of fields, in dialog units.
 QRect GroupRect(int fields) {
@@ -105,7 +110,12 @@ void CDlgSevenSetting::Refresh() {
     m_labels[i]->setVisible(shown);
     m_fields[i]->setVisible(shown);
     m_labels[i]->setText(QString::fromWCharArray(four && shown ? kFourLabels[i] : kSevenLabels[i]));
-    ShowNumber(m_fields[i], four ? (shown ? fourValues[i] : 0) : sevenValues[i]);
+    if (!four)
+      ShowNumber(m_fields[i], sevenValues[i], kSevenDecimals[i]);
+    else if (shown)
+      ShowNumber(m_fields[i], fourValues[i], kFourDecimals[i]);
+    else
+      ShowNumber(m_fields[i], 0);
   }
   m_group->setGeometry(MapDialogRect(GroupRect(four ? kFourFieldCount : kFieldCount)));
   UpdateScrollRange();

@@ -7,7 +7,12 @@
 class QLineEdit;
 
 void ShowNumber(QLineEdit* box, double value);
+// The same for a value that passed through a stored text or a change of
+// unit: rounded to the `decimals` the field holds first, so that a typed 1
+// comes back as "1", not as the noise of the conversion.
+void ShowNumber(QLineEdit* box, double value, int decimals);
 // The number typed; a text that holds none reads as 0.
 double ReadNumber(const QLineEdit* box);
-// Whether the text differs from what ShowNumber last put there.
+// Whether the user typed into the box since ShowNumber last filled it: a
+// rounded value retyped as shown is taken as typed.
 bool IsEdited(const QLineEdit* box);

@@ -9,8 +9,10 @@
 #include <algorithm>
 
 #include "button_strip.h"
+#include "gdi/font_objects.h"
 #include "global_data.h"
 #include "resource_picture.h"
+#include "scoped_gdi.h"
 #include "screen_metrics.h"
 
 namespace {
@@ -72,9 +74,11 @@ std::vector<QPixmap> BandImages() {
 
 void CCmdBandHelper::Create(QMainWindow* frame) {
   const int scale = Scale();
-  m_comboFont = QFont(QStringLiteral("Arial"));
-  m_comboFont.setPixelSize(19 * scale);
-  m_comboFont.setWeight(QFont::Normal);
+  // A cell of 19 pixels, as the handheld's font request means it: the
+  // letters fit the box with their ascenders and descenders.
+  const HFONT comboFont = MakeFont(FontRequest{L"Arial", 19 * scale});
+  m_comboFont = GdiResolvedFont(comboFont);
+  DeleteObject(comboFont);
   const std::vector<QPixmap> images = BandImages();
   AddBand(frame, 0, images, 1);
   AddBand(frame, 1, images, 2);
@@ -128,6 +132,12 @@ void CCmdBandHelper::FillBand0() {
   m_combo = new BandCombo;
   m_combo->setObjectName(QString::number(kComboId));
   m_combo->setFixedWidth(hiRes ? 190 : 92);
+  // The box stays as tall as a line of a 19-pixel (38) em needs, so the
+  // bands keep their rows; the text's cell fits inside it.
+  QFont emFont(QStringLiteral("Arial"));
+  emFont.setPixelSize(19 * Scale());
+  m_combo->setFont(emFont);
+  m_combo->setFixedHeight(m_combo->sizeHint().height());
   m_combo->setFont(m_comboFont);
   m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   bar->addWidget(m_combo);

@@ -62,5 +62,5 @@ class CCmdBandHelper {
   std::array<QPointer<CTrueColorCommandBar>, kBandCount> m_bands;
   QPointer<QLabel> m_statusText;
   QPointer<QComboBox> m_combo;
-  QFont m_comboFont;  // "Arial", 19 pixels (38 in high resolution)
+  QFont m_comboFont;  // "Arial", a cell of 19 pixels (38 in high resolution)
 };

@@ -318,7 +318,7 @@ void CMainFrame::ShowMeasureBar(const std::wstring& text) {
 void CMainFrame::HideMeasureBar() { m_statusBar->hide(); }
 
 void CMainFrame::SetMeasureText(const std::wstring& text) {
-  if (QLabel* pane = m_statusBar->GetPane(0)) pane->setText(QString::fromStdWString(text));
+  m_statusBar->SetPaneText(0, QString::fromStdWString(text));
 }
 
 bool CMainFrame::IsPhotoPending(const std::wstring& name) const {

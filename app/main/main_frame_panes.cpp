@@ -3,8 +3,6 @@
 // GPS button's image with its sound cues, and the collection status of
 // display mode 3.
 
-#include <QLabel>
-
 #include "geo_mercator.h"
 #include "global_data.h"
 #include "gnss_status_text.h"
@@ -159,9 +157,7 @@ void CMainFrame::RefreshCollectStatus() {
 void CMainFrame::ShowPanes(const std::wstring& first, const std::wstring& second,
                            const std::wstring& third) {
   const std::wstring* texts[] = {&first, &second, &third};
-  for (int i = 0; i < 3; ++i)
-    if (QLabel* pane = m_gpsStatusBar->GetPane(i))
-      pane->setText(QString::fromStdWString(*texts[i]));
+  for (int i = 0; i < 3; ++i) m_gpsStatusBar->SetPaneText(i, QString::fromStdWString(*texts[i]));
 }
 
 void CMainFrame::SetGpsImage(int image) { m_cmdBands.SetButtonImage(0, kCmdGpsOpenClose, image); }

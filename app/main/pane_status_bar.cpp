@@ -1,6 +1,7 @@
 #include "pane_status_bar.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 
 #include "kel_mapper_view.h"
 #include "screen_metrics.h"
@@ -19,6 +20,8 @@ void CPaneStatusBar::SetPanes(const std::vector<StatusPane>& panes) {
     label->setObjectName(QString::number(p.id));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
+    // The room a text has is the pane less its frame and this indent.
+    label->setIndent(AssumedScreenScale());
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (!p.stretch) label->setMaximumWidth(p.width);
     addWidget(label, p.width);
@@ -29,6 +32,29 @@ void CPaneStatusBar::SetPanes(const std::vector<StatusPane>& panes) {
 QLabel* CPaneStatusBar::GetPane(int index) const {
   if (index < 0 || index >= GetPaneCount()) return nullptr;
   return m_panes[static_cast<std::size_t>(index)];
+}
+
+void CPaneStatusBar::SetPaneText(int index, const QString& text) {
+  QLabel* pane = GetPane(index);
+  if (!pane) return;
+  pane->setText(text);
+  FitPaneText(pane);
+}
+
+void CPaneStatusBar::resizeEvent(QResizeEvent* event) {
+  QStatusBar::resizeEvent(event);
+  for (QLabel* pane : m_panes) FitPaneText(pane);
+}
+
+// The bar's font, or the largest smaller size that holds the whole text.
+void CPaneStatusBar::FitPaneText(QLabel* pane) const {
+  QFont fitted = font();
+  const int room = pane->contentsRect().width() - pane->indent();
+  for (int size = fitted.pixelSize(); size > 1; --size) {
+    fitted.setPixelSize(size);
+    if (QFontMetrics(fitted).horizontalAdvance(pane->text()) <= room) break;
+  }
+  pane->setFont(fitted);
 }
 
 void CGPSStatusBar::mousePressEvent(QMouseEvent* event) {

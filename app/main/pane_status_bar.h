@@ -3,7 +3,8 @@
 // its id; a stretching pane takes what the others leave. The widths fill
 // the whole screen, but the bar spends some pixels of its own between the
 // panes, so where the panes do not fit, each gives up its share: the bar
-// never widens the frame past the screen.
+// never widens the frame past the screen. A text too long for its pane is
+// shown whole in a smaller font, never cut.
 
 #include <QStatusBar>
 #include <vector>
@@ -25,9 +26,16 @@ class CPaneStatusBar : public QStatusBar {
   void SetPanes(const std::vector<StatusPane>& panes);
   // Null out of range.
   QLabel* GetPane(int index) const;
+  // Nothing out of range.
+  void SetPaneText(int index, const QString& text);
   int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void FitPaneText(QLabel* pane) const;
+
   std::vector<QLabel*> m_panes;
 };
 

@@ -10,8 +10,11 @@
 
 namespace {
 
-// The tab control's width from which its tab row is taller.
+// The tab control's width from which its tab row is taller: twice as tall
+// on the high-resolution screen, so its titles are as large as the
+// dialog's other texts.
 constexpr int kWideTabControl = 401;
+constexpr int kTabRowRoom = 25;
 
 }  // namespace
 
@@ -93,6 +96,6 @@ void CDlgSatStatus::PlaceTabControl() {
 
 QRect CDlgSatStatus::PageRect() const {
   const QRect client = m_tabControl->rect();
-  const int less = client.width() >= kWideTabControl ? 30 : 25;
+  const int less = client.width() >= kWideTabControl ? 2 * kTabRowRoom : kTabRowRoom;
   return QRect(client.left() + 1, client.top() + 1, client.width() - 5, client.height() - less);
 }

@@ -24,6 +24,7 @@ constexpr PictureIds kHiRes{517, 540, 542, 545, 335, 334, 338, 339};
 constexpr int kSystem1 = 1;  // drawn with its own symbol and a blue "D" label
 constexpr int kGlonass = 2;  // labelled "R"
 constexpr int kMarkSide = 16;
+constexpr int kSymbolHalf = 16;  // half a satellite symbol's side, doubled in high resolution
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -91,7 +92,7 @@ POINT CSatCtrl::AtBearing(double degrees, double distance) const {
 
 POINT CSatCtrl::SatellitePoint(int index) const {
   const SatSlot& slot = m_slots[size_t(std::clamp(index, 0, kSlots - 1))];
-  return AtBearing(slot.azimuth, m_radius * std::cos(Radians(slot.elevation)));
+  return AtBearing(slot.azimuth, m_skyRadius * std::cos(Radians(slot.elevation)));
 }
 
 void CSatCtrl::DrawItem(HDC target, const RECT& client) {
@@ -99,18 +100,23 @@ void CSatCtrl::DrawItem(HDC target, const RECT& client) {
   const int height = client.bottom - client.top;
   m_centre = POINT{width / 2, height / 2};
   m_radius = std::min(width, height) / 2 - 10;
+  // The horizon lies a symbol's half inside the edge, so that a satellite
+  // on it is drawn whole; the direction marks keep to the rim.
+  m_skyRadius = std::max(std::min(width, height) / 2 - kSymbolHalf * m_pictures->scale, 0);
 
   CMemDC dc(target, &client);
   BlitBitmap(dc, 0, 0, width, height, m_pictures->background);
   {
-    // The 60-degree elevation ring: cos 60 of the radius from the centre.
+    // The 60-degree elevation ring: cos 60 of the horizon from the centre.
     SelectGuard hollow(dc, GetStockObject(NULL_BRUSH));
     SelectGuard pen(dc, GetStockObject(BLACK_PEN));
-    const int r = m_radius / 2;
+    const int r = m_skyRadius / 2;
     Ellipse(dc, m_centre.x - r, m_centre.y - r, m_centre.x + r, m_centre.y + r);
   }
-  DrawMarks(dc);
+  // The marks last: a satellite near the horizon must not hide which way
+  // is north.
   DrawSatellites(dc);
+  DrawMarks(dc);
 }
 
 // Each mark's 16-pixel square is centred on the rim at its bearing; the
@@ -145,7 +151,8 @@ void CSatCtrl::DrawSatellites(HDC dc) const {
     HICON icon = slot.system == kSystem1 ? m_pictures->system1
                  : slot.used             ? m_pictures->used
                                          : m_pictures->unused;
-    if (icon) DrawIcon(dc, at.x - 16 * scale, at.y - 16 * scale, icon);
+    const int half = kSymbolHalf * scale;
+    if (icon) DrawIcon(dc, at.x - half, at.y - half, icon);
     Geo_string label;
     label.format(L"%ls%d",
                  slot.system == kGlonass   ? L"R"
@@ -153,7 +160,7 @@ void CSatCtrl::DrawSatellites(HDC dc) const {
                                            : L"",
                  slot.prn);
     SetTextColor(dc, slot.system == kSystem1 ? RGB(0, 0, 255) : RGB(0, 0, 0));
-    RECT box{at.x - 16 * scale, at.y - 8 * scale, at.x + 16 * scale, at.y + 8 * scale};
+    RECT box{at.x - half, at.y - half / 2, at.x + half, at.y + half / 2};
     DrawText(dc, label.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The sky plot: the satellites in view placed by azimuth (clockwise from
-// north, which is up) and elevation (the centre is the zenith, the rim the
-// horizon), each a symbol for used, unused or the system-1 kind with its
-// number on it, over the background picture with the 60-degree ring and
-// the four direction marks. Drawn off screen, then shown in one piece.
+// north, which is up) and elevation (the centre is the zenith, the horizon
+// a symbol's half inside the edge), each a symbol for used, unused or the
+// system-1 kind with its number on it, over the background picture with
+// the 60-degree ring; the four direction marks on the rim over them all.
+// Drawn off screen, then shown in one piece.
 
 #include <array>
 
@@ -41,6 +42,7 @@ class CSatCtrl : public COwnerDrawn<QWidget> {
   std::array<SatSlot, kSlots> m_slots{};
   int m_count = 0;
   POINT m_centre{};
-  int m_radius = 0;
+  int m_radius = 0;      // the rim, where the direction marks stand
+  int m_skyRadius = 0;   // the horizon of the satellites
   Pictures* m_pictures;  // loaded for the resolution in force when made
 };

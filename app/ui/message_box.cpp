@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "framed_message_box.h"
 #include "ui_services.h"
 
 namespace {
@@ -72,8 +73,8 @@ int ShowScripted(const Geo_MessageBoxRecord& box) {
 }
 
 int ShowReal(QWidget* owner, const Geo_MessageBoxRecord& box) {
-  QMessageBox dialog(IconOf(box.type), QString::fromStdWString(box.caption),
-                     QString::fromStdWString(box.text), QMessageBox::NoButton, owner);
+  CFramedMessageBox dialog(IconOf(box.type), QString::fromStdWString(box.caption),
+                           QString::fromStdWString(box.text), owner);
   if (box.type & MB_TOPMOST) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   }

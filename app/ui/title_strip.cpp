@@ -5,9 +5,7 @@
 #include <QPushButton>
 
 CTitleStrip::CTitleStrip(QWidget* parent, std::function<void()> onOk)
-    : QWidget(parent),
-      m_caption(new QLabel(this)),
-      m_ok(new QPushButton(QStringLiteral("OK"), this)) {
+    : QWidget(parent), m_caption(new QLabel(this)) {
   setAutoFillBackground(true);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, QColor(0x1c, 0x4f, 0x9c));
@@ -17,6 +15,8 @@ CTitleStrip::CTitleStrip(QWidget* parent, std::function<void()> onOk)
   QFont bold;
   bold.setBold(true);
   setFont(bold);
+  if (!onOk) return;
+  m_ok = new QPushButton(QStringLiteral("OK"), this);
   m_ok->setObjectName(QString::fromLatin1(kOkName));
   m_ok->setFocusPolicy(Qt::NoFocus);
   m_ok->setAutoDefault(false);
@@ -31,7 +31,11 @@ void CTitleStrip::SetCaption(const QString& caption) { m_caption->setText(captio
 
 void CTitleStrip::resizeEvent(QResizeEvent*) {
   const int margin = height() / 6;
-  const int buttonWidth = height() * 3 / 2;
-  m_ok->setGeometry(width() - margin - buttonWidth, margin, buttonWidth, height() - 2 * margin);
-  m_caption->setGeometry(2 * margin, 0, m_ok->x() - 3 * margin, height());
+  int captionEnd = width() - margin;
+  if (m_ok) {
+    const int buttonWidth = height() * 3 / 2;
+    m_ok->setGeometry(width() - margin - buttonWidth, margin, buttonWidth, height() - 2 * margin);
+    captionEnd = m_ok->x() - margin;
+  }
+  m_caption->setGeometry(2 * margin, 0, captionEnd - 2 * margin, height());
 }

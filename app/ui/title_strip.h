@@ -1,7 +1,7 @@
 #pragma once
 // The strip across the top of every dialog, where the device draws the
 // title bar of the dialog shown: the caption on the left and an OK button
-// on the right.
+// on the right, when the strip is given something for it to do.
 
 #include <QWidget>
 #include <functional>
@@ -22,5 +22,5 @@ class CTitleStrip : public QWidget {
 
  private:
   QLabel* m_caption;
-  QPushButton* m_ok;
+  QPushButton* m_ok = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "modal_run.h"
 #include "popup_menu.h"
+#include "screen_style.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int HookedMessageBox(const wchar_t* text, const wchar_t* caption, unsigned int t
 
 void InstallUiServices(UiMode mode) {
   g_testMode = mode == UiMode::Test;
+  InstallScreenStyle();
   Geo_SetMessageBoxHook(HookedMessageBox);
 }
 

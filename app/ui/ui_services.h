@@ -6,8 +6,9 @@
 
 enum class UiMode { Real, Test };
 
-// At start-up, once the QApplication exists: chooses the mode and installs
-// the message-box service into the hook of the libraries without Qt.
+// At start-up, once the QApplication exists: chooses the mode, installs
+// the message-box service into the hook of the libraries without Qt and
+// the widget style of the handheld's screen.
 void InstallUiServices(UiMode mode);
 bool IsUiTestMode();
 

@@ -407,6 +407,8 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void OnEditBandButton();
   void RefreshModeImages();
   void OpenCollectModePopup();
+  // The check of a collection-mode command (32994, 32992) in its popup.
+  bool IsCollectModeChecked(UINT command) const;
   // 50017 in inspection and meter work (view_work_buttons.cpp).
   void OpenCurrentPoleFaults();
   void ReadCustomerMeter();

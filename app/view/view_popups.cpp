@@ -3,6 +3,7 @@
 // corner. A chosen command runs as if it came from a menu.
 
 #include "cmd_band_helper.h"
+#include "collect_status.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "popup_menu.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr UINT kEditToolBarCommand = 32939;
 constexpr UINT kCoordBarCommand = 32864;
+constexpr UINT kGpsModeCommand = 32994;
+constexpr UINT kManualModeCommand = 32992;
 
 }  // namespace
 
@@ -23,7 +26,19 @@ void CKel_MapperView::OpenCollectModePopup() {
     if (QWidget* button = action ? band->widgetForAction(action) : nullptr)
       at = button->mapToGlobal(QPoint(0, button->height()));
   }
-  RunPopup(CPopupMenu(CollectionMenu(), kPopupCollectMode), at, PopupAlign::LeftTop);
+  CPopupMenu popup(CollectionMenu(), kPopupCollectMode);
+  for (const UINT command : {kGpsModeCommand, kManualModeCommand})
+    popup.CheckItem(command, IsCollectModeChecked(command));
+  RunPopup(popup, at, PopupAlign::LeftTop);
+}
+
+// Manual collection counts only once a stylus tool for it is chosen.
+bool CKel_MapperView::IsCollectModeChecked(UINT command) const {
+  if (!m_collect) return false;
+  const int mode = m_collect->GetMode();
+  if (command == kGpsModeCommand) return mode == CCollectStatus::kCollectGnss;
+  return command == kManualModeCommand && mode == CCollectStatus::kCollectManual &&
+         m_currentTool >= ToolTapPoint;
 }
 
 void CKel_MapperView::OnNaviPopup() {

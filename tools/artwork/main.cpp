@@ -1,9 +1,10 @@
 // The artwork generator: paints the pictures a description file names
 // (see description.cpp) and writes each as OUTDIR/<kind>-<id>.png, and on
 // request the resource list that compiles them into a program (--qrc) or
-// the source of an icon library that gives them by id (--library). The
-// icon theme whose designs the descriptions name is the folder --icons
-// gives.
+// the source of an icon library that gives them by id (--library); --bmp
+// writes each as OUTDIR/<kind>-<id>.bmp besides, for pictures the program
+// reads as files. The icon theme whose designs the descriptions name is
+// the folder --icons gives.
 //
 // Runs at build time; off screen whatever the environment says, since the
 // text needs a QGuiApplication but no display.
@@ -27,9 +28,10 @@ namespace {
 struct Options {
   QString descriptions;
   QString folder;
-  QString qrc;      // empty: not written
-  QString library;  // empty: not written
-  QString icons;    // the icon theme's folder
+  QString qrc;       // empty: not written
+  QString library;   // empty: not written
+  QString icons;     // the icon theme's folder
+  bool bmp = false;  // BMP files beside the PNG files
 };
 
 bool ReadOptions(int argc, char** argv, Options* options) {
@@ -42,6 +44,8 @@ bool ReadOptions(int argc, char** argv, Options* options) {
       options->library = QString::fromLocal8Bit(argv[++i]);
     else if (arg == "--icons" && i + 1 < argc)
       options->icons = QString::fromLocal8Bit(argv[++i]);
+    else if (arg == "--bmp")
+      options->bmp = true;
     else if (arg.startsWith("--"))
       return false;
     else
@@ -86,8 +90,13 @@ int Generate(const Options& options, int argc, char** argv) {
   const IconTheme theme(options.icons);
   std::vector<QByteArray> pngs;
   for (const Artwork& picture : pictures) {
-    pngs.push_back(PngBytes(Painted(picture, theme, source)));
-    Write(QDir(options.folder).filePath(ArtworkFileName(picture)), pngs.back());
+    const QImage image = Painted(picture, theme, source);
+    pngs.push_back(PngBytes(image));
+    const QDir folder(options.folder);
+    const QString name = ArtworkFileName(picture);
+    Write(folder.filePath(name), pngs.back());
+    if (options.bmp)
+      Write(folder.filePath(QFileInfo(name).completeBaseName() + ".bmp"), BmpBytes(image));
   }
   if (!options.qrc.isEmpty())
     Write(options.qrc,
@@ -101,9 +110,9 @@ int Generate(const Options& options, int argc, char** argv) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, &options)) {
-    std::fprintf(
-        stderr,
-        "usage: artwork [--qrc FILE] [--library FILE] [--icons THEME] DESCRIPTIONS OUTDIR\n");
+    std::fprintf(stderr,
+                 "usage: artwork [--qrc FILE] [--library FILE] [--icons THEME] [--bmp] "
+                 "DESCRIPTIONS OUTDIR\n");
     return 2;
   }
   try {

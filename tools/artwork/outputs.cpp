@@ -6,13 +6,23 @@
 
 #include <map>
 
-QByteArray PngBytes(const QImage& image) {
+namespace {
+
+QByteArray FileBytes(const QImage& image, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
+  QImageWriter writer(&buffer, format);
   writer.write(image);
   return bytes;
+}
+
+}  // namespace
+
+QByteArray PngBytes(const QImage& image) { return FileBytes(image, "png"); }
+
+QByteArray BmpBytes(const QImage& image) {
+  return FileBytes(image.convertToFormat(QImage::Format_RGB888), "bmp");
 }
 
 QByteArray ResourceList(const std::vector<Artwork>& pictures, const QString& folder,

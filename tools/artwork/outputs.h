@@ -14,6 +14,8 @@
 // The picture's PNG file bytes: no time, text or screen chunk, so equal
 // pixels give equal bytes.
 QByteArray PngBytes(const QImage& image);
+// The picture's BMP file bytes: 24 bits a pixel, any alpha dropped.
+QByteArray BmpBytes(const QImage& image);
 
 // A resource collection naming each picture (files in `folder`) under the
 // prefix "/artwork" by its file name; the file sits in `listFolder`.

@@ -219,6 +219,34 @@ TEST_F(CoordPagesTest, DefaultFourParametersShowRatioOne) {
   EXPECT_EQ(TextOf(*again->GetParameterPage(), Seven::kFieldIds[kHeight]), "12.345");
 }
 
+// Rows: a value typed into a field, stored in the system's texts and shown
+// again when the texts are opened: as typed, although the arc-seconds come
+// back from radians kept to 13 decimals.
+TEST_F(CoordPagesTest, StoredParametersShowAsTyped) {
+  const struct {
+    const wchar_t* refPara;
+    int field;
+    const char* typed;
+  } cases[] = {
+      {kSevenShift, kRx, "1"},
+      {kSevenShift, kRx + 2, "-0.35"},
+      {kSevenShift, 6, "1.0000025"},
+      {kDefaultRefPara, kRotation, "12"},
+      {kDefaultRefPara, kRatio, "0.99999871"},
+      {kDefaultRefPara, kHeight, "-3.2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto dialog = Open(1, kBeijing117, c.refPara);
+    dialog->SetCurPage(2);
+    Type(*dialog->GetParameterPage(), Seven::kFieldIds[c.field], c.typed);
+    const System stored = Read(*dialog);
+    auto again = Open(1, stored.spatialValue.c_str(), stored.refPara.c_str());
+    again->SetCurPage(2);
+    EXPECT_EQ(TextOf(*again->GetParameterPage(), Seven::kFieldIds[c.field]), c.typed);
+  }
+}
+
 TEST_F(CoordPagesTest, Wgs84TargetNeedsNoParameters) {
   auto dialog = Open(1, kWgs84, kDefaultRefPara);
   dialog->SetCurPage(2);

@@ -10,11 +10,13 @@
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "cmd_band_helper.h"
 #include "screen_mode.h"
+#include "ui_pictures.h"
 
 namespace {
 
@@ -88,7 +90,15 @@ TEST(CommandBands, FourBandsInTwoRowsWithTheirWidthsAndChildren) {
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->parentWidget(), frame.bands.GetCommandBar(0));
     EXPECT_EQ(combo->width(), hiRes ? 190 : 92);
-    EXPECT_EQ(combo->font().pixelSize(), 19 * scale);
+    // A cell of 19 pixels (38): the largest size whose ascent and descent
+    // take no more.
+    const auto cell = [](QFont font, int size) {
+      font.setPixelSize(size);
+      const QFontMetrics metrics(font);
+      return metrics.ascent() + metrics.descent();
+    };
+    EXPECT_LE(cell(combo->font(), combo->font().pixelSize()), 19 * scale);
+    EXPECT_GT(cell(combo->font(), combo->font().pixelSize() + 1), 19 * scale);
     EXPECT_EQ(combo->font().weight(), QFont::Normal);
     EXPECT_EQ(QFontInfo(combo->font()).family(), "Liberation Sans");
     ASSERT_NE(frame.Status(), nullptr);
@@ -98,6 +108,38 @@ TEST(CommandBands, FourBandsInTwoRowsWithTheirWidthsAndChildren) {
     EXPECT_EQ(frame.bands.GetCommandBar(0)->GetImages().size(), 21u);
     EXPECT_EQ(frame.bands.GetCommandBar(0)->iconSize(), QSize(16, 16) * scale);
     EXPECT_EQ(frame.bands.GetCommandBar(2)->iconSize(), QSize(16, 16) * scale);
+  }
+}
+
+// A layer name is as tall as the box allows: no ink on the edit field's
+// top and bottom rows, where the box cuts letters taller than it; on the
+// high-resolution screen it is whole.
+TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
+  for (bool hiRes : {false, true}) {
+    SCOPED_TRACE(hiRes);
+    Frame frame(hiRes);
+    frame.bands.FillCombo({L"数据字典1"}, L"数据字典1");
+    QComboBox* combo = frame.Combo();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    const QImage image = combo->grab().toImage();
+    SaveUiPicture(image, QString("band-combo-") + (hiRes ? "480x640" : "240x320"));
+    const auto inked = [&](int y) {
+      for (int x = field.left(); x <= field.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 96) return true;
+      return false;
+    };
+    int rows = 0;
+    for (int y = field.top(); y <= field.bottom(); ++y) rows += inked(y);
+    EXPECT_GT(rows, 0);
+    EXPECT_FALSE(inked(field.top()));
+    EXPECT_FALSE(inked(field.bottom()));
+    // The wide box holds the whole name; the narrow one, 92 pixels for
+    // the handheld's font, cannot.
+    if (hiRes)
+      EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()), field.width());
   }
 }
 

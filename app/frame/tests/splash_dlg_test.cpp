@@ -2,8 +2,10 @@
 // shows when the picture cannot be read.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTest>
 
 #include "geo_path.h"
@@ -63,6 +65,23 @@ TEST(SplashScreen, PicksThePictureForTheScreenWidth) {
     if (c.wideExists) pictures.Write("Ombrix480.bmp", 0xFF0000FF);
     EXPECT_EQ(CSplashDlg::GetSplashPath(c.width), c.path)
         << c.narrowExists << c.wideExists << " " << c.width;
+  }
+}
+
+// The build puts a picture for each screen into its program folder, the
+// folder of the programs it builds.
+TEST(SplashScreen, TheBuildInstallsAPictureForEachScreen) {
+  const QDir back(QCoreApplication::applicationDirPath() + "/res/back");
+  const struct {
+    const char* name;
+    QSize size;
+  } cases[] = {{"Ombrix240.bmp", {240, 320}}, {"Ombrix480.bmp", {480, 640}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImageReader reader(back.filePath(c.name));
+    EXPECT_EQ(reader.format(), "bmp");
+    const QImage picture = reader.read();
+    EXPECT_EQ(picture.size(), c.size);
   }
 }
 

@@ -177,7 +177,8 @@ TEST_F(GnssPanes, Pictures) {
       for (int i = 0; i < 3; ++i) labels.push_back(frame.GetGpsStatusBar()->GetPane(i));
       for (QLabel* label : labels)
         for (const QString& line : label->text().split('\n'))
-          EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+          EXPECT_LE(label->fontMetrics().horizontalAdvance(line),
+                    label->contentsRect().width() - std::max(label->indent(), 0))
               << shot.name << " " << line.toStdString();
       SaveUiPicture(frame.grab().toImage(),
                     QStringLiteral("gps-status-%1-%2").arg(shot.name, size));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gdi/owner_draw.h"
+#include "global_data.h"
 #include "live_state_fixture.h"
 #include "owner_drawn.h"
 #include "sat_ctrl.h"
@@ -79,15 +80,15 @@ TEST_F(SkyPlot, LabelsCarryTheSystemLetter) {
 
 TEST_F(SkyPlot, PlacesBySkyPositionAndDrawsOnlyTheCount) {
   CSatCtrl plot;
-  plot.resize(221, 145);  // centre (110, 72), radius 62
+  plot.resize(221, 145);  // centre (110, 72), horizon 72 - 16
   const struct {
     int elevation, azimuth;
     POINT at;
   } cases[] = {
       {90, 0, {110, 72}},    // the zenith at the centre
-      {0, 90, {172, 72}},    // the horizon in the east
-      {0, 180, {110, 134}},  // south is down
-      {60, 270, {79, 72}},   // on the ring, west
+      {0, 90, {166, 72}},    // the horizon in the east
+      {0, 180, {110, 128}},  // south is down
+      {60, 270, {82, 72}},   // on the ring, west
   };
   for (int i = 0; i < 4; ++i) {
     plot.SetSatellite(i, i + 1, cases[i].elevation, cases[i].azimuth, 30, 0);
@@ -105,6 +106,50 @@ TEST_F(SkyPlot, PlacesBySkyPositionAndDrawsOnlyTheCount) {
   const QImage two = plot.Snapshot();
   const POINT south = plot.SatellitePoint(2);
   EXPECT_NE(Rgb(three, south.x + 10, south.y - 10), Rgb(two, south.x + 10, south.y - 10));
+}
+
+// On both screens (the sky page's plot sizes): a satellite on the horizon
+// in each direction is drawn whole inside the plot, and the direction
+// marks stay over the satellites under them.
+TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
+  constexpr QRgb kUsedLine = 0x1F6F2F;  // the used symbol's outline
+  constexpr QRgb kMark = 0x1F5FBF;      // the direction marks' ground
+  for (const bool hiRes : {false, true}) {
+    SCOPED_TRACE(hiRes);
+    CGlobalData::GetInstance()->SetHiRes(hiRes);
+    const int scale = hiRes ? 2 : 1;
+    const int half = 16 * scale;
+    CSatCtrl plot;
+    plot.resize(226 * scale, 145 * scale);
+    const QImage marksAlone = plot.Snapshot();
+    const int bearings[] = {0, 90, 180, 270};
+    for (int i = 0; i < 4; ++i) {
+      plot.SetSatellite(i, i + 1, 0, bearings[i], 40, 0);
+      plot.SetSatelliteUsed(i, true);
+    }
+    plot.SetSatelliteCount(4);
+    const QImage image = plot.Snapshot();
+    SaveUiPicture(image, "sky-plot-horizon-" + QString(hiRes ? "480x640" : "240x320"));
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(bearings[i]);
+      const POINT at = plot.SatellitePoint(i);
+      const RECT symbol{at.x - half, at.y - half, at.x + half, at.y + half};
+      EXPECT_TRUE(QRect(0, 0, image.width(), image.height())
+                      .contains(QRect(symbol.left, symbol.top, 2 * half, 2 * half)));
+      // The outline shows on the symbol's outer half, beside the mark.
+      const RECT outer = bearings[i] == 0     ? RECT{symbol.left, symbol.top, symbol.right, at.y}
+                         : bearings[i] == 90  ? RECT{at.x, symbol.top, symbol.right, symbol.bottom}
+                         : bearings[i] == 180 ? RECT{symbol.left, at.y, symbol.right, symbol.bottom}
+                                              : RECT{symbol.left, symbol.top, at.x, symbol.bottom};
+      EXPECT_FALSE(InkOf(image, outer, kUsedLine).empty());
+    }
+    // Every pixel of a mark's ground is as it is without satellites.
+    const RECT whole{0, 0, image.width(), image.height()};
+    const auto marks = InkOf(marksAlone, whole, kMark);
+    EXPECT_FALSE(marks.empty());
+    EXPECT_EQ(InkOf(image, whole, kMark), marks);
+  }
+  CGlobalData::GetInstance()->SetHiRes(false);
 }
 
 TEST_F(SkyPlot, SettersRefuseSlotsPastTheEnd) {

@@ -89,7 +89,7 @@ TEST_P(SatStatus, PagesFillTheTabControlAboveItsTabRow) {
   EXPECT_EQ(dialog.size(), AssumedScreenSize());
   QWidget* tab = dialog.GetDlgItem(CDlgSatStatus::IDC_TAB);
   const QRect client = tab->rect();
-  const QRect page(1, 1, client.width() - 5, client.height() - (hiRes ? 30 : 25));
+  const QRect page(1, 1, client.width() - 5, client.height() - (hiRes ? 50 : 25));
   EXPECT_EQ(client.width() >= 401, hiRes);
   for (int index : {2, 1, 0}) {
     dialog.SelectPage(index);
@@ -103,6 +103,8 @@ TEST_P(SatStatus, PagesFillTheTabControlAboveItsTabRow) {
     const QRect tabRect = dialog.GetTabBar()->tabRect(i);
     EXPECT_LE(tabRect.bottom(), row.height() - 1) << i;
     EXPECT_GE(tabRect.height(), dialog.GetTabBar()->fontMetrics().height()) << i;
+    // Titles in the dialogs' font on either screen.
+    EXPECT_EQ(dialog.GetTabBar()->font().pixelSize(), DialogFont().pixelSize()) << i;
     EXPECT_LE(dialog.GetTabBar()->fontMetrics().horizontalAdvance(dialog.GetTabBar()->tabText(i)),
               tabRect.width())
         << i;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +15,10 @@
 
 #include "message_box.h"
 #include "real_ui_services.h"
+#include "screen_metrics.h"
+#include "screen_mode.h"
+#include "title_strip.h"
+#include "ui_pictures.h"
 
 namespace {
 
@@ -149,6 +154,72 @@ TEST_F(RealMessageBox, ShowsTheChineseButtonsAndAnswersTheOneClicked) {
     EXPECT_EQ(topmost, (c.type & MB_TOPMOST) != 0);
   }
   EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+// On both screens a box shows a frame, its caption in the title strip, the
+// icon asked for, and its text in the dialogs' font above the buttons,
+// all inside the screen.
+TEST_F(RealMessageBox, IsFramedTitledAndFitsTheScreen) {
+  const wchar_t* text = L"该坐标系统已经存在，是否覆盖？当前项目的图层和参数将被替换。";
+  for (const bool hiRes : {false, true}) {
+    SCOPED_TRACE(hiRes);
+    const ScreenMode screen(hiRes);
+    const int scale = hiRes ? 2 : 1;
+    QImage picture;
+    QRect box, title, icon, label;
+    QString caption;
+    QList<QRect> buttons;
+    int textSize = 0;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      picture = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      box = QRect(shown->pos() - AssumedScreenOrigin(), shown->size());
+      CTitleStrip* strip = nullptr;  // a class without its own meta-object
+      for (QWidget* child : shown->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<CTitleStrip*>(child)) strip = found;
+      ASSERT_NE(strip, nullptr);
+      title = strip->geometry();
+      caption = strip->findChild<QLabel*>()->text();
+      EXPECT_EQ(strip->findChild<QWidget*>(CTitleStrip::kOkName), nullptr);
+      auto* iconLabel = shown->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+      ASSERT_NE(iconLabel, nullptr);
+      icon = QRect(iconLabel->mapTo(shown, QPoint(0, 0)), iconLabel->pixmap().size());
+      auto* textLabel = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(textLabel, nullptr);
+      label = textLabel->geometry();
+      EXPECT_GE(label.height(), textLabel->heightForWidth(label.width()));
+      textSize = QFontInfo(textLabel->font()).pixelSize();
+      for (QAbstractButton* button : shown->buttons())
+        buttons << QRect(button->mapTo(shown, QPoint(0, 0)), button->size());
+      SaveUiPicture(picture, "message-box-" + QString(hiRes ? "480x640" : "240x320"));
+      shown->buttons().front()->click();
+    });
+    MessageBox(nullptr, text, L"坐标系统", MB_YESNO | MB_ICONQUESTION);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(QRect(QPoint(0, 0), AssumedScreenSize()).contains(box))
+        << box.x() << "," << box.width();
+    // The edge on all four sides, the title strip's blue under the caption.
+    const QRgb edge = qRgb(0x1c, 0x4f, 0x9c);
+    for (const QPoint at : {QPoint(0, box.height() / 2), QPoint(box.width() - 1, box.height() / 2),
+                            QPoint(box.width() / 2, 0), QPoint(box.width() / 2, box.height() - 1)})
+      EXPECT_EQ(picture.pixel(at), edge) << at.x() << "," << at.y();
+    EXPECT_EQ(caption, QStringLiteral("坐标系统"));
+    EXPECT_EQ(title.height(), TitleStripHeight());
+    EXPECT_EQ(picture.pixel(title.right() - 2, title.center().y()), edge);
+    // The icon two lines of text tall, below the title; the text in the
+    // dialogs' font; neither over the buttons.
+    EXPECT_EQ(icon.size(), QSize(24, 24) * scale);
+    EXPECT_GE(icon.top(), title.bottom());
+    EXPECT_GE(label.top(), title.bottom());
+    EXPECT_EQ(textSize, 12 * scale);
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QRect& button : buttons) {
+      EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(button));
+      EXPECT_FALSE(button.intersects(label));
+      EXPECT_FALSE(button.intersects(icon));
+    }
+  }
 }
 
 }  // namespace

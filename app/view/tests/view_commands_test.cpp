@@ -283,6 +283,30 @@ TEST_F(ViewCommands, TheCollectionModeButtonOffersTheModesInCollectionWorkOnly) 
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{665});
 }
 
+// Rows: the mode chosen before the popup opens, and the checks it shows.
+TEST_F(ViewCommands, TheCollectionModePopupChecksTheCurrentMode) {
+  StartView();
+  OpenProject(1);
+  const struct {
+    UINT chosen;
+    bool gps, manual;
+  } cases[] = {
+      {32994, true, false},
+      {32992, false, true},  // manual, with the stylus tool of the edit layer's kind
+      {32994, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    view->OnCommand(c.chosen);
+    ClearPopupScript();
+    view->OnCommand(50015);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].items,
+              (std::vector<PopupItem>{{32994, L"GPS采集", c.gps}, {32992, L"手动采集", c.manual}}));
+  }
+  ClearPopupScript();
+}
+
 TEST_F(ViewCommands, TheEditBandCommandsFlipTheFramesEditingBand) {
   StartView();
   for (const UINT command : {32938u, 32795u, 32938u, 32795u}) {

@@ -3,6 +3,7 @@
 // Liberation Mono). Resolution waits for the first use because Qt's font
 // database needs the application object, which the main program creates
 // after the libraries are loaded.
+#include "gdi/font_objects.h"
 #include "gdi_object.h"
 
 #include <QFontMetrics>
@@ -79,4 +80,9 @@ const QFont& ResolvedFont(GdiObject* font) {
   AddFaceAliases();
   std::call_once(font->fontOnce, [font] { font->font = BuildFont(font->logFont); });
   return *font->font;
+}
+
+QFont GdiResolvedFont(HFONT font) {
+  GdiObject* o = LiveObject(font);
+  return o && o->kind == ObjectKind::Font ? ResolvedFont(o) : QFont();
 }
