@@ -102,6 +102,10 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
     m_frame.reset();
     return FALSE;
   }
+  m_frame->SetApplicationCommands([this](UINT command) {
+    if (command == kCmdExit) OnAppExit();
+    if (command == kCmdAbout) OnAppAbout();
+  });
   m_frame->show();
   m_frame->repaint();
   // The view's buttons follow the program's state whenever it goes idle.

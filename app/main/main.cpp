@@ -1,9 +1,15 @@
 // Ombrix: the field program. One application object, one main window of
-// the handheld's high-resolution screen, the event loop.
-#include <QSize>
+// the handheld screen chosen on the command line, by the setting or by the
+// display's size (screen_choice.h), the event loop.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <cstdio>
 
+#include "command_tour.h"
 #include "kel_mapper_app.h"
 #include "program_application.h"
+#include "screen_choice.h"
 #include "ui_services.h"
 
 namespace {
@@ -14,8 +20,18 @@ CKel_MapperApp theApp;
 
 int main(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = MakeProgramApplication(argc, argv);
+  // What Qt leaves of the command line once it took its own options.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const QScreen* display = QGuiApplication::primaryScreen();
+  const ScreenChoice screen = ChooseScreen(arguments, display ? display->size() : QSize());
+  if (!screen.error.empty()) {
+    std::fprintf(stderr, "Ombrix: %s\n", screen.error.c_str());
+    return 2;
+  }
   InstallUiServices(UiMode::Real);
-  if (!theApp.InitInstance(QSize(480, 640))) return 0;
+  StartCommandTourFromSetting();
+  if (!theApp.InitInstance(screen.size)) return 0;
   const int result = application->exec();
   theApp.ExitInstance();
   return result;

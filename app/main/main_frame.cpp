@@ -11,8 +11,11 @@
 
 #include "device_clock_sync.h"
 #include "dlg_process_msg.h"
+#include "frame_menu_bar.h"
+#include "frame_menus.h"
 #include "frame_tool_bars.h"
 #include "global_data.h"
+#include "kel_mapper_app.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "parse_nmea.h"
@@ -25,6 +28,7 @@
 #include "view_menus.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
+#include "workspace_mgr.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -143,6 +147,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   m_bHiRes = clientSize.width() > kHiResWidth;
   CGlobalData::GetInstance()->SetHiRes(m_bHiRes);
   if (!CreateBars()) return -1;
+  CreateMenuBar();
   CreateStatusBars();
   column->addWidget(m_gpsStatusBar);
   column->addWidget(m_statusBar);
@@ -212,6 +217,13 @@ bool CMainFrame::CreateBars() {
   return true;
 }
 
+// The menu sits at the very bottom, under the command bar.
+void CMainFrame::CreateMenuBar() {
+  m_menuBar = new CFrameMenuBar(this, FrameMenuId(CGlobalData::GetInstance()->IsNetVersion()));
+  insertToolBar(m_commandBar, m_menuBar);
+  insertToolBarBreak(m_commandBar);
+}
+
 void CMainFrame::WatchDropDownArrows() {
   auto* arrows = new DropDownArrows(this);
   for (int band = 0; band < CCmdBandHelper::kBandCount; ++band) {
@@ -225,16 +237,19 @@ void CMainFrame::WatchDropDownArrows() {
 void CMainFrame::OnDropDown(UINT button) {
   for (const DropDown& d : kDropDowns) {
     if (d.button != button) continue;
-    // Collection modes only mean something in a collection task; no open
-    // project is one yet.
-    if (button == kCollectModeButton) return;
+    // Collection modes only mean something in an open collection task.
+    CKel_MapperView* view = GetView();
+    const CWorkspaceMgr* workspace = view ? view->GetWorkspaceMgr() : nullptr;
+    if (button == kCollectModeButton &&
+        (!workspace || workspace->IsProjectClosed() ||
+         workspace->GetTaskType() != CKel_MapperView::kCollectionTask))
+      return;
     const QRect window = frameGeometry();
     const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);
     CPopupMenu popup(CollectionMenu(), d.popup);
     for (const MenuCommand& item : CollectionMenu().popups[d.popup].commands)
       popup.CheckItem(item.id, IsCommandChecked(item.id));
     const UINT command = popup.Track(this, topRight, PopupAlign::RightTop);
-    CKel_MapperView* view = GetView();
     if (command && view) view->OnCommand(command);
     return;
   }
@@ -290,7 +305,7 @@ void CMainFrame::ToggleCoordBar() {
 
 void CMainFrame::ToggleEditToolBar() {
   m_bEditToolBarVisible = !m_bEditToolBarVisible;
-  m_editToolBar->setVisible(m_bEditToolBarVisible);
+  m_editToolBar->setVisible(m_bEditToolBarVisible && !m_bFullScreen);
   CKel_MapperView* view = GetView();
   if (!view) return;
   if (!m_bEditToolBarVisible) {
@@ -303,8 +318,21 @@ void CMainFrame::ToggleEditToolBar() {
 void CMainFrame::ShowEditBand(bool shown) {
   m_bEditBandVisible = shown;
   if (CTrueColorCommandBar* band = m_cmdBands.GetCommandBar(CCmdBandHelper::kEditBand))
-    band->setVisible(shown);
+    band->setVisible(shown && !m_bFullScreen);
 }
+
+void CMainFrame::ToggleFullScreen() {
+  m_bFullScreen = !m_bFullScreen;
+  const bool bars = !m_bFullScreen;
+  for (int band = 0; band < CCmdBandHelper::kBandCount; ++band)
+    if (CTrueColorCommandBar* bar = m_cmdBands.GetCommandBar(band))
+      bar->setVisible(bars && (band != CCmdBandHelper::kEditBand || m_bEditBandVisible));
+  m_toolBar->setVisible(bars);
+  m_editToolBar->setVisible(bars && m_bEditToolBarVisible);
+  if (CKel_MapperView* view = GetView()) view->PositionOnlineButton();
+}
+
+void CMainFrame::ExitProgram() { OnCommand(CKel_MapperApp::kCmdExit); }
 
 std::vector<QWidget*> CMainFrame::GetBottomBars() const {
   return {m_statusBar, m_gpsStatusBar, m_commandBar};

@@ -26,6 +26,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "data_backup_sender.h"
 #include "dlg_process_msg.h"
 #include "fault_work.h"
+#include "frame_menu_bar.h"
 #include "geo_string.h"
 #include "login_host.h"
 #include "login_state.h"
@@ -46,6 +48,7 @@
 #include "photo_queue.h"
 #include "photo_stamping.h"
 #include "platform_dll.h"
+#include "popup_menu.h"
 #include "task_host.h"
 #include "win/window_messages_qt.h"
 
@@ -89,6 +92,7 @@ class CMainFrame : public QMainWindow,
   static constexpr UINT kCmdTrackingButton = 32886;  // the command bar's
   static constexpr UINT kCmdLogin = 32959;
   static constexpr UINT kCmdCoordinateSystem = 32999;
+  static constexpr UINT kCmdFullScreen = 32776;
 
   static constexpr int kGpsClosed = 0;
   static constexpr int kGpsOpen = 1;
@@ -134,18 +138,34 @@ class CMainFrame : public QMainWindow,
   // without one. The command chosen goes to the view.
   void OnDropDown(UINT button);
 
-  // A command of the frame's menus or bars: the frame's own handler, or the
-  // map view's for any other.
+  // A command of the frame's menus or bars: the frame's own handler, the
+  // application's (exit, About: once the caller has returned), or the map
+  // view's for any other. The commands without a handler do nothing.
   void OnCommand(UINT command);
+  // Where the application's commands go.
+  void SetApplicationCommands(std::function<void(UINT)> handler) {
+    m_appCommands = std::move(handler);
+  }
   // The update handlers: the GPS command is checked while the source is
-  // open, the tracking command while the view tracks.
+  // open, the tracking command while the view tracks, full screen, the edit
+  // tool bar and the coordinate bar while they are on, the measuring tools
+  // while they measure; only the commands without a handler are disabled.
   bool IsCommandChecked(UINT command) const;
+  bool IsCommandEnabled(UINT command) const;
   // Band 0's GPS button follows its update handler; when the program idles.
   void OnUpdateCommands();
-  // Menu 130 or 374 (frame_menus.h) as a popup with its left-top corner at
-  // `at` (screen), its entries checked by their update handlers; the
-  // command chosen runs OnCommand. Nothing for another id.
-  void TrackFrameMenu(UINT menuId, QPoint at);
+  // Popup `index` of menu 130 or 374 (frame_menus.h) with its `align`
+  // corner at `at` (screen), its entries checked and enabled by their
+  // update handlers; the command chosen runs OnCommand. Nothing for another
+  // menu or popup.
+  void TrackFrameMenu(UINT menuId, size_t index, QPoint at, PopupAlign align);
+  // The menu bar of the working mode's menu.
+  CFrameMenuBar* GetMenuBar() const { return m_menuBar; }
+
+  // Full screen: the map takes the room of the command bands and the top
+  // tool bars; the command bar and the menu bar stay for the way back.
+  void ToggleFullScreen();
+  bool IsFullScreen() const { return m_bFullScreen; }
 
   // GNSS and coordinate commands (main_frame_gnss.cpp).
   void OnGpsOpenClose();
@@ -161,6 +181,7 @@ class CMainFrame : public QMainWindow,
   bool IsGnssSourceOpen() const override { return m_bGnssOpen; }
   bool IsEditBandShown() const override { return m_bEditBandVisible; }
   void ShowEditBand(bool shown) override;
+  void ExitProgram() override;
   std::vector<QWidget*> GetBottomBars() const override;
   void ShowMeasureBar(const std::wstring& text) override;
   void HideMeasureBar() override;
@@ -213,6 +234,7 @@ class CMainFrame : public QMainWindow,
 
  private:
   bool CreateBars();
+  void CreateMenuBar();
   // Arrow presses of the bands' drop-down buttons reach OnDropDown.
   void WatchDropDownArrows();
   void CreateStatusBars();
@@ -253,12 +275,15 @@ class CMainFrame : public QMainWindow,
   QPointer<CTrueColorCommandBar> m_commandBar;
   QPointer<CTrueColorCommandBar> m_toolBar;
   QPointer<CTrueColorCommandBar> m_editToolBar;
+  QPointer<CFrameMenuBar> m_menuBar;
   QPointer<CPaneStatusBar> m_statusBar;  // one pane: the measuring result
   QPointer<CGPSStatusBar> m_gpsStatusBar;
   bool m_bCoordBarVisible = false;
   bool m_bEditToolBarVisible = false;
   bool m_bHiRes = false;  // client area wider than 400 pixels
-  int m_gpsState = -1;    // see above
+  bool m_bFullScreen = false;
+  std::function<void(UINT)> m_appCommands;
+  int m_gpsState = -1;  // see above
   CCmdBandHelper m_cmdBands;
   QPointer<CDlgProcessMsg> m_processMsg;
   CPhotoQueue m_photoQueue;

@@ -1,14 +1,18 @@
 // The frame's message map: the commands of its menus and bars that the
 // frame handles itself, their update handlers, and the menus 130 and 374.
-// Every other command goes to the map view.
+// The application's commands go to the application object, every other
+// command to the map view.
 
 #include <QAction>
+#include <QApplication>
 
 #include "dialog_registry.h"
 #include "dlg_login.h"
 #include "dlg_port_setting.h"
 #include "dlg_sat_status.h"
+
 #include "frame_menus.h"
+#include "kel_mapper_app.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "popup_menu.h"
@@ -17,15 +21,10 @@
 namespace {
 
 constexpr UINT kCompassDialog = 249;
-
-// Commands of the menus that nothing handles yet.
-constexpr UINT kUnhandled[] = {32991, 32808, 32807, 33002, 32887, 33008, 33003, 32998, 33012};
-
-bool IsUnhandled(UINT command) {
-  for (UINT unhandled : kUnhandled)
-    if (command == unhandled) return true;
-  return false;
-}
+constexpr UINT kCmdStorageSettings = 32998;
+constexpr UINT kCmdVersionSettings = 33012;
+constexpr UINT kCmdEditToolBar = 32939;
+constexpr UINT kCmdCoordBar = 32864;
 
 }  // namespace
 
@@ -59,19 +58,53 @@ void CMainFrame::OnCommand(UINT command) {
     case kCmdCoordinateSystem:
       OnCoordinateSystem();
       return;
+    case kCmdFullScreen:
+      ToggleFullScreen();
+      return;
+    case kCmdStorageSettings:
+    case kCmdVersionSettings:
+      return;
+    case CKel_MapperApp::kCmdExit:
+    case CKel_MapperApp::kCmdAbout:
+      // The exit destroys this frame: it runs once the menu or button that
+      // asked for it is done with it.
+      if (m_appCommands)
+        QMetaObject::invokeMethod(
+            qApp,
+            [frame = QPointer<CMainFrame>(this), command] {
+              // A copy: the exit destroys the frame that holds the handler.
+              if (!frame) return;
+              const std::function<void(UINT)> handler = frame->m_appCommands;
+              handler(command);
+            },
+            Qt::QueuedConnection);
+      return;
     default:
       break;
   }
-  if (IsUnhandled(command)) return;
+  if (IsUnhandledFrameCommand(command)) return;
   if (CKel_MapperView* view = GetView()) view->OnCommand(command);
 }
 
 bool CMainFrame::IsCommandChecked(UINT command) const {
-  if (command == kCmdGpsOpenClose) return m_bGnssOpen;
   const CKel_MapperView* view = GetView();
-  if (command == kCmdTracking) return view && view->m_bTracking;
-  return view && view->IsMeasureCommandChecked(command);
+  switch (command) {
+    case kCmdGpsOpenClose:
+      return m_bGnssOpen;
+    case kCmdTracking:
+      return view && view->m_bTracking;
+    case kCmdFullScreen:
+      return m_bFullScreen;
+    case kCmdEditToolBar:
+      return m_bEditToolBarVisible;
+    case kCmdCoordBar:
+      return m_bCoordBarVisible;
+    default:
+      return view && view->IsMeasureCommandChecked(command);
+  }
 }
+
+bool CMainFrame::IsCommandEnabled(UINT command) const { return !IsUnhandledFrameCommand(command); }
 
 void CMainFrame::OnUpdateCommands() {
   m_cmdBands.CheckButton(0, kCmdGpsOpenClose, IsCommandChecked(kCmdGpsOpenClose));
@@ -83,13 +116,15 @@ void CMainFrame::OnUpdateCommands() {
     }
 }
 
-void CMainFrame::TrackFrameMenu(UINT menuId, QPoint at) {
+void CMainFrame::TrackFrameMenu(UINT menuId, size_t index, QPoint at, PopupAlign align) {
   const MenuResource* menu = FrameMenu(menuId);
-  if (!menu) return;
-  CPopupMenu popup(*menu, 0);
-  for (const UINT command : {kCmdGpsOpenClose, kCmdTracking})
-    popup.CheckItem(command, IsCommandChecked(command));
-  if (const UINT command = popup.Track(this, at, PopupAlign::LeftTop)) OnCommand(command);
+  if (!menu || index >= menu->popups.size()) return;
+  CPopupMenu popup(*menu, index);
+  for (const MenuCommand& entry : menu->popups[index].commands) {
+    popup.CheckItem(entry.id, IsCommandChecked(entry.id));
+    popup.EnableItem(entry.id, IsCommandEnabled(entry.id));
+  }
+  if (const UINT command = popup.Track(this, at, align)) OnCommand(command);
 }
 
 void CMainFrame::RouteBarCommands(CTrueColorCommandBar* bar) {

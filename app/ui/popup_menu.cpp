@@ -20,6 +20,8 @@ QPoint TopLeftFor(QPoint at, QSize size, PopupAlign align) {
   switch (align) {
     case PopupAlign::LeftTop:
       return at;
+    case PopupAlign::LeftBottom:
+      return at - QPoint(0, size.height());
     case PopupAlign::RightTop:
       return at - QPoint(size.width(), 0);
     case PopupAlign::RightBottom:
@@ -38,6 +40,7 @@ std::unique_ptr<QMenu> BuildMenu(QWidget* owner, const std::vector<PopupItem>& i
     // Only a checked item shows the mark's column, as the handheld draws it.
     action->setCheckable(item.checked);
     action->setChecked(item.checked);
+    action->setEnabled(item.enabled);
   }
   return menu;
 }
@@ -50,8 +53,9 @@ UINT ScriptedChoice(QMenu& menu, const std::vector<PopupItem>& items) {
     answer = g_answers.front();
     g_answers.pop_front();
   }
-  const bool shown = std::any_of(items.begin(), items.end(),
-                                 [answer](const PopupItem& item) { return item.id == answer; });
+  const bool shown = std::any_of(items.begin(), items.end(), [answer](const PopupItem& item) {
+    return item.id == answer && item.enabled;
+  });
   return shown ? answer : 0;
 }
 
@@ -66,6 +70,11 @@ CPopupMenu::CPopupMenu(const MenuResource& menu, size_t index) {
 void CPopupMenu::CheckItem(UINT id, bool checked) {
   for (PopupItem& item : m_items)
     if (item.id == id) item.checked = checked;
+}
+
+void CPopupMenu::EnableItem(UINT id, bool enabled) {
+  for (PopupItem& item : m_items)
+    if (item.id == id) item.enabled = enabled;
 }
 
 UINT CPopupMenu::Track(QWidget* owner, QPoint at, PopupAlign align) const {

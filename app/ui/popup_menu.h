@@ -24,11 +24,12 @@ struct PopupItem {
   UINT id;
   std::wstring text;
   bool checked;
+  bool enabled = true;  // a disabled item shows grey and cannot be chosen
   bool operator==(const PopupItem&) const = default;
 };
 
 // Which corner of the popup lies at the point.
-enum class PopupAlign { LeftTop, RightTop, RightBottom };
+enum class PopupAlign { LeftTop, LeftBottom, RightTop, RightBottom };
 
 class CPopupMenu {
  public:
@@ -36,6 +37,7 @@ class CPopupMenu {
   CPopupMenu(const MenuResource& menu, size_t index);
 
   void CheckItem(UINT id, bool checked);
+  void EnableItem(UINT id, bool enabled);
   const std::vector<PopupItem>& Items() const { return m_items; }
 
   // Shows the popup over `owner` with its `align` corner at `at` (screen
@@ -48,7 +50,8 @@ class CPopupMenu {
 };
 
 // Test mode. Each popup takes the oldest scripted answer: the command of
-// that id when the popup shows it, else nothing (0 scripts a dismissal).
+// that id when the popup shows it enabled, else nothing (0 scripts a
+// dismissal).
 // A popup without a scripted answer is dismissed.
 void ScriptPopupChoice(UINT id);
 

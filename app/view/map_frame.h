@@ -37,6 +37,8 @@ class IMapFrame {
   // The command band of the editing buttons.
   virtual bool IsEditBandShown() const = 0;
   virtual void ShowEditBand(bool shown) = 0;
+  // The program's exit: the question, the pending sketches, the end.
+  virtual void ExitProgram() = 0;
 
  protected:
   ~IMapFrame() = default;

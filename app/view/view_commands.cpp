@@ -32,6 +32,7 @@ constexpr UINT kCmdSaveCollect = 32995;
 constexpr UINT kCmdUndoAll = 32803;
 constexpr UINT kCmdUndoOne = 32804;
 constexpr UINT kCmdManualCollect = 32992;
+constexpr UINT kCmdExit = 33015;
 
 // Dialogs the view runs by template.
 constexpr UINT kSatStatusDialog = 150;
@@ -118,6 +119,9 @@ void CKel_MapperView::OnCommand(UINT command) {
       return;
     case kCmdEditBandButton:
       OnEditBandButton();
+      return;
+    case kCmdExit:
+      if (m_frame) m_frame->ExitProgram();
       return;
     default:
       break;

@@ -27,10 +27,22 @@ class FrameCommands : public GnssFrameTest {
     static const PopupItem none{};
     return none;
   }
-  // Opens menu `menuId` and picks `command` in it.
+  // The popup of menu `menuId` that holds `command`.
+  static size_t PopupOf(UINT menuId, UINT command) {
+    const std::vector<MenuPopup>& popups = FrameMenu(menuId)->popups;
+    for (size_t index = 0; index < popups.size(); ++index)
+      for (const MenuCommand& entry : popups[index].commands)
+        if (entry.id == command) return index;
+    ADD_FAILURE() << "no popup holds " << command;
+    return 0;
+  }
+  // Opens the popup of menu `menuId` that holds `command` and picks it.
   static void Choose(CMainFrame& frame, UINT menuId, UINT command) {
     ScriptPopupChoice(command);
-    frame.TrackFrameMenu(menuId, frame.mapToGlobal(QPoint(0, 0)));
+    Open(frame, menuId, PopupOf(menuId, command));
+  }
+  static void Open(CMainFrame& frame, UINT menuId, size_t popup) {
+    frame.TrackFrameMenu(menuId, popup, frame.mapToGlobal(QPoint(0, 0)), PopupAlign::LeftTop);
   }
 };
 
@@ -41,14 +53,15 @@ TEST_F(FrameCommands, TheMenusNameTheLoginApart) {
     const wchar_t* login;
   } cases[] = {{kMenuBasic, L"登录"}, {kMenuNetwork, L"网络连接"}};
   for (const auto& c : cases) {
-    frame.TrackFrameMenu(c.menu, frame.mapToGlobal(QPoint(0, 0)));
+    Open(frame, c.menu, PopupOf(c.menu, CMainFrame::kCmdLogin));
     ASSERT_FALSE(ShownPopups().empty());
-    EXPECT_EQ(ShownPopups().back().items.size(), 16u);
     EXPECT_EQ(Entry(CMainFrame::kCmdLogin).text, c.login);
+    Open(frame, c.menu, PopupOf(c.menu, CMainFrame::kCmdGpsOpenClose));
     EXPECT_EQ(Entry(CMainFrame::kCmdGpsOpenClose).text, L"打开/关闭GPS");
   }
   const size_t shown = ShownPopups().size();
-  frame.TrackFrameMenu(356, frame.mapToGlobal(QPoint(0, 0)));
+  Open(frame, 356, 0);
+  Open(frame, kMenuBasic, FrameMenu(kMenuBasic)->popups.size());
   EXPECT_EQ(ShownPopups().size(), shown);
 }
 
@@ -170,7 +183,7 @@ TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
   for (const bool open : {false, true}) {
     if (open) frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
     ASSERT_EQ(frame.m_bGnssOpen, open);
-    frame.TrackFrameMenu(kMenuBasic, frame.mapToGlobal(QPoint(0, 0)));
+    Open(frame, kMenuBasic, PopupOf(kMenuBasic, CMainFrame::kCmdGpsOpenClose));
     EXPECT_EQ(Entry(CMainFrame::kCmdGpsOpenClose).checked, open);
     frame.OnUpdateCommands();
     EXPECT_EQ(

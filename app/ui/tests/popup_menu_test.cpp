@@ -79,6 +79,7 @@ TEST_F(PopupMenu, PutsTheAlignedCornerAtThePoint) {
     PopupAlign align;
     const char* name;
   } cases[] = {{PopupAlign::LeftTop, "left top"},
+               {PopupAlign::LeftBottom, "left bottom"},
                {PopupAlign::RightTop, "right top"},
                {PopupAlign::RightBottom, "right bottom"}};
   for (const auto& c : cases) {
@@ -87,13 +88,31 @@ TEST_F(PopupMenu, PutsTheAlignedCornerAtThePoint) {
     ASSERT_EQ(ShownPopups().size(), 1u) << c.name;
     const QRect shown = ShownPopups()[0].geometry;
     EXPECT_GT(shown.width(), 0) << c.name;
-    const bool right = c.align != PopupAlign::LeftTop;
-    const bool bottom = c.align == PopupAlign::RightBottom;
+    const bool right = c.align == PopupAlign::RightTop || c.align == PopupAlign::RightBottom;
+    const bool bottom = c.align == PopupAlign::LeftBottom || c.align == PopupAlign::RightBottom;
     // Right and bottom aligned: the popup's last pixel lies just before
     // the point.
     EXPECT_EQ(right ? shown.right() + 1 : shown.left(), at.x()) << c.name;
     EXPECT_EQ(bottom ? shown.bottom() + 1 : shown.top(), at.y()) << c.name;
   }
+}
+
+// A disabled item shows grey and cannot be chosen.
+TEST_F(PopupMenu, ADisabledItemShowsGreyAndIsNeverChosen) {
+  CPopupMenu popup(kMenu, 0);
+  popup.EnableItem(102, false);
+  popup.EnableItem(999, false);  // not an item: nothing
+  std::vector<bool> enabled;
+  WatchPopups([&](QMenu& menu) {
+    for (QAction* action : menu.actions()) enabled.push_back(action->isEnabled());
+  });
+  ScriptPopupChoice(102);
+  EXPECT_EQ(popup.Track(&m_owner, QPoint(50, 50), PopupAlign::LeftTop), 0u);
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false, true}));
+  ASSERT_EQ(ShownPopups().size(), 1u);
+  EXPECT_FALSE(ShownPopups()[0].items[1].enabled);
+  ScriptPopupChoice(103);
+  EXPECT_EQ(popup.Track(&m_owner, QPoint(50, 50), PopupAlign::LeftTop), 103u);
 }
 
 TEST_F(PopupMenu, APopupThatIsNotThereShowsNothing) {

@@ -47,6 +47,11 @@ class ViewTest : public ProgramTest {
   // The program on a screen of `screen`, its start-up dialogs forgotten.
   void StartView(QSize screen = QSize(480, 640)) {
     frame = &Start(screen);
+    // The pictures and taps of these tests were measured on the view's
+    // size without the frame's menu bar: at some sizes the transformation's
+    // truncation brings a pixel back as its neighbour.
+    frame->GetMenuBar()->hide();
+    QCoreApplication::processEvents();
     view = frame->GetView();
     ASSERT_TRUE(view->m_bReady);
     ClearMessageBoxScript();

@@ -1,0 +1,358 @@
+#include "command_tour.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame_menu_bar.h"
+#include "geo_env_setting.h"
+#include "kel_mapper_app.h"
+#include "main_frame.h"
+#include "true_color_command_bar.h"
+
+namespace {
+
+constexpr int kTickMs = 50;
+constexpr auto kStepBound = std::chrono::seconds(20);
+
+// Where a tap lands: a widget and a point in it.
+struct TapPoint {
+  QWidget* widget;
+  QPoint at;
+};
+using Finder = std::function<std::optional<TapPoint>()>;
+
+// One step: `run` answers false until it could do its work.
+struct Step {
+  std::string what;
+  std::function<bool()> run;
+};
+
+QWidget* Visible(QWidget* widget) {
+  return widget && widget->isVisible() && widget->isEnabled() ? widget : nullptr;
+}
+
+std::optional<TapPoint> Centre(QWidget* widget) {
+  if (!Visible(widget)) return std::nullopt;
+  return TapPoint{widget, widget->rect().center()};
+}
+
+// A stylus tap, delivered by the event loop as the display's would be.
+void Tap(const TapPoint& tap) {
+  const QPointF local(tap.at);
+  const QPointF global(tap.widget->mapToGlobal(tap.at));
+  // The stylus touches down where it taps: a menu takes the entry under it.
+  QCoreApplication::postEvent(
+      tap.widget, new QMouseEvent(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton,
+                                  Qt::NoModifier));
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(
+        tap.widget, new QMouseEvent(type, local, global, Qt::LeftButton, held, Qt::NoModifier));
+  }
+}
+
+Finder MenuTitle(int index) {
+  return [index]() -> std::optional<TapPoint> {
+    if (!g_pMainFrame || !g_pMainFrame->GetMenuBar()) return std::nullopt;
+    return Centre(g_pMainFrame->GetMenuBar()->GetTitle(index));
+  };
+}
+
+Finder MenuEntry(UINT command) {
+  return [command]() -> std::optional<TapPoint> {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return std::nullopt;
+    for (QAction* action : menu->actions())
+      if (action->data().toUInt() == command && action->isEnabled())
+        return TapPoint{menu, menu->actionGeometry(action).center()};
+    return std::nullopt;
+  };
+}
+
+// The button of `command` on any bar of the main window; with `arrow`, the
+// strip of its drop-down arrow.
+Finder BarButton(UINT command, bool arrow = false) {
+  return [command, arrow]() -> std::optional<TapPoint> {
+    if (!g_pMainFrame) return std::nullopt;
+    // The menu bar is a tool bar too: the bars are told apart by their class.
+    for (QToolBar* toolBar : g_pMainFrame->findChildren<QToolBar*>()) {
+      auto* bar = dynamic_cast<CTrueColorCommandBar*>(toolBar);
+      QAction* action = bar && bar->isVisible() ? bar->GetButton(command) : nullptr;
+      QWidget* button = action ? Visible(bar->widgetForAction(action)) : nullptr;
+      if (!button) continue;
+      if (!arrow) return Centre(button);
+      return TapPoint{button, QPoint(button->width() - 3, button->height() / 2)};
+    }
+    return std::nullopt;
+  };
+}
+
+// Near the left end, where a check box's mark and text are.
+Finder DialogControl(int id) {
+  return [id]() -> std::optional<TapPoint> {
+    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* control = dialog ? Visible(dialog->findChild<QWidget*>(QString::number(id))) : nullptr;
+    if (!control) return std::nullopt;
+    return TapPoint{control, QPoint(std::min(8, control->width() / 2), control->height() / 2)};
+  };
+}
+
+Finder DialogButton(const QString& text) {
+  return [text]() -> std::optional<TapPoint> {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return std::nullopt;
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (button->text() == text) return Centre(button);
+    return std::nullopt;
+  };
+}
+
+class CommandTour : public QObject {
+ public:
+  explicit CommandTour(const QString& folder) : QObject(qApp), m_folder(folder) {
+    QDir().mkpath(folder);
+    Build();
+    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+    m_timer.start(kTickMs);
+    m_stepStart = std::chrono::steady_clock::now();
+  }
+
+ private:
+  void Tick() {
+    if (m_next >= m_steps.size()) return;  // the program is ending
+    if (m_steps[m_next].run()) {
+      m_next += 1 + m_skip;
+      m_skip = 0;
+      m_stepStart = std::chrono::steady_clock::now();
+      return;
+    }
+    if (std::chrono::steady_clock::now() - m_stepStart < kStepBound) return;
+    std::fprintf(stderr, "tour: step %zu (%s) did not come true\n", m_next,
+                 m_steps[m_next].what.c_str());
+    Picture("failed");
+    std::_Exit(3);
+  }
+
+  void Add(std::string what, std::function<bool()> run) {
+    m_steps.push_back({std::move(what), std::move(run)});
+  }
+
+  // With `skipWhenMissing`, a button that no bar carries is reported and
+  // the tap and that many steps after it are left out.
+  void AddTap(const std::string& what, Finder finder, size_t skipWhenMissing = 0) {
+    Add("tap " + what, [this, what, finder, skipWhenMissing] {
+      const std::optional<TapPoint> tap = finder();
+      if (!tap && skipWhenMissing) {
+        std::fprintf(stderr, "tour: no %s on the bars\n", what.c_str());
+        m_skip = skipWhenMissing;
+        return true;
+      }
+      if (!tap) return false;
+      m_modalBefore = QApplication::activeModalWidget();
+      Tap(*tap);
+      return true;
+    });
+  }
+
+  // What the screen shows: the main window, its dialogs, then its popups,
+  // each drawn by Qt itself, so the picture never catches a half-painted
+  // window.
+  void Picture(const std::string& name) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QImage image(screen->geometry().size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    std::vector<QWidget*> windows{g_pMainFrame};
+    std::vector<QWidget*> popups;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window == g_pMainFrame || !window->isVisible()) continue;
+      (window->windowType() == Qt::Popup ? popups : windows).push_back(window);
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      std::erase(windows, modal);
+      windows.push_back(modal);
+    }
+    windows.insert(windows.end(), popups.begin(), popups.end());
+    for (QWidget* window : windows)
+      if (window) painter.drawPixmap(window->geometry().topLeft(), window->grab());
+    painter.end();
+    const QString file = QStringLiteral("%1/%2-%3.png")
+                             .arg(m_folder)
+                             .arg(++m_pictures, 2, 10, QLatin1Char('0'))
+                             .arg(QString::fromStdString(name));
+    if (!image.save(file)) {
+      std::fprintf(stderr, "tour: cannot save %s\n", file.toLocal8Bit().constData());
+      std::_Exit(3);
+    }
+  }
+
+  void ExpectModal(const std::string& name) {
+    Add("a dialog: " + name, [this, name] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == m_modalBefore || !modal->isVisible()) return false;
+      Picture(name);
+      return true;
+    });
+  }
+  void CloseModal() {
+    Add("close the dialog", [] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return false;
+      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+      return true;
+    });
+    Add("back to the main window", [] { return QApplication::activeModalWidget() == nullptr; });
+  }
+  void ExpectPopup(const std::string& name) {
+    Add("a popup: " + name, [this, name] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup || !popup->isVisible()) return false;
+      if (!name.empty()) Picture(name);
+      return true;
+    });
+  }
+  void ClosePopup() {
+    Add("close the popup", [] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup) return false;
+      popup->close();
+      return true;
+    });
+    Add("the popup gone", [] { return QApplication::activePopupWidget() == nullptr; });
+  }
+  // The main window alone, once `shows` holds.
+  void ExpectMain(const std::string& name, std::function<bool()> shows) {
+    Add("the main window: " + name, [this, name, shows] {
+      if (!g_pMainFrame || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+          !shows())
+        return false;
+      Picture(name);
+      return true;
+    });
+  }
+  // Notices that come up on the way (a layer the new project could not
+  // make) are pictured and confirmed until the main window is alone.
+  void ConfirmNoticesUntilMain(const std::string& name) {
+    Add("notices confirmed", [this, name] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (box != m_confirmed) {
+          m_confirmed = box;
+          Picture(name);
+          if (const std::optional<TapPoint> ok = DialogButton(QStringLiteral("确定"))()) Tap(*ok);
+        }
+        return false;
+      }
+      return g_pMainFrame && !QApplication::activeModalWidget() &&
+             !QApplication::activePopupWidget();
+    });
+  }
+  void ChooseFromMenu(int title, UINT command) {
+    AddTap("menu title " + std::to_string(title), MenuTitle(title));
+    ExpectPopup("");
+    AddTap("menu entry " + std::to_string(command), MenuEntry(command));
+  }
+  // A command of the menu that opens a dialog.
+  void MenuDialog(int title, UINT command, const std::string& name) {
+    ChooseFromMenu(title, command);
+    ExpectModal(name);
+    CloseModal();
+  }
+  // A command of the menu that changes the main window; the same command
+  // again changes it back.
+  void MenuToggle(int title, UINT command, const std::string& name) {
+    ChooseFromMenu(title, command);
+    ExpectMain(name, [command] { return g_pMainFrame->IsCommandChecked(command); });
+    ChooseFromMenu(title, command);
+    ExpectMain(name + "-off", [command] { return !g_pMainFrame->IsCommandChecked(command); });
+  }
+  // A bar button, or the arrow beside it, that opens a popup; left out
+  // when `optional` and no bar carries the button.
+  void BarPopup(UINT command, bool arrow, const std::string& name, bool optional = false) {
+    AddTap(name, BarButton(command, arrow), optional ? 3 : 0);
+    ExpectPopup(name);
+    ClosePopup();
+  }
+
+  void Build() {
+    // The first screen: a new project, so that the project's commands work.
+    ExpectModal("startup");
+    AddTap("new project", DialogControl(1255));
+    AddTap("完成", DialogButton(QStringLiteral("完成")));
+    ConfirmNoticesUntilMain("startup-notice");
+    ExpectMain("main", [] { return true; });
+
+    for (int title = 0; title < 5; ++title) {
+      AddTap("menu title " + std::to_string(title), MenuTitle(title));
+      ExpectPopup("menu-" + std::to_string(title));
+      ClosePopup();
+    }
+    MenuDialog(0, 32788, "gps-settings");
+    MenuDialog(0, 32786, "satellites");
+    MenuDialog(0, 32889, "compass");
+    MenuDialog(0, 32999, "coordinate-system");
+    MenuDialog(3, 33016, "waypoints");
+    MenuDialog(3, 33017, "object-navigation");
+    MenuDialog(4, 32959, "login");
+    MenuDialog(4, CKel_MapperApp::kCmdAbout, "about");
+    MenuToggle(2, CMainFrame::kCmdFullScreen, "full-screen");
+    MenuToggle(2, 32939, "edit-tool-bar");
+    MenuToggle(2, 32864, "coordinate-bar");
+    MenuToggle(2, 32893, "measure-area");
+    MenuToggle(2, 32894, "measure-length");
+    MenuToggle(2, 32895, "measure-angle");
+
+    // The bars' own popups and the launcher.
+    BarPopup(33013, false, "navigation-popup", true);
+    BarPopup(32892, false, "tool-bar-popup", true);
+    BarPopup(32935, true, "measure-drop-down");
+    BarPopup(50017, true, "sketch-drop-down");
+    BarPopup(50015, false, "collect-mode-popup");
+    AddTap("launcher", BarButton(33014));
+    ExpectModal("launcher");
+    CloseModal();
+
+    // The way out: the question, then the end of the process.
+    ChooseFromMenu(4, CKel_MapperApp::kCmdExit);
+    ExpectModal("exit-question");
+    AddTap("是", DialogButton(QStringLiteral("是")));
+    Add("the program ends", [] { return false; });
+  }
+
+  QString m_folder;
+  std::vector<Step> m_steps;
+  size_t m_next = 0;
+  size_t m_skip = 0;  // steps the one running leaves out
+  int m_pictures = 0;
+  QWidget* m_modalBefore = nullptr;
+  QPointer<QWidget> m_confirmed;  // the last notice tapped, while it lasts
+  QTimer m_timer;
+  std::chrono::steady_clock::time_point m_stepStart;
+};
+
+}  // namespace
+
+void StartCommandTourFromSetting() {
+  const std::string folder = Geo_GetEnvSetting("OMBRIX_TOUR");
+  if (folder.empty()) return;
+  // Lives as long as the application.
+  new CommandTour(QString::fromStdString(folder));
+}
