@@ -60,6 +60,15 @@ class WorkInitTest : public ProjectsTest {
     });
     Press(dialog, Dlg::IDC_BUTTON_PATH);
   }
+  // Opens `name` picked in the list of "路径"; the dialog's result.
+  int OpenFromList(const std::string& name) {
+    return Run([&name](CDialog& dialog) {
+      Click(dialog, Dlg::IDC_CHECK_OPEN);
+      PickProject(dialog, Geo_string(name.c_str()).toWString());
+      EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), QString::fromStdString(name));
+      Press(dialog, IDOK);
+    });
+  }
   // Finishes a new project with the name box holding `name`.
   static void FinishNew(CDialog& dialog, const QString& name) {
     if (!Checked(dialog, Dlg::IDC_CHECK_NEW)) Click(dialog, Dlg::IDC_CHECK_NEW);
@@ -132,13 +141,7 @@ TEST_F(WorkInitTest, CreateAndOpenKeepTheProjectAsLastAndOpenItsTrackFile) {
   EXPECT_TRUE(fs::is_regular_file(projects / "P2" / "P2.csv"));
   // Open P1 by the list of "路径": its system becomes the default.
   ClearStandInCalls();
-  EXPECT_EQ(Run([](CDialog& dialog) {
-              Click(dialog, Dlg::IDC_CHECK_OPEN);
-              PickProject(dialog, L"P1");
-              EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), "P1");
-              Press(dialog, IDOK);
-            }),
-            IDOK);
+  EXPECT_EQ(OpenFromList("P1"), IDOK);
   EXPECT_EQ(ProjectName(), "P1");
   EXPECT_TRUE(Workspace().HasLayer(L"井"));
   EXPECT_EQ(ConfigValue("string(//VeltoLWS_Config/name)"), "P1");
@@ -160,13 +163,7 @@ TEST_F(WorkInitTest, NetworkModeListsAndOpensTheProjectsOfItsOwnFolder) {
   MakeProject(L"N1", {workspace_test::Item(L"井", kLayerPoints)});
   ASSERT_TRUE(fs::is_regular_file(netProjects / "N1" / "N1.xml"));
 
-  EXPECT_EQ(Run([](CDialog& dialog) {
-              Click(dialog, Dlg::IDC_CHECK_OPEN);
-              PickProject(dialog, L"N1");
-              EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), "N1");
-              Press(dialog, IDOK);
-            }),
-            IDOK);
+  EXPECT_EQ(OpenFromList("N1"), IDOK);
   EXPECT_TRUE(Shown().empty());
   ASSERT_EQ(ProjectName(), "N1");
   EXPECT_EQ(view->GetTrackRecorder().GetPath(),
