@@ -266,17 +266,23 @@ bool CDlgGpsEmend::InputPoint(ControlPoint& point) {
   return true;
 }
 
-ControlPoint CDlgGpsEmend::StoredPoint(const ControlPoint& written) {
+bool CDlgGpsEmend::RefuseTakenName(const Geo_string& name, const Geo_string& except) {
+  if (name == except) return false;
   std::vector<ControlPoint> stored;
   m_db->ListControlPoints(stored);
-  for (auto it = stored.rbegin(); it != stored.rend(); ++it)
-    if (it->name == written.name) return *it;
-  return written;
+  for (const ControlPoint& point : stored) {
+    if (point.name != name) continue;
+    Geo_string text;
+    text.format(L"控制点：%ls\n点名已存在！", name.c_str());
+    Tell(this, text.c_str());
+    return true;
+  }
+  return false;
 }
 
 void CDlgGpsEmend::OnAdd() {
   ControlPoint point;
-  if (!InputPoint(point)) return;
+  if (!InputPoint(point) || RefuseTakenName(point.name)) return;
   // The store tells of a database error, but not of a name its code page
   // cannot hold.
   if (!m_db->AddControlPoint(point)) TellPointNotAdded(this, point.name);
@@ -304,21 +310,24 @@ void CDlgGpsEmend::OnDelete(int row) {
     Tell(this, L"删除控制点失败！");
     return;
   }
-  m_list->DeleteItem(row);
-  m_rows.erase(m_rows.begin() + row);
+  FillList();
   if (m_list->GetItemCount() == 0) m_list->HideRowButtons();
 }
 
 void CDlgGpsEmend::OnEdit(int row) {
   const Geo_string oldName = m_rows[size_t(row)].name;
   ControlPoint point = m_rows[size_t(row)];
-  if (!InputPoint(point)) return;
+  if (!InputPoint(point) || RefuseTakenName(point.name, oldName)) return;
   if (!m_db->UpdateControlPoint(oldName, point)) {
     Tell(this, L"修改控制点失败！");
     return;
   }
-  ShowRow(row, point, kEditedPlaneDecimals, kEditedAngleDecimals, kEditedHeightDecimals);
-  m_rows[size_t(row)] = StoredPoint(point);
+  FillList();
+  // The edited point shows as it was typed; the store holds it once.
+  for (int stored = 0; stored < m_list->GetItemCount(); ++stored) {
+    if (m_rows[size_t(stored)].name == point.name)
+      ShowRow(stored, point, kEditedPlaneDecimals, kEditedAngleDecimals, kEditedHeightDecimals);
+  }
 }
 
 void CDlgGpsEmend::OnOnePoint() {

@@ -77,8 +77,9 @@ class CDlgGpsEmend : public CDialog {
   // Runs the point input dialog on `point` (B and L packed); false on
   // Cancel.
   bool InputPoint(ControlPoint& point);
-  // The point of that name the store holds last: what an update wrote.
-  ControlPoint StoredPoint(const ControlPoint& written);
+  // A name is one point: a name the store holds already is told and
+  // refused. `except` is the name being edited, which may stay.
+  bool RefuseTakenName(const Geo_string& name, const Geo_string& except = Geo_string());
 
   void OnAdd();
   void OnSelectAll();

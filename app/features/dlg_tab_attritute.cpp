@@ -123,8 +123,7 @@ void CDlgTabAttritute::InitMeasures() {
     m_areaUnit->setEnabled(false);
   }
   if (!ReadStoredMeasures() && m_workspace) {
-    GetGeometryMeasure(geometry.get(), m_workspace->IsWebMapProject(),
-                       m_workspace->HasTransParams(), m_length, m_area);
+    GetProjectGeometryMeasure(geometry.get(), *m_workspace, m_length, m_area);
   }
   ShowMeasures();
 }

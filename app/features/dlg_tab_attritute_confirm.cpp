@@ -43,7 +43,7 @@ void CDlgTabAttritute::OnLedgerButton() {
 // link there.
 void CDlgTabAttritute::PickLedgerRow() {
   if (!m_workspace) return;
-  CDlgLedgerQuery query(this, *m_workspace);
+  CDlgLedgerQuery query(this, *m_workspace, m_layerName);
   if (query.DoModal() != IDOK) return;
   m_ledgerRow = query.GetLedgerRow();
   CopyLedgerRow();

@@ -25,8 +25,12 @@ bool Utf16Less(const Geo_string& a, const Geo_string& b) { return ToQ(a) < ToQ(b
 
 }  // namespace
 
-CDlgLedgerQuery::CDlgLedgerQuery(QWidget* parent, const CWorkspaceMgr& workspace)
-    : CDialog(IDD, parent), m_workspace(workspace), m_unlinkedBox(new QCheckBox) {
+CDlgLedgerQuery::CDlgLedgerQuery(QWidget* parent, const CWorkspaceMgr& workspace,
+                                 const Geo_string& layerName)
+    : CDialog(IDD, parent),
+      m_workspace(workspace),
+      m_table(layerName),
+      m_unlinkedBox(new QCheckBox) {
   setWindowTitle(QStringLiteral("查询台账"));
   PlaceControl(new QLabel(QStringLiteral("字段名")), IDC_STATIC, QRect(34, 4, 56, 10));
   PlaceControl(new QLabel(QStringLiteral("值域")), IDC_STATIC, QRect(94, 4, 62, 10));
@@ -48,8 +52,6 @@ CDlgLedgerQuery::CDlgLedgerQuery(QWidget* parent, const CWorkspaceMgr& workspace
 
 BOOL CDlgLedgerQuery::OnInitDialog() {
   CDialog::OnInitDialog();
-  CWorkspaceMgr::Layer layer;
-  if (m_workspace.GetEditLayer(layer)) m_table = layer->GetName();
   ReadFieldDictionary();
   std::vector<Geo_string> names;
   for (const auto& [name, values] : m_fieldDict) names.push_back(name);

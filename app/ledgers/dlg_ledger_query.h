@@ -1,9 +1,9 @@
 #pragma once
 // The ledger query dialog "查询台账" (template 546): up to three conditions
-// on fields of the edit layer's ledger table, and whether only rows not yet
-// linked to a feature count. "条件查询" and "浏览全部" run the result dialog;
-// when it ends with a row taken, this dialog ends with IDOK and holds it:
-//   CDlgLedgerQuery dlg(this, workspace);
+// on fields of a layer's ledger table, and whether only rows not yet linked
+// to a feature count. "条件查询" and "浏览全部" run the result dialog; when
+// it ends with a row taken, this dialog ends with IDOK and holds it:
+//   CDlgLedgerQuery dlg(this, workspace, layerName);
 //   if (dlg.DoModal() == IDOK) Link(dlg.GetLedgerRow());
 // The fields and their domain values come from the project settings file.
 
@@ -28,15 +28,16 @@ class CDlgLedgerQuery : public CDialog {
   static constexpr std::array<int, 3> IDC_COMBO_VALUE = {1008, 979, 1290};
   static constexpr int IDC_CHECK_UNLINKED = 1291;
 
-  // The workspace outlives the dialog: its open project and edit layer
-  // name the ledger table and the settings file.
-  CDlgLedgerQuery(QWidget* parent, const CWorkspaceMgr& workspace);
+  // The workspace outlives the dialog: its open project names the settings
+  // file, and `layerName` the layer whose ledger table and fields are asked,
+  // the layer of the feature that is to be linked.
+  CDlgLedgerQuery(QWidget* parent, const CWorkspaceMgr& workspace, const Geo_string& layerName);
 
   // The row taken in a result dialog; empty until then.
   const LedgerRow& GetLedgerRow() const { return m_row; }
 
-  // The fields of the edit layer into the condition boxes, the unlinked-
-  // only box checked.
+  // The fields of the layer into the condition boxes, the unlinked-only box
+  // checked.
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;
   // The title strip's OK: a row taken ends the dialog at once, so nothing
@@ -53,7 +54,7 @@ class CDlgLedgerQuery : public CDialog {
   std::vector<LedgerCondition> ReadConditions() const;
 
   const CWorkspaceMgr& m_workspace;
-  Geo_string m_table;  // the edit layer's name
+  Geo_string m_table;  // the layer's name
   // Field name -> its domain values, as the settings file lists them.
   std::map<Geo_string, std::vector<Geo_string>> m_fieldDict;
   std::array<QComboBox*, 3> m_fieldBoxes;

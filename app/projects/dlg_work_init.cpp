@@ -83,10 +83,15 @@ BOOL CDlgWorkInit::OnInitDialog() {
   Geo_string dataRoot;
   int dirType = 0;
   global->GetDataRoot(dataRoot, dirType);
-  m_projectsFolder = Geo_JoinPath(dataRoot, L"Project");
   m_storage->setText(dirType == CGlobalData::kDirOnStorageCard ? QStringLiteral("外部SD卡")
                                                                : QStringLiteral("机器内存"));
+  // Projects are listed, made and opened in the one folder of the working
+  // mode, the folder the workspace opens them from.
   CWorkspaceMgr* workspace = ViewWorkspace();
+  if (workspace)
+    workspace->GetProjectsFolder(m_projectsFolder);
+  else
+    global->GetProjectFolder(m_projectsFolder);
   if (!workspace || workspace->IsProjectClosed()) {
     ShowLastProjectView(true);
     return TRUE;

@@ -351,24 +351,20 @@ bool CConfigFile::ReadMapLayers(std::vector<LayerItem>& layers) {
   return true;
 }
 
-bool CConfigFile::AddMapLayer(const Geo_string& name, const LayerItem& item) {
+// The list is replaced in one document and saved once, so a failure or a
+// kill part way leaves the stored list whole, the old one or the new one.
+bool CConfigFile::WriteMapLayers(const std::vector<LayerItem>& layers) {
   Guard guard(m_lock);
   XmlFile file;
   TiXmlElement* section = OpenSection(file, kMapLayerSection);
-  std::unique_ptr<TiXmlElement> entry = section ? MakeLayerEntry(name, item, false) : nullptr;
-  if (!entry) return false;
-  section->LinkEndChild(entry.release());
+  if (!section) return false;
+  section->Clear();
+  for (const LayerItem& layer : layers) {
+    std::unique_ptr<TiXmlElement> entry = MakeLayerEntry(layer.name, layer, false);
+    if (!entry) return false;
+    section->LinkEndChild(entry.release());
+  }
   return Save(file);
-}
-
-bool CConfigFile::ClearMapLayers() { return ClearSection(kMapLayerSection); }
-
-bool CConfigFile::WriteMapLayers(const std::vector<LayerItem>& layers) {
-  Guard guard(m_lock);
-  if (!ClearMapLayers()) return false;
-  for (const LayerItem& layer : layers)
-    if (!AddMapLayer(layer.name, layer)) return false;
-  return true;
 }
 
 void CConfigFile::ReadLayerFields(const TiXmlElement* first, std::vector<FieldDef>& fields) {

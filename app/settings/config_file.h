@@ -90,9 +90,8 @@ class CConfigFile {
 
   // Appends the base-map layers (IsBaseMap 1), in file order.
   bool ReadMapLayers(std::vector<LayerItem>& layers);
-  // Appends one base-map layer; its field list is not written.
-  bool AddMapLayer(const Geo_string& name, const LayerItem& item);
-  bool ClearMapLayers();
+  // Replaces the base-map layers, in list order, in one save; their field
+  // lists are not written.
   bool WriteMapLayers(const std::vector<LayerItem>& layers);
 
   // Appends one FieldDef per element from `first` on (the field children of

@@ -85,8 +85,9 @@ class CWorkspaceMgr {
   // map units are Web Mercator metres.
   static constexpr int kCoordTypeWebMap = 1;
   bool IsWebMapProject() const { return GetCoordType() == kCoordTypeWebMap; }
-  // The project names transformation parameters (its RefPara text): without
-  // them its coordinates are WGS 84 longitude and latitude.
+  // The project's transformation takes WGS 84 to plane coordinates (it
+  // projects): without that its map coordinates are longitude and latitude,
+  // and only those can be entered or imported.
   bool HasTransParams() const;
   int GetTaskType() const { return m_taskType; }
   // Projection kind of the transformation: 0 none, 1 Gauss-Krueger.

@@ -204,12 +204,22 @@ bool CWorkspaceMgr::SaveAsLastWorkspace() {
   return global->SaveLastWorkspace(m_projectName) && global->SaveSpatialRef(spatialValue, refPara);
 }
 
+// The text, the transformation, the map, the layers and the file change
+// together or not at all: a text the transformation cannot read, or a file
+// that cannot be written, leaves the project's parameters as they were.
 bool CWorkspaceMgr::ApplyTransPara(const Geo_string& refPara) {
   if (!m_open) return false;
+  CCoordTransform applied;
+  {
+    std::lock_guard lock(m_coordLock);
+    applied = m_trans;
+  }
+  if (!applied.SetTransPara(refPara) || !m_settings.WriteTransPara(refPara)) return false;
   int coordType = 0;
   {
     std::lock_guard lock(m_coordLock);
     m_coordSys.refPara = refPara;
+    m_trans = applied;
     coordType = m_coordSys.coordType;
   }
   m_map->SetAltCoordSys(coordType, refPara.toMultiByte().c_str());
@@ -218,7 +228,5 @@ bool CWorkspaceMgr::ApplyTransPara(const Geo_string& refPara) {
   for (const Layer& layer : layers) {
     if (AttachAgent(layer)) m_agent->SetLayerNoteText(refPara.c_str());
   }
-  if (!m_settings.WriteTransPara(refPara)) return false;
-  std::lock_guard lock(m_coordLock);
-  return m_trans.SetTransPara(refPara) != 0;
+  return true;
 }

@@ -10,6 +10,7 @@
 #include "itf_vector_layer_agent.h"
 #include "measure_routines.h"
 #include "measure_tool.h"
+#include "workspace_mgr.h"
 
 using namespace korvath_map;
 
@@ -105,4 +106,10 @@ GeometryMeasured GetGeometryMeasure(ITF_Geometry* geometry, bool mercator, bool 
   length = std::fabs(length);
   area = std::fabs(area);
   return type == kGeometryPolyline ? kMeasuredLine : kMeasuredArea;
+}
+
+GeometryMeasured GetProjectGeometryMeasure(ITF_Geometry* geometry, const CWorkspaceMgr& workspace,
+                                           double& length, double& area) {
+  return GetGeometryMeasure(geometry, workspace.IsWebMapProject(), workspace.HasTransParams(),
+                            length, area);
 }

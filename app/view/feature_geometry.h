@@ -9,6 +9,8 @@
 #include "itf_layer.h"
 #include "itf_vector_feature.h"
 
+class CWorkspaceMgr;
+
 // The layer geometry kinds (as the workspace manager reports them) that
 // features are made for.
 enum LayerGeometryKind : int {
@@ -47,3 +49,10 @@ enum GeometryMeasured {
 // else plane metres.
 GeometryMeasured GetGeometryMeasure(korvath_map::ITF_Geometry* geometry, bool mercator,
                                     bool transParams, double& length, double& area);
+
+// GetGeometryMeasure in the coordinates of the workspace's open project:
+// what its map coordinates are decides, for every feature the program
+// measures (collected, edited or shown in the attribute table).
+GeometryMeasured GetProjectGeometryMeasure(korvath_map::ITF_Geometry* geometry,
+                                           const CWorkspaceMgr& workspace, double& length,
+                                           double& area);

@@ -216,8 +216,7 @@ bool CKel_MapperView::AddFeature(std::vector<Gis_PointXYZ> points) {
 void CKel_MapperView::FillFeatureMeasures(ITF_VectorFeature* feature, ITF_Geometry* geometry,
                                           const std::vector<FieldDef>& fields) {
   double length = 0, area = 0;
-  GetGeometryMeasure(geometry, m_workspace->IsWebMapProject(), m_workspace->HasTransParams(),
-                     length, area);
+  GetProjectGeometryMeasure(geometry, *m_workspace, length, area);
   FillMeasureFields(feature, fields, area, length);
 }
 

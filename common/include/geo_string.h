@@ -35,6 +35,7 @@ class Geo_string : public std::wstring {
   Geo_string& operator=(const std::wstring& text);
   // A null pointer or an empty text leaves the string as it was.
   Geo_string& operator=(const char* text);
+  // A null pointer leaves the string as it was; an empty text empties it.
   Geo_string& operator=(const wchar_t* text);
 
   void setInt(int value);

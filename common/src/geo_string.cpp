@@ -55,7 +55,7 @@ Geo_string& Geo_string::operator=(const char* text) {
 }
 
 Geo_string& Geo_string::operator=(const wchar_t* text) {
-  if (text != nullptr && *text != L'\0') {
+  if (text != nullptr) {
     assign(text);
   }
   return *this;

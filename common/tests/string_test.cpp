@@ -20,17 +20,27 @@ TEST(GeoString, NullAndEmptyConstruction) {
   EXPECT_EQ(Geo_string(std::string("\xB2\xE2")), L"测");
 }
 
-TEST(GeoString, AssigningNullOrEmptyKeepsContent) {
-  Geo_string s(L"keep");
-  s = static_cast<const char*>(nullptr);
-  s = "";
-  s = static_cast<const wchar_t*>(nullptr);
-  s = L"";
-  EXPECT_EQ(s, L"keep");
-  s = "\xB2\xE2";
-  EXPECT_EQ(s, L"测");
-  s = L"w";
-  EXPECT_EQ(s, L"w");
+// A null pointer keeps the content, and so does an empty narrow text; an
+// empty wide text is a text like any other and empties the string.
+TEST(GeoString, AssigningNullOrEmpty) {
+  const struct {
+    const char* name;
+    void (*assign)(Geo_string&);
+    const wchar_t* result;
+  } cases[] = {
+      {"null narrow", [](Geo_string& s) { s = static_cast<const char*>(nullptr); }, L"keep"},
+      {"empty narrow", [](Geo_string& s) { s = ""; }, L"keep"},
+      {"null wide", [](Geo_string& s) { s = static_cast<const wchar_t*>(nullptr); }, L"keep"},
+      {"empty wide", [](Geo_string& s) { s = L""; }, L""},
+      {"empty wide from a buffer", [](Geo_string& s) { s = std::wstring().c_str(); }, L""},
+      {"narrow", [](Geo_string& s) { s = "\xB2\xE2"; }, L"测"},
+      {"wide", [](Geo_string& s) { s = L"w"; }, L"w"},
+  };
+  for (const auto& c : cases) {
+    Geo_string s(L"keep");
+    c.assign(s);
+    EXPECT_EQ(s, c.result) << c.name;
+  }
 }
 
 TEST(GeoString, NumberTexts) {

@@ -232,23 +232,24 @@ TEST_F(GpsEmend, TooFewOrTooManyCheckedPointsAreRefused) {
 TEST_F(GpsEmend, FitsTakeTheStoredPointsOfTheCheckedRows) {
   Store(SurveyedPoints());
   Open();
-  // An edit rounds the cells of row 1 to 2 and 8 decimals; the fits must
-  // not see that.
+  // An edit rounds the cells of the edited point to 2 and 8 decimals; the
+  // fits must not see that. The edited point goes to the end of the store,
+  // and so of the list.
   ScriptDialog(CDlgInputPt::IDD, [](CDialog& dialog) {
     SetText(dialog, CDlgInputPt::IDC_NORTH, "4373123.456789");
     SetText(dialog, CDlgInputPt::IDC_B, "39.451234567891");
     Press(dialog, IDOK);
   });
   PressRowButton(1, 1);
-  EXPECT_EQ(Cell(1, 1), L"4373123.46");
-  EXPECT_EQ(Cell(1, 4), Geo_string(Geo_FixedText(DegreesToDms(39.451234567891), 8)));
+  EXPECT_EQ(Cell(4, 1), L"4373123.46");
+  EXPECT_EQ(Cell(4, 4), Geo_string(Geo_FixedText(DegreesToDms(39.451234567891), 8)));
   ClearDialogScripts();
 
   std::vector<ControlPoint> stored = StoredPoints();
   ASSERT_EQ(stored.size(), 5u);
-  // The edited point went to the end of the store.
-  const std::vector<ControlPoint> checked = {stored[0], stored[4], stored[1], stored[2]};
-  CheckRows({0, 1, 2, 3});
+  EXPECT_EQ(stored[4].name, L"甲");
+  const std::vector<ControlPoint> checked = {stored[0], stored[1], stored[2], stored[4]};
+  CheckRows({0, 1, 2, 4});
 
   // Seven parameters.
   CCoordTransform expected = m_host.m_transform;
@@ -260,10 +261,11 @@ TEST_F(GpsEmend, FitsTakeTheStoredPointsOfTheCheckedRows) {
   ExpectSameSeven(m_host.m_transform, expected);
   EXPECT_GT(m_host.m_transform.GetSevenSigmas()[0], 0);
 
-  // One point: the first checked row alone, and no deviations left over.
+  // One point: the first checked row, the edited point, and no deviations
+  // left over.
   m_host.m_page = -1;
-  List().SetCheck(0, FALSE);
-  ASSERT_EQ(expected.CalibrateOnePoint(checked[1]), 1);
+  for (int row : {0, 1, 2}) List().SetCheck(row, FALSE);
+  ASSERT_EQ(expected.CalibrateOnePoint(checked[3]), 1);
   PressButton(Page::IDC_ONE_POINT);
   EXPECT_EQ(m_host.m_page, Page::kParameterPage);
   ExpectSameSeven(m_host.m_transform, expected);
@@ -272,6 +274,7 @@ TEST_F(GpsEmend, FitsTakeTheStoredPointsOfTheCheckedRows) {
   // Four parameters, which the page offers under the four-parameter method.
   m_host.m_page = -1;
   m_host.m_transform.SetTransMethod(kMethodFour);
+  CheckRows({1, 2});
   m_page->grab();
   std::vector<double> residuals;
   ASSERT_EQ(expected.EstimateParams(std::span(checked).subspan(1), residuals), kEstimateOk);
@@ -349,10 +352,62 @@ TEST_F(GpsEmend, EditShowsTheRowAndReplacesItUnderTheOldName) {
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].name, L"B");
   EXPECT_TRUE(SamePoint(stored[1], Point(L"A2", 4419000.5, 449000.25, 50, 39.3, 117.153, 45.126)));
+  // The list follows the store: the replaced point comes last.
+  ASSERT_EQ(List().GetItemCount(), 2);
+  EXPECT_EQ(Cell(0, 0), L"B");
   const wchar_t* shown[] = {L"A2",          L"4419000.50",   L"449000.25", L"50.00",
                             L"39.30000000", L"117.15300000", L"45.13"};
-  for (int column = 0; column < 7; ++column) EXPECT_EQ(Cell(0, column), shown[column]) << column;
+  for (int column = 0; column < 7; ++column) EXPECT_EQ(Cell(1, column), shown[column]) << column;
   EXPECT_TRUE(Messages().empty());
+}
+
+// A name is one point. Adding or renaming to a name the store holds is
+// refused with a message; a delete or an edit acts on every stored point of
+// the row's name (an older store may hold a name twice), and the list
+// shows what is stored afterwards. The store starts as K, K, B, C.
+TEST_F(GpsEmend, ANameIsOnePointAndTheListShowsTheStore) {
+  const wchar_t kTaken[] = L"控制点：B\n点名已存在！";
+  const struct {
+    const char* name;
+    const char* typed;  // the name the point input dialog gives, if it opens
+    int button;         // a row button on `row`, else "添加"
+    int row;
+    std::vector<std::wstring> messages;
+    std::vector<std::wstring> stored;
+  } cases[] = {
+      {"add a taken name", "B", -1, -1, {kTaken}, {L"K", L"K", L"B", L"C"}},
+      {"rename to a taken name", "B", 1, 3, {kTaken}, {L"K", L"K", L"B", L"C"}},
+      {"delete a name stored twice", nullptr, 0, 0, {L"确定删除当前选择控制点？"}, {L"B", L"C"}},
+      {"edit a name stored twice", "K", 1, 1, {}, {L"B", L"C", L"K"}},
+      {"edit keeping its own name", "C", 1, 3, {}, {L"K", L"K", L"B", L"C"}},
+      {"add a free name", "D", -1, -1, {}, {L"K", L"K", L"B", L"C", L"D"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(!fs::exists(File("ctrPoints.cpt")) || fs::remove(File("ctrPoints.cpt")));
+    Store({Point(L"K", 1, 2, 3, 39.3, 117.3, 4), Point(L"K", 5, 6, 7, 39.4, 117.4, 8),
+           Point(L"B", 9, 10, 11, 39.5, 117.5, 12), Point(L"C", 13, 14, 15, 39.6, 117.6, 16)});
+    Open();
+    ClearMessageBoxScript();
+    const std::string typed = c.typed ? c.typed : "";
+    ScriptDialog(CDlgInputPt::IDD, [&typed](CDialog& dialog) {
+      SetText(dialog, CDlgInputPt::IDC_NAME, QString::fromStdString(typed));
+      SetText(dialog, CDlgInputPt::IDC_B, "39.5");
+      SetText(dialog, CDlgInputPt::IDC_L, "117.25");
+      Press(dialog, IDOK);
+    });
+    if (c.button < 0)
+      PressButton(Page::IDC_ADD);
+    else
+      PressRowButton(c.row, c.button);
+    EXPECT_EQ(Messages(), c.messages);
+    std::vector<std::wstring> stored, listed;
+    for (const ControlPoint& point : StoredPoints()) stored.push_back(point.name.toWString());
+    for (int row = 0; row < List().GetItemCount(); ++row) listed.push_back(Cell(row, 0));
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(listed, c.stored);
+    m_page.reset();
+  }
 }
 
 TEST_F(GpsEmend, AddStoresThePointPackedAndRefusesWhatTheStoreCannotHold) {

@@ -148,6 +148,30 @@ TEST_F(FeatureLedger, AStoredFeatureIsQueuedOnlyWhenChanged) {
   EXPECT_EQ(Value(Stored(kPoles, 1).get(), 0), L"南门3号");
 }
 
+// A feature of another layer than the edit layer (the poles) is offered
+// the rows of its own layer's ledger table, and its row is linked there.
+TEST_F(FeatureLedger, AFeatureOfAnotherLayerIsOfferedItsOwnLayersRows) {
+  MakePoleLedger();
+  Ledger(
+      "create table \"线路\"(\"使用者\" text, \"名称\" text, \"长度\" text);"
+      "insert into \"线路\" values('', '北线', '');"
+      "insert into \"线路\" values('', '南线', '');");
+  const Feature line = NewFeature(kLines, {At(0, 0), At(30, 40)});
+  LedgerRow chosen;
+  EXPECT_EQ(Run(kLines, line,
+                [&](CDialog& dialog) {
+                  PickLedgerRow(dialog, 1);
+                  chosen = static_cast<Dlg&>(dialog).GetChosenLedgerRow();
+                  dialog.OnCommand(IDOK);
+                }),
+            IDOK);
+  ASSERT_EQ(chosen.size(), 2u + 2u);
+  EXPECT_EQ(chosen[0], L"2");
+  EXPECT_EQ(Value(Stored(kLines, 1).get(), 0), L"南线");
+  EXPECT_EQ(Ledger("select rowid || ':' || \"使用者\" from \"线路\" order by rowid;"), "1:\n2:1\n");
+  EXPECT_EQ(LinksOfLedger(), "1:\n2:\n3:1\n4:\n");
+}
+
 // Basic mode stores but hands nothing over.
 TEST_F(FeatureLedger, BasicModeQueuesNothing) {
   ASSERT_TRUE(CGlobalData::GetInstance()->WriteVersionMode(0));

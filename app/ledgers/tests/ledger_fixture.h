@@ -66,7 +66,7 @@ class LedgerTest : public WorkspaceTest {
   QueryRun RunQuery(DialogDriver query, DialogDriver results = nullptr) {
     if (results) ScriptDialog(CDlgLedgerResult::IDD, std::move(results));
     ScriptDialog(CDlgLedgerQuery::IDD, std::move(query));
-    CDlgLedgerQuery dialog(nullptr, *manager);
+    CDlgLedgerQuery dialog(nullptr, *manager, kLayer);
     const int code = dialog.DoModal();
     return {code, dialog.GetLedgerRow()};
   }

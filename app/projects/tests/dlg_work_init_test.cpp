@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "data_backup_sender.h"
 #include "dlg_layer_list.h"
 #include "dlg_pro_list.h"
 #include "dlg_work_init.h"
+#include "feature_geometry.h"
 #include "list_ctrl_cl.h"
 #include "soft_input_panel.h"
 #include "workspace_dialogs_fixture.h"
@@ -57,6 +59,15 @@ class WorkInitTest : public ProjectsTest {
       Press(list, name.empty() ? IDCANCEL : IDOK);
     });
     Press(dialog, Dlg::IDC_BUTTON_PATH);
+  }
+  // Opens `name` picked in the list of "路径"; the dialog's result.
+  int OpenFromList(const std::string& name) {
+    return Run([&name](CDialog& dialog) {
+      Click(dialog, Dlg::IDC_CHECK_OPEN);
+      PickProject(dialog, Geo_string(name.c_str()).toWString());
+      EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), QString::fromStdString(name));
+      Press(dialog, IDOK);
+    });
   }
   // Finishes a new project with the name box holding `name`.
   static void FinishNew(CDialog& dialog, const QString& name) {
@@ -130,19 +141,44 @@ TEST_F(WorkInitTest, CreateAndOpenKeepTheProjectAsLastAndOpenItsTrackFile) {
   EXPECT_TRUE(fs::is_regular_file(projects / "P2" / "P2.csv"));
   // Open P1 by the list of "路径": its system becomes the default.
   ClearStandInCalls();
-  EXPECT_EQ(Run([](CDialog& dialog) {
-              Click(dialog, Dlg::IDC_CHECK_OPEN);
-              PickProject(dialog, L"P1");
-              EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), "P1");
-              Press(dialog, IDOK);
-            }),
-            IDOK);
+  EXPECT_EQ(OpenFromList("P1"), IDOK);
   EXPECT_EQ(ProjectName(), "P1");
   EXPECT_TRUE(Workspace().HasLayer(L"井"));
   EXPECT_EQ(ConfigValue("string(//VeltoLWS_Config/name)"), "P1");
   EXPECT_EQ(ConfigValue("string(//VeltoLSRef_Config/SpatialValue)"), Geo_ToUTF8(kGauss117));
   EXPECT_EQ(view->GetTrackRecorder().GetPath(), Geo_string((projects / "P1" / "P1.csv").string()));
   EXPECT_TRUE(Shown().empty());
+}
+
+// In network mode the projects folder is NetProject, for the workspace and
+// the start-up dialog alike: a project made there is listed and opened by
+// the dialog, and its upload queue keeps its backup in that project.
+TEST_F(WorkInitTest, NetworkModeListsAndOpensTheProjectsOfItsOwnFolder) {
+  view.reset();
+  CGlobalData* global = CGlobalData::GetInstance();
+  ASSERT_TRUE(global->WriteVersionMode(1));
+  global->LoadVersionMode();
+  view = std::make_unique<CKel_MapperView>(nullptr);
+  const fs::path netProjects = dataRoot / "NetProject";
+  MakeProject(L"N1", {workspace_test::Item(L"井", kLayerPoints)});
+  ASSERT_TRUE(fs::is_regular_file(netProjects / "N1" / "N1.xml"));
+
+  EXPECT_EQ(OpenFromList("N1"), IDOK);
+  EXPECT_TRUE(Shown().empty());
+  ASSERT_EQ(ProjectName(), "N1");
+  EXPECT_EQ(view->GetTrackRecorder().GetPath(),
+            Geo_string((netProjects / "N1" / "N1.csv").string()));
+
+  CDataBackupSender queue;
+  queue.Open(&Workspace());
+  CWorkspaceMgr::Layer wells;
+  ASSERT_TRUE(Workspace().FindLayer(L"井", wells));
+  korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> well;
+  ASSERT_TRUE(CreateVectorFeature(wells.get(), {{500010, 3480020, 0}}, well));
+  ASSERT_EQ(well->Store(), 1);
+  EXPECT_TRUE(queue.QueueGatherFeature(well, 0, 0, 0));
+  EXPECT_EQ(SqliteRows(netProjects / "N1" / "N1.bak", "select geoid from BACKUP_GATHER;"), "1\n");
+  EXPECT_FALSE(fs::exists(projects / "N1"));
 }
 
 TEST_F(WorkInitTest, OpenRefusesAnEmptyNameTheOpenProjectAndABrokenOne) {

@@ -434,6 +434,37 @@ TEST_F(ConfigFileTest, BaseMapLayersRoundTripWithoutFields) {
             std::string::npos);
 }
 
+// The base-map list is replaced whole or not at all: a layer name the code
+// page cannot hold part way through the new list leaves the stored list
+// as it was.
+TEST_F(ConfigFileTest, BaseMapLayersAreReplacedInOneSave) {
+  CConfigFile config(L"config.xml");
+  const auto items = [](std::vector<const wchar_t*> names) {
+    std::vector<LayerItem> layers;
+    for (const wchar_t* name : names) {
+      LayerItem item;
+      item.name = name;
+      layers.push_back(item);
+    }
+    return layers;
+  };
+  const auto names = [&config] {
+    std::vector<LayerItem> read;
+    EXPECT_TRUE(config.ReadMapLayers(read));
+    std::vector<Geo_string> listed;
+    for (const LayerItem& item : read) listed.push_back(item.name);
+    return listed;
+  };
+  ASSERT_TRUE(config.WriteMapLayers(items({L"影像图", L"道路"})));
+  const std::string before = ReadBytes(File());
+  EXPECT_FALSE(config.WriteMapLayers(items({L"水系", L"한국", L"管线"})));
+  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_EQ(names(), (std::vector<Geo_string>{L"影像图", L"道路"}));
+
+  ASSERT_TRUE(config.WriteMapLayers(items({L"水系", L"管线", L"影像图"})));
+  EXPECT_EQ(names(), (std::vector<Geo_string>{L"水系", L"管线", L"影像图"}));
+}
+
 TEST_F(ConfigFileTest, BaseMapFieldsAreReadWhenPresent) {
   WriteBytes(File(),
              ConfigDocument("<VeltoMLayer_Config><item><name LayerName=\"a\" LayerType=\"1\">"

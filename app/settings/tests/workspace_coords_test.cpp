@@ -70,6 +70,41 @@ TEST_F(WorkspaceCoordsTest, NewParametersReachConversionsLayersAndFile) {
   ExpectSameConversions(*manager, TransformOf(kBeijing117, kShifted));
 }
 
+// New parameters that cannot be applied leave the project's parameters as
+// they were, everywhere at once: a text the transformation cannot read, and
+// a settings file that cannot be written.
+TEST_F(WorkspaceCoordsTest, ParametersThatCannotBeAppliedChangeNothing) {
+  const struct {
+    const char* name;
+    const wchar_t* refPara;
+    bool settingsUnwritable;
+  } cases[] = {{"empty text", L"", false}, {"settings file not writable", kShifted, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    spatialValue = kBeijing117;
+    ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
+    const std::string file = ReadBytes(ProjectFile());
+    if (c.settingsUnwritable) {
+      fs::remove(ProjectFile());
+      fs::create_directory(ProjectFile());
+    }
+    EXPECT_FALSE(manager->ApplyTransPara(c.refPara));
+    Geo_string text;
+    manager->GetTransPara(text);
+    EXPECT_EQ(text, kNoShift);
+    ExpectSameConversions(*manager, TransformOf(kBeijing117, kNoShift));
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+    ASSERT_TRUE(manager->AttachLayerByName(L"A", agent));
+    EXPECT_EQ(Geo_string(agent->GetLayerNoteText()), kNoShift);
+    if (c.settingsUnwritable) {
+      fs::remove(ProjectFile());
+      WriteBytes(ProjectFile(), file);
+    }
+    EXPECT_EQ(ReadBytes(ProjectFile()), file);
+    manager->CloseProject();
+  }
+}
+
 // The four-parameter height offset is the text's thirteenth field: it is
 // stored with the project and applied again when the project is reopened.
 TEST_F(WorkspaceCoordsTest, HeightOffsetSurvivesReopening) {

@@ -5,20 +5,25 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "average_clock.h"
 #include "collect_status.h"
+#include "config_file.h"
 #include "device_sound.h"
 #include "dialog.h"
+#include "geo_wgs84_text.h"
 #include "geometry_points.h"
 #include "itf_arrays.h"
 #include "itf_fields.h"
 #include "itf_vector_layer_agent.h"
 #include "map_tool.h"
+#include "peer_program.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 
@@ -351,6 +356,78 @@ TEST_F(ViewCollect, SavingNeedsEnoughVerticesAndOffersTheFeature) {
     EXPECT_GT(std::stod(Text(feature.get(), 0)), 0.0);  // length or area
     EXPECT_EQ(Text(feature.get(), date), "2024-03-05/07:08:09");
   }
+}
+
+// A line collected from fixes in a new project of the default system (WGS
+// 84 longitude and latitude, the identity parameter text) is measured on
+// the ground: fixes along a 100 m geodesic that GeographicLib's GeodSolve
+// lays out store a length within 0.5 m of GeodSolve's own, and the
+// attribute table shows that length.
+TEST_F(ViewCollect, ALineOfTheDefaultSystemStoresItsLengthOnTheGround) {
+  StartView();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(Workspace().CreateProject(
+      L"W1", {kWgs84CoordSysTextW.data(), CConfigFile::kDefaultRefPara, 0},
+      {Item(kLine, 3, {Field(L"长度", L"长度型")})}, {}, errors));
+  ASSERT_TRUE(view->OpenProject(L"W1", errors));
+  ASSERT_TRUE(Workspace().SetEditLayerByName(kLine));
+  ASSERT_TRUE(Global().SetCollectSettings(5, 5, 1));
+  frame->m_bGnssOpen = true;
+
+  // Three fixes on the geodesic from 31.2 N 121.45 E at azimuth 60.
+  const ombrix_test::ProgramRun direct = ombrix_test::RunProgram({"GeodSolve", "-p", "9"},
+                                                                 "31.2 121.45 60 0\n"
+                                                                 "31.2 121.45 60 40\n"
+                                                                 "31.2 121.45 60 100\n");
+  ASSERT_EQ(direct.status, 0) << direct.errors;
+  std::istringstream rows(direct.output);
+  std::vector<std::pair<double, double>> fixes;  // latitude, longitude
+  double lat = 0, lon = 0, azimuth = 0;
+  while (rows >> lat >> lon >> azimuth) fixes.emplace_back(lat, lon);
+  ASSERT_EQ(fixes.size(), 3u) << direct.output;
+  std::ostringstream legs;
+  legs.precision(12);
+  for (size_t i = 1; i < fixes.size(); ++i)
+    legs << fixes[i - 1].first << ' ' << fixes[i - 1].second << ' ' << fixes[i].first << ' '
+         << fixes[i].second << '\n';
+  const ombrix_test::ProgramRun inverse = ombrix_test::RunProgram({"GeodSolve", "-i"}, legs.str());
+  ASSERT_EQ(inverse.status, 0) << inverse.errors;
+  std::istringstream legRows(inverse.output);
+  double reference = 0, azimuth1 = 0, azimuth2 = 0, distance = 0;
+  while (legRows >> azimuth1 >> azimuth2 >> distance) reference += distance;
+  ASSERT_NEAR(reference, 100.0, 0.01) << inverse.output;
+
+  const auto setFix = [this](double latitude, double longitude) {
+    CDataGPGGA gga;
+    gga.quality = 1;
+    gga.latitude = latitude;
+    gga.longitude = longitude;
+    gga.altitude = 8;
+    gga.satellites = 9;
+    Global().SetGga(gga);
+  };
+  setFix(fixes[0].first, fixes[0].second);
+  view->OnCommand(kStartPause);
+  ASSERT_TRUE(Collect().IsCollecting());
+  for (size_t i = 0; i < fixes.size(); ++i) {
+    setFix(fixes[i].first, fixes[i].second);
+    Tick();
+    ASSERT_EQ(Collect().GetVertexCount(kLine), int(i + 1));
+  }
+  std::wstring shown;
+  ScriptDialog(kAttributeDialog, [&shown](CDialog& dialog) {
+    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("50056")))
+      shown = box->text().toStdWString();
+    dialog.OnOK();
+  });
+  view->OnCommand(kSave);
+  const auto stored = Stored(kLine);
+  ASSERT_EQ(stored.size(), 1u);
+  const double length = Geo_string(Text(stored[0].get(), 0)).toDouble();
+  EXPECT_NEAR(length, reference, 0.5);
+  Geo_string expected;
+  expected.format(L"周长：%.2f m", length);
+  EXPECT_EQ(shown, expected.toWString());
 }
 
 TEST_F(ViewCollect, ManualTapsOnAnAreaLayerMakeItsPolygon) {
