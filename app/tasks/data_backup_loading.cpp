@@ -118,7 +118,9 @@ bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
 
 bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
   const std::optional<std::uint32_t> confirmed = m_sent.TakeFirst(dataId);
-  if (!confirmed || *confirmed != CurrentRevision(dataId)) return false;
+  // With no copy on its way, the confirmation is of the row as the backup
+  // held it at opening, unless it was edited since.
+  if (confirmed.value_or(0) != CurrentRevision(dataId)) return false;
   return DeleteRecord(dataId);
 }
 
