@@ -22,9 +22,12 @@ std::vector<std::uint16_t> RecordSenders(const std::vector<std::string>& lines) 
 
 TEST_F(UploadLogin, ASecondLoginsAnswerWhileRecordsStreamChangesTheSenderOfTheLaterOnes) {
   OpenProject(1);
-  constexpr std::uint32_t kRecords = 40;
-  for (std::uint32_t i = 0; i < kRecords; ++i)
-    ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({{0, 0, 0}, {double(i), 1, 0}}), 0, 0, i));
+  constexpr std::uint32_t kRecords = 20;
+  const auto queueRecords = [&](std::uint32_t first) {
+    for (std::uint32_t i = first; i < first + kRecords; ++i)
+      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({{0, 0, 0}, {double(i), 1, 0}}), 0, 0, i));
+  };
+  queueRecords(0);
   StartServer();
   GoOnline();
   // The answer of a login made again as another terminal, handled on this
@@ -33,9 +36,11 @@ TEST_F(UploadLogin, ASecondLoginsAnswerWhileRecordsStreamChangesTheSenderOfTheLa
   constexpr std::uint16_t kOtherTerminal = 0x0103;
   ASSERT_TRUE(PumpUntil([&] { return !Received(13).empty(); }));
   link.setIdFrom(kOtherTerminal);
-  ASSERT_TRUE(PumpUntil([&] { return Received(13).size() == kRecords; }));
+  // Records handed in after the answer go out under the new id.
+  queueRecords(kRecords);
+  ASSERT_TRUE(PumpUntil([&] { return Received(13).size() == 2 * kRecords; }));
   const std::vector<std::uint16_t> senders = RecordSenders(server->framesIn());
-  ASSERT_EQ(senders.size(), kRecords);
+  ASSERT_EQ(senders.size(), 2 * kRecords);
   EXPECT_EQ(senders.front(), kTerminal);
   EXPECT_EQ(senders.back(), kOtherTerminal);
   // Once a record carries the new id, every later one does.
