@@ -67,7 +67,14 @@ void CDlgTabAttritute::OnOK() {
   if (m_workspace && m_feature && m_workspace->GetTaskType() == kCollectionTask) {
     // A feature that is not in its layer must not reach the upload queue,
     // and the user's values stay on screen to try again.
-    if ((m_newFeature || IsChanged()) && !m_feature->Store()) {
+    const bool storing = m_newFeature || IsChanged();
+    const bool uploading = storing && m_uploadQueue && CGlobalData::GetInstance()->IsNetVersion();
+    if (uploading)
+      m_uploadQueue->NoteGatherEdit(m_layerName, m_feature,
+                                    m_newFeature ? kOperationAdd : kOperationModify,
+                                    CGlobalData::GetInstance()->GetGnssSeconds());
+    if (storing && !m_feature->Store()) {
+      if (uploading) m_uploadQueue->DropGatherEdit(m_layerName);
       AfxMessageBox(L"保存失败！");
       return;
     }

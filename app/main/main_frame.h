@@ -257,6 +257,10 @@ class CMainFrame : public QMainWindow,
   void OnTaskContent(const Comm_UpTask* task);
   // Cleans the projects folder and unpacks the task's files into its folder.
   bool StoreTask(const Geo_string& name, const std::vector<std::uint8_t>& files);
+  // The project of that name holds records the server has not confirmed:
+  // a download must not overwrite it, or the records would be lost or
+  // send the server's copy as the user's edit.
+  bool HoldsUnsentRecords(const Geo_string& name);
   void OnSubmitAck(const Comm_DownTaskAck* ack);
   void OnConfig(const Comm_Config* config);
   void OnMeterGroup(const Comm_Meter_Group* meters);

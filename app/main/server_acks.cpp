@@ -38,7 +38,7 @@ void CMainFrame::OnDataAck(const Comm_MsgConfirm* ack) {
       if (!Geo_ReadGbkField(ack->layerName, sizeof ack->layerName, layer)) return;
       // The operation code went out as a signed 16-bit number.
       const auto operation = static_cast<std::int16_t>(ack->keyNumber2);
-      m_backupSender.DeleteRecord(
+      m_backupSender.ConfirmRecord(
           ack->ackType == kAckCollected
               ? GatherDataId(layer, ack->keyNumber1, operation, ack->keyNumber3)
               : DefectDataId(layer, ack->keyNumber1, operation));

@@ -45,6 +45,7 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
   if (ack.result == kLoginAccepted) {
     m_mapComm.setIdFrom(static_cast<std::uint16_t>(ack.terminalId));
     m_mapComm.setLog(true);
+    m_backupSender.OnLoggedIn();
     if (CKel_MapperView* view = GetView()) view->ShowOnlineState(true);
     m_loginState.SetState(&CLoginState::kLoggedIn);
     if (!g_pLoginDlg) return;

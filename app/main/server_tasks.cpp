@@ -29,6 +29,7 @@ constexpr int kInspectionTask = 2;
 constexpr std::uint32_t kTaskNotStored = 22;
 constexpr std::uint32_t kTaskNotOpened = 23;
 constexpr std::uint32_t kTaskStored = 25;
+constexpr const wchar_t* kUnsentProjectText = L"该任务的工程中尚有未发送的数据，不能重新下载！";
 
 Geo_string OpenProjectName(const CKel_MapperView* view) {
   Geo_string name;
@@ -65,6 +66,10 @@ void CMainFrame::RequestTaskList() {
 
 void CMainFrame::RequestTaskDownload(const Geo_string& name) {
   if (name.empty() || !m_mapComm.isLog()) return;
+  if (HoldsUnsentRecords(name)) {
+    AfxMessageBox(kUnsentProjectText);
+    return;
+  }
   if (name == OpenProjectName(GetView()) &&
       AfxMessageBox(L"该任务名称与当前打开的工程名称相同，是否下载并覆盖？", MB_YESNO) != IDYES)
     return;
@@ -87,7 +92,11 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
   std::vector<Geo_string> errors;
   std::wstring message = L"任务下载成功！    ";
   answer.result = kTaskStored;
-  if (!named || !view || !StoreTask(name, task->taskFile)) {
+  if (named && view && HoldsUnsentRecords(name)) {
+    // Asked for before the project's records were handed in.
+    answer.result = kTaskNotStored;
+    message = kUnsentProjectText;
+  } else if (!named || !view || !StoreTask(name, task->taskFile)) {
     answer.result = kTaskNotStored;
     message = L"任务解析失败！    ";
   } else if (!view->OpenProject(name, errors)) {
@@ -109,6 +118,14 @@ bool CMainFrame::StoreTask(const Geo_string& name, const std::vector<std::uint8_
   const Geo_string folder = Geo_JoinPath(projects, name);
   if (mkdir(Geo_PathToNative(folder).c_str(), 0777) != 0 && errno != EEXIST) return false;
   return SaveBufferToFile(files.data(), files.size(), folder + L"/");
+}
+
+bool CMainFrame::HoldsUnsentRecords(const Geo_string& name) {
+  CKel_MapperView* view = GetView();
+  if (!view) return false;
+  Geo_string projects;
+  view->GetWorkspaceMgr()->GetProjectsFolder(projects);
+  return HoldsUnsentBackup(projects, name);
 }
 
 void CMainFrame::SendTaskDownloadAck(const Comm_DownTaskAck& answer) {

@@ -12,6 +12,14 @@
 //     hex), attributes. Only deletions have a row here: their feature is
 //     gone when they are sent again. Written and removed with their
 //     BACKUP_GATHER row.
+//   BACKUP_GATHER_EDIT (beside them): layername, geoid, ledgerid,
+//     distype, gpstime, picturenames, then minx, maxy, maxx, miny, wkb,
+//     attributes as in BACKUP_GATHER_DATA (deletions only, else null). An
+//     edit of a collected feature noted before its layer is written and
+//     removed in the transaction that stores its BACKUP_GATHER row, so a
+//     note left at opening is an edit the program died in: the layer tells
+//     whether it was made. For an addition geoid is the highest feature id
+//     the layer held before it.
 //   BACKUP_INSPECT (inspection work) and BACKUP_REPAIR (repair work):
 //     dataid, layername, geoid, faultid (defect id), distype, faultinfo
 //     (the defect text), picturenames, senderid (terminal id), inspecter.
@@ -45,6 +53,9 @@ constexpr const char* kInPlaceColumns = "(dataid TEXT,layername TEXT, geoid TEXT
 constexpr const char* kShapeTable = "BACKUP_GATHER_DATA";
 constexpr const char* kShapeColumns =
     "(dataid TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb TEXT,attributes TEXT)";
+constexpr const char* kEditColumns =
+    "(layername TEXT,geoid TEXT,ledgerid TEXT,distype TEXT,gpstime TEXT,picturenames TEXT,"
+    "minx REAL,maxy REAL,maxx REAL,miny REAL,wkb TEXT,attributes TEXT)";
 
 std::string Utf8(const Geo_string& text) { return Geo_ToUTF8(text); }
 std::string Decimal(std::uint32_t value) { return Geo_IntText(value); }
@@ -92,6 +103,7 @@ CBackupDb::CBackupDb(const Geo_string& path, int workMode) : m_db(new CppSQLite3
     case 1:
       CreateMissing(kGatherTable, kGatherColumns);
       CreateMissing(kShapeTable, kShapeColumns);
+      CreateMissing(kEditTable, kEditColumns);
       break;
     case 2:
       CreateMissing(kInspectTable, kDefectColumns);
@@ -135,13 +147,12 @@ void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
   const std::string featureId = Decimal(row.featureId);
   const std::string dataId = Utf8(row.dataId);
   CppSQLite3Transaction transaction(*m_db);
-  const std::string older = std::string("select dataid from ") + kGatherTable +
-                            " where layername=? and geoid=? and distype<>'0'";
-  m_db->execDML(std::string("delete from ") + kShapeTable + " where dataid in (" + older + ")",
-                {layer, featureId});
-  m_db->execDML(std::string("delete from ") + kGatherTable +
-                    " where layername=? and geoid=? and distype<>'0'",
-                {layer, featureId});
+  const std::string replaced = " where (layername=? and geoid=? and distype<>'0') or dataid=?";
+  m_db->execDML(std::string("delete from ") + kShapeTable +
+                    " where dataid in (select dataid from " + kGatherTable + replaced +
+                    ") or dataid=?",
+                {layer, featureId, dataId, dataId});
+  m_db->execDML(std::string("delete from ") + kGatherTable + replaced, {layer, featureId, dataId});
   m_db->execDML(std::string("insert into ") + kGatherTable + " values(?,?,?,?,?,?,?)",
                 {dataId, layer, featureId, Decimal(row.ledgerId), Decimal(row.operation),
                  Decimal(row.time), Utf8(row.pictureNames)});
@@ -151,7 +162,63 @@ void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
         {dataId, shape->envelope.left, shape->envelope.top, shape->envelope.right,
          shape->envelope.bottom, Hex(shape->geometry), Geo_GB2312ToUTF8(shape->attributes)});
   }
+  EndEditNotes(row.layerName);
   transaction.commit();
+}
+
+bool CBackupDb::HoldsGather(const Geo_string& layerName, std::uint32_t featureId) {
+  return !m_db->execQuery(std::string("select 1 from ") + kGatherTable +
+                              " where layername=? and geoid=? limit 1",
+                          {Utf8(layerName), Decimal(featureId)})
+              .eof();
+}
+
+void CBackupDb::NoteEdit(const GatherRow& row, const GatherShape* shape) {
+  CppSQLite3Params values = {Utf8(row.layerName),   Decimal(row.featureId),
+                             Decimal(row.ledgerId), Decimal(row.operation),
+                             Decimal(row.time),     Utf8(row.pictureNames)};
+  std::string columns = "(layername,geoid,ledgerid,distype,gpstime,picturenames";
+  std::string places = "values(?,?,?,?,?,?";
+  if (shape) {
+    values.insert(values.end(), {shape->envelope.left, shape->envelope.top, shape->envelope.right,
+                                 shape->envelope.bottom, Hex(shape->geometry),
+                                 Geo_GB2312ToUTF8(shape->attributes)});
+    columns += ",minx,maxy,maxx,miny,wkb,attributes";
+    places += ",?,?,?,?,?,?";
+  }
+  m_db->execDML(std::string("insert into ") + kEditTable + columns + ") " + places + ")", values);
+}
+
+std::vector<EditNote> CBackupDb::EditNotes() {
+  std::vector<EditNote> notes;
+  for (CppSQLite3Query query = m_db->execQuery(
+           std::string("select layername,geoid,ledgerid,distype,gpstime,picturenames,minx,maxy,"
+                       "maxx,miny,wkb,attributes from ") +
+           kEditTable);
+       !query.eof(); query.nextRow()) {
+    EditNote note{{{},
+                   TextAt(query, 0),
+                   UnsignedAt(query, 1),
+                   UnsignedAt(query, 2),
+                   SignedAt(query, 3),
+                   UnsignedAt(query, 4),
+                   TextAt(query, 5)},
+                  std::nullopt};
+    GatherShape shape;
+    const std::string wkb = query.getStringField(10);
+    if (!wkb.empty() && FromHex(wkb, shape.geometry)) {
+      shape.envelope = {query.getFloatField(6), query.getFloatField(7), query.getFloatField(8),
+                        query.getFloatField(9)};
+      shape.attributes = Geo_UTF8ToGB2312(query.getStringField(11));
+      note.shape = std::move(shape);
+    }
+    notes.push_back(std::move(note));
+  }
+  return notes;
+}
+
+void CBackupDb::EndEditNotes(const Geo_string& layerName) {
+  m_db->execDML(std::string("delete from ") + kEditTable + " where layername=?", {Utf8(layerName)});
 }
 
 std::optional<GatherRow> CBackupDb::ReadGather(const Geo_string& dataId) {
@@ -198,11 +265,14 @@ std::vector<UnsentRow> CBackupDb::UnsentInPlaceRows() {
   return rows;
 }
 
-void CBackupDb::InsertDefect(const char* table, const DefectRow& row) {
+void CBackupDb::StoreDefect(const char* table, const DefectRow& row) {
+  CppSQLite3Transaction transaction(*m_db);
+  m_db->execDML(std::string("delete from ") + table + " where dataid=?", {Utf8(row.dataId)});
   m_db->execDML(std::string("insert into ") + table + " values(?,?,?,?,?,?,?,?,?)",
                 {Utf8(row.dataId), Utf8(row.layerName), Decimal(row.featureId),
                  Decimal(row.defectId), Decimal(row.operation), Utf8(row.faultInfo),
                  Utf8(row.pictureNames), Decimal(row.senderId), Utf8(row.inspector)});
+  transaction.commit();
 }
 
 std::optional<DefectRow> CBackupDb::ReadDefect(const char* table, const Geo_string& dataId) {

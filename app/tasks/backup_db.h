@@ -33,6 +33,15 @@ struct GatherShape {
   std::string attributes;              // GBK, without its terminating zero
 };
 
+// A collected feature's edit noted before it reaches its layer: the row
+// its record will have (for an addition, whose id the layer gives, the
+// highest id the layer held before) and, for a deletion, the feature as it
+// was.
+struct EditNote {
+  GatherRow row;
+  std::optional<GatherShape> shape;
+};
+
 // A row of BACKUP_INSPECT or BACKUP_REPAIR.
 struct DefectRow {
   Geo_string dataId;
@@ -61,6 +70,7 @@ class CBackupDb {
   static constexpr const char* kInspectTable = "BACKUP_INSPECT";
   static constexpr const char* kInPlaceTable = "BACKUP_INPLACE";
   static constexpr const char* kRepairTable = "BACKUP_REPAIR";
+  static constexpr const char* kEditTable = "BACKUP_GATHER_EDIT";
 
   // Opens the file, made when missing, and creates the tables of the work
   // mode (1 collection, 2 inspection, 3 repair) that it lacks; a table
@@ -74,12 +84,21 @@ class CBackupDb {
   // The arrival reports the server has not confirmed.
   std::vector<Geo_string> UnsentInPlaceIds();
 
-  // One transaction: the feature's earlier modify and delete rows (and
-  // what was kept of them) go, then the row goes in, with `shape` kept
-  // beside it when given.
+  // One transaction: the feature's earlier modify and delete rows and the
+  // rows of the same data id (and what was kept of them) go, then the row
+  // goes in, with `shape` kept beside it when given; the edit notes of its
+  // layer end with it.
   void StoreGather(const GatherRow& row, const GatherShape* shape);
   std::optional<GatherRow> ReadGather(const Geo_string& dataId);
   std::optional<GatherShape> ReadGatherShape(const Geo_string& dataId);
+  bool HoldsGather(const Geo_string& layerName, std::uint32_t featureId);
+
+  // Edits of collected features on their way into their layers, one at a
+  // time: noted before the layer is written, ended by the record's store or
+  // by the layer's refusal.
+  void NoteEdit(const GatherRow& row, const GatherShape* shape);
+  std::vector<EditNote> EditNotes();
+  void EndEditNotes(const Geo_string& layerName);
 
   // The rows of BACKUP_GATHER (linked by ledger row) or of a defect table
   // (by defect id), in the database's order.
@@ -88,7 +107,9 @@ class CBackupDb {
   // order.
   std::vector<UnsentRow> UnsentInPlaceRows();
 
-  void InsertDefect(const char* table, const DefectRow& row);
+  // One transaction: the row takes the place of the rows of its data id,
+  // so a record edited again is kept once, as edited last.
+  void StoreDefect(const char* table, const DefectRow& row);
   std::optional<DefectRow> ReadDefect(const char* table, const Geo_string& dataId);
 
   void InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,

@@ -14,7 +14,9 @@ bool CDataBackupSender::Requeue(const Geo_string& dataId) {
   switch (m_workMode) {
     case 1: {
       GatherSendItem item;
-      return LoadGatherRecord(dataId, item) && m_gatherQueue.push(item);
+      if (!LoadGatherRecord(dataId, item)) return false;
+      item.revision = CurrentRevision(dataId);
+      return m_gatherQueue.push(item);
     }
     case 2:
       if (!IsDefectDataId(dataId)) {
@@ -24,7 +26,9 @@ bool CDataBackupSender::Requeue(const Geo_string& dataId) {
       [[fallthrough]];
     case 3: {
       DefectSendItem item;
-      return LoadDefectRecord(dataId, item) && DefectQueue().push(item);
+      if (!LoadDefectRecord(dataId, item)) return false;
+      item.revision = CurrentRevision(dataId);
+      return DefectQueue().push(item);
     }
     default:
       return false;
@@ -106,8 +110,18 @@ bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
     return false;
   }
   m_pending.erase(dataId);
+  m_revisions.erase(dataId);
+  m_sent.Forget(dataId);
   DropQueued(dataId);
   return true;
+}
+
+bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
+  const std::optional<std::uint32_t> confirmed = m_sent.TakeFirst(dataId);
+  // With no copy on its way, the confirmation is of the row as the backup
+  // held it at opening, unless it was edited since.
+  if (confirmed.value_or(0) != CurrentRevision(dataId)) return false;
+  return DeleteRecord(dataId);
 }
 
 bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {

@@ -7,7 +7,6 @@
 #include "data_backup_sender.h"
 #include "engine_out.h"
 #include "feature_upload.h"
-#include "geo_datetime.h"
 #include "geo_gbk_field.h"
 #include "upload_operation.h"
 #include "upload_photos.h"
@@ -23,29 +22,28 @@ bool CDataBackupSender::QueueGatherFeature(Gis_ObjPtr<ITF_VectorFeature> feature
       TakeOut<ITF_Layer>([&](ITF_Layer** out) { feature->GetLayer(out); });
   if (!layer) return false;
   const Geo_string layerName = layer->GetName();
-  GatherSendItem item;
-  GatherRecord& record = item.record;
-  record.featureId = feature->GetId();
-  record.ledgerId = ledgerId;
-  record.operation = operation;
-  // The server keeps times in UTC; the fix time is local. Modulo 2^32 as
-  // the field is.
-  record.time = fixTime - static_cast<std::uint32_t>(Geo_LocalTimeOffset());
+  const std::uint32_t featureId = feature->GetId();
   GatherShape shape;
   // A deletion is queued once its feature left the layer, so it is read as
   // held; any other record reads the feature as the layer keeps it, so
   // nothing the layer lacks is sent.
   const bool read = operation == kOperationDelete
                         ? ReadFeatureForUpload(*m_workspace, layerName, feature.get(), shape)
-                        : ReadFeatureForUpload(*m_workspace, layerName, record.featureId, shape);
+                        : ReadFeatureForUpload(*m_workspace, layerName, featureId, shape);
   if (!read) return false;
-  const Geo_string photoNames = CollectPhotoNames(feature.get());
-  item.photoPaths = UploadPhotoPaths(m_projectFolder, photoNames);
-  record.photoSize = GetPhotoPackSize(item.photoPaths);
-  FillGatherRecord({L"", layerName, record.featureId, ledgerId, operation, record.time, photoNames},
-                   shape, item);
+  return QueueGatherShape({L"", layerName, featureId, ledgerId, operation, RecordTime(fixTime),
+                           CollectPhotoNames(feature.get())},
+                          shape);
+}
+
+bool CDataBackupSender::QueueGatherShape(const GatherRow& row, const GatherShape& shape) {
+  GatherSendItem item;
+  FillGatherRecord(row, shape, item);
+  item.photoPaths = UploadPhotoPaths(m_projectFolder, row.pictureNames);
+  item.record.photoSize = GetPhotoPackSize(item.photoPaths);
+  item.revision = NextRevision(QueuedDataId(item.record));
   m_gatherQueue.push(item);
-  return StoreGatherRecord(record, photoNames, shape);
+  return StoreGatherRecord(item.record, row.pictureNames, shape);
 }
 
 void CDataBackupSender::FillGatherRecord(const GatherRow& row, const GatherShape& shape,
@@ -109,7 +107,7 @@ bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_
 void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
                                            const std::vector<Geo_string>& photoPaths) {
   if (!m_workspace) return;
-  DefectQueue().push({record, photoPaths});
+  DefectQueue().push({record, photoPaths, NextRevision(QueuedDataId(record))});
   StoreDefectRecord(record, photoPaths);
 }
 
@@ -128,7 +126,7 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
   if (!m_dbOpen) return false;
   try {
-    m_db->InsertDefect(m_table, row);
+    m_db->StoreDefect(m_table, row);
   } catch (const CppSQLite3Exception&) {
     return false;
   }

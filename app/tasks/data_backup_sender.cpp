@@ -4,7 +4,9 @@
 
 #include "data_backup_sender.h"
 
+#include "backup_damage.h"
 #include "cpp_sqlite3_exception.h"
+#include "geo_message_box.h"
 #include "geo_path.h"
 #include "map_comm.h"
 #include "workspace_mgr.h"
@@ -15,14 +17,14 @@ void CDataBackupSender::Start(CMapComm* link) {
   if (m_threadRunning || !link) return;
   m_link = link;
   m_stop = false;
-  m_stopEvent.reset();
+  m_wakeEvent.reset();
   Geo_CreateThread(&m_thread, &CDataBackupSender::SendWorkerEntry, this, 0, 0);
   m_threadRunning = true;
 }
 
 void CDataBackupSender::Stop() {
   m_stop = true;
-  m_stopEvent.set();
+  m_wakeEvent.set();
   // Nothing below may go while the thread can still reach it.
   if (m_threadRunning) Geo_JoinThread(m_thread);
   m_threadRunning = false;
@@ -35,6 +37,15 @@ void CDataBackupSender::Stop() {
   m_inPlaceQueue.clear();
   m_repairQueue.clear();
   m_pending.clear();
+  m_revisions.clear();
+  m_sent.Clear();
+}
+
+void CDataBackupSender::OnLoggedIn() { m_wakeEvent.set(); }
+
+void CDataBackupSender::SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t loggedOutMs) {
+  m_loggedInSleepMs = loggedInMs;
+  m_loggedOutSleepMs = loggedOutMs;
 }
 
 void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
@@ -60,14 +71,31 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   }
   m_db.reset();
   m_dbOpen = false;
+  const Geo_string path = Geo_JoinPath(m_projectFolder, m_projectName + L".bak");
+  if (IsDamagedBackup(path) && !SetDamagedBackupAside(path)) {
+    LoadPending();
+    return;
+  }
   try {
-    m_db = std::make_unique<CBackupDb>(Geo_JoinPath(m_projectFolder, m_projectName + L".bak"),
-                                       m_workMode);
+    m_db = std::make_unique<CBackupDb>(path, m_workMode);
     m_dbOpen = true;
   } catch (const CppSQLite3Exception&) {
     // Records are still queued and sent from memory.
   }
   LoadPending();
+  if (m_dbOpen && m_workMode == 1) RecoverGatherEdits();
+}
+
+bool CDataBackupSender::SetDamagedBackupAside(const Geo_string& path) {
+  const Geo_string aside = SetBackupAside(path);
+  if (aside.empty()) {
+    Geo_MessageBox(L"备份数据库已损坏，且无法移开，新数据将无法备份！", nullptr, MB_OK);
+    return false;
+  }
+  Geo_string text;
+  text.format(L"备份数据库已损坏，已另存为%ls，并新建备份数据库。", aside.c_str());
+  Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+  return true;
 }
 
 void CDataBackupSender::LoadPending() {
@@ -76,6 +104,8 @@ void CDataBackupSender::LoadPending() {
   m_inPlaceQueue.clear();
   m_repairQueue.clear();
   m_pending.clear();
+  m_revisions.clear();
+  m_sent.Clear();
   if (!m_dbOpen) return;
   try {
     // Sent again once their first interval has passed, not at once: the
@@ -89,6 +119,11 @@ void CDataBackupSender::LoadPending() {
 
 void CDataBackupSender::AddPending(const Geo_string& dataId, std::uint64_t bytes) {
   m_pending.try_emplace(dataId, PendingEntry{RetryInterval(bytes), 0});
+}
+
+std::uint32_t CDataBackupSender::CurrentRevision(const Geo_string& dataId) const {
+  const auto revision = m_revisions.find(dataId);
+  return revision == m_revisions.end() ? 0 : revision->second;
 }
 
 void CDataBackupSender::UpdateInterval(const Geo_string& dataId, std::uint64_t bytes) {

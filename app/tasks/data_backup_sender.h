@@ -21,6 +21,7 @@
 #include "geo_sync.h"
 #include "geo_thread.h"
 #include "itf_vector_feature.h"
+#include "sent_revisions.h"
 #include "upload_records.h"
 
 class CListCtrlCl;
@@ -40,9 +41,16 @@ class CDataBackupSender {
   // closes the database and empties the queues and the pending map.
   void Stop();
   bool IsStarted() const { return m_threadRunning; }
+  // The login answer said yes: the thread, asleep while the link was
+  // logged out, looks at its queues now instead of at the end of its sleep.
+  void OnLoggedIn();
+  // How long an idle thread sleeps between looks, logged in and logged out.
+  void SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t loggedOutMs);
 
   // The open project's backup: its folder, name, work mode and database;
-  // what the database holds becomes pending, the queues are emptied.
+  // what the database holds becomes pending, the queues are emptied. A
+  // damaged database is moved aside, with a word to the user, and a new
+  // one started.
   void Open(CWorkspaceMgr* workspace);
   // Every second of the frame's server pump: counts the pending records'
   // idle, logged-in seconds and sends again those whose interval is up.
@@ -57,6 +65,15 @@ class CDataBackupSender {
   bool QueueGatherFeature(korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature,
                           std::int16_t operation, std::uint32_t ledgerId, std::uint32_t fixTime);
   void QueueInspectRecord(const Comm_Defect& record, const std::vector<Geo_string>& photoPaths);
+  // Around a collected feature's edit in the layer: noted before the layer
+  // is written (an addition without its feature, a deletion with the
+  // feature as it is), ended by QueueGatherFeature or, when the layer
+  // refuses the edit, by DropGatherEdit. A note the next opening finds is
+  // an edit the program died in: what the layer kept of it is queued then.
+  void NoteGatherEdit(const Geo_string& layerName,
+                      const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>& feature,
+                      std::int16_t operation, std::uint32_t fixTime);
+  void DropGatherEdit(const Geo_string& layerName);
   void QueueInPlace(const Comm_Defect_InPlace& record);
 
   // Arrival reports, sent or not.
@@ -67,6 +84,10 @@ class CDataBackupSender {
   // the upload: its row, pending entry and queued copies go; an arrival
   // report is marked sent and keeps its row.
   bool DeleteRecord(const Geo_string& dataId);
+  // The server's confirmation of `dataId`: the record goes only when the
+  // edit confirmed is the one the backup holds; one edited again after it
+  // was sent stays for the confirmation of its own copy (false).
+  bool ConfirmRecord(const Geo_string& dataId);
   bool MarkInPlaceSent(const Geo_string& dataId);
 
   // The unsent-data list: its columns by the work mode, then the records
@@ -114,6 +135,16 @@ class CDataBackupSender {
   void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
   void LoadPending();
+  void RecoverGatherEdits();
+  // Queues and stores a collected feature's record; the feature at its id
+  // as the layer holds it, for QueueLayerFeature.
+  bool QueueGatherShape(const GatherRow& row, const GatherShape& shape);
+  bool QueueLayerFeature(const Geo_string& layerName, std::uint32_t id, std::int16_t operation,
+                         std::uint32_t recordTime);
+  // A record's time from the caller's local fix time.
+  static std::uint32_t RecordTime(std::uint32_t fixTime);
+  // Tells the user; false when the damaged file could not be moved.
+  bool SetDamagedBackupAside(const Geo_string& path);
   // The data id a queued record is stored and kept pending under.
   static Geo_string QueuedDataId(const GatherRecord& record);
   static Geo_string QueuedDataId(const Comm_Defect& record);
@@ -121,6 +152,9 @@ class CDataBackupSender {
   // Queued items of the record leave their queue.
   void DropQueued(const Geo_string& dataId);
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);
+  // Each record handed in is the next edit of its data id.
+  std::uint32_t NextRevision(const Geo_string& dataId) { return ++m_revisions[dataId]; }
+  std::uint32_t CurrentRevision(const Geo_string& dataId) const;
   // The entry's interval follows the record as it was loaded again.
   void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);
   // All queues empty and the link's send lock free.
@@ -140,6 +174,10 @@ class CDataBackupSender {
 
   CMapComm* m_link = nullptr;                    // the frame's, set by Start
   std::map<Geo_string, PendingEntry> m_pending;  // by data id
+  // By data id, the latest edit handed in this run; a record loaded from
+  // the database is edit 0.
+  std::map<Geo_string, std::uint32_t> m_revisions;
+  SentRevisions m_sent;
   std::atomic<bool> m_stop{false};
   SendQueue<GatherSendItem> m_gatherQueue;
   SendQueue<DefectSendItem> m_inspectQueue;
@@ -154,5 +192,9 @@ class CDataBackupSender {
   const char* m_table = CBackupDb::kGatherTable;  // the work mode's table
   Geo_ThreadHandle m_thread{};
   bool m_threadRunning = false;
-  Geo_Event m_stopEvent{true};  // cuts the thread's sleep short
+  Geo_Event m_wakeEvent{false};  // cuts the thread's sleep short: a stop or a login
+  // An idle logged-in thread looks again soon; without a login there is
+  // nothing to do until one comes, which wakes it.
+  std::atomic<std::uint32_t> m_loggedInSleepMs{2000};
+  std::atomic<std::uint32_t> m_loggedOutSleepMs{5000};
 };

@@ -198,8 +198,12 @@ void CDlgTaskCompInfo::OnBnClickedSubmit() {
   if (!m_link || !m_link->isLog()) {
     if (MessageBox(this, L"尚未登录到服务器，是否登录并提交任务？", nullptr, MB_YESNO) != IDYES)
       return;
-    // Whatever the login's outcome: a frame the link cannot send is dropped.
     RunDialog(CDlgLogin::kTemplateId, this);
+    // A login that did not succeed: the submission is not made.
+    if (!m_link || !m_link->isLog()) {
+      MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
+      return;
+    }
   }
   Comm_UpTaskAck submission;
   Geo_FillGbkField(submission.taskName, sizeof submission.taskName,

@@ -15,8 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Tables of the backup database whose every row waits for the server.
-constexpr const char* kPendingTables[] = {"BACKUP_GATHER", "BACKUP_INSPECT", "BACKUP_REPAIR"};
+// Tables of the backup database whose every row waits for the server,
+// and the notes of edits the program died in, queued at the next opening.
+constexpr const char* kPendingTables[] = {"BACKUP_GATHER", "BACKUP_INSPECT", "BACKUP_REPAIR",
+                                          "BACKUP_GATHER_EDIT"};
 
 bool HasRow(CppSQLite3DB& db, const std::string& table, const std::string& condition) {
   if (!db.tableExists(table)) return false;

@@ -38,15 +38,18 @@ struct GatherRecord {
   std::vector<std::uint8_t> extra;     // nothing is ever put here
 };
 
+// `revision`: which edit of the record under its data id this copy is.
 struct GatherSendItem {
   GatherRecord record;
   std::vector<Geo_string> photoPaths;  // full paths, sent in this order
+  std::uint32_t revision = 0;
 };
 
 // An inspection or repair record; `record.data` is its trailing blob.
 struct DefectSendItem {
   Comm_Defect record;
   std::vector<Geo_string> photoPaths;
+  std::uint32_t revision = 0;
 };
 
 // A record sent or queued and not yet confirmed by the server.

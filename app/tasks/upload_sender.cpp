@@ -12,11 +12,6 @@
 
 namespace {
 
-// How long an idle sender thread sleeps: logged in, the next record comes
-// soon; without a link there is nothing to do for a while. Both sleeps end
-// at once when the queue is stopped.
-constexpr std::uint32_t kLoggedInSleepMs = 2000;
-constexpr std::uint32_t kLoggedOutSleepMs = 5000;
 // A step waits this long for its queue's next item.
 constexpr std::uint32_t kPopWaitMs = 10;
 // The arrival report is appended to the link's buffer under its send lock.
@@ -37,7 +32,7 @@ std::uint32_t CDataBackupSender::SendWorkerEntry(void* self) {
 void CDataBackupSender::SendWorker() {
   while (!m_stop) {
     if (!m_link->isLog()) {
-      m_stopEvent.waitFor(kLoggedOutSleepMs);
+      m_wakeEvent.waitFor(m_loggedOutSleepMs);
       continue;
     }
     bool took = false;
@@ -56,7 +51,7 @@ void CDataBackupSender::SendWorker() {
       default:
         break;
     }
-    if (!took) m_stopEvent.waitFor(kLoggedInSleepMs);
+    if (!took) m_wakeEvent.waitFor(m_loggedInSleepMs);
   }
 }
 
@@ -92,11 +87,19 @@ bool CDataBackupSender::SendDefectStep(SendQueue<DefectSendItem>& queue, std::ui
 void CDataBackupSender::SendDataRecord(const GatherSendItem& item) {
   PhotoPack photos(item.photoPaths);
   const Comm_GeoMetry wire = GeoMetryRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
-  SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kTypeGather, &wire, photos);
+  const Geo_string dataId = QueuedDataId(item.record);
+  m_sent.Begin(dataId, item.revision);
+  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kTypeGather, &wire,
+                      photos) != UploadSend::kSent)
+    m_sent.Withdraw(dataId, item.revision);
 }
 
 void CDataBackupSender::SendDefectRecord(const DefectSendItem& item, std::uint16_t type) {
   PhotoPack photos(item.photoPaths);
   const Comm_Defect wire = DefectWireRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
-  SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_Defect>(), type, &wire, photos);
+  const Geo_string dataId = QueuedDataId(item.record);
+  m_sent.Begin(dataId, item.revision);
+  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_Defect>(), type, &wire, photos) !=
+      UploadSend::kSent)
+    m_sent.Withdraw(dataId, item.revision);
 }

@@ -443,6 +443,11 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
                          const korvath_map::Gis_EnvelopeRect& wide);
   bool UpdateVertexButton(ViewButton button);
   CVertexEditor::Picker VertexPicker();
+  // Around an edit of a collected feature in its layer: the upload queue
+  // notes it first, and forgets it when the layer refuses it.
+  void NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
+                         std::int16_t operation);
+  void DropEditedFeature(const Geo_string& layerName);
   void QueueEditedFeature(const ITF_VectorFeaturePtr& feature, std::int16_t operation,
                           std::int64_t ledgerRow);
   void AddTapPoint(const korvath_map::Gis_PointXYZ& at);

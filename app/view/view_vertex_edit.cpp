@@ -228,8 +228,10 @@ void CKel_MapperView::OnFinishVertexEdit() {
   std::vector<FieldDef> fields;
   m_workspace->GetLayerFields(name, fields);
   FillFeatureMeasures(feature.get(), geometry.get(), fields);
+  NoteEditedFeature(name, feature, kOperationModify);
   // A geometry the layer does not hold must not reach the server.
   if (!feature->SetGeometry(geometry.get()) || feature->Store() != 1) {
+    DropEditedFeature(name);
     AfxMessageBox(L"保存失败！");
     CancelVertexEdit();
     return;
@@ -255,7 +257,12 @@ int CKel_MapperView::DeleteSelectedFeatures(const CWorkspaceMgr::Layer& layer) {
   for (const int id : ids) {
     const auto feature =
         TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
-    if (agent->DeleteFeature(id) != 1 || !feature) continue;
+    if (feature) NoteEditedFeature(name, feature, kOperationDelete);
+    if (agent->DeleteFeature(id) != 1) {
+      DropEditedFeature(name);
+      continue;
+    }
+    if (!feature) continue;
     QueueEditedFeature(feature, kOperationDelete, ReleaseLedgerUse(ledger, name, uint32_t(id)));
   }
   return int(ids.size());
@@ -265,6 +272,18 @@ std::int64_t CKel_MapperView::ReleaseLedgerUse(const Geo_string& ledgerPath,
                                                const Geo_string& layerName, uint32_t featureId) {
   if (ledgerPath.empty() || layerName.empty()) return 0;
   return ReleaseLedgerLink(ledgerPath, layerName, featureId);
+}
+
+void CKel_MapperView::NoteEditedFeature(const Geo_string& layerName,
+                                        const ITF_VectorFeaturePtr& feature,
+                                        std::int16_t operation) {
+  if (m_frame)
+    m_frame->GetUploadQueue().NoteGatherEdit(layerName, feature, operation,
+                                             CGlobalData::GetInstance()->GetGnssSeconds());
+}
+
+void CKel_MapperView::DropEditedFeature(const Geo_string& layerName) {
+  if (m_frame) m_frame->GetUploadQueue().DropGatherEdit(layerName);
 }
 
 void CKel_MapperView::QueueEditedFeature(const ITF_VectorFeaturePtr& feature,

@@ -3,7 +3,7 @@
 //
 // The main program links this class by name, calls its operations from its
 // one-second timer and its upload worker, appends whole frames to `sendBuf`
-// through appendSendBuf only, and reads `id`. Both deliverables compile
+// through appendSendBuf only, and reads `id` through getID. Both deliverables compile
 // this one declaration, so member order and the observer slot are binding.
 //
 // Threads: the user-interface thread runs the timer steps (exKeepLiveX,
@@ -132,7 +132,10 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   Geo_Buffer<2048> tmpBuf;   // scratch for moving the unparsed tail
 
  public:
-  uint16_t id;  // terminal id from the login answer; 0 before
+  // Terminal id from the login answer, 0 before. The answer is handled on
+  // the interface thread while the upload worker puts the id into each
+  // record it streams, so it is atomic; the same size as the plain id.
+  std::atomic<uint16_t> id;
 
  private:
   int32_t terminalType;                  // 0: keep-alive type 18, else 115

@@ -12,6 +12,9 @@ namespace {
 // Parsers made when the link is built; the later ids get theirs on demand.
 constexpr uint32_t kFirstEagerType = 1;
 constexpr uint32_t kLastEagerType = 43;
+// The main program compiles the same declaration: the id keeps the place
+// and size of a plain 16-bit field.
+static_assert(sizeof(std::atomic<uint16_t>) == sizeof(uint16_t));
 }  // namespace
 
 CMapComm::CMapComm()

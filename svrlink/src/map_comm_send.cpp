@@ -16,30 +16,61 @@ constexpr uint32_t kTimerLockWaitMs = 1;
 constexpr uint16_t kKeepAliveType = 18;
 constexpr uint16_t kKeepAliveTypeOther = 115;
 
+// The frame that logs in: the one frame that leaves before the login.
+constexpr uint16_t kLoginType = 1;
+
 // Shared by every frame builder of the process on every thread; atomic, so
 // it is sound from the very first call. 16 bits: after 65535 comes 0.
 std::atomic<uint16_t> sendSequence{0};
 
+// Takes out of `buffer` the frames that may leave now: all of them once
+// logged in, else only login frames. The others stay, in their order.
+// Writers append whole frames, so a head stands at every boundary; bytes
+// that are no readable head stay with everything after them.
+std::vector<unsigned char> TakeSendable(Geo_Buffer<2048>& buffer, bool loggedIn) {
+  const unsigned char* bytes = buffer.data();
+  const uint32_t used = static_cast<uint32_t>(buffer.used);
+  if (loggedIn) {
+    std::vector<unsigned char> all(bytes, bytes + used);
+    if (used > 0) buffer.reset();
+    return all;
+  }
+  std::vector<unsigned char> sendable, waiting;
+  uint32_t at = 0;
+  Comm_MsgHead head;
+  while (at < used && CheckFrameHead(head, bytes + at, used - at) &&
+         head.length + kCommFrameOverhead <= used - at) {
+    const uint32_t end = at + head.length + kCommFrameOverhead;
+    std::vector<unsigned char>& to = head.type == kLoginType ? sendable : waiting;
+    to.insert(to.end(), bytes + at, bytes + end);
+    at = end;
+  }
+  if (sendable.empty()) return sendable;
+  waiting.insert(waiting.end(), bytes + at, bytes + used);
+  buffer.reset();
+  buffer.append(waiting.data(), static_cast<int32_t>(waiting.size()));
+  return sendable;
+}
+
 }  // namespace
 
+// A data frame leaves only while logged in, and nothing is dropped for
+// want of a connection: what cannot go now waits for the next step.
 void CMapComm::exSendX() {
   if (exitFlag.load() || !takeSend(kTimerLockWaitMs)) {
     return;
   }
-  // Frames appended while the link is down are dropped here too. The
-  // bytes are taken out whole, so an append meanwhile waits for the next
-  // step instead of for the socket.
+  Geo_Socket s = currentSocket();
+  // The bytes are taken out whole, so an append meanwhile waits for the
+  // next step instead of for the socket.
   std::vector<unsigned char> frames;
-  {
+  if (s.isOpen()) {
+    const bool loggedIn = isLog();
     std::lock_guard<std::mutex> hold(bufferLock);
-    frames.assign(sendBuf.data(), sendBuf.data() + sendBuf.used);
-    if (sendBuf.used > 0) sendBuf.reset();
+    frames = TakeSendable(sendBuf, loggedIn);
   }
-  if (!frames.empty()) {
-    Geo_Socket s = currentSocket();
-    if (s.isOpen() && !s.sendAll(frames.data(), static_cast<int32_t>(frames.size()), 0)) {
-      loseConnectionLocked(s.getHandle());
-    }
+  if (!frames.empty() && !s.sendAll(frames.data(), static_cast<int32_t>(frames.size()), 0)) {
+    loseConnectionLocked(s.getHandle());
   }
   releaseSend();
 }

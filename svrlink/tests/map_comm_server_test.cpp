@@ -367,3 +367,35 @@ TEST_F(LinkTest, ConnectionsAndNotices) {
   // Via the cellular link on Linux: the system's link counts as up.
   EXPECT_TRUE(link.connSvr(L"127.0.0.1", server->port(), true));
 }
+
+TEST_F(LinkTest, ADataFrameWaitsForTheLoginAndThenLeavesOnce) {
+  startServer();
+  LoginObserver login(link);
+  link.unregObsver(&observer);
+  link.regObsver(&login);
+  // A task submission (type 9) handed in before the login, with the link
+  // connected and with no connection at all.
+  const std::vector<uint8_t> submission = makeFrame(9, Body().text("T1", 64).bytes, 7, 0, 1000);
+  for (const bool connected : {true, false}) {
+    SCOPED_TRACE(connected);
+    if (connected) ASSERT_TRUE(connect());
+    queueFrame(link, submission);
+    link.exSendX();
+    link.exSendX();
+    EXPECT_EQ(link.sendBuf.used, int32_t(submission.size()));
+    if (!connected) ASSERT_TRUE(connect());
+    // The login frame, appended after it, goes first and alone.
+    queueFrame(link, loginFrame(link, "survey01", "field-pass"));
+    ASSERT_TRUE(pumpUntil(link, [&] { return link.isLog(); }));
+    ASSERT_TRUE(server->waitLog(
+        [](const std::vector<std::string>& lines) { return countType(lines, 9) == 1; }));
+    std::vector<std::string> types;
+    for (const std::string& line : server->framesIn())
+      types.push_back(ombrix_test::JsonField(line, "type"));
+    EXPECT_EQ(types, (std::vector<std::string>{"1", "9"}));
+    link.disCon();
+    startServer();
+  }
+  link.regObsver(&observer);
+  link.unregObsver(&login);
+}

@@ -152,10 +152,10 @@ TEST(LinkState, IdsFlagsAndTheUnconnectedSendPath) {
   EXPECT_FALSE(link.isLog());
   link.setLog(true);
   EXPECT_TRUE(link.isLog());
-  // Frames appended while there is no connection are dropped silently.
+  // Frames appended while there is no connection wait for one.
   queueFrame(link, kAck);
   link.exSendX();
-  EXPECT_EQ(link.sendBuf.used, 0);
+  EXPECT_EQ(link.sendBuf.used, int32_t(kAck.size()));
   // A direct send without a connection fails; no connection was lost.
   ASSERT_TRUE(link.lockSend(10));
   std::vector<uint8_t> bytes = kAck;

@@ -162,9 +162,10 @@ TEST_F(LinkTest, FailedDirectSendIsReportedOnceAndAfterTheLockIsFree) {
   ASSERT_TRUE(link.lockSend(100));
   EXPECT_FALSE(link.sendMemery(piece.data(), 10));
   link.unlockSend();
+  // What is handed in meanwhile waits for a connection, without a notice.
   queueFrame(link, piece);
   link.exSendX();
-  EXPECT_EQ(link.sendBuf.used, 0);
+  EXPECT_EQ(link.sendBuf.used, int32_t(piece.size()));
   EXPECT_EQ(locking.lossCount(), 1u);
   link.regObsver(&observer);
   link.unregObsver(&locking);
@@ -173,6 +174,7 @@ TEST_F(LinkTest, FailedDirectSendIsReportedOnceAndAfterTheLockIsFree) {
 TEST_F(LinkTest, AnAbortedRecordEndsItsConnectionOnlyAndTheLossIsToldAfterTheLock) {
   startServer();
   ASSERT_TRUE(connect());
+  link.setLog(true);
   std::vector<uint8_t> record = makeFrame(13, std::vector<uint8_t>(400, 0x21), 0, 0x0102, 1000);
   ASSERT_TRUE(link.lockSend(100));
   ASSERT_TRUE(link.sendMemery(record.data(), 200));
@@ -189,6 +191,7 @@ TEST_F(LinkTest, AnAbortedRecordEndsItsConnectionOnlyAndTheLossIsToldAfterTheLoc
   // A hold from before a reconnect aborts nothing of the new connection.
   ASSERT_TRUE(link.lockSend(100));
   ASSERT_TRUE(connect());
+  link.setLog(true);
   link.abortSend();
   link.unlockSend();
   EXPECT_EQ(observer.lossCount(), 1u);
@@ -230,6 +233,7 @@ TEST_F(LinkTest, DescriptorOfALostLinkStaysOpenWhileTheWorkerHoldsTheLock) {
 TEST_F(LinkTest, SendLockBetweenTimerAndWorker) {
   startServer();
   ASSERT_TRUE(connect());
+  link.setLog(true);
   EXPECT_FALSE(link.isSendSta());
   EXPECT_TRUE(link.lockSend(0));  // isSendSta left it free
   std::vector<uint8_t> frame = makeFrame(11, std::vector<uint8_t>(85, 0), 1, 0, 1000);
@@ -289,6 +293,7 @@ std::vector<uint8_t> appenderFrame(int who, int index) {
 TEST_F(LinkTest, AppendsOnTwoThreadsBesideTheSendStepArriveWholeAndInOrder) {
   startServer();
   ASSERT_TRUE(connect());
+  link.setLog(true);
   constexpr int kFrames = 300;
   std::atomic<int> running{2};
   // Appender 0 holds the send lock around each append, as the upload
@@ -336,6 +341,7 @@ TEST_F(LinkTest, AppendsOnTwoThreadsBesideTheSendStepArriveWholeAndInOrder) {
 TEST_F(LinkTest, AnAppendNeverWaitsForAWorkerHoldingTheSendLock) {
   startServer();
   ASSERT_TRUE(connect());
+  link.setLog(true);
   std::atomic<bool> held{false};
   std::atomic<bool> released{false};
   std::thread worker([&] {

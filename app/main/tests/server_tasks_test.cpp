@@ -273,5 +273,40 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
   }
 }
 
+TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
+  const std::string task = Gbk(L"任务五");
+  const std::string taskXml = Gbk(L"任务五.xml");
+  const std::wstring refusal = L"该任务的工程中尚有未发送的数据，不能重新下载！";
+  // The server's copy arrives, as for a download asked for before the
+  // project's records were handed in.
+  DataServer server(
+      {SendStep(TaskContent(task, FileBlock({{taskXml, "server copy"}}))), SendStep(Config(7))});
+  CMainFrame& frame = StartOnline(server);
+  const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(L"任务五");
+  MakeUnsentBackup(ProjectsFolder(frame), Geo_ToUTF8(L"任务五"));
+  const fs::path projectFile = folder / Geo_ToUTF8(L"任务五.xml");
+  std::ofstream(projectFile) << "user copy";
+  ClearMessageBoxScript();
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+  ASSERT_TRUE(Flush(frame, server));
+  const std::vector<std::string> answers = FramesOfType(server, 8);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(U32At(FrameBytes(answers[0]), 13 + 128), 22u);
+  EXPECT_EQ(frame.GetProcessMsg()->GetText(), refusal);
+  // Asked for again: refused with a word, nothing requested.
+  frame.RequestTaskDownload(L"任务五");
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, refusal);
+  ASSERT_TRUE(Flush(frame, server));
+  EXPECT_TRUE(Requested(server).empty());
+  std::ifstream in(projectFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "user copy");
+  EXPECT_EQ(
+      ombrix_test::RunProgram({"sqlite3", (folder / (Geo_ToUTF8(L"任务五") + ".bak")).string(),
+                               "select count(*) from BACKUP_GATHER"})
+          .output,
+      "1\n");
+}
+
 }  // namespace
 }  // namespace program_test

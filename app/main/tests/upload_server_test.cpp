@@ -83,6 +83,33 @@ TEST_F(UploadAcks, ARecordLeavesTheBackupOnlyWhenTheServerStoredIt) {
   }
 }
 
+TEST_F(UploadAcks, RecordsQueuedWhileLoggedOutArriveOnceEachAfterTheLogin) {
+  DataServer server({}, {}, R"({"upload_result":30})");
+  CMainFrame& frame = StartNetwork(server);
+  const std::filesystem::path backup = OpenUploadProject(frame);
+  ASSERT_FALSE(backup.empty());
+  std::multiset<std::uint32_t> queued;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string name = "q" + std::to_string(n) + ".jpg";
+    WriteUploadPhoto(backup, name, 3000u * n);
+    queued.insert(QueueUploadFeature(frame, name, n));
+  }
+  ASSERT_EQ(queued.count(0), 0u);
+  CMapComm& link = frame.GetMapComm();
+  ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
+  SendLoginData(&link, kCommServerId, kLoginType, LoginRecord(L"survey01", L"field-pass"));
+  // Every record confirmed: nothing is left that could go again.
+  ASSERT_TRUE(PumpUntil(frame, [&] {
+    return BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0" &&
+           frame.GetBackupSender().Pending().empty();
+  }));
+  std::multiset<std::uint32_t> arrived;
+  for (const std::string& line : server.logLines())
+    if (IsWholeRecord(line))
+      arrived.insert(std::uint32_t(std::stoul(ombrix_test::JsonField(line, "geoId"))));
+  EXPECT_EQ(arrived, queued);
+}
+
 // Runs until it is killed: the program on the test's program folder, logged
 // in to the server of the parent test and uploading P1's records, the
 // server pump ticking fast.

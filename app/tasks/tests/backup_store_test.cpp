@@ -3,6 +3,8 @@
 // the records loaded again.
 
 #include <fstream>
+#include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -12,10 +14,16 @@
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "hex_text.h"
+#include "message_box.h"
 #include "upload_records.h"
 
 namespace backup_test {
 namespace {
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::set<std::string> Lines(const std::string& text) {
   std::set<std::string> lines;
@@ -43,6 +51,10 @@ TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
   const std::string kept =
       "CREATE TABLE BACKUP_GATHER_DATA(dataid TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb "
       "TEXT,attributes TEXT);";
+  const std::string notes =
+      "CREATE TABLE BACKUP_GATHER_EDIT(layername TEXT,geoid TEXT,ledgerid TEXT,distype "
+      "TEXT,gpstime TEXT,picturenames TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb "
+      "TEXT,attributes TEXT);";
   const std::string defect =
       "(dataid TEXT,layername TEXT, geoid TEXT,faultid TEXT, distype TEXT, faultinfo "
       "TEXT,picturenames TEXT,senderid TEXT,inspecter TEXT);";
@@ -53,7 +65,7 @@ TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
     std::set<std::string> schema;
     const char* table;
   } cases[] = {
-      {1, {gather, kept}, "BACKUP_GATHER"},
+      {1, {gather, kept, notes}, "BACKUP_GATHER"},
       {2, {"CREATE TABLE BACKUP_INSPECT" + defect, inPlace}, "BACKUP_INSPECT"},
       {3, {"CREATE TABLE BACKUP_REPAIR" + defect}, "BACKUP_REPAIR"},
   };
@@ -309,19 +321,110 @@ TEST_F(BackupStore, ARefusedStoreAnswersFalseAndTheRecordStillGoesFromMemory) {
   EXPECT_FALSE(sender.DeleteRecord(L"线路_1_0_1000"));
 }
 
-TEST_F(BackupStore, ABackupFileThatIsNoDatabaseIsNeverReplaced) {
-  OpenProject(1);
-  sender.Stop();
-  const std::string garbage(3000, 'x');
-  std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << garbage;
-  sender.Open(manager.get());
-  const Feature feature = StoreLine({kFrom, kTo});
-  EXPECT_FALSE(sender.QueueGatherFeature(feature, 0, 0, 1000));
-  EXPECT_EQ(sender.GatherQueue().size(), 1u);
-  EXPECT_FALSE(sender.Requeue(L"线路_1_0_1000"));
-  sender.Stop();
-  std::ifstream in(BackupFile(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+TEST_F(BackupStore, AnEditTheLayerKeptWhileItsRecordWasNotStoredIsQueuedAtTheNextOpening) {
+  setenv("OMBRIX_UTC_OFFSET", "0", 1);
+  enum Row { kNone, kOld, kNew };
+  const struct {
+    const char* kind;
+    std::int16_t operation;
+    bool layerWritten;  // the program died after the layer's write, else before it
+    Row queued;         // the feature whose record the next opening queues
+  } cases[] = {
+      {"addition kept", 0, true, kNew},
+      {"addition never made", 0, false, kNone},
+      // Sent again as the layer holds it, made or not.
+      {"modification kept", 2, true, kOld},
+      {"modification never made", 2, false, kOld},
+      {"deletion kept", 1, true, kOld},
+      {"deletion never made", 1, false, kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    OpenProject(1);
+    // A feature handed in and confirmed long ago.
+    const Feature old = StoreLine({kFrom, kTo}, {L"旧"});
+    const std::uint32_t oldId = old->GetId();
+    ASSERT_TRUE(sender.QueueGatherFeature(old, 0, 0, 100));
+    ASSERT_TRUE(sender.DeleteRecord(GatherDataId(kLayer, oldId, 0, 100)));
+    Drain(sender.GatherQueue());
+    // The edit noted; the layer written or not; no record stored.
+    std::uint32_t newId = 0;
+    sender.NoteGatherEdit(kLayer, c.operation == 0 ? Feature() : old, c.operation, 700);
+    if (c.layerWritten && c.operation == 0) newId = StoreLine({kFrom, kTo}, {L"新"})->GetId();
+    if (c.layerWritten && c.operation == 2) {
+      ASSERT_EQ(old->SetValueText(0, Gbk(L"改").c_str()), 1);
+      ASSERT_EQ(old->Store(), 1);
+    }
+    if (c.layerWritten && c.operation == 1) ASSERT_TRUE(DeleteFeature(oldId));
+    // The next start.
+    for (int opening = 0; opening < 2; ++opening) {
+      sender.Open(manager.get());
+      const std::uint32_t id = c.queued == kNew ? newId : oldId;
+      EXPECT_EQ(
+          Sql("select geoid||'|'||distype||'|'||gpstime from BACKUP_GATHER"),
+          c.queued == kNone ? "" : std::to_string(id) + "|" + std::to_string(c.operation) + "|700");
+      EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER_EDIT"), "0");
+    }
+    // The record of the first opening, from the layer or the note.
+    sender.Open(manager.get());
+    if (c.queued != kNone) {
+      const Geo_string dataId = Geo_FromUTF8(Sql("select dataid from BACKUP_GATHER"));
+      ASSERT_TRUE(sender.Requeue(dataId));
+      const GatherSendItem item = Drain(sender.GatherQueue()).at(0);
+      EXPECT_FALSE(item.record.geometry.empty());
+      const std::string value = Gbk(c.queued == kNew                     ? L"新"
+                                    : c.operation == 2 && c.layerWritten ? L"改"
+                                                                         : L"旧");
+      EXPECT_NE(item.record.attributes.find(value), std::string::npos);
+    }
+    sender.Stop();
+    fs::remove_all(ProjectFolder());
+    Reopen();
+  }
+  unsetenv("OMBRIX_UTC_OFFSET");
+}
+
+TEST_F(BackupStore, ADamagedBackupIsSetAsideWithAWordAndANewOneTakesTheRecords) {
+  std::mt19937 random(104);
+  const struct {
+    const char* kind;
+    std::function<std::string(const std::string& sound)> damage;
+  } cases[] = {
+      {"random bytes",
+       [&](const std::string& sound) {
+         std::string bytes(sound.size(), '\0');
+         for (char& byte : bytes) byte = static_cast<char>(random());
+         return bytes;
+       }},
+      {"cut after 4 KB", [](const std::string& sound) { return sound.substr(0, 4096); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    OpenProject(1);
+    // Records on more pages than the first.
+    for (std::uint32_t i = 0; i < 40; ++i)
+      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
+    sender.Stop();
+    const std::string sound = FileText(BackupFile());
+    ASSERT_GT(sound.size(), 8192u);
+    const std::string damaged = c.damage(sound);
+    std::ofstream(BackupFile(), std::ios::binary | std::ios::trunc) << damaged;
+    ClearMessageBoxScript();
+    sender.Open(manager.get());
+    const fs::path aside = ProjectFolder() / "P1.bak.damaged";
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, std::wstring(L"备份数据库已损坏，已另存为") +
+                                               PathText(aside).c_str() + L"，并新建备份数据库。");
+    EXPECT_EQ(FileText(aside), damaged);
+    EXPECT_TRUE(sender.Pending().empty());
+    // The new backup keeps what is handed in from now on.
+    EXPECT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 5000));
+    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "1");
+    ClearMessageBoxScript();
+    sender.Stop();
+    fs::remove_all(ProjectFolder());
+    Reopen();
+  }
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
       {"repair",
        "create table BACKUP_REPAIR(dataid TEXT);insert into BACKUP_REPAIR values('l_3_1.insp');",
        true},
+      {"edit noted",
+       std::string(kTables) +
+           "create table BACKUP_GATHER_EDIT(layername TEXT,geoid TEXT,ledgerid TEXT,distype TEXT,"
+           "gpstime TEXT,picturenames TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb TEXT,"
+           "attributes TEXT);insert into BACKUP_GATHER_EDIT(layername,geoid) values('l','3');",
+       true},
       {"inplace unsent",
        std::string(kTables) + "insert into BACKUP_INPLACE values('l_4.inplace','l','4',0);", true},
       {"inplace no flag",

@@ -22,6 +22,8 @@ TEST(RequestsAtTheServer, EveryFramePassesItsChecksAndIsLoggedWithTheValuesSent)
   DataServer server;
   CMapComm link;
   ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
+  // Data frames leave a logged-in link only.
+  link.setLog(true);
   const std::vector<RequestCase>& cases = RequestCases();
   for (const RequestCase& c : cases) ASSERT_TRUE(SendCase(link, c)) << c.name;
   link.exSendX();

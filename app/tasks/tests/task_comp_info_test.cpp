@@ -331,7 +331,7 @@ TEST_F(TaskSubmission, ATaskWithoutOpenRecordsIsSubmittedWithoutAQuestion) {
   }
 }
 
-TEST_F(TaskSubmission, LoggedOutTheLoginIsOfferedAndTheSubmissionGoesOnWhateverItsOutcome) {
+TEST_F(TaskSubmission, LoggedOutTheLoginIsOfferedAndTheSubmissionGoesOnlyAfterASuccessfulOne) {
   MakeTask(0);
   auto dialog = Open(&link);
   const std::vector<std::wstring> question = {L"尚未登录到服务器，是否登录并提交任务？"};
@@ -340,14 +340,14 @@ TEST_F(TaskSubmission, LoggedOutTheLoginIsOfferedAndTheSubmissionGoesOnWhateverI
   Submit(*dialog);
   EXPECT_EQ(Boxes(), question);
   EXPECT_TRUE(RunDialogIds().empty());
-  // Yes, and the login fails: the frame is queued on a link that is down,
-  // whose send step drops it without a word.
+  // Yes, and the login fails: the user is told, and nothing is handed to
+  // the link.
   ScriptDialogResult(CDlgLogin::kTemplateId, IDCANCEL);
   QueueMessageBoxAnswer(IDYES);
   Submit(*dialog);
-  EXPECT_EQ(Boxes(), question);
+  EXPECT_EQ(Boxes(), (std::vector<std::wstring>{question[0], L"尚未登录到服务器！"}));
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{CDlgLogin::kTemplateId});
-  link.exSendX();
+  EXPECT_EQ(link.sendBuf.used, 0);
   // Yes, and the login succeeds: this submission reaches the server.
   ScriptDialog(CDlgLogin::kTemplateId, [&](CDialog& login) {
     LogIn();
