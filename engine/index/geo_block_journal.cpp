@@ -3,13 +3,16 @@
 // files hold changes that are not committed; its owner removes it at the
 // commit. Fields are little-endian:
 //
-//   header (36 bytes)
+//   header (64 bytes)
 //     magic "GDXJRNL1"                          8 bytes
 //     page size of the data file                u32
 //     salt, a number drawn for this journal     u32
 //     data file size at the commit              u64
 //     index file size at the commit             u64
-//     check word of the 32 bytes before it      u32
+//     check word of the committed index file    u32
+//     device, index file's and data file's      u64, u64, u64
+//       inode numbers
+//     check word of the 56 bytes before it      u32
 //   then records, each:
 //     kind: 1 the index file, 2 a data page     u32
 //     page number (0 for the index file)        u32
@@ -19,8 +22,10 @@
 //
 // A record counts only when it is whole and its check word matches, so a
 // record cut by a crash, or left from another journal, is never written
-// back. Records are synced before any place they came from is written,
-// so a record that does not count saved bytes that were never changed.
+// back. A journal whose files are not those it names (other inodes, or an
+// index file unchanged since the commit but not as the commit left it) is
+// stale: the files were made anew, and it is removed unused. Records are synced before any place
+// they came from is written, so a record that does not count saved bytes that were never changed.
 // Check words are FNV-1a over the bytes named, 32 bits.
 
 #include "geo_block_journal.h"
@@ -41,7 +46,7 @@
 namespace {
 
 const char kMagic[8] = {'G', 'D', 'X', 'J', 'R', 'N', 'L', '1'};
-constexpr size_t kHeaderSize = 36;
+constexpr size_t kHeaderSize = 64;
 constexpr size_t kRecordHead = 12;
 constexpr uint32_t kIndexRecord = 1;
 constexpr uint32_t kPageRecord = 2;
@@ -76,6 +81,26 @@ bool writeAll(int fd, const uint8_t* bytes, size_t size, uint64_t at) {
 }
 
 void fail() { throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kJournalFailed); }
+
+void u64(Geo_ByteWriter& out, uint64_t value) {
+  out.u32(uint32_t(value));
+  out.u32(uint32_t(value >> 32));
+}
+uint64_t u64(Geo_ByteReader& in) {
+  const uint64_t low = in.u32();
+  return low | uint64_t(in.u32()) << 32;
+}
+
+struct FileIdentity {
+  uint64_t device = 0, indexInode = 0, dataInode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(int indexFd, int dataFd) {
+  struct stat index {
+  }, data{};
+  if (::fstat(indexFd, &index) != 0 || ::fstat(dataFd, &data) != 0) fail();
+  return {uint64_t(index.st_dev), uint64_t(index.st_ino), uint64_t(data.st_ino)};
+}
 
 // The folder's entry of a new file survives a power cut only once the
 // folder itself is synced.
@@ -118,7 +143,8 @@ void Geo_BlockJournal::open(bool create) {
   if (m_fd < 0) fail();
 }
 
-void Geo_BlockJournal::begin(uint32_t pageSize, uint64_t dataSize, uint64_t indexSize) {
+void Geo_BlockJournal::begin(uint32_t pageSize, uint64_t dataSize,
+                             const std::vector<uint8_t>& index, int indexFd, int dataFd) {
   const bool made = m_fd < 0 && ::access(m_path.c_str(), F_OK) != 0;
   open(true);
   m_salt = uint32_t(std::random_device{}());
@@ -127,10 +153,15 @@ void Geo_BlockJournal::begin(uint32_t pageSize, uint64_t dataSize, uint64_t inde
   out.bytes(kMagic, sizeof kMagic);
   out.u32(pageSize);
   out.u32(m_salt);
-  out.u32(uint32_t(dataSize));
-  out.u32(uint32_t(dataSize >> 32));
-  out.u32(uint32_t(indexSize));
-  out.u32(uint32_t(indexSize >> 32));
+  u64(out, dataSize);
+  u64(out, index.size());
+  CheckWord indexCheck;
+  indexCheck.add(index.data(), index.size());
+  out.u32(indexCheck.value());
+  const FileIdentity files = identityOf(indexFd, dataFd);
+  u64(out, files.device);
+  u64(out, files.indexInode);
+  u64(out, files.dataInode);
   CheckWord check;
   check.add(header, kHeaderSize - 4);
   out.u32(check.value());
@@ -193,14 +224,20 @@ bool Geo_BlockJournal::rollBack(int indexFd, int dataFd) {
   Geo_ByteReader head(bytes.data() + sizeof kMagic, kHeaderSize - sizeof kMagic, kJournalFailed);
   const uint32_t pageSize = head.u32();
   const uint32_t salt = head.u32();
-  uint64_t dataSize = head.u32();
-  dataSize |= uint64_t(head.u32()) << 32;
-  uint64_t indexSize = head.u32();
-  indexSize |= uint64_t(head.u32()) << 32;
+  const uint64_t dataSize = u64(head), indexSize = u64(head);
+  const uint32_t committedIndex = head.u32();
+  FileIdentity named;
+  named.device = u64(head);
+  named.indexInode = u64(head);
+  named.dataInode = u64(head);
   if (head.u32() != headerCheck.value()) return true;
 
-  bool indexRestored = false;
-  std::set<uint32_t> restored;
+  struct Record {
+    uint32_t kind, page, size;
+    const uint8_t* bytes;
+  };
+  std::vector<Record> records;
+  bool indexSaved = false;
   size_t at = kHeaderSize;
   while (bytes.size() - at >= kRecordHead + 4) {
     Geo_ByteReader in(bytes.data() + at, bytes.size() - at, kJournalFailed);
@@ -212,12 +249,29 @@ bool Geo_BlockJournal::rollBack(int indexFd, int dataFd) {
     check.add(bytes.data() + at, kRecordHead + size);
     if (in.u32() != check.value()) break;
     at += kRecordHead + size + 4;
+    records.push_back({kind, page, size, saved});
+    indexSaved = indexSaved || (kind == kIndexRecord && size == indexSize);
+  }
+  // An index file the journal saved nothing of is still the committed one.
+  CheckWord index;
+  if (!indexSaved) {
+    const std::vector<uint8_t> current = readWhole(indexFd);
+    index.add(current.data(), current.size());
+  }
+  if (!(named == identityOf(indexFd, dataFd)) || (!indexSaved && index.value() != committedIndex)) {
+    remove();
+    return false;
+  }
+
+  bool indexRestored = false;
+  std::set<uint32_t> restored;
+  for (const Record& record : records) {
     // The first record of a place holds its committed bytes.
-    if (kind == kIndexRecord && !indexRestored && size == indexSize) {
-      if (!writeAll(indexFd, saved, size, 0)) fail();
+    if (record.kind == kIndexRecord && !indexRestored && record.size == indexSize) {
+      if (!writeAll(indexFd, record.bytes, record.size, 0)) fail();
       indexRestored = true;
-    } else if (kind == kPageRecord && restored.insert(page).second) {
-      if (!writeAll(dataFd, saved, size, uint64_t(page) * pageSize)) fail();
+    } else if (record.kind == kPageRecord && restored.insert(record.page).second) {
+      if (!writeAll(dataFd, record.bytes, record.size, uint64_t(record.page) * pageSize)) fail();
     }
   }
   if (::ftruncate(dataFd, off_t(dataSize)) != 0) fail();

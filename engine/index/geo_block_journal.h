@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 class Geo_BlockJournal {
  public:
@@ -18,9 +19,11 @@ class Geo_BlockJournal {
 
   // Whether a journal is open: the files have changes not committed.
   bool isOpen() const { return m_fd >= 0; }
-  // Makes the journal (or empties the one there) for files committed at
-  // these sizes; durable when it returns.
-  void begin(uint32_t pageSize, uint64_t dataSize, uint64_t indexSize);
+  // Makes the journal (or empties the one there) for the two files, the
+  // data file committed at that size and the index file holding the bytes
+  // given; durable when it returns.
+  void begin(uint32_t pageSize, uint64_t dataSize, const std::vector<uint8_t>& index, int indexFd,
+             int dataFd);
   // Whether the committed bytes of the page, or of the index file, are saved.
   bool holdsPage(uint32_t page) const { return m_savedPages.count(page) != 0; }
   bool holdsIndex() const { return m_indexSaved; }
@@ -32,10 +35,11 @@ class Geo_BlockJournal {
   // The files as they are now are committed: the journal goes.
   void remove();
 
-  // When a journal lies beside the index file: writes every committed
-  // byte it saved back into the files, cuts them to their committed
-  // sizes, makes them durable and returns true; the journal stays, open.
-  // False when there is none.
+  // When a journal of these files lies beside the index file: writes
+  // every committed byte it saved back into the files, cuts them to their
+  // committed sizes, makes them durable and returns true; the journal
+  // stays, open. False when there is none; a journal of other files (the
+  // layer's files made anew since) is removed.
   bool rollBack(int indexFd, int dataFd);
 
  private:

@@ -192,7 +192,8 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties) {
     m_committedDataSize = m_dataSize;
     // The journal stays as the mark of files that changed, now saving
     // nothing, until the next commit.
-    if (m_recovered) m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile.size());
+    if (m_recovered)
+      m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile, m_indexFd, m_dataFd);
     return;
   }
   // A journal of files now emptied would spoil them at the next opening.
@@ -464,7 +465,8 @@ void Geo_BlockManager::writeHeldPages(const char* failText) {
 }
 
 void Geo_BlockManager::journalIfClosed() {
-  if (!m_journal->isOpen()) m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile.size());
+  if (!m_journal->isOpen())
+    m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile, m_indexFd, m_dataFd);
 }
 
 void Geo_BlockManager::saveCommittedBytes(bool index) {

@@ -175,6 +175,19 @@ TEST(BlockJournal, ACutJournalLeavesTheFilesAsTheyAre) {
   EXPECT_EQ(readFileBytes(base + ".gdt"), data);
   sm->flush();
   EXPECT_FALSE(std::filesystem::exists(base + ".gdx-journal"));
+  sm.reset();
+
+  // Beside files made anew since (a layer downloaded again), the journal
+  // is stale: it goes unused.
+  writeFileBytes(base + ".gdx-journal", journal);
+  writeFileBytes(base + "-new.gdx", index);
+  writeFileBytes(base + "-new.gdt", written);
+  for (const char* extension : {".gdx", ".gdt"})
+    std::filesystem::rename(base + "-new" + extension, base + extension);
+  sm.reset(Geo_OpenBlockManager(base.c_str()));
+  EXPECT_FALSE(sm->recovered());
+  EXPECT_EQ(readFileBytes(base + ".gdt"), written);
+  EXPECT_FALSE(std::filesystem::exists(base + ".gdx-journal"));
 }
 
 }  // namespace
