@@ -39,19 +39,26 @@
 // no system call; bytes outside the file's known size are read with pread.
 //
 // A chunk that lies wholly inside the data file as it is (a page rewritten
-// in place) is held in memory, not written, until flush, the destructor, or
-// a store that finds more than kMaxHeldBytes held; loads take held bytes
-// first. A chunk that makes the file longer is written at once, so the
-// file's size follows every store. Nothing is lost to a crash: the index
-// file names only pages of its last flush, whose bytes stay those of that
-// flush until the held pages are written (where write-through would
-// already have mixed them with bytes the index file does not describe).
+// in place), or on a page the file held at the last commit, is held in
+// memory, not written, until flush, the destructor, or a store that finds
+// more than kMaxHeldBytes held; loads take held bytes first. A chunk that
+// makes the file longer is written at once, so the file's size follows
+// every store.
+//
+// Commits: a flush is the commit of every change since the last one, all
+// or nothing across a crash. Before the first byte the last commit left is
+// written over (a held page of the committed data file, or the index
+// file), its committed bytes go to the journal beside the index file
+// (geo_block_journal.cpp), synced; the commit removes the journal, and an
+// opening that finds one writes the saved bytes back. An owner whose own
+// store commits with these files holds the journal and commits itself.
 
 #include "geo_block_manager.h"
 
 #include "geo_byte_cursor.h"
 #include "geo_path.h"
 #include "geo_rtree_exception.h"
+#include "geo_write_steps.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -115,10 +122,11 @@ const char* textProperty(const Geo_PropSet& properties, const char* name, const 
   return v.m_val.pcVal;
 }
 
-// base + "." + extension, narrow texts in the system code page.
-int openFile(const char* base, const char* extension, bool create) {
+// base + "." + extension, narrow texts in the system code page; its
+// native path goes to path.
+int openFile(const char* base, const char* extension, bool create, std::string& path) {
   Geo_string wide = Geo_string(base) + Geo_string(".") + Geo_string(extension);
-  std::string path = Geo_PathToNative(wide);
+  path = Geo_PathToNative(wide);
   int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
   int fd = path.empty() ? -1 : ::open(path.c_str(), flags, 0666);
   if (fd < 0)
@@ -171,15 +179,25 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties) {
   const char* dat = textProperty(properties, "FileNameDat",
                                  " Geo_BlockManager: Property FileNameDat must be VT_PCHAR");
 
-  m_indexFd = openFile(base, idx ? idx : "gdx", overwrite);
-  m_dataFd = openFile(base, dat ? dat : "gdt", overwrite);
+  std::string indexPath, dataPath;
+  m_indexFd = openFile(base, idx ? idx : "gdx", overwrite, indexPath);
+  m_dataFd = openFile(base, dat ? dat : "gdt", overwrite, dataPath);
+  m_journal = std::make_unique<Geo_BlockJournal>(indexPath);
 
   if (!overwrite) {
+    m_recovered = m_journal->rollBack(m_indexFd, m_dataFd);
     readIndex();
     struct stat st {};
     if (::fstat(m_dataFd, &st) == 0) m_dataSize = uint64_t(st.st_size);
+    m_committedDataSize = m_dataSize;
+    // The journal stays as the mark of files that changed, now saving
+    // nothing, until the next commit.
+    if (m_recovered)
+      m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile, m_indexFd, m_dataFd);
     return;
   }
+  // A journal of files now emptied would spoil them at the next opening.
+  m_journal->remove();
   v = properties.getProperty("PageSize");
   if (v.m_varType == Geo_Variant::VT_EMPTY)
     throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
@@ -201,9 +219,10 @@ void Geo_BlockManager::readIndex() {
   struct stat st {};
   if (::fstat(m_indexFd, &st) != 0)
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, " Geo_BlockManager: Failed reading pageSize.");
-  std::vector<uint8_t> bytes(size_t(st.st_size));
-  if (!readFully(m_indexFd, bytes.data(), bytes.size(), 0))
+  m_indexFile.resize(size_t(st.st_size));
+  if (!readFully(m_indexFd, m_indexFile.data(), m_indexFile.size(), 0))
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptIndex);
+  const std::vector<uint8_t>& bytes = m_indexFile;
 
   Geo_ByteReader head(bytes.data(), bytes.size(), " Geo_BlockManager: Failed reading pageSize.");
   m_pageSize = head.u32();
@@ -424,7 +443,7 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
 
 size_t Geo_BlockManager::writeChunk(uint32_t page, const uint8_t* data, uint32_t size,
                                     uint64_t position) {
-  if (position + size <= m_dataSize) {
+  if (position + size <= m_dataSize || position < m_committedDataSize) {
     m_held.hold(page, data, size);
     return size;
   }
@@ -435,10 +454,63 @@ size_t Geo_BlockManager::writeChunk(uint32_t page, const uint8_t* data, uint32_t
 }
 
 void Geo_BlockManager::writeHeldPages(const char* failText) {
+  saveCommittedBytes(false);
   m_held.writeOut([&](uint32_t page, const uint8_t* bytes, uint32_t size) {
-    if (writeFully(m_dataFd, bytes, size, uint64_t(page) * m_pageSize) < size)
+    const uint64_t position = uint64_t(page) * m_pageSize;
+    if (writeFully(m_dataFd, bytes, size, position) < size)
       throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, failText);
+    m_dataSize = std::max(m_dataSize, position + size);
+    Geo_WriteStep("page written");
   });
+}
+
+void Geo_BlockManager::journalIfClosed() {
+  if (!m_journal->isOpen())
+    m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile, m_indexFd, m_dataFd);
+}
+
+void Geo_BlockManager::saveCommittedBytes(bool index) {
+  const bool open = m_journal->isOpen();
+  std::vector<uint32_t> pages;
+  std::vector<uint8_t> held(m_pageSize), inFile(m_pageSize);
+  for (uint32_t page : m_held.pageNumbers()) {
+    // The tree stores its cached nodes again when it goes: a page that
+    // holds what the file holds is let go, and needs no journal.
+    const uint64_t position = uint64_t(page) * m_pageSize;
+    const uint32_t size = m_held.read(page, m_pageSize, held.data());
+    const uint8_t* current = position + size <= m_dataSize ? mappedBytes(position, size) : nullptr;
+    if (current && std::equal(held.begin(), held.begin() + size, current)) {
+      m_held.drop(page);
+      continue;
+    }
+    if (position < m_committedDataSize && !(open && m_journal->holdsPage(page)))
+      pages.push_back(page);
+  }
+  const bool saveIndex = index && !m_indexFile.empty() && !(open && m_journal->holdsIndex());
+  if (pages.empty() && !saveIndex) return;
+  journalIfClosed();
+  std::sort(pages.begin(), pages.end());
+  std::vector<uint8_t>& committed = inFile;
+  for (uint32_t page : pages) {
+    const uint64_t position = uint64_t(page) * m_pageSize;
+    const uint32_t size = uint32_t(std::min<uint64_t>(m_pageSize, m_committedDataSize - position));
+    if (!readFully(m_dataFd, committed.data(), size, position))
+      throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kLoadFailed);
+    m_journal->savePage(page, committed.data(), size);
+  }
+  if (saveIndex) m_journal->saveIndex(m_indexFile.data(), m_indexFile.size());
+  m_journal->sync();
+  Geo_WriteStep("journal saved");
+}
+
+void Geo_BlockManager::holdJournal() {
+  m_journalHeld = true;
+  journalIfClosed();
+}
+
+void Geo_BlockManager::commit() {
+  m_journalHeld = false;
+  flush();
 }
 
 void Geo_BlockManager::deleteByteArray(uint32_t id) {
@@ -461,8 +533,7 @@ bool Geo_BlockManager::setExtra(uint32_t value, uint32_t key) {
   return true;
 }
 
-void Geo_BlockManager::flush() {
-  writeHeldPages(kStoreFailed);
+std::vector<uint8_t> Geo_BlockManager::indexBytes() const {
   uint64_t words = 3 + m_freePages.size() + 1 + 2 * uint64_t(m_extras.size()) + 1;
   for (const auto& [id, entry] : m_entries) words += 3 + entry.pages.size();
   std::vector<uint8_t> bytes(size_t(4 * words));
@@ -484,17 +555,36 @@ void Geo_BlockManager::flush() {
     out.u32(key);
     out.u32(value);
   }
+  return bytes;
+}
 
-  if (writeFully(m_indexFd, bytes.data(), bytes.size(), 0) < bytes.size())
-    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptIndex);
-  // Durability is best effort, as the owner of the files decides when to flush.
-  (void)::fsync(m_indexFd);
+void Geo_BlockManager::flush() {
+  const std::vector<uint8_t> bytes = indexBytes();
+  // An index file that already holds these bytes is not written, so a
+  // flush without changes needs no journal.
+  const bool indexChanges = bytes.size() > m_indexFile.size() ||
+                            !std::equal(bytes.begin(), bytes.end(), m_indexFile.begin());
+  saveCommittedBytes(indexChanges);
+  writeHeldPages(kStoreFailed);
+  // Durability is best effort (the results are not looked at), but the
+  // pages go to the medium before the index that names them.
   (void)::fsync(m_dataFd);
+  if (indexChanges) {
+    if (writeFully(m_indexFd, bytes.data(), bytes.size(), 0) < bytes.size())
+      throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptIndex);
+    if (m_indexFile.size() < bytes.size()) m_indexFile.resize(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), m_indexFile.begin());
+    Geo_WriteStep("index written");
+    (void)::fsync(m_indexFd);
+  }
+  if (m_journalHeld) return;
+  m_committedDataSize = m_dataSize;
+  if (m_journal->isOpen()) m_journal->remove();
 }
 
 namespace {
 
-ITC_StorageManager* makeBlockManager(const char* baseName, bool create, uint32_t pageSize) {
+Geo_BlockManager* makeBlockManager(const char* baseName, bool create, uint32_t pageSize) {
   Geo_PropSet properties;
   properties.setProperty("FileName", Geo_Variant::ofPChar(baseName));
   if (create) {
@@ -506,10 +596,10 @@ ITC_StorageManager* makeBlockManager(const char* baseName, bool create, uint32_t
 
 }  // namespace
 
-ITC_StorageManager* Geo_CreateBlockManager(const char* baseName, uint32_t pageSize) {
+Geo_BlockManager* Geo_CreateBlockManager(const char* baseName, uint32_t pageSize) {
   return makeBlockManager(baseName, true, pageSize);
 }
 
-ITC_StorageManager* Geo_OpenBlockManager(const char* baseName) {
+Geo_BlockManager* Geo_OpenBlockManager(const char* baseName) {
   return makeBlockManager(baseName, false, 0);
 }

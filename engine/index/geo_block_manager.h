@@ -2,6 +2,7 @@
 // The storage manager of every vector layer: entries in pages of a data
 // file (".gdt"), their page lists in an index file (".gdx").
 
+#include "geo_block_journal.h"
 #include "geo_held_pages.h"
 #include "geo_propset.h"
 #include "itc_storage_manager.h"
@@ -19,7 +20,8 @@ class Geo_BlockManager : public ITC_StorageManager {
   // "FileNameDat" (VT_PCHAR, extensions, default "gdx" and "gdt").
   explicit Geo_BlockManager(const Geo_PropSet& properties);
   // Writes the held pages to the data file, but not the index file: the
-  // files are as they would be had every store gone to the file at once.
+  // files are as they would be had every store gone to the file at once,
+  // and the journal puts them back at the next opening.
   ~Geo_BlockManager() override;
   Geo_BlockManager(const Geo_BlockManager&) = delete;
   Geo_BlockManager& operator=(const Geo_BlockManager&) = delete;
@@ -32,7 +34,21 @@ class Geo_BlockManager : public ITC_StorageManager {
   void deleteByteArray(uint32_t id) override;
   bool getExtra(uint32_t& value, uint32_t key) override;
   bool setExtra(uint32_t value, uint32_t key) override;
+  // Writes the index file and makes both files durable: the commit of
+  // every change since the last, unless the journal is held.
   void flush() override;
+
+  // For an owner whose own store must commit with these files: from now
+  // until commit, flushes write the files but leave the journal, so that a
+  // crash puts the files back as the last commit left them. The journal
+  // is made at once, and so marks the files as changing.
+  void holdJournal();
+  // Flushes and commits; the journal is held no longer.
+  void commit();
+  // Opening found a journal: the files were put back as their last
+  // commit left them, and the journal stays held until commit, so that
+  // the owner can bring its own store in step first.
+  bool recovered() const { return m_recovered; }
 
  private:
   // Ids and page numbers order as signed 32-bit values.
@@ -45,6 +61,13 @@ class Geo_BlockManager : public ITC_StorageManager {
   };
 
   void openFiles(const Geo_PropSet& properties);
+  // Lets go of held pages that hold what the file holds; then saves the
+  // committed bytes of the held pages that have them, and of the index
+  // file when it is about to be written, before either is written.
+  void saveCommittedBytes(bool index);
+  void journalIfClosed();
+  // The index file's form of the tables as they are.
+  std::vector<uint8_t> indexBytes() const;
   void readIndex();
   Entry& findEntry(uint32_t id);
   void readEntry(const Entry& entry, uint8_t* out);
@@ -83,10 +106,16 @@ class Geo_BlockManager : public ITC_StorageManager {
   uint8_t* m_map = nullptr;                       // read-only shared mapping of the data file
   size_t m_mapLength = 0;                         // bytes of address space it spans
   Geo_ObjectPool<Geo_MemStream> m_streamPool{1};  // streams of the stream operations
+  std::unique_ptr<Geo_BlockJournal> m_journal;    // beside the index file
+  std::vector<uint8_t> m_indexFile;               // the index file's bytes as they are
+  uint64_t m_committedDataSize = 0;               // the data file's bytes at the last commit
+  bool m_journalHeld = false;                     // the owner commits, not flush
+  bool m_recovered = false;                       // opening rolled the files back
 };
 
 // A new storage manager over base + ".gdx" and base + ".gdt", both files
 // created or emptied. The caller owns the result.
-ITC_StorageManager* Geo_CreateBlockManager(const char* baseName, uint32_t pageSize);
-// The storage manager over existing files of that base name.
-ITC_StorageManager* Geo_OpenBlockManager(const char* baseName);
+Geo_BlockManager* Geo_CreateBlockManager(const char* baseName, uint32_t pageSize);
+// The storage manager over existing files of that base name, put back as
+// their last commit left them when a journal lies beside them.
+Geo_BlockManager* Geo_OpenBlockManager(const char* baseName);

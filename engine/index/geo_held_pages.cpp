@@ -34,10 +34,20 @@ uint32_t Geo_HeldPages::read(uint32_t page, uint32_t size, uint8_t* out) const {
   return count;
 }
 
-void Geo_HeldPages::writeOut(const std::function<void(uint32_t, const uint8_t*, uint32_t)>& write) {
+std::vector<uint32_t> Geo_HeldPages::pageNumbers() const {
   std::vector<uint32_t> pages;
   pages.reserve(m_pages.size());
   for (const auto& [page, held] : m_pages) pages.push_back(page);
+  return pages;
+}
+
+void Geo_HeldPages::drop(uint32_t page) {
+  auto it = m_pages.find(page);
+  if (it != m_pages.end()) release(it);
+}
+
+void Geo_HeldPages::writeOut(const std::function<void(uint32_t, const uint8_t*, uint32_t)>& write) {
+  std::vector<uint32_t> pages = pageNumbers();
   std::sort(pages.begin(), pages.end());
   for (uint32_t page : pages) {
     auto it = m_pages.find(page);

@@ -23,6 +23,10 @@ class Geo_HeldPages {
   uint32_t read(uint32_t page, uint32_t size, uint8_t* out) const;
   // Bytes held over all pages.
   uint64_t heldBytes() const { return m_heldBytes; }
+  // The pages held, in no order.
+  std::vector<uint32_t> pageNumbers() const;
+  // Lets the page go unwritten.
+  void drop(uint32_t page);
   // Hands each page to write (page, bytes, size), lowest page first, and
   // lets it go once written. When write throws, that page and the ones
   // after it stay held.

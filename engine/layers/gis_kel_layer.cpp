@@ -147,7 +147,7 @@ int Gis_KelLayer::SetDisplayFieldIndex(int32_t index) {
 int32_t Gis_KelLayer::Flush() {
   if (!m_storage) return 0;
   try {
-    m_storage->flush();
+    CommitFiles();
     return 1;
   } catch (const Geo_Exception&) {
     return 0;

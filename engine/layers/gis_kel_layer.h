@@ -10,6 +10,12 @@
 // of an edit runs inside a savepoint, so a caller's transaction survives
 // an edit that fails; a failed edit also takes back its R-tree change.
 //
+// The database is where an edit commits. The storage files hold their
+// journal from the first edit until they are committed with the rows in
+// step (no transaction open), so that after a crash they open as their
+// last commit left them and are then brought in step with the rows
+// (kel_index_repair.cpp).
+//
 // Used from one thread at a time; the R-tree and its storage keep work
 // buffers of their own.
 
@@ -17,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "geo_block_manager.h"
 #include "gis_memory_stream.h"
 #include "gis_persistent.h"
 #include "gis_vector_layer.h"
 #include "itc_spatial_index.h"
-#include "itc_storage_manager.h"
 #include "kel_columns.h"
 #include "kel_metadata.h"
 #include "kel_row_read_ahead.h"
@@ -176,6 +182,11 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void FetchMetadata();
   void WriteMetadata();
   void StoreMetadata();
+  // Flushes the storage, and commits it when the rows are committed too.
+  void CommitFiles();
+  // After a crash: the R-tree entries made those of the rows, the
+  // counters and the extent those of the rows, and the storage committed.
+  void RepairIndex();
   void WriteSymbols();
   void LoadSymbols();
   // After a change of the features: extent, metadata written, and
@@ -210,7 +221,7 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   int32_t m_displayFieldIndex = -1;
   Gis_ObjPtr<ITF_Symbol> m_layerSymbol;
   ValueSymbols m_valueSymbols;
-  std::unique_ptr<ITC_StorageManager> m_storage;
+  std::unique_ptr<Geo_BlockManager> m_storage;
   std::unique_ptr<ITC_SpatialIndex> m_index;
   uint32_t m_indexId = uint32_t(-1);
   std::unique_ptr<SqliteDatabase> m_db;

@@ -15,12 +15,14 @@
 // The row statement of each edit runs inside a savepoint: when it or the
 // R-tree fails, the savepoint is rolled back and the R-tree change taken
 // back, so the row, the entry and the counters stay as they were (an id
-// given out stays used).
+// given out stays used). Before an edit that changes the R-tree, the
+// storage holds its journal: the row commits first, the storage after it.
 
 #include "blob_codec.h"
 #include "engine_text.h"
 #include "envelope_rect.h"
 #include "geo_region.h"
+#include "geo_write_steps.h"
 #include "geometry_stream.h"
 #include "gis_field_values.h"
 #include "gis_kel_feature.h"
@@ -121,6 +123,7 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
     const size_t columns = Columns().size();
     std::string sql = "insert into prop values (?, ?, ?";
     for (size_t i = 0; i < columns; ++i) sql += ", ?";
+    m_storage->holdJournal();
     SqliteSavepoint savepoint(*m_db);
     SqliteStatement& insert = m_db->Cached(sql + ")");
     insert.BindText(1, RegionText(box));
@@ -128,6 +131,7 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
     insert.BindInt(3, id);
     BindValues(insert, 4, columns, values);
     insert.Run();
+    Geo_WriteStep("row written");
     IndexAndCommit(savepoint, bytes, box, id);
     ++m_meta.featureCount;
     FeaturesChanged();
@@ -140,12 +144,14 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
 void Gis_KelLayer::IndexAndCommit(SqliteSavepoint& savepoint, const std::vector<uint8_t>& bytes,
                                   const Geo_Region& box, uint32_t id) {
   m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
+  Geo_WriteStep("tree changed");
   try {
     savepoint.Commit();
   } catch (const Geo_Exception&) {
     m_index->deleteData(box, id);
     throw;
   }
+  Geo_WriteStep("row committed");
 }
 
 int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
@@ -173,6 +179,7 @@ int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
     geometry->GetEnvelope(&envelope);
     const std::vector<uint8_t> bytes = GeometryBytes(geometry.get());
     const Geo_Region oldBox = BoxOf(old.box), box = BoxOf(envelope);
+    m_storage->holdJournal();
     SqliteSavepoint savepoint(*m_db);
     SqliteStatement update(*m_db, sql + "MBR = ?, F_Geo = ? where F_id = ?");
     const int next = BindValues(update, 1, columns.size(), values);
@@ -182,6 +189,7 @@ int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
     const bool removed = m_index->deleteData(oldBox, id);
     try {
       update.Run();
+      Geo_WriteStep("row written");
       IndexAndCommit(savepoint, bytes, box, id);
     } catch (const Geo_Exception&) {
       if (removed) m_index->insertData(uint32_t(old.bytes.size()), old.bytes.data(), oldBox, id);
@@ -201,13 +209,17 @@ int Gis_KelLayer::DeleteFeature(uint32_t id) {
     StoredShape old;
     if (!ReadStoredShape(id, old)) return 0;
     const Geo_Region box = BoxOf(old.box);
+    m_storage->holdJournal();
     SqliteSavepoint savepoint(*m_db);
     SqliteStatement remove(*m_db, "delete from prop where F_id = ?");
     remove.BindInt(1, id);
     if (!m_index->deleteData(box, id)) return 0;
+    Geo_WriteStep("tree changed");
     try {
       remove.Run();
+      Geo_WriteStep("row written");
       savepoint.Commit();
+      Geo_WriteStep("row committed");
     } catch (const Geo_Exception&) {
       m_index->insertData(uint32_t(old.bytes.size()), old.bytes.data(), box, id);
       throw;

@@ -6,6 +6,7 @@
 #include "geo_cache_rtree.h"
 #include "geo_path.h"
 #include "geo_rtree_exception.h"
+#include "geo_write_steps.h"
 #include "gis_kel_layer.h"
 #include "kel_default_symbol.h"
 #include "kel_open_files.h"
@@ -136,6 +137,7 @@ void Gis_KelLayer::OpenFiles(bool editsRefused) {
   }
   LoadSymbols();
   if (!editsRefused) EnsureIdIndex();
+  if (m_storage->recovered()) RepairIndex();
 }
 
 // The storage is flushed before the tree goes, as the tree's last writes
@@ -143,7 +145,7 @@ void Gis_KelLayer::OpenFiles(bool editsRefused) {
 void Gis_KelLayer::CloseFiles() {
   if (m_storage) {
     try {
-      m_storage->flush();
+      CommitFiles();
     } catch (const Geo_Exception&) {
     }
     m_index.reset();
@@ -190,7 +192,15 @@ void Gis_KelLayer::StoreMetadata() {
   m_storage->storeByteArray(entry, m_metadataStream->GetSize(),
                             static_cast<const uint8_t*>(m_metadataStream->GetBuffer()));
   m_storage->setExtra(entry, kMetadataKey);
-  m_storage->flush();
+  Geo_WriteStep("metadata stored");
+  CommitFiles();
+}
+
+void Gis_KelLayer::CommitFiles() {
+  if (m_db && m_db->InTransaction())
+    m_storage->flush();
+  else
+    m_storage->commit();
 }
 
 void Gis_KelLayer::WriteSymbols() {

@@ -39,6 +39,8 @@ class SqliteDatabase {
   // Runs every statement of the text; no rows are expected.
   void Execute(const std::string& sql);
   bool TableExists(const std::string& name);
+  // A transaction is open: what was written may still roll back.
+  bool InTransaction() const { return !sqlite3_get_autocommit(m_db); }
   // The statement of this text, prepared on first use and kept while the
   // database is open; reset, its bindings cleared.
   SqliteStatement& Cached(const std::string& sql);
