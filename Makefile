@@ -43,9 +43,12 @@ test-tsan: build-tsan
 	cd build-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp" \
 	  ctest --output-on-failure -j $(JOBS) -L threads
 
+# build-bench/: Debian's default compiler (GCC), optimized, every target:
+# the tests are built beside the benchmarks (not run), so that GCC links
+# and compiles without a warning what the clang build of "make test" does.
 build-bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=ON
+	  -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 
 bench: build-bench

@@ -35,7 +35,9 @@ TEST(ExtractCommand, TakesTheTextBetweenTheFirstStartAndTheLastEnd) {
   for (const Case& c : cases) {
     const std::optional<Geo_string> command = ExtractCommand(c.received);
     ASSERT_EQ(command.has_value(), c.command.has_value()) << c.received;
-    if (command) EXPECT_EQ(*command, *c.command) << c.received;
+    if (command) {
+      EXPECT_EQ(*command, *c.command) << c.received;
+    }
   }
 }
 

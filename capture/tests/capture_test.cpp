@@ -154,7 +154,9 @@ TEST(Capture, SavesTheSetPictureInTheFormatOfTheName) {
     EXPECT_EQ(ReadFile(path).rfind(c.magic, 0), 0u);
     const QImage photo = Decode(path);
     EXPECT_EQ(photo.size(), fixture.size());
-    if (c.lossless) EXPECT_EQ(photo.convertToFormat(QImage::Format_RGB32), fixture);
+    if (c.lossless) {
+      EXPECT_EQ(photo.convertToFormat(QImage::Format_RGB32), fixture);
+    }
   }
   EXPECT_EQ(Listing(photos.path()).size(), std::size(cases));
 }

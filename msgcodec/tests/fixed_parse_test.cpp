@@ -116,7 +116,9 @@ TEST(FixedParse, DamagedFrameFollowedByAGoodOne) {
       EXPECT_EQ(pos, c.goodReported ? 30 : c.firstPos);
     }
     ASSERT_EQ(observer.notices.size(), c.goodReported ? 1u : 0u);
-    if (c.goodReported) EXPECT_EQ(observer.notices[0].type, 18);
+    if (c.goodReported) {
+      EXPECT_EQ(observer.notices[0].type, 18);
+    }
   }
 }
 

@@ -224,9 +224,11 @@ TEST_F(CorrectionTest, ADroppedSessionReconnectsAndKeepsTheOrder) {
   CasterSession session;
   Start(session, SessionAt(caster.port()));
   bool reconnected = false;
+  // The messages are posted: the last bytes may reach the port before the
+  // window has both.
   ASSERT_TRUE(RunUntil([&] {
     reconnected = reconnected || session.StatusText() == L"ReConnect Server Successfully!";
-    return m_pty.received().size() >= first.size() + second.size();
+    return m_pty.received().size() >= first.size() + second.size() && m_window.reports.size() >= 2;
   }));
   EXPECT_EQ(m_pty.received(), first + second);
   EXPECT_EQ(session.ReceivedBytes(), static_cast<int>(first.size() + second.size()));

@@ -39,7 +39,8 @@ std::vector<std::string> DataServer::logLines() const {
   std::vector<std::string> lines;
   std::ifstream in(logPath);
   std::string line;
-  while (std::getline(in, line)) {
+  // A last line without its line break is still being written.
+  while (std::getline(in, line) && !in.eof()) {
     if (!line.empty() && line.back() == '}') {
       lines.push_back(line);
     }

@@ -117,10 +117,12 @@ TEST_F(LinkTest, WorkerStreamsFiveMegabytesWhileTheTimerSendsFrames) {
       std::chrono::seconds(30)));
   for (const std::string& l : server->logLines()) {
     EXPECT_TRUE(ombrix_test::JsonField(l, "garbage").empty()) << l;
-    if (!ombrix_test::JsonField(l, "type").empty())
+    if (!ombrix_test::JsonField(l, "type").empty()) {
       EXPECT_EQ(ombrix_test::JsonField(l, "errors"), "[]") << l;
-    if (ombrix_test::JsonField(l, "type") == "13")
+    }
+    if (ombrix_test::JsonField(l, "type") == "13") {
       EXPECT_EQ(ombrix_test::JsonField(l, "size"), std::to_string((5u << 20) + 1100 + 329));
+    }
   }
   EXPECT_EQ(observer.lossCount(), 0u);
 }

@@ -195,11 +195,15 @@ class Server:
                     async with seen:
                         types_seen.add(frame_type)
                         seen.notify_all()
+                # All answers are logged before any goes out: a peer gone
+                # meanwhile fails the sending, not the log of what was answered.
                 for answer in answers:
                     self.write_log({"conn": conn, "dir": "out", "size": len(answer),
                                     "type": HEADER.unpack_from(answer, 1)[1]})
+                if answers:
                     async with sending:
-                        writer.write(answer)
+                        for answer in answers:
+                            writer.write(answer)
                         await writer.drain()
                 if cut:
                     self.write_log({"conn": conn, "event": "cut"})

@@ -241,12 +241,16 @@ TEST_F(EditValueTest, ConfirmWritesTheValueIntoTheFeature) {
       TypeValue(dialog, c.typed);
       Press(dialog, IDOK);
       stayed = dialog.isVisible();
-      if (stayed) EXPECT_EQ(ValueOf(road, c.index), before);
+      if (stayed) {
+        EXPECT_EQ(ValueOf(road, c.index), before);
+      }
     });
     EXPECT_EQ(TakeMessages(), c.message ? Messages{c.message} : Messages{});
     EXPECT_EQ(stayed, c.message != nullptr);
     EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
-    if (!c.message) EXPECT_EQ(confirmed, Geo_string(c.typed.toStdWString()));
+    if (!c.message) {
+      EXPECT_EQ(confirmed, Geo_string(c.typed.toStdWString()));
+    }
     EXPECT_EQ(ValueOf(road, c.index), c.stored ? Geo_string(c.stored) : before);
   }
 }

@@ -44,7 +44,9 @@ TEST_F(SpacialRefTest, ModesShowTheirControls) {
     EXPECT_EQ(Item(*dialog, IDCANCEL)->isVisible(), c.cancelShown);
     EXPECT_EQ(Item(*dialog, Dlg::IDC_BUTTON_EXPORT)->isVisible(), c.exportShown);
     EXPECT_TRUE(Item(*dialog, IDOK)->isVisible());
-    if (c.nameShown) EXPECT_EQ(TextOf(*dialog, Dlg::IDC_EDIT_NAME), QStringLiteral("北京54"));
+    if (c.nameShown) {
+      EXPECT_EQ(TextOf(*dialog, Dlg::IDC_EDIT_NAME), QStringLiteral("北京54"));
+    }
 
     CTabSheet* sheet = dialog->GetTabSheet();
     ASSERT_EQ(sheet->GetPageCount(), 4);

@@ -91,7 +91,9 @@ class FeatureDialogTest : public WorkspaceTest {
     EXPECT_TRUE(manager->FindLayer(layer, found));
     Feature feature;
     EXPECT_TRUE(CreateVectorFeature(found.get(), points, feature));
-    if (feature && store) EXPECT_EQ(feature->Store(), 1);
+    if (feature && store) {
+      EXPECT_EQ(feature->Store(), 1);
+    }
     return feature;
   }
   // The feature of that id as the layer holds it now.

@@ -244,7 +244,9 @@ TEST(NmeaGsv, SequencesAndSystems) {
     SCOPED_TRACE(std::wstring(s.address) + L"," + s.body);
     const CDataGPGSV before = gsv;
     EXPECT_EQ(gsv.Parse(s.address, s.body), s.taken);
-    if (!s.taken) EXPECT_EQ(gsv, before);
+    if (!s.taken) {
+      EXPECT_EQ(gsv, before);
+    }
     std::vector<int> got;
     for (const SatelliteInfo& sat : gsv.satellites) {
       got.push_back(sat.prn);

@@ -42,7 +42,9 @@ TEST_F(LauncherTest, QueryAndCoordinatesNeedLayersAndAnIdleCollection) {
     bool project, busy, offered;
   } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
   for (const Case& c : cases) {
-    if (c.project) ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
+    if (c.project) {
+      ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
+    }
     manager->GetCollectStatus().SetCollecting(c.busy);
     auto page = Page();
     page->show();

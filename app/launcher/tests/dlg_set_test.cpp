@@ -137,9 +137,10 @@ TEST_F(SettingsPageTest, StorageChangeMovesTheRootAndItsPaths) {
     EXPECT_EQ(TakeMessages(), Messages{L"存储路径设置成功！"});
     EXPECT_EQ(SectionKeys(ConfigFile(), "VeltoData_Config"), DataKeys(c.root, c.type));
     // A root made here gets its three folders; one that exists is taken as it is.
-    if (c.type == 1)
+    if (c.type == 1) {
       for (const char* sub : {"Project", "Map", "NetProject"})
         EXPECT_TRUE(fs::is_directory(c.root / sub)) << sub;
+    }
     EXPECT_EQ(Root(), c.root.string() + "|" + std::to_string(c.type));
     EXPECT_EQ(Utf8(web->GetCacheDir()), (c.root / "GMap").string() + "/");
     EXPECT_EQ(TextOf(*Page(), CDlgSet::IDC_COMBO_STORAGE), c.chosen);

@@ -79,8 +79,9 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
     EXPECT_EQ(PlayedSounds(), step.sounds);
     if (step.quality == 0) {
       EXPECT_EQ(BandText(frame), L"N/A\n9-7");
-      if (step.state == CMainFrame::kGpsOpen)
+      if (step.state == CMainFrame::kGpsOpen) {
         EXPECT_EQ(Panes(frame), (std::vector<std::wstring>{L"N/A", L"N/A", L"N/A"}));
+      }
     }
   }
 

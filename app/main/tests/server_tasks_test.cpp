@@ -261,7 +261,9 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     const std::map<std::uint32_t, Geo_string> openAfter = {
         {25, L"任务一"}, {23, L""}, {22, L"opened"}};
     EXPECT_EQ(open, openAfter.at(c.result));
-    if (c.storedFile) EXPECT_TRUE(fs::exists(projects / c.storedFile));
+    if (c.storedFile) {
+      EXPECT_TRUE(fs::exists(projects / c.storedFile));
+    }
     if (c.result != 22) {
       EXPECT_FALSE(fs::exists(projects / "old"));
       EXPECT_FALSE(fs::exists(projects / "loose.txt"));

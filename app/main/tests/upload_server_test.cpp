@@ -242,11 +242,19 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
           },
           std::chrono::seconds(60)));
     } else if (run < kKills) {
-      // Once this run's records go out, at some moment among them.
-      ASSERT_TRUE(server.waitLog([&](const auto&) { return WholeRecords(server) > records; },
-                                 std::chrono::seconds(60)));
-      std::this_thread::sleep_for(
-          std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random)));
+      // Once some of the records still pending came whole, the later kills
+      // keep a share of them: the server has the record and the program
+      // may not yet have its acknowledgement.
+      const std::size_t pending = rowsBefore.back().size();
+      ASSERT_GT(pending, 0u) << "nothing left to kill the program amid";
+      const std::size_t share = std::max<std::size_t>(1, pending / (kKills - run + 1));
+      const std::size_t more = std::uniform_int_distribution<std::size_t>(1, share)(random);
+      ASSERT_TRUE(server.waitLog(
+          [&](const auto& lines) {
+            return static_cast<std::size_t>(
+                       std::count_if(lines.begin(), lines.end(), IsWholeRecord)) >= records + more;
+          },
+          std::chrono::seconds(60)));
     } else {
       EXPECT_TRUE(server.waitLog(
           [&](const auto&) {
@@ -282,8 +290,9 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
     const std::size_t run = static_cast<std::size_t>(
         std::lower_bound(lastConnection.begin(), lastConnection.end(), std::stoi(conn)) -
         lastConnection.begin());
-    if (!arrived.insert(id).second)
+    if (!arrived.insert(id).second) {
       EXPECT_EQ(rowsBefore.at(run).count(id), 1u) << "record " << id << " again in run " << run;
+    }
   }
   std::set<std::uint32_t> all;
   for (const auto& [id, photo] : photos) all.insert(id);

@@ -86,7 +86,9 @@ TEST_F(PortSettingTest, StoredPortAndBaudKeptWhereTheDialogHasNone) {
     SCOPED_TRACE(c.chosenType);
     StoreSettings(c.storedType, c.storedPort, c.storedBaud);
     Run([&](CDialog& dialog) {
-      if (c.storedBaud == 14400) EXPECT_EQ(TextOf(dialog, Dlg::IDC_COMBO_BAUD), "");
+      if (c.storedBaud == 14400) {
+        EXPECT_EQ(TextOf(dialog, Dlg::IDC_COMBO_BAUD), "");
+      }
       Choose(dialog, Dlg::IDC_COMBO_HARD_TYPE, c.chosenType);
       PressOk(dialog);
     });

@@ -154,7 +154,9 @@ TEST(ProgramResources, EveryIconShowsOnASheet) {
     EXPECT_GT(Painted(cell, kGrey).size(), 200u) << kProgramIcons[i].id;
   }
   const QString path = QProcessEnvironment::systemEnvironment().value("OMBRIX_ARTWORK_SHEET");
-  if (!path.isEmpty()) EXPECT_TRUE(sheet.save(path));
+  if (!path.isEmpty()) {
+    EXPECT_TRUE(sheet.save(path));
+  }
 }
 
 TEST(ProgramResources, ABitmapBlitsAsItsPicture) {

@@ -143,7 +143,9 @@ TEST_P(SatStatus, PositionPageIsTidyWithLiveValues) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
     EXPECT_GE(label->height(), label->fontMetrics().height()) << name;
     for (QLabel* other : labels)
-      if (other != label) EXPECT_FALSE(label->geometry().intersects(other->geometry())) << name;
+      if (other != label) {
+        EXPECT_FALSE(label->geometry().intersects(other->geometry())) << name;
+      }
   }
   for (QGroupBox* group : area->findChildren<QGroupBox*>()) {
     EXPECT_TRUE(area->rect().contains(group->geometry()));

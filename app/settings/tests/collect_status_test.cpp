@@ -95,7 +95,9 @@ TEST(CollectStatus, TheStatusLineShowsTheCountAndTheStatesNextForm) {
       // An empty expectation after the first form: only the forms given
       // are checked; the fifth call wraps to the first.
       const wchar_t* expected = c.forms[i % 4];
-      if (c.kind == 0 || *expected) EXPECT_EQ(line, Geo_string(expected)) << i;
+      if (c.kind == 0 || *expected) {
+        EXPECT_EQ(line, Geo_string(expected)) << i;
+      }
     }
   }
 }

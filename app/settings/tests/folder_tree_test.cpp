@@ -152,7 +152,9 @@ TEST_F(FolderTreeTest, MoveFolderKeepsInTheSourceWhatTheTargetRefuses) {
                                                               file) != c.existing.end());
       EXPECT_EQ(ReadBytes(target / file), kept ? "existing" : content) << file;
       EXPECT_EQ(fs::exists(tree / file), stays) << file;
-      if (stays) EXPECT_EQ(ReadBytes(tree / file), content) << file;
+      if (stays) {
+        EXPECT_EQ(ReadBytes(tree / file), content) << file;
+      }
     }
     EXPECT_TRUE(fs::is_symlink(target / "keep_link.txt"));
     EXPECT_TRUE(fs::is_symlink(target / "sub" / "to_outside"));

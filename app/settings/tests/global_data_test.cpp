@@ -325,7 +325,9 @@ TEST_F(GlobalDataTest, FilesAreFoundAsAStorageCardFindsThem) {
     const std::optional<Geo_string> found =
         FindFileInFolder(Path(folder / "Card") + L"/" + Geo_PathFromNative(c.asked));
     ASSERT_EQ(found.has_value(), c.found != nullptr);
-    if (c.found) EXPECT_EQ(*found, Path(folder / "Card" / c.found));
+    if (c.found) {
+      EXPECT_EQ(*found, Path(folder / "Card" / c.found));
+    }
     EXPECT_EQ(
         CGlobalData::FileExistsInFolder(Path(folder / "Card") + L"/" + Geo_PathFromNative(c.asked)),
         c.found != nullptr);

@@ -209,7 +209,9 @@ TEST_F(GnssBridgeClientTest, RepliesThatChangeNothing) {
     SCOPED_TRACE(c.name);
     std::remove((folder / "commands.jsonl").c_str());
     InstallStandIn("", c.standIn);
-    if (c.openedBefore >= 0) EXPECT_FALSE(Client().OpenGnssSource(c.openedBefore));
+    if (c.openedBefore >= 0) {
+      EXPECT_FALSE(Client().OpenGnssSource(c.openedBefore));
+    }
     const GpsConfig before = Global().GetGpsConfig();
     const std::string file = ReadBytes(folder / "config.xml");
     ASSERT_TRUE(Client().LaunchGnssService());

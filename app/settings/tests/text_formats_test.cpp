@@ -76,7 +76,9 @@ TEST(IsNumericText, PassesDigitsAndPointsOnly) {
   for (const Case& c : cases) {
     bool point = !c.point;
     EXPECT_EQ(IsNumericText(c.text, point), c.valid) << Geo_ToUTF8(c.text);
-    if (c.valid) EXPECT_EQ(point, c.point) << Geo_ToUTF8(c.text);
+    if (c.valid) {
+      EXPECT_EQ(point, c.point) << Geo_ToUTF8(c.text);
+    }
   }
 }
 

@@ -46,8 +46,9 @@ class DataNotSend : public FaultWorkTest {
     OpenProject(taskType);
     SetFix(1);
     for (int i = 0; i < poles; ++i) AddPole(FixPosition(), {L"杆" + std::to_wstring(i + 1)});
-    if (taskType == CKel_MapperView::kInspectionTask)
+    if (taskType == CKel_MapperView::kInspectionTask) {
       ASSERT_TRUE(view->SetupInspectionOverlays(kPoleLayer));
+    }
   }
   CDataBackupSender& Queue() { return frame->GetBackupSender(); }
 

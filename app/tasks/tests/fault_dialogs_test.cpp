@@ -203,7 +203,9 @@ TEST_F(FaultDialogs, NoOrARefusedStoreKeepsTheTabOpenAndQueuesNothing) {
     EXPECT_EQ(Marks("RenderFault"), "0");
     const std::vector<std::wstring> boxes = Boxes();
     ASSERT_EQ(boxes.size(), c.trigger ? 2u : 1u);
-    if (c.trigger) EXPECT_NE(boxes[1].find(L"不许写入"), std::wstring::npos);
+    if (c.trigger) {
+      EXPECT_NE(boxes[1].find(L"不许写入"), std::wstring::npos);
+    }
     Sql(FaultDb(), "drop trigger if exists refuse");
   }
 }

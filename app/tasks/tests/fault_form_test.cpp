@@ -245,7 +245,9 @@ TEST_F(FaultForm, TextsThatWouldNotComeBackAsTypedAreRefused) {
     record.deviceType = L"原值";
     EXPECT_EQ(form->RecordFromForm(record), c.taken);
     EXPECT_EQ(record.deviceType, c.taken ? L"" : L"原值");
-    if (c.taken) EXPECT_EQ(record.defectDescription, c.text.toStdWString());
+    if (c.taken) {
+      EXPECT_EQ(record.defectDescription, c.text.toStdWString());
+    }
   }
 }
 

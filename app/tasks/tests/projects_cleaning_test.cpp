@@ -86,7 +86,9 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
 
   for (const auto& c : cases) {
     EXPECT_EQ(fs::exists(projects / c.name), c.kept) << c.name;
-    if (c.kept) EXPECT_TRUE(fs::exists(projects / c.name / (std::string(c.name) + ".xml")));
+    if (c.kept) {
+      EXPECT_TRUE(fs::exists(projects / c.name / (std::string(c.name) + ".xml")));
+    }
   }
   EXPECT_FALSE(fs::exists(projects / "loose.txt"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(projects / "link")));

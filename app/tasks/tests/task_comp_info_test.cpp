@@ -84,8 +84,9 @@ class TaskCompInfo : public WorkspaceTest {
       ASSERT_EQ(feature->GetId(), static_cast<uint32_t>(id));
     }
     for (int id = 1; id < ids.back(); ++id)
-      if (std::find(ids.begin(), ids.end(), id) == ids.end())
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
         ASSERT_EQ(agent->DeleteFeature(id), 1);
+      }
   }
 
   // Moves the work layer into a new group layer at the bottom of the map.

@@ -97,7 +97,9 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
     EXPECT_LT(manager->GetSheet()->GetTabBar()->geometry().bottom(), chooser->geometry().top());
     CDlgInspStat* statistics = manager->GetStatisticsPage();
     // Nothing to count in these projects, nor in meter reading at all.
-    if (statistics) EXPECT_TRUE(statistics->GetShownIds().empty());
+    if (statistics) {
+      EXPECT_TRUE(statistics->GetShownIds().empty());
+    }
 
     std::vector<std::string> deleted;
     const auto watch = [&](QObject* object, const char* what) {

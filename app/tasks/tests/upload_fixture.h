@@ -51,6 +51,13 @@ class UploadTest : public BackupTest {
   bool PumpUntil(const std::function<bool()>& done) {
     return pumpUntil(link, done, std::chrono::seconds(30));
   }
+  // Waits for what the sender thread sends itself, without the timer's
+  // steps: they would take the send lock, and a record that finds it busy
+  // waits for the retry timer, which these tests do not run.
+  bool AwaitServer(const std::function<bool()>& done) const {
+    return server->waitLog([&](const std::vector<std::string>&) { return done(); },
+                           std::chrono::seconds(30));
+  }
 
   // The simulator's lines of whole frames of `type` received.
   std::vector<std::string> Received(int type) const {
@@ -77,9 +84,10 @@ class UploadTest : public BackupTest {
   // A photo of `bytes` bytes, each known by its place, in the project folder.
   fs::path WritePhoto(const std::string& name, std::size_t bytes) {
     const fs::path path = ProjectFolder() / name;
-    std::ofstream out(path, std::ios::binary);
+    std::string content(bytes, '\0');
     for (std::size_t i = 0; i < bytes; ++i)
-      out.put(static_cast<char>((i * 131 + name.size()) >> 3));
+      content[i] = static_cast<char>((i * 131 + name.size()) >> 3);
+    std::ofstream(path, std::ios::binary) << content;
     return path;
   }
 

@@ -123,7 +123,7 @@ TEST_F(UploadFrames, CollectedFeaturesGoOutAsTheGeneratorWritesThemAndEveryReade
   }
   StartServer();
   GoOnline();
-  ASSERT_TRUE(PumpUntil([&] { return Received(13).size() == std::size(cases); }));
+  ASSERT_TRUE(AwaitServer([&] { return Received(13).size() == std::size(cases); }));
   const std::vector<std::vector<std::uint8_t>> expected = Generated(inputs);
   ASSERT_EQ(expected.size(), std::size(cases));
   const std::vector<std::string> logged = Received(13);
@@ -186,8 +186,17 @@ TEST_F(UploadFrames, DefectsCarryTheirReadablePhotosOnlyAndArrivalReportsComeBac
   sender.QueueInPlace(InPlace(L"杆塔", 5));
   StartServer();
   GoOnline();
-  ASSERT_TRUE(
-      PumpUntil([&] { return Received(30).size() == std::size(cases) && !Received(34).empty(); }));
+  ASSERT_TRUE(AwaitServer([&] { return Received(30).size() == std::size(cases); }));
+  // The report waits in the link's buffer for the timer's send step; the
+  // server logs its confirmation after the report.
+  const auto confirmed = [&] {
+    for (const std::string& line : server->logLines())
+      if (ombrix_test::JsonField(line, "dir") == "out" &&
+          ombrix_test::JsonField(line, "type") == "34")
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(confirmed));
   const std::vector<std::vector<std::uint8_t>> expected = Generated(inputs);
   ASSERT_EQ(expected.size(), std::size(cases));
   const std::vector<std::string> logged = Received(30);
@@ -207,12 +216,6 @@ TEST_F(UploadFrames, DefectsCarryTheirReadablePhotosOnlyAndArrivalReportsComeBac
     EXPECT_FALSE(Contains(logged[i], "\"error\"")) << logged[i];
   }
   EXPECT_EQ(FileBytes(PhotoDir() / "defect.jpg"), FileBytes(photo));
-  // The server hands the report back as its confirmation.
-  for (const std::string& line : server->logLines())
-    if (ombrix_test::JsonField(line, "dir") == "out" &&
-        ombrix_test::JsonField(line, "type") == "34")
-      return;
-  ADD_FAILURE() << "no confirmation of the arrival report";
 }
 
 // A position report as the interface thread's builders append one.
@@ -227,12 +230,17 @@ TEST_F(UploadFrames, AFiveMegabyteRecordStreamsWholeBesideKeepAlivesAndAppendedF
   const fs::path photo = WritePhoto("big.jpg", 5u << 20);
   const Feature feature = StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"大", L"1", L"big.jpg"});
   ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
-  StartServer();
+  // The server holds the record up in its middle until some frames were
+  // appended behind it.
+  const fs::path go = folder / "go";
+  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
   GoOnline();
+  ASSERT_TRUE(AwaitServer([&] { return LoggedEvent("stall"); }));
   std::uint32_t appended = 0;
   // The interface thread's part while the record streams: keep-alives,
   // frames appended to the send buffer, the receive and send steps.
   while (Received(13).empty()) {
+    if (appended == 10) std::ofstream{go};
     ASSERT_TRUE(QueueServerBytes(link, AppendedFrame(link, ++appended)));
     if (appended % 5 == 0) link.exKeepLiveX();
     link.exRecvX();
@@ -249,10 +257,11 @@ TEST_F(UploadFrames, AFiveMegabyteRecordStreamsWholeBesideKeepAlivesAndAppendedF
     EXPECT_EQ(ombrix_test::JsonField(line, "errors"), "[]") << line;
     // The appended frames in their order, none cut by the record.
     constexpr std::size_t kBodyHex = 2 * 13;
-    if (ombrix_test::JsonField(line, "type") == "11")
+    if (ombrix_test::JsonField(line, "type") == "11") {
       EXPECT_EQ(ombrix_test::JsonField(line, "hex").substr(kBodyHex, 8),
                 ombrix_test::HexOf(Body().u32(++next).bytes))
           << line;
+    }
   }
   EXPECT_EQ(next, appended);
   EXPECT_EQ(FileBytes(PhotoDir() / "big.jpg"), FileBytes(photo));
@@ -270,7 +279,7 @@ TEST_F(UploadFrames, APhotoCutShortWhileItsRecordStreamsLeavesNoWholeFrameAndThe
   const fs::path go = folder / "go";
   StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
   GoOnline();
-  ASSERT_TRUE(PumpUntil([&] { return LoggedEvent("stall"); }));
+  ASSERT_TRUE(AwaitServer([&] { return LoggedEvent("stall"); }));
   fs::resize_file(second, 10);
   std::ofstream{go};
   ASSERT_TRUE(PumpUntil([&] { return LoggedEvent("close"); }));
@@ -284,7 +293,7 @@ TEST_F(UploadFrames, APhotoCutShortWhileItsRecordStreamsLeavesNoWholeFrameAndThe
   GoOnline();
   ASSERT_EQ(sender.Pending().size(), 1u);
   ASSERT_TRUE(sender.Requeue(sender.Pending().begin()->first));
-  ASSERT_TRUE(PumpUntil([&] { return Received(13).size() == 1; }));
+  ASSERT_TRUE(AwaitServer([&] { return Received(13).size() == 1; }));
   EXPECT_EQ(ombrix_test::JsonField(Received(13)[0], "errors"), "[]");
   EXPECT_FALSE(Contains(Received(13)[0], "\"error\""));
   EXPECT_EQ(FileBytes(PhotoDir() / "first.jpg"), FileBytes(first));

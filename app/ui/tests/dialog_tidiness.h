@@ -59,9 +59,10 @@ inline void ExpectTidy(CDialog& dialog, int anyId) {
                              control->property("text").toString().toStdString();
     EXPECT_TRUE(area->rect().contains(control->geometry())) << name;
     for (QWidget* other : controls)
-      if (other != control)
+      if (other != control) {
         EXPECT_FALSE(control->geometry().intersects(other->geometry()))
             << name << " over " << other->objectName().toStdString();
+      }
     EXPECT_GE(control->height(), control->fontMetrics().height()) << name;
     EXPECT_LE(NeededWidth(control), control->width()) << name;
     // Inside the group box it begins in, below the box's title.
@@ -74,7 +75,9 @@ inline void ExpectTidy(CDialog& dialog, int anyId) {
   for (QGroupBox* group : groups) {
     EXPECT_TRUE(area->rect().contains(group->geometry()));
     for (QGroupBox* other : groups)
-      if (other != group) EXPECT_FALSE(group->geometry().intersects(other->geometry()));
+      if (other != group) {
+        EXPECT_FALSE(group->geometry().intersects(other->geometry()));
+      }
   }
 }
 

@@ -337,7 +337,9 @@ TEST(StyledList, FieldTypeModeChoosesTheButtonsByType) {
     f.list->SelectRow(c.row);
     EXPECT_EQ(second->isVisible(), c.shown);
     EXPECT_EQ(f.list->GetRowButton(0)->isVisible(), c.shown);
-    if (c.shown) EXPECT_EQ(At(second->Snapshot(), 3, 3), c.picture);
+    if (c.shown) {
+      EXPECT_EQ(At(second->Snapshot(), 3, 3), c.picture);
+    }
   }
 }
 

@@ -223,7 +223,9 @@ TEST(PressOption, IsTemplate629WithTheHeightAsANumber) {
     EXPECT_EQ(option.DoModal(), c.result);
     EXPECT_EQ(option.GetHeight(), c.height);
     ASSERT_EQ(ShownMessageBoxes().size(), c.refused ? 1u : 0u);
-    if (c.refused) EXPECT_EQ(ShownMessageBoxes()[0].text, L"请输入一个数字。");
+    if (c.refused) {
+      EXPECT_EQ(ShownMessageBoxes()[0].text, L"请输入一个数字。");
+    }
   }
 }
 

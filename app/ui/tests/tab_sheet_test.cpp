@@ -65,7 +65,9 @@ TEST(TabSheet, ShowsPageZeroAfterShow) {
     SCOPED_TRACE(changedBefore);
     Sheet s(3);
     s.sheet.show();
-    if (changedBefore) EXPECT_EQ(s.sheet.SetCurSel(2), 0);
+    if (changedBefore) {
+      EXPECT_EQ(s.sheet.SetCurSel(2), 0);
+    }
     s.sheet.Show();
     EXPECT_EQ(s.Visible(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(s.sheet.GetCurSel(), 0);

@@ -80,7 +80,9 @@ TEST(Thermometer, BackgroundTubeAndTicks) {
     EXPECT_EQ(At(image, left - tick, y), kBackground);
     EXPECT_EQ(At(image, right + tick - 1, y), kBlack);
     EXPECT_EQ(At(image, right + tick, y), kBackground);
-    if (k % 5 != 0) EXPECT_EQ(At(image, left - 1, y - 1), kBackground);
+    if (k % 5 != 0) {
+      EXPECT_EQ(At(image, left - 1, y - 1), kBackground);
+    }
   }
 }
 

@@ -264,9 +264,10 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
     SetupFieldColumns(FieldsNamed(c.fields).get(), list);
     EXPECT_EQ(ColumnWidths(list), c.widths);
     EXPECT_EQ(list.horizontalHeaderItem(0)->text(), QStringLiteral("设备ID"));
-    if (c.fields)
+    if (c.fields) {
       EXPECT_EQ(list.horizontalHeaderItem(c.fields)->text(),
                 QString::fromStdWString(L"字段" + std::to_wstring(c.fields - 1)));
+    }
   }
   CGlobalData::GetInstance()->SetHiRes(false);
   CListCtrlCl list;

@@ -73,7 +73,9 @@ TEST(RfidUserNumber, ReadsUpToTheFirstZeroByteOfAWholeBlock) {
     SCOPED_TRACE(Geo_string(c.reply).toMultiByte());
     const std::optional<Geo_string> number = UserNumberFromBlock(c.reply, c.cardType);
     ASSERT_EQ(number.has_value(), c.number.has_value());
-    if (number) EXPECT_EQ(std::wstring(*number), *c.number);
+    if (number) {
+      EXPECT_EQ(std::wstring(*number), *c.number);
+    }
   }
 }
 

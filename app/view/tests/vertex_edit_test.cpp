@@ -151,7 +151,9 @@ TEST_F(VertexEdit, EachSubModeChangesTheStoredFeatureAsTapped) {
     EXPECT_TRUE(SameParts(Stored(c.layer, id), {Part(c.expected, c.z)}));
     EXPECT_EQ(Messages(),
               c.tooFew ? std::vector<std::wstring>{kTooFew} : std::vector<std::wstring>{});
-    if (c.tooFew) EXPECT_EQ(SelectionCount(c.layer), 0);
+    if (c.tooFew) {
+      EXPECT_EQ(SelectionCount(c.layer), 0);
+    }
     EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
     // The sub-mode stays for the next feature.
     EXPECT_EQ(view->GetVertexEditMode(), c.subMode);

@@ -215,7 +215,9 @@ TEST_F(VertexUpload, ReleasingALedgerLinkTakesOutOnlyTheWholeId) {
              c.users + "');");
     EXPECT_EQ(view->ReleaseLedgerUse(Geo_string(LedgerFile().wstring().c_str()), kLineLayer, c.id),
               c.row);
-    if (c.users) EXPECT_EQ(Links("线"), std::string("1:") + c.left + "\n");
+    if (c.users) {
+      EXPECT_EQ(Links("线"), std::string("1:") + c.left + "\n");
+    }
     EXPECT_EQ(fs::exists(LedgerFile()), c.ledger);
   }
 }

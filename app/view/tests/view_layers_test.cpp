@@ -174,7 +174,9 @@ TEST_F(ViewLayers, TheTileCommandsActOnlyOverTheWebBaseMap) {
     const QRgb empty = Picture().pixel(240, 320);
     AddPole(MapAt(240, 320));
     view->OnCommand(c.command);
-    if (web) EXPECT_EQ(web->GetMapType(), c.kind);
+    if (web) {
+      EXPECT_EQ(web->GetMapType(), c.kind);
+    }
     EXPECT_EQ(view->m_webMapType, c.webLayer ? c.webMapType : before);
     EXPECT_EQ(Picture().pixel(240, 320) != empty, c.refreshed);
     Workspace().CloseProject();

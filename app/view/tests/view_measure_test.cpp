@@ -61,7 +61,9 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
       EXPECT_EQ(view->IsMeasureCommandChecked(c.command), on);
       EXPECT_EQ(frame->IsCommandChecked(c.command), on);
       EXPECT_EQ(BarShown(), on);
-      if (on) EXPECT_EQ(BarText(), c.caption);
+      if (on) {
+        EXPECT_EQ(BarText(), c.caption);
+      }
       // Vertex editing ends, the stylus no longer collects.
       EXPECT_EQ(view->GetVertexEditMode(), -1);
       EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);

@@ -132,7 +132,9 @@ TEST_F(ViewTimers, InInspectionWorkAPoleWithinTenUnitsEnablesTheWorkButton) {
     FireTimer(CKel_MapperView::kTimerInspection);
     EXPECT_EQ(WorkButton()->isEnabled(), c.found);
     ASSERT_EQ(view->GetNearbyFeatures().size(), c.found ? 1u : 0u);
-    if (c.found) EXPECT_EQ(view->GetNearbyFeatures()[0]->GetId(), id);
+    if (c.found) {
+      EXPECT_EQ(view->GetNearbyFeatures()[0]->GetId(), id);
+    }
     EXPECT_EQ(PlayedSounds(), c.found ? std::vector<int>{353} : std::vector<int>{});
     EXPECT_EQ(ComboTexts(),
               c.found ? std::vector<std::wstring>{L"10kV:7号杆塔(" + std::to_wstring(id) + L")"}
@@ -164,7 +166,9 @@ TEST_F(ViewTimers, TheInspectionCheckFindsNothingWithoutItsLayerOrAFix) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     view->GetFaultStore().Init(c.layer, FaultStore::kInspectionMode);
-    if (c.layerRemoved) ASSERT_TRUE(Workspace().RemoveLayer(kPoleLayer));
+    if (c.layerRemoved) {
+      ASSERT_TRUE(Workspace().RemoveLayer(kPoleLayer));
+    }
     SetFix(c.quality);
     WorkButton()->setEnabled(true);
     FireTimer(CKel_MapperView::kTimerInspection);

@@ -194,8 +194,12 @@ TEST_F(ViewTools, CentringMovesTheMapOnlyForPointsOffScreenOrWhenForced) {
     const Gis_PointXYZ point = MapAt(x, y);
     // A point on a border lies on it exactly.
     const POINT device = Device(point);
-    if ((c.shareX == 0 || c.shareX == 1) && c.moreX == 0) ASSERT_EQ(device.x, x);
-    if ((c.shareY == 0 || c.shareY == 1) && c.moreY == 0) ASSERT_EQ(device.y, y);
+    if ((c.shareX == 0 || c.shareX == 1) && c.moreX == 0) {
+      ASSERT_EQ(device.x, x);
+    }
+    if ((c.shareY == 0 || c.shareY == 1) && c.moreY == 0) {
+      ASSERT_EQ(device.y, y);
+    }
     view->CenterMapOn(point, c.force);
     const Gis_PointXYZ expected = c.moves ? point : before;
     EXPECT_NEAR(Centre().x, expected.x, 1e-6);

@@ -366,7 +366,9 @@ TEST(MapUnits, TablesPerCode) {
     EXPECT_EQ(MetersPerMapUnit(c.code), c.metres) << c.code;
     EXPECT_EQ(InchesPerMapUnit(c.code), c.inches) << c.code;
     EXPECT_EQ(IsMapUnits(c.code), c.metres != 0) << c.code;
-    if (c.metres != 0) EXPECT_NEAR(c.metres / 0.0254 / c.inches, 1.0, 1e-15);
+    if (c.metres != 0) {
+      EXPECT_NEAR(c.metres / 0.0254 / c.inches, 1.0, 1e-15);
+    }
   }
 }
 

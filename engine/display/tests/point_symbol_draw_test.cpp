@@ -91,7 +91,9 @@ TEST(PointSymbolPixels, CircleSizesPensAndPlacement) {
     EXPECT_EQ(DrawPointAt(scene, &circle), 1);
     const int x = kMid + c.dx, y = kMid + c.dy;
     EXPECT_TRUE(scene.canvas.image == ExpectedCircle(c.pen, c.filled, x, y, c.radius));
-    if (!c.filled) EXPECT_EQ(scene.canvas.At(x, y), 0xFFFFFFu);
+    if (!c.filled) {
+      EXPECT_EQ(scene.canvas.At(x, y), 0xFFFFFFu);
+    }
   }
 }
 
@@ -158,7 +160,9 @@ TEST(PointSymbolPixels, RectangleOutlineAndUnscaledOffset) {
     scene.Prepare(&rect);
     EXPECT_EQ(DrawPointAt(scene, &rect), 1);
     EXPECT_TRUE(scene.canvas.image == ExpectedOutline(c.pen, c.filled, c.points));
-    if (!c.filled) EXPECT_EQ(scene.canvas.At(kMid, kMid), 0xFFFFFFu);
+    if (!c.filled) {
+      EXPECT_EQ(scene.canvas.At(kMid, kMid), 0xFFFFFFu);
+    }
   }
 }
 

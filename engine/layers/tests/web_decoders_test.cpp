@@ -131,7 +131,9 @@ TEST(ReplyHeader, StatusAndLength) {
     size_t header = 0;
     const std::vector<uint8_t> bytes = Bytes(c.reply);
     EXPECT_EQ(ParseReplyHeader(bytes.data(), bytes.size(), &header), c.length) << c.name;
-    if (c.length >= 0) EXPECT_EQ(header, c.header) << c.name;
+    if (c.length >= 0) {
+      EXPECT_EQ(header, c.header) << c.name;
+    }
   }
 }
 

@@ -231,7 +231,9 @@ TEST(GeoSocket, ServerOnOneAddressRefusesTheOthers) {
     Geo_Socket first, second;
     EXPECT_TRUE(first.connectTcp(L"127.0.0.1", port));
     EXPECT_EQ(second.connectTcp(L"127.0.0.2", port), c.reachedOnSecond);
-    if (!c.reachedOnSecond) EXPECT_EQ(Geo_GetLastError(), ECONNREFUSED);
+    if (!c.reachedOnSecond) {
+      EXPECT_EQ(Geo_GetLastError(), ECONNREFUSED);
+    }
     first.close(false);
     second.close(false);
     server.close(false);

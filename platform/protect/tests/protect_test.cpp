@@ -40,7 +40,9 @@ TEST(Protect, SealsAndOpensUnderAPrivateKeyMadeOnFirstUse) {
     std::vector<std::uint8_t> blob;
     ASSERT_TRUE(ProtectSecret(secret, blob));
     const std::string bytes(blob.begin(), blob.end());
-    if (secret.size() >= 4) EXPECT_EQ(bytes.find(secret), std::string::npos);
+    if (secret.size() >= 4) {
+      EXPECT_EQ(bytes.find(secret), std::string::npos);
+    }
     std::string opened = "stale";
     ASSERT_TRUE(UnprotectSecret(blob, opened));
     EXPECT_EQ(opened, secret);
