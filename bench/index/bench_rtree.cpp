@@ -4,6 +4,7 @@
 // data, one transaction) and Boost.Geometry's in-memory rtree. Each of our
 // insertions also rewrites the tree header, as the layers' trees do.
 
+#include "bench_ratio.h"
 #include "geo_block_manager.h"
 #include "geo_cache_rtree.h"
 
@@ -60,18 +61,26 @@ struct World {
   std::unique_ptr<ITC_SpatialIndex> tree;
   sqlite3* db = nullptr;
   bgi::rtree<BValue, bgi::rstar<25>> boost;
-  std::map<std::string, double> seconds;  // per benchmark name
+  ombrix_bench::KeptTimes seconds;  // by the run's label
 
   World() {
     char pattern[] = "/tmp/bench_rtree_XXXXXX";
     dir = mkdtemp(pattern);
   }
   ~World() {
+    dropTree();
+    closeSQLite();
+    std::filesystem::remove_all(dir);
+  }
+  // The tree goes before the storage it writes to.
+  void dropTree() {
     if (storage) storage->flush();
     tree.reset();
     storage.reset();
+  }
+  void closeSQLite() {
     if (db) sqlite3_close(db);
-    std::filesystem::remove_all(dir);
+    db = nullptr;
   }
 };
 
@@ -82,7 +91,7 @@ World& world() {
 
 void record(benchmark::State& state, const std::string& name, double elapsed) {
   state.SetIterationTime(elapsed);
-  world().seconds[name] = elapsed;
+  world().seconds.Add(name, elapsed);
 }
 
 double since(std::chrono::steady_clock::time_point start) {
@@ -92,6 +101,7 @@ double since(std::chrono::steady_clock::time_point start) {
 void BM_Insert_Ours(benchmark::State& state) {
   World& w = world();
   for (auto _ : state) {
+    w.dropTree();
     std::string base = (w.dir / "layer").string();
     w.storage.reset(Geo_CreateBlockManager(base.c_str(), 4096));
     uint32_t id = 0;
@@ -109,7 +119,9 @@ void BM_Insert_Ours(benchmark::State& state) {
 void BM_Insert_SQLite(benchmark::State& state) {
   World& w = world();
   for (auto _ : state) {
+    w.closeSQLite();
     std::string file = (w.dir / "rtree.sqlite").string();
+    std::filesystem::remove(file);
     sqlite3_open(file.c_str(), &w.db);
     sqlite3_exec(w.db, "CREATE VIRTUAL TABLE rt USING rtree(id, minx, maxx, miny, maxy)", nullptr,
                  nullptr, nullptr);
@@ -136,6 +148,7 @@ void BM_Insert_SQLite(benchmark::State& state) {
 void BM_Insert_Boost(benchmark::State& state) {
   World& w = world();
   for (auto _ : state) {
+    w.boost.clear();
     auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < w.boxes.size(); ++i) {
       const Rect& b = w.boxes[i];
@@ -240,7 +253,7 @@ BENCHMARK(BM_Query_Boost)
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  auto& s = world().seconds;
+  ombrix_bench::Seconds s = world().seconds.Medians();
   auto ratio = [&](const std::string& a, const std::string& b) {
     if (s.count(a) && s.count(b) && s[b] > 0)
       std::printf("%-28s %8.3f s / %8.3f s = %6.2f\n",

@@ -4,8 +4,9 @@
 // once: our correction session writing into one socat terminal pair, and
 // "str2str -in ntrip://... -out serial://pts/N:115200" writing into another.
 // Each client's latencies become one benchmark (one iteration a block, its
-// latency as the iteration's time); the medians and 95th percentiles are
-// printed at the end beside the target: our median at most str2str's.
+// latency as the iteration's time); each repetition measures anew. The
+// medians and 95th percentiles of all blocks are printed at the end beside
+// the target: our median at most str2str's.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -172,9 +173,28 @@ Latencies Measure() {
   return {LatenciesOf(ours, sent, number), LatenciesOf(theirs, sent, number)};
 }
 
-const Latencies& Measured() {
-  static const Latencies latencies = Measure();
-  return latencies;
+// One measurement a repetition: the k-th run of either benchmark reports
+// the k-th measurement, so both clients' figures of a repetition come from
+// the same blocks.
+std::vector<Latencies>& Measurements() {
+  static std::vector<Latencies> all;
+  return all;
+}
+
+const Latencies& NextMeasurement(std::size_t& runs) {
+  std::vector<Latencies>& all = Measurements();
+  if (runs == all.size()) all.push_back(Measure());
+  return all[runs++];
+}
+
+// The latencies of every measurement together.
+Latencies AllMeasured() {
+  Latencies all;
+  for (const Latencies& l : Measurements()) {
+    all.ours.insert(all.ours.end(), l.ours.begin(), l.ours.end());
+    all.str2str.insert(all.str2str.end(), l.str2str.begin(), l.str2str.end());
+  }
+  return all;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -194,8 +214,14 @@ void Report(benchmark::State& state, const std::vector<double>& latencies) {
   state.counters["p95_ms"] = Percentile(latencies, 0.95) * 1e3;
 }
 
-void BM_RelayOurs(benchmark::State& state) { Report(state, Measured().ours); }
-void BM_RelayStr2str(benchmark::State& state) { Report(state, Measured().str2str); }
+void BM_RelayOurs(benchmark::State& state) {
+  static std::size_t runs = 0;
+  Report(state, NextMeasurement(runs).ours);
+}
+void BM_RelayStr2str(benchmark::State& state) {
+  static std::size_t runs = 0;
+  Report(state, NextMeasurement(runs).str2str);
+}
 
 BENCHMARK(BM_RelayOurs)->Iterations(kBlocks)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayStr2str)->Iterations(kBlocks)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -221,10 +247,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   benchmark::Shutdown();
-  const Latencies& l = Measured();
+  const Latencies l = AllMeasured();
   const double ours = Percentile(l.ours, 0.5), theirs = Percentile(l.str2str, 0.5);
-  std::printf("\nrelay latency of %zu and %zu of %d blocks\n", l.ours.size(), l.str2str.size(),
-              kBlocks);
+  std::printf("\nrelay latency of %zu and %zu of %zu blocks\n", l.ours.size(), l.str2str.size(),
+              std::size_t(kBlocks) * Measurements().size());
   std::printf("  ours:    median %7.2f ms, 95th percentile %7.2f ms\n", ours * 1e3,
               Percentile(l.ours, 0.95) * 1e3);
   std::printf("  str2str: median %7.2f ms, 95th percentile %7.2f ms\n", theirs * 1e3,

@@ -116,11 +116,11 @@ DiscardSink& TheSink() {
   return sink;
 }
 
-ombrix_bench::Seconds secondsPerRun;  // label -> seconds of one run
+ombrix_bench::KeptTimes secondsPerRun;  // label -> seconds of one run, for each run
 std::uint64_t bytesPerRun = 0;
 
 void Record(benchmark::State& state, const std::string& label, double seconds) {
-  secondsPerRun[label] = seconds / double(state.iterations());
+  secondsPerRun.Add(label, seconds / double(state.iterations()));
   state.SetBytesProcessed(std::int64_t(bytesPerRun) * state.iterations());
   state.SetLabel(label);
 }
@@ -194,12 +194,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  const ombrix_bench::Seconds seconds = secondsPerRun.Medians();
   const double megabytes = double(bytesPerRun) / (1024.0 * 1024.0);
   std::printf("\n");
   for (const char* label : {"sender thread", "plain sends"})
-    if (secondsPerRun.count(label))
-      std::printf("%-14s %8.1f MB/s\n", label, megabytes / secondsPerRun[label]);
-  if (const auto r = ombrix_bench::Ratio(secondsPerRun, "sender thread", "plain sends"))
+    if (seconds.count(label))
+      std::printf("%-14s %8.1f MB/s\n", label, megabytes / seconds.at(label));
+  if (const auto r = ombrix_bench::Ratio(seconds, "sender thread", "plain sends"))
     std::printf("sender thread / plain sends %6.2fx (target: within 1.5x)\n", *r);
   return 0;
 }

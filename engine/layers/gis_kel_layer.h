@@ -193,9 +193,10 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // stored when auto-store is on.
   void FeaturesChanged();
   void RecomputeExtent();
-  // One R-tree query of a drawing pass over the box (node filter: the
-  // 4-pixel rule of kel_layer_drawing.cpp).
-  void Query(Geo_QueryDataFn draw, uintptr_t pass, ITF_DisplayTrans* trans,
+  // One R-tree query of a drawing pass over the box; `node` decides which
+  // nodes lying wholly in the box are walked (the 4-pixel rule of
+  // kel_layer_drawing.cpp).
+  void Query(Geo_QueryDataFn draw, Geo_QueryNodeFn node, uintptr_t pass, ITF_DisplayTrans* trans,
              const Gis_EnvelopeRect& box);
 
   struct StoredShape;

@@ -1,13 +1,16 @@
 // A vector layer's drawing. Features are found through the R-tree and
-// drawn straight from the geometry bytes of its leaf entries; an index
+// drawn straight from the geometry bytes of its leaf entries. An index
 // node lying wholly in view that maps to less than 4 x 4 pixels is not
-// descended, so a dense cluster at a small scale costs nothing. The pass
-// hands its state to the R-tree's callbacks through their pointer-sized
-// user arguments: `a` the pass, `b` the display transformation.
+// descended, so a dense cluster at a small scale costs little; the pixels
+// its box covers are filled in the layer symbol's colour instead, so that
+// nothing under the drawn extent goes missing. The pass hands its state to
+// the R-tree's callbacks through their pointer-sized user arguments: `a`
+// the pass, `b` the display transformation.
 
+#include <gdi/gdi.h>
 #include <gdi/system_time.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <optional>
 
 #include "envelope_rect.h"
@@ -110,9 +113,24 @@ class LentBytes {
   bool m_lent;
 };
 
+// A solid brush, deleted however the pass ends.
+class SolidBrush {
+ public:
+  explicit SolidBrush(COLORREF colour) : m_brush(CreateSolidBrush(colour)) {}
+  ~SolidBrush() { DeleteObject(m_brush); }
+  SolidBrush(const SolidBrush&) = delete;
+  SolidBrush& operator=(const SolidBrush&) = delete;
+  HBRUSH Get() const { return m_brush; }
+
+ private:
+  HBRUSH m_brush;
+};
+
 struct FeaturePass {
   ITF_DisplayCache* cache;
   int32_t cacheId;  // the temporary cache
+  HDC cacheDC;      // of the temporary cache, for the nodes too small to walk
+  HBRUSH nodeBrush;
   ITF_TrackCancel* cancel;
   Gis_MemoryStream* scratch;
   KelLabelQueue* labels;  // null without a label field
@@ -135,14 +153,34 @@ Pass& PassOf(uintptr_t a) {
   return *reinterpret_cast<Pass*>(a);
 }
 
-uint32_t NodeBigEnough(uintptr_t, uintptr_t b, uintptr_t, ITC_Shape* mbr) {
+// The device pixels a node's box covers, edges included.
+RECT NodePixels(ITF_DisplayTrans* trans, ITC_Shape* mbr) {
   Geo_Region box;
   mbr->getMBR(box);
   const Gis_EnvelopeRect e{box.getLow(0), box.getHigh(1), box.getHigh(0), box.getLow(1)};
   RECT device{};
-  reinterpret_cast<ITF_DisplayTrans*>(b)->EnvelopeToDeviceRect(&e, &device);
-  return std::labs(device.right - device.left) >= kLeastNodePixels ||
-         std::labs(device.bottom - device.top) >= kLeastNodePixels;
+  trans->EnvelopeToDeviceRect(&e, &device);
+  return RECT{std::min(device.left, device.right), std::min(device.top, device.bottom),
+              std::max(device.left, device.right) + 1, std::max(device.top, device.bottom) + 1};
+}
+
+bool BigEnough(const RECT& pixels) {
+  return pixels.right - pixels.left > kLeastNodePixels ||
+         pixels.bottom - pixels.top > kLeastNodePixels;
+}
+
+uint32_t NodeBigEnough(uintptr_t, uintptr_t b, uintptr_t, ITC_Shape* mbr) {
+  return BigEnough(NodePixels(reinterpret_cast<ITF_DisplayTrans*>(b), mbr));
+}
+
+// Walks a node big enough to show its features apart; fills the pixels of
+// a smaller one, which its features would nearly cover anyway.
+uint32_t WalkOrFillNode(uintptr_t a, uintptr_t b, uintptr_t, ITC_Shape* mbr) {
+  const RECT pixels = NodePixels(reinterpret_cast<ITF_DisplayTrans*>(b), mbr);
+  if (BigEnough(pixels)) return 1;
+  const FeaturePass& pass = PassOf<FeaturePass>(a);
+  FillRect(pass.cacheDC, &pixels, pass.nodeBrush);
+  return 0;
 }
 
 uint32_t DrawFeature(uintptr_t a, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t id,
@@ -191,11 +229,11 @@ int32_t CancelResult(ITF_TrackCancel* cancel) {
 
 // A storage fault ends the query like a cancel: what was drawn stays and
 // the pass finishes as usual, so the display is not left drawing.
-void Gis_KelLayer::Query(Geo_QueryDataFn draw, uintptr_t pass, ITF_DisplayTrans* trans,
-                         const Gis_EnvelopeRect& box) {
+void Gis_KelLayer::Query(Geo_QueryDataFn draw, Geo_QueryNodeFn node, uintptr_t pass,
+                         ITF_DisplayTrans* trans, const Gis_EnvelopeRect& box) {
   try {
-    m_index->intersectsWithQuery(draw, NodeBigEnough, pass, reinterpret_cast<uintptr_t>(trans), 0,
-                                 0, RegionOf(box));
+    m_index->intersectsWithQuery(draw, node, pass, reinterpret_cast<uintptr_t>(trans), 0, 0,
+                                 RegionOf(box));
   } catch (const Geo_Exception&) {
   }
 }
@@ -221,9 +259,17 @@ int32_t Gis_KelLayer::DrawContent(Gis_ObjPtr<ITF_DisplayCache> cache, int32_t ta
   cache->SetCacheSymbol(temporary.Id(), m_layerSymbol);
   if (!target.display->StartDrawing()) return kDrawNotStarted;
 
+  COLORREF colour = 0;
+  if (m_layerSymbol) m_layerSymbol->GetColor(&colour);
+  const SolidBrush nodeBrush(colour);
+  HDC cacheDC = nullptr;
+  cache->GetCacheDC(temporary.Id(), &cacheDC);
+
   KelLabelQueue labels;
   FeaturePass pass{cache.get(),
                    temporary.Id(),
+                   cacheDC,
+                   nodeBrush.Get(),
                    cancel.get(),
                    m_scratch.get(),
                    m_labelField.empty() ? nullptr : &labels,
@@ -232,7 +278,8 @@ int32_t Gis_KelLayer::DrawContent(Gis_ObjPtr<ITF_DisplayCache> cache, int32_t ta
   // The timing line costs a format; it is made only for a listener.
   std::optional<Geo_Stopwatch> watch;
   if (DebugOutputListening()) watch.emplace();
-  Query(DrawFeature, reinterpret_cast<uintptr_t>(&pass), target.trans.get(), target.box);
+  Query(DrawFeature, WalkOrFillNode, reinterpret_cast<uintptr_t>(&pass), target.trans.get(),
+        target.box);
   if (watch) {
     watch->mark(1);
     Geo_string line;
@@ -265,7 +312,8 @@ int32_t Gis_KelLayer::DrawSelectionContent(Gis_ObjPtr<ITF_DisplayCache> cache, i
   ProgressThrottle(pass.ticks, nullptr, cacheId, true);
   for (const Gis_EnvelopeRect& rect : m_selection.rects) {
     pass.rect = rect;
-    Query(DrawSelected, reinterpret_cast<uintptr_t>(&pass), target.trans.get(), rect);
+    Query(DrawSelected, NodeBigEnough, reinterpret_cast<uintptr_t>(&pass), target.trans.get(),
+          rect);
     if (pass.cancelled) break;
   }
 

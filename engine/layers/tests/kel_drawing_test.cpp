@@ -1,11 +1,12 @@
 // Drawing a vector layer into the screen display: its default symbols at
 // the pixels the transformation gives, the selection in red, small index
-// nodes skipped, the reference scale, labels, cancellation, the timing
+// nodes filled, the reference scale, labels, cancellation, the timing
 // line and a start the display refuses.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "debug_lines.h"
 #include "gis_field_values.h"
@@ -100,13 +101,15 @@ TEST_F(KelDrawingTest, DrawsTheSelectionInRed) {
 }
 
 // A node holds at most 25 entries: with more, the root's children are
-// nodes, and one lying wholly in view within 3 x 3 pixels is skipped.
-TEST_F(KelDrawingTest, SkipsIndexNodesSmallerThanFourPixels) {
+// nodes, and one lying wholly in view within 3 x 3 pixels is not walked
+// but filled: the pixels of its box, device x 200..202 and y 438..440,
+// in the symbol's colour, where walking draws each 6-pixel point.
+TEST_F(KelDrawingTest, FillsIndexNodesSmallerThanFourPixelsInsteadOfWalkingThem) {
   const struct {
     const char* name;
     int count;
     double spacing;  // map units (pixels) between neighbours in a row of 3
-    bool drawn;
+    bool walked;
   } cases[] = {
       {"clustered", 30, 1, false},
       {"few", 20, 1, true},  // the root alone, a leaf, is not filtered
@@ -121,8 +124,67 @@ TEST_F(KelDrawingTest, SkipsIndexNodesSmallerThanFourPixels) {
                 0u);
     m_screen.display->EraseEnvelope(nullptr);
     EXPECT_EQ(Draw(layer.get()), kDrawn) << c.name;
-    EXPECT_EQ(CountOf(Base(), kPoint) > 0, c.drawn) << c.name;
+    const QImage base = Base();
+    if (c.walked) {
+      EXPECT_GT(CountOf(base, kPoint), 36) << c.name;
+    } else {
+      EXPECT_EQ(CountOf(base, kPoint, {200, 438, 203, 441}), 9) << c.name;
+      EXPECT_EQ(CountOf(base, kPoint), 9) << c.name;
+    }
   }
+}
+
+// Pixels of `pixels` with none of `others` within one pixel either way.
+PixelSet Unreached(const PixelSet& pixels, const PixelSet& others) {
+  PixelSet alone;
+  for (const auto& [x, y] : pixels) {
+    bool reached = false;
+    for (int dy = -1; dy <= 1 && !reached; ++dy)
+      for (int dx = -1; dx <= 1 && !reached; ++dx) reached = others.count({x + dx, y + dy}) > 0;
+    if (!reached) alone.insert({x, y});
+  }
+  return alone;
+}
+
+// Thousands of short lines packed ten to a pixel in a 25 x 25 pixel patch
+// leave most index nodes under 4 pixels (skipped, they left over half of
+// the patch blank): filled in place of their lines, they cover what the
+// lines drawn one by one with the layer's symbol cover, give or take the
+// pixel that thinning and the pen's rounding move.
+TEST_F(KelDrawingTest, ADenseLayerCoversWhatDrawingEveryFeatureCovers) {
+  Gis_ObjPtr<ITF_Layer> roads = NewLayer("roads", 3);
+  ASSERT_TRUE(roads);
+  Gis_KelLayer* kel = Kel(roads.get());
+  kel->SetAutoStore(0);
+  kel->GetDatabase()->Execute("begin");
+  std::vector<Gis_ObjPtr<ITF_Geometry>> lines;
+  std::mt19937 random(107);
+  for (int i = 0; i < 6000; ++i) {
+    const double x = 100 + random() % 2500 / 100.0, y = 300 + random() % 2500 / 100.0;
+    Gis_ObjPtr<ITF_Geometry> line;
+    line.QueryFrom(PolylineOf({{{x, y}, {x + 1.5, y + 0.5}}}).get(), L"ITF_Geometry");
+    ASSERT_NE(kel->AddFeature(line, Values(i), ""), 0u) << i;
+    lines.push_back(line);
+  }
+  kel->GetDatabase()->Execute("commit");
+  ASSERT_EQ(kel->Flush(), 1);
+  Gis_ObjPtr<ITF_Symbol> symbol;
+  ASSERT_EQ(kel->GetLayerSymbol(&symbol), 1);
+  COLORREF colour = 0;
+  ASSERT_EQ(symbol->GetColor(&colour), 1);
+  EXPECT_EQ(Draw(roads.get()), kDrawn);
+  const QImage base = Base();
+  const PixelSet drawn = OfColour(base, PixelOf(colour));
+  EXPECT_EQ(Painted(base, kScreenBack), drawn);
+
+  Canvas oneByOne(kWindowWidth, kWindowHeight);
+  ASSERT_EQ(symbol->Prepare(oneByOne.dc, m_screen.Trans().get(), R2_COPYPEN), 1);
+  for (const auto& line : lines) symbol->Draw(line);
+  const PixelSet expected = Painted(oneByOne.image);
+
+  ASSERT_GT(expected.size(), 500u);
+  EXPECT_EQ(Unreached(expected, drawn).size(), 0u);
+  EXPECT_EQ(Unreached(drawn, expected).size(), 0u);
 }
 
 // The display's reference scale is the current scale, so symbols keep
