@@ -15,10 +15,10 @@ trap 'rm -f "$settled"' EXIT
 
 # The GNSS marker's colour, and how many of its pixels make it seen.
 marker_colour=1f5fbf
-marker_pixels=300
+marker_pixels=100
 # Where the GPS button (the command bar's first) and the band's status
 # text are on the 480 x 640 screen.
-gps_button=(20 617)
+gps_button=(20 566)
 status_text=(437 28)
 
 dialog=$(timeout 60 xdotool search --sync --name "工程创建" | head -n1)
