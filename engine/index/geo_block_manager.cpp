@@ -472,12 +472,14 @@ void Geo_BlockManager::journalIfClosed() {
 void Geo_BlockManager::saveCommittedBytes(bool index) {
   const bool open = m_journal->isOpen();
   std::vector<uint32_t> pages;
-  std::vector<uint8_t> held(m_pageSize), inFile(m_pageSize);
+  // Buffers as large as what is held or in the file, never a page: a
+  // damaged index may name a page size no buffer should be made of.
+  std::vector<uint8_t> held(std::min<uint64_t>(m_pageSize, m_held.heldBytes()));
   for (uint32_t page : m_held.pageNumbers()) {
     // The tree stores its cached nodes again when it goes: a page that
     // holds what the file holds is let go, and needs no journal.
     const uint64_t position = uint64_t(page) * m_pageSize;
-    const uint32_t size = m_held.read(page, m_pageSize, held.data());
+    const uint32_t size = m_held.read(page, uint32_t(held.size()), held.data());
     const uint8_t* current = position + size <= m_dataSize ? mappedBytes(position, size) : nullptr;
     if (current && std::equal(held.begin(), held.begin() + size, current)) {
       m_held.drop(page);
@@ -490,10 +492,11 @@ void Geo_BlockManager::saveCommittedBytes(bool index) {
   if (pages.empty() && !saveIndex) return;
   journalIfClosed();
   std::sort(pages.begin(), pages.end());
-  std::vector<uint8_t>& committed = inFile;
+  std::vector<uint8_t> committed;
   for (uint32_t page : pages) {
     const uint64_t position = uint64_t(page) * m_pageSize;
     const uint32_t size = uint32_t(std::min<uint64_t>(m_pageSize, m_committedDataSize - position));
+    committed.resize(size);
     if (!readFully(m_dataFd, committed.data(), size, position))
       throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kLoadFailed);
     m_journal->savePage(page, committed.data(), size);
