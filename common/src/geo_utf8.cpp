@@ -165,8 +165,10 @@ int Geo_UTF8ToAnsiBuf(char* out, int outSize, const char* in, int inLen) {
   if (!geo_detail::wideToGbk(wide, gbk)) {
     return 0;
   }
-  return copyWhole(out, outSize, gbk,
-                   [](unsigned char lead) -> std::size_t { return lead < 0x80 ? 1 : 2; });
+  // GBK's lead bytes are 0x81 to 0xFE; 0x80 alone is the euro sign.
+  return copyWhole(out, outSize, gbk, [](unsigned char lead) -> std::size_t {
+    return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+  });
 }
 
 std::string Geo_UTF8ToAnsi(const char* text) {

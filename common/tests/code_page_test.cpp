@@ -132,10 +132,12 @@ TEST(CodePage, LongTextsConvertWhole) {
 }
 
 // Characters below U+0800 are two bytes of UTF-8, not overlong three.
+// The euro sign is GBK's one single byte above ASCII (0x80).
 TEST(CodePage, OwnConvertersUseShortestUtf8) {
   struct Case {
     const char* utf8;
-  } cases[] = {{"°"}, {"±"}, {"×"}, {"÷"}, {"αβγΩ"}, {"¤§"}, {"坐标 12°34′"}, {"a"}};
+  } cases[] = {{"°"},  {"±"},           {"×"}, {"÷"},  {"αβγΩ"},
+               {"¤§"}, {"坐标 12°34′"}, {"a"}, {"9€"}, {"€中"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
     const std::string gbk = iconvTool("UTF-8", "GBK", c.utf8);
@@ -162,6 +164,7 @@ TEST(CodePage, OwnConvertersStayInBounds) {
   EXPECT_EQ(bufToUtf8("ab\xD6", 16), "ab?");          // a cut GBK lead byte
   EXPECT_EQ(bufToAnsi("\xC0\xAF", 16), "??");         // overlong '/'
   EXPECT_EQ(bufToAnsi("\xF0\x9F\x98\x80", 16), "?");  // outside GBK
+  EXPECT_EQ(bufToAnsi("€中", 3), "\x80");             // 中 does not fit whole
   char one[1];
   EXPECT_EQ(Geo_AnsiToUTF8Buf(one, 1, "abc", 0), 0);
   EXPECT_EQ(one[0], '\0');
