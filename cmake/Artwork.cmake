@@ -16,7 +16,7 @@ function(ombrix_artwork_resources target)
   set(list ${folder}/${A_NAME}.qrc)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_rcc.cpp)
   add_custom_command(OUTPUT ${source}
-    COMMAND artwork --icons ${OMBRIX_ICON_THEME} --qrc ${list} ${A_DESCRIPTIONS} ${folder}
+    COMMAND ${OMBRIX_BUILD_TOOL_ENV} $<TARGET_FILE:artwork> --icons ${OMBRIX_ICON_THEME} --qrc ${list} ${A_DESCRIPTIONS} ${folder}
     COMMAND Qt6::rcc --name ${A_NAME} --output ${source} ${list}
     DEPENDS artwork ${A_DESCRIPTIONS}
     COMMENT "Painting the pictures of ${A_DESCRIPTIONS}"
@@ -32,7 +32,7 @@ function(ombrix_icon_library target)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(source ${folder}/pictures.cpp)
   add_custom_command(OUTPUT ${source}
-    COMMAND artwork --icons ${OMBRIX_ICON_THEME} --library ${source} ${A_DESCRIPTIONS} ${folder}
+    COMMAND ${OMBRIX_BUILD_TOOL_ENV} $<TARGET_FILE:artwork> --icons ${OMBRIX_ICON_THEME} --library ${source} ${A_DESCRIPTIONS} ${folder}
     DEPENDS artwork ${A_DESCRIPTIONS}
     COMMENT "Painting the pictures of ${A_DESCRIPTIONS}"
     VERBATIM)
