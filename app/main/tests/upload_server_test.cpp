@@ -3,9 +3,7 @@
 // killed again and again, mid-frame among the moments. The program killed
 // is this test program, started again to run only the child below.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -17,10 +15,9 @@
 #include <sstream>
 
 #include "geo_datetime.h"
+#include "self_child.h"
 #include "server_requests.h"
 #include "upload_project.h"
-
-extern char** environ;
 
 namespace program_test {
 namespace {
@@ -39,14 +36,6 @@ std::size_t CountLines(const std::vector<std::string>& lines,
       return ombrix_test::JsonField(line, field.first) == field.second;
     });
   }));
-}
-
-// A whole record the server read and decoded.
-bool IsWholeRecord(const std::string& line) {
-  return ombrix_test::JsonField(line, "dir") == "in" &&
-         ombrix_test::JsonField(line, "type") == "13" &&
-         ombrix_test::JsonField(line, "errors") == "[]" &&
-         line.find("\"error\"") == std::string::npos;
 }
 
 class UploadAcks : public ServerTest {};
@@ -136,25 +125,6 @@ TEST(UploadDurabilityChild, LogsInAndUploadsUntilKilled) {
 
 class UploadDurability : public ServerTest {
  protected:
-  // The child test in this program, its output to `log`.
-  static pid_t StartChild(const std::filesystem::path& log) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> arguments = {program, "--gtest_filter=UploadDurabilityChild.*"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = -1;
-    const int failed =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : child;
-  }
-
   // The feature ids of the rows; none while the database cannot be read
   // (the child writing it).
   static std::optional<std::set<std::uint32_t>> RowIds(const std::filesystem::path& backup) {
@@ -233,7 +203,7 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
   for (int run = 0; run <= kKills; ++run) {
     SCOPED_TRACE(run);
     const std::size_t records = WholeRecords(server);
-    const pid_t child = StartChild(childLog.log);
+    const pid_t child = StartSelfChild("UploadDurabilityChild.*", childLog.log);
     ASSERT_GT(child, 0);
     if (run == 0) {
       ASSERT_TRUE(server.waitLog(
