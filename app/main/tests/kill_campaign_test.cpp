@@ -50,8 +50,6 @@ namespace {
 using namespace korvath_map;
 
 constexpr std::uint16_t kLoginType = 1;
-// The script's edits; the kills below land among them.
-constexpr int kScriptEdits = 24;
 constexpr int kRandomKills = 7;  // OMBRIX_KILL_RANDOM sets another number
 // Steps where the child ends itself at the first pass after its checks:
 // inside the layer's block files, and once the layer holds the edit but
@@ -68,6 +66,7 @@ constexpr auto kEventLimit = std::chrono::seconds(60);
 const char* const kPortVariable = "KILL_CAMPAIGN_PORT";
 const char* const kFolderVariable = "KILL_CAMPAIGN_PROGRAM_DIR";
 const char* const kSeedVariable = "KILL_CAMPAIGN_SEED";
+const char* const kRandomKillsVariable = "KILL_CAMPAIGN_RANDOM_KILLS";
 const char* const kRunVariable = "KILL_CAMPAIGN_RUN";
 const char* const kStepVariable = "KILL_CAMPAIGN_STEP";
 const char* const kProgressFile = "campaign-progress.txt";
@@ -82,11 +81,14 @@ struct ScriptEdit {
 
 std::string LabelOf(const std::string& text) { return text.substr(0, text.find(':')); }
 
-std::vector<ScriptEdit> MakeScript(std::uint32_t seed) {
+// The script of a campaign of `randomKills` kills at random: two edits for
+// each and some more, so that the kills land among them.
+std::vector<ScriptEdit> MakeScript(std::uint32_t seed, std::size_t randomKills) {
   std::mt19937 random(seed);
   std::vector<int> live;
   std::vector<ScriptEdit> script;
-  for (int k = 0; k < kScriptEdits; ++k) {
+  const int edits = static_cast<int>(2 * randomKills + 10);
+  for (int k = 0; k < edits; ++k) {
     const int draw = live.empty() ? 0 : std::uniform_int_distribution<int>(0, 9)(random);
     if (draw < 4) {
       live.push_back(k);
@@ -279,7 +281,8 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
   const char* folder = std::getenv(kFolderVariable);
   const char* seed = std::getenv(kSeedVariable);
   const char* run = std::getenv(kRunVariable);
-  if (!port || !folder || !seed || !run) GTEST_SKIP() << "started by KillCampaign only";
+  if (!port || !folder || !seed || !run || !std::getenv(kRandomKillsVariable))
+    GTEST_SKIP() << "started by KillCampaign only";
   setenv("OMBRIX_PROGRAM_DIR", folder, 1);
   CGlobalData::DestroyInstance();
   auto app = std::make_unique<CKel_MapperApp>();
@@ -320,7 +323,8 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
     const std::vector<std::string> words = Words(line);
     if (words.size() == 3 && words[0] == "done") done.insert(std::stoi(words[1]));
   }
-  const std::vector<ScriptEdit> script = MakeScript(std::uint32_t(std::stoul(seed)));
+  const std::vector<ScriptEdit> script =
+      MakeScript(std::uint32_t(std::stoul(seed)), std::stoul(std::getenv(kRandomKillsVariable)));
   for (int k = 0; k < static_cast<int>(script.size()); ++k) {
     if (done.count(k)) continue;
     const std::uint32_t id = child.Run(script[k], k);
@@ -485,6 +489,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
   setenv(kPortVariable, std::to_string(server.port()).c_str(), 1);
   setenv(kFolderVariable, folder.path().c_str(), 1);
   setenv(kSeedVariable, std::to_string(seed).c_str(), 1);
+  setenv(kRandomKillsVariable, std::to_string(killsAtRandom).c_str(), 1);
   std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libcarto_ce.so",
                                   Path("libcarto_ce.so"));
   setenv("OMBRIX_FRAME_TICK_MS", "5", 1);
@@ -569,7 +574,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
 
   // What the script and the probes leave in the layer, and the ids the
   // child gave them.
-  const std::vector<ScriptEdit> script = MakeScript(seed);
+  const std::vector<ScriptEdit> script = MakeScript(seed, killsAtRandom);
   std::map<std::string, std::string> expected;  // label: remark
   std::set<std::string> deleted;
   for (const ScriptEdit& edit : script) {
@@ -639,13 +644,13 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "kill campaign: " << points.size() - 1 << " kills (" << chosen
-            << " at chosen points, " << killsAtRandom << " at random), " << kScriptEdits
+            << " at chosen points, " << killsAtRandom << " at random), " << script.size()
             << " edits, " << arrivals.size() << " records received, " << resent
             << " resent after a lost acknowledgement; " << failedChecks
             << " failed restart checks, " << missing << " features never arrived, " << stale
             << " not in their latest form; " << seconds << " s\n";
-  for (const char* variable : {kPortVariable, kFolderVariable, kSeedVariable, kRunVariable,
-                               kStepVariable, "OMBRIX_FRAME_TICK_MS"})
+  for (const char* variable : {kPortVariable, kFolderVariable, kSeedVariable, kRandomKillsVariable,
+                               kRunVariable, kStepVariable, "OMBRIX_FRAME_TICK_MS"})
     unsetenv(variable);
 }
 
