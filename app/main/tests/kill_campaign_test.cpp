@@ -49,7 +49,6 @@ namespace {
 
 using namespace korvath_map;
 
-constexpr std::uint16_t kLoginType = 1;
 constexpr int kRandomKills = 7;  // OMBRIX_KILL_RANDOM sets another number
 // Steps where the child ends itself at the first pass after its checks:
 // inside the layer's block files, and once the layer holds the edit but
@@ -283,20 +282,11 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
   const char* run = std::getenv(kRunVariable);
   if (!port || !folder || !seed || !run || !std::getenv(kRandomKillsVariable))
     GTEST_SKIP() << "started by KillCampaign only";
-  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
-  CGlobalData::DestroyInstance();
-  auto app = std::make_unique<CKel_MapperApp>();
-  ASSERT_TRUE(app->InitInstance(QSize(240, 320)));
-  CMainFrame& frame = *app->GetMainWnd();
+  CKel_MapperApp app;
+  CMainFrame* started = StartUploadingChild(app, folder, std::atoi(port));
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
   CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
-  std::vector<Geo_string> errors;
-  ASSERT_TRUE(workspace->OpenProject(L"P1", errors));
-  frame.GetBackupSender().Open(workspace);
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = std::atoi(port);
-  ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(frame.m_serverPort), false));
-  SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
-                LoginRecord(L"survey01", L"field-pass"));
 
   CampaignChild child(frame, std::filesystem::path(folder) / kProgressFile);
   std::map<std::string, std::pair<std::uint32_t, std::string>> features;
@@ -438,13 +428,6 @@ class KillCampaign : public ServerTest {
     }
     return arrivals;
   }
-  static int LastConnection(const DataServer& server) {
-    int last = 0;
-    for (const std::string& line : server.logLines())
-      if (ombrix_test::JsonField(line, "event") == "connect")
-        last = std::max(last, std::stoi(ombrix_test::JsonField(line, "conn")));
-    return last;
-  }
   // The backup's rows: feature id, operation and time, as the server logs
   // them; none while the database cannot be read.
   static std::optional<std::set<std::string>> BackupRows(const std::filesystem::path& backup) {
@@ -480,12 +463,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
   const std::filesystem::path go = Path("go");
   const DataServer server(
       {}, {}, R"({"stall":{"type":13,"bytes":200,"until_file":")" + go.string() + "\"}}");
-  struct ShowChildLog {
-    std::filesystem::path log;
-    ~ShowChildLog() {
-      if (::testing::Test::HasFailure()) std::cout << std::ifstream(log).rdbuf() << "\n";
-    }
-  } childLog{Path("child.log")};
+  const ChildLog childLog{Path("child.log")};
   setenv(kPortVariable, std::to_string(server.port()).c_str(), 1);
   setenv(kFolderVariable, folder.path().c_str(), 1);
   setenv(kSeedVariable, std::to_string(seed).c_str(), 1);
@@ -566,7 +544,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
       }
       return open == 0;
     }));
-    lastConnection.push_back(LastConnection(server));
+    lastConnection.push_back(LastConnection(server.logLines()));
     const auto rows = BackupRows(backup);
     ASSERT_TRUE(rows);
     rowsAtStart.push_back(*rows);

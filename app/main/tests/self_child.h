@@ -7,7 +7,12 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -37,12 +42,29 @@ inline pid_t StartSelfChild(const std::string& filter, const std::filesystem::pa
   return failed ? -1 : child;
 }
 
+// Where the children's output goes; shown when the test fails.
+struct ChildLog {
+  std::filesystem::path log;
+  ~ChildLog() {
+    if (::testing::Test::HasFailure()) std::cout << std::ifstream(log).rdbuf() << "\n";
+  }
+};
+
 // A whole collected-feature record the server read and decoded.
 inline bool IsWholeRecord(const std::string& line) {
   return ombrix_test::JsonField(line, "dir") == "in" &&
          ombrix_test::JsonField(line, "type") == "13" &&
          ombrix_test::JsonField(line, "errors") == "[]" &&
          line.find("\"error\"") == std::string::npos;
+}
+
+// The number of the last connection the server saw.
+inline int LastConnection(const std::vector<std::string>& serverLog) {
+  int last = 0;
+  for (const std::string& line : serverLog)
+    if (ombrix_test::JsonField(line, "event") == "connect")
+      last = std::max(last, std::stoi(ombrix_test::JsonField(line, "conn")));
+  return last;
 }
 
 }  // namespace program_test

@@ -106,20 +106,8 @@ TEST(UploadDurabilityChild, LogsInAndUploadsUntilKilled) {
   const char* port = std::getenv(kChildPortVariable);
   const char* folder = std::getenv(kChildFolderVariable);
   if (!port || !folder) GTEST_SKIP() << "started by UploadDurability only";
-  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
-  CGlobalData::DestroyInstance();
   CKel_MapperApp app;
-  ASSERT_TRUE(app.InitInstance(QSize(240, 320)));
-  CMainFrame& frame = *app.GetMainWnd();
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
-  std::vector<Geo_string> errors;
-  ASSERT_TRUE(workspace->OpenProject(L"P1", errors));
-  frame.GetBackupSender().Open(workspace);
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = std::atoi(port);
-  ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(frame.m_serverPort), false));
-  SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
-                LoginRecord(L"survey01", L"field-pass"));
+  ASSERT_NE(StartUploadingChild(app, folder, std::atoi(port)), nullptr);
   QTest::qWait(kChildLifeMs);
 }
 
@@ -139,14 +127,6 @@ class UploadDurability : public ServerTest {
   static std::size_t WholeRecords(const DataServer& server) {
     const std::vector<std::string> lines = server.logLines();
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsWholeRecord));
-  }
-
-  static int LastConnection(const DataServer& server) {
-    int last = 0;
-    for (const std::string& line : server.logLines())
-      if (ombrix_test::JsonField(line, "event") == "connect")
-        last = std::max(last, std::stoi(ombrix_test::JsonField(line, "conn")));
-    return last;
   }
 };
 
@@ -180,12 +160,7 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
                               R"(","stall":{"type":13,"bytes":4096,"until_file":")" + go.string() +
                               "\"}}");
   // What the children said, shown when the test fails.
-  struct ShowChildLog {
-    std::filesystem::path log;
-    ~ShowChildLog() {
-      if (::testing::Test::HasFailure()) std::cout << std::ifstream(log).rdbuf() << "\n";
-    }
-  } childLog{Path("child.log")};
+  const ChildLog childLog{Path("child.log")};
   setenv(kChildPortVariable, std::to_string(server.port()).c_str(), 1);
   setenv(kChildFolderVariable, folder.path().c_str(), 1);
   // The child's engine binding loads the engine from the program folder
@@ -241,7 +216,7 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
     ASSERT_TRUE(server.waitLog([](const auto& lines) {
       return CountLines(lines, {{"event", "close"}}) == CountLines(lines, {{"event", "connect"}});
     }));
-    lastConnection.push_back(LastConnection(server));
+    lastConnection.push_back(LastConnection(server.logLines()));
     const auto rows = RowIds(backup);
     ASSERT_TRUE(rows);
     rowsBefore.push_back(*rows);
