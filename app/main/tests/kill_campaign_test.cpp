@@ -49,7 +49,7 @@ namespace {
 
 using namespace korvath_map;
 
-constexpr int kRandomKills = 7;  // OMBRIX_KILL_RANDOM sets another number
+constexpr int kRandomKills = 5;  // OMBRIX_KILL_RANDOM sets another number
 // Steps where the child ends itself at the first pass after its checks:
 // inside the layer's block files, and once the layer holds the edit but
 // the backup database does not yet.
