@@ -54,6 +54,22 @@ bool ReplaceFile(const Geo_string& path, const uint8_t* content, size_t size) {
   return close(fd) == 0 && written;
 }
 
+// A vector layer's files ("<layer>.db", ".gdx", ".gdt") written anew make
+// the block journal beside them ("<layer>.gdx-journal", left by a program
+// that died while it wrote the old files) stale: replayed at the layer's
+// next opening, it would write pages of the old files into the new ones.
+void RemoveStaleLayerJournal(const Geo_string& folder, const Geo_string& name) {
+  const std::wstring file = name.toWString();
+  for (const std::wstring extension : {L".db", L".gdx", L".gdt"}) {
+    if (file.size() <= extension.size() ||
+        file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+      continue;
+    const std::wstring journal = file.substr(0, file.size() - extension.size()) + L".gdx-journal";
+    unlink(Geo_PathToNative(Geo_JoinPath(folder, journal)).c_str());
+    return;
+  }
+}
+
 }  // namespace
 
 bool SaveBufferToFile(const uint8_t* block, size_t size, const Geo_string& folder) {
@@ -69,7 +85,9 @@ bool SaveBufferToFile(const uint8_t* block, size_t size, const Geo_string& folde
     const size_t nameBytes = static_cast<size_t>(end - name);
     const Geo_string plain =
         PlainNameOf(std::string(reinterpret_cast<const char*>(name), nameBytes));
-    if (!plain.empty()) ReplaceFile(Geo_JoinPath(folder, plain), end + 1, nameRoom - nameBytes - 1);
+    if (!plain.empty() &&
+        ReplaceFile(Geo_JoinPath(folder, plain), end + 1, nameRoom - nameBytes - 1))
+      RemoveStaleLayerJournal(folder, plain);
     offset += length;
   }
   return true;

@@ -40,6 +40,7 @@
 #include "cpp_sqlite3_transaction.h"
 #include "geo_number_text.h"
 #include "geo_utf8.h"
+#include "upload_operation.h"
 
 namespace {
 
@@ -147,7 +148,13 @@ void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
   const std::string featureId = Decimal(row.featureId);
   const std::string dataId = Utf8(row.dataId);
   CppSQLite3Transaction transaction(*m_db);
-  const std::string replaced = " where (layername=? and geoid=? and distype<>'0') or dataid=?";
+  // A deletion takes the place of the feature's addition too: the feature
+  // it would send is gone from its layer, so its row could never be sent
+  // again nor confirmed.
+  const std::string replaced =
+      row.operation == kOperationDelete
+          ? " where (layername=? and geoid=?) or dataid=?"
+          : " where (layername=? and geoid=? and distype<>'0') or dataid=?";
   m_db->execDML(std::string("delete from ") + kShapeTable +
                     " where dataid in (select dataid from " + kGatherTable + replaced +
                     ") or dataid=?",

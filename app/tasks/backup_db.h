@@ -84,10 +84,10 @@ class CBackupDb {
   // The arrival reports the server has not confirmed.
   std::vector<Geo_string> UnsentInPlaceIds();
 
-  // One transaction: the feature's earlier modify and delete rows and the
-  // rows of the same data id (and what was kept of them) go, then the row
-  // goes in, with `shape` kept beside it when given; the edit notes of its
-  // layer end with it.
+  // One transaction: the feature's earlier modify and delete rows (for a
+  // deletion, its addition's too) and the rows of the same data id (and what was kept of them) go,
+  // then the row goes in, with `shape` kept beside it when given; the edit notes of its layer end
+  // with it.
   void StoreGather(const GatherRow& row, const GatherShape* shape);
   std::optional<GatherRow> ReadGather(const Geo_string& dataId);
   std::optional<GatherShape> ReadGatherShape(const Geo_string& dataId);

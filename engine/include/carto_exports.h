@@ -105,3 +105,8 @@ CARTO_EXPORT int load_kellayer(const wchar_t* path, korvath_map::ITF_Layer** out
 // A new web tile layer (Gis_RemoteLayer) with its defaults: 1, or 0 for a
 // null out. Callers may pass further arguments; they are ignored.
 CARTO_EXPORT int load_remotelayer(korvath_map::ITF_Layer** out);
+
+// Calls `hook` with the name of each step of writing a vector layer's
+// files (see geo_write_steps.h), process-wide; null removes it. For tests
+// that end the program at a chosen step, as a dead battery would.
+CARTO_EXPORT void set_WriteStepHook(void (*hook)(const char* step));

@@ -11,6 +11,8 @@
 #include "frame_backup.h"
 #include "itf_paths.h"
 #include "itf_polys.h"
+#include "kel_mapper_app.h"
+#include "server_requests.h"
 #include "workspace_fixture.h"
 
 namespace program_test {
@@ -65,6 +67,28 @@ inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& ph
   if (feature->Store() != 1) return 0;
   const std::uint32_t id = feature->GetId();
   return frame.GetBackupSender().QueueGatherFeature(feature, 0, 0, 1700000000) ? id : 0;
+}
+
+// In a child process that a test kills: the program started on the
+// program folder `folder`, where P1 is, with P1 open in its workspace and
+// upload queue, connected to the server at `port` and logging in; null
+// when a step failed.
+inline CMainFrame* StartUploadingChild(CKel_MapperApp& app, const char* folder, int port) {
+  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
+  CGlobalData::DestroyInstance();
+  if (!app.InitInstance(QSize(240, 320))) return nullptr;
+  CMainFrame& frame = *app.GetMainWnd();
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  if (!workspace->OpenProject(L"P1", errors)) return nullptr;
+  frame.GetBackupSender().Open(workspace);
+  frame.m_serverAddress = L"127.0.0.1";
+  frame.m_serverPort = port;
+  if (!frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(port), false)) return nullptr;
+  constexpr std::uint16_t kLoginType = 1;
+  SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
+                LoginRecord(L"survey01", L"field-pass"));
+  return &frame;
 }
 
 }  // namespace program_test

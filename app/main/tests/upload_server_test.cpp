@@ -3,9 +3,7 @@
 // killed again and again, mid-frame among the moments. The program killed
 // is this test program, started again to run only the child below.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -17,10 +15,9 @@
 #include <sstream>
 
 #include "geo_datetime.h"
+#include "self_child.h"
 #include "server_requests.h"
 #include "upload_project.h"
-
-extern char** environ;
 
 namespace program_test {
 namespace {
@@ -39,14 +36,6 @@ std::size_t CountLines(const std::vector<std::string>& lines,
       return ombrix_test::JsonField(line, field.first) == field.second;
     });
   }));
-}
-
-// A whole record the server read and decoded.
-bool IsWholeRecord(const std::string& line) {
-  return ombrix_test::JsonField(line, "dir") == "in" &&
-         ombrix_test::JsonField(line, "type") == "13" &&
-         ombrix_test::JsonField(line, "errors") == "[]" &&
-         line.find("\"error\"") == std::string::npos;
 }
 
 class UploadAcks : public ServerTest {};
@@ -117,44 +106,13 @@ TEST(UploadDurabilityChild, LogsInAndUploadsUntilKilled) {
   const char* port = std::getenv(kChildPortVariable);
   const char* folder = std::getenv(kChildFolderVariable);
   if (!port || !folder) GTEST_SKIP() << "started by UploadDurability only";
-  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
-  CGlobalData::DestroyInstance();
   CKel_MapperApp app;
-  ASSERT_TRUE(app.InitInstance(QSize(240, 320)));
-  CMainFrame& frame = *app.GetMainWnd();
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
-  std::vector<Geo_string> errors;
-  ASSERT_TRUE(workspace->OpenProject(L"P1", errors));
-  frame.GetBackupSender().Open(workspace);
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = std::atoi(port);
-  ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(frame.m_serverPort), false));
-  SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
-                LoginRecord(L"survey01", L"field-pass"));
+  ASSERT_NE(StartUploadingChild(app, folder, std::atoi(port)), nullptr);
   QTest::qWait(kChildLifeMs);
 }
 
 class UploadDurability : public ServerTest {
  protected:
-  // The child test in this program, its output to `log`.
-  static pid_t StartChild(const std::filesystem::path& log) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> arguments = {program, "--gtest_filter=UploadDurabilityChild.*"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = -1;
-    const int failed =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : child;
-  }
-
   // The feature ids of the rows; none while the database cannot be read
   // (the child writing it).
   static std::optional<std::set<std::uint32_t>> RowIds(const std::filesystem::path& backup) {
@@ -169,14 +127,6 @@ class UploadDurability : public ServerTest {
   static std::size_t WholeRecords(const DataServer& server) {
     const std::vector<std::string> lines = server.logLines();
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsWholeRecord));
-  }
-
-  static int LastConnection(const DataServer& server) {
-    int last = 0;
-    for (const std::string& line : server.logLines())
-      if (ombrix_test::JsonField(line, "event") == "connect")
-        last = std::max(last, std::stoi(ombrix_test::JsonField(line, "conn")));
-    return last;
   }
 };
 
@@ -210,12 +160,7 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
                               R"(","stall":{"type":13,"bytes":4096,"until_file":")" + go.string() +
                               "\"}}");
   // What the children said, shown when the test fails.
-  struct ShowChildLog {
-    std::filesystem::path log;
-    ~ShowChildLog() {
-      if (::testing::Test::HasFailure()) std::cout << std::ifstream(log).rdbuf() << "\n";
-    }
-  } childLog{Path("child.log")};
+  const ChildLog childLog{Path("child.log")};
   setenv(kChildPortVariable, std::to_string(server.port()).c_str(), 1);
   setenv(kChildFolderVariable, folder.path().c_str(), 1);
   // The child's engine binding loads the engine from the program folder
@@ -233,7 +178,7 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
   for (int run = 0; run <= kKills; ++run) {
     SCOPED_TRACE(run);
     const std::size_t records = WholeRecords(server);
-    const pid_t child = StartChild(childLog.log);
+    const pid_t child = StartSelfChild("UploadDurabilityChild.*", childLog.log);
     ASSERT_GT(child, 0);
     if (run == 0) {
       ASSERT_TRUE(server.waitLog(
@@ -271,7 +216,7 @@ TEST_F(UploadDurability, RecordsOutliveKillsArriveWholeAndComeAgainOnlyWhileThei
     ASSERT_TRUE(server.waitLog([](const auto& lines) {
       return CountLines(lines, {{"event", "close"}}) == CountLines(lines, {{"event", "connect"}});
     }));
-    lastConnection.push_back(LastConnection(server));
+    lastConnection.push_back(LastConnection(server.logLines()));
     const auto rows = RowIds(backup);
     ASSERT_TRUE(rows);
     rowsBefore.push_back(*rows);

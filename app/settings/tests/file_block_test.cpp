@@ -136,6 +136,24 @@ TEST_F(FileBlockTest, ReplacesAnExistingFileAndALinkPlantedUnderTheName) {
   EXPECT_EQ(ReadBytes(folder / "outside.txt"), "keep");
 }
 
+// A journal the program left while it wrote a layer's old files would be
+// replayed onto the received ones at the layer's next opening.
+TEST_F(FileBlockTest, ALayerFileReceivedRemovesTheBlockJournalBesideIt) {
+  const struct {
+    const char* received;
+    bool journalsLeft;
+  } cases[] = {{"poles.db", false}, {"poles.gdx", false}, {"poles.gdt", false},
+               {"poles.xml", true}, {"pole.gdx", true},   {"poles.gdx-journal.txt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.received);
+    WriteBytes(out / "poles.gdx-journal", "old pages");
+    WriteBytes(out / "roads.gdx-journal", "old pages");
+    ASSERT_TRUE(Save(Block({{c.received, "new"}})));
+    EXPECT_EQ(fs::exists(out / "poles.gdx-journal"), c.journalsLeft);
+    EXPECT_TRUE(fs::exists(out / "roads.gdx-journal"));
+  }
+}
+
 TEST_F(FileBlockTest, SkipsAFileThatCannotBeReplaced) {
   fs::create_directory(out / "taken");
   ASSERT_TRUE(Save(Block({{"taken", "x"}, {"b.txt", "2"}})));

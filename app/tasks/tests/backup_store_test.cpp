@@ -234,6 +234,24 @@ TEST_F(BackupStore, AFeatureEditedTwiceKeepsItsAddRowAndTheLastModification) {
   EXPECT_EQ(sender.GatherQueue().size(), 1u);
 }
 
+// The addition of a feature deleted before the server confirmed it could
+// never be read again: after a restart it would stay pending for ever.
+TEST_F(BackupStore, AFeatureDeletedBeforeItsAdditionWasConfirmedLeavesOnlyItsDeletion) {
+  OpenProject(1);
+  const Feature feature = StoreLine({kFrom, kTo});
+  const std::uint32_t id = feature->GetId();
+  setenv("OMBRIX_UTC_OFFSET", "0", 1);
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 10));
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, 2, 0, 20));
+  ASSERT_TRUE(DeleteFeature(id));
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, 1, 0, 30));
+  unsetenv("OMBRIX_UTC_OFFSET");
+  EXPECT_EQ(Sql("select dataid from BACKUP_GATHER"), "线路_1_1_30");
+  sender.Open(manager.get());
+  ASSERT_EQ(sender.Pending().size(), 1u);
+  EXPECT_TRUE(sender.Requeue(L"线路_1_1_30"));
+}
+
 TEST_F(BackupStore, AfterReopeningEveryRowIsPendingWithAMinuteAndNothingIsQueued) {
   OpenProject(2);
   Comm_Defect big = Defect(L"杆塔", 5, 12, 0);

@@ -47,7 +47,8 @@ const char* const kExports[] = {"create_obj",
                                 "load_rasterlayer",
                                 "load_remotelayer",
                                 "create_kellayer",
-                                "load_kellayer"};
+                                "load_kellayer",
+                                "set_WriteStepHook"};
 constexpr int kExportCount = sizeof kExports / sizeof kExports[0];
 
 class Library : public ::testing::Test {

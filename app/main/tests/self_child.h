@@ -1,0 +1,70 @@
+#pragma once
+// A test of this program run in a child process of its own, so that the
+// parent can kill it as a dead battery would and start it again; and the
+// server log's reading of the records it uploaded.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "scripted_server.h"
+
+extern char** environ;
+
+namespace program_test {
+
+// The tests of this program that `filter` names, started with this
+// process's environment, their output appended to `log`; -1 when the
+// start failed.
+inline pid_t StartSelfChild(const std::string& filter, const std::filesystem::path& log) {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> arguments = {program, "--gtest_filter=" + filter};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = -1;
+  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : child;
+}
+
+// Where the children's output goes; shown when the test fails.
+struct ChildLog {
+  std::filesystem::path log;
+  ~ChildLog() {
+    if (::testing::Test::HasFailure()) std::cout << std::ifstream(log).rdbuf() << "\n";
+  }
+};
+
+// A whole collected-feature record the server read and decoded.
+inline bool IsWholeRecord(const std::string& line) {
+  return ombrix_test::JsonField(line, "dir") == "in" &&
+         ombrix_test::JsonField(line, "type") == "13" &&
+         ombrix_test::JsonField(line, "errors") == "[]" &&
+         line.find("\"error\"") == std::string::npos;
+}
+
+// The number of the last connection the server saw.
+inline int LastConnection(const std::vector<std::string>& serverLog) {
+  int last = 0;
+  for (const std::string& line : serverLog)
+    if (ombrix_test::JsonField(line, "event") == "connect")
+      last = std::max(last, std::stoi(ombrix_test::JsonField(line, "conn")));
+  return last;
+}
+
+}  // namespace program_test
