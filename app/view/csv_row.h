@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-// The cell as it stands in a line.
-std::string CsvCell(const std::string& text);
-// The cells joined with ","; with `dropTrailingEmpty`, empty cells at the
-// end are left out (a quoted cell is never empty).
-std::string CsvLine(const std::vector<std::string>& cells, bool dropTrailingEmpty);
+// Appends the cell as it stands in a line.
+void AppendCsvCell(std::string& line, const std::string& text);
+// Appends the cells joined with "," and a line break; with
+// `dropTrailingEmpty`, empty cells at the end are left out (a quoted cell
+// is never empty).
+void AppendCsvLine(std::string& out, const std::vector<std::string>& cells, bool dropTrailingEmpty);

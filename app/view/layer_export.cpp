@@ -207,13 +207,13 @@ bool CLayerExport::ExportCsv() {
   std::vector<std::string> header;
   for (const Geo_string& cell : BuildHeader())
     if (!ToAnsi(cell, header.emplace_back())) return false;
-  std::string bytes = CsvLine(header, false) + '\n';
+  std::string bytes;
+  AppendCsvLine(bytes, header, false);
   // Vertex lines leave the attribute and measure columns empty.
   const int measures = m_nGeomKind == kLineKind ? 1 : m_nGeomKind == kAreaKind ? 2 : 0;
   const std::string emptyColumns(std::size_t(m_nFieldCount + measures), ',');
   const bool read = ForEachFeature([&](const FeatureRows& rows) {
-    bytes += CsvLine(rows.attributes, true);
-    bytes += '\n';
+    AppendCsvLine(bytes, rows.attributes, true);
     for (std::size_t k = 1; k < rows.vertices.size(); ++k) {
       const VertexText& v = rows.vertices[k];
       bytes += ',';

@@ -1,5 +1,6 @@
 #include "engine_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -70,6 +71,9 @@ std::string AnsiToUtf8String(const std::string& text) {
 std::string Utf8ToAnsiString(const char* text) {
   if (!text || !*text) return {};
   size_t length = std::strlen(text);
+  // ASCII is the same bytes in both: most stored values need no conversion.
+  if (std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text, length);
   return ConvertInto(length + 1, [&](char* buffer, int size) {
     return Utf8ToAnsi(buffer, size, text, static_cast<int>(length));
   });
