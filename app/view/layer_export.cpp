@@ -10,7 +10,6 @@
 #include "csv_row.h"
 #include "engine_binding.h"
 #include "engine_out.h"
-#include "feature_list.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
@@ -36,22 +35,32 @@ constexpr wchar_t kFirstHeaderCells[] = L"序号,x/经度,y/纬度,h/高程";
 
 std::string NativePath(const Geo_string& path) { return Geo_ToUTF8(path); }
 
-// Digits, sign and point are ASCII: widened as they are, without a code
-// page conversion for each of the many numbers of a layer.
-Geo_string Fixed(double value, int decimals) {
-  const std::string text = Geo_FixedText(value, decimals);
-  return Geo_string(std::wstring(text.begin(), text.end()));
+// Wide text in the system code page; false when the conversion fails.
+bool ToAnsi(const Geo_string& text, std::string& out) {
+  out = text.toMultiByte();
+  return !out.empty() || text.empty();
 }
 
-// A line in the system code page; false when a character has no place in
-// it, which would otherwise lose the whole line.
-bool AppendAnsiLine(std::string& out, const Geo_string& line) {
-  const std::string bytes = line.toMultiByte();
-  if (bytes.empty() && !line.empty()) return false;
-  out += bytes;
-  out += '\n';
-  return true;
+// A cell of the system code page as wide text for the workbook; the many
+// numbers, all ASCII, are widened as they are.
+Geo_string Wide(const std::string& cell) {
+  for (const char c : cell)
+    if (static_cast<unsigned char>(c) >= 0x80) return Geo_string(cell);
+  return Geo_string(std::wstring(cell.begin(), cell.end()));
 }
+
+// The agent's rows handed to a function of the exporter.
+template <class Take>
+class RowSink final : public ITF_FeatureRowSink {
+ public:
+  explicit RowSink(Take& take) : m_take(take) {}
+  int TakeRow(int id, ITF_Geometry* geometry, const char* const* values, int count) override {
+    return m_take(id, geometry, values, count) ? 1 : 0;
+  }
+
+ private:
+  Take& m_take;
+};
 
 }  // namespace
 
@@ -118,43 +127,48 @@ std::vector<Geo_string> CLayerExport::BuildHeader() const {
   return header;
 }
 
-std::vector<Geo_string> CLayerExport::BuildAttributeRow(ITF_VectorFeature* feature,
-                                                        bool hasGeometry,
-                                                        const std::vector<Gis_PointXYZ>& points) {
-  std::vector<Geo_string> row(4);
-  for (Geo_string& text : FeatureValueTexts(feature)) row.push_back(std::move(text));
+std::vector<std::string> CLayerExport::BuildAttributeRow(const char* const* values, int count,
+                                                         bool hasGeometry,
+                                                         const std::vector<Gis_PointXYZ>& points) {
+  std::vector<std::string> row(4);
+  row.insert(row.end(), values, values + count);
   if (!hasGeometry) return row;
   if (m_nGeomKind == kLineKind) {
     const double length = CMeasureTool::PathLength(m_coords, points, kUnitMetre);
-    for (Geo_string& cell : FormatMeasures(length, 0)) row.push_back(std::move(cell));
+    for (std::string& cell : FormatMeasures(length, 0)) row.push_back(std::move(cell));
   } else if (m_nGeomKind == kAreaKind) {
     double area = 0, perimeter = 0;
     CMeasureTool::AreaPerimeter(m_coords, points, kUnitMetre, area, perimeter);
-    for (Geo_string& cell : FormatMeasures(perimeter, area)) row.push_back(std::move(cell));
+    for (std::string& cell : FormatMeasures(perimeter, area)) row.push_back(std::move(cell));
   }
   return row;
 }
 
-std::vector<Geo_string> CLayerExport::FormatMeasures(double length, double area) const {
+std::vector<std::string> CLayerExport::FormatMeasures(double length, double area) const {
   const auto lengthText = [&] {
-    return m_bLengthKm ? Fixed(std::fabs(length) * 0.001, 9) : Fixed(std::fabs(length), 3);
+    return m_bLengthKm ? Geo_FixedText(std::fabs(length) * 0.001, 9)
+                       : Geo_FixedText(std::fabs(length), 3);
   };
   if (m_nGeomKind == kLineKind) return {lengthText()};
-  return {m_bAreaKm ? Fixed(std::fabs(area) * 0.000001, 9) : Fixed(std::fabs(area), 3),
-          lengthText()};
+  return {
+      m_bAreaKm ? Geo_FixedText(std::fabs(area) * 0.000001, 9) : Geo_FixedText(std::fabs(area), 3),
+      lengthText()};
 }
 
 CLayerExport::VertexText CLayerExport::FormatVertex(const Gis_PointXYZ& point) const {
   VertexText text;
   // Minutes and seconds only mean something for degrees.
   if (m_bDms && m_bGeographic) {
-    FormatDms(text.x, DegreesToDms(point.x), true);
-    FormatDms(text.y, DegreesToDms(point.y), false);
+    Geo_string x, y;
+    FormatDms(x, DegreesToDms(point.x), true);
+    FormatDms(y, DegreesToDms(point.y), false);
+    text.x = x.toMultiByte();
+    text.y = y.toMultiByte();
   } else {
-    text.x = Fixed(point.x, 9);
-    text.y = Fixed(point.y, 9);
+    text.x = Geo_FixedText(point.x, 9);
+    text.y = Geo_FixedText(point.y, 9);
   }
-  text.h = Fixed(point.z, 3);
+  text.h = Geo_FixedText(point.z, 3);
   return text;
 }
 
@@ -168,49 +182,48 @@ std::vector<CLayerExport::VertexText> CLayerExport::BuildVertexRows(
 
 template <class Take>
 bool CLayerExport::ForEachFeature(Take take) {
-  const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { m_pAgent->GetAllIds(out); });
-  const uint32_t count = ids ? ids->GetCount() : 0;
   std::vector<Gis_PointXYZ> points;
-  for (uint32_t i = 0; i < count; ++i) {
-    int id = 0;
-    if (!ids->GetAt(i, &id)) return false;
-    const auto feature =
-        TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { m_pAgent->GetFeature(id, out); });
-    if (!feature) return false;
-    const auto geometry =
-        TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
-    GetGeometryPoints(geometry.get(), points);
-    FeatureRows rows;
-    rows.attributes = BuildAttributeRow(feature.get(), bool(geometry), points);
+  FeatureRows rows;
+  auto row = [&](int id, ITF_Geometry* geometry, const char* const* values, int count) {
+    GetGeometryPoints(geometry, points);
+    rows.attributes = BuildAttributeRow(values, count, geometry != nullptr, points);
     if (m_bMercator)
       for (Gis_PointXYZ& point : points)
         if (!m_transform.MercatorToPlane(point.x, point.y, point.z)) return false;
     rows.vertices = BuildVertexRows(points);
-    rows.attributes[0] = Geo_string(id);
+    rows.attributes[0] = Geo_IntText(id);
     if (!rows.vertices.empty()) {
       rows.attributes[1] = rows.vertices[0].x;
       rows.attributes[2] = rows.vertices[0].y;
       rows.attributes[3] = rows.vertices[0].h;
     }
-    if (!take(rows)) return false;
-  }
-  return true;
+    return take(rows);
+  };
+  RowSink<decltype(row)> sink(row);
+  return m_pAgent->ReadFeatureRows(&sink) != 0;
 }
 
 bool CLayerExport::ExportCsv() {
+  std::vector<std::string> header;
+  for (const Geo_string& cell : BuildHeader())
+    if (!ToAnsi(cell, header.emplace_back())) return false;
   std::string bytes;
-  if (!AppendAnsiLine(bytes, CsvLine(BuildHeader(), false))) return false;
+  AppendCsvLine(bytes, header, false);
   // Vertex lines leave the attribute and measure columns empty.
   const int measures = m_nGeomKind == kLineKind ? 1 : m_nGeomKind == kAreaKind ? 2 : 0;
-  const Geo_string emptyColumns(std::wstring(std::size_t(m_nFieldCount + measures), L','));
+  const std::string emptyColumns(std::size_t(m_nFieldCount + measures), ',');
   const bool read = ForEachFeature([&](const FeatureRows& rows) {
-    if (!AppendAnsiLine(bytes, CsvLine(rows.attributes, true))) return false;
+    AppendCsvLine(bytes, rows.attributes, true);
     for (std::size_t k = 1; k < rows.vertices.size(); ++k) {
       const VertexText& v = rows.vertices[k];
-      Geo_string line = L",";
-      line += v.x + L"," + v.y + L"," + v.h;
-      line += emptyColumns;
-      if (!AppendAnsiLine(bytes, line)) return false;
+      bytes += ',';
+      bytes += v.x;
+      bytes += ',';
+      bytes += v.y;
+      bytes += ',';
+      bytes += v.h;
+      bytes += emptyColumns;
+      bytes += '\n';
     }
     return true;
   });
@@ -224,16 +237,20 @@ bool CLayerExport::ExportXls() {
   const auto put = [&](std::size_t row, std::size_t column, const Geo_string& text) {
     return text.empty() || book.SetText(sheet, row, column, text);
   };
+  const auto putAnsi = [&](std::size_t row, std::size_t column, const std::string& text) {
+    return text.empty() || book.SetText(sheet, row, column, Wide(text));
+  };
   const std::vector<Geo_string> header = BuildHeader();
   for (std::size_t c = 0; c < header.size(); ++c)
     if (!put(0, c, header[c])) return false;
   std::size_t row = 0;
   const bool filled = ForEachFeature([&](const FeatureRows& rows) {
     for (std::size_t c = 0; c < rows.attributes.size(); ++c)
-      if (!put(row + 1, c, rows.attributes[c])) return false;
+      if (!putAnsi(row + 1, c, rows.attributes[c])) return false;
     for (std::size_t k = 1; k < rows.vertices.size(); ++k) {
       const VertexText& v = rows.vertices[k];
-      if (!put(row + 1 + k, 1, v.x) || !put(row + 1 + k, 2, v.y) || !put(row + 1 + k, 3, v.h))
+      if (!putAnsi(row + 1 + k, 1, v.x) || !putAnsi(row + 1 + k, 2, v.y) ||
+          !putAnsi(row + 1 + k, 3, v.h))
         return false;
     }
     // A feature without vertices still has its attribute row.

@@ -12,9 +12,14 @@
 // "TempExcel.xls" in the program folder and moved (copied first when the
 // two folders lie on different file systems). An existing target is
 // replaced only when the user agrees.
+//
+// The layer is read row by row through the agent, without building its
+// features; the rows' texts stay in the system code page, as the CSV
+// writes them, so each value is converted once.
 //   CLayerExport exporter;
 //   if (exporter.Export(path, layer, true, false, false, false) == CLayerExport::kExported) ...
 
+#include <string>
 #include <vector>
 
 #include "coord_transform.h"
@@ -31,9 +36,9 @@ class CLayerExport {
     kExported = 1,
     kExportDeclined = 2,  // the user kept the old file: no message
   };
-  // x, y, h of one vertex as written.
+  // x, y, h of one vertex as written, in the system code page.
   struct VertexText {
-    Geo_string x, y, h;
+    std::string x, y, h;
   };
   // The work-folder name of the workbook before it is moved.
   static constexpr wchar_t kTempWorkbook[] = L"TempExcel.xls";
@@ -44,31 +49,30 @@ class CLayerExport {
   int Export(const Geo_string& path, korvath_map::ITF_Layer* layer, bool csv, bool lengthKm,
              bool areaKm, bool dms);
 
-  // The row's cells: four empty ones, the values in field order, then the
-  // measures of a line or polygon with a geometry (whose vertices are
-  // `points`, in the layer's own coordinates).
-  std::vector<Geo_string> BuildAttributeRow(korvath_map::ITF_VectorFeature* feature,
-                                            bool hasGeometry,
-                                            const std::vector<korvath_map::Gis_PointXYZ>& points);
+  // The row's cells: four empty ones, the `count` value texts in field
+  // order, then the measures of a line or polygon with a geometry (whose
+  // vertices are `points`, in the layer's own coordinates).
+  std::vector<std::string> BuildAttributeRow(const char* const* values, int count, bool hasGeometry,
+                                             const std::vector<korvath_map::Gis_PointXYZ>& points);
   // The texts of the vertices, in stored order.
   std::vector<VertexText> BuildVertexRows(
       const std::vector<korvath_map::Gis_PointXYZ>& points) const;
   VertexText FormatVertex(const korvath_map::Gis_PointXYZ& point) const;
   // Length, or area then perimeter, in the chosen units.
-  std::vector<Geo_string> FormatMeasures(double length, double area) const;
+  std::vector<std::string> FormatMeasures(double length, double area) const;
   std::vector<Geo_string> BuildHeader() const;
 
  private:
   // The rows of one feature.
   struct FeatureRows {
-    std::vector<Geo_string> attributes;  // empty when the feature cannot be read
+    std::vector<std::string> attributes;
     std::vector<VertexText> vertices;
   };
 
   bool ReadLayer(korvath_map::ITF_Layer* layer);
   bool ConfirmTarget();
   // Calls `take` for every feature in the order of the layer's id list;
-  // false when a listed feature cannot be read.
+  // false when a feature cannot be read or `take` answers false.
   template <class Take>
   bool ForEachFeature(Take take);
   bool ExportCsv();

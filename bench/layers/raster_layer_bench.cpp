@@ -4,7 +4,7 @@
 // assembles them and stretches the picture into the layer cache; the
 // reference decodes the same tiles with QImage and draws each into its
 // device rectangle with QPainter, in the same run. The ratio of the times
-// is printed at the end (target: at most 1.5).
+// is printed at the end (target: at most 1.3).
 #include <benchmark/benchmark.h>
 
 #include <gdi/gdi.h>
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     std::printf("Raster layer at zoom %s: layer / QPainter = %.2f\n", kZooms[zoom].name, *r);
   }
   if (plain > 0)
-    std::printf("Raster layer, three zooms: layer / QPainter = %.2f (target <= 1.50)\n",
+    std::printf("Raster layer, three zooms: layer / QPainter = %.2f (target <= 1.30)\n",
                 layer / plain);
   benchmark::Shutdown();
   return 0;

@@ -1,7 +1,7 @@
 // The layer export beside peers doing the same work in the same run, on a
 // layer of 100,000 points with four text attributes:
 //   CSV of all of them  beside  the sqlite3 tool dumping the layer's prop
-//                               table in its CSV mode (target: within 4x);
+//                               table in its CSV mode (target: within 3x);
 //   XLS of 60,000       beside  LibreOffice converting our CSV of those
 //                               60,000 to XLS, its start-up included
 //                               (target: no slower).
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     const char* peer;
     const char* what;
     double target;
-  } ratios[] = {{"OurCsv/iterations:3", "SqliteCsvDump/iterations:3", "CSV of 100,000 points", 4},
+  } ratios[] = {{"OurCsv/iterations:3", "SqliteCsvDump/iterations:3", "CSV of 100,000 points", 3},
                 {"OurXls/iterations:3", "OfficeXls/iterations:3", "XLS of 60,000 points", 1}};
   for (const auto& r : ratios)
     if (const auto ratio = ombrix_bench::Ratio(seconds, r.ours, r.peer))

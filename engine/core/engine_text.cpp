@@ -1,5 +1,6 @@
 #include "engine_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -70,6 +71,9 @@ std::string AnsiToUtf8String(const std::string& text) {
 std::string Utf8ToAnsiString(const char* text) {
   if (!text || !*text) return {};
   size_t length = std::strlen(text);
+  // ASCII is the same bytes in both: most stored values need no conversion.
+  if (std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text, length);
   return ConvertInto(length + 1, [&](char* buffer, int size) {
     return Utf8ToAnsi(buffer, size, text, static_cast<int>(length));
   });
@@ -96,20 +100,36 @@ std::wstring TrimRightSpaces(const std::wstring& text) {
 
 std::wstring TrimSpaces(const std::wstring& text) { return TrimRightSpaces(TrimLeftSpaces(text)); }
 
-std::wstring TrimLineEnds(const std::wstring& text) {
-  auto isLineEnd = [](wchar_t c) { return c == L'\r' || c == L'\n'; };
-  std::wstring trimmed = text;
+namespace {
+
+template <class Text>
+Text TrimLineEndsOf(const Text& text) {
+  auto isLineEnd = [](auto c) { return c == '\r' || c == '\n'; };
+  Text trimmed = text;
   if (!trimmed.empty() && isLineEnd(trimmed.front())) trimmed.erase(0, 1);
   if (!trimmed.empty() && isLineEnd(trimmed.back())) trimmed.pop_back();
   return trimmed;
 }
 
-void SplitLines(const std::wstring& text, std::vector<std::wstring>& lines) {
+template <class Text>
+void SplitLinesOf(const Text& text, std::vector<Text>& lines) {
   lines.clear();
   size_t start = 0;
-  for (size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-    lines.push_back(TrimLineEnds(text.substr(start, end - start)));
+  for (size_t end; (end = text.find('\n', start)) != Text::npos; start = end + 1)
+    lines.push_back(TrimLineEndsOf(text.substr(start, end - start)));
   if (start < text.size()) lines.push_back(text.substr(start));
+}
+
+}  // namespace
+
+std::wstring TrimLineEnds(const std::wstring& text) { return TrimLineEndsOf(text); }
+
+void SplitLines(const std::wstring& text, std::vector<std::wstring>& lines) {
+  SplitLinesOf(text, lines);
+}
+
+void SplitLinesNarrow(const std::string& text, std::vector<std::string>& lines) {
+  SplitLinesOf(text, lines);
 }
 
 void SplitLinesAnsi(const std::string& text, std::vector<std::wstring>& lines) {

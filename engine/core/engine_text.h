@@ -36,6 +36,10 @@ std::wstring TrimLineEnds(const std::wstring& text);
 // empty line, two LFs in a row give an empty one. `lines` is cleared first.
 void SplitLines(const std::wstring& text, std::vector<std::wstring>& lines);
 void SplitLinesAnsi(const std::string& text, std::vector<std::wstring>& lines);
+// SplitLines on bytes, without a conversion: for UTF-8 and for ANSI text
+// the engine converted itself, in which a CR or LF byte is always that
+// character.
+void SplitLinesNarrow(const std::string& text, std::vector<std::string>& lines);
 // 1 and the index-th line, or 0 with `line` unchanged.
 int GetLineW(const std::vector<std::wstring>& lines, unsigned index, std::wstring& line);
 // As GetLineW, in the ANSI code page; `line` becomes empty when there is none.

@@ -205,6 +205,26 @@ void Gis_FieldValues::FromText(ITF_FieldValues* list, const std::string& text) {
   }
 }
 
+std::string Gis_FieldValues::DisplayTextOfLine(int32_t type, const std::string& line) {
+  switch (type) {
+    case kFieldInt16:
+      return IntToText(static_cast<int16_t>(static_cast<uint16_t>(TextToInt(line))));
+    case kFieldInt32:
+      return IntToText(TextToInt(line));
+    case kFieldFloat:
+      return DoubleToText(static_cast<float>(TextToDouble(line)));
+    case kFieldDouble:
+      return DoubleToText(TextToDouble(line));
+    case kFieldText: {
+      std::string plain;
+      UnescapeText(line, plain);
+      return plain.c_str();  // as far as a stored text goes
+    }
+    default:
+      return {};  // no value of another type takes a text
+  }
+}
+
 }  // namespace korvath_map
 
 GIS_REGISTER_CLASS(Gis_FieldValues)

@@ -38,6 +38,9 @@ class Gis_FieldValues final : public Gis_Persistent<Gis_FieldValues, ITF_FieldVa
   // escaped. FromText sets the values from such a text, line by line.
   static void ToText(ITF_FieldValues* list, std::string& out);
   static void FromText(ITF_FieldValues* list, const std::string& text);
+  // What ITF_FieldValue::ToString gives for a value of `type` that
+  // FromText set from `line`, without making the value.
+  static std::string DisplayTextOfLine(int32_t type, const std::string& line);
 
   // Newline, carriage return and backslash become \n, \r and \\, so a
   // value's text fits on one line and comes back exactly.

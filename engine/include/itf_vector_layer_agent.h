@@ -17,6 +17,20 @@
 
 namespace korvath_map {
 
+// What ReadFeatureRows hands each feature to: the caller's own object,
+// not an engine object.
+class ITF_FeatureRowSink {
+ public:
+  // One feature: its id, its geometry (null when its stored bytes do not
+  // read) and the texts of its values as ITF_FieldValue::ToString gives
+  // them, `count` of them in field order; all valid during the call only.
+  // 0 ends the reading.
+  virtual int TakeRow(int id, ITF_Geometry* geometry, const char* const* values, int count) = 0;
+
+ protected:
+  ~ITF_FeatureRowSink() = default;
+};
+
 class ITF_VectorLayerAgent : public ITF_Obj {
  public:
   // 1 attached (or detached, for null); 0 when the layer is not a vector
@@ -80,6 +94,12 @@ class ITF_VectorLayerAgent : public ITF_Obj {
   // of 0. A name the layer's schema lacks gives 0 and an empty list.
   virtual int SelectIdsWhere(int count, const wchar_t* const* fields, const wchar_t* const* texts,
                              ITF_IntArray** out) = 0;  // slot 54
+  // Every feature in the order of GetAllIds, read row by row without
+  // building features, for a caller that takes them all (an export): 1
+  // when every feature reached the sink; 0 when the sink ended the
+  // reading, a row could not be read, the sink is null or no layer is
+  // attached.
+  virtual int ReadFeatureRows(ITF_FeatureRowSink* sink) = 0;  // slot 55
 
  protected:
   ~ITF_VectorLayerAgent() = default;

@@ -122,6 +122,8 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   int GetFeatureGeometry(uint32_t id, Gis_ObjPtr<ITF_Geometry>* out) override;
   int GetFeatureValues(uint32_t id, Gis_ObjPtr<ITF_FieldValues>* out) override;
   int GetAllIds(std::vector<int32_t>& out) override;
+  // kel_read_rows.cpp
+  int ReadRows(const RowTaker& take) override;
   int QueryIds(const std::wstring& condition, std::vector<int32_t>& out) override;
   // kel_layer_contains.cpp
   int SelectIdsWhere(const std::vector<FieldContains>& conditions,

@@ -9,6 +9,7 @@
 // Results are 1 done and 0 refused unless said; every operation refuses
 // on a layer that is not open.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,16 @@ class Gis_VectorLayer : public Gis_CustomEditLayer {
   virtual int GetFeatureGeometry(uint32_t id, Gis_ObjPtr<ITF_Geometry>* out) = 0;
   virtual int GetFeatureValues(uint32_t id, Gis_ObjPtr<ITF_FieldValues>* out) = 0;
   virtual int GetAllIds(std::vector<int32_t>& out) = 0;
+  // Called by ReadRows for each feature; false ends the reading.
+  using RowTaker = std::function<bool(uint32_t id, ITF_Geometry* geometry,
+                                      const std::vector<std::string>& values)>;
+  // Every feature in the order of GetAllIds straight from its row, for a
+  // caller that takes them all: its id, the geometry of the row's own
+  // bytes (null when they do not read) and its values as
+  // ITF_FieldValue::ToString gives them, in field order. No feature is
+  // built and the R-tree is not asked. 0 when a row cannot be read or
+  // `take` ends the reading.
+  virtual int ReadRows(const RowTaker& take) = 0;
   // The ids of the rows that meet an SQL condition on the layer's
   // columns, which may end in "order by"; every id when it is empty.
   virtual int QueryIds(const std::wstring& condition, std::vector<int32_t>& out) = 0;

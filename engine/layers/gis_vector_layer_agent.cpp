@@ -119,6 +119,17 @@ int Gis_VectorLayerAgent::GetFeature(int id, ITF_VectorFeature** out) {
   return ObjectOut(out, [&](auto* held) { return Layer()->GetFeature(uint32_t(id), held); });
 }
 
+int Gis_VectorLayerAgent::ReadFeatureRows(ITF_FeatureRowSink* sink) {
+  if (!Layer() || !sink) return 0;
+  std::vector<const char*> texts;
+  return Layer()->ReadRows(
+      [&](uint32_t id, ITF_Geometry* geometry, const std::vector<std::string>& values) {
+        texts.clear();
+        for (const std::string& value : values) texts.push_back(value.c_str());
+        return sink->TakeRow(int(id), geometry, texts.data(), int(texts.size())) != 0;
+      });
+}
+
 int Gis_VectorLayerAgent::GetFeatureValues(int id, ITF_FieldValues** out) {
   return ObjectOut(out, [&](auto* held) { return Layer()->GetFeatureValues(uint32_t(id), held); });
 }

@@ -74,6 +74,7 @@ class Gis_VectorLayerAgent final : public Gis_Object<Gis_VectorLayerAgent, ITF_V
   int GetMaxId() override;
   int SelectIdsWhere(int count, const wchar_t* const* fields, const wchar_t* const* texts,
                      ITF_IntArray** out) override;
+  int ReadFeatureRows(ITF_FeatureRowSink* sink) override;
 
  private:
   // The attached layer, null while detached.

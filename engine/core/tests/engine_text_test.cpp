@@ -37,13 +37,24 @@ TEST(EngineText, SplitLines) {
       {L"one\ntwo\nthree", {L"one", L"two", L"three"}},
       {L"one\r\ntwo\r\n", {L"one", L"two"}},  // no lost last character, no empty tail
       {L"a\n\nb", {L"a", L"", L"b"}},
+      {L"\r\rx\r\r\ny", {L"\rx\r", L"y"}},  // one line end off each side
       {L"", {}},
+  };
+  const auto narrow = [](const std::wstring& text) {
+    return std::string(text.begin(), text.end());
   };
   for (const Case& c : cases) {
     std::vector<std::wstring> lines = {L"stale"};
     SplitLines(c.text, lines);
     EXPECT_EQ(lines, c.lines);
+    std::vector<std::string> narrowLines = {"stale"}, expected;
+    SplitLinesNarrow(narrow(c.text), narrowLines);
+    for (const std::wstring& line : c.lines) expected.push_back(narrow(line));
+    EXPECT_EQ(narrowLines, expected);
   }
+  std::vector<std::string> bytes;
+  SplitLinesNarrow("\xB5\xD8\r\n\xCD\xBC", bytes);
+  EXPECT_EQ(bytes, (std::vector<std::string>{"\xB5\xD8", "\xCD\xBC"}));
   std::vector<std::wstring> lines;
   SplitLinesAnsi("\xB5\xD8\n\xCD\xBC", lines);
   EXPECT_EQ(lines, (std::vector<std::wstring>{L"地", L"图"}));

@@ -207,6 +207,29 @@ TEST(FieldValues, EscapesAndTheirReverse) {
   EXPECT_EQ(partial, "ab");
 }
 
+// A line's display text, read without making a value, is what a value set
+// from that line by FromText shows, whatever its type.
+TEST(FieldValues, DisplayTextOfALineIsThatOfTheValueSetFromIt) {
+  const std::string lines[] = {"12",    "-7",     "99999999999", "  42abc",  "",
+                               "3.5",   "1e300",  "-0.0000004",  "70000",    "nan",
+                               "a\\nb", "bad\\x", "\\\\",        "\xd6\xd0", "x\ty"};
+  for (const int32_t type :
+       {kFieldInt16, kFieldInt32, kFieldFloat, kFieldDouble, kFieldText, kFieldBinary}) {
+    auto schema = Make<ITF_Fields>(L"Gis_Fields", L"ITF_Fields");
+    schema->AddTypedField(L"v", type, 0, 0);
+    for (const std::string& line : lines) {
+      Gis_ObjPtr<ITF_FieldValues> list(new Gis_FieldValues(schema.get()));
+      Gis_FieldValues::FromText(list.get(), line + "\n");
+      ITF_FieldValue* value = nullptr;
+      ASSERT_EQ(list->GetValue(0, &value), 1);
+      std::string shown;
+      value->ToString(shown);
+      value->Release();
+      EXPECT_EQ(Gis_FieldValues::DisplayTextOfLine(type, line), shown) << type << " " << line;
+    }
+  }
+}
+
 TEST(FieldValues, MissingLinesGiveZeroAndEmpty) {
   auto list = ThreeValues();
   list->SetInteger(0, 9);

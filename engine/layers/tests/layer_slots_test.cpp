@@ -156,6 +156,7 @@ TEST(VectorLayerAgentSlots, EveryOperationSitsInItsSlot) {
       SLOT(A::IsGoogleKind, 52),
       SLOT(A::GetMaxId, 53),
       SLOT(A::SelectIdsWhere, 54),
+      SLOT(A::ReadFeatureRows, 55),
   });
 }
 

@@ -352,6 +352,55 @@ TEST_F(VectorLayerAgent, ForwardsToTheAttachedLayer) {
   EXPECT_EQ(m_agent->GetMaxId(), 10);
 }
 
+// The rows in the order of the id list, each with the geometry and the
+// values a feature read by id has; the sink may end the reading.
+TEST_F(VectorLayerAgent, ReadsEveryRowInTheOrderOfTheIdList) {
+  Gis_ObjPtr<ITF_Layer> wells = Wells();
+  ASSERT_EQ(Kel(wells.get())->DeleteFeature(3), 1);
+  struct Rows final : ITF_FeatureRowSink {
+    std::function<int(int, ITF_Geometry*, const char* const*, int)> take;
+    int TakeRow(int id, ITF_Geometry* geometry, const char* const* values, int count) override {
+      return take(id, geometry, values, count);
+    }
+  } rows;
+  EXPECT_EQ(m_agent->ReadFeatureRows(&rows), 0);  // nothing attached
+  ASSERT_EQ(m_agent->Attach(wells.get()), 1);
+  EXPECT_EQ(m_agent->ReadFeatureRows(nullptr), 0);
+  std::vector<int> read;
+  rows.take = [&](int id, ITF_Geometry* geometry, const char* const* values, int count) {
+    read.push_back(id);
+    ITF_VectorFeature* feature = nullptr;
+    EXPECT_EQ(m_agent->GetFeature(id, &feature), 1);
+    if (!feature) return 0;
+    ITF_Geometry* byId = nullptr;
+    feature->GetGeometry(&byId);
+    EXPECT_EQ(BytesOf(geometry), BytesOf(byId)) << id;
+    if (byId) byId->Release();
+    EXPECT_EQ(uint32_t(count), feature->GetValueCount());
+    for (int v = 0; v < count; ++v) {
+      ITF_FieldValue* value = nullptr;
+      feature->GetValue(uint32_t(v), &value);
+      std::string text;
+      if (value) value->ToString(text), value->Release();
+      EXPECT_EQ(values[v], text) << id << " " << v;
+    }
+    feature->Release();
+    return 1;
+  };
+  EXPECT_EQ(m_agent->ReadFeatureRows(&rows), 1);
+  ITF_IntArray* ids = nullptr;
+  m_agent->GetAllIds(&ids);
+  EXPECT_EQ(read, ValuesOf(ids));
+  ids->Release();
+  read.clear();
+  rows.take = [&](int id, ITF_Geometry*, const char* const*, int) {
+    read.push_back(id);
+    return 0;
+  };
+  EXPECT_EQ(m_agent->ReadFeatureRows(&rows), 0);
+  EXPECT_EQ(read, std::vector<int>{1});
+}
+
 TEST_F(VectorLayerAgent, IsOpenHandsOutAnEmptyListOnlyWhenOpen) {
   Gis_ObjPtr<ITF_Layer> wells = Wells();
   ASSERT_EQ(m_agent->Attach(wells.get()), 1);

@@ -177,49 +177,73 @@ void Row(QRgb* out, const QRgb* in, int n, const Combine& c) {
   }
 }
 
-// One pixel of a stretched copy (scaled blits are rare: no loops of their
-// own).
-void Pixel(QRgb& q, QRgb p, const Combine& c) {
-  if (c.key && (p & 0xFFFFFF) == *c.key) return;
-  Row(&q, &p, 1, {c.op, nullptr, c.alpha});
-}
+// Where a stretch reads its source: `Run` answers n pixels of row y from
+// column x on, `Gather` the pixels of the given columns; either may write
+// them into `scratch` (room for n) and answer it.
+struct ImagePixels {  // an RGB32 image, read in place
+  const QImage& image;
+  int width() const { return image.width(); }
+  int height() const { return image.height(); }
+  const QRgb* Line(int y) const { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+  const QRgb* Run(int y, int x, int, QRgb*) const { return Line(y) + x; }
+  const QRgb* Gather(int y, const int* columns, int n, QRgb* scratch) const {
+    const QRgb* in = Line(y);
+    for (int i = 0; i < n; ++i) scratch[i] = in[columns[i]];
+    return scratch;
+  }
+};
 
-// Copies src area s onto dst area d. With a key, source pixels of the key
-// colour (RGB compared exactly) leave the destination as it was.
-void StretchPixels(QImage& dst, Area d, const QImage& srcImage, Area s, const Combine& c) {
-  // Blitting within one image (scrolling) reads a copy, so the rows already
-  // written are not read again.
-  QImage scratch;
-  if (&srcImage == &dst) scratch = srcImage.copy();
-  const QImage& src = scratch.isNull() ? srcImage : scratch;
+struct DibRows {  // a DIB, its pixels converted as they are read
+  const DibPixels& dib;
+  int width() const { return dib.width(); }
+  int height() const { return dib.height(); }
+  const QRgb* Run(int y, int x, int n, QRgb* scratch) const {
+    dib.Read(y, nullptr, x, n, scratch);
+    return scratch;
+  }
+  const QRgb* Gather(int y, const int* columns, int n, QRgb* scratch) const {
+    dib.Read(y, columns, 0, n, scratch);
+    return scratch;
+  }
+};
+
+// Copies src area s onto dst area d, a destination row at a time. With a
+// key, source pixels of the key colour (RGB compared exactly) leave the
+// destination as it was. A plain copy reads its source straight into the
+// destination row.
+template <class Source>
+void StretchPixels(QImage& dst, Area d, const Source& src, Area s, const Combine& c) {
   const long long srcWidth = src.width(), srcHeight = src.height();
   long long x0 = std::max(d.x, 0), x1 = std::min<long long>(d.x + (long long)d.w, dst.width());
   const int y0 = std::max(d.y, 0), y1 = std::min<long long>(d.y + (long long)d.h, dst.height());
   const bool scaled = d.w != s.w;
-  if (!scaled) {  // the columns that have a source column
+  const auto sourceColumn = [&](long long x) { return s.x + (x - d.x) * s.w / d.w; };
+  if (scaled) {
+    // Source columns rise with the destination's: those outside the
+    // source lie at either end.
+    while (x0 < x1 && sourceColumn(x0) < 0) ++x0;
+    while (x0 < x1 && sourceColumn(x1 - 1) >= srcWidth) --x1;
+  } else {
     x0 = std::max<long long>(x0, (long long)d.x - s.x);
     x1 = std::min<long long>(x1, (long long)d.x - s.x + srcWidth);
   }
   if (x0 >= x1 || y0 >= y1) return;
-  std::vector<int> column;  // source column per destination column; -1 outside the source
+  const int n = int(x1 - x0);
+  std::vector<int> column;  // source column per destination column
   if (scaled) {
-    column.resize(size_t(x1 - x0));
-    for (long long x = x0; x < x1; ++x) {
-      const long long sx = s.x + (x - d.x) * s.w / d.w;
-      column[size_t(x - x0)] = sx < 0 || sx >= srcWidth ? -1 : int(sx);
-    }
+    column.resize(size_t(n));
+    for (long long x = x0; x < x1; ++x) column[size_t(x - x0)] = int(sourceColumn(x));
   }
+  const bool copies = c.op == BlitOp::Copy && !c.key;
+  std::vector<QRgb> scratch(copies ? 0 : size_t(n));
   for (int y = y0; y < y1; ++y) {
     const long long sy = s.y + (long long)(y - d.y) * s.h / d.h;
     if (sy < 0 || sy >= srcHeight) continue;
-    auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
-    auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
-    if (!scaled) {
-      Row(out + x0, in + (x0 - d.x + s.x), int(x1 - x0), c);
-      continue;
-    }
-    for (long long x = x0; x < x1; ++x)
-      if (const int sx = column[size_t(x - x0)]; sx >= 0) Pixel(out[x], in[sx], c);
+    QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y)) + x0;
+    QRgb* into = copies ? out : scratch.data();
+    const QRgb* in = scaled ? src.Gather(int(sy), column.data(), n, into)
+                            : src.Run(int(sy), int(x0 - d.x + s.x), n, into);
+    if (in != out) Row(out, in, n, c);
   }
 }
 
@@ -229,7 +253,10 @@ BOOL Blit(HDC dst, Area d, HDC src, Area s, const Combine& c) {
   QImage* to = WritablePixels(dst);
   QImage* from = src->target;
   if (!to || !from) return TRUE;
-  StretchPixels(*to, d, *from, s, c);
+  // Blitting within one image (scrolling) reads a copy, so the rows already
+  // written are not read again.
+  const QImage copy = from == to ? from->copy() : QImage();
+  StretchPixels(*to, d, ImagePixels{from == to ? copy : *from}, s, c);
   return TRUE;
 }
 
@@ -267,14 +294,14 @@ BOOL TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy
 int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
   if (!dc || !info || usage != DIB_RGB_COLORS || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return 0;
-  QImage image;
-  if (!DecodeDib(info->bmiHeader, info->bmiColors, bits, &image)) return 0;
+  DibPixels dib;
+  if (!dib.Open(info->bmiHeader, info->bmiColors, bits)) return 0;
   // The source rectangle of a bottom-up image counts its rows from the
-  // bottom; the decoded image is top-down.
-  const int top = info->bmiHeader.biHeight > 0 ? image.height() - sy - sh : sy;
+  // bottom; rows are read counting from the top.
+  const int top = info->bmiHeader.biHeight > 0 ? dib.height() - sy - sh : sy;
   DcLock lock(dc);
   if (QImage* to = WritablePixels(dc))
-    StretchPixels(*to, {x, y, w, h}, image, {sx, top, sw, sh}, {OpFor(rop)});
+    StretchPixels(*to, {x, y, w, h}, DibRows{dib}, {sx, top, sw, sh}, {OpFor(rop)});
   return sh;
 }
 

@@ -56,46 +56,73 @@ int DibTableEntries(const BITMAPINFOHEADER& h) {
   return -1;
 }
 
-bool DecodeDib(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits, QImage* out) {
-  int entries = DibTableEntries(h);
+bool DibPixels::Open(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits) {
+  const int entries = DibTableEntries(h);
   if (entries < 0 || !bits) return false;
   if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
       h.biHeight > kMaxDibSide)
     return false;
-  const int width = h.biWidth;
-  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  const bool bottomUp = h.biHeight > 0;
-  const size_t stride = ((size_t(width) * h.biBitCount + 31) / 32) * 4;
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) return false;
-  // The table's colours looked up once, not once a pixel.
-  QRgb colours[256];
-  for (int i = 0; i < (h.biBitCount == 24 ? 0 : 1 << h.biBitCount); ++i)
-    colours[i] = TableColour(table, entries, i);
-  auto* rows = static_cast<const uint8_t*>(bits);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = rows + stride * size_t(bottomUp ? height - 1 - y : y);
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    switch (h.biBitCount) {
-      case 1:
-        for (int x = 0; x < width; ++x) line[x] = colours[(row[x / 8] >> (7 - x % 8)) & 1];
-        break;
-      case 8:
-        for (int x = 0; x < width; ++x) line[x] = colours[row[x]];
-        break;
-      default:
-        // Blue, green, red in memory are an RGB32 pixel's low three bytes:
-        // four bytes read at once and masked, save for the last pixel,
-        // whose fourth byte may lie past the row.
-        for (int x = 0; x < width - 1; ++x) {
+  m_width = h.biWidth;
+  m_height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  m_bottomUp = h.biHeight > 0;
+  m_bits = h.biBitCount;
+  m_stride = ((size_t(m_width) * h.biBitCount + 31) / 32) * 4;
+  m_rows = static_cast<const uint8_t*>(bits);
+  // A pixel's fourth byte must lie in its row: the last row may end the
+  // caller's buffer.
+  m_wholeReads = int((m_stride - 1) / 3);
+  for (int i = 0; i < (m_bits == 24 ? 0 : 1 << m_bits); ++i)
+    m_colours[i] = TableColour(table, entries, i);
+  return true;
+}
+
+void DibPixels::Read(int y, const int* columns, int first, int n, QRgb* out) const {
+  const uint8_t* row = m_rows + m_stride * size_t(m_bottomUp ? m_height - 1 - y : y);
+  if (columns)
+    ReadRow(
+        row, [columns](int i) { return columns[i]; }, n, out);
+  else
+    ReadRow(
+        row, [first](int i) { return first + i; }, n, out);
+}
+
+template <class Column>
+void DibPixels::ReadRow(const uint8_t* row, Column column, int n, QRgb* out) const {
+  switch (m_bits) {
+    case 1:
+      for (int i = 0; i < n; ++i) {
+        const int x = column(i);
+        out[i] = m_colours[(row[x / 8] >> (7 - x % 8)) & 1];
+      }
+      return;
+    case 8:
+      for (int i = 0; i < n; ++i) out[i] = m_colours[row[column(i)]];
+      return;
+    default:
+      // Blue, green, red in memory are an RGB32 pixel's low three bytes:
+      // four bytes read at once and masked where they lie in the row.
+      for (int i = 0; i < n; ++i) {
+        const int x = column(i);
+        const uint8_t* p = row + 3 * x;
+        if (x < m_wholeReads) {
           uint32_t bgr;
-          std::memcpy(&bgr, row + 3 * x, sizeof bgr);
-          line[x] = 0xFF000000 | (bgr & 0xFFFFFF);
+          std::memcpy(&bgr, p, sizeof bgr);
+          out[i] = 0xFF000000 | (bgr & 0xFFFFFF);
+        } else {
+          out[i] = qRgb(p[2], p[1], p[0]);
         }
-        line[width - 1] = qRgb(row[3 * width - 1], row[3 * width - 2], row[3 * width - 3]);
-        break;
-    }
+      }
+      return;
   }
+}
+
+bool DecodeDib(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void* bits, QImage* out) {
+  DibPixels dib;
+  if (!dib.Open(h, table, bits)) return false;
+  QImage image(dib.width(), dib.height(), QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  for (int y = 0; y < dib.height(); ++y)
+    dib.Read(y, nullptr, 0, dib.width(), reinterpret_cast<QRgb*>(image.scanLine(y)));
   *out = std::move(image);
   return true;
 }

@@ -122,6 +122,31 @@ const QFont& ResolvedFont(GdiObject* font);
 // before the first font is resolved.
 void AddFaceAliases();
 
+// The pixels of a DIB read where they lie, as RGB32, a row at a time: a
+// picture stretched onto a surface converts only the pixels it shows.
+class DibPixels {
+ public:
+  // False when the header is not one this layer draws.
+  bool Open(const BITMAPINFOHEADER& header, const RGBQUAD* table, const void* bits);
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  // The n pixels of row y (counted from the top) at `columns`, or from
+  // column `first` on when `columns` is null, into `out`; every column
+  // lies in the image.
+  void Read(int y, const int* columns, int first, int n, QRgb* out) const;
+
+ private:
+  template <class Column>
+  void ReadRow(const uint8_t* row, Column column, int n, QRgb* out) const;
+
+  const uint8_t* m_rows = nullptr;
+  size_t m_stride = 0;
+  int m_width = 0, m_height = 0, m_bits = 0;
+  bool m_bottomUp = false;
+  int m_wholeReads = 0;  // 24-bit columns whose pixel may be read as four bytes
+  QRgb m_colours[256];   // the table's colours, looked up once
+};
+
 // Decodes a DIB into a top-down RGB32 image; false when its header is not one
 // this layer draws. DibTableEntries: the colour table's length, -1 when the
 // header is refused.

@@ -93,6 +93,27 @@ TEST(StretchBlt, NearestNeighbour) {
   EXPECT_FALSE(StretchBlt(grow.dc, 0, 0, 8, 8, src.dc, 0, 0, 4, 0, SRCCOPY));
 }
 
+// A stretched source rectangle reaching past both sides of its image:
+// the destination columns without a source column stay as they were,
+// whatever the operation.
+TEST(StretchBlt, ColumnsWithoutASourceColumnStayAsTheyWere) {
+  constexpr QRgb kUnder = 0x5A0FF0;
+  for (const DWORD rop : {DWORD(SRCCOPY), DWORD(SRCINVERT)}) {
+    Canvas src(4, 4), dst(12, 4, kUnder);
+    FillDistinct(src);
+    StretchBlt(dst.dc, 0, 0, 12, 4, src.dc, -2, 0, 8, 4, rop);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const int sx = -2 + x * 8 / 12;
+        QRgb expected = kUnder;
+        if (sx >= 0 && sx < 4)
+          expected =
+              rop == SRCCOPY ? Distinct(sx, y) & 0xFFFFFF : (kUnder ^ Distinct(sx, y)) & 0xFFFFFF;
+        EXPECT_EQ(dst.image.pixel(x, y) & 0xFFFFFF, expected) << rop << " " << x << "," << y;
+      }
+  }
+}
+
 struct KeyCase {
   const char* name;
   COLORREF key;

@@ -116,6 +116,27 @@ TEST(TileBuffer, ReadsEachFormatIntoTightRowsOfTheAskedDepth) {
   }
 }
 
+// Every pixel of a colour tile, at widths that do and do not fill the
+// four-pixel steps, as Qt's own conversion gives it.
+TEST(TileBuffer, ColourTilesReadAsQtConvertsThem) {
+  for (const int side : {1, 4, 7, 9}) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        image.setPixel(x, y, qRgb(x * 37 + y, y * 53 + x, (x ^ y) * 11));
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&device, "PNG"));
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < side; ++y)
+      expected.insert(expected.end(), bgr.constScanLine(y), bgr.constScanLine(y) + 3 * side);
+    EXPECT_EQ(Decode(bytes, 24, side), expected) << side;
+    EXPECT_EQ(Decode(bytes, 24, side, 3 * side + 5), expected) << side;
+  }
+}
+
 TEST(TileBuffer, RefusesWhatIsNoTileOfThatSide) {
   const QByteArray tile = Encoded("PNG", QImage::Format_RGB32, 0xFF0000, 0x00FF00);
   const QByteArray wide = Encoded("PNG", QImage::Format_RGB32, 0xFF0000, 0x00FF00, kSide * 2);
