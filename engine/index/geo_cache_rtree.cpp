@@ -26,40 +26,59 @@ Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node) {
   return copy;
 }
 
+void Geo_CacheRTree::dropCache() {
+  m_cache.clear();
+  m_hits = 0;
+}
+
+void Geo_CacheRTree::insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape,
+                                uint32_t id) {
+  try {
+    Geo_RTree::insertData(length, data, shape, id);
+  } catch (...) {
+    dropCache();
+    throw;
+  }
+}
+
+bool Geo_CacheRTree::deleteData(const ITC_Shape& shape, uint32_t id) {
+  try {
+    return Geo_RTree::deleteData(shape, id);
+  } catch (...) {
+    dropCache();
+    throw;
+  }
+}
+
 uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
-  // One map walk per call: a cached copy is replaced where it lies, and
-  // dropped when the write fails, as if it had been taken out first.
   auto it = m_cache.find(node.getIdentifier());
-  bool cached = it != m_cache.end();
+  const bool cached = it != m_cache.end();
   if (cached) ++m_hits;
+  if (cached && it->second.get() == &node) {
+    // Changed in place: its bytes are written, nothing is copied. A
+    // failed write leaves a node the storage does not hold.
+    try {
+      return Geo_RTree::storeNode(node);
+    } catch (...) {
+      m_cache.erase(it);
+      throw;
+    }
+  }
   if (!node.isBranch()) {
     if (cached) m_cache.erase(it);
     return Geo_RTree::storeNode(node);
   }
+  // Another object under a cached id (a split half, a new or shrunk
+  // root), or a new node: the cache takes a copy of it.
   Geo_NodePtr copy = copyOf(node);
-  if (cached) it->second.reset();
-  uint32_t id = 0;
-  try {
-    id = Geo_RTree::storeNode(node);
-  } catch (...) {
-    if (cached) m_cache.erase(it);
-    throw;
-  }
+  if (cached) m_cache.erase(it);
+  const uint32_t id = Geo_RTree::storeNode(node);
   copy->setIdentifier(int32_t(id));
-  if (cached)
-    it->second = copy;
-  else
-    m_cache.insert_or_assign(int32_t(id), copy);
+  m_cache.insert_or_assign(int32_t(id), copy);
   return id;
 }
 
 void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
-  Geo_NodePtr node;
-  peekNode(node, id);
-  out = ownNode(node);
-}
-
-void Geo_CacheRTree::peekNode(Geo_NodePtr& out, uint32_t id) {
   auto it = m_cache.find(int32_t(id));
   if (it != m_cache.end()) {
     ++m_hits;
@@ -70,10 +89,6 @@ void Geo_CacheRTree::peekNode(Geo_NodePtr& out, uint32_t id) {
   Geo_RTree::readNode(node, id);
   if (node->isBranch()) m_cache.emplace(int32_t(id), node);
   out = node;
-}
-
-Geo_NodePtr Geo_CacheRTree::ownNode(const Geo_NodePtr& node) {
-  return node && node->isBranch() ? copyOf(*node) : node;
 }
 
 void Geo_CacheRTree::removeNode(Geo_RTreeNode& node) {
@@ -87,8 +102,7 @@ void Geo_CacheRTree::flushNodeCache() {
   for (const auto& [id, node] : m_cache) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
   for (int32_t id : ids) Geo_RTree::storeNode(*m_cache.at(id));
-  m_cache.clear();
-  m_hits = 0;
+  dropCache();
 }
 
 ITC_SpatialIndex* Geo_MakeCacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties) {

@@ -1,8 +1,15 @@
 #pragma once
-// The R-tree every layer uses: it keeps a copy of each index node it writes
-// or reads, so descents take the upper levels from memory. Leaves are never
+// The R-tree every layer uses: it keeps each index node it writes or
+// reads, so descents take the upper levels from memory. Leaves are never
 // cached; every write still goes to the storage manager at once; nothing
 // is evicted until the cache is flushed or the tree deleted.
+//
+// An index node is read and changed in place: readNode hands out the
+// cached node itself, and storing it writes its bytes with no copy made.
+// Every operation stores each node it changes before it ends, so the
+// cache holds what the storage holds; an insertion or deletion that fails
+// part-way drops the cache instead, and the next reads take the nodes as
+// they were stored.
 //
 // Shut-down order for the owner: flush the storage manager, delete the
 // tree, delete the storage manager (whose destructor does not flush).
@@ -17,27 +24,30 @@ class Geo_CacheRTree : public Geo_RTree {
   // Writes every cached index node once more (the bytes last written).
   ~Geo_CacheRTree() override;
 
+  // A failure part-way drops the cache (nothing is written).
+  void insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape,
+                  uint32_t id) override;
+  bool deleteData(const ITC_Shape& shape, uint32_t id) override;
+
   uint32_t storeNode(Geo_RTreeNode& node) override;
-  // An index node comes out as the caller's own copy of the cached one.
+  // An index node comes out as the cached one itself.
   void readNode(Geo_NodePtr& out, uint32_t id) override;
   void removeNode(Geo_RTreeNode& node) override;
-  // An index node comes out as the cached one itself, no copy made.
-  void peekNode(Geo_NodePtr& out, uint32_t id) override;
-  // Index nodes are copied: a peeked one is the cached node.
-  Geo_NodePtr ownNode(const Geo_NodePtr& node) override;
 
   // Stores every cached node again, in ascending id order, and empties
   // the cache; the hits go back to 0.
   virtual void flushNodeCache();
-  // storeNode, readNode and peekNode calls that found their id cached.
+  // storeNode and readNode calls that found their id cached.
   virtual uint32_t getCacheHits() const { return m_hits; }
 
  private:
   // A copy of an index node, from the index-node pool when it has a spare.
   Geo_NodePtr copyOf(const Geo_RTreeNode& node);
+  // Forgets every cached node without writing it.
+  void dropCache();
 
-  // Index nodes by entry id, held here alone; hashed, as every descent
-  // looks up each level, and ordered by id only when flushed.
+  // Index nodes by entry id; hashed, as every descent looks up each
+  // level, and ordered by id only when flushed.
   std::unordered_map<int32_t, Geo_NodePtr> m_cache;
   uint32_t m_hits = 0;  // cache hits since the last flush
 };
