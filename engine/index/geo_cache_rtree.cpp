@@ -28,7 +28,22 @@ Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node) {
 
 void Geo_CacheRTree::dropCache() {
   m_cache.clear();
+  m_leafTurns.clear();
   m_hits = 0;
+}
+
+void Geo_CacheRTree::keep(int32_t id, const Geo_NodePtr& node) {
+  Cached& cached = m_cache[id];
+  cached.node = node;
+  cached.leafTurn = m_leafTurns.end();
+  if (node->isBranch()) return;
+  cached.leafTurn = m_leafTurns.insert(m_leafTurns.end(), id);
+  if (m_leafTurns.size() > kCachedLeaves) forget(m_cache.find(m_leafTurns.front()));
+}
+
+void Geo_CacheRTree::forget(CacheMap::iterator it) {
+  if (it->second.leafTurn != m_leafTurns.end()) m_leafTurns.erase(it->second.leafTurn);
+  m_cache.erase(it);
 }
 
 void Geo_CacheRTree::insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape,
@@ -54,27 +69,25 @@ uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
   auto it = m_cache.find(node.getIdentifier());
   const bool cached = it != m_cache.end();
   if (cached) ++m_hits;
-  if (cached && it->second.get() == &node) {
+  if (cached && it->second.node.get() == &node) {
     // Changed in place: its bytes are written, nothing is copied. A
     // failed write leaves a node the storage does not hold.
     try {
       return Geo_RTree::storeNode(node);
     } catch (...) {
-      m_cache.erase(it);
+      forget(it);
       throw;
     }
   }
-  if (!node.isBranch()) {
-    if (cached) m_cache.erase(it);
-    return Geo_RTree::storeNode(node);
-  }
   // Another object under a cached id (a split half, a new or shrunk
-  // root), or a new node: the cache takes a copy of it.
+  // root), or a new node: the cache takes a copy of an index node; a
+  // leaf is read again when it is next needed.
+  if (cached) forget(it);
+  if (!node.isBranch()) return Geo_RTree::storeNode(node);
   Geo_NodePtr copy = copyOf(node);
-  if (cached) m_cache.erase(it);
   const uint32_t id = Geo_RTree::storeNode(node);
   copy->setIdentifier(int32_t(id));
-  m_cache.insert_or_assign(int32_t(id), copy);
+  keep(int32_t(id), copy);
   return id;
 }
 
@@ -82,26 +95,31 @@ void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
   auto it = m_cache.find(int32_t(id));
   if (it != m_cache.end()) {
     ++m_hits;
-    out = it->second;
+    Cached& cached = it->second;
+    if (cached.leafTurn != m_leafTurns.end())
+      m_leafTurns.splice(m_leafTurns.end(), m_leafTurns, cached.leafTurn);
+    out = cached.node;
     return;
   }
   Geo_NodePtr node;
   Geo_RTree::readNode(node, id);
-  if (node->isBranch()) m_cache.emplace(int32_t(id), node);
+  keep(int32_t(id), node);
   out = node;
 }
 
 void Geo_CacheRTree::removeNode(Geo_RTreeNode& node) {
-  m_cache.erase(node.getIdentifier());
+  auto it = m_cache.find(node.getIdentifier());
+  if (it != m_cache.end()) forget(it);
   Geo_RTree::removeNode(node);
 }
 
 void Geo_CacheRTree::flushNodeCache() {
   std::vector<int32_t> ids;
   ids.reserve(m_cache.size());
-  for (const auto& [id, node] : m_cache) ids.push_back(id);
+  for (const auto& [id, cached] : m_cache)
+    if (cached.node->isBranch()) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
-  for (int32_t id : ids) Geo_RTree::storeNode(*m_cache.at(id));
+  for (int32_t id : ids) Geo_RTree::storeNode(*m_cache.at(id).node);
   dropCache();
 }
 

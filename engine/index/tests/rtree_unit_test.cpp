@@ -172,10 +172,11 @@ TEST(TreeDelete, ABoxOffBy1e12IsNotDeletedButTheHeaderIsWritten) {
   EXPECT_EQ(root, nullptr);
 }
 
-TEST(NodeCache, SecondReadOfABranchIsAHitAndLeavesAreNeverCached) {
+TEST(NodeCache, SecondReadOfANodeIsAHitAndTheLeafUsedLongestAgoGoesFirst) {
   TreeFiles f(RSTAR, 4, 0.5);
   std::mt19937 random(11);
-  for (const Box& b : randomBoxes(200, 1000.0, 10.0, 1, random)) f.insert(b);
+  const std::vector<Box> boxes = randomBoxes(5000, 1000.0, 10.0, 1, random);
+  for (const Box& b : boxes) f.insert(b);
   Geo_CacheRTree& cache = f.cache();
   cache.flushNodeCache();
   EXPECT_EQ(cache.getCacheHits(), 0u);
@@ -196,20 +197,43 @@ TEST(NodeCache, SecondReadOfABranchIsAHitAndLeavesAreNeverCached) {
   EXPECT_EQ(cache.getCacheHits(), 1u);
   EXPECT_EQ(first.get(), second.get());  // the cached node itself, no copy
 
-  // Leaves: no hits, every read goes to storage.
-  Geo_NodePtr node = second;
-  while (node->isBranch()) {
-    Geo_NodePtr child;
-    cache.readNode(child, uint32_t(node->getChildId(0)));
-    node = child;
+  // Every leaf id, in tree order.
+  std::vector<uint32_t> leaves;
+  std::vector<uint32_t> pending{rootId};
+  while (!pending.empty()) {
+    Geo_NodePtr node;
+    cache.readNode(node, pending.back());
+    pending.pop_back();
+    for (uint32_t i = 0; i < node->getChildCount() && node->isBranch(); ++i)
+      (node->getLevel() == 1 ? leaves : pending).push_back(uint32_t(node->getChildId(i)));
   }
+  ASSERT_GT(leaves.size(), Geo_CacheRTree::kCachedLeaves + 1);
+  cache.flushNodeCache();
+
+  // A leaf read again is the same node; reading kCachedLeaves others
+  // after it lets it go, while the one used in between stays.
+  Geo_NodePtr leaf, again;
+  cache.readNode(leaf, leaves[0]);
+  cache.readNode(leaf, leaves[1]);
   uint32_t hits = cache.getCacheHits();
   reads = f.stats().getReads();
-  Geo_NodePtr leaf;
-  cache.readNode(leaf, uint32_t(node->getIdentifier()));
-  cache.readNode(leaf, uint32_t(node->getIdentifier()));
-  EXPECT_EQ(cache.getCacheHits(), hits);
-  EXPECT_EQ(f.stats().getReads(), reads + 2);
+  cache.readNode(again, leaves[1]);
+  EXPECT_EQ(again.get(), leaf.get());
+  EXPECT_EQ(cache.getCacheHits(), hits + 1);
+  EXPECT_EQ(f.stats().getReads(), reads);
+  for (size_t i = 2; i < Geo_CacheRTree::kCachedLeaves + 1; ++i) {
+    cache.readNode(leaf, leaves[i]);
+    if (i == 100) cache.readNode(leaf, leaves[1]);
+  }
+  reads = f.stats().getReads();
+  cache.readNode(leaf, leaves[1]);
+  EXPECT_EQ(f.stats().getReads(), reads);
+  cache.readNode(leaf, leaves[0]);
+  EXPECT_EQ(f.stats().getReads(), reads + 1);
+
+  // The leaves held are what the storage holds.
+  EXPECT_EQ(query(*f.tree, Box{{-1, -1}, {2000, 2000}, 0}.region(), false).ids,
+            bruteForce(boxes, Box{{-1, -1}, {2000, 2000}, 0}.region(), false));
 }
 
 // A branch is changed where the cache keeps it: storing it writes its
@@ -410,6 +434,8 @@ TEST(NodeLoading, CorruptLeavesAreRefusedByTheLoaderAndTheQuery) {
   for (const Case& c : cases) {
     uint32_t id = leafId;
     f.storage->storeByteArray(id, uint32_t(c.bytes.size()), c.bytes.data());
+    // Written behind the tree's back: the leaf it keeps is let go.
+    f.cache().flushNodeCache();
     Geo_NodePtr node;
     ThrownIndexError loaded = thrownBy([&] { tree.readNode(node, leafId); });
     EXPECT_TRUE(loaded.thrown) << c.what;
