@@ -144,13 +144,14 @@ int main(int argc, char** argv) {
     for (int kind : {ombrix_bench::kPoints, ombrix_bench::kLines, ombrix_bench::kPolygons}) {
       char args[40];
       std::snprintf(args, sizeof args, "/%d/%d/iterations:1", kind, count);
+      // Times are kept in the runs' unit, milliseconds.
       const std::string layer = std::string("LayerFill") + args,
                         plain = std::string("PlainFill") + args;
       if (const auto r = ombrix_bench::Ratio(seconds, layer, plain))
         std::printf(
             "Filling %d %s: %.1f us / %.1f us a feature, layer / plain SQLite + R*Tree = %.2f "
             "(target <= 2.00)\n",
-            count, kNames[kind], seconds.at(layer) * 1e6 / count, seconds.at(plain) * 1e6 / count,
+            count, kNames[kind], seconds.at(layer) * 1e3 / count, seconds.at(plain) * 1e3 / count,
             *r);
     }
   benchmark::Shutdown();

@@ -18,11 +18,17 @@ Geo_CacheRTree::~Geo_CacheRTree() {
 }
 
 Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node) {
-  Geo_NodePtr copy = m_indexPool.acquire(false);
+  const bool branch = node.isBranch();
+  Geo_ObjectPool<Geo_RTreeNode>& pool = branch ? m_indexPool : m_leafPool;
+  Geo_NodePtr copy = pool.acquire(false);
   if (copy)
     *copy = node;
-  else
-    copy = Geo_NodePtr(new Geo_RTreeBranch(node), &m_indexPool);
+  else if (branch)
+    copy = Geo_NodePtr(new Geo_RTreeBranch(node), &pool);
+  else {
+    copy = Geo_NodePtr(new Geo_RTreeLeaf(this, -1), &pool);
+    *copy = node;
+  }
   return copy;
 }
 
@@ -80,10 +86,9 @@ uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
     }
   }
   // Another object under a cached id (a split half, a new or shrunk
-  // root), or a new node: the cache takes a copy of an index node; a
-  // leaf is read again when it is next needed.
+  // root), or a new node: the cache takes a copy, which costs less than
+  // reading the node back from pages the data file has only just grown by.
   if (cached) forget(it);
-  if (!node.isBranch()) return Geo_RTree::storeNode(node);
   Geo_NodePtr copy = copyOf(node);
   const uint32_t id = Geo_RTree::storeNode(node);
   copy->setIdentifier(int32_t(id));

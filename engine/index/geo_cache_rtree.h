@@ -49,7 +49,7 @@ class Geo_CacheRTree : public Geo_RTree {
   virtual uint32_t getCacheHits() const { return m_hits; }
 
  private:
-  // A copy of an index node, from the index-node pool when it has a spare.
+  // A copy of a node, from its kind's pool when that has a spare.
   Geo_NodePtr copyOf(const Geo_RTreeNode& node);
   // Forgets every cached node without writing it.
   void dropCache();
