@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "itf_geometry.h"
@@ -59,6 +60,9 @@ class PlainRtreeStore {
   }
   PlainRtreeStore(const PlainRtreeStore&) = delete;
   PlainRtreeStore& operator=(const PlainRtreeStore&) = delete;
+
+  // The folder that holds the store's file.
+  const std::string& Folder() const { return m_folder.path(); }
 
   // `draw(data, length)` for the bytes of each geometry whose box meets
   // `visible`.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "bench_shapes.h"
 #include "carto_exports.h"
 #include "feature_grid.h"
 #include "geo_path.h"
@@ -31,11 +32,6 @@
 #include "gis_fields.h"
 #include "gis_kel_layer.h"
 #include "gis_memory_stream.h"
-#include "gis_path.h"
-#include "gis_point.h"
-#include "gis_polygon.h"
-#include "gis_polyline.h"
-#include "gis_ring.h"
 #include "itf_display.h"
 #include "plain_rtree_store.h"
 #include "temp_folder.h"
@@ -49,40 +45,13 @@ using ombrix_bench::GridY;
 constexpr int kFeatures = ombrix_bench::kGridFeatures;
 
 constexpr int kWidth = 480, kHeight = 640;
-constexpr double kShapeSide = 24;  // of lines and polygons
 constexpr int kPasses = 5;
 
-enum Kind { kPoints = 1, kLines = 3, kPolygons = 4 };
-
-Gis_ObjPtr<ITF_Geometry> AsGeometry(ITF_Obj* object) {
-  Gis_ObjPtr<ITF_Geometry> geometry;
-  geometry.QueryFrom(object, L"ITF_Geometry");
-  return geometry;
-}
-
-Gis_ObjPtr<ITF_Geometry> ShapeAt(Kind kind, double x, double y) {
-  if (kind == kPoints) {
-    Gis_ObjPtr<Gis_Point> point(new Gis_Point());
-    const Gis_PointXYZ at{x, y, 0};
-    point->SetCoords(&at);
-    return AsGeometry(point.get());
-  }
-  const double s = kShapeSide;
-  const Gis_PointXYZ corners[5] = {
-      {x, y, 0}, {x + s, y, 0}, {x + s, y + s, 0}, {x, y + s, 0}, {x, y, 0}};
-  if (kind == kLines) {
-    Gis_ObjPtr<Gis_Path> path(new Gis_Path());
-    for (int k = 0; k < 4; ++k) path->AddPoint(&corners[k], 0);
-    Gis_ObjPtr<Gis_Polyline> line(new Gis_Polyline());
-    line->AddPart(path.get());
-    return AsGeometry(line.get());
-  }
-  Gis_ObjPtr<Gis_Ring> ring(new Gis_Ring());
-  for (const Gis_PointXYZ& corner : corners) ring->AddPoint(&corner, 0);
-  Gis_ObjPtr<Gis_Polygon> polygon(new Gis_Polygon());
-  polygon->AddRing(ring.get());
-  return AsGeometry(polygon.get());
-}
+using ombrix_bench::Kind;
+using ombrix_bench::kLines;
+using ombrix_bench::kPoints;
+using ombrix_bench::kPolygons;
+using ombrix_bench::ShapeAt;
 
 // The window, a screen display on it, and one layer of each kind.
 struct Scene {
@@ -107,24 +76,8 @@ struct Scene {
     DeleteDC(dc);
   }
   Gis_ObjPtr<ITF_Layer> NewLayer(Kind kind) {
-    Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-    info->SetGeometryKind(kind);
-    info->SetMeasureCode(1);
-    Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
-    fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
-    ITF_Layer* raw = nullptr;
     const std::string name = "layer" + std::to_string(int(kind)) + ".db";
-    create_kellayer(Geo_PathFromNative(folder.join(name)).c_str(), &raw, info.get(), fields.get(),
-                    L"", L"", 0);
-    Gis_ObjPtr<ITF_Layer> layer;
-    layer.Adopt(raw);
-    auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
-    kel->SetAutoStore(0);
-    kel->GetDatabase()->Execute("begin");
-    for (int i = 0; i < kFeatures; ++i)
-      kel->AddFeature(ShapeAt(kind, GridX(i), GridY(i)), std::to_string(i) + "\n", "");
-    kel->GetDatabase()->Execute("commit");
-    return layer;
+    return ombrix_bench::NewShapeLayer(folder.join(name), kind, kFeatures);
   }
   void Show(const Gis_EnvelopeRect& extent) {
     Gis_ObjPtr<ITF_DisplayTrans> trans;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "bench_shapes.h"
 #include "carto_exports.h"
 #include "engine_binding.h"
 #include "engine_program.h"
@@ -73,22 +74,8 @@ std::vector<Gis_PointXYZ> Spread(const Gis_EnvelopeRect& e, int count, double ph
 // The layer file, written once with the engine's own classes; the view
 // opens it through the engine library as a project's layer would be.
 std::string WriteLayer(const ombrix_test::TempFolder& folder) {
-  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-  info->SetGeometryKind(kGeometryPoint);
-  info->SetMeasureCode(1);
-  Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
-  fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
-  ITF_Layer* raw = nullptr;
   const std::string path = folder.join("points.db");
-  create_kellayer(Geo_PathFromNative(path).c_str(), &raw, info.get(), fields.get(), L"", L"", 0);
-  Gis_ObjPtr<ITF_Layer> layer;
-  layer.Adopt(raw);
-  auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
-  kel->SetAutoStore(0);
-  kel->GetDatabase()->Execute("begin");
-  for (int i = 0; i < kFeatures; ++i)
-    kel->AddFeature(ombrix_bench::PointAt(GridX(i), GridY(i)), std::to_string(i) + "\n", "");
-  kel->GetDatabase()->Execute("commit");
+  ombrix_bench::NewShapeLayer(path, ombrix_bench::kPoints, kFeatures);
   return path;
 }
 

@@ -18,77 +18,114 @@ Geo_CacheRTree::~Geo_CacheRTree() {
 }
 
 Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node) {
-  Geo_NodePtr copy = m_indexPool.acquire(false);
+  const bool branch = node.isBranch();
+  Geo_ObjectPool<Geo_RTreeNode>& pool = branch ? m_indexPool : m_leafPool;
+  Geo_NodePtr copy = pool.acquire(false);
   if (copy)
     *copy = node;
-  else
-    copy = Geo_NodePtr(new Geo_RTreeBranch(node), &m_indexPool);
+  else if (branch)
+    copy = Geo_NodePtr(new Geo_RTreeBranch(node), &pool);
+  else {
+    copy = Geo_NodePtr(new Geo_RTreeLeaf(this, -1), &pool);
+    *copy = node;
+  }
   return copy;
 }
 
-uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
-  // One map walk per call: a cached copy is replaced where it lies, and
-  // dropped when the write fails, as if it had been taken out first.
-  auto it = m_cache.find(node.getIdentifier());
-  bool cached = it != m_cache.end();
-  if (cached) ++m_hits;
-  if (!node.isBranch()) {
-    if (cached) m_cache.erase(it);
-    return Geo_RTree::storeNode(node);
-  }
-  Geo_NodePtr copy = copyOf(node);
-  if (cached) it->second.reset();
-  uint32_t id = 0;
+void Geo_CacheRTree::dropCache() {
+  m_cache.clear();
+  m_leafTurns.clear();
+  m_hits = 0;
+}
+
+void Geo_CacheRTree::keep(int32_t id, const Geo_NodePtr& node) {
+  Cached& cached = m_cache[id];
+  cached.node = node;
+  cached.leafTurn = m_leafTurns.end();
+  if (node->isBranch()) return;
+  cached.leafTurn = m_leafTurns.insert(m_leafTurns.end(), id);
+  if (m_leafTurns.size() > kCachedLeaves) forget(m_cache.find(m_leafTurns.front()));
+}
+
+void Geo_CacheRTree::forget(CacheMap::iterator it) {
+  if (it->second.leafTurn != m_leafTurns.end()) m_leafTurns.erase(it->second.leafTurn);
+  m_cache.erase(it);
+}
+
+void Geo_CacheRTree::insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape,
+                                uint32_t id) {
   try {
-    id = Geo_RTree::storeNode(node);
+    Geo_RTree::insertData(length, data, shape, id);
   } catch (...) {
-    if (cached) m_cache.erase(it);
+    dropCache();
     throw;
   }
+}
+
+bool Geo_CacheRTree::deleteData(const ITC_Shape& shape, uint32_t id) {
+  try {
+    return Geo_RTree::deleteData(shape, id);
+  } catch (...) {
+    dropCache();
+    throw;
+  }
+}
+
+uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
+  auto it = m_cache.find(node.getIdentifier());
+  const bool cached = it != m_cache.end();
+  if (cached) ++m_hits;
+  if (cached && it->second.node.get() == &node) {
+    // Changed in place: its bytes are written, nothing is copied. A
+    // failed write leaves a node the storage does not hold.
+    try {
+      return Geo_RTree::storeNode(node);
+    } catch (...) {
+      forget(it);
+      throw;
+    }
+  }
+  // Another object under a cached id (a split half, a new or shrunk
+  // root), or a new node: the cache takes a copy, which costs less than
+  // reading the node back from pages the data file has only just grown by.
+  if (cached) forget(it);
+  Geo_NodePtr copy = copyOf(node);
+  const uint32_t id = Geo_RTree::storeNode(node);
   copy->setIdentifier(int32_t(id));
-  if (cached)
-    it->second = copy;
-  else
-    m_cache.insert_or_assign(int32_t(id), copy);
+  keep(int32_t(id), copy);
   return id;
 }
 
 void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
-  Geo_NodePtr node;
-  peekNode(node, id);
-  out = ownNode(node);
-}
-
-void Geo_CacheRTree::peekNode(Geo_NodePtr& out, uint32_t id) {
   auto it = m_cache.find(int32_t(id));
   if (it != m_cache.end()) {
     ++m_hits;
-    out = it->second;
+    Cached& cached = it->second;
+    if (cached.leafTurn != m_leafTurns.end())
+      m_leafTurns.splice(m_leafTurns.end(), m_leafTurns, cached.leafTurn);
+    out = cached.node;
     return;
   }
   Geo_NodePtr node;
   Geo_RTree::readNode(node, id);
-  if (node->isBranch()) m_cache.emplace(int32_t(id), node);
+  keep(int32_t(id), node);
   out = node;
 }
 
-Geo_NodePtr Geo_CacheRTree::ownNode(const Geo_NodePtr& node) {
-  return node && node->isBranch() ? copyOf(*node) : node;
-}
-
 void Geo_CacheRTree::removeNode(Geo_RTreeNode& node) {
-  m_cache.erase(node.getIdentifier());
+  auto it = m_cache.find(node.getIdentifier());
+  if (it != m_cache.end()) forget(it);
   Geo_RTree::removeNode(node);
 }
 
 void Geo_CacheRTree::flushNodeCache() {
   std::vector<int32_t> ids;
   ids.reserve(m_cache.size());
-  for (const auto& [id, node] : m_cache) ids.push_back(id);
+  for (const auto& [id, cached] : m_cache)
+    if (cached.node->isBranch()) ids.push_back(id);
   std::sort(ids.begin(), ids.end());
-  for (int32_t id : ids) Geo_RTree::storeNode(*m_cache.at(id));
-  m_cache.clear();
-  m_hits = 0;
+  for (int32_t id : ids) Geo_RTree::storeNode(*m_cache.at(id).node);
+  dropCache();
 }
 
 ITC_SpatialIndex* Geo_MakeCacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties) {

@@ -1,45 +1,74 @@
 #pragma once
-// The R-tree every layer uses: it keeps a copy of each index node it writes
-// or reads, so descents take the upper levels from memory. Leaves are never
-// cached; every write still goes to the storage manager at once; nothing
-// is evicted until the cache is flushed or the tree deleted.
+// The R-tree every layer uses: it keeps each index node it writes or
+// reads, so descents take the upper levels from memory, and the leaves
+// used last, up to kCachedLeaves of them, as features are mostly added
+// beside the ones added before. Every write still goes to the storage
+// manager at once; index nodes stay until the cache is flushed or the
+// tree deleted.
+//
+// A node is read and changed in place: readNode hands out the cached node
+// itself, and storing it writes its bytes with no copy made. Every
+// operation stores each node it changes before it ends, so the cache
+// holds what the storage holds; an insertion or deletion that fails
+// part-way drops the cache instead, and the next reads take the nodes as
+// they were stored.
 //
 // Shut-down order for the owner: flush the storage manager, delete the
 // tree, delete the storage manager (whose destructor does not flush).
 
 #include "geo_rtree.h"
 
+#include <cstddef>
+#include <list>
 #include <unordered_map>
 
 class Geo_CacheRTree : public Geo_RTree {
  public:
+  // Leaves kept at most: with the layers' 25 entries a leaf, the leaves
+  // round tens of thousands of recent features, in a few megabytes.
+  static constexpr size_t kCachedLeaves = 1024;
+
   Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties);
   // Writes every cached index node once more (the bytes last written).
   ~Geo_CacheRTree() override;
 
+  // A failure part-way drops the cache (nothing is written).
+  void insertData(uint32_t length, const uint8_t* data, const ITC_Shape& shape,
+                  uint32_t id) override;
+  bool deleteData(const ITC_Shape& shape, uint32_t id) override;
+
   uint32_t storeNode(Geo_RTreeNode& node) override;
-  // An index node comes out as the caller's own copy of the cached one.
+  // A cached node comes out as itself.
   void readNode(Geo_NodePtr& out, uint32_t id) override;
   void removeNode(Geo_RTreeNode& node) override;
-  // An index node comes out as the cached one itself, no copy made.
-  void peekNode(Geo_NodePtr& out, uint32_t id) override;
-  // Index nodes are copied: a peeked one is the cached node.
-  Geo_NodePtr ownNode(const Geo_NodePtr& node) override;
 
-  // Stores every cached node again, in ascending id order, and empties
-  // the cache; the hits go back to 0.
+  // Stores every cached index node again, in ascending id order, and
+  // empties the cache; the hits go back to 0.
   virtual void flushNodeCache();
-  // storeNode, readNode and peekNode calls that found their id cached.
+  // storeNode and readNode calls that found their id cached.
   virtual uint32_t getCacheHits() const { return m_hits; }
 
  private:
-  // A copy of an index node, from the index-node pool when it has a spare.
+  // A copy of a node, from its kind's pool when that has a spare.
   Geo_NodePtr copyOf(const Geo_RTreeNode& node);
+  // Forgets every cached node without writing it.
+  void dropCache();
 
-  // Index nodes by entry id, held here alone; hashed, as every descent
-  // looks up each level, and ordered by id only when flushed.
-  std::unordered_map<int32_t, Geo_NodePtr> m_cache;
-  uint32_t m_hits = 0;  // cache hits since the last flush
+  struct Cached {
+    Geo_NodePtr node;                       // held here and by the code working on it
+    std::list<int32_t>::iterator leafTurn;  // a leaf's place in m_leafTurns, else its end
+  };
+  using CacheMap = std::unordered_map<int32_t, Cached>;
+  // Files the node under the id; the leaf used longest ago goes when
+  // more than kCachedLeaves are kept.
+  void keep(int32_t id, const Geo_NodePtr& node);
+  void forget(CacheMap::iterator it);
+
+  // Nodes by entry id; hashed, as every descent looks up each level, and
+  // ordered by id only when flushed.
+  CacheMap m_cache;
+  std::list<int32_t> m_leafTurns;  // ids of the cached leaves, least recently used first
+  uint32_t m_hits = 0;             // cache hits since the last flush
 };
 
 // A new Geo_CacheRTree with these arguments, owned by the caller.

@@ -92,12 +92,8 @@ void Geo_RTree::readNode(Geo_NodePtr& out, uint32_t id) {
   out = node;
 }
 
-void Geo_RTree::peekNode(Geo_NodePtr& out, uint32_t id) { readNode(out, id); }
-
-Geo_NodePtr Geo_RTree::ownNode(const Geo_NodePtr& node) { return node; }
-
 void Geo_RTree::readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_t index) {
-  peekNode(out, uint32_t(parent.getChildId(index)));
+  readNode(out, uint32_t(parent.getChildId(index)));
   if (out->getLevel() >= parent.getLevel()) {
     out.reset();
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_RTree::readChild: Corrupted index node.");
@@ -148,7 +144,7 @@ bool Geo_RTree::deleteData(const ITC_Shape& shape, uint32_t id) {
 
 void Geo_RTree::getRootShape(ITC_Shape** out) {
   Geo_NodePtr root;
-  peekNode(root, m_rootID);
+  readNode(root, m_rootID);
   root->getShape(out);
 }
 
@@ -164,18 +160,18 @@ void Geo_RTree::insertEntryAtLevel(uint32_t length, uint8_t* data, const Geo_Reg
   // The descent only looks at the nodes it passes; the one it ends at
   // takes the entry.
   Geo_NodePtr root;
-  peekNode(root, m_rootID);
+  readNode(root, m_rootID);
   Geo_PathStack path;
-  Geo_NodePtr chosen = ownNode(root->chooseSubtree(mbr, level, path, root));
+  Geo_NodePtr chosen = root->chooseSubtree(mbr, level, path, root);
   root.reset();
   chosen->insertData(length, owned.release(), mbr, id, path, overflow);
 }
 
 bool Geo_RTree::removeEntry(const Geo_Region& mbr, int32_t id) {
   Geo_NodePtr root;
-  peekNode(root, m_rootID);
+  readNode(root, m_rootID);
   Geo_PathStack path;
-  Geo_NodePtr leaf = ownNode(root->findLeaf(mbr, id, path, root));
+  Geo_NodePtr leaf = root->findLeaf(mbr, id, path, root);
   root.reset();
   if (!leaf) return false;
   static_cast<Geo_RTreeLeaf&>(*leaf).deleteData(id, path, leaf);
@@ -253,7 +249,7 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
   m_queryBytes.clear();
   std::vector<QueryStep> stack;
   Geo_NodePtr root;
-  peekNode(root, m_rootID);
+  readNode(root, m_rootID);
   if (root->getChildCount() > 0 && intersects(root->nodeMBR())) stack.push_back({root, 0, 0});
   root.reset();
 
@@ -262,8 +258,8 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
 
   Geo_Region entry;
   entry.makeInverted(dim);
-  // The node callback's copy of a child's region: index nodes are peeked
-  // at, so their own regions may be ones the tree keeps.
+  // The node callback's copy of a child's region: index nodes may be the
+  // ones the tree keeps.
   Geo_Region shown;
   std::vector<double> coords(2 * size_t(dim));
   while (!stack.empty()) {

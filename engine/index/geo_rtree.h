@@ -52,16 +52,12 @@ class Geo_RTree : public ITC_SpatialIndex {
   // Stores the node's byte form; a node never stored gets a new entry,
   // whose id is written into the node and returned.
   virtual uint32_t storeNode(Geo_RTreeNode& node);
-  // Reads the node of that entry into a pooled leaf or branch.
+  // Reads the node of that entry into a pooled leaf or branch. A node the
+  // caller changes must be stored before the operation ends: it may be
+  // the one a subclass keeps.
   virtual void readNode(Geo_NodePtr& out, uint32_t id);
   // Deletes the node's entry; the object is left to its holders.
   virtual void removeNode(Geo_RTreeNode& node);
-  // The node of that entry for looking at only: the caller must not
-  // change it, as it may be a node the tree keeps. Counted as readNode.
-  virtual void peekNode(Geo_NodePtr& out, uint32_t id);
-  // A node the caller may change: a peeked node itself when it is the
-  // caller's own (in this class every node read is), else a copy of it.
-  virtual Geo_NodePtr ownNode(const Geo_NodePtr& node);
 
   // The R* split's first distribution size m and the number of
   // distributions for a full node of this capacity. m is kept within
@@ -111,7 +107,7 @@ class Geo_RTree : public ITC_SpatialIndex {
   void insertEntryAtLevel(uint32_t length, uint8_t* data, const Geo_Region& mbr, int32_t id,
                           uint32_t level, Geo_OverflowTable& overflow);
   bool removeEntry(const Geo_Region& mbr, int32_t id);
-  // Peeks at the child that entry index of parent names. Its level must lie
+  // Reads the child that entry index of parent names. Its level must lie
   // below the parent's, so that every descent ends even in a damaged file
   // (a node naming itself or an ancestor as its child).
   void readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_t index);

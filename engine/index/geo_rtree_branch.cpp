@@ -64,10 +64,19 @@ bool Geo_RTreeBranch::updateChildEntry(Geo_RTreeNode& child) {
   if (entry == m_children)
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE,
                               "Geo_RTreeBranch::adjustTree: Corrupted index node.");
+  Geo_Region& stored = *m_ptrMBR[entry];
   bool contained = m_nodeMBR.containsRegion(child.m_nodeMBR);
-  bool touching = m_nodeMBR.touchesRegion(*m_ptrMBR[entry]);
+  if (m_tree->m_tightMBRs && child.m_nodeMBR.containsRegion(stored)) {
+    // The child only grew (it took an entry): the union of the entries
+    // widens by its new MBR alone, and the nodes above change only when
+    // this node's MBR did.
+    stored = child.m_nodeMBR;
+    if (!contained) m_nodeMBR.combineRegion(child.m_nodeMBR);
+    return !contained;
+  }
+  bool touching = m_nodeMBR.touchesRegion(stored);
   bool recompute = !contained || (touching && m_tree->m_tightMBRs);
-  *m_ptrMBR[entry] = child.m_nodeMBR;
+  stored = child.m_nodeMBR;
   if (recompute) recomputeMBR();
   return recompute;
 }

@@ -190,6 +190,6 @@ class Geo_RTreeBranch : public Geo_RTreeNode {
 
  private:
   // Steps 1-5 of adjustTree: the entry takes the child's MBR; true when
-  // the node MBR was recomputed.
+  // the node MBR may have changed, so that the path above must follow.
   bool updateChildEntry(Geo_RTreeNode& child);
 };

@@ -172,10 +172,11 @@ TEST(TreeDelete, ABoxOffBy1e12IsNotDeletedButTheHeaderIsWritten) {
   EXPECT_EQ(root, nullptr);
 }
 
-TEST(NodeCache, SecondReadOfABranchIsAHitAndLeavesAreNeverCached) {
+TEST(NodeCache, SecondReadOfANodeIsAHitAndTheLeafUsedLongestAgoGoesFirst) {
   TreeFiles f(RSTAR, 4, 0.5);
   std::mt19937 random(11);
-  for (const Box& b : randomBoxes(200, 1000.0, 10.0, 1, random)) f.insert(b);
+  const std::vector<Box> boxes = randomBoxes(5000, 1000.0, 10.0, 1, random);
+  for (const Box& b : boxes) f.insert(b);
   Geo_CacheRTree& cache = f.cache();
   cache.flushNodeCache();
   EXPECT_EQ(cache.getCacheHits(), 0u);
@@ -194,63 +195,83 @@ TEST(NodeCache, SecondReadOfABranchIsAHitAndLeavesAreNeverCached) {
   cache.readNode(second, rootId);
   EXPECT_EQ(f.stats().getReads(), reads + 1);  // from the cache
   EXPECT_EQ(cache.getCacheHits(), 1u);
-  EXPECT_NE(first.get(), second.get());
-  // A caller's copy is its own.
-  first->removeChild(0);
-  Geo_NodePtr third;
-  cache.readNode(third, rootId);
-  EXPECT_EQ(third->getChildCount(), second->getChildCount());
+  EXPECT_EQ(first.get(), second.get());  // the cached node itself, no copy
 
-  // Leaves: no hits, every read goes to storage.
-  Geo_NodePtr node = second;
-  while (node->isBranch()) {
-    Geo_NodePtr child;
-    cache.readNode(child, uint32_t(node->getChildId(0)));
-    node = child;
+  // Every leaf id, in tree order.
+  std::vector<uint32_t> leaves;
+  std::vector<uint32_t> pending{rootId};
+  while (!pending.empty()) {
+    Geo_NodePtr node;
+    cache.readNode(node, pending.back());
+    pending.pop_back();
+    for (uint32_t i = 0; i < node->getChildCount() && node->isBranch(); ++i)
+      (node->getLevel() == 1 ? leaves : pending).push_back(uint32_t(node->getChildId(i)));
   }
+  ASSERT_GT(leaves.size(), Geo_CacheRTree::kCachedLeaves + 1);
+  cache.flushNodeCache();
+
+  // A leaf read again is the same node; reading kCachedLeaves others
+  // after it lets it go, while the one used in between stays.
+  Geo_NodePtr leaf, again;
+  cache.readNode(leaf, leaves[0]);
+  cache.readNode(leaf, leaves[1]);
   uint32_t hits = cache.getCacheHits();
   reads = f.stats().getReads();
-  Geo_NodePtr leaf;
-  cache.readNode(leaf, uint32_t(node->getIdentifier()));
-  cache.readNode(leaf, uint32_t(node->getIdentifier()));
-  EXPECT_EQ(cache.getCacheHits(), hits);
-  EXPECT_EQ(f.stats().getReads(), reads + 2);
+  cache.readNode(again, leaves[1]);
+  EXPECT_EQ(again.get(), leaf.get());
+  EXPECT_EQ(cache.getCacheHits(), hits + 1);
+  EXPECT_EQ(f.stats().getReads(), reads);
+  for (size_t i = 2; i < Geo_CacheRTree::kCachedLeaves + 1; ++i) {
+    cache.readNode(leaf, leaves[i]);
+    if (i == 100) cache.readNode(leaf, leaves[1]);
+  }
+  reads = f.stats().getReads();
+  cache.readNode(leaf, leaves[1]);
+  EXPECT_EQ(f.stats().getReads(), reads);
+  cache.readNode(leaf, leaves[0]);
+  EXPECT_EQ(f.stats().getReads(), reads + 1);
+
+  // The leaves held are what the storage holds.
+  EXPECT_EQ(query(*f.tree, Box{{-1, -1}, {2000, 2000}, 0}.region(), false).ids,
+            bruteForce(boxes, Box{{-1, -1}, {2000, 2000}, 0}.region(), false));
 }
 
-// Peeking gives the cached branch itself, counted as a read would be;
-// ownNode gives a copy. Leaves are read from storage every time.
-TEST(NodeCache, APeekedBranchIsTheCachedOneAndOwnNodeCopiesIt) {
+// A branch is changed where the cache keeps it: storing it writes its
+// bytes and keeps the same node, with no copy made. A change left unstored
+// by an insertion that fails is forgotten with the whole cache: the next
+// read gives the node as stored.
+TEST(NodeCache, ABranchIsStoredInPlaceAndAFailedInsertionForgetsTheCache) {
   TreeFiles f(RSTAR, 4, 0.5);
   std::mt19937 random(17);
   for (const Box& b : randomBoxes(100, 1000.0, 10.0, 1, random)) f.insert(b);
   f.cache().flushNodeCache();
 
   Geo_CacheRTree& cache = f.cache();
-  const uint32_t reads = f.stats().getReads();
-  Geo_NodePtr first, second;
-  cache.peekNode(first, u32At(storedEntry(*f.storage, headerId(f)), 0));
-  const uint32_t rootId = uint32_t(first->getIdentifier());
-  ASSERT_TRUE(first->isBranch());
-  cache.peekNode(second, rootId);
-  EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(f.stats().getReads(), reads + 1);
-  EXPECT_EQ(cache.getCacheHits(), 1u);
-
-  Geo_NodePtr own = cache.ownNode(first);
-  EXPECT_NE(own.get(), first.get());
-  EXPECT_EQ(bytesOf(*own), bytesOf(*first));
-  EXPECT_EQ(cache.getCacheHits(), 1u);
-
-  Geo_NodePtr leaf = first;
-  while (leaf->isBranch()) {
-    Geo_NodePtr child;
-    cache.peekNode(child, uint32_t(leaf->getChildId(0)));
-    leaf = child;
-  }
+  const uint32_t rootId = u32At(storedEntry(*f.storage, headerId(f)), 0);
+  Geo_NodePtr root;
+  cache.readNode(root, rootId);
+  ASSERT_TRUE(root->isBranch());
+  const Bytes before = bytesOf(*root);
+  const uint32_t writes = f.stats().getWrites();
+  ASSERT_GT(root->getChildCount(), 2u);
+  root->removeChild(0);
+  EXPECT_EQ(cache.storeNode(*root), rootId);
+  EXPECT_EQ(f.stats().getWrites(), writes + 1);
+  EXPECT_EQ(storedEntry(*f.storage, rootId), bytesOf(*root));
   Geo_NodePtr again;
-  cache.peekNode(again, uint32_t(leaf->getIdentifier()));
-  EXPECT_NE(again.get(), leaf.get());
-  EXPECT_EQ(cache.ownNode(again).get(), again.get());
+  cache.readNode(again, rootId);
+  EXPECT_EQ(again.get(), root.get());
+
+  // An unstored change, then an insertion that fails.
+  again->removeChild(0);
+  const Bytes stored = storedEntry(*f.storage, rootId);
+  const double low[3] = {0, 0, 0}, high[3] = {1, 1, 1};
+  EXPECT_THROW(f.tree->insertData(0, nullptr, Geo_Region(low, high, 3), 1000), Geo_RTree_Exception);
+  Geo_NodePtr reread;
+  cache.readNode(reread, rootId);
+  EXPECT_NE(reread.get(), root.get());
+  EXPECT_EQ(bytesOf(*reread), stored);
+  EXPECT_NE(bytesOf(*reread), before);
 }
 
 uint32_t KeepEntry(uintptr_t, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t, const uint8_t*,
@@ -329,6 +350,34 @@ TEST(NodeCache, DestroyingAndReopeningReadsEveryEntryBack) {
   for (const auto& [id, data] : seen.entries) ASSERT_EQ(data, entryData(id)) << id;
 }
 
+// Small nodes split at every few insertions and condense at every few
+// deletions: after each single change every node's MBR is the union of its
+// entries and equals its entry in the parent, and the counts per level add
+// up, whatever the variant.
+TEST(NodeBoxes, EveryInsertionAndDeletionLeavesTheBoxesExact) {
+  for (RTREE_TYPE variant : {LINEAR, QUADRATIC, RSTAR}) {
+    SCOPED_TRACE(variant);
+    TreeFiles f(variant, 4, 0.5);
+    std::mt19937 random(23);
+    const std::vector<Box> boxes = randomBoxes(400, 1000.0, 30.0, 1, random);
+    for (const Box& b : boxes) {
+      f.insert(b);
+      ASSERT_TRUE(f.tree->checkConsistency()) << "after inserting " << b.id;
+    }
+    EXPECT_GT(f.stats().getTreeHeight(), 3u);
+    for (size_t i = 0; i < boxes.size(); i += 2) {
+      ASSERT_TRUE(f.remove(boxes[i]));
+      ASSERT_TRUE(f.tree->checkConsistency()) << "after removing " << boxes[i].id;
+    }
+    f.reopen();
+    EXPECT_TRUE(f.tree->checkConsistency());
+    const Geo_Region all = Box{{-1, -1}, {2000, 2000}, 0}.region();
+    std::vector<Box> left;
+    for (size_t i = 1; i < boxes.size(); i += 2) left.push_back(boxes[i]);
+    EXPECT_EQ(query(*f.tree, all, false).ids, bruteForce(left, all, false));
+  }
+}
+
 // A leaf below the root with room for one more entry, or kNoLeaf.
 constexpr uint32_t kNoLeaf = UINT32_MAX;
 uint32_t leafWithRoom(Geo_RTree& tree, uint32_t id, uint32_t capacity) {
@@ -385,6 +434,8 @@ TEST(NodeLoading, CorruptLeavesAreRefusedByTheLoaderAndTheQuery) {
   for (const Case& c : cases) {
     uint32_t id = leafId;
     f.storage->storeByteArray(id, uint32_t(c.bytes.size()), c.bytes.data());
+    // Written behind the tree's back: the leaf it keeps is let go.
+    f.cache().flushNodeCache();
     Geo_NodePtr node;
     ThrownIndexError loaded = thrownBy([&] { tree.readNode(node, leafId); });
     EXPECT_TRUE(loaded.thrown) << c.what;
