@@ -1,7 +1,7 @@
 #pragma once
 // The drawing benchmarks' 100,000 features on a grid of 250 a row, 40 map
-// units apart, in plane metres; the grid's full extent and the 1 % of it
-// (a tenth of each side, round its middle) they draw at; a point's
+// units apart, in plane metres; the grid's full extent and the parts of it
+// round its middle they draw at (1 %: a tenth of each side); a point's
 // geometry, and the bytes of a geometry as the engine stores them.
 
 #include <cstdint>
@@ -26,12 +26,15 @@ inline korvath_map::Gis_EnvelopeRect GridExtent() {
           GridY(0)};
 }
 
-inline korvath_map::Gis_EnvelopeRect GridOnePercent() {
+// The middle of the extent with each side cut to `side` of its length.
+inline korvath_map::Gis_EnvelopeRect GridMiddle(double side) {
   const korvath_map::Gis_EnvelopeRect full = GridExtent();
-  const double w = (full.right - full.left) / 10, h = (full.top - full.bottom) / 10;
+  const double w = (full.right - full.left) * side, h = (full.top - full.bottom) * side;
   const double cx = (full.left + full.right) / 2, cy = (full.top + full.bottom) / 2;
   return {cx - w / 2, cy + h / 2, cx + w / 2, cy - h / 2};
 }
+
+inline korvath_map::Gis_EnvelopeRect GridOnePercent() { return GridMiddle(0.1); }
 
 inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> PointAt(double x, double y) {
   korvath_map::Gis_ObjPtr<korvath_map::Gis_Point> point(new korvath_map::Gis_Point());

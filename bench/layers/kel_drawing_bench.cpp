@@ -1,11 +1,13 @@
 // A vector layer's full redraw on a 480 x 640 window against plain SQLite
 // and QPainter doing the same in the same run: 100,000 features of one
-// kind (points, lines or polygons) drawn at the layer's full extent and at
-// 1 % of it (a tenth of each side). The reference keeps the same geometry
-// bytes in a table joined to an R*Tree table of their boxes, runs the
-// window query and draws each geometry with QPainter. The ratios are
-// printed at the end (targets: at most 1.5 at 1 %, at most 1.0 at the
-// full extent, where the layer skips index nodes under 4 pixels).
+// kind (points, lines or polygons) drawn at the layer's full extent, at
+// 1 % of it (a tenth of each side) and, for lines and polygons, zoomed to
+// 30 % of it, where about 30,000 features are drawn one by one. The
+// reference keeps the same geometry bytes in a table joined to an R*Tree
+// table of their boxes, runs the window query and draws each geometry with
+// QPainter. The ratios are printed at the end (targets: at most 1.0 at the
+// full extent, where the layer fills index nodes under 4 pixels, 1.2
+// zoomed and 1.5 at 1 %).
 #include <benchmark/benchmark.h>
 
 #include <gdi/gdi.h>
@@ -15,6 +17,7 @@
 #include <QPolygonF>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -182,8 +185,19 @@ void PlainRedraw(ombrix_bench::PlainRtreeStore& plain, QImage& image,
   plain.Query(visible, [&](const uint8_t* data, int length) { draw.Geometry(p, data, length); });
 }
 
+// The middle of the full extent holding `percent` % of its area.
 Gis_EnvelopeRect ExtentOf(int64_t percent) {
-  return percent == 100 ? ombrix_bench::GridExtent() : ombrix_bench::GridOnePercent();
+  return percent == 100 ? ombrix_bench::GridExtent()
+                        : ombrix_bench::GridMiddle(std::sqrt(double(percent) / 100));
+}
+
+constexpr int kZoomedPercent = 30;
+
+double TargetAt(int percent) { return percent == 100 ? 1.0 : percent == 1 ? 1.5 : 1.2; }
+
+std::vector<int> PercentsOf(int kind) {
+  if (kind == kPoints) return {100, 1};
+  return {100, kZoomedPercent, 1};
 }
 
 void LayerRedraw(benchmark::State& state) {
@@ -206,7 +220,7 @@ void PlainSqliteRedraw(benchmark::State& state) {
 
 void Kinds(benchmark::internal::Benchmark* b) {
   for (int kind : {kPoints, kLines, kPolygons})
-    for (int percent : {100, 1}) b->Args({kind, percent});
+    for (int percent : PercentsOf(kind)) b->Args({kind, percent});
 }
 
 BENCHMARK(LayerRedraw)->Apply(Kinds)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -219,13 +233,13 @@ int main(int argc, char** argv) {
   const ombrix_bench::Seconds seconds = ombrix_bench::RunAndKeepTimes();
   const char* names[] = {"", "points", "", "lines", "polygons"};
   for (int kind : {kPoints, kLines, kPolygons}) {
-    for (int percent : {100, 1}) {
+    for (int percent : PercentsOf(kind)) {
       char args[40];
       std::snprintf(args, sizeof args, "/%d/%d/iterations:3", kind, percent);
       if (const auto r = ombrix_bench::Ratio(seconds, std::string("LayerRedraw") + args,
                                              std::string("PlainSqliteRedraw") + args))
         std::printf("Redraw of %s at %d %% of the extent: layer / plain = %.2f (target <= %.2f)\n",
-                    names[kind], percent, *r, percent == 100 ? 1.0 : 1.5);
+                    names[kind], percent, *r, TargetAt(percent));
     }
   }
   benchmark::Shutdown();

@@ -21,6 +21,8 @@ void DrawTools::Pen(int style, int32_t width, COLORREF colour) {
   m_oldPen = SelectObject(m_dc, m_pen);
 }
 
+void DrawTools::KeptPen(HPEN pen) { m_oldPen = SelectObject(m_dc, pen); }
+
 void DrawTools::SolidBrush(COLORREF colour) { Brush(CreateSolidBrush(colour), true); }
 
 void DrawTools::HollowBrush() { Brush(GetStockObject(NULL_BRUSH), false); }

@@ -22,6 +22,10 @@ class DrawTools {
   // A pen of `style` and `width` pixels (1 at least), made for this call.
   void Pen(int style, int32_t width, COLORREF colour);
   void SolidPen(int32_t width, COLORREF colour) { Pen(PS_SOLID, width, colour); }
+  // A pen or brush the symbol keeps (kept_tools.h), selected for this
+  // call only.
+  void KeptPen(HPEN pen);
+  void KeptBrush(HBRUSH brush) { Brush(brush, false); }
   // A solid brush made for this call, or the stock hollow one.
   void SolidBrush(COLORREF colour);
   void HollowBrush();

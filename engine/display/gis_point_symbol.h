@@ -17,6 +17,7 @@
 #include "geometry_stream.h"
 #include "gis_symbol.h"
 #include "itf_points.h"
+#include "kept_tools.h"
 #include "plane_geometry.h"
 
 namespace korvath_map {
@@ -81,6 +82,15 @@ class Gis_PointSymbolOf : public Gis_Symbol<Derived, Itf> {
     PointStyle style;
     Shape shape;
   };
+
+  // Bound, the symbol makes its outline pen and solid brush for the draws
+  // to come.
+  int Prepare(HDC dc, ITF_DisplayTrans* trans, int32_t rop2) override {
+    if (!Base::Prepare(dc, trans, rop2)) return 0;
+    OutlinePen(this->ReadContext());
+    m_tools.SolidBrush(this->m_colour);
+    return 1;
+  }
 
   int Draw(Gis_ObjPtr<ITF_Geometry> geometry) override {
     if (!this->Bound() || !geometry) return 0;
@@ -172,6 +182,7 @@ class Gis_PointSymbolOf : public Gis_Symbol<Derived, Itf> {
   PointStyle m_style;
   PointPlacement m_placement;
   Shape m_shape;
+  KeptTools m_tools;  // the outline pen and the solid brush
 
  private:
   int DrawGeometry(ITF_Geometry* geometry) {
@@ -193,6 +204,11 @@ class Gis_PointSymbolOf : public Gis_Symbol<Derived, Itf> {
     return 0;
   }
 
+  HPEN OutlinePen(const RenderContext& rc) {
+    return m_tools.SolidPen(PointPenWidth(rc, m_placement.scale, m_style.outlineWidth),
+                            this->m_colour);
+  }
+
   // Makes the tools once for the call and hands `points` a function that
   // draws the shape at a map point.
   template <class Points>
@@ -200,9 +216,9 @@ class Gis_PointSymbolOf : public Gis_Symbol<Derived, Itf> {
     ITF_DisplayTrans* trans = this->m_trans.get();
     const PointPass pass{this->m_dc, this->ReadContext()};
     DrawTools tools(pass.dc);
-    tools.SolidPen(PointPenWidth(pass.rc, m_placement.scale, m_style.outlineWidth), this->m_colour);
+    tools.KeptPen(OutlinePen(pass.rc));
     if (m_style.filled)
-      tools.SolidBrush(this->m_colour);
+      tools.KeptBrush(m_tools.SolidBrush(this->m_colour));
     else
       tools.HollowBrush();
     tools.Rop2(this->m_head.rop2);

@@ -58,13 +58,24 @@ HatchImage MakeHatchImage(int32_t hatch, COLORREF colour) {
 
 Gis_SimpleFillSymbol::Gis_SimpleFillSymbol(int32_t id) : Gis_Symbol(id, L"undefined", 0xEBCE87) {}
 
+int Gis_SimpleFillSymbol::Prepare(HDC dc, ITF_DisplayTrans* trans, int32_t rop2) {
+  if (!Gis_Symbol::Prepare(dc, trans, rop2)) return 0;
+  OutlinePen();
+  InteriorBrush();
+  return 1;
+}
+
+HPEN Gis_SimpleFillSymbol::OutlinePen() {
+  return m_tools.SolidPen(ReadContext().Pixels(m_outlineWidth), m_outlineColour);
+}
+
 template <class Drawing>
 auto Gis_SimpleFillSymbol::Paint(Drawing draw) {
   DrawTools tools(m_dc);
-  tools.SolidPen(ReadContext().Pixels(m_outlineWidth), m_outlineColour);
+  tools.KeptPen(OutlinePen());
   switch (m_fillStyle) {
     case kFillSolid:
-      tools.SolidBrush(m_colour);
+      tools.KeptBrush(InteriorBrush());
       break;
     case kFillHollow:
       tools.HollowBrush();

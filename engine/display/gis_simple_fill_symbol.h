@@ -4,6 +4,7 @@
 
 #include "gis_symbol.h"
 #include "itf_area_text_symbols.h"
+#include "kept_tools.h"
 
 namespace korvath_map {
 
@@ -25,6 +26,10 @@ class Gis_SimpleFillSymbol final : public Gis_Symbol<Gis_SimpleFillSymbol, ITF_S
   };
 
   explicit Gis_SimpleFillSymbol(int32_t id = -1);
+
+  // Bound, the symbol makes its outline pen and solid brush for the draws
+  // to come.
+  int Prepare(HDC dc, ITF_DisplayTrans* trans, int32_t rop2) override;
 
   // Areas filled and outlined, lines drawn with the outline pen, points as
   // dots (geometry_drawing.h).
@@ -50,11 +55,15 @@ class Gis_SimpleFillSymbol final : public Gis_Symbol<Gis_SimpleFillSymbol, ITF_S
   // Makes the tools, runs `draw` and gives the context back.
   template <class Drawing>
   auto Paint(Drawing draw);
+  // The pen and solid brush of the bound view, widths and colours.
+  HPEN OutlinePen();
+  HBRUSH InteriorBrush() { return m_tools.SolidBrush(m_colour); }
 
   int32_t m_fillStyle = kFillSolid;    // a FillStyle; any other value is kept
   int32_t m_hatch = kHatchHorizontal;  // a HatchStyle, used with kFillHatched
   COLORREF m_outlineColour = 0x701919;
   double m_outlineWidth = 0.3;  // mm
+  KeptTools m_tools;            // the outline pen and solid brush
 };
 
 }  // namespace korvath_map

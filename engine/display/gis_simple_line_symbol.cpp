@@ -119,8 +119,12 @@ void Gis_SimpleLineSymbol::CopyBodyTo(Gis_SimpleLineSymbol& copy) const {
 
 // The pen follows the point symbols' rule: the whole part of the placement
 // scale times the width in whole pixels, at least 1.
-void Gis_SimpleLineSymbol::UsePen(DrawTools& tools) const {
-  tools.SolidPen(PointPenWidth(ReadContext(), m_placement.scale, m_width), m_colour);
+HPEN Gis_SimpleLineSymbol::Pen() {
+  return m_tools.SolidPen(PointPenWidth(ReadContext(), m_placement.scale, m_width), m_colour);
+}
+
+void Gis_SimpleLineSymbol::UsePen(DrawTools& tools) {
+  tools.KeptPen(Pen());
   tools.Rop2(m_head.rop2);
 }
 

@@ -5,6 +5,7 @@
 
 #include "draw_tools.h"
 #include "gis_line_symbol.h"
+#include "kept_tools.h"
 
 namespace korvath_map {
 
@@ -28,9 +29,11 @@ class Gis_SimpleLineSymbol final
   explicit Gis_SimpleLineSymbol(int32_t id = -1)
       : Gis_LineSymbolOf(id, L"undefined", kDefaultColour) {}
 
-  // A null transformation is taken too: it unbinds the symbol.
+  // A null transformation is taken too: it unbinds the symbol. Bound, the
+  // symbol makes its pen for the draws to come.
   int Prepare(HDC dc, ITF_DisplayTrans* trans, int32_t rop2) override {
     Bind(dc, trans, rop2);
+    if (Bound()) Pen();
     return 1;
   }
 
@@ -61,11 +64,14 @@ class Gis_SimpleLineSymbol final
   void CopyBodyTo(Gis_SimpleLineSymbol& copy) const;
 
  private:
+  // The pen of the bound view, width and colour.
+  HPEN Pen();
   // Selects the pen of this call and the bound mode into `tools`.
-  void UsePen(DrawTools& tools) const;
+  void UsePen(DrawTools& tools);
   int DrawPaths(const LinePaths& lines);
 
   double m_width = 0.3;  // mm
+  KeptTools m_tools;     // the pen
 };
 
 }  // namespace korvath_map

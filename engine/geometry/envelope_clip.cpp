@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "byte_access.h"
-#include "plane_geometry.h"
-#include "stream_io.h"
+#include "direction_window.h"
+#include "itf_streamx.h"
 
 namespace korvath_map {
 
 namespace {
-
-constexpr double kFullTurn = 6.283185307179586;
 
 // Each Cohen-Sutherland step puts one point exactly on an edge line; a
 // segment needs at most four. Rounding in the crossing formula could in
@@ -25,6 +24,43 @@ Gis_PointXYZ NewCrossing(const Gis_PointXYZ& p1, const Gis_PointXYZ& p2,
   ClipEdgeCrossing(p1, p2, envelope, edge, &x.x, &x.y);
   return x;
 }
+
+// The vertices of a path body (a 24-byte point and a flag byte each, the
+// flag unused), read from the stream a block at a time. A read cut short
+// keeps, for the bytes it could not fill, those of the vertex before.
+class VertexBlocks {
+ public:
+  VertexBlocks(ITF_StreamX* stream, uint32_t n) : m_stream(stream), m_left(n) {}
+
+  Gis_PointXYZ Next() {
+    if (m_at == m_inBlock) Fill();
+    const uint32_t offset = m_at++ * kVertexBytes;
+    if (offset < m_got)
+      std::memcpy(m_point, m_block + offset, std::min(m_got - offset, kPointBytes));
+    return Gis_PointXYZ{LoadLE<double>(m_point), LoadLE<double>(m_point + 8),
+                        LoadLE<double>(m_point + 16)};
+  }
+
+ private:
+  static constexpr uint32_t kPointBytes = 24;
+  static constexpr uint32_t kVertexBytes = 25;
+  static constexpr uint32_t kBlockVertices = 64;
+
+  void Fill() {
+    m_inBlock = std::min(m_left, kBlockVertices);
+    m_left -= m_inBlock;
+    m_got = m_stream->ReadRaw(m_block, m_inBlock * kVertexBytes);
+    m_at = 0;
+  }
+
+  ITF_StreamX* m_stream;
+  uint32_t m_left;         // vertices not yet read from the stream
+  uint32_t m_inBlock = 0;  // vertices the block stands for
+  uint32_t m_got = 0;      // bytes of the block the stream gave
+  uint32_t m_at = 0;       // the next vertex of the block
+  unsigned char m_block[kBlockVertices * kVertexBytes];
+  unsigned char m_point[kPointBytes] = {};  // the vertex last given
+};
 
 }  // namespace
 
@@ -146,41 +182,35 @@ uint32_t ReadPathPointsFiltered(Gis_ObjPtr<ITF_StreamX> stream, uint32_t n, doub
                                 ClipPointList& out) {
   if (!stream || n == 0) return 0;
   const uint32_t before = stream->GetPosition();
-  // One buffer for every vertex: a read cut short keeps the bytes of the
-  // vertex before it.
-  unsigned char bytes[24] = {};
-  unsigned char flag = 0;
-  auto next = [&]() {
-    stream->ReadRaw(bytes, sizeof bytes);
-    stream->ReadRaw(&flag, 1);
-    ByteReader reader(bytes, sizeof bytes);
-    Gis_PointXYZ p;
-    reader.F64(p.x), reader.F64(p.y), reader.F64(p.z);
-    return p;
-  };
-  Gis_PointXYZ p = next();
+  VertexBlocks vertices(stream.get(), n);
+  Gis_PointXYZ p = vertices.Next();
   out.push_back(p);
   Gis_PointXYZ anchor = p, last = p;
-  double lo = 0, hi = kFullTurn;
+  DirectionWindow window;
+  double farthest = 0;  // from the anchor, of the vertices read since
   bool again = false;
   for (uint32_t i = 1; i < n;) {
-    if (!again) p = next();
+    if (!again) p = vertices.Next();
     again = false;
-    const double d = Distance2D(AsPlane(anchor), AsPlane(p));
-    if (d > tolerance && std::isfinite(d)) {
-      // Clamped: rounding can put the ratio a hair past 1, and acos of
-      // that would never fit any window.
-      const double c = std::clamp((p.x - anchor.x) / d, -1.0, 1.0);
-      const double a = (p.y - anchor.y) / d >= 0 ? std::acos(c) : kFullTurn - std::acos(c);
-      if (lo <= a && a <= hi) {
-        const double h = std::atan(tolerance / d);
-        lo = std::max(lo, a - h);
-        hi = std::min(hi, a + h);
-      } else {
+    const double dx = p.x - anchor.x, dy = p.y - anchor.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (std::isfinite(d)) {
+      // A run that turns back on itself by more than the tolerance would
+      // lose its far end: the anchor's segment stops short of it.
+      bool leaves = d + tolerance < farthest;
+      if (!leaves && d > tolerance) {
+        const Direction direction{dx / d, dy / d};
+        leaves = !window.Holds(direction);
+        if (!leaves) window.Narrow(direction, tolerance / d);
+      }
+      if (leaves) {
         out.push_back(last);
         anchor = last;
-        lo = 0, hi = kFullTurn;
+        window.Open();
+        farthest = 0;
         again = true;
+      } else {
+        farthest = std::max(farthest, d);
       }
     }
     last = p;

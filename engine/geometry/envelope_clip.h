@@ -53,8 +53,10 @@ int ClipPolylineToEnvelope(const ClipPointList& in, ClipRunList& runs,
 
 // Reads n path vertices (24-byte point, 1-byte flag each) and appends the
 // first, the last and those between where the direction from the last
-// kept vertex leaves a cone of half-angle atan(tolerance / distance).
-// Returns the bytes consumed.
+// kept vertex leaves a cone of half-angle atan(tolerance / distance)
+// (direction_window.h), or where the line turns back towards it by more
+// than the tolerance. Vertices within the tolerance of the last kept one
+// start no new piece unless they turn back so. Returns the bytes consumed.
 uint32_t ReadPathPointsFiltered(Gis_ObjPtr<ITF_StreamX> stream, uint32_t n, double tolerance,
                                 ClipPointList& out);
 

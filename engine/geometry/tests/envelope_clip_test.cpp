@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "core_test_util.h"
@@ -128,15 +130,38 @@ TEST(EnvelopeClip, LinesBecomeRuns) {
   EXPECT_EQ(ClipPolylineToEnvelope({P(1, 1)}, runs, &kBox), 0);
 }
 
+namespace {
+
+// Path vertices as a stream holds them (flag 3 each), then `extraBytes`
+// zero bytes; positioned at the start.
+Gis_ObjPtr<ITF_StreamX> VertexStream(const ClipPointList& points, int extraBytes = 0) {
+  auto s = NewStream();
+  for (const auto& p : points)
+    WriteF64(s.get(), p.x), WriteF64(s.get(), p.y), WriteF64(s.get(), p.z), WriteU8(s.get(), 3);
+  for (int i = 0; i < extraBytes; ++i) WriteU8(s.get(), 0);
+  s->Seek(0, kSeekBegin);
+  return s;
+}
+
+ClipPointList Thinned(const ClipPointList& in, double tolerance) {
+  ClipPointList out;
+  auto s = VertexStream(in);
+  EXPECT_EQ(ReadPathPointsFiltered(s, uint32_t(in.size()), tolerance, out), 25u * in.size());
+  return out;
+}
+
+bool SameList(const ClipPointList& a, const ClipPointList& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!Same(a[i], b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 TEST(EnvelopeClip, ThinnedPathReading) {
   auto stream = [](const ClipPointList& points, int extraBytes = 0) {
-    auto s = NewStream();
-    for (const auto& p : points) {
-      WriteF64(s.get(), p.x), WriteF64(s.get(), p.y), WriteF64(s.get(), p.z), WriteU8(s.get(), 3);
-    }
-    for (int i = 0; i < extraBytes; ++i) WriteU8(s.get(), 0);
-    s->Seek(0, kSeekBegin);
-    return s;
+    return VertexStream(points, extraBytes);
   };
   ClipPointList line;
   for (int i = 0; i < 10; ++i) line.push_back(P(i, 0, i));
@@ -162,6 +187,135 @@ TEST(EnvelopeClip, ThinnedPathReading) {
   auto shortStream = stream({P(1, 1), P(2, 2)});
   ClipPointList out;
   EXPECT_EQ(ReadPathPointsFiltered(shortStream, 5, 0.1, out), 50u);
+}
+
+namespace {
+
+// The cone rule measured in angles: the direction of a vertex from the
+// anchor as acos of its cosine (2 pi minus that below the east), its
+// cone's half-angle as atan(tolerance / distance), the window [lo, hi]
+// cut at 0 and 2 pi; with the same turning back as the reader.
+ClipPointList ThinnedByAngles(const ClipPointList& in, double tolerance) {
+  const double fullTurn = 6.283185307179586;
+  ClipPointList out{in[0]};
+  Gis_PointXYZ anchor = in[0], last = in[0];
+  double lo = 0, hi = fullTurn, farthest = 0;
+  for (size_t i = 1; i < in.size();) {
+    const Gis_PointXYZ& p = in[i];
+    const double d = std::hypot(p.x - anchor.x, p.y - anchor.y);
+    bool leaves = d + tolerance < farthest;
+    if (!leaves && d > tolerance) {
+      const double c = std::clamp((p.x - anchor.x) / d, -1.0, 1.0);
+      const double a = p.y - anchor.y >= 0 ? std::acos(c) : fullTurn - std::acos(c);
+      leaves = a < lo || a > hi;
+      if (!leaves) {
+        lo = std::max(lo, a - std::atan(tolerance / d));
+        hi = std::min(hi, a + std::atan(tolerance / d));
+      }
+    }
+    if (leaves) {
+      out.push_back(last);
+      anchor = last;
+      lo = 0, hi = fullTurn, farthest = 0;
+    } else {
+      farthest = std::max(farthest, d);
+      last = p;
+      ++i;
+    }
+  }
+  out.push_back(in.back());
+  return out;
+}
+
+}  // namespace
+
+// Thousands of wandering lines, each step a random turn and length round
+// the tolerance, far from the origin as the layers' plane metres lie: the
+// reader keeps exactly what the angles keep.
+TEST(EnvelopeClip, ThinningAgreesWithAngles) {
+  std::mt19937_64 random(107);
+  auto uniform = [&](double low, double high) {
+    return low + (high - low) * double(random() >> 11) * 0x1.0p-53;
+  };
+  int differing = 0;
+  for (int path = 0; path < 3000; ++path) {
+    const double tolerance = uniform(0.01, 20);
+    const double bend = uniform(0.01, 1.5);  // largest turn per step, radians
+    ClipPointList in{P(500000 + uniform(0, 1e4), 3000000 + uniform(0, 1e4))};
+    double heading = uniform(0, 6.283185307179586);
+    for (int k = 0; k < 40; ++k) {
+      heading += uniform(-bend, bend);
+      const double step = tolerance * uniform(0.05, 4);
+      in.push_back(
+          P(in.back().x + step * std::cos(heading), in.back().y + step * std::sin(heading)));
+    }
+    if (!SameList(Thinned(in, tolerance), ThinnedByAngles(in, tolerance))) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// Which vertices the direction cones keep, by index of the input, on the
+// shapes that test the rule's corners. The expectations are those of the
+// rule measured in angles (acos of the direction, atan of the tolerance
+// over the distance), whose window is not wrapped round the east.
+TEST(EnvelopeClip, ThinningEdgeCases) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double x0 = 500000, y0 = 3000000;  // plane metres, as the layers hold them
+  struct Case {
+    const char* what;
+    ClipPointList in;
+    double tolerance;
+    std::vector<int> kept;
+  } cases[] = {
+      {"collinear, uneven steps", {P(0, 0), P(1, 1), P(1.5, 1.5), P(4, 4), P(9, 9)}, 0.1, {0, 4}},
+      {"collinear westwards", {P(0, 0), P(-1, 0), P(-2, 0), P(-3, 0)}, 0.1, {0, 3}},
+      {"collinear southwards", {P(0, 0), P(0, -1), P(0, -2), P(0, -3)}, 0.1, {0, 3}},
+      {"back-tracking", {P(0, 0), P(5, 0), P(2, 0)}, 0.1, {0, 1, 2}},
+      {"back-tracking within the tolerance", {P(0, 0), P(5, 0), P(4.95, 0)}, 0.1, {0, 2}},
+      {"back-tracking to the anchor", {P(0, 0), P(5, 0), P(0.05, 0), P(0, 5)}, 0.1, {0, 1, 2, 3}},
+      {"there and back again", {P(0, 0), P(3, 3), P(0, 0), P(3, 3)}, 0.1, {0, 1, 2, 3}},
+      {"wiggle inside the cone", {P(0, 0), P(10, 10.05), P(20, 19.95), P(30, 30)}, 0.2, {0, 3}},
+      {"wiggle leaving the cone",
+       {P(0, 0), P(10, 10.5), P(20, 19.5), P(30, 30)},
+       0.2,
+       {0, 1, 2, 3}},
+      {"wiggle across the west", {P(0, 0), P(-10, 0.001), P(-20, -0.001), P(-30, 0)}, 0.1, {0, 3}},
+      {"wiggle across the east, not wrapped",
+       {P(0, 0), P(10, 0.001), P(20, -0.001), P(30, 0)},
+       0.1,
+       {0, 1, 3}},
+      {"tiny steps", {P(0, 0), P(0.01, 0.02), P(0, 0.03), P(0.02, 0.01), P(5, 5)}, 0.1, {0, 4}},
+      {"a step exactly the tolerance long", {P(0, 0), P(0, 1), P(1, 1)}, 1, {0, 2}},
+      {"right angle after a tiny step", {P(0, 0), P(0.05, 0), P(0.05, 5)}, 0.1, {0, 2}},
+      {"spike", {P(0, 0), P(10, 0), P(10.5, 3), P(11, 0), P(20, 0)}, 0.1, {0, 1, 2, 3, 4}},
+      {"square ring",
+       {P(x0, y0), P(x0 + 24, y0), P(x0 + 24, y0 + 24), P(x0, y0 + 24), P(x0, y0)},
+       0.9,
+       {0, 1, 2, 3, 4}},
+      {"square ring at a small scale",
+       {P(x0, y0), P(x0 + 24, y0), P(x0 + 24, y0 + 24), P(x0, y0 + 24), P(x0, y0)},
+       18.75,
+       {0, 1, 2, 3, 4}},
+      {"ring within the tolerance",
+       {P(x0, y0), P(x0 + 24, y0), P(x0 + 24, y0 + 24), P(x0, y0 + 24), P(x0, y0)},
+       40,
+       {0, 4}},
+      {"large coordinates, a hair off straight",
+       {P(x0, y0), P(x0 + 100, y0 + 1e-6), P(x0 + 200, y0), P(x0 + 300, y0 + 50)},
+       0.01,
+       {0, 2, 3}},
+      {"coordinates too far apart to measure", {P(0, 0), P(1e200, 0), P(1e200, 1e200)}, 1, {0, 2}},
+      {"a coordinate that is no number", {P(0, 0), P(nan, 1), P(5, 5)}, 1, {0, 2}},
+      {"no tolerance left", {P(0, 0), P(3, 0), P(3, 4), P(9, 9)}, inf, {0, 3}},
+      {"no tolerance, collinear", {P(0, 0), P(1, 0), P(2, 0), P(2, 1)}, 0, {0, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    ClipPointList expected;
+    for (int i : c.kept) expected.push_back(c.in[size_t(i)]);
+    EXPECT_TRUE(SameList(Thinned(c.in, c.tolerance), expected))
+        << c.what << ": " << Text(Thinned(c.in, c.tolerance));
+  }
 }
 
 namespace {

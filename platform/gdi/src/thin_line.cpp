@@ -48,6 +48,45 @@ QRgb Combine(int rop, QRgb p, QRgb d) {
   }
 }
 
+// The shorter axis's move at step k, round(k * m / n) with halves away
+// from the start, that is floor((2 k m + n) / 2n), carried from one step to
+// the next as quotient and remainder: one division for the first step
+// walked, none per pixel.
+class MinorSteps {
+ public:
+  MinorSteps(long long first, long long m, long long n) : m_add(2 * m), m_whole(2 * n) {
+    // The first step and m may each near 2^32 (ends far off the surface):
+    // a numerator past 64 bits is divided in 128.
+    long long numerator = 0;
+    if (!__builtin_mul_overflow(2 * first, m, &numerator) &&
+        !__builtin_add_overflow(numerator, n, &numerator)) {
+      m_quotient = numerator / m_whole;
+      m_remainder = numerator % m_whole;
+    } else {
+      const __int128 wide = 2 * (__int128)first * m + n;
+      m_quotient = (long long)(wide / m_whole);
+      m_remainder = (long long)(wide % m_whole);
+    }
+  }
+  // The move at the current step; then on to the next. m <= n, so one
+  // carry at most.
+  long long Next() {
+    const long long move = m_quotient;
+    m_remainder += m_add;
+    if (m_remainder >= m_whole) {
+      m_remainder -= m_whole;
+      ++m_quotient;
+    }
+    return move;
+  }
+
+ private:
+  long long m_add;    // 2m
+  long long m_whole;  // 2n
+  long long m_quotient = 0;
+  long long m_remainder = 0;  // below 2n
+};
+
 }  // namespace
 
 bool ThinSolidPen(HDC dc) {
@@ -85,12 +124,10 @@ void DrawThinLine(HDC dc, POINT from, POINT to) {
   const long long minorSign = minorDelta < 0 ? -1 : 1, minorAbs = std::llabs(minorDelta);
   uchar* bits = image->bits();
   const qsizetype stride = image->bytesPerLine();
+  MinorSteps moves(first, minorAbs, n);
   for (long long k = first; k <= last; ++k) {
     const long long major = major0 + k * majorStep;
-    // k and minorAbs may each near 2^32 (ends far off the surface): their
-    // product is taken in 128 bits.
-    const long long minor =
-        minor0 + minorSign * (long long)((2 * (__int128)k * minorAbs + n) / (2 * n));
+    const long long minor = minor0 + minorSign * moves.Next();
     if (minor < 0 || minor >= minorLimit) continue;
     const int x = int(xMajor ? major : minor), y = int(xMajor ? minor : major);
     QRgb& pixel = reinterpret_cast<QRgb*>(bits + y * stride)[x];

@@ -34,6 +34,17 @@ TEST(Lines, LineToLeavesOutTheEndPixel) {
       {"huge diagonal",
        {{-2000000000, -2000000000}, {2000000000, 2000000000}},
        {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},
+      // The first pixel walked is 2^31 steps in: its rounding needs
+      // 2 k d + n, just below 2^63 here and just above it in the next two.
+      {"far ends, shallow, within 64 bits",
+       {{-2147483647, -1073741824}, {2147483647, 1073741824}},
+       {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}}},
+      {"far ends, shallow, past 64 bits",
+       {{-2147483647, -1073741825}, {2147483647, 1073741825}},
+       {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}}},
+      {"far ends, steep, past 64 bits",
+       {{-1073741825, -2147483647}, {1073741825, 2147483647}},
+       {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}, {4, 7}}},
       {"zero length", {{3, 3}, {3, 3}}, {}},
   };
   for (const LineCase& c : cases) {
