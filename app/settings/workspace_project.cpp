@@ -32,6 +32,17 @@ bool IsDefaultView(double x, double y, double scale) {
          std::fabs(scale - kDefaultScale) < kTolerance;
 }
 
+// A stored list names its top layer first, while each layer loaded goes on
+// top of its kind (the work layers above the base maps): loading from the
+// last entry to the first brings back the order the user left. Failures are
+// reported in the list's order.
+void LoadStoredList(CWorkspaceMgr& workspace, const std::vector<LayerItem>& items,
+                    std::vector<Geo_string>& errors) {
+  std::vector<Geo_string> failed;
+  workspace.LoadLayers({items.rbegin(), items.rend()}, failed);
+  errors.insert(errors.end(), failed.rbegin(), failed.rend());
+}
+
 }  // namespace
 
 CWorkspaceMgr::CWorkspaceMgr(ItfPtr<ITF_Map> map, int workType, const Geo_string& workPath,
@@ -120,8 +131,8 @@ bool CWorkspaceMgr::OpenProject(const Geo_string& name, std::vector<Geo_string>&
                        scale, coordSys.spatialValue, coordSys.refPara))
     return false;
   if (!ApplyCoordSys(name, coordSys)) return false;
-  LoadLayers(baseLayers, errors);
-  LoadLayers(workLayers, errors);
+  LoadStoredList(*this, baseLayers, errors);
+  LoadStoredList(*this, workLayers, errors);
   if (!m_editLayer && CountWorkLayers() > 0) {
     Layer first;
     if (GetLayerAt(0, first)) SetEditLayer(first);

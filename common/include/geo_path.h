@@ -43,8 +43,9 @@ bool Geo_GetFileInfo(const Geo_string& path, Geo_FileInfo& info);
 // The low 32 bits of the size; 0 when it cannot be read.
 std::uint32_t Geo_GetFileSize(const Geo_string& path);
 
-// The text before / after the last "." ("a.b.c" gives "a.b" / "c"); the
-// whole text when there is no ".".
+// The text before / after the last "." of the last path component
+// ("a.b.c" gives "a.b" / "c", "/x.y/a" has no extension); the whole text
+// when it has no ".".
 Geo_string Geo_RemoveExtension(const Geo_string& name);
 Geo_string Geo_GetExtension(const Geo_string& name);
 // Splits at the last "/" or "\": the folder without the separator and the

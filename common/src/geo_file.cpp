@@ -118,14 +118,8 @@ void Geo_File::rollOver() {
   if (fileSize(m_path) < kRollOverSize) {
     return;
   }
-  // Only a "." in the file name starts the extension, not one in a folder.
-  const std::size_t separator = m_path.find_last_of(L"/\\");
-  std::size_t dot = m_path.rfind(L'.');
-  if (dot == Geo_string::npos || (separator != Geo_string::npos && dot < separator)) {
-    dot = m_path.size();
-  }
-  const Geo_string base(m_path.substr(0, dot));
-  const Geo_string extension(m_path.substr(dot));
+  const Geo_string base = Geo_RemoveExtension(m_path);
+  const Geo_string extension(m_path.substr(base.size()));
 
   if (m_file != nullptr) {
     std::fclose(m_file);

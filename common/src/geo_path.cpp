@@ -38,6 +38,17 @@ std::string convert(const char* from, const char* to, const void* data, std::siz
 
 std::size_t lastSeparator(const Geo_string& path) { return path.find_last_of(L"/\\"); }
 
+// The "." that starts the extension of the last path component; a "." in
+// a folder name starts none (a layer "/home/a.b/Project/P1/线" must not
+// become "/home/a").
+std::size_t extensionDot(const Geo_string& name) {
+  const std::size_t dot = name.rfind(L'.');
+  const std::size_t separator = lastSeparator(name);
+  if (dot == Geo_string::npos || (separator != Geo_string::npos && dot < separator))
+    return Geo_string::npos;
+  return dot;
+}
+
 }  // namespace
 
 std::string Geo_PathToNative(const Geo_string& path) {
@@ -89,12 +100,12 @@ std::uint32_t Geo_GetFileSize(const Geo_string& path) {
 }
 
 Geo_string Geo_RemoveExtension(const Geo_string& name) {
-  const std::size_t dot = name.rfind(L'.');
+  const std::size_t dot = extensionDot(name);
   return dot == Geo_string::npos ? name : Geo_string(name.substr(0, dot));
 }
 
 Geo_string Geo_GetExtension(const Geo_string& name) {
-  const std::size_t dot = name.rfind(L'.');
+  const std::size_t dot = extensionDot(name);
   return dot == Geo_string::npos ? name : Geo_string(name.substr(dot + 1));
 }
 

@@ -39,8 +39,17 @@ TEST(GeoPath, ExtensionPieces) {
     const wchar_t* extension;
   };
   const Case cases[] = {
-      {L"a.b.c", L"a.b", L"c"}, {L"name", L"name", L"name"}, {L"测区.db", L"测区", L"db"},
-      {L".ssf", L"", L"ssf"},   {L"trail.", L"trail", L""},  {L"", L"", L""},
+      {L"a.b.c", L"a.b", L"c"},
+      {L"name", L"name", L"name"},
+      {L"测区.db", L"测区", L"db"},
+      {L".ssf", L"", L"ssf"},
+      {L"trail.", L"trail", L""},
+      {L"", L"", L""},
+      // Only the last path component has an extension, after either separator.
+      {L"/tmp/a.b/Project/P1/线", L"/tmp/a.b/Project/P1/线", L"/tmp/a.b/Project/P1/线"},
+      {L"\\Storage Card\\v1.2\\底图", L"\\Storage Card\\v1.2\\底图", L"\\Storage Card\\v1.2\\底图"},
+      {L"/tmp/a.b/P1/底图.rsd", L"/tmp/a.b/P1/底图", L"rsd"},
+      {L"/tmp/a.b/.ssf", L"/tmp/a.b/", L"ssf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Geo_PathToNative(c.name));

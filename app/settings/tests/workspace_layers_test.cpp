@@ -122,6 +122,40 @@ const EdgeCase kEdgeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Layers, WorkspaceEdgeCaseTest, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The order the user leaves, of the work layers and of the base maps, is
+// the order of the project's lists and the map's order once the project is
+// opened again; in a web-map project the web base map, which no list holds,
+// stays at the back.
+class WorkspaceOrderTest : public WorkspaceLayersTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WorkspaceOrderTest, AReopenedProjectShowsTheOrderLeft) {
+  MakeBaseMapLayer(L"M", {{500000, 3000000, 0}});
+  MakeBaseMapLayer(L"N", {{500100, 3000100, 0}});
+  ASSERT_TRUE(Create(L"P1", {Item(L"A"), Item(L"B"), Item(L"C")}, {BaseItem(L"M"), BaseItem(L"N")},
+                     GetParam()));
+  const std::string web = GetParam() == 1 ? "网络底图" : "";
+  ASSERT_EQ(MapOrder(), "CBANM" + web);
+  ASSERT_TRUE(manager->MoveWorkLayer(L"A", 0));
+  ASSERT_TRUE(manager->MoveBaseLayer(L"M", 3));
+  const std::string shown = MapOrder();
+  ASSERT_EQ(shown, "ACBMN" + web);
+  EXPECT_EQ(LayerNames("Layer_contol"), "A,C,B");
+  EXPECT_EQ(LayerNames("MapLayer_contol"), "M,N");
+  manager->CloseProject();
+  Reopen();
+  ASSERT_TRUE(Open(L"P1"));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(MapOrder(), shown);
+  EXPECT_EQ(EditName(), "C") << "the edit layer stays where it was";
+  EXPECT_EQ(LayerNames("Layer_contol"), "A,C,B");
+  EXPECT_EQ(LayerNames("MapLayer_contol"), "M,N");
+}
+
+INSTANTIATE_TEST_SUITE_P(CoordTypes, WorkspaceOrderTest, ::testing::Values(0, 1),
+                         [](const auto& info) {
+                           return std::string(info.param == 1 ? "WebMap" : "Plane");
+                         });
+
 // Every field type text reaches the engine as one of its three types and
 // comes back as that type's text; a text outside the seven, also on the
 // first field, is taken as text. So is an engine type outside the three.

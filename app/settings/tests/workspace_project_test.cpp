@@ -194,6 +194,29 @@ TEST_F(WorkspaceProjectTest, OpenLoadsLayersTaskTypeAndEditLayer) {
   EXPECT_EQ(LayerAttribute("系统线", "LayerEdit"), "1");
 }
 
+// A "." in the name of a folder above the project starts no extension:
+// every layer is made in the project's folder, none beside the dotted
+// folder, and the project opens again with all of them.
+TEST_F(WorkspaceProjectTest, ADottedFolderAboveTheProjectKeepsItsLayersInIt) {
+  const fs::path dottedProjects = folder / "survey.v2" / "Project";
+  fs::create_directories(dottedProjects);
+  manager = std::make_unique<CWorkspaceMgr>(map, 0, PathText(dottedProjects), 0,
+                                            PathText(mapFolder), PathText(dottedProjects));
+  const char* const names[] = {"系统点", "系统线", "系统面"};
+  ASSERT_TRUE(Create(L"P1", {Item(L"系统点", 1), Item(L"系统线", 3), Item(L"系统面", 4)}));
+  EXPECT_EQ(errors, std::vector<Geo_string>{});
+  for (const char* name : names)
+    for (const char* extension : {".db", ".gdx", ".gdt"})
+      EXPECT_TRUE(fs::is_regular_file(dottedProjects / "P1" / (std::string(name) + extension)))
+          << name << extension;
+  EXPECT_EQ(FolderEntries(folder / "survey.v2"), std::vector<std::string>{"Project"});
+  EXPECT_FALSE(fs::exists(folder / "survey.db"));
+  manager->CloseProject();
+  ASSERT_TRUE(Open(L"P1"));
+  EXPECT_EQ(errors, std::vector<Geo_string>{});
+  EXPECT_EQ(map->GetLayerCount(), 3u);
+}
+
 TEST_F(WorkspaceProjectTest, CloseStoresTheViewWithItsDecimals) {
   CreateP1();
   const double centre[2] = {500123.123456789, 3000456.987654321};

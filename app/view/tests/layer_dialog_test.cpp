@@ -141,6 +141,33 @@ TEST_F(LayerDialog, MovesStayWithinEachPagesRangeAndTheSettingsFollow) {
   }
 }
 
+// The order the moves on both pages leave is the order the project stores
+// and the order the map and the dialog show after it is opened again.
+TEST_F(LayerDialog, AReopenedProjectShowsTheOrderTheMovesLeft) {
+  OpenCollection();
+  {
+    const auto dialog = OpenDialog();
+    dialog->GetWorkPage()->OnListClick(1, CLayerPage::kListNameColumn);
+    dialog->OnCommand(ID_LAYER_MOVE_UP);
+    dialog->GetSheet()->SetCurSel(1);
+    dialog->OnCommand(ID_LAYER_MOVE_DOWN);
+  }
+  const Names shown = MapOrder();
+  ASSERT_EQ(shown, (Names{kParcels, kInspectedOverlay, kPoleLayer, kFaultOverlay, kVectorBase,
+                          kRasterBase}));
+  Workspace().CloseProject();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(view->OpenProject(L"P1", errors));
+  EXPECT_EQ(errors, std::vector<Geo_string>{});
+  EXPECT_EQ(MapOrder(), shown);
+  const auto split = shown.begin() + Workspace().CountWorkLayers();
+  EXPECT_EQ(SettingsOrder("Layer_contol"), Names(shown.begin(), split));
+  EXPECT_EQ(SettingsOrder("MapLayer_contol"), Names(split, shown.end()));
+  const auto dialog = OpenDialog();
+  EXPECT_EQ(RowNames(*dialog->GetWorkPage()), (Names{kParcels, kPoleLayer}));
+  EXPECT_EQ(RowNames(*dialog->GetBasePage()), (Names{kVectorBase, kRasterBase}));
+}
+
 TEST_F(LayerDialog, TapsOnTheWorkPageKeepTheEditLayerVisibleAndWaitForCollection) {
   OpenCollection();
   const auto dialog = OpenDialog();

@@ -4,6 +4,7 @@
 // engine, the project folder, and the peers' reading of exported files
 // (export_cells.py: Python's csv module, python3-xlrd, LibreOffice).
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,12 +29,15 @@ inline std::string Gbk(const wchar_t* text) { return Geo_string(text).toMultiByt
 
 class LayerExportTest : public ViewTest {
  protected:
-  // Opens P1 in the view with `layers` on the coordinate system given
-  // (the program started first when it is not running yet).
+  // Opens P1 in the view with `layers` on the coordinate system given, in
+  // the map in the order given (the program started first when it is not
+  // running yet).
   void OpenExportProject(std::vector<LayerItem> layers, const wchar_t* spatialValue = nullptr) {
     if (!view) StartView();
     ProjectCoordSys system = workspace_test::Gauss117();
     if (spatialValue) system.spatialValue = spatialValue;
+    // Each layer made goes on top.
+    std::reverse(layers.begin(), layers.end());
     std::vector<Geo_string> errors;
     ASSERT_TRUE(Workspace().CreateProject(L"P1", system, layers, {}, errors));
     ASSERT_TRUE(view->OpenProject(L"P1", errors));

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -98,8 +99,9 @@ class ViewTest : public ProgramTest {
     for (const wchar_t* name : others) layers.push_back(Item(name, otherKind));
     OpenProjectWith(taskType, std::move(layers));
   }
-  // OpenProject with the work layers `layers` before 杆塔, and the
-  // base-map layers `baseLayers` of files in the base-map folder.
+  // OpenProject with the work layers `layers` before 杆塔 in the map, 杆塔
+  // the edit layer, and the base-map layers `baseLayers` of files in the
+  // base-map folder.
   void OpenProjectWith(int taskType, std::vector<LayerItem> layers,
                        const std::vector<LayerItem>& baseLayers = {}) {
     using workspace_test::Field;
@@ -108,9 +110,12 @@ class ViewTest : public ProgramTest {
         Item(kPoleLayer, 1,
              {Field(L"线路", L"字符型"), Field(L"备注", L"字符型"), Field(L"类型", L"字符型"),
               Field(L"材质", L"字符型"), Field(L"杆号", L"字符型")}));
+    // Each layer made goes on top and becomes the edit layer.
+    std::reverse(layers.begin(), layers.end());
     std::vector<Geo_string> errors;
     ASSERT_TRUE(
         Workspace().CreateProject(L"P1", workspace_test::Gauss117(), layers, baseLayers, errors));
+    ASSERT_TRUE(Workspace().SetEditLayerByName(kPoleLayer));
     Geo_string projects;
     Workspace().GetProjectsFolder(projects);
     const std::string file = (fs::path(projects.toWString()) / "P1" / "P1.xml").string();

@@ -4,6 +4,7 @@
 // afterwards), the hit list's pages, and what the list's buttons do.
 
 #include <QTest>
+#include <algorithm>
 
 #include "dialog_driving.h"
 #include "dialog_pictures.h"
@@ -83,7 +84,9 @@ class ViewQuery : public ViewTest {
     ViewTest::TearDown();
   }
   // A project Q1 of task type `taskType`: 设备 with 25 devices, 单字段,
-  // 无字段 (whose field list the settings file lacks) and the base map 道路.
+  // 无字段 (whose field list the settings file lacks), in the map in this
+  // order, so that inspection work takes its poles from 设备, and the base
+  // map 道路.
   void Start(int taskType = CKel_MapperView::kCollectionTask, QSize screen = QSize(480, 640)) {
     StartView(screen);
     OpenQ1(taskType);
@@ -100,6 +103,8 @@ class ViewQuery : public ViewTest {
         workspace_test::Item(kOneField, 1, {Field(L"名称", L"字符型")}),
         workspace_test::Item(kNoFields, 1, {Field(L"名称", L"字符型")}),
     };
+    // Each layer made goes on top.
+    std::reverse(layers.begin(), layers.end());
     std::vector<Geo_string> errors;
     ASSERT_TRUE(Workspace().CreateProject(L"Q1", workspace_test::Gauss117(), layers,
                                           {workspace_test::BaseItem(kRoads)}, errors));
