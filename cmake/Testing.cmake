@@ -2,6 +2,15 @@
 option(OMBRIX_TESTS "Build the tests" ON)
 option(OMBRIX_BENCH "Build the benchmarks" OFF)
 set(OMBRIX_FUZZ_SECONDS 5 CACHE STRING "How long each fuzzer runs inside ctest")
+# GCC takes a test file included into a group for a header, and warns of
+# every fixture in its anonymous namespace (-Wsubobject-linkage): its
+# builds compile the test files one by one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(unity_default ON)
+else()
+  set(unity_default OFF)
+endif()
+option(OMBRIX_TEST_UNITY_BUILD "Compile the test files of a program in groups" ${unity_default})
 
 if(OMBRIX_TESTS)
   enable_testing()
@@ -80,9 +89,23 @@ function(ombrix_test name)
   endif()
   ombrix_test_precompiled_headers(${pch})
   target_precompile_headers(${name} REUSE_FROM ${pch})
+  # Test files are compiled eight at a time in one unit: they parse the
+  # same headers of the code under test, which costs more than their own
+  # code. The groups go by the files' places in SOURCES, so that a file
+  # whose names clash with a neighbour's, compiled alone through
+  # SKIP_UNITY_BUILD_INCLUSION, leaves the other groups as they were.
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${OMBRIX_TEST_UNITY_BUILD} UNITY_BUILD_MODE GROUP)
+  set(place 0)
+  foreach(source IN LISTS T_SOURCES)
+    math(EXPR group "${place} / 8")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES
+      UNITY_GROUP ${name}_${group})
+    math(EXPR place "${place} + 1")
+  endforeach()
   if(T_OPTIMIZED)
     set_source_files_properties(${T_OPTIMIZED} TARGET_DIRECTORY ${name} PROPERTIES
-      COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON)
+      COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   ombrix_test_paths(${name})
   set(properties ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT 300 LABELS "${T_LABELS}")

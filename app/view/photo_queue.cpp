@@ -78,7 +78,9 @@ void CPhotoQueue::ProcessLoop() {
   while (!m_stop) {
     PhotoQueueItem item;
     if (!m_queue.pop(item, kPopWaitMs)) {
+      m_idle = true;
       m_stopEvent.waitFor(kIdleMs);
+      m_idle = false;
       continue;
     }
     PhotoStateMap::Instance().SetStamping(item.name);

@@ -58,6 +58,9 @@ class CPhotoQueue {
   // dropped unstamped. Returns once the worker has ended.
   void Stop();
   bool IsRunning() const { return m_worker.joinable(); }
+  // True while the worker, having found the queue empty, sleeps in its idle
+  // wait: a photo queued now waits for the wait's end.
+  bool IsIdle() const { return m_idle; }
 
   void AddPhotos(const std::vector<PhotoQueueItem>& items);
   // True only while the worker stamps the photo.
@@ -72,6 +75,7 @@ class CPhotoQueue {
   void ProcessLoop();
 
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_idle{false};
   RECT m_reference{0, 0, 0, 0};
   Geo_BlockingQueue<PhotoQueueItem> m_queue{0};
   Geo_Event m_stopEvent{true};  // wakes the worker from its idle wait

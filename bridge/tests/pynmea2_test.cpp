@@ -78,7 +78,9 @@ TEST(BridgePynmea2, ReadsEverySentenceWithItsChecksum) {
                       .day = 31};
   const GsaRecord gsa{.used = {5, 12, 29}, .pdop = 1.5, .hdop = 0.9};
   const GsvRecord gsv{.inView = 2, .satellites = {{5, 45, 120, 40}, {12, 30, 200, 35}}};
-  const RcgRecord rcg{.vrsServerName = L"千寻", .vrsUserName = L"测量员"};
+  RcgRecord rcg;
+  rcg.vrsServerName = L"千寻";
+  rcg.vrsUserName = L"测量员";
 
   const std::vector<std::string> sentences = {
       BuildGga(gga), BuildRmc(rmc),         BuildGsa(gsa), BuildGsv(gsv),

@@ -38,7 +38,9 @@ TEST(GeoSync, WaitForZeroOnUnsetEventReturnsAtOnce) {
   Geo_Event event(false);
   const auto start = Clock::now();
   EXPECT_FALSE(event.waitFor(0));
-  EXPECT_LT(msSince(start), 50);
+  // Nothing sets it: a wait would last for ever, while a loaded machine
+  // may leave a prompt return unscheduled for a while.
+  EXPECT_LT(msSince(start), 1000);
 }
 
 TEST(GeoSync, AutoResetConsumesManualResetStays) {

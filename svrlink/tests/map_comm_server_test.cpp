@@ -378,12 +378,16 @@ TEST_F(LinkTest, ADataFrameWaitsForTheLoginAndThenLeavesOnce) {
   const std::vector<uint8_t> submission = makeFrame(9, Body().text("T1", 64).bytes, 7, 0, 1000);
   for (const bool connected : {true, false}) {
     SCOPED_TRACE(connected);
-    if (connected) ASSERT_TRUE(connect());
+    if (connected) {
+      ASSERT_TRUE(connect());
+    }
     queueFrame(link, submission);
     link.exSendX();
     link.exSendX();
     EXPECT_EQ(link.sendBuf.used, int32_t(submission.size()));
-    if (!connected) ASSERT_TRUE(connect());
+    if (!connected) {
+      ASSERT_TRUE(connect());
+    }
     // The login frame, appended after it, goes first and alone.
     queueFrame(link, loginFrame(link, "survey01", "field-pass"));
     ASSERT_TRUE(pumpUntil(link, [&] { return link.isLog(); }));

@@ -2,6 +2,7 @@
 
 #include "test_frames.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "comm_geometry_records.h"
@@ -15,10 +16,11 @@ std::vector<uint8_t> makeFrame(uint16_t type, const std::vector<uint8_t>& body, 
   header.u32(uint32_t(12 + body.size())).u16(type).u16(seq).u16(idFrom).u16(idTo).raw(body);
   uint8_t x = 0;
   for (uint8_t b : header.bytes) x ^= b;
-  std::vector<uint8_t> frame{0x7B};
-  frame.insert(frame.end(), header.bytes.begin(), header.bytes.end());
-  frame.push_back(x);
-  frame.push_back(0x7D);
+  std::vector<uint8_t> frame(header.bytes.size() + 3);
+  frame.front() = 0x7B;
+  std::copy(header.bytes.begin(), header.bytes.end(), frame.begin() + 1);
+  frame[frame.size() - 2] = x;
+  frame.back() = 0x7D;
   return frame;
 }
 
@@ -86,7 +88,8 @@ MixedFrame makeMixedFrame(std::mt19937& rng) {
         p.course = uint16_t(rng());
         p.fixTime = rng();
         p.value1 = uint8_t(rng());
-        const std::string t1 = "pos" + std::to_string(rng() % 1000), t2 = "r" + std::to_string(i);
+        const std::string t1 = std::string("pos").append(std::to_string(rng() % 1000));
+        const std::string t2 = std::string("r").append(std::to_string(i));
         Body e;
         e.u32(p.terminalId)
             .u32(p.longitude)

@@ -138,8 +138,9 @@ TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
     EXPECT_FALSE(inked(field.bottom()));
     // The wide box holds the whole name; the narrow one, 92 pixels for
     // the handheld's font, cannot.
-    if (hiRes)
+    if (hiRes) {
       EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()), field.width());
+    }
   }
 }
 

@@ -50,8 +50,9 @@ TEST(MakeBrushFromLogBrush, SolidNullAndPatternBrushesPaintWhatTheRecordSays) {
     const RECT all{0, 0, 16, 16};
     FillRect(canvas.dc, &all, brush);
     EXPECT_EQ(OfColour(canvas.image, c.colour), c.expected) << c.name;
-    if (c.record == &pattern)  // the rest of the pattern is its white
+    if (c.record == &pattern) {  // the rest of the pattern is its white
       EXPECT_EQ(OfColour(canvas.image, 0xFFFFFF), Minus(Box(0, 0, 16, 16), cross));
+    }
     DeleteObject(brush);
   }
   EXPECT_EQ(MakeBrushFromLogBrush(&hollow), GetStockObject(NULL_BRUSH));

@@ -30,7 +30,9 @@ class JsonLine {
   JsonLine& Number(const char* name, int value) { return Raw(name, std::to_string(value)); }
   JsonLine& Text(const char* name, const Geo_string& value) {
     // Unit and mode fields: ASCII letters only.
-    return Raw(name, "\"" + std::string(value.begin(), value.end()) + "\"");
+    std::string quoted = "\"";
+    quoted.append(value.begin(), value.end());
+    return Raw(name, quoted + "\"");
   }
   JsonLine& Raw(const char* name, const std::string& json) {
     m_line += (m_line.empty() ? "{\"" : ",\"") + std::string(name) + "\":" + json;
@@ -45,7 +47,7 @@ class JsonLine {
 std::string IntList(const std::vector<int>& values) {
   std::string json = "[";
   for (std::size_t i = 0; i < values.size(); ++i)
-    json += (i ? "," : "") + std::to_string(values[i]);
+    json.append(i ? "," : "").append(std::to_string(values[i]));
   return json + "]";
 }
 

@@ -107,9 +107,8 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
     // A login that was lost: timer 1 counts towards the next attempt.
     frame.GetLoginState().SetState(&CLoginState::kLoggedIn);
     frame.GetLoginState().SetState(&CLoginState::kLinkLost);
-    QTest::qWait(2500);
-    Eventually(
-        [&] { return frame.GetServerTicks() >= 2 && frame.GetLoginState().GetElapsed() >= 2; });
+    EXPECT_TRUE(Eventually(
+        [&] { return frame.GetServerTicks() >= 2 && frame.GetLoginState().GetElapsed() >= 2; }));
     serverTicks = frame.GetServerTicks();
     reconnectTicks = frame.GetLoginState().GetElapsed();
     clockRan = FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock);

@@ -188,7 +188,9 @@ TEST(ArtworkGenerator, PicturesShowWhatTheirLinesSay) {
     for (int x = 0; x < 32; ++x) {
       const QRgb pixel = At(tinted, x, y);
       alphas.insert(qAlpha(pixel));
-      if (qAlpha(pixel) == 255) EXPECT_EQ(pixel, 0xFF2040FFu) << x << "," << y;
+      if (qAlpha(pixel) == 255) {
+        EXPECT_EQ(pixel, 0xFF2040FFu) << x << "," << y;
+      }
     }
   EXPECT_GT(alphas.size(), 2u);
 }

@@ -63,7 +63,7 @@ class FaultDialogs : public FaultWorkTest {
     return submitted;
   }
   std::vector<Comm_Defect> Sent(int type, std::size_t count) {
-    EXPECT_TRUE(PumpUntil([&] { return FramesOfType(type).size() >= count; }));
+    EXPECT_TRUE(AwaitServer([&] { return FramesOfType(type).size() >= count; }));
     return DecodeAll(FramesOfType(type), type);
   }
 };
@@ -218,7 +218,7 @@ TEST_F(FaultDialogs, ADeletionOutlivesTheLinkAndSupersedesTheUnconfirmedAdd) {
   StartServer(R"("upload_result": 31)");
   GoOnline();
   ASSERT_TRUE(AddDefect({"线路"}, L""));
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(AwaitServer([&] {
     for (const std::string& line : server->logLines())
       if (ombrix_test::JsonField(line, "dir") == "out" &&
           ombrix_test::JsonField(line, "type") == "21")

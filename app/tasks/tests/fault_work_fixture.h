@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -88,6 +89,7 @@ class FaultWorkTest : public ViewTest {
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
     link.setLog(true);
     link.setIdFrom(0x0102);
+    frame->GetBackupSender().OnLoggedIn();
   }
   // The frame's server pump ticked until `done` holds; false after 20 s.
   bool PumpUntil(const std::function<bool()>& done) {
@@ -95,6 +97,13 @@ class FaultWorkTest : public ViewTest {
       FireTimerForTest(frame->GetSafeHwnd(), CMainFrame::kTimerServer);
       return done();
     });
+  }
+  // Waits for what the sender thread sends itself, the frame's timers
+  // still: their steps would take the link's send lock, and a record that
+  // finds it busy waits for the re-queue timer.
+  bool AwaitServer(const std::function<bool()>& done) const {
+    return server->waitLog([&](const std::vector<std::string>&) { return done(); },
+                           std::chrono::seconds(30));
   }
   // The whole frames of `type` the simulator received, oldest first.
   std::vector<std::vector<std::uint8_t>> FramesOfType(int type) const {

@@ -127,14 +127,14 @@ TEST_F(PhotoQueueTest, PhotosArePendingOnlyWhileStampedAndGoInQueueOrder) {
 }
 
 // Once the worker found the queue empty it idles; a photo queued then is
-// still taken within its idle wait of three seconds (and a margin).
+// still taken, once its idle wait of three seconds ends.
 TEST_F(PhotoQueueTest, APhotoQueuedWhileTheWorkerIdlesIsTakenWithinItsWait) {
   const std::wstring photo = Photo("idle.jpg");
   const std::string taken = Bytes(photo);
   queue.Start(QRect(0, 0, 240, 320));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(WaitFor([&] { return queue.IsIdle(); }));
   queue.AddPhotos({Item(photo)});
-  EXPECT_TRUE(WaitFor([&] { return Bytes(photo) != taken; }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return Bytes(photo) != taken; }, 30s));
 }
 
 // Stop wakes the idle worker at once; the photos it had not taken stay as
@@ -143,11 +143,12 @@ TEST_F(PhotoQueueTest, StopReturnsPromptlyAndLeavesQueuedPhotosUnstamped) {
   const std::wstring a = Photo("s1.jpg"), b = Photo("s2.jpg");
   const std::string takenA = Bytes(a), takenB = Bytes(b);
   queue.Start(QRect(0, 0, 240, 320));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(WaitFor([&] { return queue.IsIdle(); }));
   queue.AddPhotos({Item(a), Item(b)});
   const auto begin = Clock::now();
   queue.Stop();
-  EXPECT_LT(Clock::now() - begin, 1s);
+  // A worker left asleep would hold Stop for the rest of its 3 s wait.
+  EXPECT_LT(Clock::now() - begin, 2s);
   EXPECT_FALSE(queue.IsRunning());
   EXPECT_EQ(Bytes(a), takenA);
   EXPECT_EQ(Bytes(b), takenB);
@@ -177,22 +178,22 @@ TEST_F(PhotoQueueTest, AReaderDuringStampingAlwaysDecodesAWholePhoto) {
   const std::string taken = Bytes(photo);
   const QString native = QString::fromStdString(Geo_PathToNative(photo));
   std::atomic<bool> stamped{false};
-  int reads = 0, whole = 0;
+  std::atomic<int> reads{0}, whole{0};
   std::thread reader([&] {
     while (!stamped) {
       const QImage image(native);
-      ++reads;
       if (image.size() == QSize(1200, 900)) ++whole;
+      ++reads;
     }
   });
+  EXPECT_TRUE(WaitFor([&] { return reads > 0; }));  // reading before the stamping begins
   queue.AddPhotos({Item(photo), Item(photo), Item(photo)});
   queue.Start(QRect(0, 0, 240, 320));
   EXPECT_TRUE(WaitFor([&] { return Bytes(photo) != taken && !queue.IsPending(photo); }));
-  std::this_thread::sleep_for(300ms);
   stamped = true;
   reader.join();
-  EXPECT_GT(reads, 0);
-  EXPECT_EQ(whole, reads);
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(whole.load(), reads.load());
 }
 
 }  // namespace

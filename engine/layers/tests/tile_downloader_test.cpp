@@ -22,6 +22,7 @@
 #include "program_folder.h"
 #include "tile_addressing.h"
 #include "tile_server.h"
+#include "wait_until.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;
@@ -263,7 +264,8 @@ TEST_F(TileDownloader, ATapEndsASlowBatchAndIsDropped) {
   ITF_InputProbe* previous = SetThreadInputProbe(&probe);
   std::chrono::steady_clock::time_point tapped;
   std::thread tapper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The tap comes while the first tile is on its way.
+    ombrix_test::WaitUntil([&] { return !server.Requests().empty(); }, std::chrono::seconds(30));
     tapped = std::chrono::steady_clock::now();
     probe.pending = true;
   });
@@ -273,9 +275,9 @@ TEST_F(TileDownloader, ATapEndsASlowBatchAndIsDropped) {
   SetThreadInputProbe(previous);
   const auto afterTap = std::chrono::duration_cast<std::chrono::milliseconds>(ended - tapped);
   RecordProperty("ms_after_tap", static_cast<int>(afterTap.count()));
-  // The replies would take 2 s a piece of 64 bytes; the wait ends with the
-  // next poll of the queue.
-  EXPECT_LT(afterTap.count(), 1000);
+  // A reply of 64 bytes every 2 s runs for the 10 s a reply may last; the
+  // wait ends with the next poll of the queue.
+  EXPECT_LT(afterTap.count(), 5000);
   EXPECT_EQ(probe.dropped, 1);
   EXPECT_FALSE(probe.pending);
   for (const TileRequest& tile : drawn) EXPECT_TRUE(tile.tile.empty());
@@ -285,23 +287,23 @@ TEST_F(TileDownloader, ATapEndsASlowBatchAndIsDropped) {
 }
 
 // A download waiting for data ends as soon as its cancel event is set, not
-// after the 3 s the silence would be allowed: a release sets it.
+// when the 3 s the silence is allowed have passed: a release sets it.
 TEST(WebFetch, ACancelEndsTheWaitAtOnce) {
   TileServer server({R"({"silent": true})"});
   Geo_Event cancel(true);
   std::vector<uint8_t> body;
-  std::chrono::steady_clock::time_point set;
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    set = std::chrono::steady_clock::now();
+    ombrix_test::WaitUntil([&] { return !server.Requests().empty(); }, std::chrono::seconds(30));
     cancel.set();
   });
   const std::optional<WebHost> host = ParseWebHost(server.Host());
   ASSERT_TRUE(host);
+  const auto began = std::chrono::steady_clock::now();
   EXPECT_FALSE(WebFetch(*host, "GET / HTTP/1.1\r\n\r\n", &cancel, &body));
   const auto ended = std::chrono::steady_clock::now();
   canceller.join();
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - set).count(), 1000);
+  // Ended by the silence it would have lasted 3 s from its start at least.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - began).count(), 3000);
   EXPECT_TRUE(body.empty());
 }
 
