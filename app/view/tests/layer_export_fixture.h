@@ -18,6 +18,9 @@
 
 namespace view_test {
 
+// Where the export tests put their features: a plane project's metres.
+constexpr double kEast = 500100, kNorth = 3480000;
+
 using Cells = std::vector<std::vector<std::string>>;  // UTF-8 texts by row
 
 inline std::string FileBytes(const fs::path& path) {

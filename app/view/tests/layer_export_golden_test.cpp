@@ -13,7 +13,6 @@
 namespace view_test {
 namespace {
 
-constexpr double kEast = 500100, kNorth = 3480000;
 const fs::path kGoldens = OMBRIX_SOURCE_DIR "/app/view/tests/export_goldens";
 
 std::vector<Gis_PointXYZ> Around(double x, double y, const std::vector<Gis_PointXYZ>& offsets) {

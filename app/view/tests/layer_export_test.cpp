@@ -13,8 +13,6 @@
 namespace view_test {
 namespace {
 
-constexpr double kEast = 500100, kNorth = 3480000;
-
 std::vector<Gis_PointXYZ> Offsets(const std::vector<std::pair<double, double>>& offsets,
                                   double z = 5) {
   std::vector<Gis_PointXYZ> points;
