@@ -373,7 +373,9 @@ TEST_F(BackupStore, AnEditTheLayerKeptWhileItsRecordWasNotStoredIsQueuedAtTheNex
       ASSERT_EQ(old->SetValueText(0, Gbk(L"改").c_str()), 1);
       ASSERT_EQ(old->Store(), 1);
     }
-    if (c.layerWritten && c.operation == 1) ASSERT_TRUE(DeleteFeature(oldId));
+    if (c.layerWritten && c.operation == 1) {
+      ASSERT_TRUE(DeleteFeature(oldId));
+    }
     // The next start.
     for (int opening = 0; opening < 2; ++opening) {
       sender.Open(manager.get());
