@@ -183,7 +183,7 @@ namespace {
 std::string JsonText(const Geo_string& text) {
   std::string json = "\"";
   for (wchar_t c : text) {
-    char escaped[8];
+    char escaped[12];  // room for any unsigned value
     if (c < 0x80) {
       json += static_cast<char>(c);
     } else {
