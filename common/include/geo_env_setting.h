@@ -1,6 +1,6 @@
 #pragma once
 // The deployment and test knobs: environment variables named OMBRIX_*. They
-// are read here and nowhere else, and the README lists them.
+// are read here and nowhere else, and docs/environment.md lists them.
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
-// The script of the simulated receiver. The format is described in the
-// README ("The simulated receiver"); this is what a parsed file holds.
+// The script of the simulated receiver. The format is described in
+// platform/receiver/README.md; this is what a parsed file holds.
 
 #include <cstdint>
 #include <string>
