@@ -139,7 +139,7 @@ class ViewQuery : public ViewTest {
     ASSERT_EQ(strip.status, 0) << strip.errors;
     const ombrix_test::ProgramRun edit = ombrix_test::RunProgram(
         {"/usr/bin/python3",
-         std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py", file,
+         std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/project_xml_edit.py", file,
          "task_type", std::to_string(taskType)});
     ASSERT_EQ(edit.status, 0) << edit.errors;
   }

@@ -40,5 +40,5 @@ struct ReaderRun {
   std::vector<std::string> lines;  // its standard output, by line
   std::string errors;              // its standard error
 };
-// Runs tests/gdx_reader.py on BASE.gdx and BASE.gdt with /usr/bin/python3.
+// Runs test/support/gdx_reader/gdx_reader.py on BASE.gdx and BASE.gdt with /usr/bin/python3.
 ReaderRun runGdxReader(const std::string& base);

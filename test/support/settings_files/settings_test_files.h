@@ -45,7 +45,8 @@ inline std::string ConfigDocument(const std::string& sections) {
 // xmllint's UTF-8 form: the root, then each section and its keys as
 // " key=text" lines.
 inline std::string SectionsOf(const std::string& path) {
-  const std::string script = std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/xml_sections.py";
+  const std::string script =
+      std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/xml_sections.py";
   const ombrix_test::ProgramRun utf8 = RunProgram({"xmllint", "--encode", "UTF-8", path});
   EXPECT_EQ(utf8.status, 0) << utf8.errors;
   return RunProgram({"/usr/bin/python3", script}, utf8.output).output;

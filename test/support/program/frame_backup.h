@@ -24,7 +24,7 @@ inline std::filesystem::path OpenBackupProject(CMainFrame& frame, const wchar_t*
   const std::string file = (folder / (std::wstring(name) + L".xml")).string();
   const ombrix_test::ProgramRun edit = ombrix_test::RunProgram(
       {"/usr/bin/python3",
-       std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py", file,
+       std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/project_xml_edit.py", file,
        "task_type", std::to_string(taskType)});
   std::vector<Geo_string> errors;
   if (edit.status != 0 || !workspace->OpenProject(name, errors)) return {};

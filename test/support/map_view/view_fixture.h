@@ -121,7 +121,7 @@ class ViewTest : public ProgramTest {
     const std::string file = (fs::path(projects.toWString()) / "P1" / "P1.xml").string();
     const ombrix_test::ProgramRun edit = ombrix_test::RunProgram(
         {"/usr/bin/python3",
-         std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py", file,
+         std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/project_xml_edit.py", file,
          "task_type", std::to_string(taskType)});
     ASSERT_EQ(edit.status, 0) << edit.errors;
     ASSERT_TRUE(view->OpenProject(L"P1", errors));

@@ -180,7 +180,7 @@ class WorkspaceTest : public TempFolderTest {
   void EditProjectFile(const std::string& tag, const char* text = nullptr) const {
     std::vector<std::string> argv = {
         "/usr/bin/python3",
-        std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py",
+        std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/project_xml_edit.py",
         ProjectFile().string(), tag};
     if (text) argv.push_back(text);
     const ombrix_test::ProgramRun run = RunProgram(argv);
