@@ -12,8 +12,8 @@ using namespace korvath_map;
 
 namespace {
 
-#define MAP_SLOT(op, slot) SLOT(ITF_Map::op, slot)
-#define VIEW_SLOT(op, slot) SLOT(ITF_ActiveView::op, slot)
+#define MAP_SLOT(op, slot) SLOT_CASE(ITF_Map::op, slot)
+#define VIEW_SLOT(op, slot) SLOT_CASE(ITF_ActiveView::op, slot)
 
 TEST(MapSlots, EveryOperationSitsInItsSlot) {
   const test::SlotCase rows[] = {

@@ -25,5 +25,5 @@ struct SlotCase {
 }  // namespace korvath_map::test
 
 // One row of a slot table: the operation's name, its slot, the slot it must have.
-#define SLOT(member, slot) \
+#define SLOT_CASE(member, slot) \
   ::korvath_map::test::SlotCase { #member, ::korvath_map::test::SlotOf(&member), slot }
