@@ -74,7 +74,7 @@ void CDlgTabAttritute::OnOK() {
                                     m_newFeature ? kOperationAdd : kOperationModify,
                                     CGlobalData::GetInstance()->GetGnssSeconds());
     if (storing && !m_feature->Store()) {
-      if (uploading) m_uploadQueue->DropGatherEdit(m_layerName);
+      if (uploading) m_uploadQueue->DropEditNote(m_layerName);
       AfxMessageBox(L"保存失败！");
       return;
     }

@@ -23,6 +23,15 @@
 //   BACKUP_INSPECT (inspection work) and BACKUP_REPAIR (repair work):
 //     dataid, layername, geoid, faultid (defect id), distype, faultinfo
 //     (the defect text), picturenames, senderid (terminal id), inspecter.
+//     A change of a defect rewrites the text and photo of its addition's
+//     row as well, while that row stands.
+//   BACKUP_FAULT_EDIT (beside either): the columns of BACKUP_INSPECT, the
+//     dataid empty. An edit of a defect noted before the defect database
+//     is written and removed in the transaction that stores its record, as
+//     BACKUP_GATHER_EDIT is for collected features, so a note left at
+//     opening is an edit the program died in: the defect database tells
+//     whether it was made. For a new defect faultid is the highest defect
+//     id the layer's table held before it.
 //   BACKUP_INPLACE (inspection work): dataid, layername, geoid, bsendok
 //     (0 until the server confirms the arrival report, then 1; the row
 //     stays, so the defect list still finds the report).
@@ -109,9 +118,13 @@ CBackupDb::CBackupDb(const Geo_string& path, int workMode) : m_db(new CppSQLite3
     case 2:
       CreateMissing(kInspectTable, kDefectColumns);
       CreateMissing(kInPlaceTable, kInPlaceColumns);
+      CreateMissing(kFaultEditTable, kDefectColumns);
+      m_noteTable = kFaultEditTable;
       break;
     case 3:
       CreateMissing(kRepairTable, kDefectColumns);
+      CreateMissing(kFaultEditTable, kDefectColumns);
+      m_noteTable = kFaultEditTable;
       break;
     default:
       break;
@@ -225,7 +238,8 @@ std::vector<EditNote> CBackupDb::EditNotes() {
 }
 
 void CBackupDb::EndEditNotes(const Geo_string& layerName) {
-  m_db->execDML(std::string("delete from ") + kEditTable + " where layername=?", {Utf8(layerName)});
+  m_db->execDML(std::string("delete from ") + m_noteTable + " where layername=?",
+                {Utf8(layerName)});
 }
 
 std::optional<GatherRow> CBackupDb::ReadGather(const Geo_string& dataId) {
@@ -275,24 +289,51 @@ std::vector<UnsentRow> CBackupDb::UnsentInPlaceRows() {
 void CBackupDb::StoreDefect(const char* table, const DefectRow& row) {
   CppSQLite3Transaction transaction(*m_db);
   m_db->execDML(std::string("delete from ") + table + " where dataid=?", {Utf8(row.dataId)});
+  InsertDefect(table, row);
+  // An addition the server has not confirmed is sent again as the defect
+  // now is: sent as it was added, after the change, it would bring the
+  // older text back.
+  if (row.operation == kOperationModify)
+    m_db->execDML(std::string("update ") + table +
+                      " set faultinfo=?,picturenames=? where layername=? and faultid=? and "
+                      "distype=?",
+                  {Utf8(row.faultInfo), Utf8(row.pictureNames), Utf8(row.layerName),
+                   Decimal(row.defectId), Decimal(kOperationAdd)});
+  EndEditNotes(row.layerName);
+  transaction.commit();
+}
+
+void CBackupDb::InsertDefect(const char* table, const DefectRow& row) {
   m_db->execDML(std::string("insert into ") + table + " values(?,?,?,?,?,?,?,?,?)",
                 {Utf8(row.dataId), Utf8(row.layerName), Decimal(row.featureId),
                  Decimal(row.defectId), Decimal(row.operation), Utf8(row.faultInfo),
                  Utf8(row.pictureNames), Decimal(row.senderId), Utf8(row.inspector)});
-  transaction.commit();
 }
 
 std::optional<DefectRow> CBackupDb::ReadDefect(const char* table, const Geo_string& dataId) {
-  CppSQLite3Query query = m_db->execQuery(
-      std::string("select dataid,layername,geoid,faultid,distype,faultinfo,picturenames,"
-                  "senderid,inspecter from ") +
-          table + " where dataid=?",
-      {Utf8(dataId)});
-  if (query.eof()) return std::nullopt;
-  return DefectRow{TextAt(query, 0),     TextAt(query, 1),     UnsignedAt(query, 2),
-                   UnsignedAt(query, 3), SignedAt(query, 4),   TextAt(query, 5),
-                   TextAt(query, 6),     UnsignedAt(query, 7), TextAt(query, 8)};
+  const std::vector<DefectRow> rows = ReadDefects(table, " where dataid=?", {Utf8(dataId)});
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
 }
+
+std::vector<DefectRow> CBackupDb::ReadDefects(const char* table, const char* condition,
+                                              const CppSQLite3Params& values) {
+  std::vector<DefectRow> rows;
+  for (CppSQLite3Query query = m_db->execQuery(
+           std::string("select dataid,layername,geoid,faultid,distype,faultinfo,picturenames,"
+                       "senderid,inspecter from ") +
+               table + condition,
+           values);
+       !query.eof(); query.nextRow())
+    rows.push_back({TextAt(query, 0), TextAt(query, 1), UnsignedAt(query, 2), UnsignedAt(query, 3),
+                    SignedAt(query, 4), TextAt(query, 5), TextAt(query, 6), UnsignedAt(query, 7),
+                    TextAt(query, 8)});
+  return rows;
+}
+
+void CBackupDb::NoteDefectEdit(const DefectRow& row) { InsertDefect(kFaultEditTable, row); }
+
+std::vector<DefectRow> CBackupDb::DefectEditNotes() { return ReadDefects(kFaultEditTable, "", {}); }
 
 void CBackupDb::InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,
                               std::uint32_t featureId) {

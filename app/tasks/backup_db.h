@@ -71,6 +71,7 @@ class CBackupDb {
   static constexpr const char* kInPlaceTable = "BACKUP_INPLACE";
   static constexpr const char* kRepairTable = "BACKUP_REPAIR";
   static constexpr const char* kEditTable = "BACKUP_GATHER_EDIT";
+  static constexpr const char* kFaultEditTable = "BACKUP_FAULT_EDIT";
 
   // Opens the file, made when missing, and creates the tables of the work
   // mode (1 collection, 2 inspection, 3 repair) that it lacks; a table
@@ -98,7 +99,15 @@ class CBackupDb {
   // by the layer's refusal.
   void NoteEdit(const GatherRow& row, const GatherShape* shape);
   std::vector<EditNote> EditNotes();
+  // The notes of the work mode's kind: of collected features, or of
+  // defects.
   void EndEditNotes(const Geo_string& layerName);
+  // Edits of defects on their way into the defect database, noted and ended
+  // as the edits of collected features are; the row is the record the edit
+  // will queue, without its data id (for a new defect, with the highest
+  // defect id its layer held before).
+  void NoteDefectEdit(const DefectRow& row);
+  std::vector<DefectRow> DefectEditNotes();
 
   // The rows of BACKUP_GATHER (linked by ledger row) or of a defect table
   // (by defect id), in the database's order.
@@ -108,7 +117,9 @@ class CBackupDb {
   std::vector<UnsentRow> UnsentInPlaceRows();
 
   // One transaction: the row takes the place of the rows of its data id,
-  // so a record edited again is kept once, as edited last.
+  // so a record edited again is kept once, as edited last; a change gives
+  // its text and photo to the defect's addition row too; the edit notes of
+  // its layer end with it.
   void StoreDefect(const char* table, const DefectRow& row);
   std::optional<DefectRow> ReadDefect(const char* table, const Geo_string& dataId);
 
@@ -125,6 +136,12 @@ class CBackupDb {
 
  private:
   void CreateMissing(const char* table, const char* columns);
+  void InsertDefect(const char* table, const DefectRow& row);
+  // The rows of a defect table that `condition` ("", or a where clause
+  // with its values) picks, in the database's order.
+  std::vector<DefectRow> ReadDefects(const char* table, const char* condition,
+                                     const CppSQLite3Params& values);
 
   std::unique_ptr<CppSQLite3DB> m_db;
+  const char* m_noteTable = kEditTable;  // the work mode's edit notes
 };

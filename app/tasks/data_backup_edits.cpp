@@ -1,7 +1,8 @@
-// Collected-feature edits noted before they reach their layers, so that an
-// edit the layer kept while the program died before its record was stored
-// is queued at the next opening: after any stop, every saved edit is
-// queued or was never saved.
+// Edits noted before they reach their layers or the defect database, so
+// that an edit kept there while the program died before its record was
+// stored is queued at the next opening: after any stop, every saved edit is
+// queued or was never saved. Collected features are recovered here, defects
+// by the defect work (fault_upload.h), which reads the defect database.
 
 #include <algorithm>
 
@@ -70,11 +71,28 @@ void CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
   }
 }
 
-void CDataBackupSender::DropGatherEdit(const Geo_string& layerName) {
+void CDataBackupSender::DropEditNote(const Geo_string& layerName) {
   if (!m_dbOpen) return;
   try {
     m_db->EndEditNotes(layerName);
   } catch (const CppSQLite3Exception&) {
+  }
+}
+
+void CDataBackupSender::NoteDefectEdit(const DefectRow& note) {
+  if (!m_workspace || !m_dbOpen) return;
+  try {
+    m_db->NoteDefectEdit(note);
+  } catch (const CppSQLite3Exception&) {
+  }
+}
+
+std::vector<DefectRow> CDataBackupSender::DefectEditNotes() {
+  if (!m_dbOpen) return {};
+  try {
+    return m_db->DefectEditNotes();
+  } catch (const CppSQLite3Exception&) {
+    return {};
   }
 }
 
@@ -104,7 +122,7 @@ void CDataBackupSender::RecoverGatherEdits() {
         if (held) QueueLayerFeature(row.layerName, row.featureId, row.operation, row.time);
         break;
     }
-    DropGatherEdit(row.layerName);
+    DropEditNote(row.layerName);
   }
 }
 

@@ -1,6 +1,6 @@
-// Records handed in for upload: each is queued first, then stored in the
-// backup database and registered as pending, so that a record the
-// database refuses still goes out once from memory.
+// Records handed in for upload: each is queued, stored in the backup
+// database and registered as pending; a record the database refuses still
+// goes out once from memory.
 
 #include "backup_data_ids.h"
 #include "cpp_sqlite3_exception.h"
@@ -107,8 +107,10 @@ bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_
 void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
                                            const std::vector<Geo_string>& photoPaths) {
   if (!m_workspace) return;
-  DefectQueue().push({record, photoPaths, NextRevision(QueuedDataId(record))});
+  // Stored before it can go out: a record the server took before its row
+  // stood would be recovered from its edit note and sent again.
   StoreDefectRecord(record, photoPaths);
+  DefectQueue().push({record, photoPaths, NextRevision(QueuedDataId(record))});
 }
 
 bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,

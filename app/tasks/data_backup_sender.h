@@ -68,12 +68,18 @@ class CDataBackupSender {
   // Around a collected feature's edit in the layer: noted before the layer
   // is written (an addition without its feature, a deletion with the
   // feature as it is), ended by QueueGatherFeature or, when the layer
-  // refuses the edit, by DropGatherEdit. A note the next opening finds is
+  // refuses the edit, by DropEditNote. A note the next opening finds is
   // an edit the program died in: what the layer kept of it is queued then.
   void NoteGatherEdit(const Geo_string& layerName,
                       const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>& feature,
                       std::int16_t operation, std::uint32_t fixTime);
-  void DropGatherEdit(const Geo_string& layerName);
+  void DropEditNote(const Geo_string& layerName);
+  // Around a defect's edit in the defect database, likewise: noted before
+  // it is written, ended by the defect's record or by DropEditNote.
+  void NoteDefectEdit(const DefectRow& note);
+  // The defect edits the program died in, for the defect work to queue
+  // what the defect database kept of them; none while no backup is open.
+  std::vector<DefectRow> DefectEditNotes();
   void QueueInPlace(const Comm_Defect_InPlace& record);
 
   // Arrival reports, sent or not.

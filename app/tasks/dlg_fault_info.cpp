@@ -16,6 +16,7 @@
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "screen_metrics.h"
+#include "upload_operation.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
 
@@ -178,7 +179,15 @@ void CDlgFaultInfo::OnView() {
 void CDlgFaultInfo::OnDelete(int row) {
   FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr;
   const std::int32_t faultId = FaultIdOfRow(row);
-  if (!store || !store->DeleteFault(faultId)) return;
+  const FaultUpload deletion = {m_layerName,
+                                static_cast<std::uint32_t>(m_featureId),
+                                static_cast<std::uint32_t>(faultId),
+                                {},
+                                kOperationDelete,
+                                {}};
+  if (!store ||
+      !WriteFaultEdit(*g_pFaultWork, deletion, [&] { return store->DeleteFault(faultId); }))
+    return;
   m_list->DeleteItem(row);
   SendFaultDelete(*g_pFaultWork, m_layerName, faultId);
   ShowCount();

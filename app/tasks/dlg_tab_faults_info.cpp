@@ -124,7 +124,10 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
   }
   record.pictureName = m_photo->GetFileName();
   if (m_mode == kEdit) {
-    if (!store.UpdateFault(record, m_faultId)) return false;
+    if (!WriteFaultEdit(*g_pFaultWork,
+                        FaultRecordUpload(m_layerName, m_faultId, record, kOperationModify),
+                        [&] { return store.UpdateFault(record, m_faultId); }))
+      return false;
     QueueFaultRecord(record, kOperationModify);
     return true;
   }
@@ -132,7 +135,9 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
   // leaves no mark.
   const bool first = store.CountFaults(m_layerName, m_featureId) < 1;
   std::int32_t faultId = 0;
-  if (!store.InsertFault(record, faultId)) return false;
+  if (!WriteFaultEdit(*g_pFaultWork, FaultRecordUpload(m_layerName, 0, record, kOperationAdd),
+                      [&] { return store.InsertFault(record, faultId); }))
+    return false;
   m_faultId = faultId;
   if (first) MarkFirstDefect(store);
   m_photo->ShowPhoto();
@@ -158,9 +163,8 @@ bool CDlgTabFaultsInfo::SubmitRepair(FaultStore& store) {
 
 void CDlgTabFaultsInfo::QueueFaultRecord(const FaultRecord& record, int operation) {
   if (!g_pFaultWork || operation < 0 || operation > kOperationModify) return;
-  QueueFaultUpload(*g_pFaultWork, {m_layerName, static_cast<std::uint32_t>(record.featureId),
-                                   static_cast<std::uint32_t>(m_faultId), JoinFaultText(record),
-                                   static_cast<std::int16_t>(operation), record.pictureName});
+  QueueFaultUpload(*g_pFaultWork, FaultRecordUpload(m_layerName, m_faultId, record,
+                                                    static_cast<std::int16_t>(operation)));
 }
 
 void CDlgTabFaultsInfo::resizeEvent(QResizeEvent* event) {

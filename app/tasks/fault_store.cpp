@@ -208,6 +208,22 @@ bool FaultStore::ReadFault(const Geo_string& layerName, std::int32_t faultId, Fa
   });
 }
 
+std::vector<std::int32_t> FaultStore::FaultIdsAfter(const Geo_string& layerName,
+                                                    std::int32_t after) {
+  std::vector<std::int32_t> ids;
+  if (!m_open) return ids;
+  QuietStoreOperation(false, [&] {
+    for (CppSQLite3Query query =
+             m_db->execQuery("select faultID from " + QuoteSqlIdentifier(layerName) +
+                                 " where faultID > ? order by faultID",
+                             {std::int64_t(after)});
+         !query.eof(); query.nextRow())
+      ids.push_back(query.getIntField(0));
+    return true;
+  });
+  return ids;
+}
+
 bool FaultStore::CollectFaultFeatures(std::map<Geo_string, std::vector<std::int32_t>>& features) {
   if (!m_open) return false;
   features.clear();

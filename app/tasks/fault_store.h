@@ -77,6 +77,9 @@ class FaultStore {
   // The defect of that id; false when the table has none, or its text
   // lacks some of the eight levels.
   bool ReadFault(const Geo_string& layerName, std::int32_t faultId, FaultRecord& record);
+  // The ids of the layer's defects above `after`, in ascending order; none
+  // when the table cannot be read.
+  std::vector<std::int32_t> FaultIdsAfter(const Geo_string& layerName, std::int32_t after);
   // Per work layer with defects, the distinct features that have some.
   bool CollectFaultFeatures(std::map<Geo_string, std::vector<std::int32_t>>& features);
 

@@ -1,9 +1,11 @@
 #include "fault_upload.h"
 
+#include <optional>
 #include <vector>
 
 #include "backup_data_ids.h"
 #include "data_backup_sender.h"
+#include "fault_store.h"
 #include "fault_work.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
@@ -11,6 +13,16 @@
 #include "upload_operation.h"
 #include "upload_photos.h"
 #include "workspace_mgr.h"
+
+FaultUpload FaultRecordUpload(const Geo_string& layerName, std::int32_t faultId,
+                              const FaultRecord& record, std::int16_t operation) {
+  return {layerName,
+          static_cast<std::uint32_t>(record.featureId),
+          static_cast<std::uint32_t>(faultId),
+          JoinFaultText(record),
+          operation,
+          record.pictureName};
+}
 
 void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload) {
   CWorkspaceMgr* workspace = work.GetFaultWorkspace();
@@ -42,4 +54,70 @@ void SendFaultDelete(IFaultWork& work, const Geo_string& layerName, std::int32_t
   upload.faultId = id;
   upload.operation = kOperationDelete;
   QueueFaultUpload(work, upload);
+}
+
+bool WriteFaultEdit(IFaultWork& work, const FaultUpload& edit, const std::function<bool()>& write) {
+  DefectRow note;
+  note.layerName = edit.layerName;
+  note.featureId = edit.geoId;
+  note.defectId = edit.faultId;
+  note.operation = edit.operation;
+  note.faultInfo = edit.faultInfo;
+  note.pictureNames = edit.pictureName;
+  FaultStore* store = work.GetFaultStore();
+  if (store && edit.operation == kOperationAdd) {
+    const std::vector<std::int32_t> ids = store->FaultIdsAfter(edit.layerName, 0);
+    note.defectId = ids.empty() ? 0 : static_cast<std::uint32_t>(ids.back());
+  }
+  CDataBackupSender& queue = work.GetUploadQueue();
+  queue.NoteDefectEdit(note);
+  if (write()) return true;
+  queue.DropEditNote(edit.layerName);
+  return false;
+}
+
+namespace {
+
+// The defect as the defect database holds it; none when it holds no whole
+// defect of that id.
+std::optional<FaultUpload> StoredFault(FaultStore& store, const Geo_string& layerName,
+                                       std::int32_t faultId, std::int16_t operation) {
+  FaultRecord record;
+  if (!store.ReadFault(layerName, faultId, record)) return std::nullopt;
+  return FaultRecordUpload(layerName, faultId, record, operation);
+}
+
+bool HoldsFault(FaultStore& store, const Geo_string& layerName, std::int32_t faultId) {
+  const std::vector<std::int32_t> ids = store.FaultIdsAfter(layerName, faultId - 1);
+  return !ids.empty() && ids.front() == faultId;
+}
+
+}  // namespace
+
+void RecoverFaultEdits(IFaultWork& work) {
+  FaultStore* store = work.GetFaultStore();
+  if (!store || !store->IsOpen()) return;
+  CDataBackupSender& queue = work.GetUploadQueue();
+  for (const DefectRow& note : queue.DefectEditNotes()) {
+    const auto faultId = static_cast<std::int32_t>(note.defectId);
+    switch (note.operation) {
+      case kOperationAdd:
+        for (const std::int32_t added : store->FaultIdsAfter(note.layerName, faultId))
+          if (const auto upload = StoredFault(*store, note.layerName, added, kOperationAdd))
+            QueueFaultUpload(work, *upload);
+        break;
+      case kOperationDelete:
+        if (!HoldsFault(*store, note.layerName, faultId))
+          SendFaultDelete(work, note.layerName, faultId);
+        break;
+      default:
+        // A change the database never took would send the older form.
+        if (const auto upload = StoredFault(*store, note.layerName, faultId, note.operation);
+            upload && upload->faultInfo == note.faultInfo &&
+            upload->pictureName == note.pictureNames)
+          QueueFaultUpload(work, *upload);
+        break;
+    }
+    queue.DropEditNote(note.layerName);
+  }
 }

@@ -4,8 +4,10 @@
 // it as a Comm_Defect (type 30, or 31 in repair work) with its photo.
 
 #include <cstdint>
+#include <functional>
 
 #include "comm_line_records.h"
+#include "fault_record.h"
 #include "geo_string.h"
 
 class IFaultWork;
@@ -20,6 +22,10 @@ struct FaultUpload {
   Geo_string pictureName;      // empty: no photo
 };
 
+// The record of a defect of the layer as `record` holds it.
+FaultUpload FaultRecordUpload(const Geo_string& layerName, std::int32_t faultId,
+                              const FaultRecord& record, std::int16_t operation);
+
 // The record queued for upload: the terminal's id and the open project's
 // name filled in, the photo block sized for its photo.
 void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload);
@@ -29,3 +35,17 @@ void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload);
 // the add and change rows not yet confirmed are dropped, since they would
 // bring the deleted defect back.
 void SendFaultDelete(IFaultWork& work, const Geo_string& layerName, std::int32_t faultId);
+
+// A defect's edit in the defect database made by `write`, noted in the
+// backup database first, so that an edit the program dies in before its
+// record is queued is queued at the next opening (RecoverFaultEdits); the
+// note goes when `write` fails. `edit` is the record the edit will queue;
+// a new defect (operation 0) is noted by the highest id its layer held,
+// its own id being unknown yet. What `write` answers.
+bool WriteFaultEdit(IFaultWork& work, const FaultUpload& edit, const std::function<bool()>& write);
+
+// Once the defect store is open: the edits noted and never queued are
+// queued as the defect database holds them, where it took them: the
+// defects it gained after a new one's note, a change it holds, a deletion
+// it made. Then the notes go.
+void RecoverFaultEdits(IFaultWork& work);

@@ -18,7 +18,7 @@ namespace {
 // Tables of the backup database whose every row waits for the server,
 // and the notes of edits the program died in, queued at the next opening.
 constexpr const char* kPendingTables[] = {"BACKUP_GATHER", "BACKUP_INSPECT", "BACKUP_REPAIR",
-                                          "BACKUP_GATHER_EDIT"};
+                                          "BACKUP_GATHER_EDIT", "BACKUP_FAULT_EDIT"};
 
 bool HasRow(CppSQLite3DB& db, const std::string& table, const std::string& condition) {
   if (!db.tableExists(table)) return false;

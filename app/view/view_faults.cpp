@@ -3,6 +3,8 @@
 // zoom to a pole, and the command band's combo box.
 
 #include "cmd_band_helper.h"
+#include "fault_upload.h"
+#include "fault_work.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "measure_tool.h"
@@ -22,6 +24,8 @@ void CKel_MapperView::OpenFaultStore(int taskType) {
     // Nothing of an earlier task project stays open.
     m_faultStore.Init(Geo_string(), FaultStore::kInspectionMode);
   }
+  // Defect edits the program died in are queued before any new one.
+  if (g_pFaultWork && m_faultStore.IsOpen()) RecoverFaultEdits(*g_pFaultWork);
 }
 
 double CKel_MapperView::DistanceToFeature(const Gis_PointXYZ& position,

@@ -283,7 +283,7 @@ void CKel_MapperView::NoteEditedFeature(const Geo_string& layerName,
 }
 
 void CKel_MapperView::DropEditedFeature(const Geo_string& layerName) {
-  if (m_frame) m_frame->GetUploadQueue().DropGatherEdit(layerName);
+  if (m_frame) m_frame->GetUploadQueue().DropEditNote(layerName);
 }
 
 void CKel_MapperView::QueueEditedFeature(const ITF_VectorFeaturePtr& feature,

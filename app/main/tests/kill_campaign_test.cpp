@@ -1,19 +1,20 @@
 // The program killed again and again while it collects, edits, deletes and
-// uploads, as a dead battery kills it: a scripted collection drawn from a
-// seed runs in a child process (this test program, started again to run
-// only the child below) against the data-server simulator; the parent
-// kills it at chosen steps of the layer's write and of the queue and at
-// random moments among what is still pending, and starts it again.
+// uploads, as a dead battery kills it: a scripted collection (or defect
+// inspection) drawn from a seed runs in a child process (this test
+// program, started again to run only a child below) against the
+// data-server simulator; the parent kills it at chosen steps of the
+// layer's write, of the defect database's and of the queue and at random
+// moments among what is still pending, and starts it again.
 //
-// After each start the child checks its layer: it opens, its ids are
-// unique, every feature reads back with its geometry, and it takes a new
-// feature. At the end the child runs the rest of the script and waits
-// until the server confirmed everything, and the server's log must hold
-// every saved edit in its latest form:
-// - the last record the server received for each feature id is the
-//   feature as the layer finally holds it (its attribute text), or its
-//   deletion when the script deleted it, and no feature the layer holds or
-//   the script deleted is missing;
+// After each start the child checks its layer (or defect database): it
+// opens, its ids are unique, every feature reads back with its geometry,
+// and it takes a new feature (defect). At the end the child runs the rest
+// of the script and waits until the server confirmed everything, and the
+// server's log must hold every saved edit in its latest form:
+// - the last record the server received for each feature (defect) id is
+//   the feature as the layer finally holds it (its attribute text; the
+//   defect's text), or its deletion when the script deleted it, and none
+//   the layer holds or the script deleted is missing;
 // - a record arrives once. It may come again, whole and the same, only in
 //   a run that started while its row still stood in the backup database:
 //   the server had it, but the kill took its acknowledgement. A record
@@ -22,10 +23,13 @@
 // The seed is printed; OMBRIX_KILL_SEED sets it.
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <dlfcn.h>
+#include <QPushButton>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -35,10 +39,20 @@
 #include <thread>
 
 #include "carto_exports.h"
+#include "ce_button_st.h"
+#include "cpp_sqlite3_db.h"
+#include "cpp_sqlite3_exception.h"
+#include "dlg_fault_info.h"
+#include "dlg_fill_fault_info.h"
 #include "dlg_tab_attritute.h"
+#include "dlg_tab_faults_info.h"
 #include "engine_out.h"
 #include "geo_path.h"
 #include "itf_arrays.h"
+#include "itf_points.h"
+#include "kel_mapper_view.h"
+#include "list_ctrl_cl.h"
+#include "modal_run.h"
 #include "self_child.h"
 #include "server_requests.h"
 #include "upload_operation.h"
@@ -53,8 +67,12 @@ constexpr int kRandomKills = 5;  // OMBRIX_KILL_RANDOM sets another number
 // Steps where the child ends itself at the first pass after its checks:
 // inside the layer's block files, and once the layer holds the edit but
 // the backup database does not yet.
-const char* const kChosenSteps[] = {"page written", "index written", "row written",
-                                    "row committed"};
+const char* const kLayerSteps[] = {"page written", "index written", "row written", "row committed"};
+// Steps where the defect child ends itself at the first edit of the kind
+// after its checks: once the defect database committed the edit, before
+// anything else is written.
+const char* const kDefectSteps[] = {"new defect committed", "changed defect committed",
+                                    "deleted defect committed"};
 // The server holds the first record mid-frame: the kill finds the sender
 // in the middle of it.
 constexpr const char* kStallPoint = "mid-frame";
@@ -70,8 +88,11 @@ const char* const kRunVariable = "KILL_CAMPAIGN_RUN";
 const char* const kStepVariable = "KILL_CAMPAIGN_STEP";
 const char* const kProgressFile = "campaign-progress.txt";
 
-// One edit of the script. Features are known by a label, the text before
-// ':' of their remark; the rest tells the edit that wrote it.
+constexpr const char* kRecordSeparator = "*#*";
+
+// One edit of the script. Features and defects are known by a label, the
+// text before ':' of their remark (of their defect text's first level);
+// the rest tells the edit that wrote it.
 struct ScriptEdit {
   enum Kind { kAdd, kModify, kDelete } kind;
   int label;
@@ -81,14 +102,19 @@ struct ScriptEdit {
 std::string LabelOf(const std::string& text) { return text.substr(0, text.find(':')); }
 
 // The script of a campaign of `randomKills` kills at random: two edits for
-// each and some more, so that the kills land among them.
-std::vector<ScriptEdit> MakeScript(std::uint32_t seed, std::size_t randomKills) {
+// each and some more, so that the kills land among them. `everyKindFirst`:
+// the first four edits add two, change one and delete the other, so that a
+// chosen step of each kind comes early.
+std::vector<ScriptEdit> MakeScript(std::uint32_t seed, std::size_t randomKills,
+                                   bool everyKindFirst) {
+  constexpr int kFirstDraws[] = {0, 0, 4, 8};
   std::mt19937 random(seed);
   std::vector<int> live;
   std::vector<ScriptEdit> script;
   const int edits = static_cast<int>(2 * randomKills + 10);
   for (int k = 0; k < edits; ++k) {
-    const int draw = live.empty() ? 0 : std::uniform_int_distribution<int>(0, 9)(random);
+    int draw = live.empty() ? 0 : std::uniform_int_distribution<int>(0, 9)(random);
+    if (everyKindFirst && k < static_cast<int>(std::size(kFirstDraws))) draw = kFirstDraws[k];
     if (draw < 4) {
       live.push_back(k);
       script.push_back({ScriptEdit::kAdd, k, "f" + std::to_string(k) + ":v" + std::to_string(k)});
@@ -124,12 +150,26 @@ std::vector<std::string> Words(const std::string& line) {
 
 // ---- The child: the program on the campaign's program folder. ----
 
+// By label: the id and the text held.
+using HeldItems = std::map<std::string, std::pair<std::uint32_t, std::string>>;
+
+// The edit of the script the child is making; the defect steps end the
+// child only inside an edit of their kind.
+std::optional<ScriptEdit::Kind> g_editRunning;
+
 class CampaignChild {
  public:
-  CampaignChild(CMainFrame& frame, std::filesystem::path progress)
+  // On the backup's records of `workMode` in `recordTable`.
+  CampaignChild(CMainFrame& frame, std::filesystem::path progress, int workMode,
+                const char* recordTable)
       : m_frame(frame),
         m_workspace(*frame.GetView()->GetWorkspaceMgr()),
-        m_progress(std::move(progress)) {}
+        m_progress(std::move(progress)),
+        m_workMode(workMode),
+        m_recordTable(recordTable) {}
+  virtual ~CampaignChild() = default;
+  CampaignChild(const CampaignChild&) = delete;
+  CampaignChild& operator=(const CampaignChild&) = delete;
 
   // A line of progress, in the file before the next edit starts.
   void Report(const std::string& line) {
@@ -137,9 +177,74 @@ class CampaignChild {
     std::cout << line << std::endl;
   }
 
-  // The layer's features by label; false when the layer does not open, an
-  // id comes twice or a feature does not read back with a geometry.
-  bool ReadLayer(std::map<std::string, std::pair<std::uint32_t, std::string>>& features) {
+  // What the child's store holds; false when it does not open, an id comes
+  // twice or an item does not read back whole.
+  virtual bool ReadHeld(HeldItems& items) = 0;
+  // A new item through the product's entry points; its id, 0 when it was
+  // refused.
+  virtual std::uint32_t Add(const std::string& text, double offset) = 0;
+  virtual bool Modify(std::uint32_t id, const std::string& text, double offset) = 0;
+  virtual bool Delete(std::uint32_t id) = 0;
+  // Serves the event loop until the server confirmed every record: the
+  // backup database holds none.
+  bool AwaitUploads() {
+    return Eventually([&] {
+      return CBackupDb(Geo_string(BackupPath().wstring().c_str()), m_workMode)
+          .DataIds(m_recordTable)
+          .empty();
+    });
+  }
+  // The backup's records, for a child that waited in vain.
+  std::string StuckRecords() {
+    return BackupSql(BackupPath(), std::string("select * from ") + m_recordTable);
+  }
+
+  // Runs edit `k` of the script again from the start: an edit the store
+  // took before a kill is not made twice. The item's id, 0 when the store
+  // refused the edit.
+  std::uint32_t Run(const ScriptEdit& edit, int k) {
+    HeldItems items;
+    if (!ReadHeld(items)) return 0;
+    const std::string label = "f" + std::to_string(edit.label);
+    const auto found = items.find(label);
+    switch (edit.kind) {
+      case ScriptEdit::kAdd:
+        if (found != items.end()) return found->second.first;
+        return Add(edit.text, edit.label);
+      case ScriptEdit::kModify:
+        if (found == items.end()) return 0;
+        if (found->second.second == edit.text) return found->second.first;
+        return Modify(found->second.first, edit.text, edit.label + k / 100.0) ? found->second.first
+                                                                              : 0;
+      case ScriptEdit::kDelete:
+        // The note of a deletion the kill interrupted queued it at the start.
+        if (found == items.end()) return 1;
+        return Delete(found->second.first) ? found->second.first : 0;
+    }
+    return 0;
+  }
+
+ protected:
+  std::filesystem::path BackupPath() const {
+    Geo_string projects;
+    m_workspace.GetProjectsFolder(projects);
+    return std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
+  }
+
+  CMainFrame& m_frame;
+  CWorkspaceMgr& m_workspace;
+  const std::filesystem::path m_progress;
+  const int m_workMode;
+  const char* const m_recordTable;
+};
+
+// Collected features of 线路, edited as the collection edits them.
+class FeatureChild : public CampaignChild {
+ public:
+  FeatureChild(CMainFrame& frame, std::filesystem::path progress)
+      : CampaignChild(frame, std::move(progress), 1, CBackupDb::kGatherTable) {}
+
+  bool ReadHeld(HeldItems& features) override {
     features.clear();
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return false;
@@ -165,9 +270,8 @@ class CampaignChild {
     return static_cast<int>(seen.size()) == agent->GetFeatureCount();
   }
 
-  // A new feature through the attribute dialog's OK, as the collection
-  // saves it; its id, 0 when the layer refused it.
-  std::uint32_t Collect(const std::string& text, double offset) {
+  // Through the attribute dialog's OK, as the collection saves it.
+  std::uint32_t Add(const std::string& text, double offset) override {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return 0;
     ITF_VectorFeature* raw = nullptr;
@@ -184,10 +288,10 @@ class CampaignChild {
     return feature->GetId();
   }
 
-  // A stored feature's remark and line changed in the order the attribute
-  // dialog and the vertex edit follow: the edit noted, the layer written,
-  // the record queued.
-  bool Modify(std::uint32_t id, const std::string& text, double offset) {
+  // The remark and line changed in the order the attribute dialog and the
+  // vertex edit follow: the edit noted, the layer written, the record
+  // queued.
+  bool Modify(std::uint32_t id, const std::string& text, double offset) override {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return false;
     const auto feature = TakeOut<ITF_VectorFeature>(
@@ -199,14 +303,14 @@ class CampaignChild {
     feature->SetGeometry(Line(offset).get());
     feature->SetValueText(0, text.c_str());
     if (feature->Store() != 1) {
-      queue.DropGatherEdit(kUploadLayer);
+      queue.DropEditNote(kUploadLayer);
       return false;
     }
     return queue.QueueGatherFeature(feature, kOperationModify, 0, fixTime);
   }
 
   // Deleted as the view deletes its selection.
-  bool Delete(std::uint32_t id) {
+  bool Delete(std::uint32_t id) override {
     CWorkspaceMgr::Layer layer;
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.FindLayer(kUploadLayer, layer) ||
@@ -216,41 +320,6 @@ class CampaignChild {
     ids->Add(static_cast<int>(id));
     agent->SelectByIds(ids.get(), 0);
     return m_frame.GetView()->DeleteSelectedFeatures(layer) == 1;
-  }
-
-  // Runs edit `k` of the script again from the start: an edit the layer
-  // took before a kill is not made twice. The feature's id, 0 when the
-  // layer refused the edit.
-  std::uint32_t Run(const ScriptEdit& edit, int k) {
-    std::map<std::string, std::pair<std::uint32_t, std::string>> features;
-    if (!ReadLayer(features)) return 0;
-    const std::string label = "f" + std::to_string(edit.label);
-    const auto found = features.find(label);
-    switch (edit.kind) {
-      case ScriptEdit::kAdd:
-        if (found != features.end()) return found->second.first;
-        return Collect(edit.text, edit.label);
-      case ScriptEdit::kModify:
-        if (found == features.end()) return 0;
-        if (found->second.second == edit.text) return found->second.first;
-        return Modify(found->second.first, edit.text, edit.label + k / 100.0) ? found->second.first
-                                                                              : 0;
-      case ScriptEdit::kDelete:
-        // The note of a deletion the kill interrupted queued it at the start.
-        if (found == features.end()) return 1;
-        return Delete(found->second.first) ? found->second.first : 0;
-    }
-    return 0;
-  }
-
-  // Serves the event loop until the server confirmed every record: the
-  // backup database holds none.
-  bool AwaitUploads(const std::filesystem::path& backup) {
-    return Eventually([&] {
-      return CBackupDb(Geo_string(backup.wstring().c_str()), 1)
-          .DataIds(CBackupDb::kGatherTable)
-          .empty();
-    });
   }
 
  private:
@@ -263,10 +332,106 @@ class CampaignChild {
     line->AddPart(path.get());
     return line;
   }
+};
 
-  CMainFrame& m_frame;
-  CWorkspaceMgr& m_workspace;
-  const std::filesystem::path m_progress;
+const wchar_t* const kPoleLayer = L"杆塔";
+
+// Defects of the one pole of 杆塔, the text in their first level, edited
+// through the defect list and the defect tab as the inspector edits them.
+class DefectChild : public CampaignChild {
+ public:
+  DefectChild(CMainFrame& frame, std::filesystem::path progress)
+      : CampaignChild(frame, std::move(progress), 2, CBackupDb::kInspectTable) {
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+    if (!m_workspace.AttachLayerByName(kPoleLayer, agent)) return;
+    const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
+    if (ids && ids->GetCount() == 1) ids->GetAt(0, &m_pole);
+  }
+
+  bool ReadHeld(HeldItems& defects) override {
+    defects.clear();
+    if (!m_frame.GetView()->GetFaultStore().IsOpen() || m_pole == 0) return false;
+    try {
+      CppSQLite3DB db;
+      db.open(Geo_string((BackupPath().parent_path() / "P1-Fault.db").wstring().c_str()));
+      std::set<int> seen;
+      for (CppSQLite3Query query = db.execQuery("select faultID, faultInfo from \"杆塔\"");
+           !query.eof(); query.nextRow()) {
+        const int id = query.getIntField(0);
+        const std::string levels = query.getStringField(1);
+        if (!seen.insert(id).second) return false;
+        const std::string text = levels.substr(0, levels.find(kRecordSeparator));
+        defects[LabelOf(text)] = {std::uint32_t(id), text};
+      }
+    } catch (const CppSQLite3Exception&) {
+      return false;
+    }
+    return true;
+  }
+
+  std::uint32_t Add(const std::string& text, double) override {
+    SubmitTab(text);
+    RunList([](CDlgFaultInfo& list) { Press(list, CDlgFaultInfo::IDC_ADD); });
+    return IdOf(text);
+  }
+  bool Modify(std::uint32_t id, const std::string& text, double) override {
+    SubmitTab(text);
+    RunList([&](CDlgFaultInfo& list) { PressRowButton(list, id, kEditButton); });
+    return IdOf(text) == id;
+  }
+  bool Delete(std::uint32_t id) override {
+    RunList([&](CDlgFaultInfo& list) { PressRowButton(list, id, kDeleteButton); });
+    HeldItems defects;
+    if (!ReadHeld(defects)) return false;
+    for (const auto& [label, defect] : defects)
+      if (defect.first == id) return false;
+    return true;
+  }
+
+ private:
+  // The row buttons of the defect list.
+  static constexpr int kDeleteButton = 0;
+  static constexpr int kEditButton = 1;
+
+  static void Press(CDialog& dialog, int id) {
+    if (auto* button = qobject_cast<QPushButton*>(dialog.GetDlgItem(id))) button->click();
+  }
+  // The defect tab's next run submits `text` as the first level.
+  static void SubmitTab(const std::string& text) {
+    ScriptDialog(CDlgTabFaultsInfo::IDD, [text](CDialog& dialog) {
+      auto& tab = static_cast<CDlgTabFaultsInfo&>(dialog);
+      tab.GetForm()->GetLevelCombo(1)->setEditText(QString::fromStdString(text));
+      Press(tab, CDlgTabFaultsInfo::IDC_SUBMIT);
+    });
+  }
+  // The pole's defect list, worked by `driver`, then closed.
+  void RunList(const std::function<void(CDlgFaultInfo&)>& driver) {
+    ScriptDialog(CDlgFaultInfo::IDD, [driver](CDialog& dialog) {
+      auto& list = static_cast<CDlgFaultInfo&>(dialog);
+      driver(list);
+      list.EndDialog(IDCANCEL);
+    });
+    CDlgFaultInfo list(kPoleLayer, std::to_wstring(m_pole), 1);
+    list.DoModal();
+  }
+  static void PressRowButton(CDlgFaultInfo& list, std::uint32_t id, int button) {
+    CListCtrlCl& rows = *list.GetList();
+    for (int row = 0; row < rows.GetItemCount(); ++row) {
+      if (rows.GetItemText(row, 0) != std::to_wstring(id)) continue;
+      rows.SelectRow(row);
+      QTest::mouseClick(rows.GetRowButton(button), Qt::LeftButton);
+      return;
+    }
+  }
+  // The id of the defect holding `text`; 0 when none does.
+  std::uint32_t IdOf(const std::string& text) {
+    HeldItems defects;
+    if (!ReadHeld(defects)) return 0;
+    const auto found = defects.find(LabelOf(text));
+    return found != defects.end() && found->second.second == text ? found->second.first : 0;
+  }
+
+  int m_pole = 0;
 };
 
 // The chosen step, where the child ends as if killed.
@@ -275,29 +440,79 @@ void EndAtChosenStep(const char* step) {
   if (g_endStep && std::string(step) == g_endStep) kill(getpid(), SIGKILL);
 }
 
+// Every statement of the program's databases, once it has run: a write
+// to the defect database inside an edit of the chosen step's kind ends the
+// child. The statement has committed by then (each runs alone).
+int EndAfterDefectCommit(unsigned, void*, void* statement, void*) {
+  if (!g_endStep || !g_editRunning) return 0;
+  auto* const run = static_cast<sqlite3_stmt*>(statement);
+  const char* file = sqlite3_db_filename(sqlite3_db_handle(run), "main");
+  if (sqlite3_stmt_readonly(run) || !file || !std::string(file).ends_with("-Fault.db")) return 0;
+  const std::string step = *g_editRunning == ScriptEdit::kAdd      ? kDefectSteps[0]
+                           : *g_editRunning == ScriptEdit::kModify ? kDefectSteps[1]
+                                                                   : kDefectSteps[2];
+  if (step == g_endStep) kill(getpid(), SIGKILL);
+  return 0;
+}
+int WatchDefectCommits(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, EndAfterDefectCommit, nullptr);
+  return SQLITE_OK;
+}
+
+// What a child run does once its program is up: checks, then the script
+// from where the runs before left it, then the wait for the server.
+void RunChild(CampaignChild& child, const char* folder, bool everyKindFirst) {
+  const std::string run = std::getenv(kRunVariable);
+  HeldItems items;
+  const bool opens = child.ReadHeld(items);
+  const std::string probe = "p" + run;
+  const std::uint32_t probeId = opens ? child.Add(probe + ":probe", -std::stoi(run)) : 0;
+  child.Report("check " + run + " " + std::to_string(opens) + " " + std::to_string(items.size()) +
+               " " + std::to_string(probeId));
+  g_endStep = std::getenv(kStepVariable);
+  std::set<int> done;
+  for (const std::string& line : ReadLines(std::filesystem::path(folder) / kProgressFile)) {
+    const std::vector<std::string> words = Words(line);
+    if (words.size() == 3 && words[0] == "done") done.insert(std::stoi(words[1]));
+  }
+  const std::vector<ScriptEdit> script =
+      MakeScript(std::uint32_t(std::stoul(std::getenv(kSeedVariable))),
+                 std::stoul(std::getenv(kRandomKillsVariable)), everyKindFirst);
+  for (int k = 0; k < static_cast<int>(script.size()); ++k) {
+    if (done.count(k)) continue;
+    g_editRunning = script[k].kind;
+    const std::uint32_t id = child.Run(script[k], k);
+    g_editRunning.reset();
+    ASSERT_NE(id, 0u) << "edit " << k << " refused";
+    child.Report("done " + std::to_string(k) + " " + std::to_string(id));
+    // The server pump and the sender's answers between two edits.
+    QTest::qWait(1);
+  }
+  ASSERT_EQ(g_endStep, nullptr) << "the chosen step never came";
+  if (!child.AwaitUploads()) {
+    child.Report("stuck " + child.StuckRecords());
+    FAIL() << "records never confirmed";
+  }
+  ASSERT_TRUE(child.ReadHeld(items));
+  for (const auto& [label, item] : items)
+    child.Report("feature " + std::to_string(item.first) + " " + item.second);
+  child.Report("finished");
+}
+
+bool StartedByCampaign() {
+  for (const char* variable :
+       {kPortVariable, kFolderVariable, kSeedVariable, kRunVariable, kRandomKillsVariable})
+    if (!std::getenv(variable)) return false;
+  return true;
+}
+
 TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
-  const char* port = std::getenv(kPortVariable);
+  if (!StartedByCampaign()) GTEST_SKIP() << "started by KillCampaign only";
   const char* folder = std::getenv(kFolderVariable);
-  const char* seed = std::getenv(kSeedVariable);
-  const char* run = std::getenv(kRunVariable);
-  if (!port || !folder || !seed || !run || !std::getenv(kRandomKillsVariable))
-    GTEST_SKIP() << "started by KillCampaign only";
   CKel_MapperApp app;
-  CMainFrame* started = StartUploadingChild(app, folder, std::atoi(port));
-  ASSERT_NE(started, nullptr);
-  CMainFrame& frame = *started;
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
-
-  CampaignChild child(frame, std::filesystem::path(folder) / kProgressFile);
-  std::map<std::string, std::pair<std::uint32_t, std::string>> features;
-  const bool opens = child.ReadLayer(features);
-  const std::string probe = "p" + std::string(run);
-  const std::uint32_t probeId = opens ? child.Collect(probe + ":probe", -std::atoi(run)) : 0;
-  child.Report("check " + std::string(run) + " " + std::to_string(opens) + " " +
-               std::to_string(features.size()) + " " + std::to_string(probeId));
-
-  if (const char* step = std::getenv(kStepVariable)) {
-    g_endStep = step;
+  CMainFrame* frame = StartUploadingChild(app, folder, std::atoi(std::getenv(kPortVariable)));
+  ASSERT_NE(frame, nullptr);
+  if (std::getenv(kStepVariable)) {
     // The engine the program loaded from its folder.
     void* engine =
         dlopen((std::filesystem::path(folder) / "libcarto_ce.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -308,34 +523,25 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
     setHook(EndAtChosenStep);
     dlclose(engine);
   }
-  std::set<int> done;
-  for (const std::string& line : ReadLines(std::filesystem::path(folder) / kProgressFile)) {
-    const std::vector<std::string> words = Words(line);
-    if (words.size() == 3 && words[0] == "done") done.insert(std::stoi(words[1]));
-  }
-  const std::vector<ScriptEdit> script =
-      MakeScript(std::uint32_t(std::stoul(seed)), std::stoul(std::getenv(kRandomKillsVariable)));
-  for (int k = 0; k < static_cast<int>(script.size()); ++k) {
-    if (done.count(k)) continue;
-    const std::uint32_t id = child.Run(script[k], k);
-    ASSERT_NE(id, 0u) << "edit " << k << " refused";
-    child.Report("done " + std::to_string(k) + " " + std::to_string(id));
-    // The server pump and the sender's answers between two edits.
-    QTest::qWait(1);
-  }
-  ASSERT_EQ(g_endStep, nullptr) << "the chosen step never came";
-  Geo_string projects;
-  workspace->GetProjectsFolder(projects);
-  const std::filesystem::path backup =
-      std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
-  if (!child.AwaitUploads(backup)) {
-    child.Report("stuck " + BackupSql(backup, "select geoid, distype from BACKUP_GATHER"));
-    FAIL() << "records never confirmed";
-  }
-  ASSERT_TRUE(child.ReadLayer(features));
-  for (const auto& [label, feature] : features)
-    child.Report("feature " + std::to_string(feature.first) + " " + feature.second);
-  child.Report("finished");
+  FeatureChild child(*frame, std::filesystem::path(folder) / kProgressFile);
+  RunChild(child, folder, false);
+}
+
+TEST(KillCampaignChild, RunsTheDefectScriptUntilKilled) {
+  if (!StartedByCampaign()) GTEST_SKIP() << "started by KillCampaign only";
+  const char* folder = std::getenv(kFolderVariable);
+  // Every connection the program opens from here on.
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchDefectCommits));
+  CKel_MapperApp app;
+  CMainFrame* frame = StartUploadingChild(app, folder, std::atoi(std::getenv(kPortVariable)));
+  ASSERT_NE(frame, nullptr);
+  // As the view opens an inspection project: the defect edits a kill
+  // interrupted are queued here.
+  frame->GetView()->GetWorkspaceMgr()->SetEditLayerByName(kPoleLayer);
+  frame->GetView()->OpenFaultStore(CKel_MapperView::kInspectionTask);
+  DefectChild child(*frame, std::filesystem::path(folder) / kProgressFile);
+  RunChild(child, folder, true);
+  sqlite3_reset_auto_extension();
 }
 
 // ---- The parent: kills, starts again and checks. ----
@@ -343,7 +549,7 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
 // The remark of a record's attribute text: field name, type and value of
 // each field, joined by "*#*".
 std::string RemarkOf(const std::string& attributes) {
-  const std::string separator = "*#*";
+  const std::string separator = kRecordSeparator;
   std::size_t at = 0;
   for (int skip = 0; skip < 2 && at != std::string::npos; ++skip) {
     at = attributes.find(separator, at);
@@ -353,15 +559,19 @@ std::string RemarkOf(const std::string& attributes) {
   return attributes.substr(at, attributes.find(separator, at) - at);
 }
 
+// The first level of a defect text.
+std::string FirstLevelOf(const std::string& faultInfo) {
+  return faultInfo.substr(0, faultInfo.find(kRecordSeparator));
+}
+
 struct Arrival {
   std::uint32_t id;
   std::string operation;
   std::string time;
-  std::string attributes;
+  std::string text;  // the remark, or the defect text's first level
   int connection;
   bool operator<(const Arrival& o) const {
-    return std::tie(id, operation, time, attributes) <
-           std::tie(o.id, o.operation, o.time, o.attributes);
+    return std::tie(id, operation, time, text) < std::tie(o.id, o.operation, o.time, o.text);
   }
 };
 
@@ -405,8 +615,70 @@ class ChildRun {
   int m_status = 0;
 };
 
+// Creates P1, an inspection project of the pole layer 杆塔 with one pole,
+// and opens it in the frame's workspace and upload queue; its backup
+// database's path, empty when something failed.
+std::filesystem::path OpenInspectionProject(CMainFrame& frame) {
+  using namespace workspace_test;
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  if (!workspace->CreateProject(L"P1", Gauss117(), {Item(kPoleLayer)}, {}, errors)) return {};
+  Geo_string projects;
+  workspace->GetProjectsFolder(projects);
+  const std::filesystem::path project = std::filesystem::path(projects.toWString()) / "P1";
+  const ombrix_test::ProgramRun edit = ombrix_test::RunProgram(
+      {"/usr/bin/python3",
+       std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py",
+       (project / "P1.xml").string(), "task_type", "2"});
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  ITF_VectorFeature* raw = nullptr;
+  if (edit.status != 0 || !workspace->OpenProject(L"P1", errors) ||
+      !workspace->AttachLayerByName(kPoleLayer, agent) || agent->CreateFeature(&raw) != 1)
+    return {};
+  Gis_ObjPtr<ITF_VectorFeature> pole;
+  pole.Adopt(raw);
+  auto point = NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
+  const Gis_PointXYZ at{500000, 3000000, 0};
+  point->SetCoords(&at);
+  pole->SetGeometry(point.get());
+  if (pole->Store() != 1) return {};
+  frame.GetBackupSender().Open(workspace);
+  return project / "P1.bak";
+}
+
+// What differs between the campaign of collected features and that of
+// defects.
+struct CampaignKind {
+  const char* childFilter;
+  std::vector<const char*> chosenSteps;
+  int recordType;
+  bool everyKindFirst;  // see MakeScript
+  // The backup's rows as id|operation|time, the time as the server logs it
+  const char* rowsSql;
+  // Makes and opens P1 in the frame; its backup database's path, empty
+  // when something failed.
+  std::filesystem::path (*openProject)(CMainFrame& frame);
+};
+
+const CampaignKind kFeatureCampaign = {"KillCampaignChild.RunsTheScriptUntilKilled",
+                                       {std::begin(kLayerSteps), std::end(kLayerSteps)},
+                                       13,
+                                       false,
+                                       "select geoid, distype, gpstime from BACKUP_GATHER",
+                                       OpenUploadProject};
+// Defect records carry no time: an empty one.
+const CampaignKind kDefectCampaign = {"KillCampaignChild.RunsTheDefectScriptUntilKilled",
+                                      {std::begin(kDefectSteps), std::end(kDefectSteps)},
+                                      30,
+                                      true,
+                                      "select faultid, distype, '' from BACKUP_INSPECT",
+                                      OpenInspectionProject};
+
 class KillCampaign : public ServerTest {
  protected:
+  // Runs the campaign of `kind` and checks what the server received.
+  void RunCampaign(const CampaignKind& kind);
+
   // The child's progress lines.
   std::vector<std::string> Progress() const { return ReadLines(Path(kProgressFile)); }
   // The progress lines whose first word is `first`.
@@ -415,24 +687,31 @@ class KillCampaign : public ServerTest {
     for (const std::string& line : Progress()) count += Words(line).at(0) == first;
     return count;
   }
-  // The records the server took whole, in order.
-  static std::vector<Arrival> Arrivals(const DataServer& server) {
+  // The records of the campaign's kind the server took whole, in order.
+  static std::vector<Arrival> Arrivals(const DataServer& server, const CampaignKind& kind) {
+    using ombrix_test::JsonField;
     std::vector<Arrival> arrivals;
     for (const std::string& line : server.logLines()) {
-      if (!IsWholeRecord(line)) continue;
-      using ombrix_test::JsonField;
-      arrivals.push_back({std::uint32_t(std::stoul(JsonField(line, "geoId"))),
-                          JsonField(line, "disType"), JsonField(line, "gpsTime"),
-                          RemarkOf(JsonField(line, "attributes")),
-                          std::stoi(JsonField(line, "conn"))});
+      if (!IsWholeRecordOf(line, std::to_string(kind.recordType))) continue;
+      const int connection = std::stoi(JsonField(line, "conn"));
+      if (kind.recordType == kFeatureCampaign.recordType) {
+        arrivals.push_back({std::uint32_t(std::stoul(JsonField(line, "geoId"))),
+                            JsonField(line, "disType"), JsonField(line, "gpsTime"),
+                            RemarkOf(JsonField(line, "attributes")), connection});
+      } else {
+        arrivals.push_back({std::uint32_t(std::stoul(JsonField(line, "faultId"))),
+                            JsonField(line, "disType"), "",
+                            FirstLevelOf(JsonField(line, "faultInfo")), connection});
+      }
     }
     return arrivals;
   }
-  // The backup's rows: feature id, operation and time, as the server logs
-  // them; none while the database cannot be read.
-  static std::optional<std::set<std::string>> BackupRows(const std::filesystem::path& backup) {
-    const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
-        {"sqlite3", backup.string(), "select geoid, distype, gpstime from BACKUP_GATHER"});
+  // The backup's rows as the kind's SQL gives them; none while the
+  // database cannot be read.
+  static std::optional<std::set<std::string>> BackupRows(const std::filesystem::path& backup,
+                                                         const CampaignKind& kind) {
+    const ombrix_test::ProgramRun run =
+        ombrix_test::RunProgram({"sqlite3", backup.string(), kind.rowsSql});
     if (run.status != 0 || !run.errors.empty()) return std::nullopt;
     std::set<std::string> rows;
     std::stringstream in(run.output);
@@ -444,25 +723,26 @@ class KillCampaign : public ServerTest {
   }
 };
 
-TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
+void KillCampaign::RunCampaign(const CampaignKind& kind) {
   const auto started = std::chrono::steady_clock::now();
+  WriteWorkingMode(1);
+  std::filesystem::path backup;
+  {
+    CMainFrame& frame = Start();
+    backup = kind.openProject(frame);
+    ASSERT_FALSE(backup.empty());
+    Stop();
+  }
   const char* given = std::getenv("OMBRIX_KILL_SEED");
   const std::uint32_t seed = given ? std::uint32_t(std::stoul(given)) : std::random_device{}();
   const char* randomKills = std::getenv("OMBRIX_KILL_RANDOM");
   const std::size_t killsAtRandom = randomKills ? std::stoul(randomKills) : kRandomKills;
   std::cout << "kill campaign seed " << seed << " (OMBRIX_KILL_SEED)\n";
   SCOPED_TRACE("seed " + std::to_string(seed));
-  WriteWorkingMode(1);
-  std::filesystem::path backup;
-  {
-    CMainFrame& frame = Start();
-    backup = OpenUploadProject(frame);
-    ASSERT_FALSE(backup.empty());
-    Stop();
-  }
   const std::filesystem::path go = Path("go");
-  const DataServer server(
-      {}, {}, R"({"stall":{"type":13,"bytes":200,"until_file":")" + go.string() + "\"}}");
+  const DataServer server({}, {},
+                          R"({"stall":{"type":)" + std::to_string(kind.recordType) +
+                              R"(,"bytes":200,"until_file":")" + go.string() + "\"}}");
   const ChildLog childLog{Path("child.log")};
   setenv(kPortVariable, std::to_string(server.port()).c_str(), 1);
   setenv(kFolderVariable, folder.path().c_str(), 1);
@@ -476,11 +756,11 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
   // The runs: the stall, the chosen steps, the random kills, and the last
   // run, which nobody kills.
   std::vector<std::string> points = {kStallPoint};
-  for (const char* step : kChosenSteps) points.push_back(step);
+  points.insert(points.end(), kind.chosenSteps.begin(), kind.chosenSteps.end());
   const std::size_t chosen = points.size();
   points.resize(chosen + killsAtRandom, "random");
   points.emplace_back("end");
-  std::vector<std::set<std::string>> rowsAtStart = {BackupRows(backup).value()};
+  std::vector<std::set<std::string>> rowsAtStart = {BackupRows(backup, kind).value()};
   std::vector<int> lastConnection;
   int failedChecks = 0;
   for (std::size_t run = 0; run < points.size(); ++run) {
@@ -492,7 +772,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
     } else {
       unsetenv(kStepVariable);
     }
-    const pid_t pid = StartSelfChild("KillCampaignChild.*", childLog.log);
+    const pid_t pid = StartSelfChild(kind.childFilter, childLog.log);
     ASSERT_GT(pid, 0);
     ChildRun child(pid);
     ASSERT_TRUE(child.Await([&] { return CountProgress("check") == run + 1; }))
@@ -503,10 +783,10 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
     ASSERT_EQ(check.size(), 5u);
     const bool checked = check[2] == "1" && check[4] != "0";
     failedChecks += !checked;
-    EXPECT_TRUE(checked) << "layer opens with unique ids and readable features: " << check[2]
-                         << ", new feature " << check[4];
+    EXPECT_TRUE(checked) << "store opens with unique ids and readable items: " << check[2]
+                         << ", new item " << check[4];
     const std::size_t editsBefore = CountProgress("done");
-    const std::size_t recordsBefore = Arrivals(server).size();
+    const std::size_t recordsBefore = Arrivals(server, kind).size();
     if (point == kStallPoint) {
       ASSERT_TRUE(server.waitLog(
           [](const auto& lines) {
@@ -526,7 +806,8 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
       const std::size_t records = std::uniform_int_distribution<std::size_t>(1, 4)(random);
       EXPECT_TRUE(child.Await([&] {
         return CountProgress("done") >= editsBefore + edits ||
-               Arrivals(server).size() >= recordsBefore + records || CountProgress("finished") > 0;
+               Arrivals(server, kind).size() >= recordsBefore + records ||
+               CountProgress("finished") > 0;
       })) << "the child stopped, status "
           << child.Status();
     } else {
@@ -545,14 +826,14 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
       return open == 0;
     }));
     lastConnection.push_back(LastConnection(server.logLines()));
-    const auto rows = BackupRows(backup);
+    const auto rows = BackupRows(backup, kind);
     ASSERT_TRUE(rows);
     rowsAtStart.push_back(*rows);
   }
 
-  // What the script and the probes leave in the layer, and the ids the
+  // What the script and the probes leave in the store, and the ids the
   // child gave them.
-  const std::vector<ScriptEdit> script = MakeScript(seed, killsAtRandom);
+  const std::vector<ScriptEdit> script = MakeScript(seed, killsAtRandom, kind.everyKindFirst);
   std::map<std::string, std::string> expected;  // label: remark
   std::set<std::string> deleted;
   for (const ScriptEdit& edit : script) {
@@ -584,7 +865,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
 
   // The server: the last record of each id is its latest form; records
   // come again only while their row stood.
-  const std::vector<Arrival> arrivals = Arrivals(server);
+  const std::vector<Arrival> arrivals = Arrivals(server, kind);
   std::map<std::uint32_t, Arrival> last;
   std::map<Arrival, std::size_t> firstRun;
   std::size_t resent = 0;
@@ -598,7 +879,7 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
     ++resent;
     EXPECT_NE(first->second, run) << "record of " << arrival.id << " twice in run " << run;
     EXPECT_EQ(rowsAtStart.at(run).count(RowOf(arrival)), 1u)
-        << "record of " << arrival.id << " " << arrival.attributes << " again in run " << run
+        << "record of " << arrival.id << " " << arrival.text << " again in run " << run
         << " after its confirmation";
   }
   std::size_t missing = 0, stale = 0;
@@ -607,29 +888,37 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
     const auto found = last.find(id);
     if (found == last.end()) {
       ++missing;
-      ADD_FAILURE() << "feature " << id << " never arrived";
+      ADD_FAILURE() << "item " << id << " never arrived";
       continue;
     }
     const bool latest = deleted.count(label)
                             ? found->second.operation == std::to_string(kOperationDelete)
                             : found->second.operation != std::to_string(kOperationDelete) &&
-                                  found->second.attributes == expected[label];
+                                  found->second.text == expected[label];
     stale += !latest;
-    EXPECT_TRUE(latest) << "feature " << id << " last arrived as operation "
-                        << found->second.operation << " " << found->second.attributes;
+    EXPECT_TRUE(latest) << "item " << id << " last arrived as operation " << found->second.operation
+                        << " " << found->second.text;
   }
-  EXPECT_EQ(last.size(), ids.size()) << "records of features the script never saved";
+  EXPECT_EQ(last.size(), ids.size()) << "records of items the script never saved";
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << "kill campaign: " << points.size() - 1 << " kills (" << chosen
             << " at chosen points, " << killsAtRandom << " at random), " << script.size()
             << " edits, " << arrivals.size() << " records received, " << resent
             << " resent after a lost acknowledgement; " << failedChecks
-            << " failed restart checks, " << missing << " features never arrived, " << stale
+            << " failed restart checks, " << missing << " items never arrived, " << stale
             << " not in their latest form; " << seconds << " s\n";
   for (const char* variable : {kPortVariable, kFolderVariable, kSeedVariable, kRandomKillsVariable,
                                kRunVariable, kStepVariable, "OMBRIX_FRAME_TICK_MS"})
     unsetenv(variable);
+}
+
+TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
+  RunCampaign(kFeatureCampaign);
+}
+
+TEST_F(KillCampaign, EverySavedDefectEditReachesTheServerOnceInItsLatestForm) {
+  RunCampaign(kDefectCampaign);
 }
 
 }  // namespace

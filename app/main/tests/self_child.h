@@ -50,13 +50,16 @@ struct ChildLog {
   }
 };
 
-// A whole collected-feature record the server read and decoded.
-inline bool IsWholeRecord(const std::string& line) {
+// A whole record of `type` the server read and decoded.
+inline bool IsWholeRecordOf(const std::string& line, const std::string& type) {
   return ombrix_test::JsonField(line, "dir") == "in" &&
-         ombrix_test::JsonField(line, "type") == "13" &&
+         ombrix_test::JsonField(line, "type") == type &&
          ombrix_test::JsonField(line, "errors") == "[]" &&
          line.find("\"error\"") == std::string::npos;
 }
+
+// A whole collected-feature record the server read and decoded.
+inline bool IsWholeRecord(const std::string& line) { return IsWholeRecordOf(line, "13"); }
 
 // The number of the last connection the server saw.
 inline int LastConnection(const std::vector<std::string>& serverLog) {

@@ -66,8 +66,12 @@ TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
     const char* table;
   } cases[] = {
       {1, {gather, kept, notes}, "BACKUP_GATHER"},
-      {2, {"CREATE TABLE BACKUP_INSPECT" + defect, inPlace}, "BACKUP_INSPECT"},
-      {3, {"CREATE TABLE BACKUP_REPAIR" + defect}, "BACKUP_REPAIR"},
+      {2,
+       {"CREATE TABLE BACKUP_INSPECT" + defect, inPlace, "CREATE TABLE BACKUP_FAULT_EDIT" + defect},
+       "BACKUP_INSPECT"},
+      {3,
+       {"CREATE TABLE BACKUP_REPAIR" + defect, "CREATE TABLE BACKUP_FAULT_EDIT" + defect},
+       "BACKUP_REPAIR"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.taskType);
@@ -143,6 +147,21 @@ TEST_F(BackupStore, DefectAndArrivalRecordsGetTheirDataIdsAndIntervals) {
   EXPECT_EQ(sender.InspectQueue().size(), 1u);
   EXPECT_EQ(sender.InPlaceQueue().size(), 1u);
   EXPECT_EQ(sender.RepairQueue().size(), 0u);
+}
+
+// A defect changed before the server confirmed its addition: the addition
+// sent again after the change must not bring the older text back.
+TEST_F(BackupStore, AChangeGivesItsTextAndPhotoToTheUnconfirmedAddition) {
+  OpenProject(2);
+  sender.QueueInspectRecord(Defect(L"杆塔", 5, 12, 0), {});
+  sender.QueueInspectRecord(Defect(L"杆塔", 5, 13, 0), {});
+  Comm_Defect changed = Defect(L"杆塔", 5, 12, 2);
+  Geo_FillGbkField(changed.faultInfo, sizeof changed.faultInfo, L"断股*#*严重");
+  sender.QueueInspectRecord(changed, {Geo_JoinPath(PathText(ProjectFolder()), L"新.jpg")});
+  EXPECT_EQ(Sql("select dataid, faultinfo, picturenames from BACKUP_INSPECT order by dataid"),
+            "杆塔_12_0.insp|断股*#*严重|新.jpg\n"
+            "杆塔_12_2.insp|断股*#*严重|新.jpg\n"
+            "杆塔_13_0.insp|断股*#*一般|");
 }
 
 TEST_F(BackupStore, ConfirmationsDeleteTheRecordOrMarkTheArrivalSent) {

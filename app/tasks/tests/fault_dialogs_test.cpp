@@ -199,6 +199,7 @@ TEST_F(FaultDialogs, NoOrARefusedStoreKeepsTheTabOpenAndQueuesNothing) {
     EXPECT_TRUE(open);
     EXPECT_EQ(Sql(FaultDb(), "select count(*), faultInfo from \"杆塔\""), "1|" + stored);
     EXPECT_EQ(BackupIds("BACKUP_INSPECT"), "");
+    EXPECT_EQ(Sql(BackupDb(), "select count(*) from BACKUP_FAULT_EDIT"), "0");
     EXPECT_EQ(frame->GetBackupSender().InspectQueue().size(), 0u);
     EXPECT_EQ(Marks("RenderFault"), "0");
     const std::vector<std::wstring> boxes = Boxes();
@@ -207,6 +208,74 @@ TEST_F(FaultDialogs, NoOrARefusedStoreKeepsTheTabOpenAndQueuesNothing) {
       EXPECT_NE(boxes[1].find(L"不许写入"), std::wstring::npos);
     }
     Sql(FaultDb(), "drop trigger if exists refuse");
+  }
+}
+
+// The program dies once the defect database holds an edit and before the
+// backup holds its record (here the backup refuses the record, which
+// leaves the files as such a death does; the record queued in memory dies
+// with the program): at the next opening the record is queued and stored
+// as the defect database holds the defect.
+TEST_F(FaultDialogs, AnEditWhoseRecordTheProgramDiedBeforeStoringIsQueuedAtTheNextOpening) {
+  const auto edit = [&](CDlgFaultInfo& list, int button) {
+    int row = 0;
+    list.GetList()->SelectRow(row);
+    QTest::mouseClick(list.GetList()->GetRowButton(button), Qt::LeftButton);
+    list.EndDialog(IDCANCEL);
+  };
+  // A note of an edit of defect 1, as the backup keeps it.
+  const auto note = [&](int operation, const std::string& text) {
+    Sql(BackupDb(), "insert into BACKUP_FAULT_EDIT values('', '杆塔', " + std::to_string(pole) +
+                        ", 1, " + std::to_string(operation) + ", '" + text + "', '', 0, '')");
+  };
+  const char* const kAddedFirst = "杆塔_1_0.insp|线路*#**#**#**#**#**#**#*";
+  const struct {
+    const char* name;
+    bool addedFirst;  // a defect added and queued before
+    std::function<void()> run;
+    const char* rows;  // data id and text of the backup's rows at the next opening
+  } cases[] = {
+      {"new", false,
+       [&] {
+         ASSERT_TRUE(AddDefect({"线路", "杆塔", "横担", "锈蚀"}, L""));
+       },
+       "杆塔_1_0.insp|线路*#*杆塔*#*横担*#**#**#*锈蚀*#**#*"},
+      {"changed", true,
+       [&] {
+         ScriptTab([&](CDlgTabFaultsInfo& tab) {
+           TypeLevels(tab, {"线路", "杆塔", "横担", "断裂"});
+           Press(tab, kSubmit);
+         });
+         RunList(1, [&](CDlgFaultInfo& list) { edit(list, 1); });
+       },
+       "杆塔_1_0.insp|线路*#*杆塔*#*横担*#**#**#*断裂*#**#*\n"
+       "杆塔_1_2.insp|线路*#*杆塔*#*横担*#**#**#*断裂*#**#*"},
+      {"deleted", true, [&] { RunList(1, [&](CDlgFaultInfo& list) { edit(list, 0); }); },
+       "杆塔_1_1.insp|"},
+      // Died after the note, before the defect database took the edit.
+      {"new, never stored", true, [&] { note(0, ""); }, kAddedFirst},
+      {"changed, never stored", true, [&] { note(2, "线路*#*杆塔*#**#**#**#**#**#*"); },
+       kAddedFirst},
+      {"deleted, never made", true, [&] { note(1, ""); }, kAddedFirst},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartInTask(CKel_MapperView::kInspectionTask);
+    if (c.addedFirst) {
+      ASSERT_TRUE(AddDefect({"线路"}, L""));
+    }
+    Sql(BackupDb(),
+        "create trigger refuse before insert on BACKUP_INSPECT begin select raise(abort, 'full'); "
+        "end; create trigger keep before delete on BACKUP_INSPECT begin select raise(abort, "
+        "'full'); end");
+    c.run();
+    Sql(BackupDb(), "drop trigger refuse; drop trigger keep");
+    std::vector<Geo_string> errors;
+    ASSERT_TRUE(view->OpenProject(L"P1", errors));
+    EXPECT_EQ(Sql(BackupDb(), "select dataid, faultinfo from BACKUP_INSPECT order by dataid"),
+              c.rows);
+    EXPECT_EQ(Sql(BackupDb(), "select count(*) from BACKUP_FAULT_EDIT"), "0");
+    Restart();
   }
 }
 
