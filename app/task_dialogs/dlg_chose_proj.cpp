@@ -7,11 +7,11 @@
 
 #include "end_dialog_up.h"
 #include "global_data.h"
-#include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "task_folders.h"
 #include "task_host.h"
+#include "task_view.h"
 #include "view_workspace.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
@@ -35,7 +35,7 @@ Geo_string OpenProjectName() {
 
 void OpenProject(const Geo_string& name) {
   std::vector<Geo_string> errors;
-  if (g_pMapperView) g_pMapperView->OpenProject(name, errors);
+  if (g_pTaskView) g_pTaskView->OpenProject(name, errors);
 }
 
 void RequestDownload(const Geo_string& name) {

@@ -11,7 +11,7 @@
 // EndDialogUp, so as a page they end the task manager and its opener too.
 //
 // The states are read once, when the dialog opens, from the map view
-// (g_pMapperView). A project without an inspection layer (meter reading,
+// (g_pTaskView). A project without an inspection layer (meter reading,
 // none open, the layer gone) shows zero counts and an empty list.
 
 #include <vector>
@@ -20,9 +20,9 @@
 #include "geo_string.h"
 #include "itf_vector_layer_agent.h"
 
-class CKel_MapperView;
 class CListCtrlCl;
 class CPageStepSpin;
+class ITaskView;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -80,7 +80,7 @@ class CDlgInspStat : public CAdScreenDlg {
   void OnViewOrNavigate();
   void OnLocate();
 
-  CKel_MapperView* m_view;  // g_pMapperView when made; null without a view
+  ITaskView* m_view;  // g_pTaskView when made; null without a view
   korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorLayerAgent> m_agent;  // null without the layer
   Geo_string m_layerName;
   std::vector<int> m_withDefects;

@@ -13,7 +13,7 @@
 // The generator's frame of each input line (one JSON object a line).
 inline std::vector<std::vector<std::uint8_t>> RunRequestGenerator(const std::string& lines) {
   const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
-      {"/usr/bin/python3", std::string(OMBRIX_SOURCE_DIR) + "/app/tasks/tests/request_frames.py"},
+      {"/usr/bin/python3", std::string(OMBRIX_SOURCE_DIR) + "/app/upload/tests/request_frames.py"},
       lines);
   if (run.status != 0) throw std::runtime_error("request_frames.py: " + run.errors);
   std::vector<std::vector<std::uint8_t>> frames;

@@ -10,13 +10,14 @@
 #include "dlg_fault_info.h"
 #include "end_dialog_up.h"
 #include "engine_out.h"
+#include "fault_store.h"
 #include "feature_list.h"
 #include "geo_qstring.h"
-#include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "page_step_spin.h"
 #include "screen_metrics.h"
+#include "task_view.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -38,7 +39,7 @@ QString Format(const wchar_t* format, int value) {
 
 CDlgInspStat::CDlgInspStat(QWidget* parent, UINT templateId)
     : CAdScreenDlg(templateId, parent),
-      m_view(g_pMapperView),
+      m_view(g_pTaskView),
       m_inspectedRadio(new QRadioButton),
       m_notInspectedRadio(new QRadioButton),
       m_filter(new QComboBox),

@@ -11,9 +11,11 @@
 #include "dlg_task_comp_info.h"
 #include "dlg_task_manage.h"
 #include "dlg_task_schedule.h"
-#include "kel_mapper_view.h"
 #include "login_host.h"
+#include "task_view.h"
 #include "workspace_mgr.h"
+
+ITaskView* g_pTaskView = nullptr;
 
 namespace {
 
@@ -21,7 +23,7 @@ namespace {
 // frame's link; none without a view.
 template <class Dialog>
 std::unique_ptr<CDialog> MakeOverOpenProject(QWidget* parent) {
-  CKel_MapperView* view = g_pMapperView;
+  ITaskView* view = g_pTaskView;
   if (!view) return nullptr;
   CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
   return std::make_unique<Dialog>(view->GetMap(), view->GetWorkspaceMgr(), link, parent);
@@ -41,7 +43,7 @@ void RegisterTaskDialogs() {
   RegisterDialog(CDlgTaskManage::IDD, MakeOverOpenProject<CDlgTaskManage>);
   RegisterDialog(DlgGatherData::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<DlgGatherData>(parent);
-    if (CKel_MapperView* view = g_pMapperView) {
+    if (ITaskView* view = g_pTaskView) {
       std::vector<Geo_string> names;
       std::vector<int> counts;
       view->GetWorkspaceMgr()->GetCollectStatus().ListPendingSketches(names, counts);
