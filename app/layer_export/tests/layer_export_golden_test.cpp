@@ -13,7 +13,7 @@
 namespace view_test {
 namespace {
 
-const fs::path kGoldens = OMBRIX_SOURCE_DIR "/app/view/tests/export_goldens";
+const fs::path kGoldens = OMBRIX_SOURCE_DIR "/app/layer_export/tests/export_goldens";
 
 std::vector<Gis_PointXYZ> Around(double x, double y, const std::vector<Gis_PointXYZ>& offsets) {
   std::vector<Gis_PointXYZ> points;
