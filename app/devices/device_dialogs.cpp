@@ -5,13 +5,13 @@
 #include "dialog_registry.h"
 #include "dlg_elec_compass.h"
 #include "dlg_rfid.h"
-#include "kel_mapper_view.h"
+#include "registered_host.h"
+#include "rfid_reader.h"
 
 void RegisterDeviceDialogs() {
   RegisterDialog(CDlgElecCompass::IDD,
                  [](QWidget* parent) { return std::make_unique<CDlgElecCompass>(parent); });
   RegisterDialog(CDlgRFID::IDD, [](QWidget* parent) {
-    return std::make_unique<CDlgRFID>(parent,
-                                      g_pMapperView ? &g_pMapperView->GetRfidReader() : nullptr);
+    return std::make_unique<CDlgRFID>(parent, RegisteredHost<RfidReader>::Get());
   });
 }

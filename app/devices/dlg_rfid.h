@@ -3,7 +3,7 @@
 // reads a tag's hardware number and user number, and writes the user
 // number. It works the map view's reader when a view exists, else one of
 // its own:
-//   CDlgRFID dlg(this, &g_pMapperView->GetRfidReader());
+//   CDlgRFID dlg(this, RegisteredHost<RfidReader>::Get());
 //   dlg.DoModal();
 
 #include <memory>

@@ -2,7 +2,7 @@
 // The two layer dialogs whose choices the map view loads or creates: the
 // layer list (516) and the feature-type page in its add-layers form (482).
 // They live above the view; the program installs them in the view when it
-// starts (CKel_MapperView::SetLayerDialogs). UI thread.
+// starts. UI thread.
 
 #include <vector>
 

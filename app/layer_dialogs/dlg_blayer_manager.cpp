@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "kel_mapper_view.h"
+#include "layer_dialogs_host.h"
 #include "message_box.h"
 #include "rich_list_ctrl.h"
 #include "screen_metrics.h"
@@ -22,7 +22,7 @@ constexpr int kControlsHeight = 30;
 
 }  // namespace
 
-CDlgBLayerManager::CDlgBLayerManager(CKel_MapperView* view, QWidget* parent)
+CDlgBLayerManager::CDlgBLayerManager(ILayerDialogsHost* view, QWidget* parent)
     : CLayerPage(IDD, IDC_LIST, view, parent),
       m_mapRadio(new QRadioButton(QStringLiteral("地图"))),
       m_satelliteRadio(new QRadioButton(QStringLiteral("卫星"))) {
@@ -39,7 +39,7 @@ BOOL CDlgBLayerManager::OnInitDialog() {
   SetupList({{L"图层名称", 3, true}, {L"可视", 3, true}, {L"图层风格", 3, false}});
   FillList();
   GetDlgItem(IDC_BUTTON_SET)->setEnabled(m_workspace && m_workspace->IsWebMapProject());
-  const bool roadMap = !m_view || m_view->m_webMapType == kRoadMap;
+  const bool roadMap = !m_view || m_view->GetWebMapType() == kRoadMap;
   (roadMap ? m_mapRadio : m_satelliteRadio)->setChecked(true);
   return TRUE;
 }
@@ -105,6 +105,6 @@ void CDlgBLayerManager::SetWebMapType() {
   if (!web) return;
   const int type = m_mapRadio->isChecked() ? kRoadMap : kImagery;
   web->SetMapType(type);
-  m_view->m_webMapType = type;
+  m_view->SetWebMapType(type);
   AfxMessageBox(L"网络底图设置成功!");
 }

@@ -17,7 +17,7 @@ class CDlgBLayerManager : public CLayerPage {
   static constexpr int IDC_RADIO_SATELLITE = 1066;
   enum ListColumn { kNameColumn, kVisibleColumn, kStyleColumn };
 
-  CDlgBLayerManager(CKel_MapperView* view, QWidget* parent);
+  CDlgBLayerManager(ILayerDialogsHost* view, QWidget* parent);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;

@@ -6,7 +6,7 @@
 #include "dialog_registry.h"
 #include "dlg_blayer_manager.h"
 #include "dlg_layer_manager.h"
-#include "kel_mapper_view.h"
+#include "layer_dialogs_host.h"
 #include "layer_list_images.h"
 #include "tab_sheet.h"
 
@@ -61,7 +61,7 @@ QIcon KeyedIcon(const QImage& image) {
 
 }  // namespace
 
-CDlgLayer::CDlgLayer(CKel_MapperView* view, QWidget* parent)
+CDlgLayer::CDlgLayer(ILayerDialogsHost* view, QWidget* parent)
     : CAdScreenDlg(IDD, parent),
       m_sheet(new CTabSheet),
       m_workPage(new CDlgLayerManager(view, this)),
@@ -157,6 +157,6 @@ QAction* CDlgLayer::GetButton(UINT id) const {
 
 void RegisterLayerDialog() {
   RegisterDialog(CDlgLayer::IDD, [](QWidget* parent) {
-    return std::make_unique<CDlgLayer>(g_pMapperView, parent);
+    return std::make_unique<CDlgLayer>(LayerDialogsHost(), parent);
   });
 }

@@ -12,7 +12,7 @@
 
 class CDlgBLayerManager;
 class CDlgLayerManager;
-class CKel_MapperView;
+class ILayerDialogsHost;
 class CTabSheet;
 
 class CDlgLayer : public CAdScreenDlg {
@@ -25,7 +25,7 @@ class CDlgLayer : public CAdScreenDlg {
   // Buttons of the large bar that no command serves: always disabled.
   static constexpr UINT kUnservedButtons[] = {32852, 32877};
 
-  CDlgLayer(CKel_MapperView* view, QWidget* parent);
+  CDlgLayer(ILayerDialogsHost* view, QWidget* parent);
   ~CDlgLayer() override;
 
   BOOL OnInitDialog() override;

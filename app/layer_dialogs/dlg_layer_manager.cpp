@@ -1,11 +1,12 @@
 #include "dlg_layer_manager.h"
 
-#include "kel_mapper_view.h"
+#include "layer_dialogs_host.h"
+#include "map_view_host.h"
 #include "message_box.h"
 #include "overlay_layer_names.h"
 #include "rich_list_ctrl.h"
 
-CDlgLayerManager::CDlgLayerManager(CKel_MapperView* view, QWidget* parent)
+CDlgLayerManager::CDlgLayerManager(ILayerDialogsHost* view, QWidget* parent)
     : CLayerPage(IDD, IDC_LIST, view, parent) {}
 
 BOOL CDlgLayerManager::OnInitDialog() {
@@ -50,7 +51,7 @@ void CDlgLayerManager::AddLayerRow(int position, const Layer& layer, int image) 
 
 bool CDlgLayerManager::OnPageColumn(int column, const Layer& layer) {
   if (column != kEditColumn) return false;
-  if (m_workspace->GetTaskType() != CKel_MapperView::kCollectionTask) return true;
+  if (m_workspace->GetTaskType() != IMapViewHost::kCollectionTask) return true;
   if (IsCollectBusy()) {
     AfxMessageBox(L"请先保存当前图层编辑数据", MB_ICONINFORMATION);
     return false;

@@ -12,7 +12,7 @@ class CDlgLayerManager : public CLayerPage {
   static constexpr int IDC_LIST = 1111;
   enum ListColumn { kNameColumn, kVisibleColumn, kEditColumn, kStyleColumn };
 
-  CDlgLayerManager(CKel_MapperView* view, QWidget* parent);
+  CDlgLayerManager(ILayerDialogsHost* view, QWidget* parent);
 
   BOOL OnInitDialog() override;
   void FillList() override;

@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "kel_mapper_view.h"
+#include "layer_dialogs_host.h"
 #include "layer_list_images.h"
 #include "layer_style_dlg.h"
 #include "map_tool.h"
@@ -17,7 +17,7 @@ constexpr COLORREF kMaskColour = RGB(255, 0, 255);
 
 }  // namespace
 
-CLayerPage::CLayerPage(UINT templateId, int listId, CKel_MapperView* view, QWidget* parent)
+CLayerPage::CLayerPage(UINT templateId, int listId, ILayerDialogsHost* view, QWidget* parent)
     : CAdScreenDlg(templateId, parent), m_view(view), m_list(new CRichListCtrl) {
   SetPageStyle();
   PlaceControl(m_list, listId, QRect());

@@ -15,7 +15,7 @@
 #include "layer_manage.h"
 #include "workspace_mgr.h"
 
-class CKel_MapperView;
+class ILayerDialogsHost;
 class CRichListCtrl;
 
 class CLayerPage : public CAdScreenDlg, public CLayerManage {
@@ -36,7 +36,7 @@ class CLayerPage : public CAdScreenDlg, public CLayerManage {
   static constexpr int kListNameColumn = 0;
   static constexpr int kListVisibleColumn = 1;
 
-  CLayerPage(UINT templateId, int listId, CKel_MapperView* view, QWidget* parent);
+  CLayerPage(UINT templateId, int listId, ILayerDialogsHost* view, QWidget* parent);
   ~CLayerPage() override;
 
   BOOL OnInitDialog() override;
@@ -107,7 +107,7 @@ class CLayerPage : public CAdScreenDlg, public CLayerManage {
   // highlights is the one its commands act on.
   void showEvent(QShowEvent* event) override;
 
-  CKel_MapperView* m_view;
+  ILayerDialogsHost* m_view;
   CWorkspaceMgr* m_workspace = nullptr;  // the view's, taken at initialisation
   CRichListCtrl* m_list;
   int m_controlsHeight = 0;  // pixels below the list kept for the page's other controls

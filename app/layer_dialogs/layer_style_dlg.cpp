@@ -15,7 +15,7 @@
 #include "geo_qstring.h"
 #include "global_data.h"
 #include "itf_multi_symbols.h"
-#include "kel_mapper_view.h"
+#include "layer_dialogs_host.h"
 #include "measure_routines.h"
 #include "message_box.h"
 #include "num_spin_ctrl.h"
@@ -90,7 +90,7 @@ class LayerStylePreview : public QWidget {
   const CLayerStyleDlg* m_dialog;
 };
 
-CLayerStyleDlg::CLayerStyleDlg(CKel_MapperView* view, QWidget* parent)
+CLayerStyleDlg::CLayerStyleDlg(ILayerDialogsHost* view, QWidget* parent)
     : CAdScreenDlg(IDD, parent),
       m_view(view),
       m_colourGroup(new QGroupBox),

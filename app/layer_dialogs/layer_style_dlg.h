@@ -17,7 +17,7 @@
 #include "layer_geom_kind.h"
 
 class CColourPicker;
-class CKel_MapperView;
+class ILayerDialogsHost;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -45,7 +45,7 @@ class CLayerStyleDlg : public CAdScreenDlg {
   static constexpr int kHatchFill = 2;
   static constexpr int kNoHatch = 6;
 
-  CLayerStyleDlg(CKel_MapperView* view, QWidget* parent);
+  CLayerStyleDlg(ILayerDialogsHost* view, QWidget* parent);
   ~CLayerStyleDlg() override;
 
   // Finds the layer and takes a copy of its symbol; false when the layer
@@ -91,7 +91,7 @@ class CLayerStyleDlg : public CAdScreenDlg {
   Geo_string ChosenLabelField() const;
   void DrawPreview(HDC dc, const RECT& rect) const;
 
-  CKel_MapperView* m_view;
+  ILayerDialogsHost* m_view;
   Geo_string m_layerLabel;  // the layer's label field as the dialog opened
   QGroupBox* m_colourGroup;
   CColourPicker* m_pickerA;

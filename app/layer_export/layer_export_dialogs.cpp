@@ -4,11 +4,10 @@
 
 #include "dialog_registry.h"
 #include "dlg_export_data_to_csv.h"
-#include "kel_mapper_view.h"
+#include "view_workspace.h"
 
 void RegisterLayerExportDialog() {
   RegisterDialog(CDlgExportDataToCSV::IDD, [](QWidget* parent) {
-    return std::make_unique<CDlgExportDataToCSV>(
-        parent, g_pMapperView ? g_pMapperView->GetWorkspaceMgr() : nullptr);
+    return std::make_unique<CDlgExportDataToCSV>(parent, ViewWorkspace());
   });
 }

@@ -2,9 +2,10 @@
 
 #include "compass_ctrl.h"
 #include "global_data.h"
-#include "kel_mapper_view.h"
 #include "kels_data_box_ctrl.h"
+#include "navi_point_db.h"
 #include "navi_target.h"
+#include "navigation_host.h"
 #include "turn_angle.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
@@ -22,7 +23,7 @@ constexpr int kMiddleFont = 1;
 
 }  // namespace
 
-CComPass::CComPass(QWidget* parent, CKel_MapperView* view)
+CComPass::CComPass(QWidget* parent, INavigationHost* view)
     : CAdScreenDlg(IDD, parent),
       m_compass(new CCompassCtrl),
       m_distanceBox(new CKelsDataBoxCtrl),
@@ -87,13 +88,13 @@ void CComPass::ShowNavigation(float heading) {
   if (!m_view->GetNaviPointDb().GetTarget(0, target) ||
       !m_view->GetWorkspaceMgr()->GetGpsMapPosition(at.x, at.y, at.z))
     return;
-  const CKel_MapperView::NaviMeasure measured =
+  const INavigationHost::NaviMeasure measured =
       m_view->MeasureToTarget(at, Gis_PointXYZ{target.x, target.y, 0});
   m_compass->SetValues(static_cast<float>(measured.bearing), heading);
   Geo_string turn;
   FormatTurnAngle(measured.bearing, CGlobalData::GetInstance()->GetRmc().course, turn);
-  m_distanceBox->SetTitle(CKel_MapperView::InMetres(measured.distance) ? L"距离(M)" : L"距离(KM)");
-  ShowInBoxes(CKel_MapperView::FormatNaviDistance(measured.distance).c_str(), turn.c_str());
+  m_distanceBox->SetTitle(INavigationHost::InMetres(measured.distance) ? L"距离(M)" : L"距离(KM)");
+  ShowInBoxes(INavigationHost::FormatNaviDistance(measured.distance).c_str(), turn.c_str());
 }
 
 void CComPass::ShowInBoxes(const wchar_t* distance, const wchar_t* turn) {

@@ -5,14 +5,14 @@
 // and the turn to make, read once a second. With the GNSS source closed it
 // shows "N/A" and reads nothing. Arrival is the map banner's to announce,
 // never this dialog's.
-//   CComPass dlg(this, g_pMapperView);
+//   CComPass dlg(this, NavigationHost());
 //   dlg.DoModal();
 
 #include "ad_screen_dlg.h"
 
 class CCompassCtrl;
 class CKelsDataBoxCtrl;
-class CKel_MapperView;
+class INavigationHost;
 
 class CComPass : public CAdScreenDlg {
  public:
@@ -25,7 +25,7 @@ class CComPass : public CAdScreenDlg {
 
   // Reads the navigation of `view` (not owned; none reads as a closed
   // source).
-  CComPass(QWidget* parent, CKel_MapperView* view);
+  CComPass(QWidget* parent, INavigationHost* view);
   ~CComPass() override;
 
   BOOL OnInitDialog() override;
@@ -43,5 +43,5 @@ class CComPass : public CAdScreenDlg {
   CCompassCtrl* m_compass;
   CKelsDataBoxCtrl* m_distanceBox;
   CKelsDataBoxCtrl* m_turnBox;
-  CKel_MapperView* m_view;
+  INavigationHost* m_view;
 };

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "geo_number_text.h"
-#include "kel_mapper_view.h"
 #include "message_box.h"
 #include "navi_point_db.h"
+#include "navigation_host.h"
 #include "screen_metrics.h"
 #include "soft_input_panel.h"
 #include "workspace_mgr.h"
@@ -77,7 +77,7 @@ void LayOver(QLineEdit* const (&parts)[3], const QRect& decimal) {
 
 }  // namespace
 
-CDlgEditNavPoint::CDlgEditNavPoint(QWidget* parent, CKel_MapperView* view)
+CDlgEditNavPoint::CDlgEditNavPoint(QWidget* parent, INavigationHost* view)
     : CNonFSDialog(IDD, parent),
       m_view(view),
       m_store(view->GetNaviPointDb()),

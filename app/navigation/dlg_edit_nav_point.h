@@ -6,14 +6,14 @@
 // taken, a coordinate that does not read or a position off the globe keep
 // the editor open. "地图取点" ends the manager and the editor (2) and lets
 // the next map tap reopen both there.
-//   CDlgEditNavPoint dlg(manager, g_pMapperView);
+//   CDlgEditNavPoint dlg(manager, NavigationHost());
 //   dlg.m_bEdit = true; dlg.m_nId = id; dlg.m_strName = name; ...
 //   if (dlg.DoModal() == IDOK) manager->FillWaypointList();
 
 #include "geo_string.h"
 #include "non_fs_dialog.h"
 
-class CKel_MapperView;
+class INavigationHost;
 class CNaviPointDB;
 class QCheckBox;
 class QLineEdit;
@@ -40,7 +40,7 @@ class CDlgEditNavPoint : public CNonFSDialog {
 
   // The store and the workspace are `view`'s (not owned); `parent` is the
   // manager, ended by the map pick.
-  CDlgEditNavPoint(QWidget* parent, CKel_MapperView* view);
+  CDlgEditNavPoint(QWidget* parent, INavigationHost* view);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;
@@ -68,7 +68,7 @@ class CDlgEditNavPoint : public CNonFSDialog {
   void StorePoint();
   bool IsCoordinateEdit(QObject* object) const;
 
-  CKel_MapperView* m_view;
+  INavigationHost* m_view;
   CNaviPointDB& m_store;
   QLineEdit* m_name;
   QLineEdit* m_x;

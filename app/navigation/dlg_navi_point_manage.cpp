@@ -8,9 +8,9 @@
 #include "dlg_edit_nav_point.h"
 #include "file_dialog.h"
 #include "geo_number_text.h"
-#include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
+#include "navigation_host.h"
 #include "wait_cursor.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
@@ -28,7 +28,7 @@ int DecimalsOf(bool wgs84) { return wgs84 ? 7 : 2; }
 
 }  // namespace
 
-CDlgNaviPointManage::CDlgNaviPointManage(QWidget* parent, CKel_MapperView* view)
+CDlgNaviPointManage::CDlgNaviPointManage(QWidget* parent, INavigationHost* view)
     : CAdScreenDlg(IDD, parent),
       m_view(view),
       m_store(view->GetNaviPointDb()),

@@ -4,7 +4,7 @@
 // cleared and imported from a file, and the one the user picks made the
 // navigation target. Navigation outlives the dialog; "结束" in a later one
 // ends it.
-//   CDlgNaviPointManage dlg(this, g_pMapperView);
+//   CDlgNaviPointManage dlg(this, NavigationHost());
 //   dlg.m_preset.x = x; dlg.m_preset.y = y; dlg.m_bOpenEditor = true;
 //   dlg.DoModal();
 // Ends with 1 when navigation starts or the editor's map pick leaves it.
@@ -13,7 +13,7 @@
 #include "navi_point_db.h"
 #include "navi_target.h"
 
-class CKel_MapperView;
+class INavigationHost;
 class CListCtrlCl;
 class QLabel;
 class QRadioButton;
@@ -36,7 +36,7 @@ class CDlgNaviPointManage : public CAdScreenDlg {
   static constexpr int IDC_BUTTON_END = 1276;
 
   // The store, the workspace and the route are `view`'s (not owned).
-  CDlgNaviPointManage(QWidget* parent, CKel_MapperView* view);
+  CDlgNaviPointManage(QWidget* parent, INavigationHost* view);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;
@@ -72,7 +72,7 @@ class CDlgNaviPointManage : public CAdScreenDlg {
   void ShowCurrent(const NaviPoint& point);
   void EnableItem(int id, bool enabled);
 
-  CKel_MapperView* m_view;
+  INavigationHost* m_view;
   CNaviPointDB& m_store;
   CListCtrlCl* m_list;
   QRadioButton* m_wgs84;

@@ -4,9 +4,10 @@
 
 #include "com_pass.h"
 #include "dialog_registry.h"
-#include "kel_mapper_view.h"
+#include "navigation_host.h"
 
 void RegisterNavigationDialogs() {
-  RegisterDialog(CComPass::IDD,
-                 [](QWidget* parent) { return std::make_unique<CComPass>(parent, g_pMapperView); });
+  RegisterDialog(CComPass::IDD, [](QWidget* parent) {
+    return std::make_unique<CComPass>(parent, NavigationHost());
+  });
 }

@@ -9,9 +9,9 @@
 #include "dlg_query_result.h"
 #include "engine_out.h"
 #include "geo_qstring.h"
-#include "kel_mapper_view.h"
 #include "message_box.h"
 #include "overlay_layer_names.h"
+#include "query_host.h"
 #include "value_domain.h"
 #include "workspace_mgr.h"
 
@@ -47,7 +47,7 @@ Gis_ObjPtr<ITF_IntArray> SelectIds(ITF_VectorLayerAgent* agent,
 
 }  // namespace
 
-DlgQuery::DlgQuery(QWidget* parent, CKel_MapperView* view, BYTE navigationMode)
+DlgQuery::DlgQuery(QWidget* parent, IQueryHost* view, BYTE navigationMode)
     : CAdScreenDlg(IDD, parent),
       m_view(view),
       m_navigationMode(navigationMode),

@@ -17,7 +17,7 @@
 #include "field_records.h"
 #include "geo_string.h"
 
-class CKel_MapperView;
+class IQueryHost;
 class QComboBox;
 
 // "The field's value contains the text"; counted when both are given.
@@ -41,7 +41,7 @@ class DlgQuery : public CAdScreenDlg {
   static constexpr wchar_t kBaseLayers[] = L"底图";
 
   // The view outlives the dialog; its open project is queried.
-  DlgQuery(QWidget* parent, CKel_MapperView* view, BYTE navigationMode);
+  DlgQuery(QWidget* parent, IQueryHost* view, BYTE navigationMode);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;
@@ -61,7 +61,7 @@ class DlgQuery : public CAdScreenDlg {
   // them without one); a message when there is none.
   void RunQuery(const std::vector<QueryCondition>& conditions);
 
-  CKel_MapperView* m_view;
+  IQueryHost* m_view;
   BYTE m_navigationMode;
   QComboBox* m_kind;
   QComboBox* m_layer;

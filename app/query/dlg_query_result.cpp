@@ -10,11 +10,13 @@
 #include "end_dialog_up.h"
 #include "engine_binding.h"
 #include "engine_out.h"
+#include "fault_store.h"
 #include "feature_list.h"
 #include "geo_qstring.h"
-#include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
+#include "map_view_host.h"
 #include "page_step_spin.h"
+#include "query_host.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -29,9 +31,9 @@ Gis_ObjPtr<ITF_IntArray> NewIdList() {
 
 const wchar_t* ViewAttributesCaption(int taskType) {
   switch (taskType) {
-    case CKel_MapperView::kInspectionTask:
+    case IMapViewHost::kInspectionTask:
       return L"设备巡检";
-    case CKel_MapperView::kRepairTask:
+    case IMapViewHost::kRepairTask:
       return L"设备抢修";
     default:
       return L"查看属性";
@@ -40,7 +42,7 @@ const wchar_t* ViewAttributesCaption(int taskType) {
 
 }  // namespace
 
-CDlgQueryResult::CDlgQueryResult(QWidget* parent, CKel_MapperView* view,
+CDlgQueryResult::CDlgQueryResult(QWidget* parent, IQueryHost* view,
                                  std::map<Geo_string, Ids> results, BYTE navigationMode)
     : CAdScreenDlg(IDD, parent),
       m_view(view),
@@ -164,8 +166,7 @@ int CDlgQueryResult::GetSelectedFeature(bool highlight, Feature& feature) {
 }
 
 void CDlgQueryResult::OnViewAttributes() {
-  const bool collection =
-      m_view->GetWorkspaceMgr()->GetTaskType() == CKel_MapperView::kCollectionTask;
+  const bool collection = m_view->GetWorkspaceMgr()->GetTaskType() == IMapViewHost::kCollectionTask;
   Feature feature;
   int row = GetSelectedFeature(!collection, feature);
   if (!collection) {

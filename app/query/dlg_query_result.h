@@ -17,7 +17,7 @@
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
 
-class CKel_MapperView;
+class IQueryHost;
 class CListCtrlCl;
 class CSpinButtonCtrl;
 class QComboBox;
@@ -40,7 +40,7 @@ class CDlgQueryResult : public CAdScreenDlg {
   static constexpr int kPageRows = 12;
 
   // The view outlives the dialog; `results` holds the ids found per layer.
-  CDlgQueryResult(QWidget* parent, CKel_MapperView* view, std::map<Geo_string, Ids> results,
+  CDlgQueryResult(QWidget* parent, IQueryHost* view, std::map<Geo_string, Ids> results,
                   BYTE navigationMode);
 
   BOOL OnInitDialog() override;
@@ -67,7 +67,7 @@ class CDlgQueryResult : public CAdScreenDlg {
   void OnLocate();
   void OnNavigate();
 
-  CKel_MapperView* m_view;
+  IQueryHost* m_view;
   std::map<Geo_string, Ids> m_results;
   BYTE m_navigationMode;
   CListCtrlCl* m_list;

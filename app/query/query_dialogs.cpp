@@ -4,10 +4,10 @@
 
 #include "dialog_registry.h"
 #include "dlg_query.h"
-#include "kel_mapper_view.h"
+#include "query_host.h"
 
 void RegisterQueryDialog() {
   RegisterDialog(DlgQuery::IDD, [](QWidget* parent) {
-    return std::make_unique<DlgQuery>(parent, g_pMapperView, DlgQuery::kQueryMode);
+    return std::make_unique<DlgQuery>(parent, QueryHost(), DlgQuery::kQueryMode);
   });
 }
