@@ -89,8 +89,8 @@ class LayerExportTest : public ViewTest {
   static Cells PeerCells(const std::string& kind, const fs::path& file,
                          const std::string& extra = {}) {
     std::vector<std::string> command{"/usr/bin/python3",
-                                     OMBRIX_SOURCE_DIR "/app/layer_export/tests/export_cells.py", kind,
-                                     file.string()};
+                                     OMBRIX_SOURCE_DIR "/app/layer_export/tests/export_cells.py",
+                                     kind, file.string()};
     if (!extra.empty()) command.push_back(extra);
     const ombrix_test::ProgramRun run = ombrix_test::RunProgram(command);
     EXPECT_EQ(run.status, 0) << run.errors << run.output;
