@@ -11,10 +11,11 @@
 #include "dlg_work_init.h"
 #include "geo_path.h"
 #include "global_data.h"
-#include "kel_mapper_view.h"
 #include "layer_errors.h"
 #include "ledger_db.h"
+#include "map_view_host.h"
 #include "message_box.h"
+#include "track_recorder.h"
 #include "view_workspace.h"
 #include "workspace_mgr.h"
 
@@ -32,7 +33,8 @@ bool IsFolderWithEntries(const Geo_string& folder) {
 }  // namespace
 
 void CDlgWorkInit::OnOK() {
-  if (g_pMapperView && g_pMapperView->CheckPendingEdits()) return;
+  IMapViewHost* view = MapViewHost();
+  if (view && view->CheckPendingEdits()) return;
   CWorkspaceMgr* workspace = ViewWorkspace();
   if (!workspace) return;
   if (m_lastCheck->isChecked() && !workspace->IsProjectClosed()) {
@@ -88,7 +90,7 @@ bool CDlgWorkInit::OpenChosen(const Geo_string& name) {
   if (CGlobalData::GetInstance()->IsNetVersion() && m_backupSender) m_backupSender->Open(workspace);
   ShowLayerErrors(this, errors);
   workspace->SaveAsLastWorkspace();
-  if (g_pMapperView) g_pMapperView->GetTrackRecorder().Open(TrackPath(name));
+  if (IMapViewHost* view = MapViewHost()) view->GetTrackRecorder().Open(TrackPath(name));
   return true;
 }
 
@@ -116,8 +118,8 @@ bool CDlgWorkInit::CreateChosen(const Geo_string& name) {
   std::vector<Geo_string> names;
   for (const LayerItem& item : definitions) names.push_back(item.name);
   global->WriteFeatureNames(names);
-  if (!global->IsNetVersion() && g_pMapperView)
-    g_pMapperView->GetTrackRecorder().Open(TrackPath(name));
+  IMapViewHost* view = MapViewHost();
+  if (!global->IsNetVersion() && view) view->GetTrackRecorder().Open(TrackPath(name));
   return true;
 }
 

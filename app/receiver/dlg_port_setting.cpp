@@ -12,11 +12,12 @@
 #include "dlg_ntrip_set.h"
 #include "global_data.h"
 #include "gnss_source.h"
-#include "kel_mapper_view.h"
+#include "map_view_host.h"
 #include "message_box.h"
 #include "parse_nmea.h"
 #include "platform_proc.h"
 #include "screen_metrics.h"
+#include "track_recorder.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
@@ -107,9 +108,10 @@ BOOL CDlgPortSetting::OnInitDialog() {
   CGlobalData* global = CGlobalData::GetInstance();
   m_config = global->GetGpsConfig();
   global->GetCollectSettings(m_ptNum, m_linePtNum, m_seqLineIntl);
-  if (g_pMapperView) {
-    m_recordTrackCheck->setChecked(g_pMapperView->GetTrackRecorder().IsRecording());
-    m_showTrackCheck->setChecked(g_pMapperView->GetTrackRecorder().IsShown());
+  IMapViewHost* view = MapViewHost();
+  if (view) {
+    m_recordTrackCheck->setChecked(view->GetTrackRecorder().IsRecording());
+    m_showTrackCheck->setChecked(view->GetTrackRecorder().IsShown());
   }
   m_ptNumSpin->SetValue(m_ptNum);
   m_linePtNumSpin->SetValue(m_linePtNum);
@@ -118,8 +120,8 @@ BOOL CDlgPortSetting::OnInitDialog() {
   UpdateControls();
   PlaceNtripButton();
   SetTimer(GetSafeHwnd(), kCaptionTimer, 1000, nullptr);
-  const bool projectOpen = g_pMapperView && g_pMapperView->GetWorkspaceMgr() &&
-                           !g_pMapperView->GetWorkspaceMgr()->IsProjectClosed();
+  const bool projectOpen =
+      view && view->GetWorkspaceMgr() && !view->GetWorkspaceMgr()->IsProjectClosed();
   m_recordTrackCheck->setEnabled(projectOpen);
   m_showTrackCheck->setEnabled(projectOpen);
   // Only the user's choices, not the selection made above, act at once.
@@ -240,8 +242,9 @@ void CDlgPortSetting::ReadPortAndBaud() {
 }
 
 void CDlgPortSetting::ApplyTrackOptions() {
-  if (!g_pMapperView) return;
-  CTrackRecorder& recorder = g_pMapperView->GetTrackRecorder();
+  IMapViewHost* view = MapViewHost();
+  if (!view) return;
+  CTrackRecorder& recorder = view->GetTrackRecorder();
   const bool record = m_recordTrackCheck->isChecked();
   if (!recorder.IsRecording() && record)
     recorder.Start(kTrackInterval);

@@ -43,6 +43,7 @@ bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
 CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
   // Window creation: the map and the workspace exist before the window.
   g_pMapperView = this;
+  RegisterHosts();
   m_bReady = 0;
   setObjectName(QStringLiteral("59648"));
   CGlobalData* global = CGlobalData::GetInstance();
@@ -70,6 +71,23 @@ CKel_MapperView::~CKel_MapperView() {
   m_nearbyFeatures.clear();
   m_map = nullptr;
   if (g_pMapperView == this) g_pMapperView = nullptr;
+  LeaveHosts();
+}
+
+void CKel_MapperView::RegisterHosts() {
+  RegisteredHost<IMapViewHost>::Register(this);
+  RegisteredHost<INavigationHost>::Register(this);
+  RegisteredHost<ILayerDialogsHost>::Register(this);
+  RegisteredHost<IQueryHost>::Register(this);
+  RegisteredHost<RfidReader>::Register(&m_rfidReader);
+}
+
+void CKel_MapperView::LeaveHosts() {
+  RegisteredHost<IMapViewHost>::Leave(this);
+  RegisteredHost<INavigationHost>::Leave(this);
+  RegisteredHost<ILayerDialogsHost>::Leave(this);
+  RegisteredHost<IQueryHost>::Leave(this);
+  RegisteredHost<RfidReader>::Leave(&m_rfidReader);
 }
 
 // The manager keeps the storage flags and folders read here for its whole

@@ -31,9 +31,13 @@
 #include "itf_display.h"
 #include "itf_map.h"
 #include "itf_vector_feature.h"
+#include "layer_dialogs_host.h"
 #include "map_tool.h"
+#include "map_view_host.h"
 #include "measure_tool.h"
 #include "navi_point_db.h"
+#include "navigation_host.h"
+#include "query_host.h"
 #include "reported_position.h"
 #include "rfid_reader.h"
 #include "sketch_device_cache.h"
@@ -76,7 +80,13 @@ inline constexpr ViewButton kIdleButtons[] = {
     ViewButton::PickPoint,
 };
 
-class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultStoreHost {
+class CKel_MapperView : public QWidget,
+                        public CWindowMessages,
+                        public IFaultStoreHost,
+                        public IMapViewHost,
+                        public INavigationHost,
+                        public ILayerDialogsHost,
+                        public IQueryHost {
  public:
   template <class T>
   using ItfPtr = korvath_map::Gis_ObjPtr<T>;
@@ -91,10 +101,6 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   static constexpr UINT kCollectModeButton = 50015;
   static constexpr UINT kGpsCollectButton = 50016;
   static constexpr UINT kWorkButton = 50017;
-  // Task types of the workspace manager.
-  static constexpr int kCollectionTask = 1;
-  static constexpr int kInspectionTask = 2;
-  static constexpr int kRepairTask = 3;
   // Search half-width round the position for nearby poles, in map units.
   static constexpr double kNearbyReach = 10.0;
 
@@ -102,10 +108,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   ~CKel_MapperView() override;
 
   // Engine objects of the map, each a new reference; empty without a map.
-  CWorkspaceMgr* GetWorkspaceMgr() const { return m_workspace.get(); }
-  korvath_map::ITF_Map* GetMap() const { return m_map.get(); }
+  CWorkspaceMgr* GetWorkspaceMgr() const override { return m_workspace.get(); }
+  korvath_map::ITF_Map* GetMap() const override { return m_map.get(); }
   ItfPtr<korvath_map::ITF_ActiveView> GetActiveView() const;
-  ItfPtr<korvath_map::ITF_Display> GetScreenDisplay() const;
+  ItfPtr<korvath_map::ITF_Display> GetScreenDisplay() const override;
   ItfPtr<korvath_map::ITF_DisplayTrans> GetDisplayTrans() const;
   ItfPtr<korvath_map::ITF_DisplayCache> GetDisplayCache() const;
   // What the window shows; valid while the view exists.
@@ -115,10 +121,10 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // layers is drawn again, else the selection is redrawn and presented.
   void RefreshMap(const korvath_map::Gis_EnvelopeRect* extent = nullptr);
   // The layers, the selection and the overlay, all drawn afresh.
-  void Refresh();
+  void Refresh() override;
   void ZoomToFullExtent();
   // The feature's envelope becomes the visible extent; nothing without one.
-  void ZoomToGeometry(korvath_map::ITF_VectorFeature* feature);
+  void ZoomToGeometry(korvath_map::ITF_VectorFeature* feature) override;
   // Moves the map so that the point lies in the middle, unless it is on
   // screen already and `force` is false.
   void CenterMapOn(const korvath_map::Gis_PointXYZ& point, bool force);
@@ -147,14 +153,14 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // False when no collection sketch holds vertices; otherwise the
   // collected-data dialog (481) runs and this answers true unless it was
   // left with Cancel, and the caller goes no further.
-  bool CheckPendingEdits();
+  bool CheckPendingEdits() override;
   // The frame that holds the view; none in a view made alone.
   void SetFrame(IMapFrame* frame) { m_frame = frame; }
 
   // Tools and the stylus (view_tools.cpp). A tool command chooses or
   // leaves its tool; false for any other command.
   bool OnToolCommand(UINT command);
-  int GetCurrentTool() const { return m_currentTool; }
+  int GetCurrentTool() const override { return m_currentTool; }
   int GetVertexEditMode() const { return m_vertexEditor.subMode; }
   void SetVertexEditMode(int mode) { m_vertexEditor.subMode = mode; }
 
@@ -166,16 +172,16 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // The attribute dialog (50052) of a feature of `layer`, over `parent`;
   // its result.
   int ShowFeatureAttributes(const Geo_string& layer, const ITF_VectorFeaturePtr& feature,
-                            QWidget* parent);
+                            QWidget* parent) override;
   ITF_VectorFeaturePtr GetIdentifiedFeature() const { return m_identifiedFeature; }
   const Geo_string& GetIdentifiedLayer() const { return m_identifiedLayer; }
 
   // Layers (view_layers.cpp). The layer dialogs come from the program.
   void SetLayerDialogs(IViewLayerDialogs* dialogs) { m_layerDialogs = dialogs; }
-  void LoadBaseMap();
-  void LoadWorkLayers();
+  void LoadBaseMap() override;
+  void LoadWorkLayers() override;
   // Work layers of chosen feature types; the caller refreshes.
-  void CreateWorkLayers();
+  void CreateWorkLayers() override;
   // The feature's geometry as a new mark of the overlay layer of `kind`
   // (0 inspected in place, 1 defect reported); false, with nothing changed,
   // for another kind or without that layer.
@@ -189,8 +195,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // Layer symbol colours (view_layer_style.cpp): the layer's symbol is
   // handed out, its colour read or set, and handed back when set. False
   // for a layer that is no vector layer or has no symbol.
-  bool GetLayerSymbolColor(const ItfPtr<korvath_map::ITF_Layer>& layer, COLORREF& colour) const;
-  bool SetLayerSymbolColor(const Geo_string& name, COLORREF colour);
+  bool GetLayerSymbolColor(const ItfPtr<korvath_map::ITF_Layer>& layer,
+                           COLORREF& colour) const override;
+  bool SetLayerSymbolColor(const Geo_string& name, COLORREF colour) override;
 
   // The zoom tool's rectangle from the press point to the stylus while it
   // drags; nothing otherwise.
@@ -278,16 +285,12 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // Navigation to one target (view_navigation.cpp). A start replaces the
   // target; on the web base map it also replaces the route, asked from the
   // GNSS position when there is one. Ending clears both.
-  struct NaviMeasure {
-    double distance = 0;  // metres
-    double bearing = 0;   // of the target, degrees clockwise from north
-  };
-  void NavigateToPoint(double x, double y);
+  void NavigateToPoint(double x, double y) override;
   void OnEndNavigation();
   // On the web base map the layer's result (0 without a web layer), else 1.
   int RequestRoute(double fromX, double fromY, double toX, double toY);
   NaviMeasure MeasureToTarget(const korvath_map::Gis_PointXYZ& from,
-                              const korvath_map::Gis_PointXYZ& to) const;
+                              const korvath_map::Gis_PointXYZ& to) const override;
   // The banner's text for the position and the target. The first time the
   // target is within its radius the arrival question is posted, to be
   // asked after the paint that draws the banner.
@@ -295,20 +298,17 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   // The route of the web base map to (x, y) in map units, from the GNSS
   // position; without a position the old route is cleared and none asked.
   // Other projects: nothing.
-  void RouteFromPosition(double x, double y);
+  void RouteFromPosition(double x, double y) override;
   // OnEndNavigation whether navigating or not: no target, and no route on
   // the web base map.
-  void ClearNavigation();
-  // Whole metres below a kilometre, else kilometres to two decimals.
-  static bool InMetres(double metres) { return metres < 1000.0; }
-  static Geo_string FormatNaviDistance(double metres);
+  void ClearNavigation() override;
   // The frame's GNSS source is open.
-  bool IsGnssOpen() const;
+  bool IsGnssOpen() const override;
 
   // Waypoints (view_waypoints.cpp): the manager of 33016, and the map pick
   // of its editor, whose next tap reopens the manager at the tapped place.
   void OpenWaypointManager();
-  void PickWaypointOnMap();
+  void PickWaypointOnMap() override;
 
   // Measuring (view_measure.cpp). EndMeasure leaves a measuring tool and
   // hides the measure bar; each Show puts the result of the points so far
@@ -337,9 +337,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   }
   void CommitReportedPosition() { m_reported.Commit(); }
 
-  CTrackRecorder& GetTrackRecorder() { return m_trackRecorder; }
+  CTrackRecorder& GetTrackRecorder() override { return m_trackRecorder; }
   CMeasureTool& GetMeasureTool() { return m_measureTool; }
-  CNaviPointDB& GetNaviPointDb() { return m_naviPoints; }
+  CNaviPointDB& GetNaviPointDb() override { return m_naviPoints; }
   // The reader of the view's RFID command, which the tag dialog works too.
   RfidReader& GetRfidReader() { return m_rfidReader; }
   const korvath_map::Gis_PointXYZ& GetCurrentPosition() const { return m_currentPosition; }
@@ -348,7 +348,7 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   }
   // The defect store (view_faults.cpp), opened for the edit layer of an
   // inspection or repair project; timer 2 looks for the poles of its layer.
-  FaultStore& GetFaultStore() { return m_faultStore; }
+  FaultStore& GetFaultStore() override { return m_faultStore; }
   // Inspection and repair work bind the store to the edit layer; it stays
   // closed in other work.
   void OpenFaultStore(int taskType);
@@ -373,6 +373,8 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
   bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
   int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
+  int GetWebMapType() const override { return m_webMapType; }
+  void SetWebMapType(int type) override { m_webMapType = type; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -383,6 +385,9 @@ class CKel_MapperView : public QWidget, public CWindowMessages, public IFaultSto
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The view serves the dialogs below it while it exists.
+  void RegisterHosts();
+  void LeaveHosts();
   void CreateWorkspace(CGlobalData& global);
   void CreateButtons();
   void LoadMarkerIcons();

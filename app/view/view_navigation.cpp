@@ -121,8 +121,3 @@ Geo_string CKel_MapperView::FormatNaviText(double x, double y, double targetX, d
   return Geo_string(InMetres(measured.distance) ? L"   M" : L"   KM") + L" 距离:" +
          FormatNaviDistance(measured.distance) + L" 偏航角(°):" + turn;
 }
-
-Geo_string CKel_MapperView::FormatNaviDistance(double metres) {
-  if (InMetres(metres)) return Geo_string(static_cast<int>(metres));
-  return Geo_string(metres * 0.001, 2);
-}

@@ -1,0 +1,61 @@
+#pragma once
+// The layer dialog (template 558, "图层"): the page of work layers and the
+// page of base-map layers in a tab sheet, under one tool bar whose seven
+// commands act on the page shown. Every change is made at once, so the
+// dialog has nothing to save and no cancel.
+
+#include <QAction>
+
+#include "ad_screen_dlg.h"
+#include "layer_manage.h"
+#include "true_color_tool_bar.h"
+
+class CDlgBLayerManager;
+class CDlgLayerManager;
+class ILayerDialogsHost;
+class CTabSheet;
+
+class CDlgLayer : public CAdScreenDlg {
+ public:
+  static constexpr UINT IDD = 558;
+  static constexpr int IDC_TAB = 1321;
+  // Tool bars of the normal and the high-resolution screen.
+  static constexpr UINT kSmallToolBar = 177;
+  static constexpr UINT kLargeToolBar = 226;
+  // Buttons of the large bar that no command serves: always disabled.
+  static constexpr UINT kUnservedButtons[] = {32852, 32877};
+
+  CDlgLayer(ILayerDialogsHost* view, QWidget* parent);
+  ~CDlgLayer() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(UINT id) override;
+  // Each button enabled as the shown page answers its command-state
+  // request; every turn of the modal loop does this while the bar shows.
+  void UpdateToolBar();
+
+  CTabSheet* GetSheet() const { return m_sheet; }
+  CTrueColorToolBar* GetToolBar() const { return m_toolBar; }
+  CDlgLayerManager* GetWorkPage() const { return m_workPage; }
+  CDlgBLayerManager* GetBasePage() const { return m_basePage; }
+  // Null when the bar has no button of that command.
+  QAction* GetButton(UINT id) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // The page of the selected tab; null before the pages are set.
+  CLayerManage* CurrentPage() const;
+  void CreateToolBar();
+  void PlaceBars();
+
+  CTabSheet* m_sheet;
+  CTrueColorToolBar* m_toolBar = nullptr;
+  CDlgLayerManager* m_workPage;
+  CDlgBLayerManager* m_basePage;
+  CLayerManage* m_pages[2] = {};
+};
+
+// Registers the layer dialog over the map view for the launcher.
+void RegisterLayerDialog();
