@@ -24,6 +24,7 @@
 #include "field_records.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class CWorkspaceMgr;
@@ -31,7 +32,7 @@ class QLineEdit;
 
 class CDlgAttriValue : public CDialog {
  public:
-  static constexpr UINT IDD = 50059;
+  static constexpr UINT IDD = IDD_ATTRI_VALUE;
   static constexpr int IDC_LIST = 50060;
   static constexpr int IDC_EDIT_PAGE = 50063;
   static constexpr int IDC_SPIN_PAGE = 50064;

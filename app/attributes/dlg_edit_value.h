@@ -23,6 +23,7 @@
 #include "dialog.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class CRgbaColorCtrl;
@@ -34,7 +35,7 @@ class QPlainTextEdit;
 
 class CDlgEditValue : public CDialog {
  public:
-  static constexpr UINT IDD = 485;
+  static constexpr UINT IDD = IDD_EDIT_VALUE;
   static constexpr int IDC_TITLE = 1362;
   static constexpr int IDC_GROUP_VALUE = 1335;
   static constexpr int IDC_LABEL_TYPE = 1172;

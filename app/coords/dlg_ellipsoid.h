@@ -5,13 +5,14 @@
 // ellipsoid into the transformation; in mode 2 the target is read-only.
 
 #include "coord_page.h"
+#include "resource_ids.h"
 
 class QComboBox;
 class QLineEdit;
 
 class CDlgEllipsoid : public CCoordPage {
  public:
-  static constexpr UINT IDD = 503;
+  static constexpr UINT IDD = IDD_ELLIPSOID;
   static constexpr int IDC_COMBO_SOURCE = 1308;
   static constexpr int IDC_EDIT_SOURCE_A = 1310;
   static constexpr int IDC_EDIT_SOURCE_F = 1366;

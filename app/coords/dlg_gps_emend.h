@@ -22,6 +22,7 @@
 #include "control_point.h"
 #include "dialog.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class CSpatialRefDB;
@@ -32,7 +33,7 @@ class QLabel;
 
 class CDlgGpsEmend : public CDialog {
  public:
-  static constexpr UINT IDD = 233;
+  static constexpr UINT IDD = IDD_GPS_EMEND;
   static constexpr int IDC_LIST = 1195;
   static constexpr int IDC_ADD = 1136;
   static constexpr int IDC_PRICK = 1196;  // "刺点"

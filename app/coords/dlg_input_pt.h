@@ -19,6 +19,7 @@
 
 #include "control_point.h"
 #include "dialog.h"
+#include "resource_ids.h"
 
 struct CollectPosition;
 class CWorkspaceMgr;
@@ -27,7 +28,7 @@ class QLineEdit;
 
 class CDlgInputPt : public CDialog {
  public:
-  static constexpr UINT IDD = 235;
+  static constexpr UINT IDD = IDD_INPUT_PT;
   static constexpr int IDC_NORTH = 1059;
   static constexpr int IDC_EAST = 1139;
   static constexpr int IDC_HEIGHT = 1069;  // h

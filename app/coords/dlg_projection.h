@@ -9,13 +9,14 @@
 #include <functional>
 
 #include "coord_page.h"
+#include "resource_ids.h"
 
 class QComboBox;
 class QLineEdit;
 
 class CDlgProjection : public CCoordPage {
  public:
-  static constexpr UINT IDD = 504;
+  static constexpr UINT IDD = IDD_PROJECTION;
   static constexpr int IDC_COMBO_KIND = 1322;
   static constexpr int IDC_EDIT_ORIGIN_LAT = 1324;
   static constexpr int IDC_EDIT_CENTRAL_MERIDIAN = 1326;

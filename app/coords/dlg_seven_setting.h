@@ -8,6 +8,7 @@
 // target chosen on the ellipsoid page.
 
 #include "coord_page.h"
+#include "resource_ids.h"
 
 class QComboBox;
 class QGroupBox;
@@ -16,7 +17,7 @@ class QLineEdit;
 
 class CDlgSevenSetting : public CCoordPage {
  public:
-  static constexpr UINT IDD = 155;
+  static constexpr UINT IDD = IDD_SEVEN_SETTING;
   static constexpr int IDC_COMBO_TYPE = 1302;
   static constexpr int IDC_STATIC_MESSAGE = 1307;
   static constexpr int kFieldCount = 7;

@@ -16,6 +16,7 @@
 #include "ad_screen_dlg.h"
 #include "coord_transform.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 #include "spatial_ref_db.h"
 #include "spatial_ref_host.h"
 
@@ -31,7 +32,7 @@ class QPushButton;
 
 class CDlgSpacialRef : public CAdScreenDlg, public ISpatialRefHost {
  public:
-  static constexpr UINT IDD = 144;
+  static constexpr UINT IDD = IDD_SPACIAL_REF;
   static constexpr int IDC_TAB = 967;
   static constexpr int IDC_STATIC_NAME = 1309;
   static constexpr int IDC_EDIT_NAME = 1333;

@@ -90,7 +90,7 @@ BOOL CDlgFaultInfo::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   SetUpList();
   m_addButton->setEnabled(m_editable != 0);
-  if (TaskType() == kFaultRepairTask) m_addButton->setText(QStringLiteral("处理故障"));
+  if (TaskType() == kRepairTask) m_addButton->setText(QStringLiteral("处理故障"));
   FillList();
   return TRUE;
 }
@@ -104,10 +104,10 @@ void CDlgFaultInfo::SetUpList() {
   int position = 0;
   for (const Column& column : kColumns)
     m_list->InsertColumn(position++, column.title, LVCFMT_CENTER, column.width * scale);
-  if (TaskType() == kFaultInspectionTask) {
+  if (TaskType() == kInspectionTask) {
     m_list->InsertColumn(kInspectionPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth * scale);
     if (m_editable) m_list->CreateRowButtons();
-  } else if (TaskType() == kFaultRepairTask) {
+  } else if (TaskType() == kRepairTask) {
     m_list->InsertColumn(kStateColumn, L"处理状态", LVCFMT_CENTER, kDefaultWidth * scale);
     m_list->InsertColumn(kRepairPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth * scale);
   }
@@ -148,13 +148,13 @@ LRESULT CDlgFaultInfo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CDlgFaultInfo::OnAdd() {
   switch (TaskType()) {
-    case kFaultInspectionTask: {
+    case kInspectionTask: {
       FaultRecord record;
       record.featureId = m_featureId;
       if (RunFaultTab(CDlgTabFaultsInfo::kNew, 0, record)) FillList();
       break;
     }
-    case kFaultRepairTask: {
+    case kRepairTask: {
       const int row = m_list->GetSelectedRow();
       if (row < 0) return;
       if (RunFaultTab(CDlgTabFaultsInfo::kRepair, FaultIdOfRow(row),
@@ -172,7 +172,7 @@ void CDlgFaultInfo::OnView() {
   const int row = m_list->GetSelectedRow();
   if (row < 0) return;
   const int photoColumn =
-      TaskType() == kFaultInspectionTask ? kInspectionPhotoColumn : kRepairPhotoColumn;
+      TaskType() == kInspectionTask ? kInspectionPhotoColumn : kRepairPhotoColumn;
   RunFaultTab(CDlgTabFaultsInfo::kView, FaultIdOfRow(row), RecordOfRow(row, photoColumn));
 }
 
@@ -233,7 +233,7 @@ void CDlgFaultInfo::OnCancel() {
 
 // Arrival reports belong to inspection work: a repair list reports none.
 bool CDlgFaultInfo::ReportInspected() {
-  if (!m_editable || !g_pFaultWork || TaskType() != kFaultInspectionTask) return true;
+  if (!m_editable || !g_pFaultWork || TaskType() != kInspectionTask) return true;
   if (m_list->GetItemCount() == 0 &&
       MessageBox(this, L"确定当前杆塔没有缺陷？", nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;

@@ -17,6 +17,7 @@
 #include "ad_screen_dlg.h"
 #include "fault_record.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class QLabel;
@@ -24,7 +25,7 @@ class QPushButton;
 
 class CDlgFaultInfo : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 642;
+  static constexpr UINT IDD = IDD_FAULT_INFO;
   static constexpr int IDC_LAYER = 1267;
   static constexpr int IDC_FEATURE = 1337;
   static constexpr int IDC_LIST = 1341;

@@ -6,6 +6,7 @@
 
 #include "dialog.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CPicStatic;
 class QLineEdit;
@@ -13,7 +14,7 @@ class QPushButton;
 
 class CDlgFaultPicture : public CDialog {
  public:
-  static constexpr UINT IDD = 50039;
+  static constexpr UINT IDD = IDD_FAULT_PICTURE;
   static constexpr int IDC_PICTURE = 50049;
   static constexpr int IDC_FILE_NAME = 50050;
   static constexpr int IDC_TAKE_PHOTO = 50051;

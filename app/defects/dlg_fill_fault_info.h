@@ -20,12 +20,13 @@
 #include "dialog.h"
 #include "fault_dictionary.h"
 #include "fault_record.h"
+#include "resource_ids.h"
 
 class QComboBox;
 
 class CDlgFillFaultInfo : public CDialog {
  public:
-  static constexpr UINT IDD = 50037;
+  static constexpr UINT IDD = IDD_FILL_FAULT_INFO;
   // Level k (1 to 8) is the control IDC_FIRST_LEVEL + k - 1.
   static constexpr int IDC_FIRST_LEVEL = 50040;
   static constexpr int kLevels = FaultRecord::kLevelCount;

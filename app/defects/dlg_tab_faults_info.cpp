@@ -47,7 +47,7 @@ BOOL CDlgTabFaultsInfo::OnInitDialog() {
   PlaceSheet();
   m_sheet->Show();
   m_photo->SetPrefix(std::to_wstring(m_featureId));
-  if (FaultTaskType() == kFaultRepairTask) m_submit->setText(QStringLiteral("确认抢修完成"));
+  if (FaultTaskType() == kRepairTask) m_submit->setText(QStringLiteral("确认抢修完成"));
   switch (m_mode) {
     case kView:
       ShowRecord(false);
@@ -85,13 +85,13 @@ void CDlgTabFaultsInfo::OnSubmit() {
   DropMissingPhoto();
   bool done = false;
   switch (FaultTaskType()) {
-    case kFaultInspectionTask:
+    case kInspectionTask:
       if (MessageBox(this, L"确定要提交当前巡检记录吗？", nullptr, MB_YESNO | MB_ICONQUESTION) !=
           IDYES)
         return;
       done = SubmitInspection(*store);
       break;
-    case kFaultRepairTask:
+    case kRepairTask:
       if (MessageBox(this, L"确定当前故障已抢修好了吗？", nullptr, MB_YESNO | MB_ICONQUESTION) !=
           IDYES)
         return;

@@ -19,6 +19,7 @@
 #include "ad_screen_dlg.h"
 #include "fault_record.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CDlgFaultPicture;
 class CDlgFillFaultInfo;
@@ -28,7 +29,7 @@ class QPushButton;
 
 class CDlgTabFaultsInfo : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 643;
+  static constexpr UINT IDD = IDD_TAB_FAULTS_INFO;
   static constexpr int IDC_TAB = 1344;
   static constexpr int IDC_SUBMIT = 1340;
   static constexpr int kView = 1;

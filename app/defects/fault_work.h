@@ -8,6 +8,7 @@
 
 #include "geo_string.h"
 #include "itf_vector_feature.h"
+#include "task_type.h"
 
 class CDataBackupSender;
 class CMapComm;
@@ -29,10 +30,6 @@ class IFaultWork {
 };
 
 extern IFaultWork* g_pFaultWork;
-
-// The task types of the defect work (CWorkspaceMgr::GetTaskType).
-inline constexpr int kFaultInspectionTask = 2;
-inline constexpr int kFaultRepairTask = 3;
 
 // The open project's task type; 0 without g_pFaultWork or a workspace.
 int FaultTaskType();

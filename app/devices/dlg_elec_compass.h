@@ -9,13 +9,14 @@
 
 #include "device_file.h"
 #include "dialog.h"
+#include "resource_ids.h"
 
 class CCompassCtrl;
 class CKelsDataBoxCtrl;
 
 class CDlgElecCompass : public CDialog {
  public:
-  static constexpr UINT IDD = 630;
+  static constexpr UINT IDD = IDD_ELEC_COMPASS;
   static constexpr int IDC_COMPASS = 1167;
   static constexpr int IDC_HEADING_BOX = 1169;
   static constexpr UINT_PTR kReadTimer = 1;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialog.h"
+#include "resource_ids.h"
 
 class QComboBox;
 class QLabel;
@@ -17,7 +18,7 @@ class RfidReader;
 
 class CDlgRFID : public CDialog {
  public:
-  static constexpr UINT IDD = 644;
+  static constexpr UINT IDD = IDD_RFID;
   static constexpr int IDC_COMBO_TYPE = 1346;
   static constexpr int IDC_STATIC_UID = 1347;
   static constexpr int IDC_EDIT_USER_NUMBER = 1348;

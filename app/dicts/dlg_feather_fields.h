@@ -15,6 +15,7 @@
 
 #include "field_records.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +23,7 @@ class QPlainTextEdit;
 
 class CDlgFeatherFields : public CNonFSDialog {
  public:
-  static constexpr UINT IDD = 486;
+  static constexpr UINT IDD = IDD_FEATHER_FIELDS;
   static constexpr int IDC_EDIT_NAME = 1058;
   static constexpr int IDC_COMBO_TYPE = 1128;
   static constexpr int IDC_EDIT_DEFAULT = 1073;

@@ -16,6 +16,7 @@
 
 #include "ad_screen_dlg.h"
 #include "field_records.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class QComboBox;
@@ -23,7 +24,7 @@ class QLineEdit;
 
 class CDlgNewFeather : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 483;
+  static constexpr UINT IDD = IDD_NEW_FEATHER;
   static constexpr int IDC_STATIC_NAME = 1170;
   static constexpr int IDC_EDIT_NAME = 1288;
   static constexpr int IDC_COMBO_KIND = 1290;

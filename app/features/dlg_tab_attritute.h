@@ -27,6 +27,8 @@
 #include "itf_vector_feature.h"
 #include "itf_vector_layer_agent.h"
 #include "ledger_row.h"
+#include "resource_ids.h"
+#include "task_type.h"
 
 class CDataBackupSender;
 class CDlgPosition;
@@ -38,7 +40,7 @@ class QPushButton;
 
 class CDlgTabAttritute : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 50052;
+  static constexpr UINT IDD = IDD_TAB_ATTRITUTE;
   static constexpr int IDC_LAYER_NAME = 50053;
   static constexpr int IDC_TAB = 50054;
   static constexpr int IDC_FEATURE_ID = 50055;
@@ -48,7 +50,6 @@ class CDlgTabAttritute : public CAdScreenDlg {
   static constexpr int IDC_LEDGER = 1377;
   static constexpr int IDC_AREA_UNIT = 1378;
   // The defect list of a feature, in inspection and repair work.
-  static constexpr UINT kFaultListDialog = 642;
 
   using Feature = korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>;
 
@@ -79,11 +80,6 @@ class CDlgTabAttritute : public CAdScreenDlg {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Task types of the workspace manager.
-  static constexpr int kCollectionTask = 1;
-  static constexpr int kInspectionTask = 2;
-  static constexpr int kRepairTask = 3;
-
   void InitLayerAndId();
   void InitLedgerButton();
   void InitMeasures();

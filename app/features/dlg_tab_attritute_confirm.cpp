@@ -12,6 +12,7 @@
 #include "global_data.h"
 #include "ledger_link.h"
 #include "message_box.h"
+#include "resource_ids.h"
 #include "upload_operation.h"
 #include "workspace_mgr.h"
 
@@ -33,7 +34,7 @@ bool TakesLedgerValue(const FieldDef& field) {
 
 void CDlgTabAttritute::OnLedgerButton() {
   if (m_workspace && m_workspace->GetTaskType() != kCollectionTask) {
-    RunDialog(kFaultListDialog, this);
+    RunDialog(IDD_FAULT_INFO, this);
     return;
   }
   PickLedgerRow();

@@ -11,6 +11,7 @@
 #include "button_strip.h"
 #include "gdi/font_objects.h"
 #include "global_data.h"
+#include "resource_ids.h"
 #include "resource_picture.h"
 #include "scoped_gdi.h"
 #include "screen_metrics.h"
@@ -19,15 +20,7 @@ namespace {
 
 // One image each: a band asking for image 2, as the status band does,
 // shows none.
-constexpr UINT kBandImagesFirst = 46968;
-constexpr UINT kBandImagesSecond = 47968;
-constexpr UINT kBandBackground = 48968;
 constexpr int kBandImageSize = 16;
-
-constexpr UINT kCollectPictures = 348;  // 366 in high resolution
-constexpr UINT kCollectPicturesHiRes = 366;
-constexpr UINT kEditPictures = 365;  // 367 in high resolution
-constexpr UINT kEditPicturesHiRes = 367;
 
 int Scale() { return CGlobalData::GetInstance()->IsHiRes() ? 2 : 1; }
 
@@ -64,8 +57,8 @@ class BandCombo : public QComboBox {
 };
 
 std::vector<QPixmap> BandImages() {
-  std::vector<QPixmap> images = LoadButtonStrip(kBandImagesFirst, kBandImageSize);
-  for (QPixmap& image : LoadButtonStrip(kBandImagesSecond, kBandImageSize))
+  std::vector<QPixmap> images = LoadButtonStrip(IDB_BAND_IMAGES_FIRST, kBandImageSize);
+  for (QPixmap& image : LoadButtonStrip(IDB_BAND_IMAGES_SECOND, kBandImageSize))
     images.push_back(std::move(image));
   return images;
 }
@@ -87,14 +80,14 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
   AddBand(frame, 3, images, -1);
 
   auto* status = new StatusText(QStringLiteral("1.0"));
-  status->setObjectName(QString::number(kStatusTextId));
+  status->setObjectName(QString::number(ID_BAND_STATUS_TEXT));
   // Two short lines (accuracy, then satellites) in the narrow band, which
   // leaves "0.500" too little room in the dialogs' font.
   QFont statusFont = DialogFont();
   statusFont.setPixelSize(10 * scale);
   status->setFont(statusFont);
   QAction* tap = m_bands[1]->addWidget(status);
-  tap->setData(kStatusTextId);
+  tap->setData(ID_BAND_STATUS_TEXT);
   status->SetTapAction(m_bands[1], tap);
   m_statusText = status;
   FillBand0();
@@ -112,9 +105,9 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
 void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPixmap>& images,
                              int image) {
   auto* bar = new CTrueColorCommandBar(frame);
-  bar->setObjectName(QString::number(kFirstBandId + UINT(band)));
+  bar->setObjectName(QString::number(ID_BAND_FIRST + UINT(band)));
   bar->SetBackground(QPixmap::fromImage(
-      ResourcePicture(ProgramInstance(), ResourceKind::Bitmap, kBandBackground)));
+      ResourcePicture(ProgramInstance(), ResourceKind::Bitmap, IDB_BAND_BACKGROUND)));
   if (image >= 0 && size_t(image) < images.size()) {
     auto* label = new QLabel;
     label->setPixmap(images[size_t(image)]);
@@ -127,7 +120,7 @@ void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPi
 void CCmdBandHelper::FillBand0() {
   CTrueColorCommandBar* bar = m_bands[0];
   const bool hiRes = Scale() == 2;
-  bar->SetImages(LoadButtonStrip(hiRes ? kCollectPicturesHiRes : kCollectPictures, 16 * Scale()));
+  bar->SetImages(LoadButtonStrip(hiRes ? IDB_BAND_COLLECT_HIRES : IDB_BAND_COLLECT, 16 * Scale()));
 
   m_combo = new BandCombo;
   m_combo->setObjectName(QString::number(kComboId));
@@ -142,24 +135,28 @@ void CCmdBandHelper::FillBand0() {
   m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   bar->addWidget(m_combo);
 
-  bar->AddButtons({{1, 50015}, {2, 50016}, {3, 50017}, {0, 0}, {4, 32785}});
+  bar->AddButtons({{1, ID_WORK_COLLECT_MODE},
+                   {2, ID_WORK_GPS_COLLECT},
+                   {3, ID_WORK_BUTTON},
+                   {0, 0},
+                   {4, ID_GPS_OPEN_CLOSE}});
   bar->AddToolTips(
       {L"采集方式", L"采集开关", L"编辑采集点", L"GPS状态", L"保存", L"确定", L"GPS状态"});
 }
 
 void CCmdBandHelper::FillBand2() {
   CTrueColorCommandBar* bar = m_bands[2];
-  bar->SetImages(LoadButtonStrip(Scale() == 2 ? kEditPicturesHiRes : kEditPictures, 16 * Scale()));
-  bar->AddButtons({{0, 32905},
-                   {1, 32906},
+  bar->SetImages(LoadButtonStrip(Scale() == 2 ? IDB_BAND_EDIT_HIRES : IDB_BAND_EDIT, 16 * Scale()));
+  bar->AddButtons({{0, ID_VERTEX_MOVE_FEATURE},
+                   {1, ID_VERTEX_DELETE_FEATURE},
                    {0, 0},
-                   {2, 32907},
-                   {3, 32913},
-                   {4, 32908},
-                   {5, 32909},
+                   {2, ID_VERTEX_INSERT},
+                   {3, ID_VERTEX_EXTEND},
+                   {4, ID_VERTEX_MOVE},
+                   {5, ID_VERTEX_DELETE},
                    {0, 0},
-                   {6, 32911},
-                   {7, 32935, true}});
+                   {6, ID_VERTEX_FINISH},
+                   {7, ID_TOOL_PICK_COORDINATE, true}});
   bar->AddToolTips(
       {L"平移", L"删除", L"插入节点", L"添加节点", L"平移节点", L"删除节点", L"保存", L"地图刺点"});
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gdi/gdi_types.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 
 class QComboBox;
@@ -26,8 +27,6 @@ class CCmdBandHelper {
  public:
   static constexpr int kBandCount = 4;
   static constexpr int kEditBand = 2;  // the editing buttons
-  static constexpr UINT kFirstBandId = 44968;
-  static constexpr UINT kStatusTextId = 45968;
   static constexpr UINT kComboId = 3;
 
   // Builds the bands on `frame`, which owns them.

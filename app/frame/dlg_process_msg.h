@@ -8,12 +8,13 @@
 #include <string>
 
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class CRgbaColorCtrl;
 
 class CDlgProcessMsg : public CNonFSDialog {
  public:
-  static constexpr UINT kTemplateId = 529;
+  static constexpr UINT kTemplateId = IDD_PROCESS_MSG;
   static constexpr int kPaneId = 1283;
   static constexpr UINT_PTR kTickTimer = 1;
   static constexpr UINT kTickMs = 1000;

@@ -5,16 +5,15 @@
 // exists (MapViewHost); the dialogs never know the view's class. UI thread.
 
 #include "registered_host.h"
+#include "task_type.h"
 
 class CTrackRecorder;
 class CWorkspaceMgr;
 
 class IMapViewHost {
  public:
-  // Task types of the workspace manager.
-  static constexpr int kCollectionTask = 1;
-  static constexpr int kInspectionTask = 2;
-  static constexpr int kRepairTask = 3;
+  // The task types by their names here as well (CKel_MapperView::kRepairTask).
+  using enum TaskType;
 
   virtual CWorkspaceMgr* GetWorkspaceMgr() const = 0;
   // False when no collection sketch holds vertices; otherwise the

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "dialog.h"
+#include "resource_ids.h"
 
 class CSplashDlg : public CDialog {
  public:
-  static constexpr UINT kTemplateId = 343;
+  static constexpr UINT kTemplateId = IDD_SPLASH;
   static constexpr UINT_PTR kCloseTimer = 1;
   static constexpr UINT kCloseAfterMs = 4000;
 

@@ -84,20 +84,20 @@ BOOL CDlgMain::OnCommand(UINT id) {
   switch (id) {
     case IDC_BUTTON_TASK:
       if (CGlobalData::GetInstance()->IsNetVersion()) {
-        RunThenEnd(kTaskManagerDialog, kMenuTaskManager);
+        RunThenEnd(IDD_TASK_MANAGE, kMenuTaskManager);
       } else {
         EndDialog(kMenuWorkspace);
       }
       return TRUE;
     case IDC_BUTTON_LAYER:
-      RunThenEnd(kLayerDialog, kMenuLayers);
+      RunThenEnd(IDD_LAYER, kMenuLayers);
       return TRUE;
     case IDC_BUTTON_COORD_SYS:
       OnCoordSysSetting();
       EndDialog(kMenuCoordSys);
       return TRUE;
     case IDC_BUTTON_QUERY:
-      RunThenEnd(kQueryDialog, kMenuQuery);
+      RunThenEnd(IDD_QUERY_DIALOG, kMenuQuery);
       return TRUE;
     case IDC_BUTTON_GNSS_PORT: {
       CDlgPortSetting dlg(this);

@@ -12,12 +12,13 @@
 #include "itf_map.h"
 #include "main_menu_result.h"
 #include "platform_dll.h"
+#include "resource_ids.h"
 
 class CWorkspaceMgr;
 
 class CDlgMain : public CIconButtonPage {
  public:
-  static constexpr UINT IDD = 557;
+  static constexpr UINT IDD = IDD_MAIN;
   static constexpr int IDC_BUTTON_TASK = 1320;
   static constexpr int IDC_BUTTON_LAYER = 1321;
   static constexpr int IDC_BUTTON_COORD_SYS = 1322;
@@ -27,9 +28,6 @@ class CDlgMain : public CIconButtonPage {
   static constexpr int IDC_BUTTON_TOOLS = 1326;
   static constexpr int IDC_BUTTON_LOGIN = 1246;
   // The dialogs other parts of the program register.
-  static constexpr UINT kTaskManagerDialog = 563;
-  static constexpr UINT kLayerDialog = 558;
-  static constexpr UINT kQueryDialog = 50022;
 
   // The map and the workspace outlive the page; a null icon library gives
   // buttons without pictures.

@@ -9,12 +9,13 @@
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_map.h"
+#include "resource_ids.h"
 
 class QComboBox;
 
 class CDlgSet : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 561;
+  static constexpr UINT IDD = IDD_SET;
   static constexpr int IDC_COMBO_MODE = 1315;
   static constexpr int IDC_COMBO_STORAGE = 1345;
   static constexpr int IDC_BUTTON_MODE = 2;  // the template's Cancel id

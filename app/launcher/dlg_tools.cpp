@@ -51,7 +51,7 @@ BOOL CDlgTools::OnInitDialog() {
 BOOL CDlgTools::OnCommand(UINT id) {
   switch (id) {
     case IDC_BUTTON_EXPORT:
-      RunDialog(kExportDialog, this);
+      RunDialog(IDD_EXPORT_DATA_TO_CSV, this);
       EndDialog(0);
       return TRUE;
     case IDC_BUTTON_ALTIMETER: {
@@ -61,11 +61,11 @@ BOOL CDlgTools::OnCommand(UINT id) {
       return TRUE;
     }
     case IDC_BUTTON_COMPASS:
-      RunDialog(kCompassDialog, this);
+      RunDialog(IDD_ELEC_COMPASS, this);
       EndDialog(2);
       return TRUE;
     case IDC_BUTTON_RFID:
-      RunDialog(kRfidDialog, this);
+      RunDialog(IDD_RFID, this);
       EndDialog(3);
       return TRUE;
     default:

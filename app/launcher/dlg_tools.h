@@ -8,18 +8,16 @@
 
 #include "icon_button_page.h"
 #include "platform_dll.h"
+#include "resource_ids.h"
 
 class CDlgTools : public CIconButtonPage {
  public:
-  static constexpr UINT IDD = 562;
+  static constexpr UINT IDD = IDD_TOOLS;
   static constexpr int IDC_BUTTON_EXPORT = 1325;
   static constexpr int IDC_BUTTON_ALTIMETER = 1326;
   static constexpr int IDC_BUTTON_COMPASS = 1327;
   static constexpr int IDC_BUTTON_RFID = 1328;
   // Registered by the parts that make them.
-  static constexpr UINT kExportDialog = 237;
-  static constexpr UINT kCompassDialog = 630;
-  static constexpr UINT kRfidDialog = 644;
 
   // A null icon library gives buttons without pictures.
   CDlgTools(QWidget* parent, HMODULE iconLibrary);

@@ -5,12 +5,13 @@
 // the web layer shows.
 
 #include "layer_page.h"
+#include "resource_ids.h"
 
 class QRadioButton;
 
 class CDlgBLayerManager : public CLayerPage {
  public:
-  static constexpr UINT IDD = 559;
+  static constexpr UINT IDD = IDD_BLAYER_MANAGER;
   static constexpr int IDC_LIST = 1322;
   static constexpr int IDC_BUTTON_SET = 1323;
   static constexpr int IDC_RADIO_MAP = 1062;

@@ -93,7 +93,7 @@ BOOL CDlgLayer::OnInitDialog() {
 
 void CDlgLayer::CreateToolBar() {
   const bool large = UsesLargeLayerPictures();
-  const UINT resource = large ? kLargeToolBar : kSmallToolBar;
+  const UINT resource = large ? IDR_LAYER_TOOL_BAR_LARGE : IDR_LAYER_TOOL_BAR;
   m_toolBar = new CTrueColorToolBar(GetContentArea());
   m_toolBar->setIconSize(large ? QSize(32, 32) : QSize(16, 15));
   const auto add = [&](const LayerBarButton& button) {

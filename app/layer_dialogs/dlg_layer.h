@@ -8,6 +8,7 @@
 
 #include "ad_screen_dlg.h"
 #include "layer_manage.h"
+#include "resource_ids.h"
 #include "true_color_tool_bar.h"
 
 class CDlgBLayerManager;
@@ -17,13 +18,11 @@ class CTabSheet;
 
 class CDlgLayer : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 558;
+  static constexpr UINT IDD = IDD_LAYER;
   static constexpr int IDC_TAB = 1321;
   // Tool bars of the normal and the high-resolution screen.
-  static constexpr UINT kSmallToolBar = 177;
-  static constexpr UINT kLargeToolBar = 226;
   // Buttons of the large bar that no command serves: always disabled.
-  static constexpr UINT kUnservedButtons[] = {32852, 32877};
+  static constexpr UINT kUnservedButtons[] = {ID_LAYER_UNSERVED_FIRST, ID_LAYER_UNSERVED_SECOND};
 
   CDlgLayer(ILayerDialogsHost* view, QWidget* parent);
   ~CDlgLayer() override;

@@ -5,10 +5,11 @@
 // overlay layers are never listed.
 
 #include "layer_page.h"
+#include "resource_ids.h"
 
 class CDlgLayerManager : public CLayerPage {
  public:
-  static constexpr UINT IDD = 160;
+  static constexpr UINT IDD = IDD_LAYER_MANAGER;
   static constexpr int IDC_LIST = 1111;
   enum ListColumn { kNameColumn, kVisibleColumn, kEditColumn, kStyleColumn };
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "resource_ids.h"
 #include "screen_metrics.h"
 
 namespace {
@@ -13,10 +14,6 @@ const QColor kHighlight(255, 214, 64);
 
 constexpr int kLargeScreenWidth = 400;
 constexpr int kStripImages = 17;
-constexpr UINT kSmallList = 161;
-constexpr UINT kLargeList = 245;
-constexpr UINT kSmallBar = 177;
-constexpr UINT kLargeBar = 226;
 
 // A check box, ticked or empty, in the square of side s.
 void DrawBox(QPainter& p, int s, bool ticked) {
@@ -156,8 +153,8 @@ QImage KeyedImage(QSize size) {
 bool UsesLargeLayerPictures() { return AssumedScreenSize().width() > kLargeScreenWidth; }
 
 QImage LayerListStrip(UINT resource) {
-  if (resource != kSmallList && resource != kLargeList) return {};
-  const int side = resource == kLargeList ? kLargeLayerImage : kSmallLayerImage;
+  if (resource != IDB_LAYER_LIST && resource != IDB_LAYER_LIST_HIRES) return {};
+  const int side = resource == IDB_LAYER_LIST_HIRES ? kLargeLayerImage : kSmallLayerImage;
   QImage strip = KeyedImage(QSize(side * kStripImages, side));
   QPainter painter(&strip);
   // No smoothing: an edge pixel blended with the key would show as pink.
@@ -172,8 +169,8 @@ QImage LayerListStrip(UINT resource) {
 }
 
 QImage LayerButtonImage(UINT resource, LayerButtonPicture picture) {
-  if (resource != kSmallBar && resource != kLargeBar) return {};
-  const QSize size = resource == kLargeBar ? QSize(32, 32) : QSize(16, 15);
+  if (resource != IDR_LAYER_TOOL_BAR && resource != IDR_LAYER_TOOL_BAR_LARGE) return {};
+  const QSize size = resource == IDR_LAYER_TOOL_BAR_LARGE ? QSize(32, 32) : QSize(16, 15);
   QImage image = KeyedImage(size);
   QPainter painter(&image);
   DrawButton(painter, QSizeF(size), picture);

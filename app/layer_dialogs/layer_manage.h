@@ -3,15 +3,7 @@
 // the page shown: each page acts on its own kind of layer.
 
 #include "cmd_ui.h"
-
-// The tool bar's commands.
-inline constexpr UINT ID_LAYER_TO_BOTTOM = 32829;
-inline constexpr UINT ID_LAYER_MOVE_DOWN = 32830;
-inline constexpr UINT ID_LAYER_MOVE_UP = 32832;
-inline constexpr UINT ID_LAYER_TO_TOP = 32833;
-inline constexpr UINT ID_LAYER_REMOVE = 32873;
-inline constexpr UINT ID_LAYER_CREATE = 32881;
-inline constexpr UINT ID_LAYER_OPEN = 32882;
+#include "resource_ids.h"
 
 class CLayerManage {
  public:

@@ -32,7 +32,7 @@ BOOL CLayerPage::OnInitDialog() {
   m_workspace = m_view ? m_view->GetWorkspaceMgr() : nullptr;
   const bool large = UsesLargeLayerPictures();
   const int side = large ? kLargeLayerImage : kSmallLayerImage;
-  m_images.Create(LayerListStrip(large ? kLargeImages : kSmallImages), side, kMaskColour);
+  m_images.Create(LayerListStrip(large ? IDB_LAYER_LIST_HIRES : IDB_LAYER_LIST), side, kMaskColour);
   return TRUE;
 }
 

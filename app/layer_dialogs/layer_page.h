@@ -13,6 +13,7 @@
 #include "ad_screen_dlg.h"
 #include "image_list.h"
 #include "layer_manage.h"
+#include "resource_ids.h"
 #include "workspace_mgr.h"
 
 class ILayerDialogsHost;
@@ -30,8 +31,6 @@ class CLayerPage : public CAdScreenDlg, public CLayerManage {
   static constexpr int kImageOther = 15;
   static constexpr int kImageCount = 17;
   // Image lists of the normal and the high-resolution screen.
-  static constexpr UINT kSmallImages = 161;
-  static constexpr UINT kLargeImages = 245;
   // The columns both pages begin with.
   static constexpr int kListNameColumn = 0;
   static constexpr int kListVisibleColumn = 1;

@@ -15,6 +15,7 @@
 #include "itf_area_text_symbols.h"
 #include "itf_symbol.h"
 #include "layer_geom_kind.h"
+#include "resource_ids.h"
 
 class CColourPicker;
 class ILayerDialogsHost;
@@ -28,7 +29,7 @@ class LayerWidthSpin;
 
 class CLayerStyleDlg : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 276;
+  static constexpr UINT IDD = IDD_LAYER_STYLE;
   static constexpr int IDC_GROUP_COLOUR = 1178;
   static constexpr int IDC_PICKER_A = 1179;
   static constexpr int IDC_PICKER_B = 1180;

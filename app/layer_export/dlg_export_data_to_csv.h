@@ -9,6 +9,7 @@
 
 #include "dialog.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CWorkspaceMgr;
 class QCheckBox;
@@ -18,7 +19,7 @@ class QListWidget;
 
 class CDlgExportDataToCSV : public CDialog {
  public:
-  static constexpr UINT IDD = 237;
+  static constexpr UINT IDD = IDD_EXPORT_DATA_TO_CSV;
   static constexpr int IDC_LIST_LAYERS = 1116;
   static constexpr int IDC_EDIT_FILE_NAME = 1046;
   static constexpr int IDC_COMBO_EXTENSION = 1143;

@@ -9,12 +9,13 @@
 
 #include "dialog.h"
 #include "ledger_entry.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 
 class CDlgLedgerField : public CDialog {
  public:
-  static constexpr UINT IDD = 548;
+  static constexpr UINT IDD = IDD_LEDGER_FIELD;
   static constexpr int IDC_LIST_FIELDS = 1115;
   static constexpr int IDC_BUTTON_ALL = 1370;
   static constexpr int IDC_BUTTON_CLEAR = 1078;

@@ -14,6 +14,7 @@
 #include "dialog.h"
 #include "ledger_row.h"
 #include "ledger_sql.h"
+#include "resource_ids.h"
 
 class CWorkspaceMgr;
 class QCheckBox;
@@ -21,7 +22,7 @@ class QComboBox;
 
 class CDlgLedgerQuery : public CDialog {
  public:
-  static constexpr UINT IDD = 546;
+  static constexpr UINT IDD = IDD_LEDGER_QUERY;
   static constexpr int IDC_BUTTON_BROWSE = 50024;
   static constexpr int IDC_BUTTON_QUERY = 50025;
   static constexpr std::array<int, 3> IDC_COMBO_FIELD = {50026, 50027, 50028};

@@ -12,13 +12,14 @@
 
 #include "dialog.h"
 #include "ledger_pages.h"
+#include "resource_ids.h"
 
 class QLabel;
 class QTableWidget;
 
 class CDlgLedgerResult : public CDialog {
  public:
-  static constexpr UINT IDD = 547;
+  static constexpr UINT IDD = IDD_LEDGER_RESULT;
   static constexpr int IDC_LIST_LEDGER = 1292;
   static constexpr int IDC_BUTTON_PREVIOUS = 1254;
   static constexpr int IDC_BUTTON_NEXT = 1256;

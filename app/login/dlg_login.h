@@ -16,6 +16,7 @@
 #include "geo_string.h"
 #include "network_dialogs.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,7 @@ class QRadioButton;
 
 class CDlgLogin : public CNonFSDialog, public ILoginDlg {
  public:
-  static constexpr UINT kTemplateId = 473;
+  static constexpr UINT kTemplateId = IDD_LOGIN;
   static constexpr int IDC_RADIO_GPRS = 1041;
   static constexpr int IDC_RADIO_WIFI = 1042;
   static constexpr int IDC_EDIT_ADDRESS = 1240;

@@ -3,13 +3,14 @@
 // 100 while the screen is taller than wide, else from template 200.
 
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class QLabel;
 
 class CAboutDlg : public CNonFSDialog {
  public:
-  static constexpr UINT kPortraitTemplate = 100;
-  static constexpr UINT kLandscapeTemplate = 200;
+  static constexpr UINT kPortraitTemplate = IDD_ABOUT_PORTRAIT;
+  static constexpr UINT kLandscapeTemplate = IDD_ABOUT_LANDSCAPE;
 
   explicit CAboutDlg(QWidget* parent);
 

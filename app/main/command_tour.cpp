@@ -26,6 +26,7 @@
 #include "geo_env_setting.h"
 #include "kel_mapper_app.h"
 #include "main_frame.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 
 namespace {
@@ -305,33 +306,33 @@ class CommandTour : public QObject {
       ExpectPopup("menu-" + std::to_string(title));
       ClosePopup();
     }
-    MenuDialog(0, 32788, "gps-settings");
-    MenuDialog(0, 32786, "satellites");
-    MenuDialog(0, 32889, "compass");
-    MenuDialog(0, 32999, "coordinate-system");
-    MenuDialog(3, 33016, "waypoints");
-    MenuDialog(3, 33017, "object-navigation");
-    MenuDialog(4, 32959, "login");
-    MenuDialog(4, CKel_MapperApp::kCmdAbout, "about");
-    MenuToggle(2, CMainFrame::kCmdFullScreen, "full-screen");
-    MenuToggle(2, 32939, "edit-tool-bar");
-    MenuToggle(2, 32864, "coordinate-bar");
-    MenuToggle(2, 32893, "measure-area");
-    MenuToggle(2, 32894, "measure-length");
-    MenuToggle(2, 32895, "measure-angle");
+    MenuDialog(0, ID_GPS_SETTINGS, "gps-settings");
+    MenuDialog(0, ID_GPS_SAT_STATUS, "satellites");
+    MenuDialog(0, ID_GPS_COMPASS, "compass");
+    MenuDialog(0, ID_GPS_COORDINATE_SYSTEM, "coordinate-system");
+    MenuDialog(3, ID_NAVI_WAYPOINTS, "waypoints");
+    MenuDialog(3, ID_NAVI_OBJECT, "object-navigation");
+    MenuDialog(4, ID_SYSTEM_LOGIN, "login");
+    MenuDialog(4, ID_APP_ABOUT, "about");
+    MenuToggle(2, ID_VIEW_FULL_SCREEN, "full-screen");
+    MenuToggle(2, ID_VIEW_EDIT_TOOL_BAR, "edit-tool-bar");
+    MenuToggle(2, ID_VIEW_COORD_BAR, "coordinate-bar");
+    MenuToggle(2, ID_MEASURE_AREA, "measure-area");
+    MenuToggle(2, ID_MEASURE_PERIMETER, "measure-length");
+    MenuToggle(2, ID_MEASURE_ANGLE, "measure-angle");
 
     // The bars' own popups and the launcher.
-    BarPopup(33013, false, "navigation-popup", true);
-    BarPopup(32892, false, "tool-bar-popup", true);
-    BarPopup(32935, true, "measure-drop-down");
-    BarPopup(50017, true, "sketch-drop-down");
-    BarPopup(50015, false, "collect-mode-popup");
-    AddTap("launcher", BarButton(33014));
+    BarPopup(ID_VIEW_NAVI_POPUP, false, "navigation-popup", true);
+    BarPopup(ID_VIEW_TOOL_BAR_POPUP, false, "tool-bar-popup", true);
+    BarPopup(ID_TOOL_PICK_COORDINATE, true, "measure-drop-down");
+    BarPopup(ID_WORK_BUTTON, true, "sketch-drop-down");
+    BarPopup(ID_WORK_COLLECT_MODE, false, "collect-mode-popup");
+    AddTap("launcher", BarButton(ID_VIEW_LAUNCHER));
     ExpectModal("launcher");
     CloseModal();
 
     // The way out: the question, then the end of the process.
-    ChooseFromMenu(4, CKel_MapperApp::kCmdExit);
+    ChooseFromMenu(4, ID_APP_EXIT);
     ExpectModal("exit-question");
     AddTap("是", DialogButton(QStringLiteral("是")));
     Add("the program ends", [] { return false; });

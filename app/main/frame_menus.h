@@ -8,9 +8,7 @@
 
 #include "gdi/gdi_types.h"
 #include "menu_resource.h"
-
-inline constexpr UINT kMenuBasic = 130;
-inline constexpr UINT kMenuNetwork = 374;
+#include "resource_ids.h"
 
 // The menu of a working mode.
 UINT FrameMenuId(bool networkMode);

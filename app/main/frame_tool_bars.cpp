@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 
 namespace {
@@ -12,12 +13,16 @@ constexpr int kButtonWidth = 22;  // 44 in high resolution
 
 // One picture per button, in button order.
 const std::vector<BarButton> kToolButtons = {
-    {0, 32788}, {1, 32786}, {2, 32889}, {3, 33013}, {4, 32996},
-    {5, 32999}, {6, 32885}, {7, 32892}, {8, 32959},
+    {0, ID_GPS_SETTINGS}, {1, ID_GPS_SAT_STATUS},
+    {2, ID_GPS_COMPASS},  {3, ID_VIEW_NAVI_POPUP},
+    {4, ID_QUERY},        {5, ID_GPS_COORDINATE_SYSTEM},
+    {6, ID_LAYER_EXPORT}, {7, ID_VIEW_TOOL_BAR_POPUP},
+    {8, ID_SYSTEM_LOGIN},
 };
 const std::vector<BarButton> kEditToolButtons = {
-    {0, 32893}, {1, 32894}, {2, 32895}, {3, 32907}, {4, 32913},
-    {5, 32908}, {6, 32909}, {7, 32911}, {8, 32804},
+    {0, ID_MEASURE_AREA},  {1, ID_MEASURE_PERIMETER}, {2, ID_MEASURE_ANGLE},
+    {3, ID_VERTEX_INSERT}, {4, ID_VERTEX_EXTEND},     {5, ID_VERTEX_MOVE},
+    {6, ID_VERTEX_DELETE}, {7, ID_VERTEX_FINISH},     {8, ID_COLLECT_UNDO_ONE},
 };
 const std::vector<std::wstring> kEditToolTips = {L"面积",     L"周长",     L"角度",
                                                  L"插入节点", L"添加节点", L"平移节点",
@@ -46,9 +51,10 @@ BOOL FillToolBar(CTrueColorCommandBar* bar, bool hiRes, bool networkMode) {
       L"GPS 设置", L"显示星历状态", L"罗经",
       L"导航",     L"查询",         L"坐标系统",
       L"数据转换", L"工具栏",       networkMode ? L"网络连接" : L"登录"};
-  return Fill(bar, kToolButtons, tips, hiRes, hiRes ? 227 : 148);
+  return Fill(bar, kToolButtons, tips, hiRes, hiRes ? IDR_TOOL_BAR_HIRES : IDR_TOOL_BAR);
 }
 
 BOOL FillEditToolBar(CTrueColorCommandBar* bar, bool hiRes) {
-  return Fill(bar, kEditToolButtons, kEditToolTips, hiRes, hiRes ? 277 : 281);
+  return Fill(bar, kEditToolButtons, kEditToolTips, hiRes,
+              hiRes ? IDR_EDIT_TOOL_BAR_HIRES : IDR_EDIT_TOOL_BAR);
 }

@@ -103,8 +103,8 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
     return FALSE;
   }
   m_frame->SetApplicationCommands([this](UINT command) {
-    if (command == kCmdExit) OnAppExit();
-    if (command == kCmdAbout) OnAppAbout();
+    if (command == ID_APP_EXIT) OnAppExit();
+    if (command == ID_APP_ABOUT) OnAppAbout();
   });
   m_frame->show();
   m_frame->repaint();

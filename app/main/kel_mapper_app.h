@@ -9,15 +9,13 @@
 #include <memory>
 
 #include "gdi/gdi_types.h"
+#include "resource_ids.h"
 
 class CKel_MapperDoc;
 class CMainFrame;
 
 class CKel_MapperApp {
  public:
-  static constexpr UINT kCmdExit = 32806;
-  static constexpr UINT kCmdAbout = 57664;
-
   CKel_MapperApp();
   ~CKel_MapperApp();
   CKel_MapperApp(const CKel_MapperApp&) = delete;

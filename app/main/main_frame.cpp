@@ -21,6 +21,7 @@
 #include "message_box.h"
 #include "parse_nmea.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "resource_picture.h"
 #include "server_tick.h"
 #include "soft_input_panel.h"
@@ -41,12 +42,12 @@ constexpr std::uint32_t kReconnectStep = 10;
 constexpr std::uint32_t kReconnectMaximum = 1800;
 constexpr UINT kBarId = 0xE800;
 constexpr UINT kStatusBarId = 0xE801;
-constexpr UINT kProgramIcon = 128;
 
 // The command bar's buttons and tips, one picture each in button order.
 const std::vector<BarButton> kCommandButtons = {
-    {0, 32848}, {1, 32773}, {2, 32774}, {3, 32775}, {4, 32780},
-    {5, 32776}, {6, 32886}, {7, 33014}, {8, 32777},
+    {0, ID_GPS_BUTTON},          {1, ID_TOOL_SELECT},   {2, ID_TOOL_ZOOM_IN},
+    {3, ID_TOOL_ZOOM_OUT},       {4, ID_TOOL_PAN},      {5, ID_VIEW_FULL_SCREEN},
+    {6, ID_GPS_TRACKING_BUTTON}, {7, ID_VIEW_LAUNCHER}, {8, ID_VIEW_FULL_EXTENT},
 };
 const std::vector<std::wstring> kCommandTips = {L"",     L"捕获", L"放大",   L"缩小", L"平移",
                                                 L"全屏", L"导航", L"主菜单", L"显示"};
@@ -61,11 +62,10 @@ struct DropDown {
   int below;
 };
 const DropDown kDropDowns[] = {
-    {50015, kPopupCollectMode, 50, 26},
-    {32935, kPopupMeasure, 0, 52},
-    {50017, kPopupSketchEdit, 0, 26},
+    {ID_WORK_COLLECT_MODE, kPopupCollectMode, 50, 26},
+    {ID_TOOL_PICK_COORDINATE, kPopupMeasure, 0, 52},
+    {ID_WORK_BUTTON, kPopupSketchEdit, 0, 26},
 };
-constexpr UINT kCollectModeButton = 50015;
 
 // Reports a press on a drop-down button's arrow, as the handheld's tool bar
 // notifies its frame; the button's own press still runs its command.
@@ -197,7 +197,7 @@ bool CMainFrame::CreateBars() {
       });
   WatchDropDownArrows();
   m_commandBar->AddButtons(kCommandButtons);
-  const UINT picture = m_bHiRes ? 213 : 368;
+  const UINT picture = m_bHiRes ? IDB_COMMAND_BAR_HIRES : IDB_COMMAND_BAR;
   if (!m_commandBar->LoadTrueColorImages(m_bHiRes ? 30 : 17, picture, picture)) return false;
   m_commandBar->AddToolTips(kCommandTips);
   RouteBarCommands(m_commandBar);
@@ -244,7 +244,7 @@ void CMainFrame::OnDropDown(UINT button) {
     // Collection modes only mean something in an open collection task.
     CKel_MapperView* view = GetView();
     const CWorkspaceMgr* workspace = view ? view->GetWorkspaceMgr() : nullptr;
-    if (button == kCollectModeButton &&
+    if (button == ID_WORK_COLLECT_MODE &&
         (!workspace || workspace->IsProjectClosed() ||
          workspace->GetTaskType() != CKel_MapperView::kCollectionTask))
       return;
@@ -282,7 +282,7 @@ void CMainFrame::InitGpsSettings() {
 void CMainFrame::AddTrayIcon() {
   m_tray.added = true;
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-  const QImage picture = ResourcePicture(ProgramInstance(), ResourceKind::Icon, kProgramIcon);
+  const QImage picture = ResourcePicture(ProgramInstance(), ResourceKind::Icon, IDR_MAINFRAME);
   m_trayIcon = new QSystemTrayIcon(QIcon(QPixmap::fromImage(picture)), this);
   m_trayIcon->setToolTip(QString::fromStdWString(m_tray.tip));
   connect(m_trayIcon, &QSystemTrayIcon::activated, this,
@@ -336,7 +336,7 @@ void CMainFrame::ToggleFullScreen() {
   if (CKel_MapperView* view = GetView()) view->PositionOnlineButton();
 }
 
-void CMainFrame::ExitProgram() { OnCommand(CKel_MapperApp::kCmdExit); }
+void CMainFrame::ExitProgram() { OnCommand(ID_APP_EXIT); }
 
 std::vector<QWidget*> CMainFrame::GetBottomBars() const {
   return {m_statusBar, m_gpsStatusBar, m_commandBar};

@@ -51,6 +51,7 @@
 #include "photo_stamping.h"
 #include "platform_dll.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "task_host.h"
 #include "win/window_messages_qt.h"
 
@@ -84,18 +85,6 @@ class CMainFrame : public QMainWindow,
   static constexpr UINT_PTR kTimerIdle5 = 5;
   static constexpr UINT_PTR kTimerServer = 6;
   static constexpr UINT_PTR kTimerClock = 7;
-
-  // The frame's own commands (main_frame_commands.cpp).
-  static constexpr UINT kCmdGpsSettings = 32788;
-  static constexpr UINT kCmdGpsOpenClose = 32785;  // also band 0's GPS button
-  static constexpr UINT kCmdGpsButton = 32848;     // the command bar's
-  static constexpr UINT kCmdSatStatus = 32786;
-  static constexpr UINT kCmdCompass = 32889;
-  static constexpr UINT kCmdTracking = 32890;
-  static constexpr UINT kCmdTrackingButton = 32886;  // the command bar's
-  static constexpr UINT kCmdLogin = 32959;
-  static constexpr UINT kCmdCoordinateSystem = 32999;
-  static constexpr UINT kCmdFullScreen = 32776;
 
   static constexpr int kGpsClosed = 0;
   static constexpr int kGpsOpen = 1;

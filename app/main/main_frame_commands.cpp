@@ -16,56 +16,49 @@
 #include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 
-namespace {
-
-constexpr UINT kCompassDialog = 249;
-constexpr UINT kCmdStorageSettings = 32998;
-constexpr UINT kCmdVersionSettings = 33012;
-constexpr UINT kCmdEditToolBar = 32939;
-constexpr UINT kCmdCoordBar = 32864;
-
-}  // namespace
+namespace {}  // namespace
 
 void CMainFrame::OnCommand(UINT command) {
   switch (command) {
-    case kCmdGpsSettings: {
+    case ID_GPS_SETTINGS: {
       CDlgPortSetting dialog(this);
       dialog.SetGnssOpen(m_bGnssOpen);
       dialog.DoModal();
       return;
     }
-    case kCmdGpsOpenClose:
-    case kCmdGpsButton:
+    case ID_GPS_OPEN_CLOSE:
+    case ID_GPS_BUTTON:
       OnGpsOpenClose();
       return;
-    case kCmdSatStatus: {
+    case ID_GPS_SAT_STATUS: {
       CDlgSatStatus dialog(this, [this] { return m_bGnssOpen; });
       dialog.DoModal();
       return;
     }
-    case kCmdCompass:
-      RunDialog(kCompassDialog, this);
+    case ID_GPS_COMPASS:
+      RunDialog(IDD_COM_PASS, this);
       return;
-    case kCmdTracking:
-    case kCmdTrackingButton:
+    case ID_GPS_TRACKING:
+    case ID_GPS_TRACKING_BUTTON:
       OnToggleTracking();
       return;
-    case kCmdLogin:
+    case ID_SYSTEM_LOGIN:
       RunDialog(CDlgLogin::kTemplateId, this);
       return;
-    case kCmdCoordinateSystem:
+    case ID_GPS_COORDINATE_SYSTEM:
       OnCoordinateSystem();
       return;
-    case kCmdFullScreen:
+    case ID_VIEW_FULL_SCREEN:
       ToggleFullScreen();
       return;
-    case kCmdStorageSettings:
-    case kCmdVersionSettings:
+    case ID_SYSTEM_STORAGE_SETTINGS:
+    case ID_SYSTEM_VERSION_SETTINGS:
       return;
-    case CKel_MapperApp::kCmdExit:
-    case CKel_MapperApp::kCmdAbout:
+    case ID_APP_EXIT:
+    case ID_APP_ABOUT:
       // The exit destroys this frame: it runs once the menu or button that
       // asked for it is done with it.
       if (m_appCommands)
@@ -89,15 +82,15 @@ void CMainFrame::OnCommand(UINT command) {
 bool CMainFrame::IsCommandChecked(UINT command) const {
   const CKel_MapperView* view = GetView();
   switch (command) {
-    case kCmdGpsOpenClose:
+    case ID_GPS_OPEN_CLOSE:
       return m_bGnssOpen;
-    case kCmdTracking:
+    case ID_GPS_TRACKING:
       return view && view->m_bTracking;
-    case kCmdFullScreen:
+    case ID_VIEW_FULL_SCREEN:
       return m_bFullScreen;
-    case kCmdEditToolBar:
+    case ID_VIEW_EDIT_TOOL_BAR:
       return m_bEditToolBarVisible;
-    case kCmdCoordBar:
+    case ID_VIEW_COORD_BAR:
       return m_bCoordBarVisible;
     default:
       return view && view->IsMeasureCommandChecked(command);
@@ -107,7 +100,7 @@ bool CMainFrame::IsCommandChecked(UINT command) const {
 bool CMainFrame::IsCommandEnabled(UINT command) const { return !IsUnhandledFrameCommand(command); }
 
 void CMainFrame::OnUpdateCommands() {
-  m_cmdBands.CheckButton(0, kCmdGpsOpenClose, IsCommandChecked(kCmdGpsOpenClose));
+  m_cmdBands.CheckButton(0, ID_GPS_OPEN_CLOSE, IsCommandChecked(ID_GPS_OPEN_CLOSE));
   // The measuring tools show which one is on.
   for (const UINT command : {32893u, 32894u, 32895u})
     if (QAction* button = m_editToolBar ? m_editToolBar->GetButton(command) : nullptr) {

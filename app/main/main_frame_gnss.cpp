@@ -49,7 +49,7 @@ void CMainFrame::GpsCommandTail(int image) {
   SetGpsImage(image);
   CKel_MapperView* view = GetView();
   if (view) view->RefreshOverlay();
-  CheckBarButton(kCmdGpsButton, m_bGnssOpen);
+  CheckBarButton(ID_GPS_BUTTON, m_bGnssOpen);
   if (view) view->EndMeasure();
   if (m_bCoordBarVisible != m_bGnssOpen) ToggleCoordBar();
 }
@@ -65,7 +65,7 @@ void CMainFrame::OnToggleTracking() {
   CKel_MapperView* view = GetView();
   if (!view) return;
   view->m_bTracking = !view->m_bTracking;
-  CheckBarButton(kCmdTrackingButton, view->m_bTracking);
+  CheckBarButton(ID_GPS_TRACKING_BUTTON, view->m_bTracking);
   if (!view->m_bTracking) view->RefreshOverlay();
   view->EndMeasure();
 }

@@ -160,4 +160,4 @@ void CMainFrame::ShowPanes(const std::wstring& first, const std::wstring& second
   for (int i = 0; i < 3; ++i) m_gpsStatusBar->SetPaneText(i, QString::fromStdWString(*texts[i]));
 }
 
-void CMainFrame::SetGpsImage(int image) { m_cmdBands.SetButtonImage(0, kCmdGpsOpenClose, image); }
+void CMainFrame::SetGpsImage(int image) { m_cmdBands.SetButtonImage(0, ID_GPS_OPEN_CLOSE, image); }

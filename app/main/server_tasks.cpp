@@ -16,6 +16,7 @@
 #include "projects_cleaning.h"
 #include "server_frames.h"
 #include "server_requests.h"
+#include "task_type.h"
 #include "workspace_mgr.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr std::uint16_t kTaskQueryType = 3;
 constexpr std::uint16_t kTaskDownloadType = 6;
 constexpr std::uint16_t kTaskAnswerType = 8;
 constexpr std::uint32_t kTaskOffered = 24;
-constexpr int kInspectionTask = 2;
 // Answers to a task's content.
 constexpr std::uint32_t kTaskNotStored = 22;
 constexpr std::uint32_t kTaskNotOpened = 23;

@@ -11,6 +11,7 @@
 #include "comm_meter_records.h"
 #include "dialog.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CMapComm;
 class QComboBox;
@@ -19,7 +20,7 @@ class QLineEdit;
 
 class CDlgFillMeter : public CDialog {
  public:
-  static constexpr UINT IDD = 645;
+  static constexpr UINT IDD = IDD_FILL_METER;
   static constexpr int IDC_CUSTOMER = 1354;
   static constexpr int IDC_LABEL_LAST_READING = 1361;
   static constexpr int IDC_LAST_READING = 1351;

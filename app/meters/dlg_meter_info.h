@@ -4,12 +4,13 @@
 
 #include "comm_meter_records.h"
 #include "dialog.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 
 class CDlgMeterInfo : public CDialog {
  public:
-  static constexpr UINT IDD = 657;
+  static constexpr UINT IDD = IDD_METER_INFO;
   static constexpr int IDC_LIST = 1367;
 
   explicit CDlgMeterInfo(QWidget* parent);

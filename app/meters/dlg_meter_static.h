@@ -8,6 +8,7 @@
 
 #include "comm_meter_records.h"
 #include "dialog.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class CMapComm;
@@ -16,7 +17,7 @@ class QPushButton;
 
 class CDlgMeterStatic : public CDialog {
  public:
-  static constexpr UINT IDD = 1371;
+  static constexpr UINT IDD = IDD_METER_STATIC;
   static constexpr int IDC_LIST = 1372;
   static constexpr int IDC_YEAR = 1373;
   static constexpr int IDC_MONTH = 1006;

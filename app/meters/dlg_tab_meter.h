@@ -8,6 +8,7 @@
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "network_dialogs.h"
+#include "resource_ids.h"
 
 class CDlgFillMeter;
 class CDlgMeterInfo;
@@ -17,7 +18,7 @@ class CTabSheet;
 
 class CDlgTabMeter : public CAdScreenDlg, public IMeterTabDlg {
  public:
-  static constexpr UINT IDD = 658;
+  static constexpr UINT IDD = IDD_TAB_METER;
   static constexpr int IDC_TAB = 1368;
 
   // The pages send their frames on `link` (null: they cannot send).

@@ -9,6 +9,7 @@
 //   dlg.DoModal();
 
 #include "ad_screen_dlg.h"
+#include "resource_ids.h"
 
 class CCompassCtrl;
 class CKelsDataBoxCtrl;
@@ -16,7 +17,7 @@ class INavigationHost;
 
 class CComPass : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 249;
+  static constexpr UINT IDD = IDD_COM_PASS;
   static constexpr int IDC_COMPASS = 1167;
   static constexpr int IDC_DISTANCE_BOX = 1168;
   static constexpr int IDC_TURN_BOX = 1169;

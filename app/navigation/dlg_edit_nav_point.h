@@ -12,6 +12,7 @@
 
 #include "geo_string.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class INavigationHost;
 class CNaviPointDB;
@@ -21,7 +22,7 @@ class QRadioButton;
 
 class CDlgEditNavPoint : public CNonFSDialog {
  public:
-  static constexpr UINT IDD = 471;
+  static constexpr UINT IDD = IDD_EDIT_NAV_POINT;
   static constexpr int IDC_EDIT_NAME = 1045;
   static constexpr int IDC_EDIT_X = 1059;
   static constexpr int IDC_EDIT_Y = 1139;

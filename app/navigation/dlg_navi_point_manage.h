@@ -12,6 +12,7 @@
 #include "ad_screen_dlg.h"
 #include "navi_point_db.h"
 #include "navi_target.h"
+#include "resource_ids.h"
 
 class INavigationHost;
 class CListCtrlCl;
@@ -20,7 +21,7 @@ class QRadioButton;
 
 class CDlgNaviPointManage : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 50020;
+  static constexpr UINT IDD = IDD_NAVI_POINT_MANAGE;
   static constexpr int IDC_LIST_WAYPOINTS = 1218;
   static constexpr int IDC_BUTTON_IMPORT = 1223;
   static constexpr int IDC_BUTTON_ADD = 1227;

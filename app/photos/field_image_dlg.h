@@ -16,6 +16,7 @@
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
+#include "resource_ids.h"
 
 class CPicStatic;
 class IPhotoStamping;
@@ -25,7 +26,7 @@ class QLineEdit;
 
 class CFieldImageDlg : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 347;
+  static constexpr UINT IDD = IDD_FIELD_IMAGE;
   static constexpr int IDC_PICTURE = 1208;
   static constexpr int IDC_EDIT_NAME = 1053;
   static constexpr int IDC_COMBO_FORMAT = 1209;

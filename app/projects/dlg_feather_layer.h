@@ -23,6 +23,7 @@
 #include "field_records.h"
 #include "geo_string.h"
 #include "ledger_db.h"
+#include "resource_ids.h"
 #include "spatial_ref_db.h"
 
 class CFeatureTypeDB;
@@ -32,7 +33,7 @@ class QPushButton;
 
 class CDlgFeatherLayer : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 482;
+  static constexpr UINT IDD = IDD_FEATHER_LAYER;
   static constexpr int IDC_BUTTON_NEW_DICTIONARY = 1279;
   static constexpr int IDC_BUTTON_LINK_LEDGER = 1280;
   static constexpr int IDC_LIST_DICTIONARIES = 1277;

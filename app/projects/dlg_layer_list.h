@@ -18,12 +18,13 @@
 
 #include "ad_screen_dlg.h"
 #include "field_records.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 
 class CDlgLayerList : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 516;
+  static constexpr UINT IDD = IDD_LAYER_LIST;
   static constexpr int IDC_LIST_LAYERS = 987;
   static constexpr int IDC_STATIC_STATUS = 1283;
   static constexpr int IDC_BUTTON_UP = 50065;

@@ -12,12 +12,13 @@
 
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 
 class CDlgProList : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 515;
+  static constexpr UINT IDD = IDD_PRO_LIST;
   static constexpr int IDC_LIST_PROJECTS = 1347;
 
   explicit CDlgProList(QWidget* parent);

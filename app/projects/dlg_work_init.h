@@ -20,6 +20,7 @@
 #include "device_clock.h"
 #include "geo_string.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class CDataBackupSender;
 class CDlgFeatherLayer;
@@ -36,7 +37,7 @@ struct WorkspaceChoice {
 
 class CDlgWorkInit : public CNonFSDialog {
  public:
-  static constexpr UINT IDD = 475;
+  static constexpr UINT IDD = IDD_WORK_INIT;
   static constexpr int IDC_STATIC_STORAGE = 1260;
   static constexpr int IDC_EDIT_NAME = 1262;
   static constexpr int IDC_CHECK_LAST = 1251;

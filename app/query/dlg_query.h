@@ -16,6 +16,7 @@
 #include "ad_screen_dlg.h"
 #include "field_records.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class IQueryHost;
 class QComboBox;
@@ -28,7 +29,7 @@ struct QueryCondition {
 
 class DlgQuery : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 50022;
+  static constexpr UINT IDD = IDD_QUERY_DIALOG;
   static constexpr int IDC_KIND = 50071;
   static constexpr int IDC_LAYER = 50023;
   static constexpr int IDC_BROWSE_ALL = 50024;

@@ -16,6 +16,7 @@
 #include "geo_string.h"
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
+#include "resource_ids.h"
 
 class IQueryHost;
 class CListCtrlCl;
@@ -29,7 +30,7 @@ class CDlgQueryResult : public CAdScreenDlg {
   using Ids = korvath_map::Gis_ObjPtr<korvath_map::ITF_IntArray>;
   using Feature = korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>;
 
-  static constexpr UINT IDD = 480;
+  static constexpr UINT IDD = IDD_QUERY_RESULT;
   static constexpr int IDC_LIST = 1273;
   static constexpr int IDC_PAGE_TEXT = 1258;
   static constexpr int IDC_LAYER = 50062;

@@ -16,6 +16,7 @@
 
 #include "dialog.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +24,7 @@ class QLineEdit;
 
 class CDlgNtripSet : public CDialog {
  public:
-  static constexpr UINT IDD = 102;
+  static constexpr UINT IDD = IDD_NTRIP_SET;
   static constexpr int IDC_COMBO_GGA_INTERVAL = 1014;
   static constexpr int IDC_COMBO_BOARD = 1002;
   static constexpr int IDC_EDIT_ADDRESS = 1240;

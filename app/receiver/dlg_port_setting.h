@@ -12,6 +12,7 @@
 
 #include "ad_screen_dlg.h"
 #include "gps_config.h"
+#include "resource_ids.h"
 
 class CCountSpin;
 class QCheckBox;
@@ -19,7 +20,7 @@ class QComboBox;
 
 class CDlgPortSetting : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 146;
+  static constexpr UINT IDD = IDD_PORT_SETTING;
   static constexpr int IDC_COMBO_HARD_TYPE = 1099;
   static constexpr int IDC_COMBO_PORT = 1006;
   static constexpr int IDC_COMBO_BAUD = 1009;

@@ -13,6 +13,7 @@
 
 #include "itf_geometry.h"
 #include "page_dlg.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class CWorkspaceMgr;
@@ -23,7 +24,7 @@ class CSpinButtonCtrl;
 
 class CDlgPosition : public CPageDlg {
  public:
-  static constexpr UINT IDD = 50057;
+  static constexpr UINT IDD = IDD_POSITION;
   static constexpr int IDC_LIST = 50058;
   static constexpr int IDC_PAGE_TEXT = 1258;
   static constexpr int IDC_PAGE_SPIN = 50064;

@@ -4,13 +4,14 @@
 // live GSV record on every refresh. Each satellite of the record is put
 // in as the new first row, so the table lists the record in reverse.
 
+#include "resource_ids.h"
 #include "sat_page.h"
 
 class CListCtrlCl;
 
 class CDlgSatInfo : public CSatPage {
  public:
-  static constexpr UINT IDD = 153;
+  static constexpr UINT IDD = IDD_SAT_INFO;
   static constexpr int IDC_LIST = 994;
 
   explicit CDlgSatInfo(QWidget* parent);

@@ -8,13 +8,14 @@
 #include <functional>
 
 #include "nmea_gga.h"
+#include "resource_ids.h"
 #include "sat_page.h"
 
 class QLabel;
 
 class CDlgSatPos : public CSatPage {
  public:
-  static constexpr UINT IDD = 152;
+  static constexpr UINT IDD = IDD_SAT_POS;
   static constexpr int IDC_LATITUDE = 1019;
   static constexpr int IDC_LONGITUDE = 1022;
   static constexpr int IDC_HEIGHT = 1023;

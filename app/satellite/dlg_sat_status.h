@@ -11,13 +11,14 @@
 #include <functional>
 
 #include "ad_screen_dlg.h"
+#include "resource_ids.h"
 
 class CSatPage;
 class QTabBar;
 
 class CDlgSatStatus : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 150;
+  static constexpr UINT IDD = IDD_SAT_STATUS;
   static constexpr int IDC_TAB = 1001;
   static constexpr int kPageCount = 3;
 

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "nmea_gsv.h"
+#include "resource_ids.h"
 #include "sat_page.h"
 #include "sat_slot.h"
 
@@ -17,7 +18,7 @@ class CSatPillarCtrl;
 
 class CDlgSatView : public CSatPage {
  public:
-  static constexpr UINT IDD = 151;
+  static constexpr UINT IDD = IDD_SAT_VIEW;
   static constexpr int IDC_SKY_PLOT = 1016;
   static constexpr int IDC_SIGNAL_BARS = 1018;
   static constexpr int kSlots = 12;

@@ -29,6 +29,7 @@
 #include "itf_vector_layer_agent.h"
 #include "layer_geom_kind.h"
 #include "project_setting.h"
+#include "task_type.h"
 #include "win/window_handle.h"
 
 // The coordinate system of a project. Type 1: the map works in Mercator
@@ -229,7 +230,7 @@ class CWorkspaceMgr {
   Geo_string m_workPath;
   Geo_string m_projectName;  // empty while closed
   bool m_open = false;
-  int m_taskType = 1;  // 1 collection, 2 inspection, 3 repair
+  int m_taskType = kCollectionTask;
   int m_baseMapType = 0;
   Geo_string m_baseMapPath;
   Geo_string m_ledgerPath;

@@ -90,7 +90,7 @@ bool CWorkspaceMgr::CloseProject() {
   m_editLayer = nullptr;
   m_agent = nullptr;
   CreateLayerAgent(m_agent);
-  m_taskType = 1;
+  m_taskType = kCollectionTask;
   m_projectName.clear();
   {
     std::lock_guard lock(m_coordLock);

@@ -20,6 +20,7 @@
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "network_dialogs.h"
+#include "resource_ids.h"
 #include "task_list.h"
 
 class CListCtrlCl;
@@ -28,8 +29,8 @@ class QLineEdit;
 
 class CDlgChoseProj : public CAdScreenDlg, public IChoseProjDlg {
  public:
-  static constexpr UINT kTemplateId = 550;
-  static constexpr UINT kPageTemplateId = 1369;
+  static constexpr UINT kTemplateId = IDD_CHOSE_PROJ;
+  static constexpr UINT kPageTemplateId = IDD_CHOSE_PROJ_PAGE;
   static constexpr int IDC_LIST_DOWNLOADED = 1358;
   static constexpr int IDC_LIST_NEW = 1368;
   static constexpr int IDC_STATIC_STATUS = 1367;

@@ -16,13 +16,14 @@
 #include "dialog.h"
 #include "geo_string.h"
 #include "network_dialogs.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class QLabel;
 
 class CDlgDataNotSend : public CDialog, public IDataNotSendDlg {
  public:
-  static constexpr UINT IDD = 553;
+  static constexpr UINT IDD = IDD_DATA_NOT_SEND;
   static constexpr int IDC_LIST = 1317;
   static constexpr int IDC_CHECK_SEND = 1329;
   static constexpr int IDC_COUNT = 1333;

@@ -12,12 +12,13 @@
 
 #include "geo_string.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 
 class DlgGatherData : public CNonFSDialog {
  public:
-  static constexpr UINT IDD = 481;
+  static constexpr UINT IDD = IDD_GATHER_DATA;
   static constexpr int IDC_LIST = 1278;
   static constexpr int IDC_STATIC_TEXT = 1170;
 

@@ -19,6 +19,7 @@
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_vector_layer_agent.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 class CPageStepSpin;
@@ -31,8 +32,8 @@ class QResizeEvent;
 
 class CDlgInspStat : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 665;
-  static constexpr UINT kPageTemplateId = 675;
+  static constexpr UINT IDD = IDD_INSP_STAT;
+  static constexpr UINT kPageTemplateId = IDD_INSP_STAT_PAGE;
   static constexpr int IDC_INSPECTED = 1035;
   static constexpr int IDC_NOT_INSPECTED = 1039;
   static constexpr int IDC_FILTER = 50071;

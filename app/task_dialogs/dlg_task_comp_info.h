@@ -21,6 +21,7 @@
 #include "cpp_sqlite3_db.h"
 #include "geo_string.h"
 #include "itf_map.h"
+#include "resource_ids.h"
 #include "workspace_mgr.h"
 
 class CListCtrlCl;
@@ -30,7 +31,7 @@ class QLineEdit;
 
 class CDlgTaskCompInfo : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 1370;
+  static constexpr UINT IDD = IDD_TASK_COMP_INFO;
   static constexpr int IDC_EDIT_TASK_NAME = 1298;
   static constexpr int IDC_LIST_SUMMARY = 1299;
   static constexpr int IDC_BUTTON_SUBMIT = 1301;

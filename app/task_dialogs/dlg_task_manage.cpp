@@ -5,14 +5,8 @@
 #include "dlg_insp_stat.h"
 #include "dlg_task_comp_info.h"
 #include "tab_sheet.h"
+#include "task_type.h"
 #include "workspace_mgr.h"
-
-namespace {
-
-// The workspace's task type of collection projects.
-constexpr int kCollectionWork = 1;
-
-}  // namespace
 
 CDlgTaskManage::CDlgTaskManage(korvath_map::ITF_Map* map, CWorkspaceMgr* workspace, CMapComm* link,
                                QWidget* parent)
@@ -47,7 +41,7 @@ BOOL CDlgTaskManage::OnInitDialog() {
 void CDlgTaskManage::AddPages() {
   m_chooser = std::make_unique<CDlgChoseProj>(nullptr, CDlgChoseProj::kPageTemplateId);
   m_sheet->AddPage(L"任务列表", m_chooser.get(), CDlgChoseProj::kPageTemplateId);
-  if (m_workspace && m_workspace->GetTaskType() == kCollectionWork) {
+  if (m_workspace && m_workspace->GetTaskType() == kCollectionTask) {
     m_completion = std::make_unique<CDlgTaskCompInfo>(m_map.get(), m_workspace, m_link, nullptr);
     m_completion->UseAsPage();
     m_sheet->AddPage(L"任务详情", m_completion.get(), CDlgTaskCompInfo::IDD);

@@ -17,6 +17,7 @@
 
 #include "ad_screen_dlg.h"
 #include "itf_map.h"
+#include "resource_ids.h"
 
 class CDlgChoseProj;
 class CDlgDataNotSend;
@@ -28,7 +29,7 @@ class CWorkspaceMgr;
 
 class CDlgTaskManage : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 563;
+  static constexpr UINT IDD = IDD_TASK_MANAGE;
   static constexpr int IDC_TAB = 1326;
 
   // The open project of `workspace` on `map`; the completion page submits

@@ -7,12 +7,13 @@
 
 #include "ad_screen_dlg.h"
 #include "geo_string.h"
+#include "resource_ids.h"
 
 class CListCtrlCl;
 
 class CDlgTaskSchedule : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 664;
+  static constexpr UINT IDD = IDD_TASK_SCHEDULE;
   static constexpr int IDC_LIST_SCHEDULE = 1389;
 
   // `path`: the schedule file, read when the dialog opens.

@@ -12,12 +12,13 @@
 
 #include "geo_string.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class QComboBox;
 
 class CDlgInput : public CNonFSDialog {
  public:
-  static constexpr UINT IDD = 506;
+  static constexpr UINT IDD = IDD_INPUT;
   static constexpr int IDC_COMBO_INPUT = 1045;
 
   explicit CDlgInput(QWidget* parent);

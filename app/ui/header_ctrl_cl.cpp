@@ -6,14 +6,13 @@
 #include "gdi/select_guard.h"
 #include "global_data.h"
 #include "owner_drawn.h"
+#include "resource_ids.h"
 #include "resource_loader.h"
 #include "scoped_gdi.h"
 
 namespace {
 
 constexpr int kMaxCaption = 255;
-constexpr UINT kSeparator = 507;
-constexpr UINT kSeparatorHiRes = 508;
 // The captions' face; fontconfig maps it to the installed CJK font.
 constexpr wchar_t kCaptionFace[] = L"宋体";
 
@@ -66,7 +65,8 @@ void CHeaderCtrlCl::DrawHeader(HDC dc, const RECT& client) {
   FillSolidRect(dc, client, GetBkColor());
   const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
   HFONT captionFont = CaptionFont(m_fontHeight);
-  HBITMAP separator = LoadBitmap(ProgramInstance(), hiRes ? kSeparatorHiRes : kSeparator);
+  HBITMAP separator =
+      LoadBitmap(ProgramInstance(), hiRes ? IDB_HEADER_SEPARATOR_HIRES : IDB_HEADER_SEPARATOR);
   HDC separatorDc = CreateCompatibleDC(dc);
   {
     SelectGuard fontGuard(dc, captionFont);

@@ -6,16 +6,15 @@
 #include "gdi/select_guard.h"
 #include "global_data.h"
 #include "list_ctrl_cl.h"
+#include "resource_ids.h"
 #include "resource_loader.h"
 
 namespace {
 
 constexpr COLORREF kBoxFrame = RGB(87, 146, 211);
-constexpr UINT kCheckMark = 502;
-constexpr UINT kCheckMarkHiRes = 509;
 
 void DrawCheckMark(HDC dc, const RECT& box, bool hiRes) {
-  HBITMAP mark = LoadBitmap(ProgramInstance(), hiRes ? kCheckMarkHiRes : kCheckMark);
+  HBITMAP mark = LoadBitmap(ProgramInstance(), hiRes ? IDB_CHECK_MARK_HIRES : IDB_CHECK_MARK);
   if (!mark) return;
   BITMAP size{};
   GetObject(mark, sizeof(size), &size);

@@ -9,8 +9,7 @@
 
 namespace {
 
-const MenuResource kMenu{CDlgPressBar::IDR_MENU,
-                         {{L"设置", {{CDlgPressBar::ID_CALIBRATE, L"校准"}}}}};
+const MenuResource kMenu{CDlgPressBar::IDR_MENU, {{L"设置", {{ID_PRESS_CALIBRATE, L"校准"}}}}};
 
 constexpr UINT kReadPeriodMs = 1000;
 
@@ -43,7 +42,7 @@ BOOL CDlgPressBar::OnInitDialog() {
 }
 
 BOOL CDlgPressBar::OnCommand(UINT id) {
-  if (id == ID_CALIBRATE) {
+  if (id == ID_PRESS_CALIBRATE) {
     OnCalibrate();
     return TRUE;
   }

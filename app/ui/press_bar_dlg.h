@@ -14,15 +14,15 @@
 
 #include "ad_screen_dlg.h"
 #include "device_file.h"
+#include "resource_ids.h"
 
 class Cthermometer;
 
 class CDlgPressBar : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 627;
+  static constexpr UINT IDD = IDD_PRESS_BAR;
   static constexpr UINT IDR_MENU = 628;
   static constexpr int IDC_GAUGE = 1327;
-  static constexpr UINT ID_CALIBRATE = 33016;
   static constexpr UINT_PTR kReadTimer = 1;
 
   explicit CDlgPressBar(QWidget* parent);

@@ -6,12 +6,13 @@
 //   if (dlg.DoModal() == IDOK) offset = dlg.GetHeight();
 
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 
 class QLineEdit;
 
 class CDlgPressOption : public CNonFSDialog {
  public:
-  static constexpr UINT IDD = 629;
+  static constexpr UINT IDD = IDD_PRESS_OPTION;
   static constexpr int IDC_EDIT_HEIGHT = 1217;
 
   explicit CDlgPressOption(QWidget* parent);

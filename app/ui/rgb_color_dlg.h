@@ -9,6 +9,7 @@
 #include <array>
 
 #include "ad_screen_dlg.h"
+#include "resource_ids.h"
 
 class QLineEdit;
 class QSlider;
@@ -16,7 +17,7 @@ class CRgbaColorCtrl;
 
 class CRgbColorDlg : public CAdScreenDlg {
  public:
-  static constexpr UINT IDD = 318;
+  static constexpr UINT IDD = IDD_RGB_COLOR;
   static constexpr int IDC_SLIDER_RED = 1182;
   static constexpr int IDC_SLIDER_GREEN = 1183;
   static constexpr int IDC_SLIDER_BLUE = 1185;

@@ -30,8 +30,13 @@ constexpr int kHiResWidth = 400;
 
 // The GNSS direction icons, north first and clockwise, then the plain
 // marker; 32 pixels in high resolution, else 16.
-constexpr UINT kMarkerIconsHiRes[9] = {666, 670, 667, 671, 668, 672, 669, 673, 665};
-constexpr UINT kMarkerIcons[9] = {251, 253, 254, 255, 256, 257, 258, 259, 535};
+constexpr UINT kMarkerIconsHiRes[9] = {
+    IDI_MARKER_N_HIRES,  IDI_MARKER_NE_HIRES, IDI_MARKER_E_HIRES,
+    IDI_MARKER_SE_HIRES, IDI_MARKER_S_HIRES,  IDI_MARKER_SW_HIRES,
+    IDI_MARKER_W_HIRES,  IDI_MARKER_NW_HIRES, IDI_MARKER_PLAIN_HIRES};
+constexpr UINT kMarkerIcons[9] = {IDI_MARKER_N,  IDI_MARKER_NE, IDI_MARKER_E,
+                                  IDI_MARKER_SE, IDI_MARKER_S,  IDI_MARKER_SW,
+                                  IDI_MARKER_W,  IDI_MARKER_NW, IDI_MARKER_PLAIN};
 
 // The view reacts to nothing when the visible extent changes.
 int IgnoreExtentChange(const Gis_EnvelopeRect*) { return 1; }
@@ -120,13 +125,14 @@ void CKel_MapperView::CreateButtons() {
     return button;
   };
   m_insertPointButton = new QPushButton(QStringLiteral("插点"), this);
-  m_insertPointButton->setObjectName(QString::number(kInsertPointButtonId));
+  m_insertPointButton->setObjectName(QString::number(ID_WORK_INSERT_POINT));
   m_insertPointButton->resize(hiRes ? 80 : 40, hiRes ? 40 : 20);
   connect(m_insertPointButton, &QPushButton::clicked, this,
-          [this] { OnCommand(kInsertPointButtonId); });
-  m_gpsButton = makeIconButton(kGpsButtonId, hiRes ? 534 : 533);
+          [this] { OnCommand(ID_WORK_INSERT_POINT); });
+  m_gpsButton =
+      makeIconButton(ID_VIEW_GPS_POSITION, hiRes ? IDI_GPS_POSITION_HIRES : IDI_GPS_POSITION);
   m_gpsButton->move(0, 0);
-  m_onlineButton = makeIconButton(kOnlineButtonId, hiRes ? 640 : 639);
+  m_onlineButton = makeIconButton(ID_VIEW_ONLINE_STATUS, hiRes ? IDI_OFFLINE_HIRES : IDI_OFFLINE);
   ShowOnlineState(false);
 }
 
@@ -149,9 +155,9 @@ void CKel_MapperView::ShowOnlineState(bool online) {
   const bool hiRes = HiRes();
   const int edge = hiRes ? 32 : 16;
   if (online) {
-    m_onlineIcon = hiRes ? 635 : 638;
+    m_onlineIcon = hiRes ? IDI_ONLINE_HIRES : IDI_ONLINE;
   } else {
-    m_onlineIcon = hiRes ? 640 : 639;
+    m_onlineIcon = hiRes ? IDI_OFFLINE_HIRES : IDI_OFFLINE;
   }
   m_onlineButton->SetIconIds(m_onlineIcon, edge, edge);
 }

@@ -39,8 +39,10 @@
 #include "navigation_host.h"
 #include "query_host.h"
 #include "reported_position.h"
+#include "resource_ids.h"
 #include "rfid_reader.h"
 #include "sketch_device_cache.h"
+#include "task_type.h"
 #include "track_recorder.h"
 #include "vertex_editor.h"
 #include "win/window_messages_qt.h"
@@ -94,13 +96,6 @@ class CKel_MapperView : public QWidget,
 
   static constexpr UINT_PTR kTimerGnss = 1;        // 1 s: the GNSS tick
   static constexpr UINT_PTR kTimerInspection = 2;  // 3 s: poles near the position
-  static constexpr int kInsertPointButtonId = 50021;
-  static constexpr int kGpsButtonId = 50034;
-  static constexpr int kOnlineButtonId = 50036;
-  // Band 0's work buttons.
-  static constexpr UINT kCollectModeButton = 50015;
-  static constexpr UINT kGpsCollectButton = 50016;
-  static constexpr UINT kWorkButton = 50017;
   // Search half-width round the position for nearby poles, in map units.
   static constexpr double kNearbyReach = 10.0;
 
@@ -239,7 +234,6 @@ class CKel_MapperView : public QWidget,
   // repair project's the poles near the position, a meter project's
   // nothing. 50017 opens the sketch popup, the current pole's defect list,
   // or the meter dialog of the customer on a tag.
-  static constexpr int kMeterTask = 4;
   void SetupTaskButtons(int taskType);
   void OnWorkButton();
   // The combo lists the work layers and selects `name`, the edit layer's

@@ -21,9 +21,6 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr UINT kAttributeDialog = 50052;
-constexpr UINT kScheduleDialog = 664;
-
 constexpr wchar_t kNoFixCollect[] = L"采集失败，GPS未定位！";
 constexpr wchar_t kNoFixInsert[] = L"插点失败，GPS未定位！";
 
@@ -53,7 +50,7 @@ bool CKel_MapperView::GetEditLayerName(Geo_string& name) const {
 
 void CKel_MapperView::OnStartPauseCollect() {
   if (m_workspace->GetTaskType() != kCollectionTask) {
-    RunDialog(kScheduleDialog, this);
+    RunDialog(IDD_TASK_SCHEDULE, this);
     return;
   }
   if (!m_collect->IsCollecting() && !CGlobalData::GetInstance()->HasFix()) {
@@ -205,7 +202,7 @@ bool CKel_MapperView::AddFeature(std::vector<Gis_PointXYZ> points) {
   // The dialog reads the feature and its layer from the view while it runs.
   m_identifiedFeature = feature;
   m_identifiedLayer = name;
-  const int result = RunDialog(kAttributeDialog, this);
+  const int result = RunDialog(IDD_TAB_ATTRITUTE, this);
   m_identifiedFeature = nullptr;
   m_identifiedLayer = Geo_string();
   if (result == IDOK) DrawNewGeometry(layer, geometry.get());

@@ -11,34 +11,15 @@
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "message_box.h"
+#include "resource_ids.h"
 #include "stand_in_calls.h"
 #include "workspace_mgr.h"
 
 namespace {
 
 // Commands.
-constexpr UINT kCmdFullExtent = 32777;
-constexpr UINT kCmdGpsMode = 32994;
-constexpr UINT kCmdStatusText = 45968;
-constexpr UINT kCmdLauncher = 33014;
-constexpr UINT kCmdTaskDetails = 33007;
-constexpr UINT kCmdNaviPopup = 33013;
-constexpr UINT kCmdToolBarPopup = 32892;
-constexpr UINT kCmdEditToolBar = 32939;
-constexpr UINT kCmdCoordBar = 32864;
-constexpr UINT kCmdToggleEditBand = 32938;
-constexpr UINT kCmdEditBandButton = 32795;
-constexpr UINT kCmdSaveCollect = 32995;
-constexpr UINT kCmdUndoAll = 32803;
-constexpr UINT kCmdUndoOne = 32804;
-constexpr UINT kCmdManualCollect = 32992;
-constexpr UINT kCmdExit = 33015;
 
 // Dialogs the view runs by template.
-constexpr UINT kSatStatusDialog = 150;
-constexpr UINT kLauncherDialog = 557;
-constexpr UINT kInspectionStatsDialog = 665;
-constexpr UINT kTaskDetailsDialog = 1370;
 
 // How the launcher ended (the launcher's MainMenuResult).
 constexpr int kLauncherWorkspace = 0;
@@ -56,71 +37,71 @@ void CKel_MapperView::OnCommand(UINT command) {
       OnNavigationCommand(command) || OnVertexCommand(command) || OnQueryCommand(command))
     return;
   switch (command) {
-    case kCmdFullExtent:
+    case ID_VIEW_FULL_EXTENT:
       EndMeasure();
       ZoomToFullExtent();
       return;
-    case kCmdGpsMode:
+    case ID_COLLECT_GPS:
       OnGpsMode();
       return;
-    case kCollectModeButton:
+    case ID_WORK_COLLECT_MODE:
       OnCollectModeButton();
       return;
-    case kGpsCollectButton:
+    case ID_WORK_GPS_COLLECT:
       OnStartPauseCollect();
       return;
-    case kWorkButton:
+    case ID_WORK_BUTTON:
       OnWorkButton();
       return;
-    case kInsertPointButtonId:
+    case ID_WORK_INSERT_POINT:
       OnInsertPoint();
       return;
-    case kCmdSaveCollect:
+    case ID_COLLECT_SAVE:
       OnSaveCollect();
       return;
-    case kCmdUndoAll:
+    case ID_COLLECT_UNDO_ALL:
       OnUndoAll();
       return;
-    case kCmdUndoOne:
+    case ID_COLLECT_UNDO_ONE:
       OnUndoOne();
       return;
-    case kCmdManualCollect:
+    case ID_COLLECT_MANUAL:
       OnManualCollect();
       return;
-    case kGpsButtonId:
+    case ID_VIEW_GPS_POSITION:
       if (m_workspace->HasGpsFix()) CenterMapOn(m_currentPosition, true);
       return;
-    case kOnlineButtonId:
+    case ID_VIEW_ONLINE_STATUS:
       RunDialog(CDlgLogin::kTemplateId, this);
       return;
-    case kCmdStatusText:
-      RunDialog(kSatStatusDialog, this);
+    case ID_BAND_STATUS_TEXT:
+      RunDialog(IDD_SAT_STATUS, this);
       return;
-    case kCmdLauncher:
+    case ID_VIEW_LAUNCHER:
       OnMainLauncher();
       return;
-    case kCmdTaskDetails:
-      RunDialog(kTaskDetailsDialog, this);
+    case ID_TASK_COMPLETION:
+      RunDialog(IDD_TASK_COMP_INFO, this);
       return;
-    case kCmdNaviPopup:
+    case ID_VIEW_NAVI_POPUP:
       OnNaviPopup();
       return;
-    case kCmdToolBarPopup:
+    case ID_VIEW_TOOL_BAR_POPUP:
       OnToolBarPopup();
       return;
-    case kCmdEditToolBar:
+    case ID_VIEW_EDIT_TOOL_BAR:
       if (m_frame) m_frame->ToggleEditToolBar();
       return;
-    case kCmdCoordBar:
+    case ID_VIEW_COORD_BAR:
       if (m_frame) m_frame->ToggleCoordBar();
       return;
-    case kCmdToggleEditBand:
+    case ID_VIEW_TOGGLE_EDIT_BAND:
       OnToggleEditBand();
       return;
-    case kCmdEditBandButton:
+    case ID_VIEW_EDIT_BAND_BUTTON:
       OnEditBandButton();
       return;
-    case kCmdExit:
+    case ID_VIEW_EXIT:
       if (m_frame) m_frame->ExitProgram();
       return;
     default:
@@ -134,7 +115,7 @@ void CKel_MapperView::OnMainLauncher() {
     AfxMessageBox(L"请先暂停采集！");
     return;
   }
-  switch (RunDialog(kLauncherDialog, this)) {
+  switch (RunDialog(IDD_MAIN, this)) {
     case kLauncherWorkspace:
       RunWorkspaceDialog();
       return;
@@ -156,7 +137,7 @@ void CKel_MapperView::OnMainLauncher() {
 
 void CKel_MapperView::OnCollectModeButton() {
   if (m_workspace->GetTaskType() != kCollectionTask) {
-    RunDialog(kInspectionStatsDialog, this);
+    RunDialog(IDD_INSP_STAT, this);
     return;
   }
   OpenCollectModePopup();
@@ -172,14 +153,14 @@ void CKel_MapperView::OnGpsMode() {
 // 50016 shows whether a collection runs, 50015 the edit layer's kind and
 // the collection mode.
 void CKel_MapperView::RefreshModeImages() {
-  SetBandButtonImage(kGpsCollectButton,
+  SetBandButtonImage(ID_WORK_GPS_COLLECT,
                      m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);
   const bool gps = m_collect->GetMode() == CCollectStatus::kCollectGnss;
   int image = gps ? 11 : 1;
   const int kind = m_workspace->GetEditGeomType();
   if (kind == kLineKind) image = gps ? 14 : 8;
   if (kind == kAreaKind) image = gps ? 15 : 9;
-  SetBandButtonImage(kCollectModeButton, image);
+  SetBandButtonImage(ID_WORK_COLLECT_MODE, image);
 }
 
 void CKel_MapperView::OnToggleEditBand() {

@@ -11,15 +11,14 @@
 #include "kel_mapper_view.h"
 #include "overlay_layer_names.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
 
 namespace {
 
-constexpr UINT kCmdIdentifyFirst = 50072;  // + the layer's position
-constexpr size_t kChooserSize = 5;         // layers offered at most
-constexpr UINT kAttributeDialog = 50052;
+constexpr size_t kChooserSize = 5;  // layers offered at most
 
 struct HitLayer {
   int position;
@@ -51,7 +50,7 @@ void CKel_MapperView::Identify(const POINT& press) {
   }
   MenuPopup layers{L"", {}};
   for (size_t i = 0; i < hits.size() && i < kChooserSize; ++i)
-    layers.commands.push_back({kCmdIdentifyFirst + UINT(hits[i].position), hits[i].name.c_str()});
+    layers.commands.push_back({ID_IDENTIFY_FIRST + UINT(hits[i].position), hits[i].name.c_str()});
   const CPopupMenu chooser(MenuResource{0, {layers}}, 0);
   const UINT chosen =
       chooser.Track(this, mapToGlobal(QPoint(press.x, press.y)), PopupAlign::LeftTop);
@@ -61,7 +60,7 @@ void CKel_MapperView::Identify(const POINT& press) {
 
 void CKel_MapperView::OnIdentifyChoice(UINT command) {
   Geo_string name;
-  if (m_workspace->GetLayerName(int(command - kCmdIdentifyFirst), name))
+  if (m_workspace->GetLayerName(int(command - ID_IDENTIFY_FIRST), name))
     ShowSelectedFeature(name, true);
 }
 
@@ -89,7 +88,7 @@ int CKel_MapperView::ShowFeatureAttributes(const Geo_string& layer,
                                            const ITF_VectorFeaturePtr& feature, QWidget* parent) {
   m_identifiedFeature = feature;
   m_identifiedLayer = layer;
-  const int result = RunDialog(kAttributeDialog, parent);
+  const int result = RunDialog(IDD_TAB_ATTRITUTE, parent);
   m_identifiedFeature = nullptr;
   m_identifiedLayer = Geo_string();
   return result;

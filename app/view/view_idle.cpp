@@ -8,13 +8,13 @@
 #include "cmd_band_helper.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
+#include "resource_ids.h"
 #include "stand_in_calls.h"
 #include "workspace_mgr.h"
 
 namespace {
 
 constexpr int kCollectBand = 0;
-constexpr UINT kPickPointButton = 32935;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
   const bool collectionWork = m_workspace->GetTaskType() == kCollectionTask;
   switch (button) {
     case ViewButton::CollectMode:
-      EnableBandButton(kCollectModeButton,
+      EnableBandButton(ID_WORK_COLLECT_MODE,
                        collectionWork ? !collect.IsBusy() && hasLayers : m_faultStore.IsOpen());
       return;
     case ViewButton::GpsCollect: {
@@ -36,7 +36,7 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
         enabled =
             !collectingPoint && !collect.IsInserting() && hasLayers && IsGnssOpen() && gpsMode;
       }
-      EnableBandButton(kGpsCollectButton, enabled);
+      EnableBandButton(ID_WORK_GPS_COLLECT, enabled);
       return;
     }
     case ViewButton::LayerCombo:
@@ -49,7 +49,7 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
       return;
     case ViewButton::PickPoint:
       if (m_frame)
-        m_frame->GetCmdBands().EnableButton(CCmdBandHelper::kEditBand, kPickPointButton,
+        m_frame->GetCmdBands().EnableButton(CCmdBandHelper::kEditBand, ID_TOOL_PICK_COORDINATE,
                                             !m_workspace->IsProjectClosed());
       return;
     default:

@@ -9,6 +9,7 @@
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "overlay_layer_names.h"
+#include "resource_ids.h"
 #include "view_layer_dialogs.h"
 #include "web_layer.h"
 #include "workspace_mgr.h"
@@ -17,10 +18,6 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr UINT kCmdLoadBaseMap = 33005;
-constexpr UINT kCmdSatelliteTiles = 33024;
-constexpr UINT kCmdRoadTiles = 33022;
-constexpr UINT kCmdLayerExport = 32885;
 constexpr int kRoadTiles = 0;
 constexpr int kSatelliteTiles = 1;
 
@@ -56,16 +53,16 @@ void ForEachTelling(const std::vector<LayerItem>& items, const FailureText& fail
 
 bool CKel_MapperView::OnLayerCommand(UINT command) {
   switch (command) {
-    case kCmdLoadBaseMap:
+    case ID_LAYER_LOAD_BASE_MAP:
       LoadBaseMap();
       return true;
-    case kCmdSatelliteTiles:
+    case ID_LAYER_SATELLITE_TILES:
       SetWebTileKind(kSatelliteTiles);
       return true;
-    case kCmdRoadTiles:
+    case ID_LAYER_ROAD_TILES:
       SetWebTileKind(kRoadTiles);
       return true;
-    case kCmdLayerExport:
+    case ID_LAYER_EXPORT:
       RunDialog(CDlgExportDataToCSV::IDD, this);
       return true;
     default:

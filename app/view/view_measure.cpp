@@ -7,6 +7,7 @@
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "measure_routines.h"
+#include "resource_ids.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -22,9 +23,9 @@ struct MeasureCommand {
   const wchar_t* caption;
 };
 constexpr MeasureCommand kMeasureCommands[] = {
-    {32893, &CMeasureTool::m_bArea, ToolMeasureArea, L"面积："},
-    {32894, &CMeasureTool::m_bPerimeter, ToolMeasurePerimeter, L"周长："},
-    {32895, &CMeasureTool::m_bAngle, ToolMeasureAngle, L"角度："},
+    {ID_MEASURE_AREA, &CMeasureTool::m_bArea, ToolMeasureArea, L"面积："},
+    {ID_MEASURE_PERIMETER, &CMeasureTool::m_bPerimeter, ToolMeasurePerimeter, L"周长："},
+    {ID_MEASURE_ANGLE, &CMeasureTool::m_bAngle, ToolMeasureAngle, L"角度："},
 };
 
 const MeasureCommand* FindMeasureCommand(UINT command) {

@@ -5,9 +5,7 @@
 #include <cstddef>
 
 #include "menu_resource.h"
-
-inline constexpr UINT kMenuNavigation = 314;
-inline constexpr UINT kMenuCollection = 356;
+#include "resource_ids.h"
 
 // Popups of menu 314.
 inline constexpr size_t kPopupStartNavigation = 0;

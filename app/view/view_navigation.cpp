@@ -10,6 +10,7 @@
 #include "measure_tool.h"
 #include "message_box.h"
 #include "navi_target.h"
+#include "resource_ids.h"
 #include "turn_angle.h"
 #include "wait_cursor.h"
 #include "web_layer.h"
@@ -19,23 +20,19 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr UINT kCmdWaypoints = 33016;
-constexpr UINT kCmdCompass = 33019;
-constexpr UINT kCmdEndNavigation = 33020;
-constexpr UINT kCompassDialog = 249;
 constexpr int kNavigatingToTarget = 1;
 
 }  // namespace
 
 bool CKel_MapperView::OnNavigationCommand(UINT command) {
   switch (command) {
-    case kCmdWaypoints:
+    case ID_NAVI_WAYPOINTS:
       OpenWaypointManager();
       return true;
-    case kCmdCompass:
-      RunDialog(kCompassDialog, this);
+    case ID_NAVI_COMPASS:
+      RunDialog(IDD_COM_PASS, this);
       return true;
-    case kCmdEndNavigation:
+    case ID_NAVI_END:
       OnEndNavigation();
       return true;
     default:

@@ -7,6 +7,7 @@
 #include "global_data.h"
 #include "kel_mapper_view.h"
 #include "navi_target.h"
+#include "resource_ids.h"
 #include "resource_loader.h"
 #include "scoped_gdi.h"
 #include "workspace_mgr.h"
@@ -60,7 +61,8 @@ void CKel_MapperView::DrawNaviMarks(HDC dc, const POINT& gnss) {
   const POINT at = ToDevice(trans.get(), Gis_PointXYZ{target.x, target.y, target.z});
   const bool hiRes = HiRes();
   const int edge = hiRes ? 32 : 16;
-  if (HICON icon = LoadIconSized(ProgramInstance(), hiRes ? 674 : 252, edge, edge)) {
+  if (HICON icon = LoadIconSized(ProgramInstance(), hiRes ? IDI_NAVI_TARGET_HIRES : IDI_NAVI_TARGET,
+                                 edge, edge)) {
     DrawIcon(dc, at.x - (hiRes ? 4 : 2), at.y - (hiRes ? 30 : 15), icon);
     DestroyIcon(icon);
   }

@@ -7,27 +7,21 @@
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "view_menus.h"
 
-namespace {
-
-constexpr UINT kEditToolBarCommand = 32939;
-constexpr UINT kCoordBarCommand = 32864;
-constexpr UINT kGpsModeCommand = 32994;
-constexpr UINT kManualModeCommand = 32992;
-
-}  // namespace
+namespace {}  // namespace
 
 void CKel_MapperView::OpenCollectModePopup() {
   QPoint at = mapToGlobal(QPoint(0, 0));
   if (m_frame) {
     CTrueColorCommandBar* band = m_frame->GetCmdBands().GetCommandBar(0);
-    QAction* action = band ? band->GetButton(kCollectModeButton) : nullptr;
+    QAction* action = band ? band->GetButton(ID_WORK_COLLECT_MODE) : nullptr;
     if (QWidget* button = action ? band->widgetForAction(action) : nullptr)
       at = button->mapToGlobal(QPoint(0, button->height()));
   }
   CPopupMenu popup(CollectionMenu(), kPopupCollectMode);
-  for (const UINT command : {kGpsModeCommand, kManualModeCommand})
+  for (const UINT command : {ID_COLLECT_GPS, ID_COLLECT_MANUAL})
     popup.CheckItem(command, IsCollectModeChecked(command));
   RunPopup(popup, at, PopupAlign::LeftTop);
 }
@@ -36,8 +30,8 @@ void CKel_MapperView::OpenCollectModePopup() {
 bool CKel_MapperView::IsCollectModeChecked(UINT command) const {
   if (!m_collect) return false;
   const int mode = m_collect->GetMode();
-  if (command == kGpsModeCommand) return mode == CCollectStatus::kCollectGnss;
-  return command == kManualModeCommand && mode == CCollectStatus::kCollectManual &&
+  if (command == ID_COLLECT_GPS) return mode == CCollectStatus::kCollectGnss;
+  return command == ID_COLLECT_MANUAL && mode == CCollectStatus::kCollectManual &&
          m_currentTool >= ToolTapPoint;
 }
 
@@ -50,8 +44,8 @@ void CKel_MapperView::OnNaviPopup() {
 
 void CKel_MapperView::OnToolBarPopup() {
   CPopupMenu popup(NavigationMenu(), kPopupToolBars);
-  popup.CheckItem(kEditToolBarCommand, m_frame && m_frame->IsEditToolBarShown());
-  popup.CheckItem(kCoordBarCommand, m_frame && m_frame->IsCoordBarShown());
+  popup.CheckItem(ID_VIEW_EDIT_TOOL_BAR, m_frame && m_frame->IsEditToolBarShown());
+  popup.CheckItem(ID_VIEW_COORD_BAR, m_frame && m_frame->IsCoordBarShown());
   RunPopup(popup, mapToGlobal(QPoint(width(), height())), PopupAlign::RightBottom);
 }
 

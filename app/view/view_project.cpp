@@ -12,12 +12,7 @@
 
 using namespace korvath_map;
 
-namespace {
-
-constexpr UINT kGatherDataDialog = 481;  // the collected-data summary
-constexpr UINT kWorkInitDialog = 475;    // the start-up workspace dialog
-
-}  // namespace
+namespace {}  // namespace
 
 void CKel_MapperView::RefreshMap(const Gis_EnvelopeRect* extent) {
   ItfPtr<ITF_ActiveView> view = GetActiveView();
@@ -93,7 +88,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
 }
 
 void CKel_MapperView::RunWorkspaceDialog() {
-  if (RunDialog(kWorkInitDialog, this) != IDOK) return;
+  if (RunDialog(IDD_WORK_INIT, this) != IDOK) return;
   SelectEditLayer(Geo_string());
   RefreshModeImages();
   Refresh();
@@ -102,5 +97,5 @@ void CKel_MapperView::RunWorkspaceDialog() {
 
 bool CKel_MapperView::CheckPendingEdits() {
   if (m_collect->AllSketchesEmpty()) return false;
-  return RunDialog(kGatherDataDialog, this) != IDCANCEL;
+  return RunDialog(IDD_GATHER_DATA, this) != IDCANCEL;
 }

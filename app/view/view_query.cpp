@@ -4,22 +4,18 @@
 #include "collect_status.h"
 #include "dlg_query.h"
 #include "kel_mapper_view.h"
+#include "resource_ids.h"
 
-namespace {
-
-constexpr UINT kCmdQuery = 32996;
-constexpr UINT kCmdObjectNavigation = 33017;
-
-}  // namespace
+namespace {}  // namespace
 
 bool CKel_MapperView::OnQueryCommand(UINT command) {
   BYTE mode = DlgQuery::kQueryMode;
   switch (command) {
-    case kCmdQuery:
+    case ID_QUERY:
       // Offered only over a map with layers while nothing is collected.
       if (!m_map || m_map->GetLayerCount() == 0 || m_collect->IsBusy()) return true;
       break;
-    case kCmdObjectNavigation:
+    case ID_NAVI_OBJECT:
       if (m_currentTool == ToolMapTarget) m_currentTool = ToolNone;
       mode = DlgQuery::kNavigationMode;
       break;

@@ -33,7 +33,7 @@ void CKel_MapperView::OnGnssTick() {
 void CKel_MapperView::OnInspectionTick() {
   if (m_workspace->GetTaskType() != kInspectionTask) return;
   const bool found = FindNearbyFeatures();
-  EnableBandButton(kWorkButton, found);
+  EnableBandButton(ID_WORK_BUTTON, found);
   UpdateNearbyList();
   if (found) CGlobalData::GetInstance()->PlayPointSound();
 }

@@ -9,6 +9,7 @@
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "overlay_primitives.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "workspace_mgr.h"
 
@@ -16,18 +17,9 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr UINT kCmdZoomIn = 32774;
-constexpr UINT kCmdZoomOut = 32775;
-constexpr UINT kCmdPan = 32780;
-constexpr UINT kCmdSelect = 32773;
-constexpr UINT kCmdPickCoordinate = 32935;
-constexpr UINT kCmdMapTarget = 33021;
 // The identify chooser names a layer by its position after this.
-constexpr UINT kCmdIdentifyFirst = 50072;
-constexpr UINT kCmdIdentifyLast = 50122;
 
 // The coordinate-system dialog, showing the open project's system.
-constexpr UINT kCoordSystemDialog = 144;
 
 // Half sizes, in pixels, of the boxes round the press point: selection
 // picks in the near one, vertex editing also looks in the wide one.
@@ -38,10 +30,10 @@ constexpr int kWideReach = 8;
 constexpr struct {
   UINT command;
   MapTool tool;
-} kToolButtons[] = {{kCmdZoomIn, ToolZoomIn},
-                    {kCmdZoomOut, ToolZoomOut},
-                    {kCmdPan, ToolPan},
-                    {kCmdSelect, ToolSelect}};
+} kToolButtons[] = {{ID_TOOL_ZOOM_IN, ToolZoomIn},
+                    {ID_TOOL_ZOOM_OUT, ToolZoomOut},
+                    {ID_TOOL_PAN, ToolPan},
+                    {ID_TOOL_SELECT, ToolSelect}};
 
 POINT ToPoint(const QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
@@ -66,27 +58,27 @@ COLORREF Complement(COLORREF colour) {
 }  // namespace
 
 bool CKel_MapperView::OnToolCommand(UINT command) {
-  if (command >= kCmdIdentifyFirst && command <= kCmdIdentifyLast) {
+  if (command >= ID_IDENTIFY_FIRST && command <= ID_IDENTIFY_LAST) {
     OnIdentifyChoice(command);
     return true;
   }
   switch (command) {
-    case kCmdZoomIn:
+    case ID_TOOL_ZOOM_IN:
       ChooseTool(ToolZoomIn);
       return true;
-    case kCmdZoomOut:
+    case ID_TOOL_ZOOM_OUT:
       ChooseTool(ToolZoomOut);
       return true;
-    case kCmdPan:
+    case ID_TOOL_PAN:
       ChooseTool(ToolPan);
       return true;
-    case kCmdPickCoordinate:
+    case ID_TOOL_PICK_COORDINATE:
       if (!m_workspace->IsProjectClosed()) ChooseTool(ToolPickCoordinate);
       return true;
-    case kCmdSelect:
+    case ID_TOOL_SELECT:
       ToggleSelectTool();
       return true;
-    case kCmdMapTarget:
+    case ID_NAVI_MAP_TARGET:
       m_currentTool = ToolMapTarget;
       m_stylusPoints.clear();
       ResetTools();
@@ -270,7 +262,7 @@ void CKel_MapperView::ReleaseTool(const POINT& press, const POINT& release) {
       break;
     case ToolPickCoordinate:
       m_currentTool = ToolNone;
-      RunDialog(kCoordSystemDialog, this);
+      RunDialog(IDD_SPACIAL_REF, this);
       break;
     case ToolTapPoint:
       AddTapPoint(at);

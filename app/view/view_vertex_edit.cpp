@@ -16,6 +16,7 @@
 #include "ledger_link.h"
 #include "map_frame.h"
 #include "message_box.h"
+#include "resource_ids.h"
 #include "upload_operation.h"
 #include "workspace_mgr.h"
 
@@ -23,16 +24,17 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr UINT kCmdFinishVertexEdit = 32911;
-
 // The sub-mode commands, sub-mode 1 first, and the idle-time button of
 // each.
 constexpr struct {
   UINT command;
   ViewButton button;
-} kSubModes[] = {{32905, ViewButton::VertexMove},   {32906, ViewButton::VertexInsert},
-                 {32907, ViewButton::VertexDelete}, {32913, ViewButton::VertexBefore},
-                 {32908, ViewButton::VertexAfter},  {32909, ViewButton::VertexSplit}};
+} kSubModes[] = {{ID_VERTEX_MOVE_FEATURE, ViewButton::VertexMove},
+                 {ID_VERTEX_DELETE_FEATURE, ViewButton::VertexInsert},
+                 {ID_VERTEX_INSERT, ViewButton::VertexDelete},
+                 {ID_VERTEX_EXTEND, ViewButton::VertexBefore},
+                 {ID_VERTEX_MOVE, ViewButton::VertexAfter},
+                 {ID_VERTEX_DELETE, ViewButton::VertexSplit}};
 constexpr int kSubModeCount = int(std::size(kSubModes));
 // Sub-modes from here on work on single vertices, which points lack.
 constexpr int kFirstVertexSubMode = 3;
@@ -55,7 +57,7 @@ std::vector<int> SelectedIds(ITF_VectorLayerAgent* agent) {
 }  // namespace
 
 bool CKel_MapperView::OnVertexCommand(UINT command) {
-  if (command == kCmdFinishVertexEdit) {
+  if (command == ID_VERTEX_FINISH) {
     OnFinishVertexEdit();
     return true;
   }
@@ -87,7 +89,7 @@ bool CKel_MapperView::UpdateVertexButton(ViewButton button) {
   const bool hasLayers = m_map && m_map->GetLayerCount() > 0;
   if (button == ViewButton::FinishVertexEdit) {
     if (bands)
-      bands->EnableButton(CCmdBandHelper::kEditBand, kCmdFinishVertexEdit,
+      bands->EnableButton(CCmdBandHelper::kEditBand, ID_VERTEX_FINISH,
                           hasLayers && !m_vertexEditor.storedParts.empty());
     return true;
   }

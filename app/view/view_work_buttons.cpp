@@ -38,7 +38,7 @@ void CKel_MapperView::SetupTaskButtons(int taskType) {
   for (const WorkButtonImages& row : kWorkButtonImages)
     if (row.taskType == taskType) images = &row;
   if (!images) return;
-  const UINT buttons[] = {kCollectModeButton, kGpsCollectButton, kWorkButton};
+  const UINT buttons[] = {ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON};
   for (size_t i = 0; i < std::size(buttons); ++i) SetBandButtonImage(buttons[i], images->images[i]);
   if (taskType == kCollectionTask) {
     SelectEditLayer(Geo_string());

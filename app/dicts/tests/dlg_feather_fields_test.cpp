@@ -9,6 +9,7 @@
 #include "dialog_driving.h"
 #include "dlg_feather_fields.h"
 #include "modal_run.h"
+#include "resource_ids.h"
 #include "soft_input_panel.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool Enabled(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->isEnabled(
 
 TEST(FieldDialog, IsTemplate486WithItsCaptionAndTheProposedName) {
   RunNew(L"点", [](CDialog& dialog) {
-    EXPECT_EQ(dialog.GetTemplateId(), 486u);
+    EXPECT_EQ(dialog.GetTemplateId(), IDD_FEATHER_FIELDS);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("字段"));
     EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), QStringLiteral("字段1"));
     EXPECT_EQ(TextOf(dialog, Dlg::IDC_COMBO_TYPE), QStringLiteral("整型"));

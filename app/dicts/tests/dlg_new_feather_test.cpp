@@ -16,6 +16,7 @@
 #include "list_ctrl_cl.h"
 #include "modal_run.h"
 #include "peer_program.h"
+#include "resource_ids.h"
 #include "soft_input_panel.h"
 
 namespace {
@@ -133,7 +134,7 @@ class StoreTest : public ::testing::Test {
 
 TEST(DictionaryDialog, NewFormHasItsTemplateCaptionKindsAndColumns) {
   RunDialog([](CDialog& dialog) {
-    EXPECT_EQ(dialog.GetTemplateId(), 483u);
+    EXPECT_EQ(dialog.GetTemplateId(), IDD_NEW_FEATHER);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("创建数据字典"));
     EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), QStringLiteral("数据字典1"));
     EXPECT_EQ(EntriesOf(dialog, Dlg::IDC_COMBO_KIND), (QStringList{"点", "线", "面"}));

@@ -10,6 +10,7 @@
 #include "features_fixture.h"
 #include "itf_polys.h"
 #include "list_ctrl_cl.h"
+#include "resource_ids.h"
 
 namespace features_test {
 namespace {
@@ -213,10 +214,10 @@ TEST_F(FeatureDialog, OutsideCollectionTheButtonOpensTheDefectList) {
   SetTaskType(2);
   const Feature pole = NewFeature(kPoles, {At(1, 2)}, true);
   std::vector<std::pair<std::wstring, int>> opened;
-  RegisterDialog(Dlg::kFaultListDialog, [&](QWidget* parent) {
+  RegisterDialog(IDD_FAULT_INFO, [&](QWidget* parent) {
     const auto* opener = dynamic_cast<Dlg*>(parent);
     if (opener) opened.push_back({opener->GetLayerName().toWString(), opener->GetFeatureId()});
-    return std::make_unique<CDialog>(Dlg::kFaultListDialog, parent);
+    return std::make_unique<CDialog>(IDD_FAULT_INFO, parent);
   });
   Run(kPoles, pole, [](CDialog& dialog) { Press(dialog, Dlg::IDC_LEDGER); });
   EXPECT_EQ(opened, (std::vector<std::pair<std::wstring, int>>{{kPoles, int(pole->GetId())}}));

@@ -20,6 +20,7 @@
 #include "feature_geometry.h"
 #include "global_data.h"
 #include "modal_run.h"
+#include "resource_ids.h"
 #include "workspace_fixture.h"
 
 namespace features_test {
@@ -66,7 +67,7 @@ class FeatureDialogTest : public WorkspaceTest {
   void TearDown() override {
     queue.reset();
     ClearDialogScripts();
-    RegisterDialog(Dlg::kFaultListDialog, nullptr);
+    RegisterDialog(IDD_FAULT_INFO, nullptr);
     WorkspaceTest::TearDown();
   }
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "cmd_band_helper.h"
+#include "resource_ids.h"
 #include "screen_mode.h"
 #include "ui_pictures.h"
 
@@ -61,7 +62,7 @@ TEST(CommandBands, FourBandsInTwoRowsWithTheirWidthsAndChildren) {
     for (int band = 0; band < 4; ++band) {
       CTrueColorCommandBar* bar = frame.bands.GetCommandBar(band);
       ASSERT_NE(bar, nullptr) << band;
-      EXPECT_EQ(bar->objectName(), QString::number(44968 + band));
+      EXPECT_EQ(bar->objectName(), QString::number(ID_BAND_FIRST + band));
       EXPECT_EQ(frame.window.toolBarArea(bar), Qt::TopToolBarArea);
     }
     EXPECT_EQ(frame.bands.GetCommandBar(4), nullptr);
@@ -146,30 +147,31 @@ TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
 
 TEST(CommandBands, Band0And2CarryTheirButtonsImagesAndTips) {
   Frame frame(false);
-  const std::vector<Button> band0 = {{50015, 1, "采集方式"},
-                                     {50016, 2, "采集开关"},
-                                     {50017, 3, "编辑采集点"},
+  const std::vector<Button> band0 = {{ID_WORK_COLLECT_MODE, 1, "采集方式"},
+                                     {ID_WORK_GPS_COLLECT, 2, "采集开关"},
+                                     {ID_WORK_BUTTON, 3, "编辑采集点"},
                                      {0, -1, {}},
-                                     {32785, 4, "GPS状态"}};
+                                     {ID_GPS_OPEN_CLOSE, 4, "GPS状态"}};
   EXPECT_EQ(ButtonsOf(*frame.bands.GetCommandBar(0)), band0);
-  const std::vector<Button> band2 = {{32905, 0, "平移"},
-                                     {32906, 1, "删除"},
+  const std::vector<Button> band2 = {{ID_VERTEX_MOVE_FEATURE, 0, "平移"},
+                                     {ID_VERTEX_DELETE_FEATURE, 1, "删除"},
                                      {0, -1, {}},
-                                     {32907, 2, "插入节点"},
-                                     {32913, 3, "添加节点"},
-                                     {32908, 4, "平移节点"},
-                                     {32909, 5, "删除节点"},
+                                     {ID_VERTEX_INSERT, 2, "插入节点"},
+                                     {ID_VERTEX_EXTEND, 3, "添加节点"},
+                                     {ID_VERTEX_MOVE, 4, "平移节点"},
+                                     {ID_VERTEX_DELETE, 5, "删除节点"},
                                      {0, -1, {}},
-                                     {32911, 6, "保存"},
-                                     {32935, 7, "地图刺点"}};
+                                     {ID_VERTEX_FINISH, 6, "保存"},
+                                     {ID_TOOL_PICK_COORDINATE, 7, "地图刺点"}};
   EXPECT_EQ(ButtonsOf(*frame.bands.GetCommandBar(2)), band2);
   CTrueColorCommandBar* bar = frame.bands.GetCommandBar(2);
-  auto* dropDown = qobject_cast<QToolButton*>(bar->widgetForAction(bar->GetButton(32935)));
+  auto* dropDown =
+      qobject_cast<QToolButton*>(bar->widgetForAction(bar->GetButton(ID_TOOL_PICK_COORDINATE)));
   ASSERT_NE(dropDown, nullptr);
   EXPECT_EQ(dropDown->popupMode(), QToolButton::MenuButtonPopup);
   // A press reports the command.
   QSignalSpy pressed(bar, &QToolBar::actionTriggered);
-  bar->GetButton(32907)->trigger();
+  bar->GetButton(ID_VERTEX_INSERT)->trigger();
   ASSERT_EQ(pressed.count(), 1);
   EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 32907u);
 }
@@ -255,7 +257,7 @@ TEST(CommandBands, EnableCheckAndImageChangeOnlyWhatDiffers) {
   frame.bands.EnableButton(0, 3, TRUE);
   EXPECT_TRUE(frame.Combo()->isEnabled());
 
-  QAction* gps = frame.bands.GetCommandBar(0)->GetButton(32785);
+  QAction* gps = frame.bands.GetCommandBar(0)->GetButton(ID_GPS_OPEN_CLOSE);
   QSignalSpy changes(gps, &QAction::changed);
   const struct {
     const char* name;
@@ -264,15 +266,23 @@ TEST(CommandBands, EnableCheckAndImageChangeOnlyWhatDiffers) {
     bool enabled, checked;
     int image;
   } steps[] = {
-      {"enable, already", [&] { frame.bands.EnableButton(0, 32785, TRUE); }, 0, true, false, 4},
-      {"disable", [&] { frame.bands.EnableButton(0, 32785, FALSE); }, 1, false, false, 4},
-      {"disable again", [&] { frame.bands.EnableButton(0, 32785, FALSE); }, 1, false, false, 4},
-      {"uncheck, already", [&] { frame.bands.CheckButton(0, 32785, FALSE); }, 1, false, false, 4},
-      {"check", [&] { frame.bands.CheckButton(0, 32785, TRUE); }, 3, false, true, 4},
-      {"check again", [&] { frame.bands.CheckButton(0, 32785, TRUE); }, 3, false, true, 4},
-      {"same image", [&] { frame.bands.SetButtonImage(0, 32785, 4); }, 3, false, true, 4},
-      {"new image", [&] { frame.bands.SetButtonImage(0, 32785, 6); }, 4, false, true, 6},
-      {"other band", [&] { frame.bands.SetButtonImage(2, 32785, 1); }, 4, false, true, 6},
+      {"enable, already", [&] { frame.bands.EnableButton(0, ID_GPS_OPEN_CLOSE, TRUE); }, 0, true,
+       false, 4},
+      {"disable", [&] { frame.bands.EnableButton(0, ID_GPS_OPEN_CLOSE, FALSE); }, 1, false, false,
+       4},
+      {"disable again", [&] { frame.bands.EnableButton(0, ID_GPS_OPEN_CLOSE, FALSE); }, 1, false,
+       false, 4},
+      {"uncheck, already", [&] { frame.bands.CheckButton(0, ID_GPS_OPEN_CLOSE, FALSE); }, 1, false,
+       false, 4},
+      {"check", [&] { frame.bands.CheckButton(0, ID_GPS_OPEN_CLOSE, TRUE); }, 3, false, true, 4},
+      {"check again", [&] { frame.bands.CheckButton(0, ID_GPS_OPEN_CLOSE, TRUE); }, 3, false, true,
+       4},
+      {"same image", [&] { frame.bands.SetButtonImage(0, ID_GPS_OPEN_CLOSE, 4); }, 3, false, true,
+       4},
+      {"new image", [&] { frame.bands.SetButtonImage(0, ID_GPS_OPEN_CLOSE, 6); }, 4, false, true,
+       6},
+      {"other band", [&] { frame.bands.SetButtonImage(2, ID_GPS_OPEN_CLOSE, 1); }, 4, false, true,
+       6},
       {"no such command", [&] { frame.bands.CheckButton(0, 4242, TRUE); }, 4, false, true, 6},
   };
   for (const auto& step : steps) {
@@ -280,7 +290,8 @@ TEST(CommandBands, EnableCheckAndImageChangeOnlyWhatDiffers) {
     EXPECT_EQ(changes.count(), step.changes) << step.name;
     EXPECT_EQ(gps->isEnabled(), step.enabled) << step.name;
     EXPECT_EQ(gps->isChecked(), step.checked) << step.name;
-    EXPECT_EQ(frame.bands.GetCommandBar(0)->GetButtonImage(32785), step.image) << step.name;
+    EXPECT_EQ(frame.bands.GetCommandBar(0)->GetButtonImage(ID_GPS_OPEN_CLOSE), step.image)
+        << step.name;
   }
   // The combo box is no button of the bar: its command touches nothing else.
   EXPECT_TRUE(frame.Combo()->isEnabled());

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QToolBar>
 
+#include "resource_ids.h"
 #include "resource_picture.h"
 #include "true_color_command_bar.h"
 #include "true_color_tool_bar.h"
@@ -40,7 +41,7 @@ TEST(TrueColorCommandBar, CutsThePictureIntoButtonsWithMagentaTransparent) {
   const struct {
     int width;
     UINT picture;
-  } cases[] = {{17, 368}, {30, 213}};
+  } cases[] = {{17, IDB_COMMAND_BAR}, {30, IDB_COMMAND_BAR_HIRES}};
   for (const auto& c : cases) {
     CTrueColorCommandBar bar;
     bar.AddButtons({{0, 100}, {0, 0}, {8, 101}});
@@ -64,14 +65,14 @@ TEST(TrueColorCommandBar, APictureItCannotUseLeavesTheBarItsImages) {
     UINT hot;
   } cases[] = {
       {"no such picture", 17, 9999, 0},
-      {"no such hot picture", 17, 368, 9999},
-      {"no whole button", 154, 368, 0},
-      {"no width", 0, 368, 0},
+      {"no such hot picture", 17, IDB_COMMAND_BAR, 9999},
+      {"no whole button", 154, IDB_COMMAND_BAR, 0},
+      {"no width", 0, IDB_COMMAND_BAR, 0},
   };
   for (const auto& c : cases) {
     CTrueColorCommandBar bar;
     bar.AddButtons({{2, 100}});
-    ASSERT_TRUE(bar.LoadTrueColorImages(30, 213));
+    ASSERT_TRUE(bar.LoadTrueColorImages(30, IDB_COMMAND_BAR_HIRES));
     const qint64 before = bar.GetImages()[2].cacheKey();
     EXPECT_FALSE(bar.LoadTrueColorImages(c.width, c.normal, c.hot)) << c.name;
     ASSERT_EQ(bar.GetImages().size(), 9u) << c.name;
@@ -82,7 +83,7 @@ TEST(TrueColorCommandBar, APictureItCannotUseLeavesTheBarItsImages) {
 
 TEST(TrueColorCommandBar, ButtonsCarryTheirCommandsTipsAndImages) {
   CTrueColorCommandBar bar;
-  bar.LoadTrueColorImages(17, 368);
+  bar.LoadTrueColorImages(17, IDB_COMMAND_BAR);
   bar.AddButtons({{3, 200}, {0, 0}, {5, 201}, {6, 202, true}});
   bar.AddToolTips({L"一", L"二", L"三", L"多余"});
   std::vector<std::pair<UINT, QString>> shown;

@@ -4,6 +4,7 @@
 
 #include "end_dialog_up.h"
 #include "launcher_fixture.h"
+#include "resource_ids.h"
 #include "screen_metrics.h"
 #include "screen_mode.h"
 
@@ -63,12 +64,15 @@ TEST_F(LauncherTest, ButtonsShowTheirLibraryPictures) {
     int button;
     UINT normal, disabled, hiResNormal, hiResDisabled;
   };
-  const Icons basicTask{1320, 1000, 1011, 1026, 1036};
-  const Icons networkTask{1320, 1004, 1010, 1035, 1045};
-  const Icons login{1246, 1002, 1018, 1033, 1043};
-  const Icons others[] = {{1321, 1005, 1012, 1027, 1037}, {1322, 1006, 1013, 1028, 1038},
-                          {1323, 1007, 1014, 1029, 1039}, {1324, 1008, 1015, 1030, 1040},
-                          {1325, 1009, 1016, 1031, 1041}, {1326, 1001, 1017, 1032, 1042}};
+  const Icons basicTask{CDlgMain::IDC_BUTTON_TASK, 1000, 1011, 1026, 1036};
+  const Icons networkTask{CDlgMain::IDC_BUTTON_TASK, 1004, 1010, 1035, 1045};
+  const Icons login{CDlgMain::IDC_BUTTON_LOGIN, 1002, 1018, 1033, 1043};
+  const Icons others[] = {{CDlgMain::IDC_BUTTON_LAYER, 1005, 1012, 1027, 1037},
+                          {CDlgMain::IDC_BUTTON_COORD_SYS, 1006, 1013, 1028, 1038},
+                          {CDlgMain::IDC_BUTTON_QUERY, 1007, 1014, 1029, 1039},
+                          {CDlgMain::IDC_BUTTON_GNSS_PORT, 1008, 1015, 1030, 1040},
+                          {CDlgMain::IDC_BUTTON_SETTINGS, 1009, 1016, 1031, 1041},
+                          {CDlgMain::IDC_BUTTON_TOOLS, 1001, 1017, 1032, 1042}};
   ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
   for (bool network : {false, true}) {
     for (bool hiRes : {false, true}) {
@@ -104,7 +108,7 @@ TEST_F(LauncherTest, WithoutTheLibraryButtonsArePlainAndWork) {
   page.reset();
 
   EXPECT_EQ(Press(CDlgMain::IDC_BUTTON_LAYER, false), kMenuLayers);
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgMain::IDD, CDlgMain::kLayerDialog}));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgMain::IDD, IDD_LAYER}));
 }
 
 // Each button runs its dialog, then ends the page with its code.
@@ -116,10 +120,10 @@ TEST_F(LauncherTest, EachButtonRunsItsDialogAndEndsWithItsCode) {
     std::vector<UINT> dialogs;  // run after the page itself
   } cases[] = {
       {false, CDlgMain::IDC_BUTTON_TASK, kMenuWorkspace, {}},
-      {true, CDlgMain::IDC_BUTTON_TASK, kMenuTaskManager, {563}},
-      {false, CDlgMain::IDC_BUTTON_LAYER, kMenuLayers, {558}},
+      {true, CDlgMain::IDC_BUTTON_TASK, kMenuTaskManager, {IDD_TASK_MANAGE}},
+      {false, CDlgMain::IDC_BUTTON_LAYER, kMenuLayers, {IDD_LAYER}},
       {false, CDlgMain::IDC_BUTTON_COORD_SYS, kMenuCoordSys, {144}},
-      {false, CDlgMain::IDC_BUTTON_QUERY, kMenuQuery, {50022}},
+      {false, CDlgMain::IDC_BUTTON_QUERY, kMenuQuery, {IDD_QUERY_DIALOG}},
       {false, CDlgMain::IDC_BUTTON_GNSS_PORT, kMenuGnssPort, {146}},
       {false, CDlgMain::IDC_BUTTON_SETTINGS, kMenuSettings, {561}},
       {false, CDlgMain::IDC_BUTTON_TOOLS, kMenuTools, {562}},
@@ -143,8 +147,7 @@ TEST_F(LauncherTest, AnEndGivenFromWithinTheTaskManagerStands) {
   ASSERT_TRUE(Create(L"P1", {Item(L"A")}));
   SetNetworkMode(true);
   for (int code : {1, 2}) {
-    ScriptDialog(CDlgMain::kTaskManagerDialog,
-                 [code](CDialog& manager) { EndDialogUp(&manager, code); });
+    ScriptDialog(IDD_TASK_MANAGE, [code](CDialog& manager) { EndDialogUp(&manager, code); });
     EXPECT_EQ(Press(CDlgMain::IDC_BUTTON_TASK), code);
   }
 }

@@ -6,6 +6,7 @@
 #include "dlg_export_data_to_csv.h"
 #include "launcher_fixture.h"
 #include "layer_export_dialogs.h"
+#include "resource_ids.h"
 #include "screen_metrics.h"
 #include "screen_mode.h"
 
@@ -57,11 +58,11 @@ TEST_F(ToolsPageTest, ExportRunsItsDialogAndEndsWithZero) {
     ClearDialogScripts();
     ScriptDialog(CDlgTools::IDD, [](CDialog& page) { Press(page, CDlgTools::IDC_BUTTON_EXPORT); });
     bool real = false;
-    ScriptDialog(CDlgTools::kExportDialog,
+    ScriptDialog(IDD_EXPORT_DATA_TO_CSV,
                  [&real](CDialog& dialog) { real = dynamic_cast<CDlgExportDataToCSV*>(&dialog); });
     CDlgTools page(nullptr, icons);
     EXPECT_EQ(page.DoModal(), 0);
-    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgTools::IDD, CDlgTools::kExportDialog}));
+    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgTools::IDD, IDD_EXPORT_DATA_TO_CSV}));
     EXPECT_TRUE(real);
   }
 }
@@ -74,8 +75,8 @@ TEST_F(ToolsPageTest, HiddenToolsKeepTheirCommands) {
     UINT dialog;
     int result;
   } cases[] = {{CDlgTools::IDC_BUTTON_ALTIMETER, 627, 0},
-               {CDlgTools::IDC_BUTTON_COMPASS, CDlgTools::kCompassDialog, 2},
-               {CDlgTools::IDC_BUTTON_RFID, CDlgTools::kRfidDialog, 3}};
+               {CDlgTools::IDC_BUTTON_COMPASS, IDD_ELEC_COMPASS, 2},
+               {CDlgTools::IDC_BUTTON_RFID, IDD_RFID, 3}};
   for (const Case& c : cases) {
     ClearDialogScripts();
     ScriptDialog(CDlgTools::IDD, [&c](CDialog& page) { page.OnCommand(c.button); });

@@ -18,6 +18,7 @@
 #include "launcher_button.h"
 #include "modal_run.h"
 #include "platform_dll.h"
+#include "resource_ids.h"
 #include "resource_loader.h"
 #include "ui_pictures.h"
 #include "workspace_fixture.h"
@@ -27,7 +28,9 @@ namespace launcher_test {
 using namespace workspace_test;
 
 // The dialogs of other parts that the pages run by template id.
-inline constexpr UINT kRegisteredDialogs[] = {563, 558, 50022, 237, 630, 644};
+inline constexpr UINT kRegisteredDialogs[] = {IDD_TASK_MANAGE,  IDD_LAYER,
+                                              IDD_QUERY_DIALOG, IDD_EXPORT_DATA_TO_CSV,
+                                              IDD_ELEC_COMPASS, IDD_RFID};
 
 class PageTest : public WorkspaceTest {
  public:

@@ -13,6 +13,7 @@
 #include "dlg_layer_manager.h"
 #include "geo_utf8.h"
 #include "overlay_layer_names.h"
+#include "resource_ids.h"
 #include "rich_list_ctrl.h"
 #include "tab_sheet.h"
 #include "view_fixture.h"
@@ -22,7 +23,6 @@ namespace view_test {
 inline constexpr const wchar_t* kParcels = L"Parcels";
 inline constexpr const wchar_t* kVectorBase = L"BaseVector";
 inline constexpr const wchar_t* kRasterBase = L"BaseScan";
-inline constexpr UINT kZoomInTool = 32774;
 
 using Names = std::vector<std::wstring>;
 
@@ -89,8 +89,8 @@ class LayerDialogTest : public OfflineViewTest {
   // The vertex-edit tool, as a sub-mode waiting under a tool left again.
   void EnterVertexEditing() {
     view->SetVertexEditMode(1);
-    view->OnCommand(kZoomInTool);
-    view->OnCommand(kZoomInTool);
+    view->OnCommand(ID_TOOL_ZOOM_IN);
+    view->OnCommand(ID_TOOL_ZOOM_IN);
     ASSERT_EQ(view->GetCurrentTool(), ToolVertexEdit);
   }
 };

@@ -15,6 +15,7 @@
 #include "layer_dialog_fixture.h"
 #include "layer_list_images.h"
 #include "layer_style_dlg.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 #include "web_layer.h"
 
@@ -260,8 +261,8 @@ TEST_F(LayerDialog, ButtonsFollowCollectionVertexEditingAndThePage) {
     dialog->GetSheet()->SetCurSel(c.tab);
     Collect().SetCollecting(c.busy);
     view->SetVertexEditMode(-1);
-    view->OnCommand(kZoomInTool);
-    if (view->GetCurrentTool() != ToolNone) view->OnCommand(kZoomInTool);
+    view->OnCommand(ID_TOOL_ZOOM_IN);
+    if (view->GetCurrentTool() != ToolNone) view->OnCommand(ID_TOOL_ZOOM_IN);
     if (c.vertex) EnterVertexEditing();
     // A turn of the event loop refreshes the bar.
     QEventLoop loop;

@@ -16,12 +16,12 @@
 #include "dlg_export_data_to_csv.h"
 #include "layer_export_dialogs.h"
 #include "layer_export_fixture.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 
 namespace view_test {
 namespace {
 
-constexpr UINT kCmdLayerExport = 32885;
 using Dlg = CDlgExportDataToCSV;
 
 template <class T>
@@ -42,7 +42,7 @@ class ExportDialogTest : public LayerExportTest {
   void Run(const std::function<void(CDialog&)>& work) {
     RegisterLayerExportDialog();
     ScriptDialog(Dlg::IDD, [&work](CDialog& dialog) { work(dialog); });
-    view->OnCommand(kCmdLayerExport);
+    view->OnCommand(ID_LAYER_EXPORT);
     EXPECT_EQ(RunDialogIds(), std::vector<UINT>{Dlg::IDD});
   }
   static void Pick(CDialog& dialog, int row) {

@@ -17,6 +17,7 @@
 #include "modal_run.h"
 #include "popup_menu.h"
 #include "program_fixture.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "workspace_fixture.h"
 #include "workspace_mgr.h"
@@ -28,61 +29,76 @@ namespace {
 // menu shows them (null: a picture or our own word).
 const std::map<UINT, const wchar_t*> kCaptioned = {
     // The frame.
-    {32788, L"GPS 设置"},
-    {32785, L"打开/关闭GPS"},
-    {32848, nullptr},
-    {32786, L"显示星历状态"},
-    {32889, L"罗经"},
-    {32890, L"打开/关闭追踪"},
-    {32886, nullptr},
-    {32959, nullptr},  // "登录" or "网络连接", by menu
-    {32999, L"坐标系统"},
-    {32998, L"存储设置"},
-    {33012, L"版本设置"},
-    {32776, L"全屏"},
+    {ID_GPS_SETTINGS, L"GPS 设置"},
+    {ID_GPS_OPEN_CLOSE, L"打开/关闭GPS"},
+    {ID_GPS_BUTTON, nullptr},
+    {ID_GPS_SAT_STATUS, L"显示星历状态"},
+    {ID_GPS_COMPASS, L"罗经"},
+    {ID_GPS_TRACKING, L"打开/关闭追踪"},
+    {ID_GPS_TRACKING_BUTTON, nullptr},
+    {ID_SYSTEM_LOGIN, nullptr},  // "登录" or "网络连接", by menu
+    {ID_GPS_COORDINATE_SYSTEM, L"坐标系统"},
+    {ID_SYSTEM_STORAGE_SETTINGS, L"存储设置"},
+    {ID_SYSTEM_VERSION_SETTINGS, L"版本设置"},
+    {ID_VIEW_FULL_SCREEN, L"全屏"},
     // The application.
-    {32806, L"退出"},
-    {57664, nullptr},
+    {ID_APP_EXIT, L"退出"},
+    {ID_APP_ABOUT, nullptr},
     // The view: its launcher, the popups of menus 314 and 356.
-    {33014, nullptr},
-    {33021, nullptr},
-    {33016, nullptr},
-    {33017, nullptr},
-    {33019, nullptr},
-    {33020, nullptr},
-    {32939, L"编辑工具栏"},
-    {32864, L"显示坐标"},
-    {32994, L"GPS采集"},
-    {32992, L"手动采集"},
-    {32995, L"保存采集"},
-    {32803, L"全部撤销"},
-    {32804, L"单步撤销"},
-    {32893, L"面积"},
-    {32894, L"周长"},
-    {32895, L"角度"},
+    {ID_VIEW_LAUNCHER, nullptr},
+    {ID_NAVI_MAP_TARGET, nullptr},
+    {ID_NAVI_WAYPOINTS, nullptr},
+    {ID_NAVI_OBJECT, nullptr},
+    {ID_NAVI_COMPASS, nullptr},
+    {ID_NAVI_END, nullptr},
+    {ID_VIEW_EDIT_TOOL_BAR, L"编辑工具栏"},
+    {ID_VIEW_COORD_BAR, L"显示坐标"},
+    {ID_COLLECT_GPS, L"GPS采集"},
+    {ID_COLLECT_MANUAL, L"手动采集"},
+    {ID_COLLECT_SAVE, L"保存采集"},
+    {ID_COLLECT_UNDO_ALL, L"全部撤销"},
+    {ID_COLLECT_UNDO_ONE, L"单步撤销"},
+    {ID_MEASURE_AREA, L"面积"},
+    {ID_MEASURE_PERIMETER, L"周长"},
+    {ID_MEASURE_ANGLE, L"角度"},
 };
 
 // Shown in the menus, without a handler.
 const std::map<UINT, const wchar_t*> kWithoutHandler = {
-    {32991, L"项目"}, {32808, L"新建图层"}, {32807, L"加载图层"}, {33002, L"网络底图"},
-    {32887, L"导航"}, {33008, L"网络项目"}, {33003, L"任务下载"},
+    {ID_SYSTEM_PROJECTS, L"项目"},
+    {ID_LAYER_NEW, L"新建图层"},
+    {ID_LAYER_LOAD, L"加载图层"},
+    {ID_LAYER_WEB_BASE_MAP, L"网络底图"},
+    {ID_NAVI_MENU, L"导航"},
+    {ID_SYSTEM_WEB_PROJECTS, L"网络项目"},
+    {ID_SYSTEM_TASK_DOWNLOAD, L"任务下载"},
 };
 
 // Every command the three message maps handle (the identify chooser's
 // 50072 to 50122 aside).
 const std::set<UINT> kHandled = {
     // The frame.
-    32788, 32785, 32848, 32786, 32889, 32890, 32886, 32959, 32999, 32998, 33012, 32776,
+    ID_GPS_SETTINGS, ID_GPS_OPEN_CLOSE, ID_GPS_BUTTON, ID_GPS_SAT_STATUS, ID_GPS_COMPASS,
+    ID_GPS_TRACKING, ID_GPS_TRACKING_BUTTON, ID_SYSTEM_LOGIN, ID_GPS_COORDINATE_SYSTEM,
+    ID_SYSTEM_STORAGE_SETTINGS, ID_SYSTEM_VERSION_SETTINGS, ID_VIEW_FULL_SCREEN,
     // The application.
-    32806, 57664, 57600, 57601,
+    ID_APP_EXIT, ID_APP_ABOUT, ID_FILE_NEW, ID_FILE_OPEN,
     // The view.
-    32774, 32775, 32780, 32773, 32777, 32935, 33021, 32893, 32894, 32895, 32905, 32906, 32907,
-    32913, 32908, 32909, 32911, 32994, 32992, 50015, 50016, 50017, 50021, 32995, 32803, 32804, 3,
-    50034, 50036, 45968, 33014, 32885, 32996, 33015, 33005, 33007, 33016, 33017, 33019, 33020,
-    33024, 33022, 33013, 32892, 32939, 32864, 32938, 32795};
+    ID_TOOL_ZOOM_IN, ID_TOOL_ZOOM_OUT, ID_TOOL_PAN, ID_TOOL_SELECT, ID_VIEW_FULL_EXTENT,
+    ID_TOOL_PICK_COORDINATE, ID_NAVI_MAP_TARGET, ID_MEASURE_AREA, ID_MEASURE_PERIMETER,
+    ID_MEASURE_ANGLE, ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE, ID_VERTEX_INSERT,
+    ID_VERTEX_EXTEND, ID_VERTEX_MOVE, ID_VERTEX_DELETE, ID_VERTEX_FINISH, ID_COLLECT_GPS,
+    ID_COLLECT_MANUAL, ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON,
+    ID_WORK_INSERT_POINT, ID_COLLECT_SAVE, ID_COLLECT_UNDO_ALL, ID_COLLECT_UNDO_ONE, 3,
+    ID_VIEW_GPS_POSITION, ID_VIEW_ONLINE_STATUS, ID_BAND_STATUS_TEXT, ID_VIEW_LAUNCHER,
+    ID_LAYER_EXPORT, ID_QUERY, ID_VIEW_EXIT, ID_LAYER_LOAD_BASE_MAP, ID_TASK_COMPLETION,
+    ID_NAVI_WAYPOINTS, ID_NAVI_OBJECT, ID_NAVI_COMPASS, ID_NAVI_END, ID_LAYER_SATELLITE_TILES,
+    ID_LAYER_ROAD_TILES, ID_VIEW_NAVI_POPUP, ID_VIEW_TOOL_BAR_POPUP, ID_VIEW_EDIT_TOOL_BAR,
+    ID_VIEW_COORD_BAR, ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON};
 
 // The view's commands that open a popup of their own.
-constexpr UINT kPopupCommands[] = {33013, 32892, 50015};
+constexpr UINT kPopupCommands[] = {ID_VIEW_NAVI_POPUP, ID_VIEW_TOOL_BAR_POPUP,
+                                   ID_WORK_COLLECT_MODE};
 
 // The button bars of the window; the menu bar is a tool bar of another
 // class.
@@ -170,7 +186,8 @@ class CommandReach : public ProgramTest, public ::testing::WithParamInterface<Ca
 TEST_P(CommandReach, EveryCaptionedCommandIsAtMostTwoTapsAway) {
   CMainFrame& frame = StartWithProject();
   ASSERT_NE(frame.GetMenuBar(), nullptr);
-  EXPECT_EQ(frame.GetMenuBar()->GetMenuId(), GetParam().workingMode ? kMenuNetwork : kMenuBasic);
+  EXPECT_EQ(frame.GetMenuBar()->GetMenuId(),
+            GetParam().workingMode ? IDR_MENU_NETWORK : IDR_MENU_BASIC);
   EXPECT_TRUE(frame.GetMenuBar()->isVisible());
 
   const std::set<UINT> oneTap = OneTap(frame);
@@ -194,9 +211,9 @@ TEST_P(CommandReach, EveryCaptionedCommandIsAtMostTwoTapsAway) {
     for (const std::wstring& shown : captions[command]) EXPECT_EQ(shown, caption);
   }
   const std::wstring login = GetParam().workingMode ? L"网络连接" : L"登录";
-  EXPECT_EQ(captions[CMainFrame::kCmdLogin], std::vector<std::wstring>{login});
+  EXPECT_EQ(captions[ID_SYSTEM_LOGIN], std::vector<std::wstring>{login});
   for (const UINT command : reached) {
-    const bool identify = command >= 50072 && command <= 50122;
+    const bool identify = command >= ID_IDENTIFY_FIRST && command <= ID_IDENTIFY_LAST;
     EXPECT_TRUE(kHandled.count(command) || identify) << command << " reached but not handled";
   }
   for (const auto& [command, caption] : kWithoutHandler) {
@@ -224,7 +241,7 @@ TEST_P(CommandReach, CommandsWithoutHandlerDoNothing) {
 // keeps everything running.
 TEST_P(CommandReach, ExitAndAboutComeFromTheMenu) {
   CMainFrame& frame = StartWithProject();
-  const struct { UINT command; } exits[] = {{CKel_MapperApp::kCmdExit}, {33015}};
+  const struct { UINT command; } exits[] = {{ID_APP_EXIT}, {ID_VIEW_EXIT}};
   for (const auto& exit : exits) {
     SCOPED_TRACE(exit.command);
     ClearMessageBoxScript();
@@ -234,9 +251,9 @@ TEST_P(CommandReach, ExitAndAboutComeFromTheMenu) {
     EXPECT_EQ(ShownMessageBoxes()[0].text, L"您真的要退出程序？");
     EXPECT_EQ(app->GetMainWnd(), &frame);
   }
-  frame.OnCommand(CKel_MapperApp::kCmdAbout);
+  frame.OnCommand(ID_APP_ABOUT);
   EXPECT_TRUE(Eventually([] { return !RunDialogIds().empty(); }));
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{100}));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_ABOUT_PORTRAIT}));
 }
 
 // Full screen gives the map the room of the bands and the top tool bars;
@@ -244,16 +261,16 @@ TEST_P(CommandReach, ExitAndAboutComeFromTheMenu) {
 TEST_P(CommandReach, FullScreenLeavesTheWayBack) {
   CMainFrame& frame = StartWithProject();
   const int before = frame.GetView()->height();
-  frame.OnCommand(CMainFrame::kCmdFullScreen);
-  EXPECT_TRUE(frame.IsCommandChecked(CMainFrame::kCmdFullScreen));
+  frame.OnCommand(ID_VIEW_FULL_SCREEN);
+  EXPECT_TRUE(frame.IsCommandChecked(ID_VIEW_FULL_SCREEN));
   for (int band = 0; band < CCmdBandHelper::kBandCount; ++band)
     EXPECT_FALSE(frame.GetCmdBands().GetCommandBar(band)->isVisible()) << band;
   EXPECT_TRUE(frame.GetCommandBar()->isVisible());
   EXPECT_TRUE(frame.GetMenuBar()->isVisible());
   ASSERT_TRUE(Eventually([&] { return frame.GetView()->height() > before; }));
 
-  frame.OnCommand(CMainFrame::kCmdFullScreen);
-  EXPECT_FALSE(frame.IsCommandChecked(CMainFrame::kCmdFullScreen));
+  frame.OnCommand(ID_VIEW_FULL_SCREEN);
+  EXPECT_FALSE(frame.IsCommandChecked(ID_VIEW_FULL_SCREEN));
   for (int band = 0; band < CCmdBandHelper::kBandCount; ++band)
     EXPECT_TRUE(frame.GetCmdBands().GetCommandBar(band)->isVisible()) << band;
   EXPECT_TRUE(Eventually([&] { return frame.GetView()->height() == before; }));
@@ -264,7 +281,7 @@ TEST_P(CommandReach, FullScreenLeavesTheWayBack) {
 TEST_P(CommandReach, TheCollectModeArrowOpensItsPopupInACollectionTask) {
   CMainFrame& frame = StartWithProject();
   ASSERT_EQ(frame.GetView()->GetWorkspaceMgr()->GetTaskType(), CKel_MapperView::kCollectionTask);
-  frame.OnDropDown(50015);
+  frame.OnDropDown(ID_WORK_COLLECT_MODE);
   ASSERT_EQ(ShownPopups().size(), 1u);
   std::vector<std::wstring> entries;
   for (const PopupItem& item : ShownPopups()[0].items) entries.push_back(item.text);

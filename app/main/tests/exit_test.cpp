@@ -20,13 +20,12 @@
 #include "modal_run.h"
 #include "peer_program.h"
 #include "program_fixture.h"
+#include "resource_ids.h"
 #include "win/testing/fire_timer.h"
 #include "workspace_mgr.h"
 
 namespace program_test {
 namespace {
-
-constexpr UINT kGatherDataDialog = DlgGatherData::IDD;
 
 // The stand-in bridge (tools/nmeafeeder) on the test's bridge port, logging
 // the commands it receives.
@@ -114,11 +113,11 @@ TEST_F(Exit, APendingSketchLetsTheExitGoOnOnlyWhenTheGatherDialogIsCancelled) {
     CCollectStatus& collect = app->GetMainWnd()->GetView()->GetWorkspaceMgr()->GetCollectStatus();
     collect.AddSketch(L"线路");
     collect.AddVertex(L"线路", {1, 2, 0});
-    ScriptDialogResult(kGatherDataDialog, c.answer);
+    ScriptDialogResult(IDD_GATHER_DATA, c.answer);
     app->OnAppExit();
     EXPECT_EQ(app->GetMainWnd() == nullptr, c.exits) << c.answer;
   }
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>(3, kGatherDataDialog)));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>(3, IDD_GATHER_DATA)));
 }
 
 TEST_F(Exit, TheQuestionListsThePendingSketchAndItsButtonsDecide) {
@@ -135,7 +134,7 @@ TEST_F(Exit, TheQuestionListsThePendingSketchAndItsButtonsDecide) {
     collect.AddVertex(L"线路", {1, 2, 0});
     collect.AddVertex(L"线路", {3, 4, 0});
     ListRows shown;
-    ScriptDialog(kGatherDataDialog, [&](CDialog& dialog) {
+    ScriptDialog(IDD_GATHER_DATA, [&](CDialog& dialog) {
       shown = ListTexts(*static_cast<DlgGatherData&>(dialog).GetList());
       QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(c.button)), Qt::LeftButton);
     });

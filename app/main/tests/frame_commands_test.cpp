@@ -11,6 +11,7 @@
 #include "message_box.h"
 #include "modal_run.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 #include "workspace_fixture.h"
 
@@ -51,17 +52,17 @@ TEST_F(FrameCommands, TheMenusNameTheLoginApart) {
   const struct {
     UINT menu;
     const wchar_t* login;
-  } cases[] = {{kMenuBasic, L"登录"}, {kMenuNetwork, L"网络连接"}};
+  } cases[] = {{IDR_MENU_BASIC, L"登录"}, {IDR_MENU_NETWORK, L"网络连接"}};
   for (const auto& c : cases) {
-    Open(frame, c.menu, PopupOf(c.menu, CMainFrame::kCmdLogin));
+    Open(frame, c.menu, PopupOf(c.menu, ID_SYSTEM_LOGIN));
     ASSERT_FALSE(ShownPopups().empty());
-    EXPECT_EQ(Entry(CMainFrame::kCmdLogin).text, c.login);
-    Open(frame, c.menu, PopupOf(c.menu, CMainFrame::kCmdGpsOpenClose));
-    EXPECT_EQ(Entry(CMainFrame::kCmdGpsOpenClose).text, L"打开/关闭GPS");
+    EXPECT_EQ(Entry(ID_SYSTEM_LOGIN).text, c.login);
+    Open(frame, c.menu, PopupOf(c.menu, ID_GPS_OPEN_CLOSE));
+    EXPECT_EQ(Entry(ID_GPS_OPEN_CLOSE).text, L"打开/关闭GPS");
   }
   const size_t shown = ShownPopups().size();
-  Open(frame, 356, 0);
-  Open(frame, kMenuBasic, FrameMenu(kMenuBasic)->popups.size());
+  Open(frame, IDR_MENU_COLLECTION, 0);
+  Open(frame, IDR_MENU_BASIC, FrameMenu(IDR_MENU_BASIC)->popups.size());
   EXPECT_EQ(ShownPopups().size(), shown);
 }
 
@@ -74,11 +75,22 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
     UINT command;
     std::vector<UINT> dialogs;  // run, in order
   } cases[] = {
-      {32788, {146}}, {32786, {150}}, {32889, {249}}, {32959, {473}}, {32999, {144}},
-      {32991, {}},    {32808, {}},    {32807, {}},    {33002, {}},    {32887, {}},
-      {33008, {}},    {33003, {}},    {32998, {}},    {33012, {}},
+      {ID_GPS_SETTINGS, {146}},
+      {ID_GPS_SAT_STATUS, {150}},
+      {ID_GPS_COMPASS, {249}},
+      {ID_SYSTEM_LOGIN, {473}},
+      {ID_GPS_COORDINATE_SYSTEM, {144}},
+      {ID_SYSTEM_PROJECTS, {}},
+      {ID_LAYER_NEW, {}},
+      {ID_LAYER_LOAD, {}},
+      {ID_LAYER_WEB_BASE_MAP, {}},
+      {ID_NAVI_MENU, {}},
+      {ID_SYSTEM_WEB_PROJECTS, {}},
+      {ID_SYSTEM_TASK_DOWNLOAD, {}},
+      {ID_SYSTEM_STORAGE_SETTINGS, {}},
+      {ID_SYSTEM_VERSION_SETTINGS, {}},
   };
-  for (const UINT menuId : {kMenuBasic, kMenuNetwork}) {
+  for (const UINT menuId : {IDR_MENU_BASIC, IDR_MENU_NETWORK}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.command);
       ClearDialogScripts();
@@ -94,11 +106,11 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
   ClearDialogScripts();
   ClearMessageBoxScript();
   QueueMessageBoxAnswer(IDNO);
-  frame.OnCommand(32803);
-  frame.OnCommand(CCmdBandHelper::kStatusTextId);
+  frame.OnCommand(ID_COLLECT_UNDO_ALL);
+  frame.OnCommand(ID_BAND_STATUS_TEXT);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"是否真的要撤销所有编辑点");
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{150}));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_SAT_STATUS}));
 }
 
 // Each tool-bar button carries its command, its tip and a picture of the
@@ -108,12 +120,20 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
     UINT command;
     const wchar_t* tip;
   };
-  const Button tools[] = {{32788, L"GPS 设置"}, {32786, L"显示星历状态"}, {32889, L"罗经"},
-                          {33013, L"导航"},     {32996, L"查询"},         {32999, L"坐标系统"},
-                          {32885, L"数据转换"}, {32892, L"工具栏"},       {32959, L"登录"}};
-  const Button edits[] = {{32893, L"面积"},     {32894, L"周长"},     {32895, L"角度"},
-                          {32907, L"插入节点"}, {32913, L"添加节点"}, {32908, L"平移节点"},
-                          {32909, L"删除节点"}, {32911, L"保存"},     {32804, L"单步撤销"}};
+  const Button tools[] = {{ID_GPS_SETTINGS, L"GPS 设置"},
+                          {ID_GPS_SAT_STATUS, L"显示星历状态"},
+                          {ID_GPS_COMPASS, L"罗经"},
+                          {ID_VIEW_NAVI_POPUP, L"导航"},
+                          {ID_QUERY, L"查询"},
+                          {ID_GPS_COORDINATE_SYSTEM, L"坐标系统"},
+                          {ID_LAYER_EXPORT, L"数据转换"},
+                          {ID_VIEW_TOOL_BAR_POPUP, L"工具栏"},
+                          {ID_SYSTEM_LOGIN, L"登录"}};
+  const Button edits[] = {{ID_MEASURE_AREA, L"面积"},        {ID_MEASURE_PERIMETER, L"周长"},
+                          {ID_MEASURE_ANGLE, L"角度"},       {ID_VERTEX_INSERT, L"插入节点"},
+                          {ID_VERTEX_EXTEND, L"添加节点"},   {ID_VERTEX_MOVE, L"平移节点"},
+                          {ID_VERTEX_DELETE, L"删除节点"},   {ID_VERTEX_FINISH, L"保存"},
+                          {ID_COLLECT_UNDO_ONE, L"单步撤销"}};
   const struct {
     QSize screen;
     int side;
@@ -155,11 +175,11 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
       QTest::mouseClick(bar->widgetForAction(bar->GetButton(command)), Qt::LeftButton);
     };
     ClearDialogScripts();
-    tap(frame.GetToolBar(), 32889);
-    tap(frame.GetToolBar(), 32788);
-    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{249, 146}));
+    tap(frame.GetToolBar(), ID_GPS_COMPASS);
+    tap(frame.GetToolBar(), ID_GPS_SETTINGS);
+    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_COM_PASS, IDD_PORT_SETTING}));
     const size_t popups = ShownPopups().size();
-    tap(frame.GetToolBar(), 32892);
+    tap(frame.GetToolBar(), ID_VIEW_TOOL_BAR_POPUP);
     ASSERT_EQ(ShownPopups().size(), popups + 1);
     EXPECT_EQ(ShownPopups().back().items.front().id, 32939u);
     // The measuring buttons show the tool that is on.
@@ -170,10 +190,10 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
     SaveUiPicture(
         frame.grab().toImage(),
         QStringLiteral("main_frame_tool_bars_%1x%2").arg(s.screen.width()).arg(s.screen.height()));
-    tap(frame.GetEditToolBar(), 32894);
+    tap(frame.GetEditToolBar(), ID_MEASURE_PERIMETER);
     frame.OnUpdateCommands();
-    EXPECT_TRUE(frame.GetEditToolBar()->GetButton(32894)->isChecked());
-    EXPECT_FALSE(frame.GetEditToolBar()->GetButton(32893)->isChecked());
+    EXPECT_TRUE(frame.GetEditToolBar()->GetButton(ID_MEASURE_PERIMETER)->isChecked());
+    EXPECT_FALSE(frame.GetEditToolBar()->GetButton(ID_MEASURE_AREA)->isChecked());
     Stop();
   }
 }
@@ -181,14 +201,13 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
 TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
   CMainFrame& frame = StartWithReceiver();
   for (const bool open : {false, true}) {
-    if (open) frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
+    if (open) frame.OnCommand(ID_GPS_OPEN_CLOSE);
     ASSERT_EQ(frame.m_bGnssOpen, open);
-    Open(frame, kMenuBasic, PopupOf(kMenuBasic, CMainFrame::kCmdGpsOpenClose));
-    EXPECT_EQ(Entry(CMainFrame::kCmdGpsOpenClose).checked, open);
+    Open(frame, IDR_MENU_BASIC, PopupOf(IDR_MENU_BASIC, ID_GPS_OPEN_CLOSE));
+    EXPECT_EQ(Entry(ID_GPS_OPEN_CLOSE).checked, open);
     frame.OnUpdateCommands();
-    EXPECT_EQ(
-        frame.GetCmdBands().GetCommandBar(0)->GetButton(CMainFrame::kCmdGpsOpenClose)->isChecked(),
-        open);
+    EXPECT_EQ(frame.GetCmdBands().GetCommandBar(0)->GetButton(ID_GPS_OPEN_CLOSE)->isChecked(),
+              open);
   }
 }
 
@@ -215,7 +234,7 @@ TEST_F(FrameCommands, TheCoordinateSystemShowsTheProjectsOwnWhileNoVertexIsPendi
     coordinates.GetTransform().SetTransPara(workspace_test::kNoShift);
     coordinates.EndDialog(IDOK);
   });
-  frame.OnCommand(CMainFrame::kCmdCoordinateSystem);
+  frame.OnCommand(ID_GPS_COORDINATE_SYSTEM);
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgSpacialRef::IDD}));
   EXPECT_EQ(mode, 2);
   CCoordTransform expected;
@@ -233,7 +252,7 @@ TEST_F(FrameCommands, TheCoordinateSystemShowsTheProjectsOwnWhileNoVertexIsPendi
   // A vertex pending: no dialog.
   ClearDialogScripts();
   workspace.GetCollectStatus().AddVertex(L"L", {1, 2, 0});
-  frame.OnCommand(CMainFrame::kCmdCoordinateSystem);
+  frame.OnCommand(ID_GPS_COORDINATE_SYSTEM);
   EXPECT_TRUE(RunDialogIds().empty());
   // No sketch of that name: nothing added, nothing pending.
   workspace.GetCollectStatus().AddVertex(L"none", {1, 2, 0});

@@ -6,12 +6,11 @@
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
+#include "resource_ids.h"
 #include "workspace_mgr.h"
 
 namespace program_test {
 namespace {
-
-constexpr UINT kMeasureLength = 32894;
 
 class GnssCommands : public GnssFrameTest {};
 
@@ -21,12 +20,12 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
   EXPECT_EQ(frame.GetGpsState(), CMainFrame::kGpsClosed);
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
 
-  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  frame.OnCommand(ID_GPS_BUTTON);
   ASSERT_TRUE(frame.m_bGnssOpen);
   EXPECT_TRUE(Eventually([&] { return BridgeCommands().size() >= 2; }));
   EXPECT_EQ(BridgeCommands(), (std::vector<std::string>{"setconfig", "opengps"}));
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageNoPosition);
-  EXPECT_TRUE(BarButtonChecked(frame, CMainFrame::kCmdGpsButton));
+  EXPECT_TRUE(BarButtonChecked(frame, ID_GPS_BUTTON));
   EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
   EXPECT_EQ(PlayedSounds(), (std::vector<int>{350}));
 
@@ -90,7 +89,7 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
   Tick(frame);
   const int image = GpsImage(frame);
   QueueMessageBoxAnswer(IDNO);
-  frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
+  frame.OnCommand(ID_GPS_OPEN_CLOSE);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"是否真的要关闭GPS");
   EXPECT_TRUE(frame.m_bGnssOpen);
@@ -98,12 +97,12 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
   EXPECT_TRUE(Global().HasFix());
 
   QueueMessageBoxAnswer(IDYES);
-  frame.OnCommand(CMainFrame::kCmdGpsOpenClose);
+  frame.OnCommand(ID_GPS_OPEN_CLOSE);
   EXPECT_FALSE(frame.m_bGnssOpen);
   EXPECT_FALSE(Global().HasFix());
   EXPECT_EQ(Global().GetGsv().satellitesInView, 0);
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
-  EXPECT_FALSE(BarButtonChecked(frame, CMainFrame::kCmdGpsButton));
+  EXPECT_FALSE(BarButtonChecked(frame, ID_GPS_BUTTON));
   EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
   EXPECT_TRUE(Eventually([&] {
     const std::vector<std::string> words = BridgeCommands();
@@ -119,15 +118,15 @@ TEST_F(GnssCommands, NothingHappensWhileACollectionIsBusy) {
   CMainFrame& frame = StartWithReceiver();
   CCollectStatus& collect = frame.GetView()->GetWorkspaceMgr()->GetCollectStatus();
   collect.SetCollecting(true);
-  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  frame.OnCommand(ID_GPS_BUTTON);
   EXPECT_FALSE(frame.m_bGnssOpen);
   EXPECT_TRUE(PlayedSounds().empty());
 
   collect.SetCollecting(false);
-  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  frame.OnCommand(ID_GPS_BUTTON);
   ASSERT_TRUE(frame.m_bGnssOpen);
   collect.SetCollecting(true);
-  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  frame.OnCommand(ID_GPS_BUTTON);
   EXPECT_TRUE(frame.m_bGnssOpen);
   EXPECT_TRUE(ShownMessageBoxes().empty());
   EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
@@ -137,10 +136,10 @@ TEST_F(GnssCommands, AFailedOpenChangesNothing) {
   // No bridge to start, none listening: only the client's own notice.
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
   Tick(frame);
-  frame.OnCommand(CMainFrame::kCmdGpsButton);
+  frame.OnCommand(ID_GPS_BUTTON);
   EXPECT_FALSE(frame.m_bGnssOpen);
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
-  EXPECT_FALSE(BarButtonChecked(frame, CMainFrame::kCmdGpsButton));
+  EXPECT_FALSE(BarButtonChecked(frame, ID_GPS_BUTTON));
   EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
   EXPECT_TRUE(PlayedSounds().empty());
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
@@ -154,11 +153,11 @@ TEST_F(GnssCommands, TrackingTogglesTheViewAndItsButton) {
   CKel_MapperView* view = frame.GetView();
   for (const bool tracking : {true, false}) {
     SCOPED_TRACE(tracking);
-    view->OnCommand(kMeasureLength);
-    frame.OnCommand(tracking ? CMainFrame::kCmdTrackingButton : CMainFrame::kCmdTracking);
+    view->OnCommand(ID_MEASURE_PERIMETER);
+    frame.OnCommand(tracking ? ID_GPS_TRACKING_BUTTON : ID_GPS_TRACKING);
     EXPECT_EQ(view->m_bTracking, tracking);
-    EXPECT_EQ(BarButtonChecked(frame, CMainFrame::kCmdTrackingButton), tracking);
-    EXPECT_EQ(frame.IsCommandChecked(CMainFrame::kCmdTracking), tracking);
+    EXPECT_EQ(BarButtonChecked(frame, ID_GPS_TRACKING_BUTTON), tracking);
+    EXPECT_EQ(frame.IsCommandChecked(ID_GPS_TRACKING), tracking);
     // Measuring ends.
     EXPECT_FALSE(view->GetMeasureTool().IsActive());
     EXPECT_TRUE(frame.GetStatusBar()->isHidden());

@@ -10,6 +10,7 @@
 #include "gnss_client_fixture.h"
 #include "message_box.h"
 #include "program_fixture.h"
+#include "resource_ids.h"
 #include "scripted_server.h"
 #include "true_color_command_bar.h"
 #include "win/testing/fire_timer.h"
@@ -77,11 +78,11 @@ class GnssFrameTest : public ProgramTest {
     return texts;
   }
   static std::wstring BandText(CMainFrame& frame) {
-    const auto* label = frame.findChild<QLabel*>(QString::number(CCmdBandHelper::kStatusTextId));
+    const auto* label = frame.findChild<QLabel*>(QString::number(ID_BAND_STATUS_TEXT));
     return label ? label->text().toStdWString() : L"(none)";
   }
   static int GpsImage(CMainFrame& frame) {
-    return frame.GetCmdBands().GetCommandBar(0)->GetButtonImage(CMainFrame::kCmdGpsOpenClose);
+    return frame.GetCmdBands().GetCommandBar(0)->GetButtonImage(ID_GPS_OPEN_CLOSE);
   }
   static bool BarButtonChecked(CMainFrame& frame, UINT command) {
     const QAction* button = frame.GetCommandBar()->GetButton(command);

@@ -8,6 +8,7 @@
 #include "gnss_status_text.h"
 #include "kel_mapper_view.h"
 #include "packed_angle.h"
+#include "resource_ids.h"
 #include "text_formats.h"
 #include "ui_pictures.h"
 #include "workspace_fixture.h"
@@ -56,7 +57,7 @@ class GnssPanes : public GnssFrameTest {
     // A new name for each start in one program folder.
     const Geo_string name = L"P" + Geo_string(std::to_wstring(++m_projects).c_str());
     EXPECT_TRUE(Workspace(frame).CreateProject(name, coordSys, layers, {}, errors));
-    frame.OnCommand(CMainFrame::kCmdGpsButton);
+    frame.OnCommand(ID_GPS_BUTTON);
     EXPECT_TRUE(frame.m_bGnssOpen);
     SetFix(1, 0.5);
     return frame;
@@ -173,7 +174,7 @@ TEST_F(GnssPanes, Pictures) {
       // Nothing cut: every pane's text, and each line of the band's
       // status text, fits its place.
       std::vector<QLabel*> labels = {
-          frame.findChild<QLabel*>(QString::number(CCmdBandHelper::kStatusTextId))};
+          frame.findChild<QLabel*>(QString::number(ID_BAND_STATUS_TEXT))};
       for (int i = 0; i < 3; ++i) labels.push_back(frame.GetGpsStatusBar()->GetPane(i));
       for (QLabel* label : labels)
         for (const QString& line : label->text().split('\n'))

@@ -5,18 +5,17 @@
 #include "kel_mapper_view.h"
 #include "modal_run.h"
 #include "program_fixture.h"
+#include "resource_ids.h"
 #include "workspace_fixture.h"
 #include "workspace_mgr.h"
 
 namespace program_test {
 namespace {
 
-constexpr UINT kWorkInitDialog = 475;
-
 class GpsStatusBar : public ProgramTest {};
 
 TEST_F(GpsStatusBar, EachPressStepsTheMode) {
-  ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+  ScriptDialog(IDD_WORK_INIT, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CMainFrame& frame = Start();
   frame.ToggleCoordBar();
   CGPSStatusBar* bar = frame.GetGpsStatusBar();

@@ -25,6 +25,7 @@
 #include "modal_run.h"
 #include "popup_menu.h"
 #include "program_fixture.h"
+#include "resource_ids.h"
 #include "resource_loader.h"
 #include "ui_pictures.h"
 #include "win/testing/fire_timer.h"
@@ -33,11 +34,8 @@
 namespace program_test {
 namespace {
 
-constexpr UINT kWorkInitDialog = CDlgWorkInit::IDD;
-
 int WorkspaceDialogRuns() {
-  return static_cast<int>(
-      std::count(RunDialogIds().begin(), RunDialogIds().end(), kWorkInitDialog));
+  return static_cast<int>(std::count(RunDialogIds().begin(), RunDialogIds().end(), IDD_WORK_INIT));
 }
 
 std::vector<std::wstring> ShownTexts() {
@@ -52,7 +50,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   // The workspace dialog runs before the clock timer starts.
   BOOL clockRanDuringDialog = TRUE;
   bool theRealDialog = false;
-  ScriptDialog(kWorkInitDialog, [&](CDialog& dialog) {
+  ScriptDialog(IDD_WORK_INIT, [&](CDialog& dialog) {
     theRealDialog = dynamic_cast<CDlgWorkInit*>(&dialog) != nullptr;
     clockRanDuringDialog = FireTimerForTest(g_pMainFrame->GetSafeHwnd(), CMainFrame::kTimerClock);
     dialog.EndDialog(IDOK);
@@ -62,7 +60,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   EXPECT_TRUE(fs::is_regular_file(Path("config.xml")));
   for (const char* sub : {"Project", "Map", "NetProject"})
     EXPECT_TRUE(fs::is_directory(Path("VMapData") / sub)) << sub;
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{kWorkInitDialog}));
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_WORK_INIT}));
   EXPECT_TRUE(theRealDialog);
   EXPECT_EQ(g_pLoginDlg, nullptr);
   EXPECT_FALSE(frame.GetView()->GetOnlineButton()->isVisible());
@@ -75,7 +73,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
 }
 
 TEST_F(StartUp, TheViewMakesTheWorkspaceOverTheEngineMapWithNoProjectOpen) {
-  ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+  ScriptDialog(IDD_WORK_INIT, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CMainFrame& frame = Start();
 
   ASSERT_NE(EngineBinding::Slot(0), nullptr) << "the engine beside the test program";
@@ -150,7 +148,7 @@ TEST_F(StartUp, ADamagedConfigFileIsKeptAsideAndSaidOnce) {
       "<?xml version=\"1.0\" encoding=\"gb2312\" standalone=\"yes\" ?>\n"
       "<VeltoMap_Config>\n    <VeltoData_Config>\n        <Pa";
   std::ofstream(Path("config.xml")) << cut;
-  ScriptDialog(kWorkInitDialog, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+  ScriptDialog(IDD_WORK_INIT, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CMainFrame& frame = Start();
   const std::wstring aside = Geo_PathFromNative(Path("config.xml.damaged").string());
   // Beside what the bare test folder makes the frame say (no icon library).
@@ -257,7 +255,7 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
   EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
   frame.ToggleEditToolBar();
   EXPECT_TRUE(frame.GetEditToolBar()->isVisible());
-  frame.GetView()->OnCommand(32893);  // the area measuring tool
+  frame.GetView()->OnCommand(ID_MEASURE_AREA);  // the area measuring tool
   ClearStandInCalls();
   frame.ToggleEditToolBar();
   EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
@@ -275,11 +273,11 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     int below;
     UINT firstCommand;
   } cases[] = {
-      {32935, {L"面积", L"周长", L"角度"}, 0, 52, 32893},
-      {50017, {L"保存采集", L"全部撤销", L"单步撤销"}, 0, 26, 32803},
+      {ID_TOOL_PICK_COORDINATE, {L"面积", L"周长", L"角度"}, 0, 52, ID_MEASURE_AREA},
+      {ID_WORK_BUTTON, {L"保存采集", L"全部撤销", L"单步撤销"}, 0, 26, ID_COLLECT_UNDO_ALL},
       // Only in a collection task, and no project is open.
-      {50015, {}, 50, 26, 0},
-      {32905, {}, 0, 0, 0},
+      {ID_WORK_COLLECT_MODE, {}, 50, 26, 0},
+      {ID_VERTEX_MOVE_FEATURE, {}, 0, 0, 0},
   };
   CMainFrame& frame = Start();
   frame.move(100, 40);
@@ -301,7 +299,7 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     EXPECT_EQ(ShownPopups()[0].geometry.top(), window.top() + c.below) << c.button;
     // The chosen command reaches the view: the area tool is taken up, the
     // undo of the sketch asks first.
-    if (c.firstCommand == 32893) {
+    if (c.firstCommand == ID_MEASURE_AREA) {
       EXPECT_TRUE(frame.GetView()->IsMeasureCommandChecked(c.firstCommand));
       continue;
     }
@@ -312,7 +310,8 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
   ClearPopupScript();
   QToolButton* measure = nullptr;
   for (QToolButton* button : frame.findChildren<QToolButton*>())
-    if (button->defaultAction() && button->defaultAction()->data().toUInt() == 32935)
+    if (button->defaultAction() &&
+        button->defaultAction()->data().toUInt() == ID_TOOL_PICK_COORDINATE)
       measure = button;
   ASSERT_NE(measure, nullptr);
   QTest::mousePress(measure, Qt::LeftButton, {},

@@ -9,13 +9,12 @@
 #include "compass_ctrl.h"
 #include "dialog_tidiness.h"
 #include "kels_data_box_ctrl.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
-
-constexpr UINT kCmdCompass = 33019;
 
 CCompassCtrl* Compass(CDialog& dialog) {
   return static_cast<CCompassCtrl*>(dialog.GetDlgItem(CComPass::IDC_COMPASS));
@@ -32,7 +31,7 @@ class ComPassTest : public ViewTest {
   // The dialog, as the navigation popup opens it, with `work` done on it.
   void Run(const std::function<void(CDialog&)>& work) {
     ScriptDialog(CComPass::IDD, [&work](CDialog& dialog) { work(dialog); });
-    view->OnCommand(kCmdCompass);
+    view->OnCommand(ID_NAVI_COMPASS);
     EXPECT_EQ(RunDialogIds(), std::vector<UINT>{CComPass::IDD});
   }
   static void Tick(CDialog& dialog) {

@@ -18,6 +18,7 @@
 #include "file_dialog.h"
 #include "geo_mercator.h"
 #include "list_ctrl_cl.h"
+#include "resource_ids.h"
 #include "screen_metrics.h"
 #include "soft_input_panel.h"
 #include "tile_server.h"
@@ -29,8 +30,6 @@ namespace {
 
 using Manager = CDlgNaviPointManage;
 using Editor = CDlgEditNavPoint;
-
-constexpr UINT kCmdWaypoints = 33016;
 
 template <typename Widget>
 Widget* Item(CDialog& dialog, int id) {
@@ -542,9 +541,9 @@ TEST_F(WaypointDialogs, OnTheWebBaseMapTheTapReachesTheEditorOnThePlane) {
 TEST_F(WaypointDialogs, TheCommandOpensTheManager) {
   StartView();
   OpenBeijing();
-  view->OnCommand(33021);
+  view->OnCommand(ID_NAVI_MAP_TARGET);
   ASSERT_EQ(view->GetCurrentTool(), ToolMapTarget);
-  view->OnCommand(kCmdWaypoints);
+  view->OnCommand(ID_NAVI_WAYPOINTS);
   EXPECT_EQ(view->GetCurrentTool(), ToolNone);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{Manager::IDD});
 }

@@ -9,6 +9,7 @@
 #include "dlg_new_feather.h"
 #include "feature_type_db.h"
 #include "projects_fixture.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(PageTest, TheNewProjectFormListsTheBuiltInTypesFirstAndAddsNewOnesChecked
   QString proposed;
   DictionaryScript dictionaries({NewType("道路", "线", &proposed), NewType("한국", "点")});
   const PageResult result = RunPage(1, [](CDialog& dialog) {
-    EXPECT_EQ(dialog.GetTemplateId(), 482u);
+    EXPECT_EQ(dialog.GetTemplateId(), IDD_FEATHER_LAYER);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("创建项目"));
     EXPECT_EQ(Rows(dialog, kTypes), kBuiltInRows);
     auto* list = Item<CListCtrlCl>(dialog, kTypes);

@@ -13,6 +13,7 @@
 #include "dlg_query.h"
 #include "dlg_query_result.h"
 #include "list_ctrl_cl.h"
+#include "resource_ids.h"
 #include "spin_button_ctrl.h"
 #include "view_fixture.h"
 
@@ -22,10 +23,6 @@ namespace {
 using Result = CDlgQueryResult;
 using workspace_test::Field;
 
-constexpr UINT kCmdQuery = 32996;
-constexpr UINT kCmdObjectNavigation = 33017;
-constexpr UINT kCmdLauncher = 33014;
-constexpr UINT kAttributeDialog = 50052;
 constexpr wchar_t kDevices[] = L"设备";
 constexpr wchar_t kOneField[] = L"单字段";
 constexpr wchar_t kNoFields[] = L"无字段";
@@ -171,7 +168,7 @@ class ViewQuery : public ViewTest {
       }
       Press(query, DlgQuery::IDC_QUERY);
     });
-    return RunHitList(kCmdQuery);
+    return RunHitList(ID_QUERY);
   }
   // The view's command; the first page of the hit list it led to.
   Shown RunHitList(UINT command) {
@@ -227,14 +224,14 @@ TEST_F(ViewQuery, ConditionsMatchTheirTextsLiterallyAndLeaveTheLayerAsItWas) {
 
 TEST_F(ViewQuery, TheQueryCommandWaitsForLayersAndForCollectionToPause) {
   StartView();
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{}) << "no project, no layer";
   OpenQ1(CKel_MapperView::kCollectionTask);
   Collect().SetCollecting(true);
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{}) << "while collecting";
   Collect().SetCollecting(false);
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{DlgQuery::IDD});
 }
 
@@ -260,7 +257,7 @@ TEST_F(ViewQuery, FieldsAndValuesFollowTheLayerChosen) {
     Choose(query, DlgQuery::IDC_LAYER, "无字段");
     for (int id : DlgQuery::IDC_FIELD) EXPECT_EQ(EntriesOf(query, id), QStringList()) << id;
   });
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{DlgQuery::IDD});
 }
 
@@ -272,7 +269,7 @@ TEST_F(ViewQuery, ALayerWithoutFieldsIsNotQueriedButListed) {
     Choose(query, DlgQuery::IDC_LAYER, "无字段");
     Press(query, DlgQuery::IDC_BROWSE_ALL);
   });
-  EXPECT_EQ(RunHitList(kCmdQuery).ids, std::vector<int>{1});
+  EXPECT_EQ(RunHitList(ID_QUERY).ids, std::vector<int>{1});
 }
 
 TEST_F(ViewQuery, TheBaseMapKindListsTheBaseMapLayersAlone) {
@@ -285,7 +282,7 @@ TEST_F(ViewQuery, TheBaseMapKindListsTheBaseMapLayersAlone) {
     EXPECT_EQ(TextOf(query, DlgQuery::IDC_FIELD[0]), "名称");
     Press(query, DlgQuery::IDC_BROWSE_ALL);
   });
-  EXPECT_EQ(RunHitList(kCmdQuery).ids, std::vector<int>{1});
+  EXPECT_EQ(RunHitList(ID_QUERY).ids, std::vector<int>{1});
 }
 
 TEST_F(ViewQuery, HitsArePagedByTwelve) {
@@ -309,7 +306,7 @@ TEST_F(ViewQuery, HitsArePagedByTwelve) {
     Step(result, +1);
     EXPECT_EQ(ListedIds(result), Range(13, 24));
   });
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{DlgQuery::IDD, Result::IDD}));
 }
 
@@ -330,7 +327,7 @@ TEST_F(ViewQuery, NavigationGoesToTheCentreOfTheFeatureAndClosesBothDialogs) {
     EXPECT_FALSE(result.isVisible());
     EXPECT_EQ(result.result(), IDOK);
   });
-  view->OnCommand(kCmdObjectNavigation);
+  view->OnCommand(ID_NAVI_OBJECT);
   EXPECT_EQ(queryResult, IDOK);
   CNaviPointDB& navigation = view->GetNaviPointDb();
   ASSERT_TRUE(navigation.IsNavigating());
@@ -366,7 +363,7 @@ TEST_F(ViewQuery, LocatingZoomsToTheFeatureAndEndsTheListTheQueryAndTheLauncher)
       EXPECT_EQ(ended->result(), IDOK) << ended->GetTemplateId();
     }
   });
-  view->OnCommand(kCmdLauncher);
+  view->OnCommand(ID_VIEW_LAUNCHER);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{});
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{CDlgMain::IDD, DlgQuery::IDD, Result::IDD}));
   double centre[2] = {};
@@ -380,7 +377,7 @@ TEST_F(ViewQuery, LocatingZoomsToTheFeatureAndEndsTheListTheQueryAndTheLauncher)
 
 TEST_F(ViewQuery, TheAttributeTableShowsTheChosenFeatureAndItsRowFollowsTheChange) {
   Start();
-  ScriptDialog(kAttributeDialog, [this](CDialog& attributes) {
+  ScriptDialog(IDD_TAB_ATTRITUTE, [this](CDialog& attributes) {
     EXPECT_EQ(view->GetIdentifiedLayer(), Geo_string(kDevices));
     ASSERT_TRUE(view->GetIdentifiedFeature());
     EXPECT_EQ(view->GetIdentifiedFeature()->GetId(), 3u);
@@ -396,8 +393,8 @@ TEST_F(ViewQuery, TheAttributeTableShowsTheChosenFeatureAndItsRowFollowsTheChang
     EXPECT_EQ(List(result).GetSelectedRow(), 2);
     EXPECT_TRUE(result.isVisible());
   });
-  view->OnCommand(kCmdQuery);
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{DlgQuery::IDD, Result::IDD, kAttributeDialog}));
+  view->OnCommand(ID_QUERY);
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{DlgQuery::IDD, Result::IDD, IDD_TAB_ATTRITUTE}));
 }
 
 // Inspection (2) and repair (3) work name the attribute button after it.
@@ -411,7 +408,7 @@ TEST_P(QueryTaskTypes, TheAttributeButtonIsNamedAfterTheWork) {
   ScriptDialog(Result::IDD, [&](CDialog& result) {
     caption = Item<QPushButton>(result, Result::IDC_VIEW_ATTRIBUTES)->text();
   });
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(caption, QString::fromUtf8(GetParam().second));
 }
 
@@ -439,7 +436,7 @@ TEST_F(ViewQuery, InInspectionWorkTheChosenPolesDefectListOpensReadOnly) {
     Press(result, Result::IDC_VIEW_ATTRIBUTES);
     EXPECT_EQ(List(result).GetSelectedRow(), 4);
   });
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{DlgQuery::IDD, Result::IDD, CDlgFaultInfo::IDD}));
   EXPECT_EQ(shown.layer, "设备");
   EXPECT_EQ(shown.feature, "5");
@@ -460,11 +457,11 @@ TEST_P(QueryPictures, BothDialogsShowWhole) {
     Press(query, DlgQuery::IDC_BROWSE_ALL);
   });
   ScriptDialog(Result::IDD, [](CDialog& result) { SavePicture(result, "query_result"); });
-  view->OnCommand(kCmdQuery);
+  view->OnCommand(ID_QUERY);
   ScriptDialog(DlgQuery::IDD, [](CDialog& query) { Press(query, DlgQuery::IDC_BROWSE_ALL); });
   ScriptDialog(Result::IDD,
                [](CDialog& result) { SavePicture(result, "query_result_navigation"); });
-  view->OnCommand(kCmdObjectNavigation);
+  view->OnCommand(ID_NAVI_OBJECT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QueryPictures,

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
+#include "resource_ids.h"
 #include "resource_picture.h"
 
 namespace {
@@ -29,14 +30,14 @@ struct DesignCell {
 };
 
 const DesignCell kCells[] = {
-    {368, 17, 0, "actions/16/gps.svg", 16, 0},   // the command bar
-    {213, 30, 0, "actions/16/gps.svg", 32, -1},  // high resolution
-    {213, 30, 8, "actions/16/zoom-fit-best.svg", 32, -1},
-    {365, 16, 1, "actions/16/edit-delete.svg", 16, 0},      // the editing band
-    {366, 32, 2, "actions/16/media-record.svg", 32, 0},     // the collection band
-    {148, 22, 8, "actions/22/network-connect.svg", 22, 0},  // the tool bar
-    {227, 44, 2, "actions/22/compass.svg", 44, 0},          // twice its design
-    {277, 44, 8, "actions/22/edit-undo.svg", 44, 0},        // the edit tool bar
+    {IDB_COMMAND_BAR, 17, 0, "actions/16/gps.svg", 16, 0},         // the command bar
+    {IDB_COMMAND_BAR_HIRES, 30, 0, "actions/16/gps.svg", 32, -1},  // high resolution
+    {IDB_COMMAND_BAR_HIRES, 30, 8, "actions/16/zoom-fit-best.svg", 32, -1},
+    {IDB_BAND_EDIT, 16, 1, "actions/16/edit-delete.svg", 16, 0},            // the editing band
+    {IDB_BAND_COLLECT_HIRES, 32, 2, "actions/16/media-record.svg", 32, 0},  // the collection band
+    {IDR_TOOL_BAR, 22, 8, "actions/22/network-connect.svg", 22, 0},         // the tool bar
+    {IDR_TOOL_BAR_HIRES, 44, 2, "actions/22/compass.svg", 44, 0},           // twice its design
+    {IDR_EDIT_TOOL_BAR_HIRES, 44, 8, "actions/22/edit-undo.svg", 44, 0},    // the edit tool bar
 };
 
 QImage Rendered(const QString& path, int pixels) {

@@ -14,6 +14,7 @@
 #include "gdi/gdi.h"
 #include "gdi/image_objects.h"
 #include "pixels.h"
+#include "resource_ids.h"
 
 namespace {
 
@@ -27,9 +28,14 @@ const UINT kNormalMarkers[] = {251, 253, 254, 255, 256, 257, 258, 259};
 const UINT kHighResolutionMarkers[] = {666, 670, 667, 671, 668, 672, 669, 673};
 
 const ProgramIcon kProgramIcons[] = {
-    {251, 16}, {253, 16}, {254, 16}, {255, 16}, {256, 16}, {257, 16}, {258, 16}, {259, 16},
-    {666, 32}, {670, 32}, {667, 32}, {671, 32}, {668, 32}, {672, 32}, {669, 32}, {673, 32},
-    {535, 16}, {665, 32}, {252, 16}, {674, 32}, {533, 16}, {534, 32}, {639, 16}, {640, 32},
+    {IDI_MARKER_N, 16},           {IDI_MARKER_NE, 16},         {IDI_MARKER_E, 16},
+    {IDI_MARKER_SE, 16},          {IDI_MARKER_S, 16},          {IDI_MARKER_SW, 16},
+    {IDI_MARKER_W, 16},           {IDI_MARKER_NW, 16},         {IDI_MARKER_N_HIRES, 32},
+    {IDI_MARKER_NE_HIRES, 32},    {IDI_MARKER_E_HIRES, 32},    {IDI_MARKER_SE_HIRES, 32},
+    {IDI_MARKER_S_HIRES, 32},     {IDI_MARKER_SW_HIRES, 32},   {IDI_MARKER_W_HIRES, 32},
+    {IDI_MARKER_NW_HIRES, 32},    {IDI_MARKER_PLAIN, 16},      {IDI_MARKER_PLAIN_HIRES, 32},
+    {IDI_NAVI_TARGET, 16},        {IDI_NAVI_TARGET_HIRES, 32}, {IDI_GPS_POSITION, 16},
+    {IDI_GPS_POSITION_HIRES, 32}, {IDI_OFFLINE, 16},           {IDI_OFFLINE_HIRES, 32},
 };
 
 TEST(ProgramResources, EveryIconAtItsOwnAndAtAnAskedSize) {

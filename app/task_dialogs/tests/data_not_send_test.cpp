@@ -20,6 +20,7 @@
 #include "geo_gbk_field.h"
 #include "send_status_answer.h"
 #include "tab_sheet.h"
+#include "task_type.h"
 #include "ui_pictures.h"
 
 namespace fault_test {
@@ -27,8 +28,6 @@ namespace {
 
 using backup_test::DecodeWithCodec;
 
-constexpr int kCollectionTask = 1;
-constexpr int kMeterTask = 4;
 constexpr int kSubmitId = CDlgTabFaultsInfo::IDC_SUBMIT;
 
 class DataNotSend : public FaultWorkTest {

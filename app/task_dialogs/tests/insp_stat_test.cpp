@@ -15,6 +15,7 @@
 #include "fault_work_fixture.h"
 #include "geo_gbk_field.h"
 #include "list_texts.h"
+#include "resource_ids.h"
 #include "spin_button_ctrl.h"
 #include "tab_sheet.h"
 #include "ui_pictures.h"
@@ -176,7 +177,7 @@ TEST_F(InspStat, ThirteenInspectedTowersFillThreePagesWithTheirResults) {
     stat.EndDialog(IDCANCEL);
     result = stat.result();
   });
-  view->OnCommand(CKel_MapperView::kCollectModeButton);
+  view->OnCommand(ID_WORK_COLLECT_MODE);
   EXPECT_EQ(result, IDCANCEL);
 }
 

@@ -13,6 +13,7 @@
 #include "dlg_input.h"
 #include "message_box.h"
 #include "modal_run.h"
+#include "resource_ids.h"
 #include "screen_mode.h"
 #include "soft_input_panel.h"
 
@@ -67,7 +68,7 @@ TEST(InputDialog, IsTemplate506CentredAtItsTemplateSize) {
                 QStringLiteral("取消"));
     });
     CDlgInput dialog(nullptr);
-    EXPECT_EQ(dialog.GetTemplateId(), 506u);
+    EXPECT_EQ(dialog.GetTemplateId(), IDD_INPUT);
     dialog.DoModal();
   }
 }

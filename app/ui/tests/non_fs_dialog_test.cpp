@@ -8,24 +8,23 @@
 
 #include "modal_run.h"
 #include "non_fs_dialog.h"
+#include "resource_ids.h"
 #include "screen_metrics.h"
 #include "screen_mode.h"
 #include "soft_input_panel.h"
 
 namespace {
 
-constexpr UINT kFloating = 473;
-
 // A floating dialog of any size in pixels.
 class SizedDialog : public CNonFSDialog {
  public:
-  explicit SizedDialog(QSize size) : CNonFSDialog(kFloating, nullptr) { resize(size); }
+  explicit SizedDialog(QSize size) : CNonFSDialog(IDD_LOGIN, nullptr) { resize(size); }
 };
 
 QPoint PlaceOf(QSize size) {
   SizedDialog dialog(size);
   QPoint place;
-  ScriptDialog(kFloating, [&](CDialog& shown) {
+  ScriptDialog(IDD_LOGIN, [&](CDialog& shown) {
     EXPECT_EQ(shown.size(), size);
     place = shown.pos();
   });
@@ -70,7 +69,7 @@ TEST(NonFullScreenDialog, IsPlacedOnTheMainWindowsScreen) {
 
 TEST(NonFullScreenDialog, StaysWhereItIsWhenActivatedOrWhenSettingsChange) {
   SizedDialog dialog({202, 95});
-  ScriptDialog(kFloating, [](CDialog& shown) {
+  ScriptDialog(IDD_LOGIN, [](CDialog& shown) {
     EXPECT_TRUE(shown.windowFlags().testFlag(Qt::FramelessWindowHint));
     const QRect placed = shown.geometry();
     shown.activateWindow();

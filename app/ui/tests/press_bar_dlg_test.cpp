@@ -20,6 +20,7 @@
 #include "modal_run.h"
 #include "press_bar_dlg.h"
 #include "press_option_dlg.h"
+#include "resource_ids.h"
 #include "screen_mode.h"
 #include "soft_input_panel.h"
 #include "thermometer.h"
@@ -60,7 +61,7 @@ void Calibrate(CDlgPressBar& altimeter, const QString& height) {
     edit->setText(height);
     QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDOK)), Qt::LeftButton);
   });
-  auto* command = altimeter.findChild<QAction*>(QString::number(CDlgPressBar::ID_CALIBRATE));
+  auto* command = altimeter.findChild<QAction*>(QString::number(ID_PRESS_CALIBRATE));
   ASSERT_NE(command, nullptr);
   command->trigger();
 }
@@ -218,7 +219,7 @@ TEST(PressOption, IsTemplate629WithTheHeightAsANumber) {
       QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDOK)), Qt::LeftButton);
     });
     CDlgPressOption option(nullptr);
-    EXPECT_EQ(option.GetTemplateId(), 629u);
+    EXPECT_EQ(option.GetTemplateId(), IDD_PRESS_OPTION);
     option.SetHeight(7.0);
     EXPECT_EQ(option.DoModal(), c.result);
     EXPECT_EQ(option.GetHeight(), c.height);

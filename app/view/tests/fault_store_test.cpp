@@ -10,6 +10,7 @@
 #include "itf_arrays.h"
 #include "list_ctrl_cl.h"
 #include "list_texts.h"
+#include "resource_ids.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -104,14 +105,14 @@ TEST_F(FaultStoreTest, OpeningAnInspectionTaskMakesTheFourColumnTableOfItsEditLa
             "faultInfo text,picture_name text)");
   // Outside collection work the store's open flag enables 50015.
   view->UpdateButton(ViewButton::CollectMode);
-  EXPECT_TRUE(frame->GetCmdBands().GetCommandBar(0)->GetButton(50015)->isEnabled());
+  EXPECT_TRUE(frame->GetCmdBands().GetCommandBar(0)->GetButton(ID_WORK_COLLECT_MODE)->isEnabled());
   // A failed Init leaves it closed, with no layer for timer 2.
   EXPECT_FALSE(Store().Init(L"", FaultStore::kInspectionMode));
   EXPECT_FALSE(Store().IsOpen());
   EXPECT_EQ(Store().GetLayerName(), L"");
   EXPECT_EQ(Store().CountFaults(kPoleLayer, 0), 0);
   view->UpdateButton(ViewButton::CollectMode);
-  EXPECT_FALSE(frame->GetCmdBands().GetCommandBar(0)->GetButton(50015)->isEnabled());
+  EXPECT_FALSE(frame->GetCmdBands().GetCommandBar(0)->GetButton(ID_WORK_COLLECT_MODE)->isEnabled());
   EXPECT_FALSE(Store().Init(L"没有的图层", FaultStore::kInspectionMode));
 }
 

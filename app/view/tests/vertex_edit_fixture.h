@@ -13,15 +13,17 @@
 #include "itf_arrays.h"
 #include "itf_paths.h"
 #include "itf_polys.h"
+#include "resource_ids.h"
 #include "view_fixture.h"
 
 namespace view_test {
 
 inline constexpr const wchar_t* kAreaLayer = L"面";
 inline constexpr const wchar_t* kLineLayer = L"线";
-inline constexpr UINT kFinishVertexEdit = 32911;
 // The sub-mode commands, sub-mode 1 first.
-inline constexpr UINT kVertexCommands[] = {32905, 32906, 32907, 32913, 32908, 32909};
+inline constexpr UINT kVertexCommands[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE,
+                                           ID_VERTEX_INSERT,       ID_VERTEX_EXTEND,
+                                           ID_VERTEX_MOVE,         ID_VERTEX_DELETE};
 
 using Parts = std::vector<std::vector<Gis_PointXYZ>>;
 

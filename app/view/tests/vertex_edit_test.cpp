@@ -6,6 +6,7 @@
 #include "cmd_band_helper.h"
 #include "collect_status.h"
 #include "map_tool.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "ui_pictures.h"
 #include "vertex_edit_fixture.h"
@@ -13,7 +14,6 @@
 namespace view_test {
 namespace {
 
-constexpr UINT kFinish = kFinishVertexEdit;
 const std::wstring kTooFew = L"操作失败，对象点数已达到最小值！";
 
 const std::vector<QPoint> kSquare = {{200, 200}, {280, 200}, {280, 280}, {200, 280}};
@@ -147,7 +147,7 @@ TEST_F(VertexEdit, EachSubModeChangesTheStoredFeatureAsTapped) {
     Choose(c.subMode);
     ASSERT_EQ(view->GetCurrentTool(), int(ToolVertexEdit));
     for (const Stroke& stroke : c.strokes) Drag(stroke.from, stroke.to);
-    view->OnCommand(kFinish);
+    view->OnCommand(ID_VERTEX_FINISH);
     EXPECT_TRUE(SameParts(Stored(c.layer, id), {Part(c.expected, c.z)}));
     EXPECT_EQ(Messages(),
               c.tooFew ? std::vector<std::wstring>{kTooFew} : std::vector<std::wstring>{});
@@ -208,7 +208,7 @@ TEST_F(VertexEdit, TheBandsButtonsFollowTheEditLayerCollectionAndTheEditor) {
   StartEditing(kAreaLayer);
   Idle();
   for (const UINT command : kVertexCommands) EXPECT_TRUE(Button(command)->isEnabled()) << command;
-  EXPECT_FALSE(Button(kFinish)->isEnabled());
+  EXPECT_FALSE(Button(ID_VERTEX_FINISH)->isEnabled());
 
   Collect().SetCollecting(true);
   Idle();
@@ -225,10 +225,10 @@ TEST_F(VertexEdit, TheBandsButtonsFollowTheEditLayerCollectionAndTheEditor) {
   Choose(3);
   Idle();
   EXPECT_TRUE(Button(kVertexCommands[2])->isChecked());
-  EXPECT_FALSE(Button(kFinish)->isEnabled());
+  EXPECT_FALSE(Button(ID_VERTEX_FINISH)->isEnabled());
   Tap({240, 200});
   Idle();
-  EXPECT_TRUE(Button(kFinish)->isEnabled());
+  EXPECT_TRUE(Button(ID_VERTEX_FINISH)->isEnabled());
 
   // Chosen twice, the sub-mode leaves vertex editing.
   view->OnCommand(kVertexCommands[2]);
@@ -236,7 +236,7 @@ TEST_F(VertexEdit, TheBandsButtonsFollowTheEditLayerCollectionAndTheEditor) {
   EXPECT_EQ(view->GetCurrentTool(), int(ToolNone));
   Idle();
   EXPECT_FALSE(Button(kVertexCommands[2])->isChecked());
-  EXPECT_FALSE(Button(kFinish)->isEnabled());
+  EXPECT_FALSE(Button(ID_VERTEX_FINISH)->isEnabled());
 }
 
 // Rows: a command given while an insert waits to be finished.
@@ -245,12 +245,12 @@ TEST_F(VertexEdit, AnyToolOrCollectionCommandDiscardsAnUnfinishedEdit) {
     UINT command;
     int subModeAfter;  // -1: vertex editing ended
   } cases[] = {
-      {32774, 3},   // zoom in: the sub-mode waits for the tool's end
-      {32773, -1},  // identify
-      {32893, -1},  // measuring
-      {32992, -1},  // manual collection
-      {50016, -1},  // GPS collection
-      {32906, 2},   // another sub-mode
+      {ID_TOOL_ZOOM_IN, 3},           // zoom in: the sub-mode waits for the tool's end
+      {ID_TOOL_SELECT, -1},           // identify
+      {ID_MEASURE_AREA, -1},          // measuring
+      {ID_COLLECT_MANUAL, -1},        // manual collection
+      {ID_WORK_GPS_COLLECT, -1},      // GPS collection
+      {ID_VERTEX_DELETE_FEATURE, 2},  // another sub-mode
   };
   StartEditing(kAreaLayer);
   // The measure bar's rows shrink the view and move the map under it.
@@ -269,7 +269,7 @@ TEST_F(VertexEdit, AnyToolOrCollectionCommandDiscardsAnUnfinishedEdit) {
     EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
     EXPECT_EQ(SelectionCount(kAreaLayer), 0);
     EXPECT_EQ(view->GetVertexEditMode(), c.subModeAfter);
-    view->OnCommand(kFinish);
+    view->OnCommand(ID_VERTEX_FINISH);
     EXPECT_TRUE(SameParts(Stored(kAreaLayer, id), square));
   }
 }
@@ -285,7 +285,7 @@ TEST_F(VertexEdit, BadInputDoesNothingSilently) {
     Tap({400, 400});
     Tap({400, 400});
     EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
-    view->OnCommand(kFinish);
+    view->OnCommand(ID_VERTEX_FINISH);
   }
   // A selection made elsewhere is not the editor's: a finish leaves it.
   Choose(2);
@@ -295,7 +295,7 @@ TEST_F(VertexEdit, BadInputDoesNothingSilently) {
   edit->SelectByEnvelope(&everywhere, 0, 0);
   view->RefreshMap();
   ASSERT_EQ(SelectionCount(kAreaLayer), 1);
-  view->OnCommand(kFinish);
+  view->OnCommand(ID_VERTEX_FINISH);
   EXPECT_TRUE(Feature(kAreaLayer, id));
 
   Choose(5);
@@ -304,7 +304,7 @@ TEST_F(VertexEdit, BadInputDoesNothingSilently) {
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
   ASSERT_TRUE(Workspace().AttachLayerByName(kAreaLayer, agent));
   ASSERT_EQ(agent->DeleteFeature(int(id)), 1);
-  view->OnCommand(kFinish);
+  view->OnCommand(ID_VERTEX_FINISH);
   EXPECT_FALSE(Feature(kAreaLayer, id));
   EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
   EXPECT_TRUE(Messages().empty());

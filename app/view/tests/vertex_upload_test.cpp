@@ -9,6 +9,7 @@
 #include "data_server.h"
 #include "geo_utf8.h"
 #include "map_comm.h"
+#include "resource_ids.h"
 #include "vertex_edit_fixture.h"
 
 namespace view_test {
@@ -111,7 +112,7 @@ TEST_F(VertexUpload, AFinishedMoveIsStoredMeasuredAndSentAsAModificationKeepingI
   view->OnCommand(kVertexCommands[4]);
   Tap({280, 200});
   Drag({280, 200}, {320, 170});
-  view->OnCommand(kFinishVertexEdit);
+  view->OnCommand(ID_VERTEX_FINISH);
 
   const Parts expected = {Part({{200, 200}, {320, 170}, {280, 280}, {200, 280}})};
   EXPECT_TRUE(SameParts(Stored(kAreaLayer, id), expected));
@@ -151,7 +152,7 @@ TEST_F(VertexUpload, DeletedFeaturesAreSentAfterTheyAreGoneAndFreeTheirLedgerRow
       bText + "'), ('9," + aText + ",125');");
   view->OnCommand(kVertexCommands[1]);
   Tap({240, 250});
-  view->OnCommand(kFinishVertexEdit);
+  view->OnCommand(ID_VERTEX_FINISH);
   EXPECT_FALSE(Feature(kLineLayer, a));
   EXPECT_FALSE(Feature(kLineLayer, b));
   EXPECT_EQ(Queued(), aText + "|2|1\n" + bText + "|1|1\n");
@@ -160,7 +161,7 @@ TEST_F(VertexUpload, DeletedFeaturesAreSentAfterTheyAreGoneAndFreeTheirLedgerRow
   ASSERT_TRUE(Workspace().SetEditLayerByName(kAreaLayer));
   const uint32_t c = AddShape(kAreaLayer, {Part(kSquare)});
   Tap({240, 200});
-  view->OnCommand(kFinishVertexEdit);
+  view->OnCommand(ID_VERTEX_FINISH);
   EXPECT_FALSE(Feature(kAreaLayer, c));
   EXPECT_EQ(Queued(), aText + "|2|1\n" + bText + "|1|1\n" + std::to_string(c) + "|0|1\n");
 
@@ -232,7 +233,7 @@ TEST_F(VertexUpload, WhatTheLayerRefusesIsNeitherQueuedNorUnlinked) {
   view->OnCommand(kVertexCommands[4]);
   Tap({280, 200});
   Drag({280, 200}, {320, 170});
-  view->OnCommand(kFinishVertexEdit);
+  view->OnCommand(ID_VERTEX_FINISH);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"保存失败！"});
   EXPECT_TRUE(SameParts(Stored(kAreaLayer, id), {Part(kSquare)}));
   EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
@@ -240,7 +241,7 @@ TEST_F(VertexUpload, WhatTheLayerRefusesIsNeitherQueuedNorUnlinked) {
   Refuse(kAreaLayer, "delete");
   view->OnCommand(kVertexCommands[1]);
   Tap({240, 200});
-  view->OnCommand(kFinishVertexEdit);
+  view->OnCommand(ID_VERTEX_FINISH);
   EXPECT_TRUE(Feature(kAreaLayer, id));
   EXPECT_EQ(Queued(), "");
   EXPECT_EQ(Links("面"), "1:" + idText + "\n");

@@ -24,6 +24,7 @@
 #include "itf_vector_layer_agent.h"
 #include "map_tool.h"
 #include "peer_program.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 
@@ -33,13 +34,6 @@ namespace {
 using workspace_test::Field;
 using workspace_test::Item;
 
-constexpr UINT kStartPause = 50016;
-constexpr UINT kInsertPoint = 50021;
-constexpr UINT kSave = 32995;
-constexpr UINT kUndoAll = 32803;
-constexpr UINT kUndoOne = 32804;
-constexpr UINT kManual = 32992;
-constexpr UINT kAttributeDialog = 50052;
 constexpr int kPointSound = 353;
 constexpr int kToolSound = 354;
 constexpr COLORREF kLive = 0xFF00FF;
@@ -191,13 +185,13 @@ TEST_F(ViewCollect, OnALineLayerStartAndPauseRunTimedVerticesEveryThirdTick) {
   Start(kLine);
   ASSERT_TRUE(Global().SetCollectSettings(5, 5, 3));
   SetFix(0);
-  view->OnCommand(kStartPause);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"采集失败，GPS未定位！"});
   EXPECT_FALSE(Collect().IsCollecting());
   EXPECT_FALSE(view->m_bTracking);
 
   SetFix(1);
-  view->OnCommand(kStartPause);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   ASSERT_TRUE(Collect().IsCollecting());
   // Ticks: a vertex and a point sound on every third that brings a fix;
   // one without a fix, one without a sentence and one while a feature is
@@ -226,11 +220,11 @@ TEST_F(ViewCollect, OnALineLayerStartAndPauseRunTimedVerticesEveryThirdTick) {
     EXPECT_EQ(Collect().GetVertexCount(kLine), t.vertices);
     EXPECT_EQ(Count(kPointSound), t.vertices);
   }
-  view->OnCommand(kStartPause);  // pause: no fix needed, the sketch stays
+  view->OnCommand(ID_WORK_GPS_COLLECT);  // pause: no fix needed, the sketch stays
   EXPECT_FALSE(Collect().IsCollecting());
   for (int i = 0; i < 3; ++i) Tick();
   EXPECT_EQ(Collect().GetVertexCount(kLine), 2);
-  view->OnCommand(kStartPause);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   EXPECT_TRUE(Collect().IsCollecting());
   EXPECT_EQ(Collect().GetVertexCount(kLine), 2);
   EXPECT_EQ(Messages().size(), 1u);
@@ -239,8 +233,8 @@ TEST_F(ViewCollect, OnALineLayerStartAndPauseRunTimedVerticesEveryThirdTick) {
 TEST_F(ViewCollect, APointIsAveragedWithTheBannerCountingAndMadeOnce) {
   Start(kPoint);
   ASSERT_TRUE(Global().SetCollectSettings(5, 5, 3));
-  ScriptDialog(kAttributeDialog, [](CDialog& dialog) { dialog.OnOK(); });
-  view->OnCommand(kStartPause);
+  ScriptDialog(IDD_TAB_ATTRITUTE, [](CDialog& dialog) { dialog.OnOK(); });
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   ASSERT_TRUE(Collect().IsCollecting());
   // Each sample moves the count on; each line the dots.
   for (int samples = 2; samples <= 5; ++samples) {
@@ -266,7 +260,7 @@ TEST_F(ViewCollect, APointIsAveragedWithTheBannerCountingAndMadeOnce) {
 TEST_F(ViewCollect, AFixLostWhileAveragingMakesNothing) {
   Start(kPoint);
   ASSERT_TRUE(Global().SetCollectSettings(3, 3, 3));
-  view->OnCommand(kStartPause);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   Feed(
       1, [&] { return !Collect().IsCollecting(); }, 0);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"采集失败，GPS未定位！"});
@@ -279,12 +273,12 @@ TEST_F(ViewCollect, AnAveragedInsertAddsOneVertexWithoutASound) {
   Start(kLine);
   ASSERT_TRUE(Global().SetCollectSettings(5, 2, 3));
   SetFix(0);
-  view->OnCommand(kInsertPoint);
+  view->OnCommand(ID_WORK_INSERT_POINT);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"插点失败，GPS未定位！"});
   EXPECT_FALSE(Collect().IsInserting());
 
   SetFix(1);
-  view->OnCommand(kInsertPoint);
+  view->OnCommand(ID_WORK_INSERT_POINT);
   ASSERT_TRUE(Collect().IsInserting());
   EXPECT_EQ(view->FormatCollectStatus(kLine, 3).toWString().substr(0, 17),
             L" 均值点数: 0 状态: 线插点中");
@@ -335,12 +329,12 @@ TEST_F(ViewCollect, SavingNeedsEnoughVerticesAndOffersTheFeature) {
     Sketch(c.layer, {corners.begin(), corners.begin() + c.vertices});
     ClearMessageBoxScript();
     ClearDialogScripts();
-    if (c.answer == IDOK) ScriptDialog(kAttributeDialog, [](CDialog& dialog) { dialog.OnOK(); });
-    if (c.answer == IDCANCEL) ScriptDialogResult(kAttributeDialog, IDCANCEL);
+    if (c.answer == IDOK) ScriptDialog(IDD_TAB_ATTRITUTE, [](CDialog& dialog) { dialog.OnOK(); });
+    if (c.answer == IDCANCEL) ScriptDialogResult(IDD_TAB_ATTRITUTE, IDCANCEL);
     const size_t before = Stored(c.layer).size();
     const POINT edge = Device(c.layer == kMulti ? corners[0] : Gis_PointXYZ{fix.x - 60, top, 0});
     const QRgb mapBefore = MapPixel(edge);
-    view->OnCommand(kSave);
+    view->OnCommand(ID_COLLECT_SAVE);
     EXPECT_EQ(RunDialogIds().size(), c.answer ? 1u : 0u);
     EXPECT_EQ(Messages(),
               c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
@@ -407,7 +401,7 @@ TEST_F(ViewCollect, ALineOfTheDefaultSystemStoresItsLengthOnTheGround) {
     Global().SetGga(gga);
   };
   setFix(fixes[0].first, fixes[0].second);
-  view->OnCommand(kStartPause);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   ASSERT_TRUE(Collect().IsCollecting());
   for (size_t i = 0; i < fixes.size(); ++i) {
     setFix(fixes[i].first, fixes[i].second);
@@ -415,12 +409,12 @@ TEST_F(ViewCollect, ALineOfTheDefaultSystemStoresItsLengthOnTheGround) {
     ASSERT_EQ(Collect().GetVertexCount(kLine), int(i + 1));
   }
   std::wstring shown;
-  ScriptDialog(kAttributeDialog, [&shown](CDialog& dialog) {
+  ScriptDialog(IDD_TAB_ATTRITUTE, [&shown](CDialog& dialog) {
     if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("50056")))
       shown = box->text().toStdWString();
     dialog.OnOK();
   });
-  view->OnCommand(kSave);
+  view->OnCommand(ID_COLLECT_SAVE);
   const auto stored = Stored(kLine);
   ASSERT_EQ(stored.size(), 1u);
   const double length = Geo_string(Text(stored[0].get(), 0)).toDouble();
@@ -432,22 +426,22 @@ TEST_F(ViewCollect, ALineOfTheDefaultSystemStoresItsLengthOnTheGround) {
 
 TEST_F(ViewCollect, ManualTapsOnAnAreaLayerMakeItsPolygon) {
   Start(kArea);
-  view->OnCommand(kManual);
+  view->OnCommand(ID_COLLECT_MANUAL);
   EXPECT_EQ(view->GetCurrentTool(), int(ToolTapArea));
   EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectManual);
-  view->OnCommand(kUndoOne);  // an empty sketch: nothing
+  view->OnCommand(ID_COLLECT_UNDO_ONE);  // an empty sketch: nothing
   EXPECT_TRUE(Collect().IsSketchEmpty(kArea));
   const QPoint taps[] = {{100, 200}, {300, 220}, {250, 400}};
   for (const QPoint& at : taps) Tap(at);
   ASSERT_EQ(Collect().GetVertexCount(kArea), 3);
 
   QueueMessageBoxAnswer(IDNO);
-  view->OnCommand(kUndoAll);
+  view->OnCommand(ID_COLLECT_UNDO_ALL);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"是否真的要撤销所有编辑点"});
   EXPECT_EQ(Collect().GetVertexCount(kArea), 3);
 
-  ScriptDialog(kAttributeDialog, [](CDialog& dialog) { dialog.OnOK(); });
-  view->OnCommand(kSave);
+  ScriptDialog(IDD_TAB_ATTRITUTE, [](CDialog& dialog) { dialog.OnOK(); });
+  view->OnCommand(ID_COLLECT_SAVE);
   const auto stored = Stored(kArea);
   ASSERT_EQ(stored.size(), 1u);
   const std::vector<Gis_PointXYZ> ring = PointsOf(stored[0].get());
@@ -465,11 +459,11 @@ TEST_F(ViewCollect, UndoAllAnsweredYesEmptiesTheSketchAndUndoOneDropsTheLast) {
   Start(kLine);
   const Gis_PointXYZ fix = FixPosition();
   Sketch(kLine, {{fix.x, fix.y, 0}, {fix.x + 10, fix.y, 0}});
-  view->OnCommand(kUndoOne);
+  view->OnCommand(ID_COLLECT_UNDO_ONE);
   ASSERT_EQ(Collect().GetVertexCount(kLine), 1);
   EXPECT_EQ(Collect().GetSketch(kLine)[0].x, fix.x);
   Collect().SetCollecting(true);
-  view->OnCommand(kUndoAll);
+  view->OnCommand(ID_COLLECT_UNDO_ALL);
   EXPECT_TRUE(Collect().IsSketchEmpty(kLine));
   EXPECT_FALSE(Collect().IsCollecting());
 }
@@ -483,7 +477,7 @@ TEST_F(ViewCollect, WhatCannotBeMadeLeavesNothingHalfMade) {
   // A point averaged while the project closes: its result makes nothing.
   ASSERT_TRUE(Workspace().SetEditLayerByName(kPoint));
   ASSERT_TRUE(Global().SetCollectSettings(1, 1, 3));
-  view->OnCommand(kStartPause);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   ASSERT_TRUE(Collect().IsCollecting());
   Workspace().CloseProject();
   Feed(1, [&] { return Collect().GetSampleCount() == 2; });
@@ -491,7 +485,7 @@ TEST_F(ViewCollect, WhatCannotBeMadeLeavesNothingHalfMade) {
   waited.start();
   while (waited.elapsed() < 300) QCoreApplication::processEvents();
   // Without an edit layer a save does nothing either.
-  view->OnCommand(kSave);
+  view->OnCommand(ID_COLLECT_SAVE);
   EXPECT_TRUE(RunDialogIds().empty());
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Count(kToolSound), 0);

@@ -7,17 +7,12 @@
 #include "ce_button_st.h"
 #include "dialog_registry.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
-
-constexpr UINT kLauncher = 557;
-constexpr UINT kLauncherCommand = 33014;
-constexpr UINT kWorkInitDialog = 475;
-constexpr UINT kLoginDialog = 473;
-constexpr UINT kMeasureArea = 32893;
 
 class ViewCommands : public ViewTest {
  protected:
@@ -31,7 +26,7 @@ class ViewCommands : public ViewTest {
     return {xy[0], xy[1], 0};
   }
   void TearDown() override {
-    RegisterDialog(kLauncher, nullptr);
+    RegisterDialog(IDD_MAIN, nullptr);
     ViewTest::TearDown();
   }
 };
@@ -39,7 +34,7 @@ class ViewCommands : public ViewTest {
 TEST_F(ViewCommands, TheLauncherRefusesWhileCollectionIsBusy) {
   StartView();
   Collect().SetCollecting(true);
-  view->OnCommand(kLauncherCommand);
+  view->OnCommand(ID_VIEW_LAUNCHER);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"请先暂停采集！");
   EXPECT_TRUE(RunDialogIds().empty());
@@ -54,14 +49,14 @@ TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
     bool layersListed;  // the combo box lists the work layers again
     bool endsMeasuring;
   } cases[] = {
-      {1, 0, {kLauncher, kWorkInitDialog}, false, false},
-      {1, 7, {kLauncher, kLoginDialog}, false, false},
-      {1, 9, {kLauncher}, true, true},
-      {2, 9, {kLauncher}, false, true},
-      {2, 5, {kLauncher}, false, false},
+      {1, 0, {IDD_MAIN, IDD_WORK_INIT}, false, false},
+      {1, 7, {IDD_MAIN, IDD_LOGIN}, false, false},
+      {1, 9, {IDD_MAIN}, true, true},
+      {2, 9, {IDD_MAIN}, false, true},
+      {2, 5, {IDD_MAIN}, false, false},
   };
   StartView();
-  RegisterDialogDouble(kLauncher);
+  RegisterDialogDouble(IDD_MAIN);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.taskType) + "/" + std::to_string(c.code));
     if (Workspace().IsProjectClosed()) OpenProject(CKel_MapperView::kInspectionTask);
@@ -76,10 +71,10 @@ TEST_F(ViewCommands, TheLaunchersEndCodeDecidesWhatFollows) {
     const Geo_string editLayer = EditLayerName();
     ClearDialogScripts();
     view->GetMeasureTool().Clear();
-    view->OnCommand(kMeasureArea);
+    view->OnCommand(ID_MEASURE_AREA);
     frame->GetCmdBands().FillCombo({L"旧"}, L"旧");
-    ScriptDialogResult(kLauncher, c.code);
-    view->OnCommand(kLauncherCommand);
+    ScriptDialogResult(IDD_MAIN, c.code);
+    view->OnCommand(ID_VIEW_LAUNCHER);
     EXPECT_EQ(RunDialogIds(), c.dialogs);
     EXPECT_EQ(ComboTexts(), c.layersListed ? std::vector<std::wstring>{kPoleLayer}
                                            : std::vector<std::wstring>{L"旧"});
@@ -206,11 +201,11 @@ TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
     Collect().SetInserting(c.inserting);
     frame->m_bGnssOpen = c.gnssOpen;
     for (ViewButton button : kIdleButtons) view->UpdateButton(button);
-    EXPECT_EQ(enabled(50015), c.modeEnabled);
-    EXPECT_EQ(enabled(50016), c.collectEnabled);
+    EXPECT_EQ(enabled(ID_WORK_COLLECT_MODE), c.modeEnabled);
+    EXPECT_EQ(enabled(ID_WORK_GPS_COLLECT), c.collectEnabled);
     EXPECT_EQ(view->GetInsertPointButton()->isVisibleTo(view), c.insertShown);
     EXPECT_EQ(view->GetInsertPointButton()->isEnabled(), c.insertEnabled);
-    EXPECT_TRUE(bands.GetCommandBar(2)->GetButton(32935)->isEnabled());
+    EXPECT_TRUE(bands.GetCommandBar(2)->GetButton(ID_TOOL_PICK_COORDINATE)->isEnabled());
   }
 }
 
@@ -226,14 +221,26 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     UINT choice;
     int naviModeAfter;
   } cases[] = {
-      {33013,
+      {ID_VIEW_NAVI_POPUP,
        0,
        false,
-       {{33021, L"地图选点", false}, {33016, L"航点导航", false}, {33017, L"对象导航", false}},
-       33016,
+       {{ID_NAVI_MAP_TARGET, L"地图选点", false},
+        {ID_NAVI_WAYPOINTS, L"航点导航", false},
+        {ID_NAVI_OBJECT, L"对象导航", false}},
+       ID_NAVI_WAYPOINTS,
        0},
-      {33013, 1, false, {{33019, L"罗经", false}, {33020, L"结束导航", false}}, 33020, 0},
-      {32892, 0, true, {{32939, L"编辑工具栏", true}, {32864, L"显示坐标", false}}, 0, 0},
+      {ID_VIEW_NAVI_POPUP,
+       1,
+       false,
+       {{ID_NAVI_COMPASS, L"罗经", false}, {ID_NAVI_END, L"结束导航", false}},
+       ID_NAVI_END,
+       0},
+      {ID_VIEW_TOOL_BAR_POPUP,
+       0,
+       true,
+       {{ID_VIEW_EDIT_TOOL_BAR, L"编辑工具栏", true}, {ID_VIEW_COORD_BAR, L"显示坐标", false}},
+       0,
+       0},
   };
   StartView();
   for (const auto& c : cases) {
@@ -253,7 +260,9 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     const QRect shown = ShownPopups()[0].geometry;
     EXPECT_EQ(shown.topLeft() + QPoint(shown.width(), shown.height()), corner);
     EXPECT_TRUE(StandInCalls().empty());
-    EXPECT_EQ(RunDialogIds(), c.choice == 33016 ? std::vector<UINT>{50020} : std::vector<UINT>{});
+    EXPECT_EQ(RunDialogIds(), c.choice == ID_NAVI_WAYPOINTS
+                                  ? std::vector<UINT>{IDD_NAVI_POINT_MANAGE}
+                                  : std::vector<UINT>{});
     EXPECT_EQ(view->GetNaviPointDb().GetNaviMode(), c.naviModeAfter);
   }
   ClearPopupScript();
@@ -263,11 +272,12 @@ TEST_F(ViewCommands, TheCollectionModeButtonOffersTheModesInCollectionWorkOnly) 
   StartView();
   OpenProject(1);
   Collect().SetMode(CCollectStatus::kCollectManual);
-  ScriptPopupChoice(32994);
-  view->OnCommand(50015);
+  ScriptPopupChoice(ID_COLLECT_GPS);
+  view->OnCommand(ID_WORK_COLLECT_MODE);
   ASSERT_EQ(ShownPopups().size(), 1u);
   EXPECT_EQ(ShownPopups()[0].items,
-            (std::vector<PopupItem>{{32994, L"GPS采集", false}, {32992, L"手动采集", false}}));
+            (std::vector<PopupItem>{{ID_COLLECT_GPS, L"GPS采集", false},
+                                    {ID_COLLECT_MANUAL, L"手动采集", false}}));
   EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
   EXPECT_TRUE(RunDialogIds().empty());
   ClearPopupScript();
@@ -277,10 +287,10 @@ TEST_F(ViewCommands, TheCollectionModeButtonOffersTheModesInCollectionWorkOnly) 
   Workspace().GetProjectsFolder(projects);
   fs::remove_all(fs::path(projects.toWString()) / "P1");
   OpenProject(CKel_MapperView::kInspectionTask);
-  RegisterDialogDouble(665);
-  view->OnCommand(50015);
+  RegisterDialogDouble(IDD_INSP_STAT);
+  view->OnCommand(ID_WORK_COLLECT_MODE);
   EXPECT_TRUE(ShownPopups().empty());
-  EXPECT_EQ(RunDialogIds(), std::vector<UINT>{665});
+  EXPECT_EQ(RunDialogIds(), std::vector<UINT>{IDD_INSP_STAT});
 }
 
 // Rows: the mode chosen before the popup opens, and the checks it shows.
@@ -291,18 +301,19 @@ TEST_F(ViewCommands, TheCollectionModePopupChecksTheCurrentMode) {
     UINT chosen;
     bool gps, manual;
   } cases[] = {
-      {32994, true, false},
-      {32992, false, true},  // manual, with the stylus tool of the edit layer's kind
-      {32994, true, false},
+      {ID_COLLECT_GPS, true, false},
+      {ID_COLLECT_MANUAL, false, true},  // manual, with the stylus tool of the edit layer's kind
+      {ID_COLLECT_GPS, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     view->OnCommand(c.chosen);
     ClearPopupScript();
-    view->OnCommand(50015);
+    view->OnCommand(ID_WORK_COLLECT_MODE);
     ASSERT_EQ(ShownPopups().size(), 1u);
     EXPECT_EQ(ShownPopups()[0].items,
-              (std::vector<PopupItem>{{32994, L"GPS采集", c.gps}, {32992, L"手动采集", c.manual}}));
+              (std::vector<PopupItem>{{ID_COLLECT_GPS, L"GPS采集", c.gps},
+                                      {ID_COLLECT_MANUAL, L"手动采集", c.manual}}));
   }
   ClearPopupScript();
 }
@@ -326,14 +337,14 @@ TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
     int taskType;
     UINT dialog;
   } cases[] = {
-      {50016, 2, 664},
-      {33007, 2, 1370},
-      {45968, 2, 150},
-      {50036, 2, kLoginDialog},
+      {ID_WORK_GPS_COLLECT, 2, IDD_TASK_SCHEDULE},
+      {ID_TASK_COMPLETION, 2, IDD_TASK_COMP_INFO},
+      {ID_BAND_STATUS_TEXT, 2, IDD_SAT_STATUS},
+      {ID_VIEW_ONLINE_STATUS, 2, IDD_LOGIN},
   };
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask);
-  for (UINT dialog : {664u, 1370u}) RegisterDialogDouble(dialog);
+  for (UINT dialog : {IDD_TASK_SCHEDULE, IDD_TASK_COMP_INFO}) RegisterDialogDouble(dialog);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     ClearDialogScripts();
@@ -346,7 +357,7 @@ TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
   ClearStandInCalls();
   ClearMessageBoxScript();
   SetFix(0);
-  view->OnCommand(50016);
+  view->OnCommand(ID_WORK_GPS_COLLECT);
   EXPECT_TRUE(RunDialogIds().empty());
   EXPECT_TRUE(StandInCalls().empty());
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);

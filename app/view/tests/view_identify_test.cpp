@@ -6,17 +6,13 @@
 #include <QTest>
 
 #include "dialog_registry.h"
+#include "dlg_tab_attritute.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
-
-constexpr UINT kSelect = 32773;
-constexpr UINT kAttributeDialog = 50052;
-constexpr int kLayerNameBox = 50053;
-constexpr int kFeatureIdBox = 50055;
-constexpr UINT kFirstLayerCommand = 50072;
 
 class ViewIdentify : public ViewTest {
  protected:
@@ -32,11 +28,12 @@ class ViewIdentify : public ViewTest {
   // the id it shows.
   void Start() {
     StartView();
-    ScriptDialog(kAttributeDialog, [this](CDialog& dialog) {
+    ScriptDialog(IDD_TAB_ATTRITUTE, [this](CDialog& dialog) {
       const auto text = [&](int id) {
         return static_cast<QLineEdit*>(dialog.GetDlgItem(id))->text();
       };
-      shown.push_back({text(kLayerNameBox).toStdWString(), text(kFeatureIdBox).toUInt()});
+      shown.push_back({text(CDlgTabAttritute::IDC_LAYER_NAME).toStdWString(),
+                       text(CDlgTabAttritute::IDC_FEATURE_ID).toUInt()});
     });
   }
   // A fresh project with `others` beside 杆塔, shown round the fix.
@@ -47,7 +44,7 @@ class ViewIdentify : public ViewTest {
     ShowAround(fix, 240);
   }
   void TapSelect() {
-    view->OnCommand(kSelect);
+    view->OnCommand(ID_TOOL_SELECT);
     const POINT at = Device(fix);
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(at.x, at.y));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(at.x, at.y));
@@ -84,7 +81,7 @@ TEST_F(ViewIdentify, TheChooserListsTheFirstFiveLayersAndThePickedOneKeepsItsSel
   }
   // Two features of 乙 under the tap: the dialog shows the first.
   const uint32_t second = AddPoint(L"乙", fix);
-  ScriptPopupChoice(kFirstLayerCommand + UINT(PositionOf(L"乙")));
+  ScriptPopupChoice(ID_IDENTIFY_FIRST + UINT(PositionOf(L"乙")));
   TapSelect();
 
   ASSERT_EQ(ShownPopups().size(), 1u);
@@ -92,7 +89,7 @@ TEST_F(ViewIdentify, TheChooserListsTheFirstFiveLayersAndThePickedOneKeepsItsSel
   for (const PopupItem& item : ShownPopups()[0].items) {
     listed.push_back(item.text);
     Geo_string layerName;
-    ASSERT_TRUE(Workspace().GetLayerName(int(item.id - kFirstLayerCommand), layerName));
+    ASSERT_TRUE(Workspace().GetLayerName(int(item.id - ID_IDENTIFY_FIRST), layerName));
     EXPECT_EQ(layerName.toWString(), item.text);
   }
   EXPECT_EQ(listed, expected);

@@ -10,15 +10,13 @@
 #include "feature_type_db.h"
 #include "itf_remote_layer.h"
 #include "list_ctrl_cl.h"
+#include "resource_ids.h"
 #include "view_fixture.h"
 #include "web_layer.h"
 
 namespace view_test {
 namespace {
 
-constexpr UINT kLoadBaseMap = 33005;
-constexpr UINT kSatelliteTiles = 33024;
-constexpr UINT kRoadTiles = 33022;
 constexpr COLORREF kInspectedColour = 33023;
 constexpr COLORREF kFaultColour = 128;
 
@@ -64,7 +62,7 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   std::ofstream(fs::path(Geo_ToUTF8(folder)) / "坏.gdx").put('\0');
   ChooseEveryListedFile();
 
-  view->OnCommand(kLoadBaseMap);
+  view->OnCommand(ID_LAYER_LOAD_BASE_MAP);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"底图\"坏\"加载失败！"});
   EXPECT_TRUE(Workspace().HasLayer(L"道路"));
   EXPECT_FALSE(Workspace().HasLayer(L"坏"));
@@ -85,7 +83,7 @@ TEST_F(ViewLayers, BaseMapsWhoseFilesAreMissingAreToldAndTheOthersLoad) {
   // Into a map that holds layers the view stays where it is.
   workspace_test::MakePointLayerFile(folder + L"/河流", {{600000, 3500000, 0}});
   view->CenterMapOn({500100, 3400100, 0}, true);
-  view->OnCommand(kLoadBaseMap);
+  view->OnCommand(ID_LAYER_LOAD_BASE_MAP);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"底图\"坏\"加载失败！"});
   EXPECT_TRUE(Workspace().HasLayer(L"河流"));
   EXPECT_NEAR(MapCentre().x, 500100, 1e-6);
@@ -150,9 +148,11 @@ TEST_F(ViewLayers, TheTileCommandsActOnlyOverTheWebBaseMap) {
     int webMapType;
     bool refreshed;
   } cases[] = {
-      {0, false, kSatelliteTiles, -1, 0, false}, {0, false, kRoadTiles, -1, 0, false},
-      {1, true, kSatelliteTiles, 1, 1, true},    {1, true, kRoadTiles, 0, 0, true},
-      {1, false, kSatelliteTiles, -1, 0, true},
+      {0, false, ID_LAYER_SATELLITE_TILES, -1, 0, false},
+      {0, false, ID_LAYER_ROAD_TILES, -1, 0, false},
+      {1, true, ID_LAYER_SATELLITE_TILES, 1, 1, true},
+      {1, true, ID_LAYER_ROAD_TILES, 0, 0, true},
+      {1, false, ID_LAYER_SATELLITE_TILES, -1, 0, true},
   };
   StartView();
   for (const auto& c : cases) {

@@ -9,15 +9,13 @@
 #include "geo_mercator.h"
 #include "pane_status_bar.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
 
-constexpr UINT kArea = 32893;
-constexpr UINT kLength = 32894;
-constexpr UINT kAngle = 32895;
 constexpr COLORREF kMeasure = 8421376;  // the figure's lines and squares
 constexpr COLORREF kAngleSecond = 200;  // the angle's second square
 
@@ -45,9 +43,9 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
     UINT command;
     int tool;
     const wchar_t* caption;
-  } cases[] = {{kArea, ToolMeasureArea, L"面积："},
-               {kLength, ToolMeasurePerimeter, L"周长："},
-               {kAngle, ToolMeasureAngle, L"角度："}};
+  } cases[] = {{ID_MEASURE_AREA, ToolMeasureArea, L"面积："},
+               {ID_MEASURE_PERIMETER, ToolMeasurePerimeter, L"周长："},
+               {ID_MEASURE_ANGLE, ToolMeasureAngle, L"角度："}};
   StartInProject();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -73,11 +71,11 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
 
 TEST_F(ViewMeasure, AnotherMeasuringCommandStartsAfresh) {
   StartInProject();
-  view->OnCommand(kArea);
+  view->OnCommand(ID_MEASURE_AREA);
   Tap(QPoint(100, 300));
   Tap(QPoint(300, 300));
   ASSERT_EQ(Tool().m_points.size(), 2u);
-  view->OnCommand(kLength);
+  view->OnCommand(ID_MEASURE_PERIMETER);
   EXPECT_TRUE(Tool().m_points.empty());
   EXPECT_TRUE(Tool().m_bPerimeter);
   EXPECT_FALSE(Tool().m_bArea);
@@ -85,15 +83,15 @@ TEST_F(ViewMeasure, AnotherMeasuringCommandStartsAfresh) {
   EXPECT_EQ(BarText(), L"周长：");
   // The measure popup of the frame's drop-down shows the length checked.
   ScriptPopupChoice(0);
-  frame->OnDropDown(32935);
+  frame->OnDropDown(ID_TOOL_PICK_COORDINATE);
   ASSERT_FALSE(ShownPopups().empty());
   for (const PopupItem& item : ShownPopups().back().items)
-    EXPECT_EQ(item.checked, item.id == kLength) << item.id;
+    EXPECT_EQ(item.checked, item.id == ID_MEASURE_PERIMETER) << item.id;
 }
 
 TEST_F(ViewMeasure, TapsAddPointsThatTheOverlayDrawsAndTheBarMeasures) {
   StartInProject();
-  view->OnCommand(kLength);
+  view->OnCommand(ID_MEASURE_PERIMETER);
   const Gis_PointXYZ first = MapAt(100, 300), second = MapAt(300, 300);
   Tap(QPoint(100, 300));
   Tap(QPoint(300, 300));
@@ -111,7 +109,7 @@ TEST_F(ViewMeasure, TapsAddPointsThatTheOverlayDrawsAndTheBarMeasures) {
 
 TEST_F(ViewMeasure, TheAngleToolKeepsTwoPointsAndTheThirdTapReplacesTheSecond) {
   StartInProject();
-  view->OnCommand(kAngle);
+  view->OnCommand(ID_MEASURE_ANGLE);
   Tap(QPoint(240, 100));
   Tap(QPoint(240, 400));
   // The first tap lies north of the second.
@@ -140,7 +138,7 @@ TEST_F(ViewMeasure, TheAngleToolKeepsTwoPointsAndTheThirdTapReplacesTheSecond) {
 // metres and kilometres, and the Mercator of a web-map project.
 TEST_F(ViewMeasure, TheBarShowsTheResultOfTheProjectsCoordinateCase) {
   StartInProject();
-  view->OnCommand(kLength);
+  view->OnCommand(ID_MEASURE_PERIMETER);
   const CMeasureTool::Points equator = {{0, 0, 0}, {0.01, 0, 0}};
   view->GetDisplayTrans()->SetMapUnits(kUnitsDegree);
   EXPECT_EQ(Shown(&CKel_MapperView::ShowPathLength, equator), L"周长：1113.21 米");
@@ -170,7 +168,7 @@ TEST_F(ViewMeasure, TheBarShowsTheResultOfTheProjectsCoordinateCase) {
 // sketch.
 TEST_F(ViewMeasure, TooFewPointsShowZero) {
   StartInProject();
-  view->OnCommand(kArea);
+  view->OnCommand(ID_MEASURE_AREA);
   const CMeasureTool::Points two = {{0, 0, 0}, {5, 5, 0}};
   for (const int units : {kUnitsMetre, kUnitsDegree}) {
     SCOPED_TRACE(units);
@@ -188,13 +186,17 @@ TEST_F(ViewMeasure, ZoomPanSelectCommandsAndOpeningAProjectEndMeasuring) {
   const struct {
     UINT command;
     int tool;
-  } cases[] = {{32774, ToolZoomIn}, {32775, ToolZoomOut},        {32780, ToolPan},
-               {32773, ToolSelect}, {32935, ToolPickCoordinate}, {33021, ToolMapTarget},
-               {32777, ToolNone}};
+  } cases[] = {{ID_TOOL_ZOOM_IN, ToolZoomIn},
+               {ID_TOOL_ZOOM_OUT, ToolZoomOut},
+               {ID_TOOL_PAN, ToolPan},
+               {ID_TOOL_SELECT, ToolSelect},
+               {ID_TOOL_PICK_COORDINATE, ToolPickCoordinate},
+               {ID_NAVI_MAP_TARGET, ToolMapTarget},
+               {ID_VIEW_FULL_EXTENT, ToolNone}};
   StartInProject();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    view->OnCommand(kArea);
+    view->OnCommand(ID_MEASURE_AREA);
     Tap(QPoint(100, 300));
     ASSERT_EQ(Tool().m_points.size(), 1u);
     view->OnCommand(c.command);
@@ -206,7 +208,7 @@ TEST_F(ViewMeasure, ZoomPanSelectCommandsAndOpeningAProjectEndMeasuring) {
     if (view->GetCurrentTool() != ToolNone) view->OnCommand(c.command);
   }
   // So does opening a project.
-  view->OnCommand(kArea);
+  view->OnCommand(ID_MEASURE_AREA);
   ReopenProject(1);
   EXPECT_FALSE(Tool().IsActive());
   EXPECT_EQ(view->GetCurrentTool(), ToolNone);
@@ -217,7 +219,7 @@ TEST_F(ViewMeasure, ZoomPanSelectCommandsAndOpeningAProjectEndMeasuring) {
 TEST_F(ViewMeasure, Pictures) {
   for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
     StartInProject(screen);
-    view->OnCommand(kArea);
+    view->OnCommand(ID_MEASURE_AREA);
     const int w = screen.width(), h = view->height();
     for (const QPoint at :
          {QPoint(w / 5, h / 4), QPoint(w * 4 / 5, h / 3), QPoint(w / 2, h * 3 / 4)})

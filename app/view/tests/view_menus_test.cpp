@@ -8,6 +8,7 @@
 
 #include "global_data.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "ui_pictures.h"
 
 namespace {
@@ -26,30 +27,36 @@ TEST(ViewMenus, HoldTheCommandsOfEachPopup) {
       {NavigationMenu(),
        kPopupStartNavigation,
        L"开始导航",
-       {{33021, L"地图选点", false}, {33016, L"航点导航", false}, {33017, L"对象导航", false}}},
+       {{ID_NAVI_MAP_TARGET, L"地图选点", false},
+        {ID_NAVI_WAYPOINTS, L"航点导航", false},
+        {ID_NAVI_OBJECT, L"对象导航", false}}},
       {NavigationMenu(),
        kPopupEndNavigation,
        L"结束导航",
-       {{33019, L"罗经", false}, {33020, L"结束导航", false}}},
+       {{ID_NAVI_COMPASS, L"罗经", false}, {ID_NAVI_END, L"结束导航", false}}},
       {NavigationMenu(),
        kPopupToolBars,
        L"工具栏",
-       {{32939, L"编辑工具栏", false}, {32864, L"显示坐标", false}}},
+       {{ID_VIEW_EDIT_TOOL_BAR, L"编辑工具栏", false}, {ID_VIEW_COORD_BAR, L"显示坐标", false}}},
       {CollectionMenu(),
        kPopupSketchEdit,
        L"GPS采点编辑",
-       {{32995, L"保存采集", false}, {32803, L"全部撤销", false}, {32804, L"单步撤销", false}}},
+       {{ID_COLLECT_SAVE, L"保存采集", false},
+        {ID_COLLECT_UNDO_ALL, L"全部撤销", false},
+        {ID_COLLECT_UNDO_ONE, L"单步撤销", false}}},
       {CollectionMenu(),
        kPopupMeasure,
        L"测量",
-       {{32893, L"面积", false}, {32894, L"周长", false}, {32895, L"角度", false}}},
+       {{ID_MEASURE_AREA, L"面积", false},
+        {ID_MEASURE_PERIMETER, L"周长", false},
+        {ID_MEASURE_ANGLE, L"角度", false}}},
       {CollectionMenu(),
        kPopupCollectMode,
        L"采集状态",
-       {{32994, L"GPS采集", false}, {32992, L"手动采集", false}}},
+       {{ID_COLLECT_GPS, L"GPS采集", false}, {ID_COLLECT_MANUAL, L"手动采集", false}}},
   };
-  EXPECT_EQ(NavigationMenu().id, 314u);
-  EXPECT_EQ(CollectionMenu().id, 356u);
+  EXPECT_EQ(NavigationMenu().id, IDR_MENU_NAVIGATION);
+  EXPECT_EQ(CollectionMenu().id, IDR_MENU_COLLECTION);
   for (const auto& c : cases) {
     EXPECT_EQ(std::wstring(c.menu.popups[c.popup].text), c.title);
     EXPECT_EQ(Items(c.menu, c.popup), c.items) << c.menu.id << " " << c.popup;
@@ -83,15 +90,16 @@ TEST(ViewMenus, TheToolBarPopupSitsAtTheViewsBottomRightCorner) {
     QImage picture;
     WatchPopups([&](QMenu& menu) { picture = ScreenWithPopup(view, menu); });
     CPopupMenu popup(NavigationMenu(), kPopupToolBars);
-    popup.CheckItem(32864, true);
-    ScriptPopupChoice(32864);
+    popup.CheckItem(ID_VIEW_COORD_BAR, true);
+    ScriptPopupChoice(ID_VIEW_COORD_BAR);
     const QPoint corner = view.mapToGlobal(QPoint(s.size.width(), s.size.height()));
     EXPECT_EQ(popup.Track(&view, corner, PopupAlign::RightBottom), 32864u) << s.name;
     ASSERT_EQ(ShownPopups().size(), 1u) << s.name;
     const QRect shown = ShownPopups().back().geometry;
     EXPECT_EQ(shown.right(), corner.x() - 1) << s.name;
     EXPECT_EQ(shown.bottom(), corner.y() - 1) << s.name;
-    EXPECT_EQ(ShownPopups().back().items[1], (PopupItem{32864, L"显示坐标", true})) << s.name;
+    EXPECT_EQ(ShownPopups().back().items[1], (PopupItem{ID_VIEW_COORD_BAR, L"显示坐标", true}))
+        << s.name;
     SaveUiPicture(picture, s.name);
     ClearPopupScript();
   }

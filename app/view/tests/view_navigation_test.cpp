@@ -11,6 +11,7 @@
 #include "geo_mercator.h"
 #include "itf_remote_layer.h"
 #include "navi_target.h"
+#include "resource_ids.h"
 #include "tile_server.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
@@ -19,10 +20,6 @@
 namespace view_test {
 namespace {
 
-constexpr UINT kCmdMapTarget = 33021;
-constexpr UINT kCmdCompass = 33019;
-constexpr UINT kCmdEndNavigation = 33020;
-constexpr UINT kCompassDialog = 249;
 constexpr double kPi = 3.14159265358979323846;
 
 class ViewNavigation : public OfflineViewTest {
@@ -138,7 +135,7 @@ TEST_F(ViewNavigation, ArrivalIsAskedOnceAfterThePaint) {
 TEST_F(ViewNavigation, ATapWithTheTargetToolStartsAndTheCommandsEnd) {
   StartView();
   OpenProject();
-  view->OnCommand(kCmdMapTarget);
+  view->OnCommand(ID_NAVI_MAP_TARGET);
   ASSERT_EQ(view->GetCurrentTool(), ToolMapTarget);
   const Gis_PointXYZ tapped = MapAt(200, 300);
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 300));
@@ -153,10 +150,10 @@ TEST_F(ViewNavigation, ATapWithTheTargetToolStartsAndTheCommandsEnd) {
   EXPECT_NEAR(target.y, tapped.y, 1e-6);
 
   ClearStandInCalls();
-  view->OnCommand(kCmdCompass);
-  EXPECT_EQ(RunDialogIds(), std::vector<UINT>{kCompassDialog});
+  view->OnCommand(ID_NAVI_COMPASS);
+  EXPECT_EQ(RunDialogIds(), std::vector<UINT>{IDD_COM_PASS});
   EXPECT_TRUE(Navigating());
-  view->OnCommand(kCmdEndNavigation);
+  view->OnCommand(ID_NAVI_END);
   EXPECT_FALSE(Navigating());
   EXPECT_TRUE(StandInCalls().empty());
 

@@ -4,13 +4,13 @@
 
 #include "device_sound.h"
 #include "itf_arrays.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
 
-constexpr UINT kWorkButton = 50017;
 constexpr COLORREF kMeasure = 8421376;
 
 class ViewTimers : public ViewTest {
@@ -19,7 +19,7 @@ class ViewTimers : public ViewTest {
     ViewTest::SetUp();
     ClearPlayedSounds();
   }
-  QAction* WorkButton() { return frame->GetCmdBands().GetCommandBar(0)->GetButton(kWorkButton); }
+  QAction* WorkButton() { return frame->GetCmdBands().GetCommandBar(0)->GetButton(ID_WORK_BUTTON); }
   Gis_EnvelopeRect Visible() {
     Gis_EnvelopeRect extent{};
     view->GetDisplayTrans()->GetVisibleExtent(&extent);

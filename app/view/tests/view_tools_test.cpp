@@ -7,18 +7,13 @@
 
 #include "current_system_dialog.h"
 #include "dialog_registry.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
-
-constexpr UINT kZoomIn = 32774;
-constexpr UINT kZoomOut = 32775;
-constexpr UINT kPan = 32780;
-constexpr UINT kSelect = 32773;
-constexpr UINT kPickCoordinate = 32935;
 
 class ViewTools : public ViewTest {
  protected:
@@ -46,7 +41,7 @@ TEST_F(ViewTools, AZoomTapZoomsAboutThePressPointWhereverTheStylusIsLifted) {
   const struct {
     UINT command;
     double factor;
-  } cases[] = {{kZoomIn, 0.5}, {kZoomOut, 2.0}};
+  } cases[] = {{ID_TOOL_ZOOM_IN, 0.5}, {ID_TOOL_ZOOM_OUT, 2.0}};
   StartInProject();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
@@ -67,7 +62,7 @@ TEST_F(ViewTools, AZoomTapZoomsAboutThePressPointWhereverTheStylusIsLifted) {
 TEST_F(ViewTools, WhileTheZoomToolDragsTheRubberRectangleAndItsCrossAreShown) {
   StartInProject();
   EXPECT_EQ(view->GetScreenDisplay()->GetBackColor(), COLORREF(0xFCEEE6));
-  view->OnCommand(kZoomIn);
+  view->OnCommand(ID_TOOL_ZOOM_IN);
   Press(QPoint(100, 150));
   Drag(QPoint(300, 330));
   QCoreApplication::processEvents();  // a paint in between keeps it
@@ -96,7 +91,7 @@ TEST_F(ViewTools, WhileTheZoomToolDragsTheRubberRectangleAndItsCrossAreShown) {
 
 TEST_F(ViewTools, AReleaseWithoutAPressDoesNothing) {
   StartInProject();
-  view->OnCommand(kZoomIn);
+  view->OnCommand(ID_TOOL_ZOOM_IN);
   const Gis_PointXYZ centre = Centre();
   const double scale = Scale();
   Release(QPoint(50, 60));
@@ -108,7 +103,7 @@ TEST_F(ViewTools, AReleaseWithoutAPressDoesNothing) {
 
 TEST_F(ViewTools, ThePanToolMovesTheMapByTheStylusDistanceAndStays) {
   StartInProject();
-  view->OnCommand(kPan);
+  view->OnCommand(ID_TOOL_PAN);
   // The point under the stylus when it lands ends under it when lifted.
   const Gis_PointXYZ grabbed = MapAt(200, 300);
   const double scale = Scale();
@@ -134,17 +129,17 @@ TEST_F(ViewTools, ChoosingAToolTwiceLeavesItAndTheBandButtonsFollow) {
     int left;
     UINT button;  // 0: none of the four
   } cases[] = {
-      {kZoomIn, -1, ToolZoomIn, ToolNone, kZoomIn},
-      {kZoomOut, -1, ToolZoomOut, ToolNone, kZoomOut},
-      {kPan, -1, ToolPan, ToolNone, kPan},
-      {kPickCoordinate, -1, ToolPickCoordinate, ToolNone, 0},
-      {kZoomIn, 1, ToolZoomIn, ToolVertexEdit, kZoomIn},
-      {kPan, 5, ToolPan, ToolVertexEdit, kPan},
-      {kSelect, -1, ToolSelect, ToolNone, kSelect},
+      {ID_TOOL_ZOOM_IN, -1, ToolZoomIn, ToolNone, ID_TOOL_ZOOM_IN},
+      {ID_TOOL_ZOOM_OUT, -1, ToolZoomOut, ToolNone, ID_TOOL_ZOOM_OUT},
+      {ID_TOOL_PAN, -1, ToolPan, ToolNone, ID_TOOL_PAN},
+      {ID_TOOL_PICK_COORDINATE, -1, ToolPickCoordinate, ToolNone, 0},
+      {ID_TOOL_ZOOM_IN, 1, ToolZoomIn, ToolVertexEdit, ID_TOOL_ZOOM_IN},
+      {ID_TOOL_PAN, 5, ToolPan, ToolVertexEdit, ID_TOOL_PAN},
+      {ID_TOOL_SELECT, -1, ToolSelect, ToolNone, ID_TOOL_SELECT},
   };
   StartView();
   // Without a project the pick tool is not offered.
-  view->OnCommand(kPickCoordinate);
+  view->OnCommand(ID_TOOL_PICK_COORDINATE);
   EXPECT_EQ(view->GetCurrentTool(), ToolNone);
   OpenProject();
   for (const auto& c : cases) {
@@ -154,19 +149,20 @@ TEST_F(ViewTools, ChoosingAToolTwiceLeavesItAndTheBandButtonsFollow) {
     view->OnCommand(c.command);
     EXPECT_EQ(view->GetCurrentTool(), c.chosen);
     EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
-    for (UINT button : {kZoomIn, kZoomOut, kPan, kSelect})
+    for (UINT button : {ID_TOOL_ZOOM_IN, ID_TOOL_ZOOM_OUT, ID_TOOL_PAN, ID_TOOL_SELECT})
       EXPECT_EQ(ButtonChecked(button), button == c.button) << button;
     view->OnCommand(c.command);
     EXPECT_EQ(view->GetCurrentTool(), c.left);
-    for (UINT button : {kZoomIn, kZoomOut, kPan, kSelect}) EXPECT_FALSE(ButtonChecked(button));
+    for (UINT button : {ID_TOOL_ZOOM_IN, ID_TOOL_ZOOM_OUT, ID_TOOL_PAN, ID_TOOL_SELECT})
+      EXPECT_FALSE(ButtonChecked(button));
     view->SetVertexEditMode(-1);
   }
   // Choosing another tool replaces the current one.
-  view->OnCommand(kZoomIn);
-  view->OnCommand(kPan);
+  view->OnCommand(ID_TOOL_ZOOM_IN);
+  view->OnCommand(ID_TOOL_PAN);
   EXPECT_EQ(view->GetCurrentTool(), ToolPan);
-  EXPECT_TRUE(ButtonChecked(kPan));
-  EXPECT_FALSE(ButtonChecked(kZoomIn));
+  EXPECT_TRUE(ButtonChecked(ID_TOOL_PAN));
+  EXPECT_FALSE(ButtonChecked(ID_TOOL_ZOOM_IN));
 }
 
 // Rows: where the point lies against the device frame (a share of its
@@ -232,7 +228,7 @@ TEST_F(ViewTools, ThePickTapShowsTheProjectsSystemAndLeavesTheTool) {
     EXPECT_EQ(shownMethod, projectMethod);
     shown = true;
   });
-  view->OnCommand(kPickCoordinate);
+  view->OnCommand(ID_TOOL_PICK_COORDINATE);
   Press(QPoint(120, 140));
   Release(QPoint(120, 140));
   EXPECT_TRUE(shown);

@@ -17,6 +17,7 @@
 #include "dlg_tab_meter.h"
 #include "map_comm.h"
 #include "popup_menu.h"
+#include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "ui_pictures.h"
 #include "vertex_edit_fixture.h"
@@ -24,10 +25,7 @@
 namespace view_test {
 namespace {
 
-constexpr UINT kManualCollect = 32992;
-constexpr UINT kMapTarget = 33021;
-constexpr UINT kButtons[] = {CKel_MapperView::kCollectModeButton,
-                             CKel_MapperView::kGpsCollectButton, CKel_MapperView::kWorkButton};
+constexpr UINT kButtons[] = {ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON};
 
 class WorkButtons : public VertexEditTest {
  protected:
@@ -123,7 +121,7 @@ TEST_F(WorkButtons, ACollectionComboListsTheWorkLayersOnlyAndSelectsTheEditLayer
 // vertex edit on the line layer is dropped by the pick.
 TEST_F(WorkButtons, PickingAnotherLayerMovesManualCollectionToItAndDropsAVertexEdit) {
   StartEditing(kLineLayer);
-  view->OnCommand(kManualCollect);
+  view->OnCommand(ID_COLLECT_MANUAL);
   ASSERT_EQ(view->GetCurrentTool(), int(ToolTapLine));
   Collect().AddVertex(kLineLayer, SketchVertex{1, 2, 0});
   Collect().AddVertex(kAreaLayer, SketchVertex{3, 4, 0});
@@ -148,7 +146,7 @@ TEST_F(WorkButtons, PickingAnotherLayerMovesManualCollectionToItAndDropsAVertexE
   // A layer removed since the combo was filled: nothing changes.
   view->SelectEditLayer(Geo_string());
   ASSERT_TRUE(Workspace().RemoveLayer(kAreaLayer));
-  view->OnCommand(kManualCollect);
+  view->OnCommand(ID_COLLECT_MANUAL);
   const int tool = view->GetCurrentTool();
   Pick(kAreaLayer);
   EXPECT_EQ(EditLayerName(), Geo_string(kPoleLayer));
@@ -156,7 +154,7 @@ TEST_F(WorkButtons, PickingAnotherLayerMovesManualCollectionToItAndDropsAVertexE
   EXPECT_EQ(Collect().GetVertexCount(kLineLayer), 1);
 
   // The map-target tap collects nothing: it stays the tool.
-  view->OnCommand(kMapTarget);
+  view->OnCommand(ID_NAVI_MAP_TARGET);
   ASSERT_EQ(view->GetCurrentTool(), int(ToolMapTarget));
   Pick(kLineLayer);
   EXPECT_EQ(EditLayerName(), Geo_string(kLineLayer));
@@ -166,7 +164,7 @@ TEST_F(WorkButtons, PickingAnotherLayerMovesManualCollectionToItAndDropsAVertexE
 TEST_F(WorkButtons, InCollectionWorkTheWorkButtonOpensTheSketchPopupAtTheViewsTopRight) {
   StartInProject();
   ScriptPopupChoice(0);
-  view->OnCommand(CKel_MapperView::kWorkButton);
+  view->OnCommand(ID_WORK_BUTTON);
   ASSERT_EQ(ShownPopups().size(), 1u);
   std::vector<std::wstring> entries;
   for (const PopupItem& item : ShownPopups()[0].items) entries.push_back(item.text);
@@ -257,7 +255,7 @@ TEST_F(WorkButtons, TheWorkButtonOpensTheCurrentPolesDefectListAfterZoomingToIt)
   const uint32_t pole = AddPole(at, {L"10kV", L"", L"", L"", L"7"});
 
   // No current pole: nothing.
-  view->OnCommand(CKel_MapperView::kWorkButton);
+  view->OnCommand(ID_WORK_BUTTON);
   EXPECT_TRUE(RunDialogIds().empty());
   EXPECT_NEAR(MapCentre().x, fix.x, 1e-6);
 
@@ -275,7 +273,7 @@ TEST_F(WorkButtons, TheWorkButtonOpensTheCurrentPolesDefectListAfterZoomingToIt)
     shown = true;
     dialog.EndDialog(IDCANCEL);
   });
-  view->OnCommand(CKel_MapperView::kWorkButton);
+  view->OnCommand(ID_WORK_BUTTON);
   EXPECT_TRUE(shown);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{CDlgFaultInfo::IDD});
 }
@@ -317,7 +315,7 @@ class MeterWork : public WorkButtons {
                      ->text()
                      .toStdWString();
     });
-    view->OnCommand(CKel_MapperView::kWorkButton);
+    view->OnCommand(ID_WORK_BUTTON);
     return customer;
   }
   std::vector<std::string> Queries() {
