@@ -42,7 +42,7 @@ std::string Block(const std::vector<Record>& records) {
   }
   const ombrix_test::ProgramRun run =
       RunProgram({"/usr/bin/python3",
-                  std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/file_block_gen.py"},
+                  std::string(OMBRIX_SOURCE_DIR) + "/app/stores/tests/file_block_gen.py"},
                  lines);
   EXPECT_EQ(run.status, 0) << run.errors;
   return run.output;
