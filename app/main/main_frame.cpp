@@ -21,6 +21,7 @@
 #include "parse_nmea.h"
 #include "popup_menu.h"
 #include "resource_picture.h"
+#include "screen_metrics.h"
 #include "server_tick.h"
 #include "soft_input_panel.h"
 #include "splash_dlg.h"
@@ -146,6 +147,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
 
   m_bHiRes = clientSize.width() > kHiResWidth;
   CGlobalData::GetInstance()->SetHiRes(m_bHiRes);
+  SetAssumedScreenHiRes(m_bHiRes);
   if (!CreateBars()) return -1;
   CreateMenuBar();
   CreateStatusBars();
