@@ -10,7 +10,6 @@
 
 #include "button_strip.h"
 #include "gdi/font_objects.h"
-#include "global_data.h"
 #include "resource_ids.h"
 #include "resource_picture.h"
 #include "scoped_gdi.h"
@@ -22,7 +21,6 @@ namespace {
 // shows none.
 constexpr int kBandImageSize = 16;
 
-int Scale() { return CGlobalData::GetInstance()->IsHiRes() ? 2 : 1; }
 
 // A tap on the status text reports its command as a button press would.
 class StatusText : public QLabel {
@@ -66,7 +64,7 @@ std::vector<QPixmap> BandImages() {
 }  // namespace
 
 void CCmdBandHelper::Create(QMainWindow* frame) {
-  const int scale = Scale();
+  const int scale = AssumedScreenScale();
   // A cell of 19 pixels, as the handheld's font request means it: the
   // letters fit the box with their ascenders and descenders.
   const HFONT comboFont = MakeFont(FontRequest{L"Arial", 19 * scale});
@@ -119,8 +117,9 @@ void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPi
 
 void CCmdBandHelper::FillBand0() {
   CTrueColorCommandBar* bar = m_bands[0];
-  const bool hiRes = Scale() == 2;
-  bar->SetImages(LoadButtonStrip(hiRes ? IDB_BAND_COLLECT_HIRES : IDB_BAND_COLLECT, 16 * Scale()));
+  const bool hiRes = AssumedScreenHiRes();
+  bar->SetImages(LoadButtonStrip(hiRes ? IDB_BAND_COLLECT_HIRES : IDB_BAND_COLLECT,
+                                 16 * AssumedScreenScale()));
 
   m_combo = new BandCombo;
   m_combo->setObjectName(QString::number(kComboId));
@@ -128,7 +127,7 @@ void CCmdBandHelper::FillBand0() {
   // The box stays as tall as a line of a 19-pixel (38) em needs, so the
   // bands keep their rows; the text's cell fits inside it.
   QFont emFont(QStringLiteral("Arial"));
-  emFont.setPixelSize(19 * Scale());
+  emFont.setPixelSize(19 * AssumedScreenScale());
   m_combo->setFont(emFont);
   m_combo->setFixedHeight(m_combo->sizeHint().height());
   m_combo->setFont(m_comboFont);
@@ -146,7 +145,8 @@ void CCmdBandHelper::FillBand0() {
 
 void CCmdBandHelper::FillBand2() {
   CTrueColorCommandBar* bar = m_bands[2];
-  bar->SetImages(LoadButtonStrip(Scale() == 2 ? IDB_BAND_EDIT_HIRES : IDB_BAND_EDIT, 16 * Scale()));
+  bar->SetImages(LoadButtonStrip(AssumedScreenHiRes() ? IDB_BAND_EDIT_HIRES : IDB_BAND_EDIT,
+                                 16 * AssumedScreenScale()));
   bar->AddButtons({{0, ID_VERTEX_MOVE_FEATURE},
                    {1, ID_VERTEX_DELETE_FEATURE},
                    {0, 0},

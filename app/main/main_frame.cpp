@@ -23,6 +23,7 @@
 #include "popup_menu.h"
 #include "resource_ids.h"
 #include "resource_picture.h"
+#include "screen_metrics.h"
 #include "server_tick.h"
 #include "soft_input_panel.h"
 #include "splash_dlg.h"
@@ -150,6 +151,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
 
   m_bHiRes = clientSize.width() > kHiResWidth;
   CGlobalData::GetInstance()->SetHiRes(m_bHiRes);
+  SetAssumedScreenHiRes(m_bHiRes);
   if (!CreateBars()) return -1;
   CreateMenuBar();
   CreateStatusBars();

@@ -9,7 +9,6 @@
 #include "colour_palette.h"
 #include "colour_picker.h"
 #include "gdi/owner_draw.h"
-#include "global_data.h"
 #include "mem_dc.h"
 #include "rgb_color_dlg.h"
 #include "screen_metrics.h"
@@ -37,7 +36,7 @@ CColourPopup::CColourPopup(CColourPicker* picker, const QRect& pickerOnScreen, C
   setMouseTracking(false);
   const int edge = GetSystemMetrics(SM_CXEDGE);
   m_margin = edge;
-  m_boxSize = std::max(CGlobalData::GetInstance()->IsHiRes() ? 36 : 18, 2 * edge + 7);
+  m_boxSize = std::max(AssumedScreenHiRes() ? 36 : 18, 2 * edge + 7);
   Layout();
   m_startBox = FindStartBox();
   m_chosenBox = m_startBox;

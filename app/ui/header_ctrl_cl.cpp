@@ -4,11 +4,11 @@
 
 #include "gdi/owner_draw.h"
 #include "gdi/select_guard.h"
-#include "global_data.h"
 #include "owner_drawn.h"
 #include "resource_ids.h"
 #include "resource_loader.h"
 #include "scoped_gdi.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ HFONT CaptionFont(int height) { return MakeFont({.face = kCaptionFace, .height =
 }  // namespace
 
 CHeaderCtrlCl::CHeaderCtrlCl(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent),
-      m_fontHeight(CGlobalData::GetInstance()->IsHiRes() ? 30 : 15) {
+    : QHeaderView(Qt::Horizontal, parent), m_fontHeight(AssumedScreenHiRes() ? 30 : 15) {
   setSectionsClickable(false);
   setHighlightSections(false);
 }
@@ -63,7 +62,7 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
 
 void CHeaderCtrlCl::DrawHeader(HDC dc, const RECT& client) {
   FillSolidRect(dc, client, GetBkColor());
-  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  const bool hiRes = AssumedScreenHiRes();
   HFONT captionFont = CaptionFont(m_fontHeight);
   HBITMAP separator =
       LoadBitmap(ProgramInstance(), hiRes ? IDB_HEADER_SEPARATOR_HIRES : IDB_HEADER_SEPARATOR);

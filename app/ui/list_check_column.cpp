@@ -4,10 +4,10 @@
 
 #include "gdi/owner_draw.h"
 #include "gdi/select_guard.h"
-#include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "resource_ids.h"
 #include "resource_loader.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int CListCtrlCl::ToggleCheck(int row) {
 RECT CListCtrlCl::CheckBoxRect(int row) const {
   const QRect label = visualRect(model()->index(row, 0));
   RECT box{label.left(), label.top() + 2, label.left() + 13, label.top() + label.height() - 2};
-  if (CGlobalData::GetInstance()->IsHiRes()) box.right = box.left + (box.bottom - box.top);
+  if (AssumedScreenHiRes()) box.right = box.left + (box.bottom - box.top);
   return box;
 }
 
@@ -86,7 +86,7 @@ bool CListCtrlCl::DrawCheckBox(HDC dc, int row) {
              kBoxFrame);
   const int16_t state = m_checkStates[size_t(row)];
   if (state == 1) {
-    DrawCheckMark(dc, box, CGlobalData::GetInstance()->IsHiRes());
+    DrawCheckMark(dc, box, AssumedScreenHiRes());
   } else if (state != 0) {
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_INACTIVE);
   }

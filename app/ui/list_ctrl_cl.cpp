@@ -4,10 +4,10 @@
 #include <QHeaderView>
 
 #include "gdi/owner_draw.h"
-#include "global_data.h"
 #include "header_ctrl_cl.h"
 #include "list_table_setup.h"
 #include "list_theme.h"
+#include "screen_metrics.h"
 #include "table_cell_text.h"
 
 namespace {
@@ -60,7 +60,7 @@ BOOL CListCtrlCl::SetTextColor(COLORREF colour) {
 }
 
 void CListCtrlCl::SetRowHeight(int pixels) {
-  m_rowHeight = CGlobalData::GetInstance()->IsHiRes() ? pixels * 2 : pixels;
+  m_rowHeight = AssumedScreenHiRes() ? pixels * 2 : pixels;
   if (m_rowHeight > 0) verticalHeader()->setDefaultSectionSize(m_rowHeight);
 }
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "gdi/owner_draw.h"
-#include "global_data.h"
 #include "header_ctrl_cl.h"
 #include "list_ctrl_cl.h"
 #include "list_grid_lines.h"
 #include "owner_drawn.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 // resolution's square box of a 38-pixel row is 34 wide and would meet the
 // text.
 int CheckBoxIndent(const RECT& box) {
-  const int nominal = CGlobalData::GetInstance()->IsHiRes() ? 30 : 13;
+  const int nominal = AssumedScreenHiRes() ? 30 : 13;
   return std::max(nominal, int(box.right - box.left));
 }
 

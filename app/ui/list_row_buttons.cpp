@@ -1,8 +1,8 @@
 // The two picture buttons at the right end of the selected row.
 #include "ce_button_st.h"
-#include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "owner_drawn.h"
+#include "screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {
@@ -18,8 +18,7 @@ constexpr UINT kCameraPressed = 662, kCameraNormal = 661;
 constexpr const wchar_t* kNoButtonTypes[] = {L"日期型", L"面积型", L"长度型"};
 constexpr wchar_t kPhotoType[] = L"照片型";
 
-bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
-int ButtonWidth() { return HiRes() ? 60 : 30; }
+int ButtonWidth() { return AssumedScreenHiRes() ? 60 : 30; }
 int PictureWidth() { return ButtonWidth() - 1; }
 
 UINT PictureId(int wanted, UINT fallback) { return wanted < 0 ? fallback : UINT(wanted); }
@@ -42,7 +41,7 @@ void CListCtrlCl::CreateRowButtons(BOOL second, BOOL first, int secondPressedId,
     connect(button, &QPushButton::clicked, this, [this, index] { OnRowButton(index); });
     m_buttons[size_t(index)] = button;
   };
-  const bool hiRes = HiRes();
+  const bool hiRes = AssumedScreenHiRes();
   if (first && !m_buttons[0]) {
     make(0, kFirstButtonId, hiRes ? kFirstPressedHiRes : PictureId(firstPressedId, kFirstPressed),
          hiRes ? kFirstNormalHiRes : PictureId(firstNormalId, kFirstNormal));
@@ -101,8 +100,8 @@ void CListCtrlCl::SetSecondPictures(SecondPictures pictures) {
   m_secondPictures = pictures;
   UINT pressed = kCameraPressed, normal = kCameraNormal;
   if (pictures == SecondPictures::Standard) {
-    pressed = HiRes() ? kSecondPressedHiRes : kSecondPressed;
-    normal = HiRes() ? kSecondNormalHiRes : kSecondNormal;
+    pressed = AssumedScreenHiRes() ? kSecondPressedHiRes : kSecondPressed;
+    normal = AssumedScreenHiRes() ? kSecondNormalHiRes : kSecondNormal;
   }
   const int pictureHeight = ItemHeight() - 1;
   m_buttons[1]->SetIconIds(pressed, PictureWidth(), pictureHeight, normal, PictureWidth(),

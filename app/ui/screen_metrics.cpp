@@ -3,18 +3,19 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "global_data.h"
-
 namespace {
 
-bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
-
-// The UI thread registers and reads it.
+// The UI thread sets and reads both.
+bool g_hiRes = false;
 QPointer<QWidget> g_mainWindow;
 
 }  // namespace
 
-int AssumedScreenScale() { return HiRes() ? 2 : 1; }
+void SetAssumedScreenHiRes(bool hiRes) { g_hiRes = hiRes; }
+
+bool AssumedScreenHiRes() { return g_hiRes; }
+
+int AssumedScreenScale() { return g_hiRes ? 2 : 1; }
 
 QSize AssumedScreenSize() { return QSize(240, 320) * AssumedScreenScale(); }
 

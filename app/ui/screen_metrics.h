@@ -11,6 +11,13 @@
 
 class QWidget;
 
+// Whether the screen is the high-resolution one. The program decides it
+// from the main window's size when it makes the window and hands it in
+// (the settings keep the same flag for the rest of the program); until
+// then the screen is the normal one.
+void SetAssumedScreenHiRes(bool hiRes);
+bool AssumedScreenHiRes();
+
 // 1, or 2 in high resolution: what pixel sizes meant for the small screen
 // are multiplied by.
 int AssumedScreenScale();

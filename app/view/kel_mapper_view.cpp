@@ -15,6 +15,7 @@
 #include "global_data.h"
 #include "message_box.h"
 #include "resource_loader.h"
+#include "screen_metrics.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
@@ -65,6 +66,7 @@ CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
   SetTimer(GetSafeHwnd(), kTimerGnss, 1000, nullptr);
   SetTimer(GetSafeHwnd(), kTimerInspection, 3000, nullptr);
   global->SetHiRes(window()->width() > kHiResWidth);
+  SetAssumedScreenHiRes(global->IsHiRes());
   CreateButtons();
   LoadMarkerIcons();
 }

@@ -11,10 +11,10 @@
 #include "dialog_tidiness.h"
 #include "dlg_attri_value.h"
 #include "dlg_edit_value.h"
-#include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "modal_run.h"
 #include "screen_metrics.h"
+#include "screen_mode.h"
 #include "tab_sheet.h"
 #include "ui_pictures.h"
 
@@ -27,7 +27,11 @@ class AttributesLayout : public AttributeTest, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     AttributeTest::SetUp();
-    CGlobalData::GetInstance()->SetHiRes(GetParam());
+    SetScreenMode(GetParam());
+  }
+  void TearDown() override {
+    SetScreenMode(false);
+    AttributeTest::TearDown();
   }
 
   // The editor for a field of "道路" with `value`, worked by `driver`.

@@ -10,6 +10,7 @@
 #include "dialog_tidiness.h"
 #include "dlg_position.h"
 #include "features_fixture.h"
+#include "screen_mode.h"
 #include "tab_sheet.h"
 #include "ui_pictures.h"
 
@@ -20,8 +21,12 @@ class FeaturesLayout : public FeatureDialogTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     FeatureDialogTest::SetUp();
-    CGlobalData::GetInstance()->SetHiRes(GetParam());
+    SetScreenMode(GetParam());
     Ledger("create table \"杆塔\"(\"使用者\" text);");
+  }
+  void TearDown() override {
+    SetScreenMode(false);
+    FeatureDialogTest::TearDown();
   }
   // The page's controls lie inside the sheet's page area.
   static void ExpectInsideSheet(CDialog& dialog, int pageId, std::initializer_list<int> ids) {

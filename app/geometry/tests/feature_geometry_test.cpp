@@ -16,6 +16,7 @@
 #include "itf_polys.h"
 #include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
+#include "screen_mode.h"
 #include "workspace_fixture.h"
 
 namespace {
@@ -258,7 +259,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
-    CGlobalData::GetInstance()->SetHiRes(c.hiRes);
+    SetScreenMode(c.hiRes);
     CListCtrlCl list;
     list.resize(c.listWidth, 200);
     SetupFieldColumns(FieldsNamed(c.fields).get(), list);
@@ -269,7 +270,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
                 QString::fromStdWString(L"字段" + std::to_wstring(c.fields - 1)));
     }
   }
-  CGlobalData::GetInstance()->SetHiRes(false);
+  SetScreenMode(false);
   CListCtrlCl list;
   SetupFieldColumns(nullptr, list);
   EXPECT_EQ(list.GetColumnCount(), 1);

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "gdi/owner_draw.h"
-#include "global_data.h"
 #include "live_state_fixture.h"
 #include "owner_drawn.h"
 #include "sat_ctrl.h"
 #include "sat_pillar_ctrl.h"
 #include "scoped_gdi.h"
+#include "screen_mode.h"
 #include "ui_pictures.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
   constexpr QRgb kMark = 0x1F5FBF;      // the direction marks' ground
   for (const bool hiRes : {false, true}) {
     SCOPED_TRACE(hiRes);
-    CGlobalData::GetInstance()->SetHiRes(hiRes);
+    SetScreenMode(hiRes);
     const int scale = hiRes ? 2 : 1;
     const int half = 16 * scale;
     CSatCtrl plot;
@@ -149,7 +149,7 @@ TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
     EXPECT_FALSE(marks.empty());
     EXPECT_EQ(InkOf(image, whole, kMark), marks);
   }
-  CGlobalData::GetInstance()->SetHiRes(false);
+  SetScreenMode(false);
 }
 
 TEST_F(SkyPlot, SettersRefuseSlotsPastTheEnd) {

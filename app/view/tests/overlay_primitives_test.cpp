@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "global_data.h"
 #include "pixels.h"
+#include "screen_mode.h"
 #include "ui_pictures.h"
 
 namespace {
@@ -84,8 +84,8 @@ TEST(DrawRubberRect, DrawnTwiceWithXorLeavesTheMap) {
 
 class VertexMarks : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { CGlobalData::GetInstance()->SetHiRes(GetParam()); }
-  void TearDown() override { CGlobalData::GetInstance()->SetHiRes(false); }
+  void SetUp() override { SetScreenMode(GetParam()); }
+  void TearDown() override { SetScreenMode(false); }
   int Half() const { return GetParam() ? 6 : 3; }
 };
 

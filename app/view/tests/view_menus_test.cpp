@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "global_data.h"
 #include "popup_menu.h"
 #include "resource_ids.h"
+#include "screen_mode.h"
 #include "ui_pictures.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST(ViewMenus, TheToolBarPopupSitsAtTheViewsBottomRightCorner) {
     QSize size;
   } screens[] = {{"popup_314_480x640", {480, 640}}, {"popup_314_240x320", {240, 320}}};
   for (const auto& s : screens) {
-    CGlobalData::GetInstance()->SetHiRes(s.size.width() > 400);
+    SetScreenMode(s.size.width() > 400);
     QWidget view;
     view.setFixedSize(s.size);
     QPalette map;
@@ -103,7 +103,7 @@ TEST(ViewMenus, TheToolBarPopupSitsAtTheViewsBottomRightCorner) {
     SaveUiPicture(picture, s.name);
     ClearPopupScript();
   }
-  CGlobalData::GetInstance()->SetHiRes(false);
+  SetScreenMode(false);
 }
 
 }  // namespace

@@ -2,20 +2,25 @@
 // names another platform. Numbers on screen print with "." as the program
 // prints them (LC_NUMERIC "C" right after the application is made, as the
 // main program does). The UI services answer from scripts, which every
-// test starts without; the settings object reads and writes its files in a
-// temporary program folder.
+// test starts without; every test starts on the normal screen, as a new
+// settings object holds it; the settings object reads and writes its files
+// in a temporary program folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <clocale>
 
 #include "program_folder.h"
+#include "screen_metrics.h"
 #include "ui_services.h"
 
 namespace {
 
-class FreshUiScripts : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { ResetUiTestScripts(); }
+class FreshUiState : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    ResetUiTestScripts();
+    SetAssumedScreenHiRes(false);
+  }
 };
 
 }  // namespace
@@ -29,6 +34,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   InstallUiServices(UiMode::Test);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshUiScripts);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshUiState);
   return RUN_ALL_TESTS();
 }

@@ -40,10 +40,9 @@ std::string Block(const std::vector<Record>& records) {
     if (r.declared >= 0) lines += " " + std::to_string(r.declared);
     lines += "\n";
   }
-  const ombrix_test::ProgramRun run =
-      RunProgram({"/usr/bin/python3",
-                  std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/file_block_gen.py"},
-                 lines);
+  const ombrix_test::ProgramRun run = RunProgram(
+      {"/usr/bin/python3", std::string(OMBRIX_SOURCE_DIR) + "/app/stores/tests/file_block_gen.py"},
+      lines);
   EXPECT_EQ(run.status, 0) << run.errors;
   return run.output;
 }
