@@ -21,7 +21,6 @@ namespace {
 // shows none.
 constexpr int kBandImageSize = 16;
 
-
 // A tap on the status text reports its command as a button press would.
 class StatusText : public QLabel {
  public:
