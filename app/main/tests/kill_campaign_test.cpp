@@ -628,7 +628,7 @@ std::filesystem::path OpenInspectionProject(CMainFrame& frame) {
   const std::filesystem::path project = std::filesystem::path(projects.toWString()) / "P1";
   const ombrix_test::ProgramRun edit = ombrix_test::RunProgram(
       {"/usr/bin/python3",
-       std::string(OMBRIX_SOURCE_DIR) + "/app/settings/tests/project_xml_edit.py",
+       std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/project_xml_edit.py",
        (project / "P1.xml").string(), "task_type", "2"});
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
   ITF_VectorFeature* raw = nullptr;
