@@ -153,11 +153,12 @@ void CDlgTabFaultsInfo::MarkFirstDefect(FaultStore& store) {
 bool CDlgTabFaultsInfo::SubmitRepair(FaultStore& store) {
   if (m_mode != kRepair) return false;
   const Geo_string photo = m_photo->GetFileName();
-  if (!store.ConfirmRepair(m_faultId, true, photo)) return false;
+  const FaultUpload repair = RepairRecordUpload(m_layerName, m_faultId, photo);
+  if (!WriteRepair(*g_pFaultWork, repair,
+                   [&] { return store.ConfirmRepair(m_faultId, true, photo); }))
+    return false;
   m_photo->ShowPhoto();
-  const auto id = static_cast<std::uint32_t>(m_faultId);
-  QueueFaultUpload(*g_pFaultWork,
-                   {m_layerName, id, id, FaultStore::kRepaired, kOperationAdd, photo});
+  QueueFaultUpload(*g_pFaultWork, repair);
   return true;
 }
 

@@ -224,6 +224,28 @@ std::vector<std::int32_t> FaultStore::FaultIdsAfter(const Geo_string& layerName,
   return ids;
 }
 
+std::int32_t FaultStore::LastFaultId(const Geo_string& layerName) {
+  if (!m_open) return 0;
+  return QuietStoreOperation(0, [&] {
+    return m_db->execQuery("select max(faultID) from " + QuoteSqlIdentifier(layerName))
+        .getIntField(0);
+  });
+}
+
+bool FaultStore::ReadRepair(const Geo_string& layerName, std::int32_t faultId, Geo_string& state,
+                            Geo_string& pictureName) {
+  if (!m_open || m_mode != kRepairMode) return false;
+  return QuietStoreOperation(false, [&] {
+    const CppSQLite3Query query =
+        m_db->execQuery("select * from " + QuoteSqlIdentifier(layerName) + " where faultID = ?",
+                        {std::int64_t(faultId)});
+    if (query.eof()) return false;
+    state = TextOf(query, kRepairResultColumn);
+    pictureName = TextOf(query, PictureColumn());
+    return true;
+  });
+}
+
 bool FaultStore::CollectFaultFeatures(std::map<Geo_string, std::vector<std::int32_t>>& features) {
   if (!m_open) return false;
   features.clear();

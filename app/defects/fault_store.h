@@ -80,6 +80,13 @@ class FaultStore {
   // The ids of the layer's defects above `after`, in ascending order; none
   // when the table cannot be read.
   std::vector<std::int32_t> FaultIdsAfter(const Geo_string& layerName, std::int32_t after);
+  // The layer's highest defect id; 0 when it has none or the table cannot
+  // be read.
+  std::int32_t LastFaultId(const Geo_string& layerName);
+  // The repair state and photo of the defect of that id; false outside
+  // repair work or when the table has no such defect.
+  bool ReadRepair(const Geo_string& layerName, std::int32_t faultId, Geo_string& state,
+                  Geo_string& pictureName);
   // Per work layer with defects, the distinct features that have some.
   bool CollectFaultFeatures(std::map<Geo_string, std::vector<std::int32_t>>& features);
 

@@ -24,6 +24,12 @@ FaultUpload FaultRecordUpload(const Geo_string& layerName, std::int32_t faultId,
           record.pictureName};
 }
 
+FaultUpload RepairRecordUpload(const Geo_string& layerName, std::int32_t faultId,
+                               const Geo_string& pictureName) {
+  const auto id = static_cast<std::uint32_t>(faultId);
+  return {layerName, id, id, FaultStore::kRepaired, kOperationAdd, pictureName};
+}
+
 void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload) {
   CWorkspaceMgr* workspace = work.GetFaultWorkspace();
   if (!workspace) return;
@@ -56,24 +62,40 @@ void SendFaultDelete(IFaultWork& work, const Geo_string& layerName, std::int32_t
   QueueFaultUpload(work, upload);
 }
 
-bool WriteFaultEdit(IFaultWork& work, const FaultUpload& edit, const std::function<bool()>& write) {
+namespace {
+
+// The note of `edit` made with `operation`.
+DefectRow NoteOf(const FaultUpload& edit, std::int16_t operation) {
   DefectRow note;
   note.layerName = edit.layerName;
   note.featureId = edit.geoId;
   note.defectId = edit.faultId;
-  note.operation = edit.operation;
+  note.operation = operation;
   note.faultInfo = edit.faultInfo;
   note.pictureNames = edit.pictureName;
-  FaultStore* store = work.GetFaultStore();
-  if (store && edit.operation == kOperationAdd) {
-    const std::vector<std::int32_t> ids = store->FaultIdsAfter(edit.layerName, 0);
-    note.defectId = ids.empty() ? 0 : static_cast<std::uint32_t>(ids.back());
-  }
+  return note;
+}
+
+bool WriteNoted(IFaultWork& work, const DefectRow& note, const std::function<bool()>& write) {
   CDataBackupSender& queue = work.GetUploadQueue();
   queue.NoteDefectEdit(note);
   if (write()) return true;
-  queue.DropEditNote(edit.layerName);
+  queue.DropEditNote(note.layerName);
   return false;
+}
+
+}  // namespace
+
+bool WriteFaultEdit(IFaultWork& work, const FaultUpload& edit, const std::function<bool()>& write) {
+  DefectRow note = NoteOf(edit, edit.operation);
+  FaultStore* store = work.GetFaultStore();
+  if (store && edit.operation == kOperationAdd)
+    note.defectId = static_cast<std::uint32_t>(store->LastFaultId(edit.layerName));
+  return WriteNoted(work, note, write);
+}
+
+bool WriteRepair(IFaultWork& work, const FaultUpload& repair, const std::function<bool()>& write) {
+  return WriteNoted(work, NoteOf(repair, kRepairNoteOperation), write);
 }
 
 namespace {
@@ -85,6 +107,16 @@ std::optional<FaultUpload> StoredFault(FaultStore& store, const Geo_string& laye
   FaultRecord record;
   if (!store.ReadFault(layerName, faultId, record)) return std::nullopt;
   return FaultRecordUpload(layerName, faultId, record, operation);
+}
+
+// The repair the database holds when it took the noted one.
+std::optional<FaultUpload> StoredRepair(FaultStore& store, const DefectRow& note) {
+  const auto faultId = static_cast<std::int32_t>(note.defectId);
+  Geo_string state, pictureName;
+  if (!store.ReadRepair(note.layerName, faultId, state, pictureName) ||
+      state != FaultStore::kRepaired || pictureName != note.pictureNames)
+    return std::nullopt;
+  return RepairRecordUpload(note.layerName, faultId, pictureName);
 }
 
 bool HoldsFault(FaultStore& store, const Geo_string& layerName, std::int32_t faultId) {
@@ -109,6 +141,9 @@ void RecoverFaultEdits(IFaultWork& work) {
       case kOperationDelete:
         if (!HoldsFault(*store, note.layerName, faultId))
           SendFaultDelete(work, note.layerName, faultId);
+        break;
+      case kRepairNoteOperation:
+        if (const auto upload = StoredRepair(*store, note)) QueueFaultUpload(work, *upload);
         break;
       default:
         // A change the database never took would send the older form.

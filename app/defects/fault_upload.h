@@ -26,6 +26,11 @@ struct FaultUpload {
 FaultUpload FaultRecordUpload(const Geo_string& layerName, std::int32_t faultId,
                               const FaultRecord& record, std::int16_t operation);
 
+// The record of a defect's repair: an addition under the defect's own id,
+// its text the repair state.
+FaultUpload RepairRecordUpload(const Geo_string& layerName, std::int32_t faultId,
+                               const Geo_string& pictureName);
+
 // The record queued for upload: the terminal's id and the open project's
 // name filled in, the photo block sized for its photo.
 void QueueFaultUpload(IFaultWork& work, const FaultUpload& upload);
@@ -43,9 +48,13 @@ void SendFaultDelete(IFaultWork& work, const Geo_string& layerName, std::int32_t
 // a new defect (operation 0) is noted by the highest id its layer held,
 // its own id being unknown yet. What `write` answers.
 bool WriteFaultEdit(IFaultWork& work, const FaultUpload& edit, const std::function<bool()>& write);
+// A repair's confirmation in the defect database made by `write`, noted
+// and ended as WriteFaultEdit does with an edit; `repair` is the record it
+// will queue.
+bool WriteRepair(IFaultWork& work, const FaultUpload& repair, const std::function<bool()>& write);
 
 // Once the defect store is open: the edits noted and never queued are
 // queued as the defect database holds them, where it took them: the
 // defects it gained after a new one's note, a change it holds, a deletion
-// it made. Then the notes go.
+// it made, a repair it holds with the photo noted. Then the notes go.
 void RecoverFaultEdits(IFaultWork& work);

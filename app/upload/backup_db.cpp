@@ -31,7 +31,8 @@
 //     BACKUP_GATHER_EDIT is for collected features, so a note left at
 //     opening is an edit the program died in: the defect database tells
 //     whether it was made. For a new defect faultid is the highest defect
-//     id the layer's table held before it.
+//     id the layer's table held before it; a repair's confirmation has
+//     distype 3 (its record is an addition of the repaired defect).
 //   BACKUP_INPLACE (inspection work): dataid, layername, geoid, bsendok
 //     (0 until the server confirms the arrival report, then 1; the row
 //     stays, so the defect list still finds the report).

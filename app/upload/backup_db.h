@@ -55,6 +55,11 @@ struct DefectRow {
   Geo_string inspector;
 };
 
+// The operation of a defect edit's note that stands for a repair's
+// confirmation: its record is an addition (operation 0) under the repaired
+// defect's own id, which the note of a new defect would not tell apart.
+constexpr std::int16_t kRepairNoteOperation = 3;
+
 // A row as the unsent-data list shows it: the stored texts.
 struct UnsentRow {
   Geo_string dataId;

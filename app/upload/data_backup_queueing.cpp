@@ -1,5 +1,5 @@
-// Records handed in for upload: each is queued, stored in the backup
-// database and registered as pending; a record the database refuses still
+// Records handed in for upload: each is stored in the backup database,
+// registered as pending and queued; a record the database refuses still
 // goes out once from memory.
 
 #include "backup_data_ids.h"
@@ -41,9 +41,12 @@ bool CDataBackupSender::QueueGatherShape(const GatherRow& row, const GatherShape
   FillGatherRecord(row, shape, item);
   item.photoPaths = UploadPhotoPaths(m_projectFolder, row.pictureNames);
   item.record.photoSize = GetPhotoPackSize(item.photoPaths);
+  // Stored before it can go out: a record the server took before its row
+  // stood would be recovered from its edit note and sent again.
+  const bool stored = StoreGatherRecord(item.record, row.pictureNames, shape);
   item.revision = NextRevision(QueuedDataId(item.record));
   m_gatherQueue.push(item);
-  return StoreGatherRecord(item.record, row.pictureNames, shape);
+  return stored;
 }
 
 void CDataBackupSender::FillGatherRecord(const GatherRow& row, const GatherShape& shape,

@@ -142,7 +142,7 @@ class CDataBackupSender {
 
   void LoadPending();
   void RecoverGatherEdits();
-  // Queues and stores a collected feature's record; the feature at its id
+  // Stores and queues a collected feature's record; the feature at its id
   // as the layer holds it, for QueueLayerFeature.
   bool QueueGatherShape(const GatherRow& row, const GatherShape& shape);
   bool QueueLayerFeature(const Geo_string& layerName, std::uint32_t id, std::int16_t operation,

@@ -62,8 +62,21 @@ class FaultDialogs : public FaultWorkTest {
     });
     return submitted;
   }
+  // Runs `edit` while the backup refuses to store or drop a record of
+  // `table`, which leaves the files as a death before the store does, then
+  // opens P1 again.
+  void RunRefusedThenReopen(const std::string& table, const std::function<void()>& edit) {
+    Sql(BackupDb(), "create trigger refuse before insert on " + table +
+                        " begin select raise(abort, 'full'); end; create trigger keep before "
+                        "delete on " +
+                        table + " begin select raise(abort, 'full'); end");
+    edit();
+    Sql(BackupDb(), "drop trigger refuse; drop trigger keep");
+    std::vector<Geo_string> errors;
+    EXPECT_TRUE(view->OpenProject(L"P1", errors));
+  }
   std::vector<Comm_Defect> Sent(int type, std::size_t count) {
-    EXPECT_TRUE(AwaitServer([&] { return FramesOfType(type).size() >= count; }));
+    EXPECT_TRUE(AwaitServer(*server, [&] { return FramesOfType(type).size() >= count; }));
     return DecodeAll(FramesOfType(type), type);
   }
 };
@@ -264,14 +277,7 @@ TEST_F(FaultDialogs, AnEditWhoseRecordTheProgramDiedBeforeStoringIsQueuedAtTheNe
     if (c.addedFirst) {
       ASSERT_TRUE(AddDefect({"线路"}, L""));
     }
-    Sql(BackupDb(),
-        "create trigger refuse before insert on BACKUP_INSPECT begin select raise(abort, 'full'); "
-        "end; create trigger keep before delete on BACKUP_INSPECT begin select raise(abort, "
-        "'full'); end");
-    c.run();
-    Sql(BackupDb(), "drop trigger refuse; drop trigger keep");
-    std::vector<Geo_string> errors;
-    ASSERT_TRUE(view->OpenProject(L"P1", errors));
+    RunRefusedThenReopen("BACKUP_INSPECT", c.run);
     EXPECT_EQ(Sql(BackupDb(), "select dataid, faultinfo from BACKUP_INSPECT order by dataid"),
               c.rows);
     EXPECT_EQ(Sql(BackupDb(), "select count(*) from BACKUP_FAULT_EDIT"), "0");
@@ -287,7 +293,7 @@ TEST_F(FaultDialogs, ADeletionOutlivesTheLinkAndSupersedesTheUnconfirmedAdd) {
   StartServer(R"("upload_result": 31)");
   GoOnline();
   ASSERT_TRUE(AddDefect({"线路"}, L""));
-  ASSERT_TRUE(AwaitServer([&] {
+  ASSERT_TRUE(AwaitServer(*server, [&] {
     for (const std::string& line : server->logLines())
       if (ombrix_test::JsonField(line, "dir") == "out" &&
           ombrix_test::JsonField(line, "type") == "21")
@@ -434,6 +440,60 @@ TEST_F(FaultDialogs, ARepairIsConfirmedSentAsType31AndReportsNoArrival) {
   for (const auto& [id, entry] : frame->GetBackupSender().Pending())
     EXPECT_EQ(id.find(L".inplace"), Geo_string::npos) << Geo_ToUTF8(id);
   EXPECT_EQ(frame->GetBackupSender().InPlaceQueue().size(), 0u);
+}
+
+// The program dies once the defect database holds a repair and before the
+// backup holds its record (the backup refuses the record, which leaves the
+// files as such a death does): at the next opening the repair is queued as
+// the defect database holds it. A noted repair the database never took, or
+// took with another photo, queues nothing.
+TEST_F(FaultDialogs, ARepairWhoseRecordTheProgramDiedBeforeStoringIsQueuedAtTheNextOpening) {
+  // A note of a repair of defect 1 with the photo named, as the backup keeps it.
+  const auto note = [&](const std::string& photo) {
+    Sql(BackupDb(), "insert into BACKUP_FAULT_EDIT values('', '杆塔', 1, 1, 3, '已处理', '" +
+                        photo + "', 0, '')");
+  };
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    const char* rows;  // data id, text and photo of the backup's rows at the next opening
+  } cases[] = {
+      {"repaired",
+       [&] {
+         WritePhoto("1_1.jpg", 300);
+         ScriptTab([&](CDlgTabFaultsInfo& tab) {
+           tab.GetPhotoPage()->SetFileName(L"1_1.jpg");
+           Press(tab, kSubmit);
+         });
+         RunList(1, [&](CDlgFaultInfo& list) {
+           int row = 0;
+           list.GetList()->SelectRow(row);
+           Press(list, CDlgFaultInfo::IDC_ADD);
+           list.EndDialog(IDCANCEL);
+         });
+         EXPECT_EQ(Sql(FaultDb(), "select repairResult, picture_name from \"杆塔\""),
+                   "已处理|1_1.jpg");
+       },
+       "杆塔_1_0.insp|已处理|1_1.jpg"},
+      // Died after the note, before the defect database took the repair.
+      {"noted, never stored", [&] { note(""); }, ""},
+      {"noted, stored with another photo",
+       [&] {
+         note("1_1.jpg");
+         Sql(FaultDb(), "update \"杆塔\" set repairResult = '已处理'");
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartInTask(CKel_MapperView::kRepairTask,
+                "(1, '线路*#*杆塔*#*横担*#**#**#*锈蚀*#**#*一般', '未处理', '')");
+    Sql(FaultDb(), "update \"杆塔\" set featureID = " + std::to_string(pole));
+    RunRefusedThenReopen("BACKUP_REPAIR", c.run);
+    EXPECT_EQ(Sql(BackupDb(), "select dataid, faultinfo, picturenames from BACKUP_REPAIR"), c.rows);
+    EXPECT_EQ(Sql(BackupDb(), "select count(*) from BACKUP_FAULT_EDIT"), "0");
+    Restart();
+  }
 }
 
 // Outside collection work the attribute table's button 1377 shows the

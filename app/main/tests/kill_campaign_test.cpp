@@ -20,7 +20,9 @@
 //   the server had it, but the kill took its acknowledgement. A record
 //   whose row was gone (acknowledged) never comes again, and no record
 //   comes twice within one run.
-// The seed is printed; OMBRIX_KILL_SEED sets it.
+// The seed is printed; OMBRIX_KILL_SEED sets it. Repair work, whose one
+// edit the script has no place for, is killed at its one step: once the
+// defect database committed a repair.
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -73,6 +75,9 @@ const char* const kLayerSteps[] = {"page written", "index written", "row written
 // anything else is written.
 const char* const kDefectSteps[] = {"new defect committed", "changed defect committed",
                                     "deleted defect committed"};
+// Where the repair child ends itself: once the defect database committed
+// its first repair, before anything else is written.
+constexpr const char* kRepairStep = "repair committed";
 // The server holds the first record mid-frame: the kill finds the sender
 // in the middle of it.
 constexpr const char* kStallPoint = "mid-frame";
@@ -153,9 +158,9 @@ std::vector<std::string> Words(const std::string& line) {
 // By label: the id and the text held.
 using HeldItems = std::map<std::string, std::pair<std::uint32_t, std::string>>;
 
-// The edit of the script the child is making; the defect steps end the
-// child only inside an edit of their kind.
-std::optional<ScriptEdit::Kind> g_editRunning;
+// The step of the defect edit the child is making (kDefectSteps,
+// kRepairStep); a step ends the child only inside an edit of its own.
+const char* g_commitStep = nullptr;
 
 class CampaignChild {
  public:
@@ -340,8 +345,10 @@ const wchar_t* const kPoleLayer = L"杆塔";
 // through the defect list and the defect tab as the inspector edits them.
 class DefectChild : public CampaignChild {
  public:
-  DefectChild(CMainFrame& frame, std::filesystem::path progress)
-      : CampaignChild(frame, std::move(progress), 2, CBackupDb::kInspectTable) {
+  // On the backup's inspection records; a repair child on its repairs.
+  DefectChild(CMainFrame& frame, std::filesystem::path progress, int workMode = 2,
+              const char* recordTable = CBackupDb::kInspectTable)
+      : CampaignChild(frame, std::move(progress), workMode, recordTable) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.AttachLayerByName(kPoleLayer, agent)) return;
     const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
@@ -388,13 +395,23 @@ class DefectChild : public CampaignChild {
     return true;
   }
 
- private:
+ protected:
   // The row buttons of the defect list.
   static constexpr int kDeleteButton = 0;
   static constexpr int kEditButton = 1;
 
   static void Press(CDialog& dialog, int id) {
     if (auto* button = qobject_cast<QPushButton*>(dialog.GetDlgItem(id))) button->click();
+  }
+  // The list's row of defect `id` selected; false when it has none.
+  static bool SelectRow(CDlgFaultInfo& list, std::uint32_t id) {
+    CListCtrlCl& rows = *list.GetList();
+    for (int row = 0; row < rows.GetItemCount(); ++row) {
+      if (rows.GetItemText(row, 0) != std::to_wstring(id)) continue;
+      rows.SelectRow(row);
+      return true;
+    }
+    return false;
   }
   // The defect tab's next run submits `text` as the first level.
   static void SubmitTab(const std::string& text) {
@@ -415,13 +432,8 @@ class DefectChild : public CampaignChild {
     list.DoModal();
   }
   static void PressRowButton(CDlgFaultInfo& list, std::uint32_t id, int button) {
-    CListCtrlCl& rows = *list.GetList();
-    for (int row = 0; row < rows.GetItemCount(); ++row) {
-      if (rows.GetItemText(row, 0) != std::to_wstring(id)) continue;
-      rows.SelectRow(row);
-      QTest::mouseClick(rows.GetRowButton(button), Qt::LeftButton);
-      return;
-    }
+    if (SelectRow(list, id))
+      QTest::mouseClick(list.GetList()->GetRowButton(button), Qt::LeftButton);
   }
   // The id of the defect holding `text`; 0 when none does.
   std::uint32_t IdOf(const std::string& text) {
@@ -434,6 +446,37 @@ class DefectChild : public CampaignChild {
   int m_pole = 0;
 };
 
+// The pole's defects of a repair project, confirmed repaired through the
+// defect list and the defect tab as the repair crew confirms them.
+class RepairChild : public DefectChild {
+ public:
+  RepairChild(CMainFrame& frame, std::filesystem::path progress)
+      : DefectChild(frame, std::move(progress), 3, CBackupDb::kRepairTable) {}
+
+  // The ids of the defects not yet repaired, in order; none when the
+  // defect database cannot be read.
+  std::vector<std::uint32_t> Unrepaired() const {
+    std::vector<std::uint32_t> ids;
+    try {
+      CppSQLite3DB db;
+      db.open(Geo_string((BackupPath().parent_path() / "P1-Fault.db").wstring().c_str()));
+      for (CppSQLite3Query query = db.execQuery(
+               "select faultID from \"杆塔\" where repairResult <> '已处理' order by faultID");
+           !query.eof(); query.nextRow())
+        ids.push_back(std::uint32_t(query.getIntField(0)));
+    } catch (const CppSQLite3Exception&) {
+    }
+    return ids;
+  }
+  void Repair(std::uint32_t id) {
+    ScriptDialog(CDlgTabFaultsInfo::IDD,
+                 [](CDialog& tab) { Press(tab, CDlgTabFaultsInfo::IDC_SUBMIT); });
+    RunList([&](CDlgFaultInfo& list) {
+      if (SelectRow(list, id)) Press(list, CDlgFaultInfo::IDC_ADD);
+    });
+  }
+};
+
 // The chosen step, where the child ends as if killed.
 const char* g_endStep = nullptr;
 void EndAtChosenStep(const char* step) {
@@ -444,14 +487,11 @@ void EndAtChosenStep(const char* step) {
 // to the defect database inside an edit of the chosen step's kind ends the
 // child. The statement has committed by then (each runs alone).
 int EndAfterDefectCommit(unsigned, void*, void* statement, void*) {
-  if (!g_endStep || !g_editRunning) return 0;
+  if (!g_endStep || !g_commitStep || std::string(g_commitStep) != g_endStep) return 0;
   auto* const run = static_cast<sqlite3_stmt*>(statement);
   const char* file = sqlite3_db_filename(sqlite3_db_handle(run), "main");
   if (sqlite3_stmt_readonly(run) || !file || !std::string(file).ends_with("-Fault.db")) return 0;
-  const std::string step = *g_editRunning == ScriptEdit::kAdd      ? kDefectSteps[0]
-                           : *g_editRunning == ScriptEdit::kModify ? kDefectSteps[1]
-                                                                   : kDefectSteps[2];
-  if (step == g_endStep) kill(getpid(), SIGKILL);
+  kill(getpid(), SIGKILL);
   return 0;
 }
 int WatchDefectCommits(sqlite3* db, char**, const sqlite3_api_routines*) {
@@ -480,9 +520,9 @@ void RunChild(CampaignChild& child, const char* folder, bool everyKindFirst) {
                  std::stoul(std::getenv(kRandomKillsVariable)), everyKindFirst);
   for (int k = 0; k < static_cast<int>(script.size()); ++k) {
     if (done.count(k)) continue;
-    g_editRunning = script[k].kind;
+    g_commitStep = kDefectSteps[script[k].kind];
     const std::uint32_t id = child.Run(script[k], k);
-    g_editRunning.reset();
+    g_commitStep = nullptr;
     ASSERT_NE(id, 0u) << "edit " << k << " refused";
     child.Report("done " + std::to_string(k) + " " + std::to_string(id));
     // The server pump and the sender's answers between two edits.
@@ -525,6 +565,39 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
   }
   FeatureChild child(*frame, std::filesystem::path(folder) / kProgressFile);
   RunChild(child, folder, false);
+}
+
+// Confirms the pole's defects repaired one after the other, then waits
+// until the server confirmed every record.
+TEST(KillCampaignChild, RepairsTheDefectsUntilKilled) {
+  const char* folder = std::getenv(kFolderVariable);
+  const char* port = std::getenv(kPortVariable);
+  if (!folder || !port) GTEST_SKIP() << "started by KillCampaign only";
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchDefectCommits));
+  CKel_MapperApp app;
+  CMainFrame* frame = StartUploadingChild(app, folder, std::atoi(port));
+  ASSERT_NE(frame, nullptr);
+  // As the view opens a repair project: the repairs a kill interrupted are
+  // queued here.
+  frame->GetView()->GetWorkspaceMgr()->SetEditLayerByName(kPoleLayer);
+  frame->GetView()->OpenFaultStore(CKel_MapperView::kRepairTask);
+  g_endStep = std::getenv(kStepVariable);
+  RepairChild child(*frame, std::filesystem::path(folder) / kProgressFile);
+  for (const std::uint32_t id : child.Unrepaired()) {
+    g_commitStep = kRepairStep;
+    child.Repair(id);
+    g_commitStep = nullptr;
+    // The server pump and the sender's answers between two repairs.
+    QTest::qWait(1);
+  }
+  ASSERT_EQ(g_endStep, nullptr) << "the chosen step never came";
+  ASSERT_TRUE(child.Unrepaired().empty());
+  if (!child.AwaitUploads()) {
+    child.Report("stuck " + child.StuckRecords());
+    FAIL() << "records never confirmed";
+  }
+  child.Report("finished");
+  sqlite3_reset_auto_extension();
 }
 
 TEST(KillCampaignChild, RunsTheDefectScriptUntilKilled) {
@@ -615,10 +688,10 @@ class ChildRun {
   int m_status = 0;
 };
 
-// Creates P1, an inspection project of the pole layer 杆塔 with one pole,
-// and opens it in the frame's workspace and upload queue; its backup
-// database's path, empty when something failed.
-std::filesystem::path OpenInspectionProject(CMainFrame& frame) {
+// Creates P1, a project of the pole layer 杆塔 with one pole (`pole`) in
+// the task type given, and opens it in the frame's workspace and upload
+// queue; its backup database's path, empty when something failed.
+std::filesystem::path OpenPoleProject(CMainFrame& frame, const char* taskType, int& poleId) {
   using namespace workspace_test;
   CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
@@ -629,7 +702,7 @@ std::filesystem::path OpenInspectionProject(CMainFrame& frame) {
   const ombrix_test::ProgramRun edit = ombrix_test::RunProgram(
       {"/usr/bin/python3",
        std::string(OMBRIX_SOURCE_DIR) + "/test/support/project_xml/project_xml_edit.py",
-       (project / "P1.xml").string(), "task_type", "2"});
+       (project / "P1.xml").string(), "task_type", taskType});
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
   ITF_VectorFeature* raw = nullptr;
   if (edit.status != 0 || !workspace->OpenProject(L"P1", errors) ||
@@ -642,8 +715,32 @@ std::filesystem::path OpenInspectionProject(CMainFrame& frame) {
   point->SetCoords(&at);
   pole->SetGeometry(point.get());
   if (pole->Store() != 1) return {};
+  poleId = static_cast<int>(pole->GetId());
   frame.GetBackupSender().Open(workspace);
   return project / "P1.bak";
+}
+
+std::filesystem::path OpenInspectionProject(CMainFrame& frame) {
+  int pole = 0;
+  return OpenPoleProject(frame, "2", pole);
+}
+
+// P1 in repair work, its defect database bringing the repair table with
+// `defects` defects of the pole, none repaired.
+std::filesystem::path OpenRepairProject(CMainFrame& frame, int defects) {
+  int pole = 0;
+  const std::filesystem::path backup = OpenPoleProject(frame, "3", pole);
+  if (backup.empty()) return {};
+  std::string sql =
+      "create table \"杆塔\"(faultID INTEGER PRIMARY KEY AUTOINCREMENT, featureID int,"
+      " faultInfo text, repairResult text, picture_name text);";
+  for (int n = 0; n < defects; ++n)
+    sql += "insert into \"杆塔\"(featureID, faultInfo, repairResult, picture_name) values(" +
+           std::to_string(pole) + ", 'r" + std::to_string(n) +
+           "*#*杆塔*#**#**#**#*锈蚀*#**#*一般', '未处理', '');";
+  const ombrix_test::ProgramRun run =
+      ombrix_test::RunProgram({"sqlite3", (backup.parent_path() / "P1-Fault.db").string(), sql});
+  return run.status == 0 ? backup : std::filesystem::path();
 }
 
 // What differs between the campaign of collected features and that of
@@ -678,6 +775,15 @@ class KillCampaign : public ServerTest {
  protected:
   // Runs the campaign of `kind` and checks what the server received.
   void RunCampaign(const CampaignKind& kind);
+  // The children started from here on use `server`, this test's program
+  // folder and the engine library of the build, and tick fast.
+  void PrepareChildren(const DataServer& server) {
+    setenv(kPortVariable, std::to_string(server.port()).c_str(), 1);
+    setenv(kFolderVariable, folder.path().c_str(), 1);
+    std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libcarto_ce.so",
+                                    Path("libcarto_ce.so"));
+    setenv("OMBRIX_FRAME_TICK_MS", "5", 1);
+  }
 
   // The child's progress lines.
   std::vector<std::string> Progress() const { return ReadLines(Path(kProgressFile)); }
@@ -744,13 +850,9 @@ void KillCampaign::RunCampaign(const CampaignKind& kind) {
                           R"({"stall":{"type":)" + std::to_string(kind.recordType) +
                               R"(,"bytes":200,"until_file":")" + go.string() + "\"}}");
   const ChildLog childLog{Path("child.log")};
-  setenv(kPortVariable, std::to_string(server.port()).c_str(), 1);
-  setenv(kFolderVariable, folder.path().c_str(), 1);
+  PrepareChildren(server);
   setenv(kSeedVariable, std::to_string(seed).c_str(), 1);
   setenv(kRandomKillsVariable, std::to_string(killsAtRandom).c_str(), 1);
-  std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libcarto_ce.so",
-                                  Path("libcarto_ce.so"));
-  setenv("OMBRIX_FRAME_TICK_MS", "5", 1);
   std::mt19937 random(seed);
 
   // The runs: the stall, the chosen steps, the random kills, and the last
@@ -919,6 +1021,60 @@ TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
 
 TEST_F(KillCampaign, EverySavedDefectEditReachesTheServerOnceInItsLatestForm) {
   RunCampaign(kDefectCampaign);
+}
+
+// The repair work's defect database takes the first repair and the program
+// dies before anything else is written; started again, it repairs the rest.
+// The server receives each repair once.
+TEST_F(KillCampaign, ARepairKilledOnceTheDefectDatabaseHoldsItReachesTheServerOnce) {
+  constexpr int kDefects = 3;
+  WriteWorkingMode(1);
+  std::filesystem::path backup;
+  {
+    CMainFrame& frame = Start();
+    backup = OpenRepairProject(frame, kDefects);
+    ASSERT_FALSE(backup.empty());
+    Stop();
+  }
+  const std::filesystem::path faults = backup.parent_path() / "P1-Fault.db";
+  const DataServer server;
+  const ChildLog childLog{Path("child.log")};
+  PrepareChildren(server);
+  for (const char* step : {kRepairStep, "end"}) {
+    SCOPED_TRACE(step);
+    if (step == kRepairStep) {
+      setenv(kStepVariable, step, 1);
+    } else {
+      unsetenv(kStepVariable);
+    }
+    const pid_t pid =
+        StartSelfChild("KillCampaignChild.RepairsTheDefectsUntilKilled", childLog.log);
+    ASSERT_GT(pid, 0);
+    ChildRun child(pid);
+    if (step == kRepairStep) {
+      child.Await([] { return false; });
+      ASSERT_TRUE(child.Killed()) << "the child did not end at the step, status " << child.Status();
+      // The defect database holds the repair; the backup holds no record.
+      EXPECT_EQ(BackupSql(faults, "select faultID from \"杆塔\" where repairResult = '已处理'"),
+                "1");
+      EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_REPAIR"), "0");
+    } else {
+      EXPECT_TRUE(child.Await([&] { return CountProgress("finished") > 0; }))
+          << "the last run did not finish, status " << child.Status();
+    }
+  }
+  std::map<std::string, int> repairs;  // by defect id
+  for (const std::string& line : server.logLines()) {
+    if (!IsWholeRecordOf(line, "31")) continue;
+    EXPECT_EQ(ombrix_test::JsonField(line, "disType"), "0") << line;
+    // "已处理", as the server's log writes it.
+    EXPECT_EQ(ombrix_test::JsonField(line, "faultInfo"), R"(\u5df2\u5904\u7406)") << line;
+    ++repairs[ombrix_test::JsonField(line, "faultId")];
+  }
+  EXPECT_EQ(repairs, (std::map<std::string, int>{{"1", 1}, {"2", 1}, {"3", 1}}));
+  for (const char* variable :
+       {kPortVariable, kFolderVariable, kStepVariable, "OMBRIX_FRAME_TICK_MS"})
+    unsetenv(variable);
 }
 
 }  // namespace

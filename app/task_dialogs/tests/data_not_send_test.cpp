@@ -279,7 +279,7 @@ TEST_F(DataNotSend, ADeletedRecordQueuedWhileLoggedOutIsNeverSent) {
   EXPECT_EQ(Queue().GatherQueue().size(), 1u);
   GoOnline();
   // Records go out in the order queued, so the first frame tells.
-  ASSERT_TRUE(AwaitServer([&] { return !FramesOfType(13).empty(); }));
+  ASSERT_TRUE(AwaitServer(*server, [&] { return !FramesOfType(13).empty(); }));
   for (const auto& bytes : FramesOfType(13)) {
     const std::optional<Comm_GeoMetry> record = DecodeWithCodec<Comm_GeoMetry>(13, bytes);
     ASSERT_TRUE(record);

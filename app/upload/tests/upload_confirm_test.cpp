@@ -1,7 +1,11 @@
 // A record edited again under the same data id after its first edit went
 // out: the confirmation of the first leaves the second, which goes out and
-// is confirmed in its turn. Against the data-server simulator.
+// is confirmed in its turn; a record within the sender's reach only once
+// its row stands. Against the data-server simulator.
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <functional>
 
 #include "geo_datetime.h"
@@ -73,6 +77,68 @@ TEST_F(UploadConfirm, AConfirmationEndsOnlyTheEditThatWentOut) {
     fs::remove_all(projects / "P1");
     Reopen();
   }
+}
+
+// Run at the start of each statement of the connections opened while it
+// is set, with the statement's text.
+std::function<void(const char*)> g_atStatement;
+
+int OnStatement(unsigned, void*, void* statement, void*) {
+  if (g_atStatement) g_atStatement(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+  return 0;
+}
+int WatchStatements(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, OnStatement, nullptr);
+  return SQLITE_OK;
+}
+
+// The sender takes a record as soon as it is queued: queued before its row
+// was written, it could reach the server while a kill still found the
+// edit's note and no row, and the next opening would send it again. Here
+// the sender starts once the row's write begins, and the server must not
+// have the record by then.
+TEST_F(UploadConfirm, ARecordReachesTheServerOnlyOnceItsRowIsWritten) {
+  const struct {
+    const char* kind;
+    int workMode;
+    int type;
+    const char* rowWrite;
+    std::function<void()> handIn;
+  } cases[] = {
+      {"collected feature", 1, 13, "insert into BACKUP_GATHER values",
+       [&] {
+         ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({{0, 0, 0}, {1, 1, 0}}), 0, 0, 0));
+       }},
+      {"defect", 2, 30, "insert into BACKUP_INSPECT values",
+       [&] { sender.QueueInspectRecord(Defect(L"杆塔", 5, 12, 0), {}); }},
+  };
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchStatements));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    OpenProject(c.workMode);
+    StartServer();
+    std::size_t receivedAtRowWrite = 0;
+    g_atStatement = [&](const char* sql) {
+      if (std::strncmp(sql, c.rowWrite, std::strlen(c.rowWrite)) != 0) return;
+      const bool queued = sender.GatherQueue().size() + sender.InspectQueue().size() > 0;
+      if (queued) {
+        GoOnline();
+        EXPECT_TRUE(AwaitServer(*server, [&] { return Received(c.type).size() == 1; }));
+      }
+      receivedAtRowWrite = Received(c.type).size();
+    };
+    c.handIn();
+    g_atStatement = nullptr;
+    EXPECT_EQ(receivedAtRowWrite, 0u);
+    if (!sender.IsStarted()) GoOnline();
+    EXPECT_TRUE(AwaitServer(*server, [&] { return Received(c.type).size() == 1; }));
+    sender.Stop();
+    server.reset();
+    link.disCon();
+    fs::remove_all(projects / "P1");
+    Reopen();
+  }
+  sqlite3_reset_auto_extension();
 }
 
 }  // namespace

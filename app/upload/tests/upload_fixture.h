@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "await_server.h"
 #include "backup_fixture.h"
 #include "data_server.h"
 #include "hex_text.h"
@@ -51,14 +52,6 @@ class UploadTest : public BackupTest {
   bool PumpUntil(const std::function<bool()>& done) {
     return pumpUntil(link, done, std::chrono::seconds(30));
   }
-  // Waits for what the sender thread sends itself, without the timer's
-  // steps: they would take the send lock, and a record that finds it busy
-  // waits for the retry timer, which these tests do not run.
-  bool AwaitServer(const std::function<bool()>& done) const {
-    return server->waitLog([&](const std::vector<std::string>&) { return done(); },
-                           std::chrono::seconds(30));
-  }
-
   // The simulator's lines of whole frames of `type` received.
   std::vector<std::string> Received(int type) const {
     std::vector<std::string> lines;

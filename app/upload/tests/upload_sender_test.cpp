@@ -123,7 +123,7 @@ TEST_F(UploadFrames, CollectedFeaturesGoOutAsTheGeneratorWritesThemAndEveryReade
   }
   StartServer();
   GoOnline();
-  ASSERT_TRUE(AwaitServer([&] { return Received(13).size() == std::size(cases); }));
+  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(13).size() == std::size(cases); }));
   const std::vector<std::vector<std::uint8_t>> expected = Generated(inputs);
   ASSERT_EQ(expected.size(), std::size(cases));
   const std::vector<std::string> logged = Received(13);
@@ -186,7 +186,7 @@ TEST_F(UploadFrames, DefectsCarryTheirReadablePhotosOnlyAndArrivalReportsComeBac
   sender.QueueInPlace(InPlace(L"杆塔", 5));
   StartServer();
   GoOnline();
-  ASSERT_TRUE(AwaitServer([&] { return Received(30).size() == std::size(cases); }));
+  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(30).size() == std::size(cases); }));
   // The report waits in the link's buffer for the timer's send step; the
   // server logs its confirmation after the report.
   const auto confirmed = [&] {
@@ -235,7 +235,7 @@ TEST_F(UploadFrames, AFiveMegabyteRecordStreamsWholeBesideKeepAlivesAndAppendedF
   const fs::path go = folder / "go";
   StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
   GoOnline();
-  ASSERT_TRUE(AwaitServer([&] { return LoggedEvent("stall"); }));
+  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
   std::uint32_t appended = 0;
   // The interface thread's part while the record streams: keep-alives,
   // frames appended to the send buffer, the receive and send steps.
@@ -279,7 +279,7 @@ TEST_F(UploadFrames, APhotoCutShortWhileItsRecordStreamsLeavesNoWholeFrameAndThe
   const fs::path go = folder / "go";
   StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
   GoOnline();
-  ASSERT_TRUE(AwaitServer([&] { return LoggedEvent("stall"); }));
+  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
   fs::resize_file(second, 10);
   std::ofstream{go};
   ASSERT_TRUE(PumpUntil([&] { return LoggedEvent("close"); }));
@@ -293,7 +293,7 @@ TEST_F(UploadFrames, APhotoCutShortWhileItsRecordStreamsLeavesNoWholeFrameAndThe
   GoOnline();
   ASSERT_EQ(sender.Pending().size(), 1u);
   ASSERT_TRUE(sender.Requeue(sender.Pending().begin()->first));
-  ASSERT_TRUE(AwaitServer([&] { return Received(13).size() == 1; }));
+  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(13).size() == 1; }));
   EXPECT_EQ(ombrix_test::JsonField(Received(13)[0], "errors"), "[]");
   EXPECT_FALSE(Contains(Received(13)[0], "\"error\""));
   EXPECT_EQ(FileBytes(PhotoDir() / "first.jpg"), FileBytes(first));

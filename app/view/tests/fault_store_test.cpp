@@ -119,6 +119,7 @@ TEST_F(FaultStoreTest, OpeningAnInspectionTaskMakesTheFourColumnTableOfItsEditLa
 TEST_F(FaultStoreTest, DefectsAreStoredCountedListedAndLoadedAsTheyWent) {
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask);
+  EXPECT_EQ(Store().LastFaultId(kPoleLayer), 0);
   std::int32_t id = 0;
   ASSERT_TRUE(Store().InsertFault(Record(57, {}), id));
   EXPECT_EQ(id, 1);
@@ -135,6 +136,7 @@ TEST_F(FaultStoreTest, DefectsAreStoredCountedListedAndLoadedAsTheyWent) {
   EXPECT_TRUE(Store().DeleteFault(3));
   ASSERT_TRUE(Store().InsertFault(Record(58, {L"y"}), id));
   EXPECT_EQ(id, 4);
+  EXPECT_EQ(Store().LastFaultId(kPoleLayer), 4);
   EXPECT_EQ(Store().CountFaults(kPoleLayer, 0), 3);
   EXPECT_EQ(Store().CountFaults(kPoleLayer, 57), 2);
   EXPECT_EQ(Store().CountFaults(kPoleLayer, 59), 0);
@@ -247,6 +249,11 @@ TEST_F(FaultStoreTest, RepairWorkNeedsTheProjectsFiveColumnTable) {
   ASSERT_TRUE(Store().ConfirmRepair(1, true, L"57_2.jpg"));
   EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"更新成功！"});
   EXPECT_EQ(Sql("select repairResult, picture_name from \"杆塔\""), "已处理|57_2.jpg");
+  Geo_string state, photo;
+  ASSERT_TRUE(Store().ReadRepair(kPoleLayer, 1, state, photo));
+  EXPECT_EQ(state, L"已处理");
+  EXPECT_EQ(photo, L"57_2.jpg");
+  EXPECT_FALSE(Store().ReadRepair(kPoleLayer, 2, state, photo));
   auto list = List();
   ASSERT_TRUE(Store().FillFaultList(kPoleLayer, 57, *list));
   EXPECT_EQ(ListTexts(*list), (Rows{{L"1", L"57", L"线路", L"杆塔", L"横担", L"", L"", L"锈蚀", L"",

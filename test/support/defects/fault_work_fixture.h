@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "await_server.h"
 #include "data_server.h"
 #include "dialog_tidiness.h"
 #include "dlg_fault_info.h"
@@ -27,6 +28,7 @@
 namespace fault_test {
 
 using namespace view_test;
+using backup_test::AwaitServer;
 
 class FaultWorkTest : public ViewTest {
  protected:
@@ -97,13 +99,6 @@ class FaultWorkTest : public ViewTest {
       FireTimerForTest(frame->GetSafeHwnd(), CMainFrame::kTimerServer);
       return done();
     });
-  }
-  // Waits for what the sender thread sends itself, the frame's timers
-  // still: their steps would take the link's send lock, and a record that
-  // finds it busy waits for the re-queue timer.
-  bool AwaitServer(const std::function<bool()>& done) const {
-    return server->waitLog([&](const std::vector<std::string>&) { return done(); },
-                           std::chrono::seconds(30));
   }
   // The whole frames of `type` the simulator received, oldest first.
   std::vector<std::vector<std::uint8_t>> FramesOfType(int type) const {
