@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
                   (a + " : " + b.substr(b.rfind(' ') + 1)).c_str(), s[a], s[b], s[a] / s[b]);
   };
   std::printf(
-      "\nratios (ours / reference; target: inserts <= 3 vs sqlite, queries <= 1 vs sqlite)\n");
+      "\nratios (ours / reference; target: inserts <= 3 vs sqlite, queries <= 1 vs sqlite and "
+      "<= 2.5 vs boost)\n");
   for (const char* op : {"insert", "query 0.1%", "query 1%"}) {
     ratio(std::string(op) + " ours", std::string(op) + " sqlite");
     ratio(std::string(op) + " ours", std::string(op) + " boost");

@@ -353,6 +353,13 @@ void Geo_BlockManager::loadByteArray(uint32_t id, uint32_t& length, uint8_t*& da
   length = entry.length;
 }
 
+void Geo_BlockManager::copyByteArray(uint32_t id, uint32_t& length, std::vector<uint8_t>& buffer) {
+  const Entry& entry = findEntry(id);
+  if (buffer.size() < entry.length) buffer.resize(entry.length);
+  readEntry(entry, buffer.data());
+  length = entry.length;
+}
+
 void Geo_BlockManager::loadByteStream(uint32_t id, uint32_t& length,
                                       Geo_PoolPtr<Geo_MemStream>& stream) {
   const Entry& entry = findEntry(id);

@@ -28,6 +28,7 @@ class Geo_BlockManager : public ITC_StorageManager {
 
   void loadByteStream(uint32_t id, uint32_t& length, Geo_PoolPtr<Geo_MemStream>& stream) override;
   void loadByteArray(uint32_t id, uint32_t& length, uint8_t*& data) override;
+  void copyByteArray(uint32_t id, uint32_t& length, std::vector<uint8_t>& buffer) override;
   void storeByteStream(uint32_t& id, uint32_t length,
                        const Geo_PoolPtr<Geo_MemStream>& stream) override;
   void storeByteArray(uint32_t& id, uint32_t length, const uint8_t* data) override;

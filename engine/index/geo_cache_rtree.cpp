@@ -3,6 +3,7 @@
 #include "geo_rtree_node.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 Geo_CacheRTree::Geo_CacheRTree(ITC_StorageManager& storage, Geo_PropSet& properties)
@@ -35,6 +36,7 @@ Geo_NodePtr Geo_CacheRTree::copyOf(const Geo_RTreeNode& node) {
 void Geo_CacheRTree::dropCache() {
   m_cache.clear();
   m_leafTurns.clear();
+  m_keptBytes.clear();
   m_hits = 0;
 }
 
@@ -79,7 +81,7 @@ uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
     // Changed in place: its bytes are written, nothing is copied. A
     // failed write leaves a node the storage does not hold.
     try {
-      return Geo_RTree::storeNode(node);
+      return storeAndFollow(node);
     } catch (...) {
       forget(it);
       throw;
@@ -90,10 +92,36 @@ uint32_t Geo_CacheRTree::storeNode(Geo_RTreeNode& node) {
   // reading the node back from pages the data file has only just grown by.
   if (cached) forget(it);
   Geo_NodePtr copy = copyOf(node);
-  const uint32_t id = Geo_RTree::storeNode(node);
+  const uint32_t id = storeAndFollow(node);
   copy->setIdentifier(int32_t(id));
   keep(int32_t(id), copy);
   return id;
+}
+
+uint32_t Geo_CacheRTree::storeAndFollow(Geo_RTreeNode& node) {
+  const int32_t before = node.getIdentifier();
+  try {
+    const uint32_t id = Geo_RTree::storeNode(node);
+    m_keptBytes.stored(id, m_nodeBytes.data(), node.getByteSize());
+    return id;
+  } catch (...) {
+    // What the storage holds of the node is not known.
+    if (before >= 0) m_keptBytes.forget(uint32_t(before));
+    throw;
+  }
+}
+
+uint32_t Geo_CacheRTree::copyNodeBytes(uint32_t id) {
+  uint32_t length = 0;
+  if (const uint8_t* kept = m_keptBytes.find(id, length)) {
+    if (m_queryBytes.size() < length) m_queryBytes.resize(length);
+    std::memcpy(m_queryBytes.data(), kept, length);
+    return length;
+  }
+  length = Geo_RTree::copyNodeBytes(id);
+  queryNode(length);  // only a sound node is kept
+  m_keptBytes.keep(id, m_queryBytes.data(), length);
+  return length;
 }
 
 void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
@@ -115,6 +143,7 @@ void Geo_CacheRTree::readNode(Geo_NodePtr& out, uint32_t id) {
 void Geo_CacheRTree::removeNode(Geo_RTreeNode& node) {
   auto it = m_cache.find(node.getIdentifier());
   if (it != m_cache.end()) forget(it);
+  m_keptBytes.forget(uint32_t(node.getIdentifier()));
   Geo_RTree::removeNode(node);
 }
 

@@ -6,6 +6,9 @@
 // manager at once; index nodes stay until the cache is flushed or the
 // tree deleted.
 //
+// Queries read nodes as bytes, not as node objects: the bytes of each
+// node a query reads are kept too, and follow every store of the node.
+//
 // A node is read and changed in place: readNode hands out the cached node
 // itself, and storing it writes its bytes with no copy made. Every
 // operation stores each node it changes before it ends, so the cache
@@ -16,6 +19,7 @@
 // Shut-down order for the owner: flush the storage manager, delete the
 // tree, delete the storage manager (whose destructor does not flush).
 
+#include "geo_kept_node_bytes.h"
 #include "geo_rtree.h"
 
 #include <cstddef>
@@ -41,9 +45,13 @@ class Geo_CacheRTree : public Geo_RTree {
   // A cached node comes out as itself.
   void readNode(Geo_NodePtr& out, uint32_t id) override;
   void removeNode(Geo_RTreeNode& node) override;
+  // From the bytes kept for queries when they hold the node; a sound
+  // node read from storage is kept there.
+  uint32_t copyNodeBytes(uint32_t id) override;
 
   // Stores every cached index node again, in ascending id order, and
-  // empties the cache; the hits go back to 0.
+  // empties the cache, the bytes kept for queries too; the hits go back
+  // to 0.
   virtual void flushNodeCache();
   // storeNode and readNode calls that found their id cached.
   virtual uint32_t getCacheHits() const { return m_hits; }
@@ -53,6 +61,8 @@ class Geo_CacheRTree : public Geo_RTree {
   Geo_NodePtr copyOf(const Geo_RTreeNode& node);
   // Forgets every cached node without writing it.
   void dropCache();
+  // Stores the node; the bytes kept for queries follow it.
+  uint32_t storeAndFollow(Geo_RTreeNode& node);
 
   struct Cached {
     Geo_NodePtr node;                       // held here and by the code working on it
@@ -69,6 +79,7 @@ class Geo_CacheRTree : public Geo_RTree {
   CacheMap m_cache;
   std::list<int32_t> m_leafTurns;  // ids of the cached leaves, least recently used first
   uint32_t m_hits = 0;             // cache hits since the last flush
+  Geo_KeptNodeBytes m_keptBytes;   // what queries read, as stored
 };
 
 // A new Geo_CacheRTree with these arguments, owned by the caller.

@@ -195,18 +195,16 @@ void Geo_RTree::intersectsWithQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn node
   rangeQuery(dataFn, nodeFn, a, b, c, d, IntersectionQuery, shape);
 }
 
-bool Geo_RTree::pushLeafBytes(std::vector<QueryStep>& stack, uint32_t id) {
+uint32_t Geo_RTree::copyNodeBytes(uint32_t id) {
   uint32_t length = 0;
-  uint8_t* data = nullptr;
-  m_storage.loadByteArray(id, length, data);
-  std::unique_ptr<uint8_t[]> owned(length > ITC_StorageManager::LoadBufferSize ? data : nullptr);
-  if (nodeKind(data, length) != kLeafKind) return false;
-  Geo_LeafBytes checked(data, length, m_dimension, m_leafCapacity);
+  m_storage.copyByteArray(id, length, m_queryBytes);
   ++m_stats.m_reads;
-  size_t offset = m_queryBytes.size();
-  m_queryBytes.insert(m_queryBytes.end(), data, data + length);
-  stack.push_back({Geo_NodePtr(), offset, length});
-  return true;
+  return length;
+}
+
+Geo_NodeBytes Geo_RTree::queryNode(uint32_t length) const {
+  nodeKind(m_queryBytes.data(), length);
+  return Geo_NodeBytes(m_queryBytes.data(), length, m_dimension, m_indexCapacity, m_leafCapacity);
 }
 
 void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b,
@@ -214,17 +212,13 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
   if (m_busy) throw Geo_RTree_Exception(GEO_INDEX_BUSY, "rangeQuery: cannot acquire a shared lock");
   BusyGuard busy(m_busy);
 
-  // A plain region window (the usual case) is tested directly, and its
-  // leaf entries straight on their stored coordinates; other shapes
-  // through the shape interface.
-  const Geo_Region* window = dynamic_cast<const Geo_Region*>(&shape);
-  auto intersects = [&](const Geo_Region& r) {
-    return window ? window->intersectsRegion(r) : shape.intersectsShape(r);
-  };
-  auto contains = [&](const Geo_Region& r) {
-    return window ? window->containsRegion(r) : shape.containsShape(r);
-  };
+  // Every node is read as bytes, one copy and no node object (the copy
+  // keeps the bytes a callback sees whatever it does with the storage),
+  // and its entries tested in the copy. A plain region window (the usual
+  // case) is tested directly on the stored coordinates, other shapes
+  // through the shape interface on a region made of them.
   const uint32_t dim = m_dimension;
+  const Geo_Region* window = dynamic_cast<const Geo_Region*>(&shape);
   std::vector<double> windowLow, windowHigh;
   if (window && typeid(*window) == typeid(Geo_Region)) {
     for (uint32_t k = 0; k < dim; ++k) {
@@ -233,86 +227,73 @@ void Geo_RTree::rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintp
     }
   }
   const bool direct = !windowLow.empty();
+  // The region handed to the callbacks, which may change it: it is made
+  // again for every entry.
+  Geo_Region region;
+  auto regionOf = [&](const double* coords) -> Geo_Region& {
+    region.setDimension(dim);
+    region.setCoordinates(coords, coords + dim);
+    return region;
+  };
   // The same tests as intersectsRegion and containsRegion, on lows then highs.
-  auto matches = [&](const double* coords) {
-    for (uint32_t k = 0; k < dim; ++k) {
-      bool miss = type == ContainmentQuery
-                      ? windowLow[k] > coords[k] || windowHigh[k] < coords[dim + k]
-                      : windowLow[k] > coords[dim + k] || windowHigh[k] < coords[k];
-      if (miss) return false;
-    }
+  auto intersects = [&](const double* coords) {
+    if (!direct)
+      return window ? window->intersectsRegion(regionOf(coords))
+                    : shape.intersectsShape(regionOf(coords));
+    for (uint32_t k = 0; k < dim; ++k)
+      if (windowLow[k] > coords[dim + k] || windowHigh[k] < coords[k]) return false;
     return true;
   };
-
-  // Leaves are read for the query as bytes (their copies stacked in
-  // m_queryBytes, last read on top), index nodes as nodes.
-  m_queryBytes.clear();
-  std::vector<QueryStep> stack;
-  Geo_NodePtr root;
-  readNode(root, m_rootID);
-  if (root->getChildCount() > 0 && intersects(root->nodeMBR())) stack.push_back({root, 0, 0});
-  root.reset();
+  auto contains = [&](const double* coords) {
+    if (!direct)
+      return window ? window->containsRegion(regionOf(coords))
+                    : shape.containsShape(regionOf(coords));
+    for (uint32_t k = 0; k < dim; ++k)
+      if (windowLow[k] > coords[k] || windowHigh[k] < coords[dim + k]) return false;
+    return true;
+  };
 
   std::optional<Geo_Stopwatch> watch;
   if (DebugOutputListening()) watch.emplace();
 
-  Geo_Region entry;
-  entry.makeInverted(dim);
-  // The node callback's copy of a child's region: index nodes may be the
-  // ones the tree keeps.
-  Geo_Region shown;
+  // Nodes still to enter, by id, with the level of the index node that
+  // names them; the last child named is entered first. A child must lie
+  // below its parent, so that every descent ends even in a damaged file.
+  struct Pending {
+    uint32_t id;
+    uint64_t parentLevel;
+  };
+  std::vector<Pending> stack;
   std::vector<double> coords(2 * size_t(dim));
+  {
+    Geo_NodeBytes root = queryNode(copyNodeBytes(m_rootID));
+    root.nodeRegion(coords.data());
+    if (root.count() > 0 && intersects(coords.data()))
+      stack.push_back({m_rootID, uint64_t(root.level()) + 1});
+  }
   while (!stack.empty()) {
-    QueryStep step = stack.back();
+    const Pending step = stack.back();
     stack.pop_back();
-    if (step.node && step.node->isBranch()) {
-      const Geo_RTreeNode& node = *step.node;
-      // Children of the lowest index nodes are leaves, read as bytes.
-      bool leafChildren = node.getLevel() == 1;
-      uint32_t count = node.getChildCount();
-      for (uint32_t i = 0; i < count; ++i) {
-        const Geo_Region& r = node.childMBR(i);
-        if (!intersects(r)) continue;
-        if (contains(r)) {
-          shown = r;
-          if (nodeFn(a, b, c, &shown) == 0) continue;
-        }
-        if (leafChildren && pushLeafBytes(stack, uint32_t(node.getChildId(i)))) continue;
-        Geo_NodePtr child;
-        readChild(child, node, i);
-        stack.push_back({child, 0, 0});
-      }
-      continue;
-    }
-    if (step.node) {
-      // A leaf where an index node was expected: read as a node.
-      const Geo_RTreeNode& node = *step.node;
-      for (uint32_t i = 0; i < node.getChildCount(); ++i) {
-        Geo_Region& r = const_cast<Geo_Region&>(node.childMBR(i));
-        bool match = type == ContainmentQuery ? contains(r) : intersects(r);
-        if (!match) continue;
-        uint32_t length = 0;
-        uint8_t* data = nullptr;
-        node.getChildData(i, length, &data);
-        if (dataFn(a, b, c, d, &r, uint32_t(node.getChildId(i)), data, length) != 0) return;
-        ++m_stats.m_queryResults;
-      }
-      continue;
-    }
-    Geo_LeafBytes leaf(m_queryBytes.data() + step.offset, step.length, dim, m_leafCapacity);
-    for (uint32_t i = 0; i < leaf.count(); ++i) {
+    Geo_NodeBytes node = queryNode(copyNodeBytes(step.id));
+    if (node.level() >= step.parentLevel)
+      throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Geo_RTree::readChild: Corrupted index node.");
+    const bool leaf = node.level() == 0;
+    for (uint32_t i = 0, count = node.count(); i < count; ++i) {
       int32_t id = 0;
       const uint8_t* data = nullptr;
       uint32_t length = 0;
-      leaf.next(coords.data(), id, data, length);
-      if (direct && !matches(coords.data())) continue;
-      entry.setCoordinates(coords.data(), coords.data() + dim);
-      if (!direct && !(type == ContainmentQuery ? contains(entry) : intersects(entry))) continue;
-      if (dataFn(a, b, c, d, &entry, uint32_t(id), data, length) != 0) return;
+      node.next(coords.data(), id, data, length);
+      if (!leaf) {
+        if (!intersects(coords.data())) continue;
+        if (contains(coords.data()) && nodeFn(a, b, c, &regionOf(coords.data())) == 0) continue;
+        stack.push_back({uint32_t(id), node.level()});
+        continue;
+      }
+      if (!(type == ContainmentQuery ? contains(coords.data()) : intersects(coords.data())))
+        continue;
+      if (dataFn(a, b, c, d, &regionOf(coords.data()), uint32_t(id), data, length) != 0) return;
       ++m_stats.m_queryResults;
     }
-    // This leaf's copy was the top one: its bytes are no longer needed.
-    m_queryBytes.resize(step.offset);
   }
 
   if (watch) {

@@ -2,7 +2,7 @@
 // The disk-paged R-tree that indexes a vector layer's features by their
 // MBRs. Nodes and one header record are entries of a storage manager; no
 // node stays in memory between operations except as a pool spare (or, in
-// Geo_CacheRTree, as a cached copy of an index node).
+// Geo_CacheRTree, as a cached node or the bytes of a node queries read).
 
 #include "geo_object_pool.h"
 #include "geo_point.h"
@@ -16,6 +16,7 @@
 class Geo_RTreeNode;
 class Geo_RTreeLeaf;
 class Geo_RTreeBranch;
+class Geo_NodeBytes;
 
 using Geo_NodePtr = Geo_PoolPtr<Geo_RTreeNode>;
 // Identifiers of the branches passed on the way down; the back is the
@@ -58,6 +59,10 @@ class Geo_RTree : public ITC_SpatialIndex {
   virtual void readNode(Geo_NodePtr& out, uint32_t id);
   // Deletes the node's entry; the object is left to its holders.
   virtual void removeNode(Geo_RTreeNode& node);
+  // Copies the byte form of the node of that entry into m_queryBytes,
+  // grown when too short, for a query; its length. A copy from storage
+  // counts as a node read.
+  virtual uint32_t copyNodeBytes(uint32_t id);
 
   // The R* split's first distribution size m and the number of
   // distributions for a full node of this capacity. m is kept within
@@ -111,17 +116,9 @@ class Geo_RTree : public ITC_SpatialIndex {
   // below the parent's, so that every descent ends even in a damaged file
   // (a node naming itself or an ancestor as its child).
   void readChild(Geo_NodePtr& out, const Geo_RTreeNode& parent, uint32_t index);
-  // One step of a query: an index node (or a leaf read as a node), or,
-  // with no node, a leaf's bytes at offset in m_queryBytes.
-  struct QueryStep {
-    Geo_NodePtr node;
-    size_t offset;
-    uint32_t length;
-  };
-  // Reads the leaf of that entry as bytes onto the query's stack, counted
-  // as a node read; false, with nothing pushed, when the entry holds an
-  // index node.
-  bool pushLeafBytes(std::vector<QueryStep>& stack, uint32_t id);
+  // The first length bytes of m_queryBytes as a node, checked as the
+  // node loader checks it.
+  Geo_NodeBytes queryNode(uint32_t length) const;
   void rangeQuery(Geo_QueryDataFn dataFn, Geo_QueryNodeFn nodeFn, uintptr_t a, uintptr_t b,
                   uintptr_t c, uintptr_t d, QueryType type, const ITC_Shape& shape);
   // An overflow table for one insertion: a byte for every level the tree
@@ -152,5 +149,5 @@ class Geo_RTree : public ITC_SpatialIndex {
   bool m_busy = false;                // an operation is running
   std::vector<uint8_t> m_nodeBytes;   // byte form of the node being stored
   std::vector<double> m_scratch;      // coordinates of the region being loaded
-  std::vector<uint8_t> m_queryBytes;  // bytes of the leaves a query has read and not yet searched
+  std::vector<uint8_t> m_queryBytes;  // bytes of the node a query is testing
 };

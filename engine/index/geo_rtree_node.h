@@ -132,25 +132,37 @@ class Geo_RTreeNode : public ITC_Node {
   uint32_t m_totalDataLength = 0;                       // sum over the entries in use
 };
 
-// A leaf's byte form read where it lies, for queries that only test the
+// A node's byte form read where it lies, for queries that only test the
 // entries' regions: no node object, no copies of the entries' data. The
-// constructor accepts exactly the leaves loadFromBytes accepts (kind 2 at
-// level 0, at most capacity entries, every length within the bytes) and
-// throws the same failure otherwise; next() then walks the entries in
-// stored order.
-class Geo_LeafBytes {
+// constructor accepts exactly the nodes loadFromBytes accepts (kind 1 above
+// level 0 and kind 2 at it, at most the kind's capacity of entries, every
+// length within the bytes, the node MBR after the entries) and throws the
+// same failure otherwise; next() then walks the entries in stored order.
+class Geo_NodeBytes {
  public:
-  Geo_LeafBytes(const uint8_t* data, uint32_t length, uint32_t dimension, uint32_t capacity);
+  Geo_NodeBytes(const uint8_t* data, uint32_t length, uint32_t dimension, uint32_t indexCapacity,
+                uint32_t leafCapacity);
 
+  uint32_t level() const { return m_level; }
   uint32_t count() const { return m_count; }
-  // The next entry: its lows then highs (2 x dimension values) into
-  // coords, its id, and its data where it lies (null when it has none).
-  void next(double* coords, int32_t& id, const uint8_t*& data, uint32_t& dataLength);
+  // The node MBR's lows then highs (2 x dimension values) into coords.
+  void nodeRegion(double* coords) const;
+  // The next entry: its lows then highs into coords, its id (data id or
+  // child node id), and its data where it lies (null when it has none).
+  // Inline, as a query passes every entry it reads through here.
+  void next(double* coords, int32_t& id, const uint8_t*& data, uint32_t& dataLength) {
+    for (uint32_t k = 0; k < 2 * m_dimension; ++k) coords[k] = m_in.f64();
+    id = int32_t(m_in.u32());
+    dataLength = m_in.u32();
+    data = dataLength > 0 ? m_in.view(dataLength) : nullptr;
+  }
 
  private:
-  Geo_ByteReader m_in;   // at the next entry
-  uint32_t m_dimension;  // axes of every region
-  uint32_t m_count;      // entries of the leaf
+  Geo_ByteReader m_in;       // at the next entry
+  const uint8_t* m_nodeMBR;  // the node MBR, after the last entry
+  uint32_t m_dimension;      // axes of every region
+  uint32_t m_level;          // 0 for leaves
+  uint32_t m_count;          // entries of the node
 };
 
 class Geo_RTreeLeaf : public Geo_RTreeNode {

@@ -114,27 +114,25 @@ void Geo_RTreeNode::loadFromBytes(const uint8_t* data, uint32_t length) {
   readRegion(in, m_nodeMBR, tree.m_scratch, dim);
 }
 
-Geo_LeafBytes::Geo_LeafBytes(const uint8_t* data, uint32_t length, uint32_t dimension,
-                             uint32_t capacity)
+Geo_NodeBytes::Geo_NodeBytes(const uint8_t* data, uint32_t length, uint32_t dimension,
+                             uint32_t indexCapacity, uint32_t leafCapacity)
     : m_in(data, length, kCorruptNode), m_dimension(dimension) {
   uint32_t kind = m_in.u32();
-  uint32_t level = m_in.u32();
+  m_level = m_in.u32();
   m_count = m_in.u32();
-  if (kind != 2 || level != 0 || m_count > capacity)
+  if (kind != (m_level == 0 ? 2u : 1u) || m_count > (kind == 2 ? leafCapacity : indexCapacity))
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, kCorruptNode);
   Geo_ByteReader walk = m_in;
   for (uint32_t i = 0; i < m_count; ++i) {
     walk.view(16 * size_t(dimension) + 4);
     walk.view(walk.u32());
   }
-  walk.require(16 * uint64_t(dimension));
+  m_nodeMBR = walk.view(16 * size_t(dimension));
 }
 
-void Geo_LeafBytes::next(double* coords, int32_t& id, const uint8_t*& data, uint32_t& dataLength) {
-  readRegion(m_in, coords, m_dimension);
-  id = int32_t(m_in.u32());
-  dataLength = m_in.u32();
-  data = dataLength > 0 ? m_in.view(dataLength) : nullptr;
+void Geo_NodeBytes::nodeRegion(double* coords) const {
+  Geo_ByteReader in(m_nodeMBR, 16 * size_t(m_dimension), kCorruptNode);
+  readRegion(in, coords, m_dimension);
 }
 
 void Geo_RTreeNode::storeToStream(Geo_MemStream& stream, uint32_t& length) const {

@@ -8,6 +8,7 @@
 #include "geo_object_pool.h"
 
 #include <cstdint>
+#include <vector>
 
 class ITC_StorageManager {
  public:
@@ -32,4 +33,8 @@ class ITC_StorageManager {
   // Writes the index file and makes both files durable.
   virtual void flush() = 0;
   virtual ~ITC_StorageManager() = default;
+  // The entry's bytes at the start of buffer, grown when it is shorter: a
+  // single copy from where the manager keeps them, into memory the caller
+  // owns, however long the entry and whatever is loaded later.
+  virtual void copyByteArray(uint32_t id, uint32_t& length, std::vector<uint8_t>& buffer) = 0;
 };
