@@ -150,7 +150,6 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   setCentralWidget(centre);
 
   m_bHiRes = clientSize.width() > kHiResWidth;
-  CGlobalData::GetInstance()->SetHiRes(m_bHiRes);
   SetAssumedScreenHiRes(m_bHiRes);
   if (!CreateBars()) return -1;
   CreateMenuBar();

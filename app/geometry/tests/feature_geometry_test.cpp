@@ -259,7 +259,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
-    SetScreenMode(c.hiRes);
+    SetAssumedScreenHiRes(c.hiRes);
     CListCtrlCl list;
     list.resize(c.listWidth, 200);
     SetupFieldColumns(FieldsNamed(c.fields).get(), list);
@@ -270,7 +270,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
                 QString::fromStdWString(L"字段" + std::to_wstring(c.fields - 1)));
     }
   }
-  SetScreenMode(false);
+  SetAssumedScreenHiRes(false);
   CListCtrlCl list;
   SetupFieldColumns(nullptr, list);
   EXPECT_EQ(list.GetColumnCount(), 1);
