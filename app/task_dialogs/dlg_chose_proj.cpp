@@ -36,7 +36,7 @@ Geo_string OpenProjectName() {
 
 void OpenProject(const Geo_string& name) {
   std::vector<Geo_string> errors;
-  if (g_pTaskView) g_pTaskView->OpenProject(name, errors);
+  if (ITaskView* view = TaskView()) view->OpenProject(name, errors);
 }
 
 void RequestDownload(const Geo_string& name) {

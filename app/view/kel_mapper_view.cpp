@@ -83,6 +83,7 @@ void CKel_MapperView::RegisterHosts() {
   RegisteredHost<INavigationHost>::Register(this);
   RegisteredHost<ILayerDialogsHost>::Register(this);
   RegisteredHost<IQueryHost>::Register(this);
+  RegisteredHost<ITaskView>::Register(this);
   RegisteredHost<RfidReader>::Register(&m_rfidReader);
 }
 
@@ -91,6 +92,7 @@ void CKel_MapperView::LeaveHosts() {
   RegisteredHost<INavigationHost>::Leave(this);
   RegisteredHost<ILayerDialogsHost>::Leave(this);
   RegisteredHost<IQueryHost>::Leave(this);
+  RegisteredHost<ITaskView>::Leave(this);
   RegisteredHost<RfidReader>::Leave(&m_rfidReader);
 }
 
