@@ -9,18 +9,19 @@
 namespace {
 
 TEST(Sentences, RcgReadsBackThroughTheMainProgramsRecord) {
-  const RcgRecord sent{.receiverType = 31,
-                       .port = 3,
-                       .baud = 115200,
-                       .source = 7,
-                       .vrsPort = 8002,
-                       .vrsAddress = L"192.168.1.20",
-                       .vrsSourceBase = 1,
-                       .vrsServerType = 2,
-                       .vrsServerName = L"RTCM32",
-                       .vrsUserName = L"测量员",
-                       .vrsPassword = L"pw",
-                       .vrsStationId = 17};
+  RcgRecord sent;
+  sent.receiverType = 27;
+  sent.port = 3;
+  sent.baud = 115200;
+  sent.source = 7;
+  sent.vrsPort = 8002;
+  sent.vrsAddress = L"192.168.1.20";
+  sent.vrsSourceBase = 0;
+  sent.vrsServerType = 1;
+  sent.vrsServerName = L"VRS_CMR";
+  sent.vrsUserName = L"张工";
+  sent.vrsPassword = L"vrs9";
+  sent.vrsStationId = 5;
   const std::string sentence = BuildRcg(sent);
   // Between "$GPRCG," and the checksum with its line end.
   const std::string body = sentence.substr(7, sentence.size() - 7 - 5);
@@ -28,18 +29,18 @@ TEST(Sentences, RcgReadsBackThroughTheMainProgramsRecord) {
   ASSERT_TRUE(parsed.Parse(Geo_string(body)));
   EXPECT_FALSE(parsed.withHardType);
   const GpsConfig& c = parsed.config;
-  EXPECT_EQ(c.ReciverType, 31);
+  EXPECT_EQ(c.ReciverType, 27);
   EXPECT_EQ(c.Port, 3);
   EXPECT_EQ(c.Baud, 115200);
   EXPECT_EQ(c.DGPSSource, 7);
   EXPECT_EQ(c.DGPSPort, 8002);
   EXPECT_EQ(c.DGPSIP, L"192.168.1.20");
-  EXPECT_EQ(c.DGPSSourceBase, 1);
-  EXPECT_EQ(c.DGPServerType, 2);
-  EXPECT_EQ(c.DGPSNtripServerName, L"RTCM32");
-  EXPECT_EQ(c.DGPSUserName, L"测量员");
-  EXPECT_EQ(c.DGPSPassWord, L"pw");
-  EXPECT_EQ(c.DGPStationID, 17);
+  EXPECT_EQ(c.DGPSSourceBase, 0);
+  EXPECT_EQ(c.DGPServerType, 1);
+  EXPECT_EQ(c.DGPSNtripServerName, L"VRS_CMR");
+  EXPECT_EQ(c.DGPSUserName, L"张工");
+  EXPECT_EQ(c.DGPSPassWord, L"vrs9");
+  EXPECT_EQ(c.DGPStationID, 5);
 }
 
 }  // namespace
