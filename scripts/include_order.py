@@ -9,8 +9,6 @@ for in every checked folder, as the include directories make it found);
 a name held by the including folder is its own, and a name held by several
 other folders passes if one of them may be included. Headers outside the
 checked folders (the system's, Qt's, test/support's) are not checked.
-Known breaches wait in scripts/include_order_allowed.txt, one
-"file: include" a line, until the code stops needing them.
 """
 
 import os
@@ -19,7 +17,6 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ORDER_FILE = os.path.join(ROOT, "scripts", "include_order.txt")
-ALLOWED_FILE = os.path.join(ROOT, "scripts", "include_order_allowed.txt")
 SOURCE_SUFFIXES = (".h", ".hpp", ".inl", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
@@ -27,8 +24,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 def meaningful_lines(path):
     """The lines of a list file without comments and blank lines; a line
     that starts with blanks is joined to the one before it."""
-    if not os.path.exists(path):
-        return
     joined = None
     with open(path, encoding="utf-8") as lines:
         for line in lines:
@@ -56,15 +51,6 @@ def read_levels(path):
                 sys.exit(f"{path}: {folder} is listed twice")
             levels[folder] = level
     return levels
-
-
-def read_allowed(path):
-    """The known breaches as (file, include) pairs."""
-    allowed = set()
-    for line in meaningful_lines(path):
-        source, _, include = line.partition(":")
-        allowed.add((source.strip(), include.strip()))
-    return allowed
 
 
 class Tree:
@@ -120,25 +106,16 @@ def breaches(tree, levels):
 
 def main():
     levels = read_levels(ORDER_FILE)
-    allowed = read_allowed(ALLOWED_FILE)
     tree = Tree(levels)
     failures = []
-    seen = set()
     for source, number, include, own, target in breaches(tree, levels):
-        seen.add((source, include))
-        if (source, include) in allowed:
-            continue
         place = "a peer of" if levels[target] == levels[own] else "above"
         failures.append(f'{source}:{number}: includes "{include}" of {target}, {place} {own}')
-    for source, include in sorted(allowed - seen):
-        print(f"note: {source}: {include} is allowed but no longer needed; "
-              "take it out of scripts/include_order_allowed.txt")
     if failures:
         print("includes against the folder order (scripts/include_order.txt):")
         print("\n".join(failures))
         return 1
-    print(f"{len(tree.files)} files of {len(levels)} folders follow the folder order "
-          f"({len(allowed & seen)} known breaches allowed)")
+    print(f"{len(tree.files)} files of {len(levels)} folders follow the folder order")
     return 0
 
 

@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 #include "geo_qstring.h"
-#include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "project_setting.h"
 #include "rgba_color_ctrl.h"
+#include "screen_metrics.h"
 #include "soft_input_panel.h"
 #include "text_formats.h"
 #include "value_domain.h"
@@ -220,7 +220,7 @@ void CDlgEditValue::EnterMode(bool domain) {
 void CDlgEditValue::RaiseDomainControls() {
   if (m_domainRaised) return;
   m_domainRaised = true;
-  const int gap = CGlobalData::GetInstance()->IsHiRes() ? 30 : 15;
+  const int gap = AssumedScreenHiRes() ? 30 : 15;
   const QWidget* submit = GetDlgItem(IDC_BUTTON_SUBMIT);
   const int rise = submit->y() - (m_title->geometry().bottom() + 1 + gap);
   for (QWidget* control : m_domainControls) control->move(control->pos() - QPoint(0, rise));

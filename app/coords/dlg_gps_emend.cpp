@@ -17,7 +17,6 @@
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_split_lines.h"
-#include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "packed_angle.h"
@@ -124,7 +123,7 @@ void CDlgGpsEmend::SetUpList() {
   m_list->m_checkColumn = TRUE;
   m_list->m_multipleCheck = TRUE;
   m_list->CreateRowButtons();
-  const int scale = CGlobalData::GetInstance()->IsHiRes() ? 2 : 1;
+  const int scale = AssumedScreenHiRes() ? 2 : 1;
   m_list->InsertColumn(0, L"点名称", LVCFMT_LEFT, kNameWidth * scale);
   int column = 1;
   for (const wchar_t* heading : {L"目标北", L"目标东", L"高程", L"WGS84_B", L"WGS84_L", L"WGS84_H"})

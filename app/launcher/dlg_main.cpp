@@ -11,6 +11,7 @@
 #include "global_data.h"
 #include "launcher_button.h"
 #include "message_box.h"
+#include "screen_metrics.h"
 #include "transform_change.h"
 #include "workspace_mgr.h"
 
@@ -70,7 +71,7 @@ BOOL CDlgMain::OnInitDialog() {
 
 void CDlgMain::SetButtonIcons() {
   if (!m_iconLibrary) return;
-  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  const bool hiRes = AssumedScreenHiRes();
   const QSize size = IconSize(kIconSize);
   const auto set = [&](const ButtonIcons& icons) {
     Button(icons.id)->SetLibraryIcons(m_iconLibrary, hiRes ? icons.hiResNormal : icons.normal,

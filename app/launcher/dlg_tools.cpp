@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "dialog_registry.h"
-#include "global_data.h"
 #include "launcher_button.h"
 #include "press_bar_dlg.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ CDlgTools::CDlgTools(QWidget* parent, HMODULE iconLibrary)
 
 BOOL CDlgTools::OnInitDialog() {
   CIconButtonPage::OnInitDialog();
-  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  const bool hiRes = AssumedScreenHiRes();
   for (const ToolIcon& icon : kToolIcons) {
     const UINT id = hiRes ? icon.hiRes : icon.normal;
     Button(icon.id)->SetLibraryIcons(m_iconLibrary, id, id, IconSize(kIconSize));

@@ -2,8 +2,8 @@
 
 #include <QPalette>
 
-#include "global_data.h"
 #include "launcher_button.h"
+#include "screen_metrics.h"
 
 CIconButtonPage::CIconButtonPage(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
 
@@ -28,6 +28,4 @@ CLauncherButton* CIconButtonPage::Button(int id) const {
   return static_cast<CLauncherButton*>(GetDlgItem(id));
 }
 
-QSize CIconButtonPage::IconSize(QSize normal) {
-  return CGlobalData::GetInstance()->IsHiRes() ? normal * 2 : normal;
-}
+QSize CIconButtonPage::IconSize(QSize normal) { return AssumedScreenHiRes() ? normal * 2 : normal; }

@@ -13,7 +13,6 @@
 #include "engine_out.h"
 #include "gdi/owner_draw.h"
 #include "geo_qstring.h"
-#include "global_data.h"
 #include "itf_multi_symbols.h"
 #include "layer_dialogs_host.h"
 #include "measure_routines.h"
@@ -21,6 +20,7 @@
 #include "num_spin_ctrl.h"
 #include "owner_drawn.h"
 #include "rich_list_ctrl.h"
+#include "screen_metrics.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
 
@@ -139,7 +139,7 @@ CLayerStyleDlg::CLayerStyleDlg(ILayerDialogsHost* view, QWidget* parent)
 CLayerStyleDlg::~CLayerStyleDlg() = default;
 
 QRect CLayerStyleDlg::PreviewRect() {
-  if (CGlobalData::GetInstance()->IsHiRes()) return QRect(QPoint(260, 37), QPoint(474, 123));
+  if (AssumedScreenHiRes()) return QRect(QPoint(260, 37), QPoint(474, 123));
   return QRect(QPoint(130, 12), QPoint(234, 69));
 }
 

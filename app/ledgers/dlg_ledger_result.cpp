@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "global_data.h"
 #include "list_table_setup.h"
 #include "message_box.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr const wchar_t* kFixedHeadings[] = {L"ID号", L"关联对象"};
 
 constexpr int kCheckBoxSize = 11;
 
-int ScreenPixels(int pixels) { return CGlobalData::GetInstance()->IsHiRes() ? pixels * 2 : pixels; }
+int ScreenPixels(int pixels) { return AssumedScreenHiRes() ? pixels * 2 : pixels; }
 
 }  // namespace
 

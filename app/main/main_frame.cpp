@@ -17,7 +17,6 @@
 #include "global_data.h"
 #include "kel_mapper_app.h"
 #include "kel_mapper_view.h"
-#include "mapper_task_view.h"
 #include "message_box.h"
 #include "parse_nmea.h"
 #include "popup_menu.h"
@@ -127,7 +126,6 @@ CMainFrame::~CMainFrame() {
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   if (g_pLoginHost == this) g_pLoginHost = nullptr;
   if (g_pTaskHost == this) g_pTaskHost = nullptr;
-  if (g_pTaskView == m_taskView.get()) g_pTaskView = nullptr;
   if (g_pFaultWork == this) g_pFaultWork = nullptr;
 }
 
@@ -144,13 +142,10 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   column->setSpacing(0);
   auto* view = new CKel_MapperView(centre);
   view->SetFrame(this);
-  m_taskView = std::make_unique<CMapperTaskView>(*view);
-  g_pTaskView = m_taskView.get();
   column->addWidget(view, 1);
   setCentralWidget(centre);
 
   m_bHiRes = clientSize.width() > kHiResWidth;
-  CGlobalData::GetInstance()->SetHiRes(m_bHiRes);
   SetAssumedScreenHiRes(m_bHiRes);
   if (!CreateBars()) return -1;
   CreateMenuBar();

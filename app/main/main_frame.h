@@ -4,8 +4,7 @@
 // the photo queue and the upload sender, runs the program's periodic work
 // on its timers and observes the server link. Every dialog reaches it
 // through g_pMainFrame, the login dialog through g_pLoginHost, the task
-// chooser through g_pTaskHost, the task dialogs its view through
-// g_pTaskView.
+// chooser through g_pTaskHost.
 //
 // Timers: 1 (1 s) advances the reconnect state and logs in again when it
 // says so, then refreshes the GNSS status (main_frame_panes.cpp); 3
@@ -29,7 +28,6 @@
 #include <QPointer>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +54,6 @@
 #include "win/window_messages_qt.h"
 
 class CKel_MapperView;
-class CMapperTaskView;
 class CParseNMEA;
 class CTrueColorCommandBar;
 class QSystemTrayIcon;
@@ -284,7 +281,6 @@ class CMainFrame : public QMainWindow,
   QPointer<CDlgProcessMsg> m_processMsg;
   CPhotoQueue m_photoQueue;
   CDataBackupSender m_backupSender;
-  std::unique_ptr<CMapperTaskView> m_taskView;  // the view for the task dialogs
 };
 
 // The one main frame, set during its creation.

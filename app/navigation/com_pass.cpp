@@ -6,6 +6,7 @@
 #include "navi_point_db.h"
 #include "navi_target.h"
 #include "navigation_host.h"
+#include "screen_metrics.h"
 #include "turn_angle.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
@@ -42,7 +43,7 @@ BOOL CComPass::OnInitDialog() {
   m_compass->SetPointerColor(kPointerColour);
   m_compass->SetShowNeedle(true);
   m_compass->SetBkColor(kBackgroundColour);
-  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  const bool hiRes = AssumedScreenHiRes();
   for (CKelsDataBoxCtrl* box : {m_distanceBox, m_turnBox}) {
     box->SetColors(kValueAreaColour, kBoxBackgroundColour);
     if (hiRes) box->SetFontSize(kMiddleFont);

@@ -5,6 +5,7 @@
 #include "global_data.h"
 #include "sat_ctrl.h"
 #include "sat_pillar_ctrl.h"
+#include "screen_metrics.h"
 
 CDlgSatView::CDlgSatView(QWidget* parent) : CSatPage(IDD, parent) {
   GetContentArea()->setAutoFillBackground(true);
@@ -29,7 +30,7 @@ void CDlgSatView::PlaceControls() {
   const QRect client = GetContentArea()->rect();
   const int left = client.left(), top = client.top();
   const int width = client.width(), height = client.height();
-  if (CGlobalData::GetInstance()->IsHiRes()) {
+  if (AssumedScreenHiRes()) {
     m_skyPlot->setGeometry(left + 14, top + 10, width - 28, 290);
     m_bars->setGeometry(left + 14, top + 308, width - 35, height - 325);
   } else {

@@ -7,10 +7,10 @@
 #include "blit_bitmap.h"
 #include "gdi/owner_draw.h"
 #include "geo_string.h"
-#include "global_data.h"
 #include "mem_dc.h"
 #include "resource_loader.h"
 #include "scoped_gdi.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ struct CSatCtrl::Pictures {
 };
 
 CSatCtrl::CSatCtrl(QWidget* parent)
-    : COwnerDrawn<QWidget>(parent),
-      m_pictures(new Pictures(CGlobalData::GetInstance()->IsHiRes())) {}
+    : COwnerDrawn<QWidget>(parent), m_pictures(new Pictures(AssumedScreenHiRes())) {}
 
 CSatCtrl::~CSatCtrl() { delete m_pictures; }
 

@@ -5,10 +5,10 @@
 #include "blit_bitmap.h"
 #include "gdi/owner_draw.h"
 #include "geo_string.h"
-#include "global_data.h"
 #include "gradient_bits.h"
 #include "mem_dc.h"
 #include "scoped_gdi.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kGridLines = 5;
 }  // namespace
 
 CSatPillarCtrl::CSatPillarCtrl(QWidget* parent) : COwnerDrawn<QWidget>(parent) {
-  const bool hiRes = CGlobalData::GetInstance()->IsHiRes();
+  const bool hiRes = AssumedScreenHiRes();
   m_margin = hiRes ? 32 : 16;
   m_labelRow = hiRes ? 40 : 16;
   m_scale = hiRes ? 2 : 1;

@@ -109,8 +109,6 @@ class CGlobalData {
   // Device state (global_data_device.cpp).
   // Below 10 percent; an unknown charge (255) or no reading is not low.
   bool IsLowBattery() const;
-  void SetHiRes(bool hiRes) { m_hiRes = hiRes; }
-  bool IsHiRes() const { return m_hiRes; }
   void PlayStartSound();
   void PlaySound351();
   void PlaySound352();
@@ -187,7 +185,6 @@ class CGlobalData {
   LockedValue<CollectSettings> m_collect;
   GnssLiveState m_live;
   LockedValue<GpsConfig> m_gpsConfig;  // replaced by the reader thread and the user interface
-  bool m_hiRes = false;                // screen wider than 400 pixels
   Geo_string m_dataRoot;               // holds Project, NetProject and Map
   int m_dirType = kDirInProgramFolder;
   bool m_netVersion = false;  // network working mode, fixed for a run

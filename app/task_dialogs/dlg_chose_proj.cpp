@@ -9,6 +9,7 @@
 #include "global_data.h"
 #include "list_ctrl_cl.h"
 #include "message_box.h"
+#include "screen_metrics.h"
 #include "task_folders.h"
 #include "task_host.h"
 #include "task_view.h"
@@ -35,7 +36,7 @@ Geo_string OpenProjectName() {
 
 void OpenProject(const Geo_string& name) {
   std::vector<Geo_string> errors;
-  if (g_pTaskView) g_pTaskView->OpenProject(name, errors);
+  if (ITaskView* view = TaskView()) view->OpenProject(name, errors);
 }
 
 void RequestDownload(const Geo_string& name) {
@@ -91,7 +92,7 @@ CDlgChoseProj::~CDlgChoseProj() {
 }
 
 void CDlgChoseProj::SetUpList(CListCtrlCl& list) {
-  const int scale = CGlobalData::GetInstance()->IsHiRes() ? 2 : 1;
+  const int scale = AssumedScreenHiRes() ? 2 : 1;
   list.ApplyDefaultStyle();
   list.m_checkColumn = TRUE;
   list.InsertColumn(0, L"任务名称", LVCFMT_CENTER, kNameWidth * scale);

@@ -39,7 +39,7 @@ QString Format(const wchar_t* format, int value) {
 
 CDlgInspStat::CDlgInspStat(QWidget* parent, UINT templateId)
     : CAdScreenDlg(templateId, parent),
-      m_view(g_pTaskView),
+      m_view(TaskView()),
       m_inspectedRadio(new QRadioButton),
       m_notInspectedRadio(new QRadioButton),
       m_filter(new QComboBox),

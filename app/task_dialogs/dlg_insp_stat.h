@@ -11,7 +11,7 @@
 // EndDialogUp, so as a page they end the task manager and its opener too.
 //
 // The states are read once, when the dialog opens, from the map view
-// (g_pTaskView). A project without an inspection layer (meter reading,
+// (TaskView). A project without an inspection layer (meter reading,
 // none open, the layer gone) shows zero counts and an empty list.
 
 #include <vector>
@@ -81,7 +81,7 @@ class CDlgInspStat : public CAdScreenDlg {
   void OnViewOrNavigate();
   void OnLocate();
 
-  ITaskView* m_view;  // g_pTaskView when made; null without a view
+  ITaskView* m_view;  // the view when made; null without one
   korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorLayerAgent> m_agent;  // null without the layer
   Geo_string m_layerName;
   std::vector<int> m_withDefects;

@@ -10,13 +10,13 @@
 #include "dialog_registry.h"
 #include "dlg_login.h"
 #include "geo_gbk_field.h"
-#include "global_data.h"
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
 #include "ledger_progress.h"
 #include "list_ctrl_cl.h"
 #include "map_comm.h"
 #include "message_box.h"
+#include "screen_metrics.h"
 #include "server_requests.h"
 #include "task_work_layers.h"
 
@@ -74,7 +74,7 @@ CDlgTaskCompInfo::CDlgTaskCompInfo(ITF_Map* map, CWorkspaceMgr* workspace, CMapC
 
 CDlgTaskCompInfo::~CDlgTaskCompInfo() = default;
 
-int CDlgTaskCompInfo::Scale() { return CGlobalData::GetInstance()->IsHiRes() ? 2 : 1; }
+int CDlgTaskCompInfo::Scale() { return AssumedScreenHiRes() ? 2 : 1; }
 
 BOOL CDlgTaskCompInfo::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();

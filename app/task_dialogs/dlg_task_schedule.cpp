@@ -1,8 +1,8 @@
 #include "dlg_task_schedule.h"
 
 #include "geo_path.h"
-#include "global_data.h"
 #include "list_ctrl_cl.h"
+#include "screen_metrics.h"
 #include "task_schedule.h"
 #include "view_workspace.h"
 #include "workspace_mgr.h"
@@ -23,7 +23,7 @@ BOOL CDlgTaskSchedule::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   m_list->ApplyDefaultStyle();
   const TaskSchedule schedule = ReadTaskSchedule(m_path);
-  const int width = kColumnWidth * (CGlobalData::GetInstance()->IsHiRes() ? 2 : 1);
+  const int width = kColumnWidth * (AssumedScreenHiRes() ? 2 : 1);
   for (const Geo_string& column : schedule.columns)
     m_list->InsertColumn(m_list->GetColumnCount(), column.c_str(), LVCFMT_CENTER, width);
   for (const std::vector<Geo_string>& fields : schedule.rows) {

@@ -15,15 +15,13 @@
 #include "task_view.h"
 #include "workspace_mgr.h"
 
-ITaskView* g_pTaskView = nullptr;
-
 namespace {
 
 // A dialog over the view's map and open project that submits on the main
 // frame's link; none without a view.
 template <class Dialog>
 std::unique_ptr<CDialog> MakeOverOpenProject(QWidget* parent) {
-  ITaskView* view = g_pTaskView;
+  ITaskView* view = TaskView();
   if (!view) return nullptr;
   CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
   return std::make_unique<Dialog>(view->GetMap(), view->GetWorkspaceMgr(), link, parent);
@@ -43,7 +41,7 @@ void RegisterTaskDialogs() {
   RegisterDialog(CDlgTaskManage::IDD, MakeOverOpenProject<CDlgTaskManage>);
   RegisterDialog(DlgGatherData::IDD, [](QWidget* parent) {
     auto dialog = std::make_unique<DlgGatherData>(parent);
-    if (ITaskView* view = g_pTaskView) {
+    if (ITaskView* view = TaskView()) {
       std::vector<Geo_string> names;
       std::vector<int> counts;
       view->GetWorkspaceMgr()->GetCollectStatus().ListPendingSketches(names, counts);

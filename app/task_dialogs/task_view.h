@@ -1,13 +1,13 @@
 #pragma once
 // What the task dialogs use of the map view: its map and open project, the
 // opening of another project, its defect store, its inspection layer's
-// towers by state, and the navigation and zoom to a tower. The main frame
-// points g_pTaskView at its view's side for its life; the pointer is null
-// while there is no view, and the dialogs then see no open project. UI
-// thread.
+// towers by state, and the navigation and zoom to a tower. The view
+// implements it and registers itself while it exists (TaskView); without a
+// view the dialogs see no open project. UI thread.
 #include <vector>
 
 #include "geo_string.h"
+#include "registered_host.h"
 
 class CWorkspaceMgr;
 class FaultStore;
@@ -37,4 +37,5 @@ class ITaskView {
   ~ITaskView() = default;
 };
 
-extern ITaskView* g_pTaskView;
+// The map view while one exists; null otherwise.
+inline ITaskView* TaskView() { return RegisteredHost<ITaskView>::Get(); }

@@ -11,10 +11,10 @@
 
 class QWidget;
 
-// Whether the screen is the high-resolution one. The program decides it
-// from the main window's size when it makes the window and hands it in
-// (the settings keep the same flag for the rest of the program); until
-// then the screen is the normal one.
+// Whether the screen is the high-resolution one, for the widget kit and
+// every dialog above it alike. The program decides it from the main
+// window's size when it makes the window and hands it in; until then the
+// screen is the normal one.
 void SetAssumedScreenHiRes(bool hiRes);
 bool AssumedScreenHiRes();
 

@@ -42,8 +42,6 @@ constexpr UINT kMarkerIcons[9] = {IDI_MARKER_N,  IDI_MARKER_NE, IDI_MARKER_E,
 // The view reacts to nothing when the visible extent changes.
 int IgnoreExtentChange(const Gis_EnvelopeRect*) { return 1; }
 
-bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
-
 }  // namespace
 
 CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
@@ -65,8 +63,7 @@ CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
   // WM_CREATE: the frame is already as large as the screen.
   SetTimer(GetSafeHwnd(), kTimerGnss, 1000, nullptr);
   SetTimer(GetSafeHwnd(), kTimerInspection, 3000, nullptr);
-  global->SetHiRes(window()->width() > kHiResWidth);
-  SetAssumedScreenHiRes(global->IsHiRes());
+  SetAssumedScreenHiRes(window()->width() > kHiResWidth);
   CreateButtons();
   LoadMarkerIcons();
 }
@@ -86,6 +83,7 @@ void CKel_MapperView::RegisterHosts() {
   RegisteredHost<INavigationHost>::Register(this);
   RegisteredHost<ILayerDialogsHost>::Register(this);
   RegisteredHost<IQueryHost>::Register(this);
+  RegisteredHost<ITaskView>::Register(this);
   RegisteredHost<RfidReader>::Register(&m_rfidReader);
 }
 
@@ -94,6 +92,7 @@ void CKel_MapperView::LeaveHosts() {
   RegisteredHost<INavigationHost>::Leave(this);
   RegisteredHost<ILayerDialogsHost>::Leave(this);
   RegisteredHost<IQueryHost>::Leave(this);
+  RegisteredHost<ITaskView>::Leave(this);
   RegisteredHost<RfidReader>::Leave(&m_rfidReader);
 }
 
@@ -114,7 +113,7 @@ void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
 // A button that cannot be made would leave its member empty; Qt makes them
 // always, so the failure messages have no road here.
 void CKel_MapperView::CreateButtons() {
-  const bool hiRes = HiRes();
+  const bool hiRes = AssumedScreenHiRes();
   const int edge = hiRes ? 32 : 16;
   const auto makeIconButton = [this, edge](int id, UINT icon) {
     auto* button = new CCeButtonST(this);
@@ -139,7 +138,7 @@ void CKel_MapperView::CreateButtons() {
 }
 
 void CKel_MapperView::LoadMarkerIcons() {
-  const bool hiRes = HiRes();
+  const bool hiRes = AssumedScreenHiRes();
   const int edge = hiRes ? 32 : 16;
   for (int i = 0; i < 9; ++i)
     m_directionIcons[i] = LoadIconSized(ProgramInstance(),
@@ -154,7 +153,7 @@ void CKel_MapperView::DestroyMarkerIcons() {
 }
 
 void CKel_MapperView::ShowOnlineState(bool online) {
-  const bool hiRes = HiRes();
+  const bool hiRes = AssumedScreenHiRes();
   const int edge = hiRes ? 32 : 16;
   if (online) {
     m_onlineIcon = hiRes ? IDI_ONLINE_HIRES : IDI_ONLINE;

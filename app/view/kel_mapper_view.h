@@ -43,6 +43,7 @@
 #include "rfid_reader.h"
 #include "sketch_device_cache.h"
 #include "task_type.h"
+#include "task_view.h"
 #include "track_recorder.h"
 #include "vertex_editor.h"
 #include "win/window_messages_qt.h"
@@ -88,7 +89,8 @@ class CKel_MapperView : public QWidget,
                         public IMapViewHost,
                         public INavigationHost,
                         public ILayerDialogsHost,
-                        public IQueryHost {
+                        public IQueryHost,
+                        public ITaskView {
  public:
   template <class T>
   using ItfPtr = korvath_map::Gis_ObjPtr<T>;
@@ -142,7 +144,7 @@ class CKel_MapperView : public QWidget,
   // Projects (view_project.cpp). OpenProject answers false and changes
   // nothing for an empty name; layers that failed to load are appended to
   // `errors`.
-  bool OpenProject(const Geo_string& name, std::vector<Geo_string>& errors);
+  bool OpenProject(const Geo_string& name, std::vector<Geo_string>& errors) override;
   // Basic-mode first screen: the start-up workspace dialog (475).
   void RunWorkspaceDialog();
   // False when no collection sketch holds vertices; otherwise the
@@ -362,7 +364,7 @@ class CKel_MapperView : public QWidget,
   // feature with defects and no report is in the first and the last. All
   // empty while the store has no layer.
   void SplitInspectionFeatures(std::vector<int>& defective, std::vector<int>& inspected,
-                               std::vector<int>& notInspected);
+                               std::vector<int>& notInspected) override;
 
   BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
   bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen

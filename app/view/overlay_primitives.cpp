@@ -1,9 +1,9 @@
 #include "overlay_primitives.h"
 
 #include "gdi/select_guard.h"
-#include "global_data.h"
 #include "make_brush.h"
 #include "scoped_gdi.h"
+#include "screen_metrics.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void DrawRubberRect(HDC dc, COLORREF colour, int rop, int penWidth, int left, in
 }
 
 void FillVertexMark(HDC dc, HBRUSH brush, int x, int y) {
-  const int half = CGlobalData::GetInstance()->IsHiRes() ? 6 : 3;
+  const int half = AssumedScreenHiRes() ? 6 : 3;
   const RECT square{x - half, y - half, x + half, y + half};
   FillRect(dc, &square, brush);
 }

@@ -10,6 +10,7 @@
 #include "resource_ids.h"
 #include "resource_loader.h"
 #include "scoped_gdi.h"
+#include "screen_metrics.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kPlainMarker = 8;  // after the eight direction icons
 constexpr COLORREF kNaviLine = 255;
-
-bool HiRes() { return CGlobalData::GetInstance()->IsHiRes(); }
 
 // 0 for courses from 337.5 up to 22.5 degrees, then one sector every 45
 // degrees clockwise. A course the receiver did not give sensibly (negative,
@@ -33,7 +32,7 @@ int HeadingSector(double course) {
 }  // namespace
 
 void CKel_MapperView::DrawGnssMarker(HDC dc, const POINT& gnss) {
-  const int shift = HiRes() ? 20 : 10;
+  const int shift = AssumedScreenHiRes() ? 20 : 10;
   const CDataGPRMC rmc = CGlobalData::GetInstance()->GetRmc();
   if (m_positionSeen && m_workspace->HasGpsFix()) {
     DrawIcon(dc, gnss.x - shift, gnss.y - shift, m_directionIcons[HeadingSector(rmc.course)]);
@@ -59,7 +58,7 @@ void CKel_MapperView::DrawNaviMarks(HDC dc, const POINT& gnss) {
   ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
   if (!trans || !m_naviPoints.GetTarget(0, target)) return;
   const POINT at = ToDevice(trans.get(), Gis_PointXYZ{target.x, target.y, target.z});
-  const bool hiRes = HiRes();
+  const bool hiRes = AssumedScreenHiRes();
   const int edge = hiRes ? 32 : 16;
   if (HICON icon = LoadIconSized(ProgramInstance(), hiRes ? IDI_NAVI_TARGET_HIRES : IDI_NAVI_TARGET,
                                  edge, edge)) {

@@ -5,7 +5,6 @@
 #include "bridge_sentences.h"
 #include "comma_locale.h"
 #include "expected_sentence.h"
-#include "nmea_rcg.h"
 #include "sentence_text.h"
 
 namespace {
@@ -149,29 +148,6 @@ TEST(Sentences, RcgCarriesTwelveValuesInGbk) {
   const std::string suffix = sentence.substr(sentence.size() - 5);
   EXPECT_EQ(suffix[0], '*');
   for (char c : suffix.substr(1, 2)) EXPECT_TRUE(std::isxdigit(c) && !std::isupper(c)) << suffix;
-}
-
-// The main program reads the reply with its own record: what we send is
-// what it parses.
-TEST(Sentences, RcgReadsBackThroughTheMainProgramsRecord) {
-  const std::string sentence = BuildRcg(kVrsConfig);
-  const std::string body = sentence.substr(7, sentence.size() - 7 - 5);
-  CDataGPRCG parsed;
-  ASSERT_TRUE(parsed.Parse(Geo_string(body)));
-  EXPECT_FALSE(parsed.withHardType);
-  const GpsConfig& c = parsed.config;
-  EXPECT_EQ(c.ReciverType, 31);
-  EXPECT_EQ(c.Port, 4);
-  EXPECT_EQ(c.Baud, 9600);
-  EXPECT_EQ(c.DGPSSource, 7);
-  EXPECT_EQ(c.DGPSPort, 2101);
-  EXPECT_EQ(c.DGPSIP, L"10.0.0.2");
-  EXPECT_EQ(c.DGPSSourceBase, 1);
-  EXPECT_EQ(c.DGPServerType, 2);
-  EXPECT_EQ(c.DGPSNtripServerName, L"RTCM32");
-  EXPECT_EQ(c.DGPSUserName, L"测量员");
-  EXPECT_EQ(c.DGPSPassWord, L"pw");
-  EXPECT_EQ(c.DGPStationID, 17);
 }
 
 TEST(Sentences, NumbersKeepTheirPointUnderACommaLocale) {

@@ -27,10 +27,10 @@ class AttributesLayout : public AttributeTest, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     AttributeTest::SetUp();
-    SetScreenMode(GetParam());
+    SetAssumedScreenHiRes(GetParam());
   }
   void TearDown() override {
-    SetScreenMode(false);
+    SetAssumedScreenHiRes(false);
     AttributeTest::TearDown();
   }
 

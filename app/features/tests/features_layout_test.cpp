@@ -21,11 +21,11 @@ class FeaturesLayout : public FeatureDialogTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     FeatureDialogTest::SetUp();
-    SetScreenMode(GetParam());
+    SetAssumedScreenHiRes(GetParam());
     Ledger("create table \"杆塔\"(\"使用者\" text);");
   }
   void TearDown() override {
-    SetScreenMode(false);
+    SetAssumedScreenHiRes(false);
     FeatureDialogTest::TearDown();
   }
   // The page's controls lie inside the sheet's page area.

@@ -14,7 +14,6 @@
 #include "geo_mercator.h"
 #include "geometry_points.h"
 #include "itf_polys.h"
-#include "kel_mapper_view.h"
 #include "list_ctrl_cl.h"
 #include "screen_mode.h"
 #include "workspace_fixture.h"
@@ -173,8 +172,8 @@ TEST_F(FeatureGeometry, MeasureFieldsTakeTheMeasuresUnlessAlreadyWithinTolerance
 
 TEST_F(FeatureGeometry, DateFieldsTakeTheCollectionTime) {
   const auto point = NewFeature(L"点", {A});
-  const Geo_string date = CKel_MapperView::FormatDateTime(2015, 5, 3, 8, 5, 9);
-  ASSERT_TRUE(FillDateFields(point.get(), kAreaFields, date));
+  // The collection time as the view writes it (its own test checks the form).
+  ASSERT_TRUE(FillDateFields(point.get(), kAreaFields, L"2015-05-03/08:05:09"));
   EXPECT_EQ(Text(point.get(), 3), "2015-05-03/08:05:09");
   EXPECT_EQ(Text(point.get(), 0), "");
 }
@@ -259,7 +258,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
-    SetScreenMode(c.hiRes);
+    SetAssumedScreenHiRes(c.hiRes);
     CListCtrlCl list;
     list.resize(c.listWidth, 200);
     SetupFieldColumns(FieldsNamed(c.fields).get(), list);
@@ -270,7 +269,7 @@ TEST_F(FeatureGeometry, FieldColumnsShareTheListsWidthButKeepEightyPixels) {
                 QString::fromStdWString(L"字段" + std::to_wstring(c.fields - 1)));
     }
   }
-  SetScreenMode(false);
+  SetAssumedScreenHiRes(false);
   CListCtrlCl list;
   SetupFieldColumns(nullptr, list);
   EXPECT_EQ(list.GetColumnCount(), 1);

@@ -27,6 +27,7 @@
 #include "program_fixture.h"
 #include "resource_ids.h"
 #include "resource_loader.h"
+#include "screen_metrics.h"
 #include "ui_pictures.h"
 #include "win/testing/fire_timer.h"
 #include "workspace_mgr.h"
@@ -203,7 +204,7 @@ TEST_F(StartUp, AClientWidthAbove400IsHighResolutionWithDoubledPanes) {
   for (const auto& c : cases) {
     CMainFrame& frame = Start(QSize(c.width, 640));
     EXPECT_EQ(frame.IsHiRes(), c.hiRes) << c.width;
-    EXPECT_EQ(CGlobalData::GetInstance()->IsHiRes(), c.hiRes) << c.width;
+    EXPECT_EQ(AssumedScreenHiRes(), c.hiRes) << c.width;
     CGPSStatusBar* gps = frame.GetGpsStatusBar();
     ASSERT_EQ(gps->GetPaneCount(), 3);
     const UINT ids[] = {300, 301, 304};

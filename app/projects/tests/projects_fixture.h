@@ -20,6 +20,7 @@
 #include "geo_path.h"
 #include "global_data.h"
 #include "list_ctrl_cl.h"
+#include "list_taps.h"
 #include "modal_run.h"
 #include "peer_program.h"
 #include "program_folder.h"
@@ -51,22 +52,6 @@ inline std::wstring Rows(CDialog& dialog, int listId) {
     rows += list->GetCheck(row) ? L"|+\n" : L"\n";
   }
   return rows;
-}
-
-// Taps a row, then one of its buttons (0 deletes, 1 edits).
-inline void RowButton(CDialog& dialog, int listId, int row, int button) {
-  auto* list = Item<CListCtrlCl>(dialog, listId);
-  list->SelectRow(row);
-  QTest::mouseClick(list->GetRowButton(button), Qt::LeftButton);
-}
-
-// A tap on the row's text, or on its check box.
-inline void TapRow(CDialog& dialog, int listId, int row, bool onBox = false) {
-  auto* list = Item<CListCtrlCl>(dialog, listId);
-  const QRect cell = list->visualRect(list->model()->index(row, 0));
-  const QPoint at =
-      onBox ? QPoint(cell.left() + 4, cell.center().y()) : cell.center() + QPoint(8, 0);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 // Every message box since the last call, text and buttons, oldest first.

@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <ostream>
 
 #include "dialog_driving.h"
 #include "dialog_pictures.h"
@@ -398,24 +399,32 @@ TEST_F(ViewQuery, TheAttributeTableShowsTheChosenFeatureAndItsRowFollowsTheChang
 }
 
 // Inspection (2) and repair (3) work name the attribute button after it.
-class QueryTaskTypes : public ViewQuery,
-                       public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+struct WorkCaption {
+  int taskType;
+  const char* work;     // in the test's name
+  const char* caption;  // UTF-8
+};
+
+// The test's name holds the work, not the addresses of the texts.
+void PrintTo(const WorkCaption& c, std::ostream* out) { *out << c.work; }
+
+class QueryTaskTypes : public ViewQuery, public ::testing::WithParamInterface<WorkCaption> {};
 
 TEST_P(QueryTaskTypes, TheAttributeButtonIsNamedAfterTheWork) {
-  Start(GetParam().first);
+  Start(GetParam().taskType);
   ScriptDialog(DlgQuery::IDD, [](CDialog& query) { Press(query, DlgQuery::IDC_BROWSE_ALL); });
   QString caption;
   ScriptDialog(Result::IDD, [&](CDialog& result) {
     caption = Item<QPushButton>(result, Result::IDC_VIEW_ATTRIBUTES)->text();
   });
   view->OnCommand(ID_QUERY);
-  EXPECT_EQ(caption, QString::fromUtf8(GetParam().second));
+  EXPECT_EQ(caption, QString::fromUtf8(GetParam().caption));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Work, QueryTaskTypes,
-    ::testing::Values(std::make_pair(CKel_MapperView::kInspectionTask, "设备巡检"),
-                      std::make_pair(CKel_MapperView::kRepairTask, "设备抢修")));
+    ::testing::Values(WorkCaption{CKel_MapperView::kInspectionTask, "inspection", "设备巡检"},
+                      WorkCaption{CKel_MapperView::kRepairTask, "repair", "设备抢修"}));
 
 TEST_F(ViewQuery, InInspectionWorkTheChosenPolesDefectListOpensReadOnly) {
   Start(CKel_MapperView::kInspectionTask);

@@ -10,9 +10,9 @@
 #include "config_file.h"
 #include "count_spin.h"
 #include "dlg_port_setting.h"
-#include "kel_mapper_view.h"
+#include "map_view_host.h"
 #include "receiver_fixture.h"
-#include "stand_in_calls.h"
+#include "track_recorder.h"
 
 namespace {
 
@@ -217,12 +217,28 @@ TEST_F(PortSettingTest, SpinsStepWithinTheirRanges) {
   EXPECT_EQ(std::vector<int>({pt, line, seq}), std::vector<int>({180, 9, 1}));
 }
 
+// What the dialog uses of the map view: its track recorder, as a view
+// holds it before a project opens; no workspace, so no project is open.
+class TrackHost final : public IMapViewHost {
+ public:
+  TrackHost() { RegisteredHost<IMapViewHost>::Register(this); }
+  ~TrackHost() { RegisteredHost<IMapViewHost>::Leave(this); }
+  TrackHost(const TrackHost&) = delete;
+  TrackHost& operator=(const TrackHost&) = delete;
+
+  CWorkspaceMgr* GetWorkspaceMgr() const override { return nullptr; }
+  bool CheckPendingEdits() override { return false; }
+  CTrackRecorder& GetTrackRecorder() override { return m_track; }
+
+ private:
+  CTrackRecorder m_track;
+};
+
 class TrackOptionsTest : public PortSettingTest {
  protected:
   void SetUp() override {
     PortSettingTest::SetUp();
-    m_view = std::make_unique<CKel_MapperView>(nullptr);
-    ClearStandInCalls();
+    m_view = std::make_unique<TrackHost>();
   }
   void TearDown() override {
     m_view.reset();
@@ -237,7 +253,7 @@ class TrackOptionsTest : public PortSettingTest {
     QTest::mouseClick(Item<QCheckBox>(dialog, id), Qt::LeftButton);
   }
 
-  std::unique_ptr<CKel_MapperView> m_view;
+  std::unique_ptr<TrackHost> m_view;
 };
 
 TEST_F(TrackOptionsTest, WithoutAProjectTheBoxesShowTheViewButStayDisabled) {

@@ -116,7 +116,7 @@ TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
   constexpr QRgb kMark = 0x1F5FBF;      // the direction marks' ground
   for (const bool hiRes : {false, true}) {
     SCOPED_TRACE(hiRes);
-    SetScreenMode(hiRes);
+    SetAssumedScreenHiRes(hiRes);
     const int scale = hiRes ? 2 : 1;
     const int half = 16 * scale;
     CSatCtrl plot;
@@ -149,7 +149,7 @@ TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
     EXPECT_FALSE(marks.empty());
     EXPECT_EQ(InkOf(image, whole, kMark), marks);
   }
-  SetScreenMode(false);
+  SetAssumedScreenHiRes(false);
 }
 
 TEST_F(SkyPlot, SettersRefuseSlotsPastTheEnd) {

@@ -29,7 +29,6 @@ TEST_F(GlobalDataTest, DefaultFileKeepsTheBuiltInCollectSettings) {
   EXPECT_TRUE(fs::exists(File()));
   EXPECT_EQ(Global().GetAccuracy(), 99.0);
   EXPECT_FALSE(Global().IsNetVersion());
-  EXPECT_FALSE(Global().IsHiRes());
 }
 
 TEST_F(GlobalDataTest, CollectSettingsAreReadUpToTheFirstMissingKeyAndWrittenThrough) {
@@ -98,10 +97,12 @@ TEST_F(GlobalDataTest, WorkingModeChangesAtTheNextLoad) {
 TEST_F(GlobalDataTest, DestroyInstanceTwiceDestroysOnce) {
   CGlobalData* first = CGlobalData::GetInstance();
   EXPECT_EQ(CGlobalData::GetInstance(), first);
-  first->SetHiRes(true);
+  CDataGPGGA gga;
+  gga.satellites = 7;
+  first->SetGga(gga);
   CGlobalData::DestroyInstance();
-  CGlobalData::DestroyInstance();    // the slot is empty: nothing happens
-  EXPECT_FALSE(Global().IsHiRes());  // a new object
+  CGlobalData::DestroyInstance();              // the slot is empty: nothing happens
+  EXPECT_EQ(Global().GetGga().satellites, 0);  // a new object
 }
 
 TEST_F(GlobalDataTest, LowBatteryIsBelowTenPercent) {

@@ -84,8 +84,8 @@ TEST(DrawRubberRect, DrawnTwiceWithXorLeavesTheMap) {
 
 class VertexMarks : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { SetScreenMode(GetParam()); }
-  void TearDown() override { SetScreenMode(false); }
+  void SetUp() override { SetAssumedScreenHiRes(GetParam()); }
+  void TearDown() override { SetAssumedScreenHiRes(false); }
   int Half() const { return GetParam() ? 6 : 3; }
 };
 

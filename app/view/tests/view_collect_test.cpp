@@ -25,6 +25,7 @@
 #include "map_tool.h"
 #include "peer_program.h"
 #include "resource_ids.h"
+#include "screen_metrics.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 
@@ -496,7 +497,7 @@ void ViewCollect::CheckSketchPixels(QSize screen, const char* suffix) {
   Start(kArea, screen);
   const Gis_PointXYZ fix = FixPosition();
   const int w = view->width(), h = view->height();
-  const int half = Global().IsHiRes() ? 6 : 3;  // of a vertex marker
+  const int half = AssumedScreenHiRes() ? 6 : 3;  // of a vertex marker
   // Area sketch: two vertices 3 pixels apart (drawn as one), one far
   // right off the screen and one below the first.
   const Gis_PointXYZ a = MapAt(w / 4, h / 6), near = MapAt(w / 4 + 3, h / 6),

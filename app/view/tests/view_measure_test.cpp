@@ -3,11 +3,9 @@
 // the results in the bar's texts in each coordinate case, and the other
 // tools ending measuring.
 
-#include <QLabel>
 #include <QTest>
 
 #include "geo_mercator.h"
-#include "pane_status_bar.h"
 #include "popup_menu.h"
 #include "resource_ids.h"
 #include "ui_pictures.h"
@@ -22,9 +20,7 @@ constexpr COLORREF kAngleSecond = 200;  // the angle's second square
 class ViewMeasure : public ViewTest {
  protected:
   CMeasureTool& Tool() { return view->GetMeasureTool(); }
-  CPaneStatusBar* Bar() { return frame->GetStatusBar(); }
-  bool BarShown() { return !Bar()->isHidden(); }
-  std::wstring BarText() { return Bar()->GetPane(0)->text().toStdWString(); }
+  std::wstring BarText() { return StatusText().toStdWString(); }
   void Tap(QPoint at) {
     QTest::mousePress(view, Qt::LeftButton, {}, at);
     QTest::mouseRelease(view, Qt::LeftButton, {}, at);
@@ -58,7 +54,7 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
       EXPECT_EQ(Tool().IsActive(), on);
       EXPECT_EQ(view->IsMeasureCommandChecked(c.command), on);
       EXPECT_EQ(frame->IsCommandChecked(c.command), on);
-      EXPECT_EQ(BarShown(), on);
+      EXPECT_EQ(StatusBarShown(), on);
       if (on) {
         EXPECT_EQ(BarText(), c.caption);
       }
@@ -100,7 +96,7 @@ TEST_F(ViewMeasure, TapsAddPointsThatTheOverlayDrawsAndTheBarMeasures) {
   EXPECT_EQ(Tool().m_points[1].z, 0);
   char expected[64];
   std::snprintf(expected, sizeof expected, "周长：%.2f 米", second.x - first.x);
-  EXPECT_EQ(Bar()->GetPane(0)->text().toStdString(), expected);
+  EXPECT_EQ(StatusText().toStdString(), expected);
   const QImage picture = Picture();
   EXPECT_EQ(picture.pixel(200, 300), Rgb(kMeasure));
   EXPECT_EQ(picture.pixel(100, 300), Rgb(kMeasure));
@@ -202,7 +198,7 @@ TEST_F(ViewMeasure, ZoomPanSelectCommandsAndOpeningAProjectEndMeasuring) {
     view->OnCommand(c.command);
     EXPECT_FALSE(Tool().IsActive());
     EXPECT_TRUE(Tool().m_points.empty());
-    EXPECT_FALSE(BarShown());
+    EXPECT_FALSE(StatusBarShown());
     EXPECT_EQ(view->GetCurrentTool(), c.tool);
     // Leave the tool the row took up.
     if (view->GetCurrentTool() != ToolNone) view->OnCommand(c.command);
@@ -212,7 +208,7 @@ TEST_F(ViewMeasure, ZoomPanSelectCommandsAndOpeningAProjectEndMeasuring) {
   ReopenProject(1);
   EXPECT_FALSE(Tool().IsActive());
   EXPECT_EQ(view->GetCurrentTool(), ToolNone);
-  EXPECT_FALSE(BarShown());
+  EXPECT_FALSE(StatusBarShown());
 }
 
 // The bar with a measured area over the figure, on both screens.
@@ -224,7 +220,7 @@ TEST_F(ViewMeasure, Pictures) {
     for (const QPoint at :
          {QPoint(w / 5, h / 4), QPoint(w * 4 / 5, h / 3), QPoint(w / 2, h * 3 / 4)})
       Tap(at);
-    EXPECT_TRUE(BarShown());
+    EXPECT_TRUE(StatusBarShown());
     EXPECT_EQ(BarText().rfind(L"面积：", 0), 0u);
     const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
     SaveUiPicture(frame->grab().toImage(), "measure_area_" + size);

@@ -78,7 +78,7 @@ TEST(ViewMenus, TheToolBarPopupSitsAtTheViewsBottomRightCorner) {
     QSize size;
   } screens[] = {{"popup_314_480x640", {480, 640}}, {"popup_314_240x320", {240, 320}}};
   for (const auto& s : screens) {
-    SetScreenMode(s.size.width() > 400);
+    SetAssumedScreenHiRes(s.size.width() > 400);
     QWidget view;
     view.setFixedSize(s.size);
     QPalette map;
@@ -103,7 +103,7 @@ TEST(ViewMenus, TheToolBarPopupSitsAtTheViewsBottomRightCorner) {
     SaveUiPicture(picture, s.name);
     ClearPopupScript();
   }
-  SetScreenMode(false);
+  SetAssumedScreenHiRes(false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "main_frame.h"
 #include "message_box.h"
 #include "modal_run.h"
+#include "pane_status_bar.h"
 #include "peer_program.h"
 #include "program_fixture.h"
 #include "win/testing/fire_timer.h"
@@ -231,6 +233,11 @@ class ViewTest : public ProgramTest {
     return texts;
   }
   std::wstring ComboText() const { return frame->GetCmdBands().GetComboText(); }
+
+  // The frame's status bar, where the view shows what it measures: whether
+  // it is shown, and its first pane's text.
+  bool StatusBarShown() const { return !frame->GetStatusBar()->isHidden(); }
+  QString StatusText() const { return frame->GetStatusBar()->GetPane(0)->text(); }
 
   CMainFrame* frame = nullptr;
   CKel_MapperView* view = nullptr;

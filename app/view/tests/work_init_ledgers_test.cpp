@@ -10,13 +10,14 @@
 #include "dlg_work_init.h"
 #include "file_dialog.h"
 #include "geo_path.h"
-#include "projects_fixture.h"
+#include "list_taps.h"
 #include "workspace_dialogs_fixture.h"
 
 namespace projects_test {
 namespace {
 
 using Dlg = CDlgWorkInit;
+using Page = CDlgFeatherLayer;
 
 std::string Workbook(const std::string& name) {
   return std::string(OMBRIX_XLS_WORKBOOKS) + "/" + name + ".xls";
