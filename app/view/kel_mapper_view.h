@@ -3,8 +3,9 @@
 // layer is drawn. It owns the engine map and the workspace manager that
 // opens projects, keeps the per-view state of map work (position, track,
 // waypoints and navigation, measuring) and turns timers, commands and
-// window messages into map operations. Exactly one exists; every dialog
-// reaches it through g_pMapperView.
+// window messages into map operations. Exactly one exists; the program
+// reaches it through g_pMapperView, the dialogs below it through the host
+// interfaces it registers.
 //
 // The window shows an image of its own size; the engine's active view is
 // attached to a device context over that image (the view's device context)
