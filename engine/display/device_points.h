@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "device_units.h"
 #include "itf_displaytrans.h"
 #include "itf_paths.h"
 #include "plane_geometry.h"
@@ -16,6 +17,23 @@ namespace korvath_map {
 
 inline POINT ToDevice(ITF_DisplayTrans* trans, const Gis_PointXYZ& p) {
   return POINT{trans->MapXToDeviceX(&p.x, nullptr), trans->MapYToDeviceY(&p.y, nullptr)};
+}
+
+// The conversion of `trans` read once, for a run of points: the factors it
+// answers, converted as Gis_DisplayTrans (the one transformation there is)
+// converts them itself.
+inline DeviceMapping MappingOf(ITF_DisplayTrans* trans) {
+  double f = 0;
+  double centre[2] = {0, 0};
+  RECT frame{};
+  trans->GetPixelsPerUnit(&f);
+  trans->GetCenter(centre);
+  trans->GetDeviceFrame(&frame);
+  return DeviceMapping::Of(f, centre[0], centre[1], frame);
+}
+
+inline POINT ToDevice(const DeviceMapping& mapping, const Gis_PointXYZ& p) {
+  return POINT{mapping.X(p.x), mapping.Y(p.y)};
 }
 
 inline bool SameDevicePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }

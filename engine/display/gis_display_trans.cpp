@@ -252,18 +252,20 @@ int Gis_DisplayTrans::DeviceRectToEnvelope(const RECT* device, Gis_EnvelopeRect*
   return 1;
 }
 
+DeviceMapping Gis_DisplayTrans::Mapping() const {
+  return DeviceMapping::Of(m_view.f, m_view.cx, m_view.cy, m_view.frame);
+}
+
 int32_t Gis_DisplayTrans::MapXToDeviceX(const double* x, int32_t* out) {
   if (!x) return 0;
-  int32_t midX = DeviceMiddle(m_view.frame.left, m_view.frame.right);
-  int32_t devX = TruncToDevice((*x * m_view.f - m_view.f * m_view.cx) + midX);
+  int32_t devX = Mapping().X(*x);
   if (out) *out = devX;
   return devX;
 }
 
 int32_t Gis_DisplayTrans::MapYToDeviceY(const double* y, int32_t* out) {
   if (!y) return 0;
-  int32_t midY = DeviceMiddle(m_view.frame.top, m_view.frame.bottom);
-  int32_t devY = TruncToDevice((m_view.cy - *y) * m_view.f + midY);
+  int32_t devY = Mapping().Y(*y);
   if (out) *out = devY;
   return devY;
 }

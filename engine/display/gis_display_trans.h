@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "device_units.h"
 #include "geo_wgs84_text.h"
 #include "gis_persistent.h"
 #include "itf_displaytrans.h"
@@ -76,6 +77,7 @@ class Gis_DisplayTrans final : public Gis_Persistent<Gis_DisplayTrans, ITF_Displ
   // Whether the view can be drawn through: a known map-units code and a
   // frame of non-zero width and height (anything else divides by zero).
   static bool Drawable(const View& view);
+  DeviceMapping Mapping() const;
   void Fire();
 
   View m_view;

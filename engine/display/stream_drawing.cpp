@@ -22,13 +22,18 @@ constexpr uint32_t kPointBytes = 24;   // x, y, z f64
 constexpr uint32_t kVertexBytes = 25;  // a point and a flag byte
 constexpr uint32_t kRectBytes = 32;    // four f64; a circle's centre and radius too
 
-// What every line and ring of one record is read and clipped against.
+// What every line and ring of one record is read, clipped and converted
+// with, asked of the transformation once per record.
 struct View {
-  double tolerance;          // map units a thinned line may move by
-  Gis_EnvelopeRect visible;  // what the device shows
+  Gis_EnvelopeRect visible{};  // what the device shows
+  double tolerance = 0;        // map units a thinned line may move by
+  DeviceMapping device;        // map to device
 
-  explicit View(ITF_DisplayTrans* trans) : tolerance(ThinningTolerance(trans)), visible{} {
+  explicit View(ITF_DisplayTrans* trans) : device(MappingOf(trans)) {
+    RECT frame{};
     trans->GetVisibleExtent(&visible);
+    trans->GetDeviceFrame(&frame);
+    tolerance = ThinningTolerance(visible, frame);
   }
 };
 
@@ -107,34 +112,32 @@ Gis_EnvelopeRect EnvelopeOf(const ClipPointList& points) {
   return e;
 }
 
-const std::vector<POINT>& ToDeviceList(const ClipPointList& points, ITF_DisplayTrans* trans,
+const std::vector<POINT>& ToDeviceList(const ClipPointList& points, const DeviceMapping& mapping,
                                        std::vector<POINT>& device) {
   device.clear();
-  for (const Gis_PointXYZ& p : points) device.push_back(ToDevice(trans, p));
+  for (const Gis_PointXYZ& p : points) device.push_back(ToDevice(mapping, p));
   return device;
 }
 
 int Count(const std::vector<POINT>& points) { return static_cast<int>(points.size()); }
 
-void DrawLine(const ClipPointList& points, const View& view, ITF_DisplayTrans* trans, HDC dc,
-              Scratch& s) {
+void DrawLine(const ClipPointList& points, const View& view, HDC dc, Scratch& s) {
   if (points.size() < 2) return;
   const Gis_EnvelopeRect e = EnvelopeOf(points);
   if (EnvelopeContains(&view.visible, &e)) {
-    ToDeviceList(points, trans, s.device);
+    ToDeviceList(points, view.device, s.device);
     Polyline(dc, s.device.data(), Count(s.device));
     return;
   }
   s.runs.clear();
   ClipPolylineToEnvelope(points, s.runs, &view.visible);
   for (const ClipPointList& run : s.runs) {
-    ToDeviceList(run, trans, s.device);
+    ToDeviceList(run, view.device, s.device);
     Polyline(dc, s.device.data(), Count(s.device));
   }
 }
 
-void DrawArea(const ClipPointList& points, const View& view, ITF_DisplayTrans* trans, HDC dc,
-              Scratch& s) {
+void DrawArea(const ClipPointList& points, const View& view, HDC dc, Scratch& s) {
   if (points.empty()) return;
   const Gis_EnvelopeRect e = EnvelopeOf(points);
   const ClipPointList* shown = &points;
@@ -144,7 +147,7 @@ void DrawArea(const ClipPointList& points, const View& view, ITF_DisplayTrans* t
     shown = &s.clipped;
   }
   if (shown->size() < 3) return;
-  ToDeviceList(*shown, trans, s.device);
+  ToDeviceList(*shown, view.device, s.device);
   Polygon(dc, s.device.data(), Count(s.device));
 }
 
@@ -152,32 +155,30 @@ enum class Shape { kLine, kArea };
 
 // Reads n vertices, thinned, and draws them; the bytes read, or 0 with
 // the stream unmoved when it holds fewer.
-uint32_t ReadAndDraw(ITF_StreamX* stream, uint32_t n, Shape shape, const View& view,
-                     ITF_DisplayTrans* trans, HDC dc) {
+uint32_t ReadAndDraw(ITF_StreamX* stream, uint32_t n, Shape shape, const View& view, HDC dc) {
   if (n == 0 || uint64_t{n} * kVertexBytes > Remaining(stream)) return 0;
   Scratch& s = ThreadScratch();
   s.read.clear();
   const uint32_t read = ReadPathPointsFiltered(stream, n, view.tolerance, s.read);
   if (shape == Shape::kLine)
-    DrawLine(s.read, view, trans, dc, s);
+    DrawLine(s.read, view, dc, s);
   else
-    DrawArea(s.read, view, trans, dc, s);
+    DrawArea(s.read, view, dc, s);
   return read;
 }
 
 // A path or ring body: the count, then the vertices.
-void DrawMember(ITF_StreamX* stream, Shape shape, const View& view, ITF_DisplayTrans* trans,
-                HDC dc) {
+void DrawMember(ITF_StreamX* stream, Shape shape, const View& view, HDC dc) {
   uint32_t n = 0;
   ReadU32(stream, n);
-  ReadAndDraw(stream, n, shape, view, trans, dc);
+  ReadAndDraw(stream, n, shape, view, dc);
 }
 
 void DrawMembers(ITF_StreamX* stream, Shape shape, ITF_DisplayTrans* trans, HDC dc) {
   const View view(trans);
   uint32_t members = 0;
   ReadU32(stream, members);
-  for (uint32_t i = 0; i < members; ++i) DrawMember(stream, shape, view, trans, dc);
+  for (uint32_t i = 0; i < members; ++i) DrawMember(stream, shape, view, dc);
 }
 
 Gis_PointXYZ ReadPoint(ITF_StreamX* stream) {
@@ -205,10 +206,10 @@ void DrawBody(ITF_StreamX* stream, uint32_t type, ITF_DisplayTrans* trans, HDC d
       break;
     }
     case kGeometryPath:
-      DrawMember(stream, Shape::kLine, View(trans), trans, dc);
+      DrawMember(stream, Shape::kLine, View(trans), dc);
       break;
     case kGeometryRing:
-      DrawMember(stream, Shape::kArea, View(trans), trans, dc);
+      DrawMember(stream, Shape::kArea, View(trans), dc);
       break;
     case kGeometryPolyline:
       DrawMembers(stream, Shape::kLine, trans, dc);
@@ -249,12 +250,12 @@ uint32_t DrawGeometryStream(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Displ
 
 uint32_t DrawClippedPath(ITF_StreamX* stream, uint32_t n, ITF_DisplayTrans* trans, HDC dc) {
   if (!stream || !trans || !dc) return 0;
-  return ReadAndDraw(stream, n, Shape::kLine, View(trans), trans, dc);
+  return ReadAndDraw(stream, n, Shape::kLine, View(trans), dc);
 }
 
 uint32_t DrawClippedRing(ITF_StreamX* stream, uint32_t n, ITF_DisplayTrans* trans, HDC dc) {
   if (!stream || !trans || !dc) return 0;
-  return ReadAndDraw(stream, n, Shape::kArea, View(trans), trans, dc);
+  return ReadAndDraw(stream, n, Shape::kArea, View(trans), dc);
 }
 
 }  // namespace korvath_map

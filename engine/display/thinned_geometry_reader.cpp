@@ -109,6 +109,10 @@ double ThinningTolerance(ITF_DisplayTrans* trans) {
   RECT frame{};
   trans->GetVisibleExtent(&visible);
   trans->GetDeviceFrame(&frame);
+  return ThinningTolerance(visible, frame);
+}
+
+double ThinningTolerance(const Gis_EnvelopeRect& visible, const RECT& frame) {
   if (frame.right == frame.left) return std::numeric_limits<double>::infinity();
   return kThinningPixels * (visible.right - visible.left) /
          (static_cast<double>(frame.right) - frame.left);

@@ -12,6 +12,8 @@ namespace korvath_map {
 // The tolerance of one path or ring in map units: 0.9 device pixel at the
 // view of `trans` (not null); unbounded for a frame without width.
 double ThinningTolerance(ITF_DisplayTrans* trans);
+// The same from the view's visible extent and device frame, already read.
+double ThinningTolerance(const Gis_EnvelopeRect& visible, const RECT& frame);
 
 // Reads one record like GeometryFromStream and answers the same byte count
 // (4 + the body, however many vertices the thinning drops; 4 for an

@@ -35,8 +35,12 @@ class VertexBlocks {
   Gis_PointXYZ Next() {
     if (m_at == m_inBlock) Fill();
     const uint32_t offset = m_at++ * kVertexBytes;
-    if (offset < m_got)
-      std::memcpy(m_point, m_block + offset, std::min(m_got - offset, kPointBytes));
+    // A whole point is copied with a size the compiler knows, so the copy
+    // stays a few moves instead of a library call per vertex.
+    if (offset + kPointBytes <= m_got)
+      std::memcpy(m_point, m_block + offset, kPointBytes);
+    else if (offset < m_got)
+      std::memcpy(m_point, m_block + offset, m_got - offset);
     return Gis_PointXYZ{LoadLE<double>(m_point), LoadLE<double>(m_point + 8),
                         LoadLE<double>(m_point + 16)};
   }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "device_points.h"
 #include "gis_class_registry.h"
 #include "gis_display_trans.h"
 #include "map_units.h"
@@ -197,6 +198,33 @@ TEST_F(DisplayTrans, FrameMiddleTruncatesTowardZero) {
     const double zero = 0;
     EXPECT_EQ(m_trans->MapXToDeviceX(&zero, nullptr), c.midX);
     EXPECT_EQ(m_trans->MapYToDeviceY(&zero, nullptr), c.midY);
+  }
+}
+
+// Drawings that convert many vertices read the factors once; they must
+// land every point on the pixel the transformation itself gives it.
+TEST_F(DisplayTrans, MappingReadOnceConvertsAsTheTransformation) {
+  struct View {
+    RECT frame;
+    double centre[2];
+    double scale;
+  } views[] = {
+      {{0, 0, 480, 640}, {505000, 3008000}, 100000},
+      {{-801, -601, 0, 0}, {-3.25, 7.5}, 3.3},
+      {{-3, 10, 4, 21}, {1e6, -1e6}, 0.7},
+  };
+  const double coords[] = {0, -0.5, 0.5, 12.345, -400.7, 504987.6, 3007990.1, 1e6 + 0.3, 1e300};
+  for (const View& v : views) {
+    ASSERT_EQ(m_trans->SetDeviceFrame(&v.frame), 1);
+    m_trans->SetCenter(v.centre);
+    m_trans->SetScale(&v.scale);
+    const DeviceMapping mapping = MappingOf(m_trans.get());
+    for (double x : coords)
+      for (double y : coords) {
+        const POINT p = ToDevice(mapping, Gis_PointXYZ{x, y, 0});
+        EXPECT_EQ(p.x, m_trans->MapXToDeviceX(&x, nullptr)) << x;
+        EXPECT_EQ(p.y, m_trans->MapYToDeviceY(&y, nullptr)) << y;
+      }
   }
 }
 

@@ -79,22 +79,6 @@ bool SamePen(const LOGPEN& a, const LOGPEN& b) {
 
 }  // namespace
 
-DcLock::DcLock(HDC a, HDC b) {
-  if (a && a->surface) m_first = &a->lock;
-  if (b && b->surface && b != a) m_second = &b->lock;
-  if (m_first && m_second)
-    std::lock(*m_first, *m_second);
-  else if (m_first)
-    m_first->lock();
-  else if (m_second)
-    m_second->lock();
-}
-
-DcLock::~DcLock() {
-  if (m_first) m_first->unlock();
-  if (m_second) m_second->unlock();
-}
-
 QPainter* OpenPainter(HDC dc) {
   if (!dc->target) return nullptr;
   if (!dc->painter.isActive()) {

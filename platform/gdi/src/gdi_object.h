@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
 enum class ObjectKind { Pen, Brush, Font, Bitmap, Palette, Icon };
 
@@ -68,6 +70,7 @@ struct GdiDC {
   std::optional<LOGPEN> appliedPen;
   std::optional<BrushLook> appliedBrush;
   int appliedRop = 0;
+  std::vector<QPoint> qpoints;  // the points of the last Polyline or Polygon, for Qt
 };
 
 // Registry of live objects: a stale or foreign handle is refused, not used.
@@ -78,11 +81,25 @@ GdiObject* StockObject(int index);
 GdiObject* DefaultBitmap();
 
 // Locks a surface context for the duration of one call; plain memory
-// contexts belong to one thread and take no lock.
+// contexts belong to one thread and take no lock. Inline, so that the
+// calls on memory contexts, a layer's thousands of shapes among them, pay
+// no call for it.
 class DcLock {
  public:
-  explicit DcLock(HDC a, HDC b = nullptr);
-  ~DcLock();
+  explicit DcLock(HDC a, HDC b = nullptr) {
+    if (a && a->surface) m_first = &a->lock;
+    if (b && b->surface && b != a) m_second = &b->lock;
+    if (m_first && m_second)
+      std::lock(*m_first, *m_second);
+    else if (m_first)
+      m_first->lock();
+    else if (m_second)
+      m_second->lock();
+  }
+  ~DcLock() {
+    if (m_first) m_first->unlock();
+    if (m_second) m_second->unlock();
+  }
   DcLock(const DcLock&) = delete;
   DcLock& operator=(const DcLock&) = delete;
 

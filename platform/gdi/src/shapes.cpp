@@ -16,9 +16,11 @@
 
 namespace {
 
-// Converted points of one call; a drawing context belongs to one thread.
-const QPoint* ToQPoints(const POINT* points, int count) {
-  thread_local std::vector<QPoint> buffer;
+// Converted points of one call, kept by the context between calls (one
+// thread draws on it at a time) so that a run of shapes neither allocates
+// nor looks up a thread's buffer.
+const QPoint* ToQPoints(HDC dc, const POINT* points, int count) {
+  std::vector<QPoint>& buffer = dc->qpoints;
   buffer.resize(size_t(count));
   for (int i = 0; i < count; ++i) buffer[size_t(i)] = QPoint(points[i].x, points[i].y);
   return buffer.data();
@@ -77,7 +79,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (ThinSolidPen(dc))
     for (int i = 0; i + 1 < count; ++i) DrawThinLine(dc, points[i], points[i + 1]);
   else if (PrepareShape(dc))
-    dc->painter.drawPolyline(ToQPoints(points, count), count);
+    dc->painter.drawPolyline(ToQPoints(dc, points, count), count);
   return TRUE;
 }
 
@@ -90,7 +92,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
       dc->painter.setPen(Qt::NoPen);  // the outline is stepped below
       dc->appliedPen.reset();
     }
-    dc->painter.drawPolygon(ToQPoints(points, count), count, Qt::OddEvenFill);
+    dc->painter.drawPolygon(ToQPoints(dc, points, count), count, Qt::OddEvenFill);
   }
   if (thin)
     for (int i = 0; i < count; ++i) DrawThinLine(dc, points[i], points[(i + 1) % count]);
