@@ -41,7 +41,6 @@ bool Gis_RasterReader::Open(const Geo_string& path) {
 
 bool Gis_RasterReader::GetImage(const GRsMbr& request, int32_t width, int32_t height,
                                 RasterImage& out) {
-  out.bitsPerPixel = m_header.bitsPerPixel;
   const RasterTileGrid grid =
       m_index ? m_index->Choose(request, RasterTileBudget(width, height)) : RasterTileGrid{};
   // The mosaic is assembled in the caller's buffer as it stands.

@@ -23,10 +23,10 @@ struct GreyPalette {
   PALETTEENTRY colours[kGreyLevels];
 };
 
-GreyDib DescriptionOf(const RasterImage& image, LONG width) {
+GreyDib DescriptionOf(const RasterImage& image) {
   GreyDib dib{};
   dib.header.biSize = sizeof(BITMAPINFOHEADER);
-  dib.header.biWidth = width;
+  dib.header.biWidth = image.width;
   dib.header.biHeight = -image.height;  // top row first
   dib.header.biPlanes = 1;
   dib.header.biBitCount = static_cast<WORD>(image.bitsPerPixel);
@@ -67,14 +67,14 @@ class GreyPaletteSelection {
 }  // namespace
 
 void StretchRasterImage(HDC dc, const RasterImage& image, const RECT& target) {
-  const LONG width = (image.width + 3) / 4 * 4;
   const size_t pixel = static_cast<size_t>(image.bitsPerPixel / 8);
   const size_t fromStride = static_cast<size_t>(image.width) * pixel;
-  const size_t stride = static_cast<size_t>(width) * pixel;
+  const size_t stride = (fromStride + 3) / 4 * 4;
   const size_t rows = static_cast<size_t>(image.height);
   if (image.pixels.size() < fromStride * rows) return;
 
-  // Rows of a width that is no multiple of 4 are copied out padded.
+  // DIB rows start on 4-byte boundaries: grey rows of another length are
+  // copied out padded.
   std::vector<uint8_t> padded;
   const uint8_t* bits = image.pixels.data();
   if (stride != fromStride) {
@@ -83,7 +83,7 @@ void StretchRasterImage(HDC dc, const RasterImage& image, const RECT& target) {
       std::memcpy(padded.data() + y * stride, bits + y * fromStride, fromStride);
     bits = padded.data();
   }
-  const GreyDib dib = DescriptionOf(image, width);
+  const GreyDib dib = DescriptionOf(image);
   GreyPaletteSelection palette(dc);
   StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
                 0, 0, image.width, image.height, bits, reinterpret_cast<const BITMAPINFO*>(&dib),

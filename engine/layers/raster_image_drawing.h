@@ -1,7 +1,7 @@
 #pragma once
 // A raster picture stretched onto a device context in one StretchDIBits
 // call: a top-down device-independent bitmap, 8-bit pictures through a
-// grey colour table, 24-bit ones as blue, green, red.
+// grey colour table, 32-bit ones as the screen's own pixels.
 
 #include <gdi/gdi.h>
 
@@ -9,10 +9,8 @@
 
 namespace korvath_map {
 
-// Draws the whole picture into `target` (device pixels). The bitmap is
-// described as the picture's width raised to a multiple of 4, so its rows
-// are also the rows the drawing layer reads; the bits handed over always
-// hold that many rows of that length.
+// Draws the whole picture into `target` (device pixels). Bitmap rows start
+// on 4-byte boundaries: grey rows of another length go over padded.
 void StretchRasterImage(HDC dc, const RasterImage& image, const RECT& target);
 
 }  // namespace korvath_map

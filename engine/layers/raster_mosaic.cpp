@@ -13,8 +13,9 @@ namespace {
 // this gets no picture rather than the memory it asks for.
 constexpr uint64_t kMaxMosaicBytes = uint64_t{1} << 30;
 
-// Decodes one tile into its cell of rows `stride` bytes apart; false,
-// the cell left as it was, when the tile cannot be read or decoded.
+// Decodes one tile into its cell of rows `stride` bytes apart; false when
+// the tile cannot be read or decoded, the cell then holding part of a
+// picture or the last one.
 // `encoded` is the read buffer, kept from tile to tile.
 bool DecodeTile(CGRsFile& companion, const RasterTileEntry& tile, int32_t side,
                 int32_t bitsPerPixel, std::vector<uint8_t>& encoded, uint8_t* cell, size_t stride) {
@@ -26,6 +27,17 @@ bool DecodeTile(CGRsFile& companion, const RasterTileEntry& tile, int32_t side,
                                    stride);
 }
 
+// `n` black pixels: grey level 0, or RGB32 black, its unused byte full as
+// the screen's pixels keep it.
+void PaintBlack(uint8_t* row, uint64_t n, int32_t bitsPerPixel) {
+  if (bitsPerPixel == 8) {
+    std::memset(row, 0, n);
+    return;
+  }
+  constexpr uint32_t kBlack = 0xFF000000;
+  for (uint64_t x = 0; x < n; ++x) std::memcpy(row + 4 * x, &kBlack, sizeof kBlack);
+}
+
 // Whole pixels spanned by `units` map units, at most `limit`.
 int32_t PixelsWithin(double units, double unitsPerPixel, int32_t limit) {
   const double pixels = units / unitsPerPixel;
@@ -35,7 +47,8 @@ int32_t PixelsWithin(double units, double unitsPerPixel, int32_t limit) {
 }  // namespace
 
 bool ReadTileMosaic(CGRsFile& companion, const RasterTileGrid& grid, int32_t tileSize,
-                    int32_t bitsPerPixel, RasterImage& out) {
+                    int32_t tileBits, RasterImage& out) {
+  const int32_t bitsPerPixel = tileBits == 8 ? 8 : 32;
   const uint64_t side = static_cast<uint64_t>(tileSize);
   const uint64_t tileRow = side * static_cast<uint64_t>(bitsPerPixel / 8);
   const uint64_t rows = grid.size(), columns = grid.front().size();
@@ -54,7 +67,7 @@ bool ReadTileMosaic(CGRsFile& companion, const RasterTileGrid& grid, int32_t til
       uint8_t* cell = out.pixels.data() + r * side * stride + c * tileRow;
       if (DecodeTile(companion, *grid[r][c], tileSize, bitsPerPixel, encoded, cell, stride))
         continue;
-      for (uint64_t y = 0; y < side; ++y) std::memset(cell + y * stride, 0, tileRow);
+      for (uint64_t y = 0; y < side; ++y) PaintBlack(cell + y * stride, side, bitsPerPixel);
     }
   }
   return true;

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstring>
 #include <filesystem>
 
 #include "gis_raster_reader.h"
@@ -23,8 +24,9 @@ QRgb PixelAt(const RasterImage& image, int x, int y) {
     const uint8_t grey = image.pixels[static_cast<size_t>(y) * image.width + x];
     return qRgb(grey, grey, grey);
   }
-  const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
-  return qRgb(p[2], p[1], p[0]);
+  QRgb pixel;
+  std::memcpy(&pixel, &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4], sizeof pixel);
+  return pixel;
 }
 
 // Whether each cell of the picture holds the colour of the tile at that
@@ -87,7 +89,7 @@ TEST_F(RasterReader, PicksTheFinestLevelWithinTheBudget) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(m_reader.GetImage(c.request, c.width, c.height, m_image));
-    EXPECT_EQ(m_image.bitsPerPixel, 24);
+    EXPECT_EQ(m_image.bitsPerPixel, 32);
     ExpectCellsOfLevel(pair, m_image, c.level, c.rows, c.columns, c.firstRow, c.firstColumn);
     const double units = 256.0 * (1 << c.level);
     const GRsMbr covered{c.firstColumn * units, kSide - (c.firstRow + c.rows) * units,
@@ -103,7 +105,6 @@ TEST_F(RasterReader, ARequestOutsideTheImageGivesNoPicture) {
   ASSERT_TRUE(m_reader.Open(Write().data));
   EXPECT_FALSE(m_reader.GetImage({2000, 2000, 3000, 3000}, 480, 640, m_image));
   EXPECT_TRUE(m_image.pixels.empty());
-  EXPECT_EQ(m_image.bitsPerPixel, 24);
   Gis_RasterReader closed;
   EXPECT_FALSE(closed.GetImage(Whole(), 480, 640, m_image));
 }
@@ -117,7 +118,7 @@ TEST_F(RasterReader, CutsThePictureAtTheExtent) {
   // Level 1, two map units a pixel: 901 units are 450 pixels, 923 are 461.
   EXPECT_EQ(m_image.width, 452);
   EXPECT_EQ(m_image.height, 461);
-  EXPECT_EQ(m_image.pixels.size(), 452u * 461 * 3);
+  EXPECT_EQ(m_image.pixels.size(), 452u * 461 * 4);
   EXPECT_EQ(m_image.covered.minX, 0);
   EXPECT_EQ(m_image.covered.minY, 101);
   EXPECT_EQ(m_image.covered.maxX, 901);
@@ -278,7 +279,7 @@ TEST_F(RasterReader, CorruptPairs) {
     }
     ASSERT_TRUE(m_reader.Open(pair.data));
     // A last picture of white in the buffer the next one is assembled in.
-    m_image.pixels.assign(1024u * 1024 * 3, 0xFF);
+    m_image.pixels.assign(1024u * 1024 * 4, 0xFF);
     ASSERT_TRUE(m_reader.GetImage(Whole(), 1000, 1000, m_image));
     ASSERT_EQ(m_image.width, 1024);
     EXPECT_EQ(PixelAt(m_image, 0, 0), qRgb(0, 0, 0));

@@ -4,16 +4,17 @@
 **
 **   header (BITMAPINFOHEADER, biSize bytes, at least 40):
 **     u32 biSize, i32 biWidth, i32 biHeight, u16 biPlanes (1),
-**     u16 biBitCount (1, 8 or 24 here), u32 biCompression (0 = BI_RGB),
+**     u16 biBitCount (1, 8, 24 or 32 here), u32 biCompression (0 = BI_RGB),
 **     u32 biSizeImage, i32 biXPelsPerMeter, i32 biYPelsPerMeter,
 **     u32 biClrUsed, u32 biClrImportant
 **   colour table: biClrUsed entries of 4 bytes (blue, green, red, 0) for
 **     1- and 8-bit images, 1 << biBitCount entries when biClrUsed is 0;
-**     none for 24-bit images
+**     none for 24- and 32-bit images
 **   rows: biHeight > 0 stores the bottom row first, biHeight < 0 the top
 **     row first; every row is padded to a multiple of 4 bytes.
 **     1-bit rows hold 8 pixels a byte, bit 7 leftmost; 8-bit rows one table
-**     index a pixel; 24-bit rows blue, green, red a pixel.
+**     index a pixel; 24-bit rows blue, green, red a pixel; 32-bit rows
+**     blue, green, red and an unused byte a pixel.
 **
 ** In a packed DIB the table follows the header at offset biSize and the
 ** rows follow the table.
@@ -45,6 +46,7 @@ int DibTableEntries(const BITMAPINFOHEADER& h) {
     return -1;
   switch (h.biBitCount) {
     case 24:
+    case 32:
       return 0;
     case 1:
     case 8: {
@@ -71,7 +73,7 @@ bool DibPixels::Open(const BITMAPINFOHEADER& h, const RGBQUAD* table, const void
   // A pixel's fourth byte must lie in its row: the last row may end the
   // caller's buffer.
   m_wholeReads = int((m_stride - 1) / 3);
-  for (int i = 0; i < (m_bits == 24 ? 0 : 1 << m_bits); ++i)
+  for (int i = 0; i < (m_bits > 8 ? 0 : 1 << m_bits); ++i)
     m_colours[i] = TableColour(table, entries, i);
   return true;
 }
@@ -97,6 +99,14 @@ void DibPixels::ReadRow(const uint8_t* row, Column column, int n, QRgb* out) con
       return;
     case 8:
       for (int i = 0; i < n; ++i) out[i] = m_colours[row[column(i)]];
+      return;
+    case 32:
+      // An RGB32 pixel as it lies in memory, its unused byte made opaque.
+      for (int i = 0; i < n; ++i) {
+        uint32_t bgrx;
+        std::memcpy(&bgrx, row + 4 * size_t(column(i)), sizeof bgrx);
+        out[i] = 0xFF000000 | bgrx;
+      }
       return;
     default:
       // Blue, green, red in memory are an RGB32 pixel's low three bytes:

@@ -1,5 +1,5 @@
-// StretchDIBits: 8-bit images with a colour table and 24-bit images, both
-// row orders, 4-byte row padding, stretching and refused headers.
+// StretchDIBits: 8-bit images with a colour table, 24- and 32-bit images,
+// both row orders, 4-byte row padding, stretching and refused headers.
 #include "gdi/gdi.h"
 #include "pixels.h"
 
@@ -95,6 +95,19 @@ TEST(StretchDIBits, BottomUp24Bit) {
   EXPECT_EQ(c.At(2, 0), 0x131211u);
   EXPECT_EQ(c.At(0, 1), 0x030201u);
   EXPECT_EQ(c.At(2, 1), 0x090807u);
+}
+
+TEST(StretchDIBits, TopDown32BitDrawsOpaqueWhateverItsFourthByte) {
+  Canvas c(2, 2);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 2, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  // Blue, green, red and an unused byte a pixel, stretched to two rows.
+  const uint8_t row[] = {1, 2, 3, 0, 4, 5, 6, 0x7F};
+  EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 1, row, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(c.image.pixel(0, y), 0xFF030201u) << y;
+    EXPECT_EQ(c.image.pixel(1, y), 0xFF060504u) << y;
+  }
 }
 
 TEST(StretchDIBits, RefusesWhatItCannotDraw) {

@@ -61,41 +61,19 @@ TEST(TileBuffer, ReadsEachFormatIntoTightRowsOfTheAskedDepth) {
     int bits;                 // as asked for
     Bytes wantTop, wantRest;  // one pixel of the top row and of the others
     int tolerance;            // JPEG is lossy
-  } cases[] = {
-      {"PNG",
-       QImage::Format_RGB32,
-       0x102030,
-       0xA0B0C0,
-       24,
-       {0x30, 0x20, 0x10},
-       {0xC0, 0xB0, 0xA0},
-       0},
-      {"BMP",
-       QImage::Format_RGB32,
-       0x102030,
-       0xA0B0C0,
-       24,
-       {0x30, 0x20, 0x10},
-       {0xC0, 0xB0, 0xA0},
-       0},
-      {"JPEG",
-       QImage::Format_RGB32,
-       0x102030,
-       0xA0B0C0,
-       24,
-       {0x30, 0x20, 0x10},
-       {0xC0, 0xB0, 0xA0},
-       12},
+  };
+  // The colours above as 32-bit rows hold them: blue, green, red, 0xFF.
+  const Bytes dark{0x30, 0x20, 0x10, 0xFF}, light{0xC0, 0xB0, 0xA0, 0xFF};
+  const Bytes darkGrey{0x10, 0x10, 0x10, 0xFF}, lightGrey{0xC8, 0xC8, 0xC8, 0xFF};
+  const Case cases[] = {
+      {"PNG", QImage::Format_RGB32, 0x102030, 0xA0B0C0, 32, dark, light, 0},
+      {"BMP", QImage::Format_RGB32, 0x102030, 0xA0B0C0, 32, dark, light, 0},
+      {"JPEG", QImage::Format_RGB32, 0x102030, 0xA0B0C0, 32, dark, light, 12},
+      // With an alpha channel: decoded apart, then converted into the rows.
+      {"PNG", QImage::Format_ARGB32, 0x102030, 0xA0B0C0, 32, dark, light, 0},
       {"PNG", QImage::Format_Grayscale8, 0x101010, 0xC8C8C8, 8, {0x10}, {0xC8}, 0},
       {"BMP", QImage::Format_Indexed8, 0x101010, 0xC8C8C8, 8, {0x10}, {0xC8}, 0},
-      {"PNG",
-       QImage::Format_Grayscale8,
-       0x101010,
-       0xC8C8C8,
-       24,
-       {0x10, 0x10, 0x10},
-       {0xC8, 0xC8, 0xC8},
-       0},
+      {"PNG", QImage::Format_Grayscale8, 0x101010, 0xC8C8C8, 32, darkGrey, lightGrey, 0},
       {"PNG", QImage::Format_RGB32, 0x000000, 0xFFFFFF, 8, {0x00}, {0xFF}, 0},
   };
   for (const Case& c : cases) {
@@ -103,7 +81,7 @@ TEST(TileBuffer, ReadsEachFormatIntoTightRowsOfTheAskedDepth) {
     // Into rows of their own length and into rows of a wider picture.
     const QByteArray encoded = Encoded(c.format, c.depth, c.top, c.rest);
     const Bytes rows = Decode(encoded, c.bits);
-    EXPECT_EQ(Decode(encoded, c.bits, kSide, 3 * kSide * 3), rows) << name;
+    EXPECT_EQ(Decode(encoded, c.bits, kSide, 3 * kSide * 4), rows) << name;
     const size_t pixel = c.bits / 8;
     ASSERT_EQ(rows.size(), kSide * kSide * pixel) << name;
     for (int y = 0; y < kSide; ++y)
@@ -116,8 +94,8 @@ TEST(TileBuffer, ReadsEachFormatIntoTightRowsOfTheAskedDepth) {
   }
 }
 
-// Every pixel of a colour tile, at widths that do and do not fill the
-// four-pixel steps, as Qt's own conversion gives it.
+// Every pixel of a colour tile, decoded straight into the rows, at widths
+// odd and even, into tight rows and into rows of a wider picture.
 TEST(TileBuffer, ColourTilesReadAsQtConvertsThem) {
   for (const int side : {1, 4, 7, 9}) {
     QImage image(side, side, QImage::Format_RGB32);
@@ -128,12 +106,11 @@ TEST(TileBuffer, ColourTilesReadAsQtConvertsThem) {
     QBuffer device(&bytes);
     device.open(QIODevice::WriteOnly);
     ASSERT_TRUE(image.save(&device, "PNG"));
-    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
     std::vector<uint8_t> expected;
     for (int y = 0; y < side; ++y)
-      expected.insert(expected.end(), bgr.constScanLine(y), bgr.constScanLine(y) + 3 * side);
-    EXPECT_EQ(Decode(bytes, 24, side), expected) << side;
-    EXPECT_EQ(Decode(bytes, 24, side, 3 * side + 5), expected) << side;
+      expected.insert(expected.end(), image.constScanLine(y), image.constScanLine(y) + 4 * side);
+    EXPECT_EQ(Decode(bytes, 32, side), expected) << side;
+    EXPECT_EQ(Decode(bytes, 32, side, 4 * side + 12), expected) << side;
   }
 }
 
@@ -146,13 +123,13 @@ TEST(TileBuffer, RefusesWhatIsNoTileOfThatSide) {
     QByteArray bytes;
     int side, bits;
   } cases[] = {
-      {"wider than the side", wide, kSide, 24},
-      {"another side", tile, kSide * 2, 24},
-      {"16 bits", tile, kSide, 16},
-      {"side 0", tile, 0, 24},
-      {"no bytes", QByteArray(), kSide, 24},
-      {"no image", QByteArray("not an image at all"), kSide, 24},
-      {"cut short", cut, kSide, 24},
+      {"wider than the side", wide, kSide, 32},
+      {"another side", tile, kSide * 2, 32},
+      {"24 bits", tile, kSide, 24},
+      {"side 0", tile, 0, 32},
+      {"no bytes", QByteArray(), kSide, 32},
+      {"no image", QByteArray("not an image at all"), kSide, 32},
+      {"cut short", cut, kSide, 32},
   };
   for (const Case& c : cases) EXPECT_TRUE(Decode(c.bytes, c.bits, c.side).empty()) << c.what;
 }

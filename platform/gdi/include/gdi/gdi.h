@@ -30,7 +30,7 @@ GDI_API int GetObjectW(HGDIOBJ object, int size, void* out);
 
 GDI_API HPEN CreatePen(int style, int width, COLORREF colour);
 GDI_API HBRUSH CreateSolidBrush(COLORREF colour);
-// A packed DIB (header, colour table, rows) of 1, 8 or 24 bits becomes a
+// A packed DIB (header, colour table, rows) of 1, 8, 24 or 32 bits becomes a
 // texture brush aligned to the device origin.
 GDI_API HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
 GDI_API HFONT CreateFontIndirectW(const LOGFONTW* font);
