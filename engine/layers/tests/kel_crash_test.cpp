@@ -452,35 +452,53 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 // A layer of 20 features whose 21st was killed right after the storage
-// wrote the first of its pages: the rows hold all 21, the storage files
-// are torn, and only the journal can put them back. Beside such files,
-// journals copied, cut, damaged, forged or of other files: the layer
-// opens with its 21 features, sound, at every opening, or (its metadata
-// lost as well) is refused at every opening, with nothing written. No
-// file grows past what the layer needs.
-TEST_F(KelCrash, DamagedOrForeignJournalsLeaveTheLayerSoundOrRefusedAtEveryOpening) {
-  // Far above what 21 features take, far below what a forged size makes.
-  constexpr uintmax_t kMostBytes = 1 << 20;
-  MakeLayer("template", 20);
-  const auto addOne = [](Gis_KelLayer* kel) {
+// wrote the first of its pages, "torn": the rows hold all 21, the storage
+// files are torn, and only the journal can put them back. "other" is a
+// layer of 30 torn alike, for a journal of other files.
+class KelTornLayer : public KelCrash {
+ protected:
+  void SetUp() override {
+    MakeLayer("template", 20);
+    m_after = StateAfter("template", AddOne);
+    CopyLayer("template", "torn");
+    Tear("torn");
+    MakeLayer("other", 30);
+    Tear("other");
+  }
+
+  static void AddOne(Gis_KelLayer* kel) {
     kel->AddFeature(SquareAt(60, 60, 2), ValuesFor(500), "");
-  };
-  const LayerState after = StateAfter("template", addOne);
-  const auto tear = [&](const std::string& name) {
+  }
+  void Tear(const std::string& name) {
     const int status = Wait(Start([&](int) {
       Gis_ObjPtr<ITF_Layer> layer = Load(name);
       g_stepName = "page written";
       g_passesLeft = 1;
       Geo_SetWriteStepHook(EndAtStep);
-      addOne(Kel(layer.get()));
+      AddOne(Kel(layer.get()));
     }));
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), kEndedAtStep);
-  };
-  CopyLayer("template", "torn");
-  tear("torn");
-  MakeLayer("other", 30);
-  tear("other");
+  }
+  // The torn layer's files copied to "case" (other inode numbers), with
+  // the journal given beside them, or none when it is empty.
+  void Arrange(const std::function<std::string(const std::string& base)>& journal) {
+    CopyLayer("torn", "case");
+    std::filesystem::remove(Base("case") + ".gdx-journal");
+    const std::string bytes = journal(Base("case"));
+    if (!bytes.empty()) WriteWholeFile(Base("case") + ".gdx-journal", bytes);
+  }
+
+  LayerState m_after;  // the torn layer's 21 features, as its rows hold them
+};
+
+// Beside the torn layer's files, journals copied, cut, damaged, forged
+// or of other files: the layer opens with its 21 features, sound, at
+// every opening, or (its metadata lost as well) is refused at every
+// opening, with nothing written. No file grows past what the layer needs.
+TEST_F(KelTornLayer, DamagedOrForeignJournalsLeaveTheLayerSoundOrRefusedAtEveryOpening) {
+  // Far above what 21 features take, far below what a forged size makes.
+  constexpr uintmax_t kMostBytes = 1 << 20;
   const std::string journal = WholeFile(Base("torn") + ".gdx-journal");
   const JournalFile read = ReadJournal(journal);
   ASSERT_EQ(JournalBytes(read), journal) << "the test's reading of the format";
@@ -554,13 +572,10 @@ TEST_F(KelCrash, DamagedOrForeignJournalsLeaveTheLayerSoundOrRefusedAtEveryOpeni
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CopyLayer("torn", "case");
-    std::filesystem::remove(Base("case") + ".gdx-journal");
-    const std::string bytes = c.journal(Base("case"));
-    if (!bytes.empty()) WriteWholeFile(Base("case") + ".gdx-journal", bytes);
+    Arrange(c.journal);
     if (c.opens) {
-      ExpectSound("case", {after}, false);
-      ExpectSound("case", {after});
+      ExpectSound("case", {m_after}, false);
+      ExpectSound("case", {m_after});
     } else {
       std::map<std::string, std::string> files;
       for (const char* extension : {".db", ".gdx", ".gdt", ".gdx-journal"})
@@ -573,6 +588,43 @@ TEST_F(KelCrash, DamagedOrForeignJournalsLeaveTheLayerSoundOrRefusedAtEveryOpeni
     }
     for (const char* extension : {".db", ".gdx", ".gdt"})
       EXPECT_LE(std::filesystem::file_size(Base("case") + extension), kMostBytes) << extension;
+  }
+}
+
+// A rebuild ended at each pass of its write steps, beside a journal that
+// could not be matched (and is set aside) or with the journal deleted
+// (and the counters disagreeing): the next opening rebuilds again, and
+// the layer opens sound with its 21 features.
+TEST_F(KelTornLayer, ARebuildEndedAtAnyWriteStepIsDoneAgainAtTheNextOpening) {
+  const std::string other = WholeFile(Base("other") + ".gdx-journal");
+  const struct {
+    const char* name;
+    std::string journal;
+  } cases[] = {{"another layer's journal", other}, {"journal deleted", ""}};
+  for (const auto& c : cases) {
+    int ended = 0;
+    for (long pass = 1;; ++pass) {
+      SCOPED_TRACE(std::string(c.name) + ", pass " + std::to_string(pass));
+      Arrange([&](const std::string&) { return c.journal; });
+      const int status = Wait(Start([&](int) {
+        g_stepName = nullptr;
+        g_passesLeft = pass;
+        Geo_SetWriteStepHook(EndAtStep);
+        Gis_ObjPtr<ITF_Layer> layer = Load("case");
+        _exit(layer ? 0 : 1);
+      }));
+      ASSERT_TRUE(WIFEXITED(status));
+      ExpectSound("case", {m_after});
+      if (WEXITSTATUS(status) != kEndedAtStep) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the rebuild refused the layer";
+        break;
+      }
+      ++ended;
+      if (HasFailure()) break;
+    }
+    std::printf("rebuild, %s: ended at %d passes\n", c.name, ended);
+    // The journal, the pages, the index and the journal's removal.
+    EXPECT_GE(ended, 4) << c.name;
   }
 }
 
