@@ -205,6 +205,46 @@ TEST(BlockJournal, ACopyOfTheFilesAndTheirJournalIsPutBack) {
   EXPECT_EQ(readFileBytes(copy + ".gdt"), ended.data);
 }
 
+// An owner that holds the journal flushes several times before it
+// commits, and each flush writes the index file anew: each of those index
+// files is marked in the journal first, so files left at any of them
+// (copied elsewhere, too) are put back as the last commit left them.
+TEST(BlockJournal, IndexFilesWrittenUnderAHeldJournalAreItsOwn) {
+  TempFolder dir;
+  const std::string base = dir.join("layer"), copy = dir.join("copy");
+  Entries committed;
+  {
+    std::unique_ptr<ITC_StorageManager> sm(Geo_CreateBlockManager(base.c_str(), 64));
+    for (uint8_t i = 0; i < 4; ++i) Store(*sm, committed, New, 100, i);
+    sm->flush();
+  }
+  const Bytes index = readFileBytes(base + ".gdx"), data = readFileBytes(base + ".gdt");
+  for (int flushes = 1; flushes <= 3; ++flushes) {
+    SCOPED_TRACE(std::to_string(flushes) + " flushes");
+    writeFileBytes(base + ".gdx", index);
+    writeFileBytes(base + ".gdt", data);
+    {
+      std::unique_ptr<Geo_BlockManager> sm(Geo_OpenBlockManager(base.c_str()));
+      sm->holdJournal();
+      Entries changed = committed;
+      for (int i = 0; i < flushes; ++i) {
+        Store(*sm, changed, New, 70, uint8_t(20 + i));
+        Store(*sm, changed, changed.begin()->first, 100 + 64 * uint32_t(i + 1), uint8_t(30 + i));
+        sm->flush();
+      }
+    }
+    for (const char* extension : {".gdx", ".gdt", ".gdx-journal"})
+      std::filesystem::copy_file(base + extension, copy + extension,
+                                 std::filesystem::copy_options::overwrite_existing);
+    std::unique_ptr<Geo_BlockManager> sm(Geo_OpenBlockManager(copy.c_str()));
+    EXPECT_TRUE(sm->recovered());
+    EXPECT_FALSE(sm->mustRebuild());
+    EXPECT_TRUE(Holds(*sm, committed));
+    EXPECT_EQ(readFileBytes(copy + ".gdx"), index);
+    EXPECT_EQ(readFileBytes(copy + ".gdt"), data);
+  }
+}
+
 // Beside files made anew since (a layer downloaded again), the journal
 // cannot be matched: the files stay as they are, and their owner learns
 // it must rebuild them. The journal stays until the owner's next write,
