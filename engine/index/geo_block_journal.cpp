@@ -28,8 +28,9 @@
 // record cut by a crash, or left from another journal, is never written
 // back. Records are synced before any place they came from is written, so
 // a record that does not count saved bytes that were never changed. A
-// journal shorter than its header was cut while it was made: nothing was
-// written over yet, and the files are as the commit left them.
+// journal shorter than its header that begins as a magic does was cut
+// while it was made: nothing was written over yet, and the files are as
+// the commit left them.
 //
 // The journal is matched to the files by what a copy of them keeps: its
 // own name, the sizes, and the index file's bytes. The files only grow
