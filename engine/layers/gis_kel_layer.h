@@ -173,9 +173,14 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void OpenFiles(bool editsRefused);
   void CreateFiles(Gis_ObjPtr<Gis_ColumnInfo> columnInfo, ITF_Fields* schema,
                    const std::wstring& infoText, const std::wstring& noteText, int32_t kind);
+  // A new R-tree on the storage; the stored one.
+  void CreateIndex();
+  void OpenIndex();
   void CreateTable();
   void EnsureIdIndex();
-  void CloseFiles();
+  // Commits the files first, or, after a refused opening, lets every
+  // change go unwritten.
+  void CloseFiles(bool commit);
 
   // Metadata written and stored after a change of the layer's settings;
   // symbols block appended and stored after a change of its symbols.
@@ -186,9 +191,22 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void StoreMetadata();
   // Flushes the storage, and commits it when the rows are committed too.
   void CommitFiles();
-  // After a crash: the R-tree entries made those of the rows, the
-  // counters and the extent those of the rows, and the storage committed.
-  void RepairIndex();
+  // At opening, with the metadata read (kel_index_repair.cpp): the
+  // R-tree opened and, after a crash, repaired, or rebuilt from the rows
+  // when it cannot be trusted; the storage committed after either.
+  void BringIndexInStep();
+  // After a rollback: the R-tree's entries made those of the rows, the
+  // counters and the extent those of the rows; false, nothing changed,
+  // when the tree is not consistent enough to be repaired.
+  bool RepairIndex();
+  // Whether the counters of the metadata and of the tree agree with the
+  // rows: cheap signs that the files were not left half-written.
+  bool IndexAgreesWithRows();
+  // A new R-tree of the rows' entries in the emptied storage, with the
+  // metadata entry stored again.
+  void RebuildIndex();
+  // Counters and extent those of the rows, metadata stored and committed.
+  void TakeRowCounters(uint32_t rows, uint32_t maxId);
   void WriteSymbols();
   void LoadSymbols();
   // After a change of the features: extent, metadata written, and
