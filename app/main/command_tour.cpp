@@ -25,6 +25,7 @@
 #include "frame_menu_bar.h"
 #include "geo_env_setting.h"
 #include "kel_mapper_app.h"
+#include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "resource_ids.h"
 #include "true_color_command_bar.h"
@@ -320,6 +321,20 @@ class CommandTour : public QObject {
     MenuToggle(2, ID_MEASURE_AREA, "measure-area");
     MenuToggle(2, ID_MEASURE_PERIMETER, "measure-length");
     MenuToggle(2, ID_MEASURE_ANGLE, "measure-angle");
+
+    // A target tapped on the map with the receiver closed: the target
+    // shows at once, and the navigation menu offers its compass and end
+    // only while it runs.
+    AddTap("menu title 3", MenuTitle(3));
+    ExpectPopup("navigation-menu-idle");
+    AddTap("menu entry " + std::to_string(ID_NAVI_MAP_TARGET), MenuEntry(ID_NAVI_MAP_TARGET));
+    AddTap("the map", [] { return Centre(g_pMainFrame ? g_pMainFrame->GetView() : nullptr); });
+    ExpectMain("map-target-without-fix",
+               [] { return g_pMainFrame->IsCommandEnabled(ID_NAVI_END); });
+    AddTap("menu title 3", MenuTitle(3));
+    ExpectPopup("navigation-menu-navigating");
+    AddTap("menu entry " + std::to_string(ID_NAVI_END), MenuEntry(ID_NAVI_END));
+    ExpectMain("navigation-ended", [] { return !g_pMainFrame->IsCommandEnabled(ID_NAVI_END); });
 
     // The bars' own popups and the launcher.
     BarPopup(ID_VIEW_NAVI_POPUP, false, "navigation-popup", true);

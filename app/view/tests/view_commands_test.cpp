@@ -320,7 +320,8 @@ TEST_F(ViewCommands, TheCollectionModePopupChecksTheCurrentMode) {
 
 TEST_F(ViewCommands, TheEditBandCommandsFlipTheFramesEditingBand) {
   StartView();
-  for (const UINT command : {32938u, 32795u, 32938u, 32795u}) {
+  for (const UINT command : {ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON,
+                             ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON}) {
     SCOPED_TRACE(command);
     const bool shown = frame->IsEditBandShown();
     view->OnCommand(command);
