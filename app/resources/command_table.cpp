@@ -55,9 +55,7 @@ bool InsertPointEnabled(const CommandState& s) { return !s.inserting && s.gnssOp
 bool FeatureEditEnabled(const CommandState& s) {
   return s.hasEditLayer && s.mapHasLayers && !s.collectBusy;
 }
-bool VertexEditEnabled(const CommandState& s) {
-  return FeatureEditEnabled(s) && !s.pointKindLayer;
-}
+bool VertexEditEnabled(const CommandState& s) { return FeatureEditEnabled(s) && !s.pointKindLayer; }
 template <int kSubMode>
 bool InSubMode(const CommandState& s) {
   return s.vertexSubMode == kSubMode;
@@ -152,8 +150,8 @@ std::vector<Command> Rows() {
        InSubMode<5>},
       {ID_VERTEX_DELETE, nullptr, L"删除节点", kPictureDeleteVertex, true, VertexEditEnabled,
        InSubMode<6>},
-      {ID_VERTEX_FINISH, nullptr, L"保存", kPictureFinishVertexEdit, false,
-       FinishVertexEditEnabled, nullptr},
+      {ID_VERTEX_FINISH, nullptr, L"保存", kPictureFinishVertexEdit, false, FinishVertexEditEnabled,
+       nullptr},
 
       // The view's buttons and popups.
       {ID_VIEW_LAUNCHER, nullptr, L"主菜单", kPictureLauncher, false, nullptr, nullptr},
@@ -267,19 +265,19 @@ const CommandLayout& ToolBarLayout() {
 }
 
 const CommandLayout& EditToolBarLayout() {
-  static const CommandLayout layout{
-      IDR_EDIT_TOOL_BAR,
-      {{nullptr,
-        {ID_MEASURE_AREA, ID_MEASURE_PERIMETER, ID_MEASURE_ANGLE, ID_VERTEX_INSERT,
-         ID_VERTEX_EXTEND, ID_VERTEX_MOVE, ID_VERTEX_DELETE, ID_VERTEX_FINISH,
-         ID_COLLECT_UNDO_ONE}}}};
+  static const CommandLayout layout{IDR_EDIT_TOOL_BAR,
+                                    {{nullptr,
+                                      {ID_MEASURE_AREA, ID_MEASURE_PERIMETER, ID_MEASURE_ANGLE,
+                                       ID_VERTEX_INSERT, ID_VERTEX_EXTEND, ID_VERTEX_MOVE,
+                                       ID_VERTEX_DELETE, ID_VERTEX_FINISH, ID_COLLECT_UNDO_ONE}}}};
   return layout;
 }
 
 const CommandLayout& CollectBandLayout() {
   static const CommandLayout layout{
       IDB_BAND_COLLECT,
-      {{nullptr, {ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON, 0, ID_GPS_OPEN_CLOSE}}}};
+      {{nullptr,
+        {ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON, 0, ID_GPS_OPEN_CLOSE}}}};
   return layout;
 }
 
@@ -343,7 +341,7 @@ const CommandLayout& CollectionMenuLayout() {
 }
 
 std::vector<const CommandLayout*> AllCommandLayouts() {
-  return {&CommandBarLayout(),  &ToolBarLayout(),         &EditToolBarLayout(),
-          &CollectBandLayout(), &EditBandLayout(),        &FrameMenuLayout(),
+  return {&CommandBarLayout(),     &ToolBarLayout(),       &EditToolBarLayout(),
+          &CollectBandLayout(),    &EditBandLayout(),      &FrameMenuLayout(),
           &NavigationMenuLayout(), &CollectionMenuLayout()};
 }

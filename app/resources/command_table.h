@@ -18,18 +18,18 @@
 
 // What the rules read, taken when the states are refreshed.
 struct CommandState {
-  bool networkMode = false;     // the working mode that logs in to the server
-  bool projectOpen = false;     //
-  bool mapHasLayers = false;    // the map holds at least one layer
-  bool collectionWork = false;  // the open project's work (collection when none is open)
-  bool inspectionWork = false;  //
-  bool faultStoreOpen = false;  // the defect store of inspection or repair work
-  bool nearbyPole = false;      // inspection: a pole lies near the position
-  bool collectBusy = false;     // collecting or inserting
-  bool collecting = false;      //
-  bool inserting = false;       // an averaged vertex is being taken
-  bool gpsMode = true;          // collection mode 2: positions from the receiver
-  bool manualMode = false;      // collection mode 0: positions from the stylus
+  bool networkMode = false;       // the working mode that logs in to the server
+  bool projectOpen = false;       //
+  bool mapHasLayers = false;      // the map holds at least one layer
+  bool collectionWork = false;    // the open project's work (collection when none is open)
+  bool inspectionWork = false;    //
+  bool faultStoreOpen = false;    // the defect store of inspection or repair work
+  bool nearbyPole = false;        // inspection: a pole lies near the position
+  bool collectBusy = false;       // collecting or inserting
+  bool collecting = false;        //
+  bool inserting = false;         // an averaged vertex is being taken
+  bool gpsMode = true;            // collection mode 2: positions from the receiver
+  bool manualMode = false;        // collection mode 0: positions from the stylus
   bool manualToolChosen = false;  // a stylus tool of manual collection is chosen
   unsigned int toolCommand = 0;   // the command whose tool is the current tool; 0 none
   bool measureArea = false;       // the measure tool's three flags

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QToolButton>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -395,16 +396,14 @@ const Rule kRules[] = {
     {ID_SYSTEM_TASK_DOWNLOAD, kNone, kNone},
 };
 
-bool ExpectedEnabled(UINT command, State state) {
+// A command not listed is enabled in every state and never checked.
+Rule RuleOf(UINT command) {
   for (const Rule& rule : kRules)
-    if (rule.command == command) return rule.enabledIn & state;
-  return true;
+    if (rule.command == command) return rule;
+  return {command, kEvery, kNone};
 }
-bool ExpectedChecked(UINT command, State state) {
-  for (const Rule& rule : kRules)
-    if (rule.command == command) return rule.checkedIn & state;
-  return false;
-}
+bool ExpectedEnabled(UINT command, State state) { return RuleOf(command).enabledIn & state; }
+bool ExpectedChecked(UINT command, State state) { return RuleOf(command).checkedIn & state; }
 
 // One place a command shows, with the state it shows there.
 struct Shown {
@@ -452,7 +451,7 @@ class CommandReachInState : public view_test::ViewTest,
     }
     if (state == kMeasuring) view->OnCommand(ID_MEASURE_PERIMETER);
     if (state == kNavigating) {
-      const Gis_PointXYZ centre = MapCentre();
+      const korvath_map::Gis_PointXYZ centre = MapCentre();
       view->NavigateToPoint(centre.x, centre.y);
     }
     app->OnIdle();
@@ -579,12 +578,9 @@ TEST_P(CommandReachInState, EveryEnabledCommandCanBeTappedAndLeft) {
 // In the basic working mode the login says where it belongs instead of
 // waiting for a server the program never pumps; in the network mode it
 // opens the login dialog.
-TEST_P(CommandReachInState, TheLoginBelongsToTheNetworkMode) {
-  if (GetParam().state != kNoProject) GTEST_SKIP() << "one state says it";
-  Enter();
-  ClearDialogScripts();
-  ClearMessageBoxScript();
-  frame->OnCommand(ID_SYSTEM_LOGIN);
+TEST_P(CommandReach, TheLoginBelongsToTheNetworkMode) {
+  CMainFrame& frame = StartWithProject();
+  frame.OnCommand(ID_SYSTEM_LOGIN);
   if (GetParam().workingMode) {
     EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_LOGIN}));
     EXPECT_TRUE(ShownMessageBoxes().empty());
@@ -595,8 +591,9 @@ TEST_P(CommandReachInState, TheLoginBelongsToTheNetworkMode) {
   }
 }
 
-// A caption and a picture changed in the table change the menus, the bars,
-// the bands and the tour alike: each is built from the row.
+// A caption and a picture changed in the table change the menus, the bars
+// and the bands alike, each built from the row; the tour finds buttons and
+// entries by their commands.
 TEST(CommandTable, MenusBarsAndBandsAreBuiltFromTheRows) {
   CommandTable table = ProgramCommands();
   table.Edit(ID_VERTEX_INSERT)->tip = L"插点试";
@@ -639,7 +636,14 @@ std::vector<StateCase> EveryStateCase() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreensModesAndStates, CommandReachInState,
-                         ::testing::ValuesIn(EveryStateCase()));
+                         ::testing::ValuesIn(EveryStateCase()),
+                         [](const ::testing::TestParamInfo<StateCase>& info) {
+                           std::string name = std::to_string(info.param.screen.width()) +
+                                              (info.param.workingMode ? "Network" : "Basic");
+                           for (const char c : std::string(StateName(info.param.state)))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(ScreensAndModes, CommandReach,
                          ::testing::Values(Case{QSize(240, 320), 0}, Case{QSize(480, 640), 0},
