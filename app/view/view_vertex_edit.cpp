@@ -30,7 +30,6 @@ namespace {
 // The sub-mode commands, sub-mode 1 first.
 constexpr UINT kSubModes[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE, ID_VERTEX_INSERT,
                               ID_VERTEX_EXTEND,       ID_VERTEX_MOVE,           ID_VERTEX_DELETE};
-constexpr int kSubModeCount = int(std::size(kSubModes));
 
 std::vector<int> ReadIds(ITF_IntArray* ids) {
   std::vector<int> read;

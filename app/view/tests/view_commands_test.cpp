@@ -224,7 +224,7 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
       {ID_VIEW_NAVI_POPUP,
        0,
        false,
-       {{ID_NAVI_MAP_TARGET, L"地图选点", false},
+       {{ID_NAVI_MAP_TARGET, L"地图刺点", false},
         {ID_NAVI_WAYPOINTS, L"航点导航", false},
         {ID_NAVI_OBJECT, L"对象导航", false}},
        ID_NAVI_WAYPOINTS,
