@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStyle>
 #include <algorithm>
+#include <iterator>
 
 #include "button_strip.h"
 #include "gdi/font_objects.h"
@@ -62,7 +63,7 @@ std::vector<QPixmap> BandImages() {
 
 }  // namespace
 
-void CCmdBandHelper::Create(QMainWindow* frame) {
+void CCmdBandHelper::Create(QMainWindow* frame, const CommandTable& table) {
   const int scale = AssumedScreenScale();
   // A cell of 19 pixels, as the handheld's font request means it: the
   // letters fit the box with their ascenders and descenders.
@@ -87,8 +88,8 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
   tap->setData(ID_BAND_STATUS_TEXT);
   status->SetTapAction(m_bands[1], tap);
   m_statusText = status;
-  FillBand0();
-  FillBand2();
+  FillBand0(table);
+  FillBand2(table);
   // Only now: filling a bar lays it out anew, which resets its minimum. The
   // last band of a row stretches to the row's end. Band 0 keeps its width
   // so that the status text has the rest of the row; the editing buttons
@@ -114,7 +115,7 @@ void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPi
   m_bands[size_t(band)] = bar;
 }
 
-void CCmdBandHelper::FillBand0() {
+void CCmdBandHelper::FillBand0(const CommandTable& table) {
   CTrueColorCommandBar* bar = m_bands[0];
   const bool hiRes = AssumedScreenHiRes();
   bar->SetImages(LoadButtonStrip(hiRes ? IDB_BAND_COLLECT_HIRES : IDB_BAND_COLLECT,
@@ -133,31 +134,30 @@ void CCmdBandHelper::FillBand0() {
   m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   bar->addWidget(m_combo);
 
-  bar->AddButtons({{1, ID_WORK_COLLECT_MODE},
-                   {2, ID_WORK_GPS_COLLECT},
-                   {3, ID_WORK_BUTTON},
-                   {0, 0},
-                   {4, ID_GPS_OPEN_CLOSE}});
-  bar->AddToolTips(
-      {L"采集方式", L"采集开关", L"编辑采集点", L"GPS状态", L"保存", L"确定", L"GPS状态"});
+  // The buttons' pictures show states (the collection mode, collecting,
+  // the work, the receiver); these are the ones they start with.
+  constexpr int kFirstImages[] = {1, 2, 3, 4};
+  std::vector<BarButton> buttons;
+  std::vector<std::wstring> tips;
+  size_t next = 0;
+  for (const UINT command : CollectBandLayout().groups.front().commands) {
+    if (!command || next == std::size(kFirstImages)) {
+      buttons.push_back({0, 0});
+      continue;
+    }
+    buttons.push_back({kFirstImages[next++], command});
+    const wchar_t* tip = table.Tip(command, false);
+    tips.push_back(tip ? tip : L"");
+  }
+  bar->AddButtons(buttons);
+  bar->AddToolTips(tips);
 }
 
-void CCmdBandHelper::FillBand2() {
+void CCmdBandHelper::FillBand2(const CommandTable& table) {
   CTrueColorCommandBar* bar = m_bands[2];
   bar->SetImages(LoadButtonStrip(AssumedScreenHiRes() ? IDB_BAND_EDIT_HIRES : IDB_BAND_EDIT,
                                  16 * AssumedScreenScale()));
-  bar->AddButtons({{0, ID_VERTEX_MOVE_FEATURE},
-                   {1, ID_VERTEX_DELETE_FEATURE},
-                   {0, 0},
-                   {2, ID_VERTEX_INSERT},
-                   {3, ID_VERTEX_EXTEND},
-                   {4, ID_VERTEX_MOVE},
-                   {5, ID_VERTEX_DELETE},
-                   {0, 0},
-                   {6, ID_VERTEX_FINISH},
-                   {7, ID_TOOL_PICK_COORDINATE, true}});
-  bar->AddToolTips(
-      {L"平移", L"删除", L"插入节点", L"添加节点", L"平移节点", L"删除节点", L"保存", L"地图刺点"});
+  bar->AddCommands(EditBandLayout(), table, false);
 }
 
 CTrueColorCommandBar* CCmdBandHelper::GetCommandBar(int band) const {

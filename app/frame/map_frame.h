@@ -30,6 +30,8 @@ class IMapFrame {
   virtual void ToggleCoordBar() = 0;
   virtual bool IsEditToolBarShown() const = 0;
   virtual bool IsCoordBarShown() const = 0;
+  // The map has the room of the command bands and the top tool bars.
+  virtual bool IsFullScreen() const = 0;
   // The one-pane measuring bar, its pane showing `text`.
   virtual void ShowMeasureBar(const std::wstring& text) = 0;
   virtual void HideMeasureBar() = 0;

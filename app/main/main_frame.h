@@ -35,6 +35,7 @@
 #include "comm_defect_records.h"
 #include "comm_meter_records.h"
 #include "comm_task_data_records.h"
+#include "command_table.h"
 #include "data_backup_sender.h"
 #include "dlg_process_msg.h"
 #include "fault_work.h"
@@ -135,13 +136,13 @@ class CMainFrame : public QMainWindow,
   void SetApplicationCommands(std::function<void(UINT)> handler) {
     m_appCommands = std::move(handler);
   }
-  // The update handlers: the GPS command is checked while the source is
-  // open, the tracking command while the view tracks, full screen, the edit
-  // tool bar and the coordinate bar while they are on, the measuring tools
-  // while they measure; only the commands without a handler are disabled.
+  // The command states as the rules of the command table decide them in
+  // the program's present state (the view's and this frame's).
+  CommandState GetCommandState() const;
   bool IsCommandChecked(UINT command) const;
   bool IsCommandEnabled(UINT command) const;
-  // Band 0's GPS button follows its update handler; when the program idles.
+  // Every button of the bars and bands shows its command's state; when the
+  // program idles, as the handheld's frame updates its command UI.
   void OnUpdateCommands();
   // Popup `index` of menu 130 or 374 (frame_menus.h) with its `align`
   // corner at `at` (screen), its entries checked and enabled by their
@@ -154,7 +155,7 @@ class CMainFrame : public QMainWindow,
   // Full screen: the map takes the room of the command bands and the top
   // tool bars; the command bar and the menu bar stay for the way back.
   void ToggleFullScreen();
-  bool IsFullScreen() const { return m_bFullScreen; }
+  bool IsFullScreen() const override { return m_bFullScreen; }
 
   // GNSS and coordinate commands (main_frame_gnss.cpp).
   void OnGpsOpenClose();

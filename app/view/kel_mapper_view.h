@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "command_table.h"
 #include "fault_store.h"
 #include "fault_store_host.h"
 #include "field_records.h"
@@ -316,7 +317,9 @@ class CKel_MapperView : public QWidget,
   void ShowPathLength();
   void ShowAngle();
 
-  // Buttons and commands (view_commands.cpp, view_idle.cpp).
+  // Buttons and commands (view_commands.cpp, view_idle.cpp). The state the
+  // command table's rules read, taken from the view and its frame.
+  CommandState GetCommandState() const;
   void PositionOnlineButton();
   void UpdateButton(ViewButton button);
   // A menu or button command the frame passes on.
@@ -409,13 +412,12 @@ class CKel_MapperView : public QWidget,
   void OnEditBandButton();
   void RefreshModeImages();
   void OpenCollectModePopup();
-  // The check of a collection-mode command (32994, 32992) in its popup.
-  bool IsCollectModeChecked(UINT command) const;
   // 50017 in inspection and meter work (view_work_buttons.cpp).
   void OpenCurrentPoleFaults();
   void ReadCustomerMeter();
-  // Shows the popup and runs the command chosen in it.
-  void RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align);
+  // Shows the popup, its entries in their commands' states, and runs the
+  // command chosen in it.
+  void RunPopup(CPopupMenu popup, QPoint at, PopupAlign align);
   // A button of band 0 (or the combo box, 3).
   void EnableBandButton(UINT command, bool enable);
   void SetBandButtonImage(UINT command, int image);
@@ -443,7 +445,6 @@ class CKel_MapperView : public QWidget,
   void VertexEditRelease(const korvath_map::Gis_PointXYZ& at,
                          const korvath_map::Gis_EnvelopeRect& near,
                          const korvath_map::Gis_EnvelopeRect& wide);
-  bool UpdateVertexButton(ViewButton button);
   CVertexEditor::Picker VertexPicker();
   // Around an edit of a collected feature in its layer: the upload queue
   // notes it first, and forgets it when the layer refuses it.

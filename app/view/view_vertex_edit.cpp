@@ -1,10 +1,13 @@
 // Vertex editing of the edit layer's stored features: the sub-mode
-// commands of the editing band and their button states, taps and drags of
+// commands of the editing band and the edit tool bar, taps and drags of
 // the vertex-edit tool, and the finish, which writes the edited copy back
 // (or deletes the selected features) and hands the upload queue a record
 // of each feature it changed.
 
-#include "cmd_band_helper.h"
+#include <algorithm>
+#include <iterator>
+
+#include "command_table.h"
 #include "data_backup_sender.h"
 #include "engine_out.h"
 #include "feature_fields.h"
@@ -24,20 +27,9 @@ using namespace korvath_map;
 
 namespace {
 
-// The sub-mode commands, sub-mode 1 first, and the idle-time button of
-// each.
-constexpr struct {
-  UINT command;
-  ViewButton button;
-} kSubModes[] = {{ID_VERTEX_MOVE_FEATURE, ViewButton::VertexMove},
-                 {ID_VERTEX_DELETE_FEATURE, ViewButton::VertexInsert},
-                 {ID_VERTEX_INSERT, ViewButton::VertexDelete},
-                 {ID_VERTEX_EXTEND, ViewButton::VertexBefore},
-                 {ID_VERTEX_MOVE, ViewButton::VertexAfter},
-                 {ID_VERTEX_DELETE, ViewButton::VertexSplit}};
-constexpr int kSubModeCount = int(std::size(kSubModes));
-// Sub-modes from here on work on single vertices, which points lack.
-constexpr int kFirstVertexSubMode = 3;
+// The sub-mode commands, sub-mode 1 first.
+constexpr UINT kSubModes[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE, ID_VERTEX_INSERT,
+                              ID_VERTEX_EXTEND,       ID_VERTEX_MOVE,           ID_VERTEX_DELETE};
 
 std::vector<int> ReadIds(ITF_IntArray* ids) {
   std::vector<int> read;
@@ -57,16 +49,18 @@ std::vector<int> SelectedIds(ITF_VectorLayerAgent* agent) {
 }  // namespace
 
 bool CKel_MapperView::OnVertexCommand(UINT command) {
-  if (command == ID_VERTEX_FINISH) {
+  const bool finish = command == ID_VERTEX_FINISH;
+  const UINT* subMode = std::find(std::begin(kSubModes), std::end(kSubModes), command);
+  if (!finish && subMode == std::end(kSubModes)) return false;
+  // A sub-mode the edit layer cannot take (a point has no vertices to
+  // insert) would leave a mode that no tap can use.
+  if (!ProgramCommands().IsEnabled(command, GetCommandState())) return true;
+  if (finish) {
     OnFinishVertexEdit();
-    return true;
+  } else {
+    OnVertexTool(int(subMode - std::begin(kSubModes)) + 1);
   }
-  for (int i = 0; i < kSubModeCount; ++i) {
-    if (kSubModes[i].command != command) continue;
-    OnVertexTool(i + 1);
-    return true;
-  }
-  return false;
+  return true;
 }
 
 void CKel_MapperView::OnVertexTool(int subMode) {
@@ -81,31 +75,6 @@ void CKel_MapperView::OnVertexTool(int subMode) {
   EndMeasure();
   SyncToolButtons();
   LeaveManualCollection();
-}
-
-// False for a button that is not vertex editing's.
-bool CKel_MapperView::UpdateVertexButton(ViewButton button) {
-  CCmdBandHelper* bands = m_frame ? &m_frame->GetCmdBands() : nullptr;
-  const bool hasLayers = m_map && m_map->GetLayerCount() > 0;
-  if (button == ViewButton::FinishVertexEdit) {
-    if (bands)
-      bands->EnableButton(CCmdBandHelper::kEditBand, ID_VERTEX_FINISH,
-                          hasLayers && !m_vertexEditor.storedParts.empty());
-    return true;
-  }
-  for (int i = 0; i < kSubModeCount; ++i) {
-    if (kSubModes[i].button != button) continue;
-    if (!bands) return true;
-    const int subMode = i + 1;
-    CWorkspaceMgr::Layer edit;
-    bool enabled = m_workspace->GetEditLayer(edit) && edit && hasLayers && !m_collect->IsBusy();
-    if (subMode >= kFirstVertexSubMode) enabled = enabled && !IsPointKindLayer();
-    bands->EnableButton(CCmdBandHelper::kEditBand, kSubModes[i].command, enabled);
-    bands->CheckButton(CCmdBandHelper::kEditBand, kSubModes[i].command,
-                       m_vertexEditor.subMode == subMode);
-    return true;
-  }
-  return false;
 }
 
 bool CKel_MapperView::IsPointKindLayer() const {

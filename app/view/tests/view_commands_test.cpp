@@ -224,7 +224,7 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
       {ID_VIEW_NAVI_POPUP,
        0,
        false,
-       {{ID_NAVI_MAP_TARGET, L"地图选点", false},
+       {{ID_NAVI_MAP_TARGET, L"地图刺点", false},
         {ID_NAVI_WAYPOINTS, L"航点导航", false},
         {ID_NAVI_OBJECT, L"对象导航", false}},
        ID_NAVI_WAYPOINTS,
@@ -320,7 +320,8 @@ TEST_F(ViewCommands, TheCollectionModePopupChecksTheCurrentMode) {
 
 TEST_F(ViewCommands, TheEditBandCommandsFlipTheFramesEditingBand) {
   StartView();
-  for (const UINT command : {32938u, 32795u, 32938u, 32795u}) {
+  for (const UINT command : {ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON,
+                             ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON}) {
     SCOPED_TRACE(command);
     const bool shown = frame->IsEditBandShown();
     view->OnCommand(command);
