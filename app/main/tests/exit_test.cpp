@@ -1,7 +1,7 @@
 // The exit path: the question, the pending sketches (the real question
 // about them, worked through its buttons), then the frame's
-// shut-down order as its peers see it: the stand-in GNSS bridge told to
-// exit, the upload sender and the photo queue stopped, the data server's
+// shut-down order as its peers see it: a GNSS bridge the program did not
+// start left alone, the upload sender and the photo queue stopped, the data server's
 // connection closed, the configuration file left as it was.
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,6 +50,24 @@ class StandInBridge {
     kill(m_program.pid, SIGTERM);
     waitpid(m_program.pid, nullptr, 0);
     close(m_program.output);
+  }
+  // The number the stand-in gives a connection of the test's own made now:
+  // it numbers its clients as it takes them.
+  int ProbeNumber(std::uint16_t port) const {
+    Geo_Socket probe;
+    if (!probe.connectTcp(L"127.0.0.1", port)) return 0;
+    const std::string marker = "$GPCMD,probe,$GPEND";
+    probe.send(marker.data(), static_cast<std::int32_t>(marker.size()), 0);
+    std::string number;
+    Eventually([&] {
+      std::ifstream log(m_log);
+      for (std::string line; std::getline(log, line);)
+        if (ombrix_test::JsonField(line, "command") == "probe")
+          number = ombrix_test::JsonField(line, "conn");
+      return !number.empty();
+    });
+    probe.close(false);
+    return number.empty() ? 0 : std::stoi(number);
   }
   std::vector<std::string> Commands() const {
     std::vector<std::string> commands;
@@ -151,9 +169,11 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   EXPECT_EQ(app->GetMainWnd(), nullptr);
   EXPECT_EQ(g_pMainFrame, nullptr);
   EXPECT_EQ(g_pMapperView, nullptr);
-  // The source was never opened: the bridge is told to exit all the same.
-  EXPECT_TRUE(Eventually([&] { return !bridge.Commands().empty(); }));
-  EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"svrexit"}));
+  // The bridge listening is not one the program started: the exit leaves
+  // it alone, without even a connection (the test's probe after the exit
+  // is its second client, after the one that saw it listen).
+  EXPECT_EQ(bridge.ProbeNumber(bridgePort), 2);
+  EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"probe"}));
   EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
   EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);
