@@ -300,9 +300,9 @@ TEST_F(GnssBridgeClientTest, ABridgeStartedElsewhereIsNeverToldToExit) {
   ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
   Client().CloseGnssSource();
   Client().ExitGnssService();
-  ASSERT_TRUE(Eventually([&] { return !Received().empty() && Received().back() == kClose; }));
-  EXPECT_EQ(Received(), (std::vector<std::string>{kOpen, kClose}));
-  EXPECT_EQ(waitpid(other.pid, nullptr, WNOHANG), 0) << "the bridge ended";
+  // No client came between the source's and the test's own.
+  EXPECT_EQ(NumberOfNextClient(bridgePort, folder / "commands.jsonl"), 2);
+  EXPECT_EQ(Received(), (std::vector<std::string>{kOpen, kClose, "$GPCMD,probe,$GPEND"}));
   kill(other.pid, SIGTERM);
   waitpid(other.pid, nullptr, 0);
   close(other.output);

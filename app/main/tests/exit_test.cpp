@@ -14,6 +14,7 @@
 #include "data_server.h"
 #include "dlg_gather_data.h"
 #include "geo_socket.h"
+#include "gnss_client_fixture.h"
 #include "kel_mapper_view.h"
 #include "list_texts.h"
 #include "message_box.h"
@@ -51,23 +52,8 @@ class StandInBridge {
     waitpid(m_program.pid, nullptr, 0);
     close(m_program.output);
   }
-  // The number the stand-in gives a connection of the test's own made now:
-  // it numbers its clients as it takes them.
-  int ProbeNumber(std::uint16_t port) const {
-    Geo_Socket probe;
-    if (!probe.connectTcp(L"127.0.0.1", port)) return 0;
-    const std::string marker = "$GPCMD,probe,$GPEND";
-    probe.send(marker.data(), static_cast<std::int32_t>(marker.size()), 0);
-    std::string number;
-    Eventually([&] {
-      std::ifstream log(m_log);
-      for (std::string line; std::getline(log, line);)
-        if (ombrix_test::JsonField(line, "command") == "probe")
-          number = ombrix_test::JsonField(line, "conn");
-      return !number.empty();
-    });
-    probe.close(false);
-    return number.empty() ? 0 : std::stoi(number);
+  int NumberOfNextClient(std::uint16_t port) const {
+    return gnss_test::NumberOfNextClient(port, m_log);
   }
   std::vector<std::string> Commands() const {
     std::vector<std::string> commands;
@@ -172,7 +158,7 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   // The bridge listening is not one the program started: the exit leaves
   // it alone, without even a connection (the test's probe after the exit
   // is its second client, after the one that saw it listen).
-  EXPECT_EQ(bridge.ProbeNumber(bridgePort), 2);
+  EXPECT_EQ(bridge.NumberOfNextClient(bridgePort), 2);
   EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"probe"}));
   EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));

@@ -1,4 +1,4 @@
-// A sample program folder, made as the build makes it, copied with cp -a:
+// A sample program folder, as the build makes it, copied with cp -a:
 // the program started in the copy collects a pole there, and every file of
 // the original keeps its checksum. The copy's configuration names the
 // original's data root, as every configuration file names its root.
@@ -6,7 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "geo_path.h"
 #include "kel_mapper_view.h"
 #include "modal_run.h"
 #include "peer_program.h"
@@ -17,7 +20,17 @@
 namespace program_test {
 namespace {
 
-using Checksums = std::map<fs::path, QByteArray>;
+using Checksums = std::map<fs::path, std::string>;
+
+// The files whose checksums differ, or that came or went.
+std::vector<std::string> Changed(const Checksums& before, const Checksums& after) {
+  std::vector<std::string> changed;
+  for (const auto& [file, sum] : before)
+    if (!after.count(file) || after.at(file) != sum) changed.push_back(file.string());
+  for (const auto& [file, sum] : after)
+    if (!before.count(file)) changed.push_back(file.string());
+  return changed;
+}
 
 // The SHA-256 of every file below the folder, by its path in the folder;
 // links (the program's files) are not followed.
@@ -32,27 +45,26 @@ Checksums ChecksumsOf(const fs::path& folder) {
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
-    sums[fs::relative(entry.path(), folder)] = hash.result().toHex();
+    sums[fs::relative(entry.path(), folder)] = hash.result().toHex().toStdString();
   }
   return sums;
 }
 
 class ProgramFolderCopy : public ProgramTest {
  protected:
-  // The sample folder made in `folder` by the build's own maker.
-  static void MakeSample(const fs::path& folder) {
-    const std::string source = OMBRIX_SOURCE_DIR, bin = OMBRIX_BIN_DIR;
-    ASSERT_EQ(ombrix_test::RunProgram(
-                  {source + "/scripts/link-program-files.sh", bin, folder.string()})
-                  .status,
-              0);
-    const ombrix_test::ProgramRun made = ombrix_test::RunProgram(
-        {bin + "/demofolder", folder.string(), source + "/tools/rasterpair/rasterpair.py"});
-    ASSERT_EQ(made.status, 0) << made.errors;
-  }
   // The program's start-up and the rest of the test in `folder`.
   void UseProgramFolder(const fs::path& folder) {
     setenv("OMBRIX_PROGRAM_DIR", folder.c_str(), 1);
+    CGlobalData::DestroyInstance();
+  }
+  // The build's sample folder copied to `folder`, its data root written
+  // there as the sample's maker writes it: the sample as if made there.
+  void MakeSample(const fs::path& folder) {
+    const fs::path sample = fs::path(OMBRIX_BIN_DIR).parent_path() / "demo";
+    ASSERT_EQ(ombrix_test::RunProgram({"cp", "-a", sample.string(), folder.string()}).status, 0);
+    UseProgramFolder(folder);
+    ASSERT_TRUE(CGlobalData::GetInstance()->ChangeDataRoot(
+        Geo_PathFromNative((folder / "VMapData").string()), CGlobalData::kDirInProgramFolder));
     CGlobalData::DestroyInstance();
   }
 };
@@ -81,7 +93,7 @@ TEST_F(ProgramFolderCopy, CollectingInACopyLeavesEveryFileOfTheOriginalUnchanged
   app.reset();
   CGlobalData::DestroyInstance();
 
-  EXPECT_EQ(ChecksumsOf(original), before);
+  EXPECT_EQ(Changed(before, ChecksumsOf(original)), std::vector<std::string>());
   // The pole went into the copy's own layer.
   const fs::path poles = fs::path("VMapData") / "Project" / "示例工程" / "电杆.db";
   ASSERT_EQ(before.count(poles), 1u);

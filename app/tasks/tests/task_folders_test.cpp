@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "carto_exports.h"
-#include "folder_tree.h"
 #include "engine_out.h"
+#include "folder_tree.h"
 #include "itf_arrays.h"
 #include "layer_journals.h"
 #include "platform_dll.h"
@@ -81,8 +81,8 @@ void ExpectWhole(const fs::path& folder) {
     for (uint32_t i = 0; i < ids->GetCount(); ++i) {
       int id = 0;
       ids->GetAt(i, &id);
-      Gis_ObjPtr<ITF_VectorFeature> feature = TakeOut<ITF_VectorFeature>(
-          [&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+      Gis_ObjPtr<ITF_VectorFeature> feature =
+          TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
       ASSERT_TRUE(feature) << id;
       Gis_ObjPtr<ITF_Geometry> geometry =
           TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
