@@ -278,7 +278,9 @@ TEST_F(GnssBridgeClientTest, ASourceFallsSilentWhenItsBridgeStopsSendingOrEnds) 
       EXPECT_TRUE(Eventually([&] { return Client().IsSourceSilent(); }));
     }
     Client().CloseGnssSource();
-    if (!killed) ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+    if (!killed) {
+      ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+    }
   }
   std::vector<std::string> exits;
   for (const std::string& bytes : Received())

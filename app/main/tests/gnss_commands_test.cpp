@@ -9,6 +9,7 @@
 #include "message_box.h"
 #include "modal_run.h"
 #include "resource_ids.h"
+#include "ui_pictures.h"
 #include "workspace_fixture.h"
 #include "workspace_mgr.h"
 
@@ -183,6 +184,11 @@ TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAga
   ASSERT_EQ(kill(CParseNMEA::GetInstance()->GetBridgeProcessId(), SIGKILL), 0);
   ASSERT_TRUE(Eventually([&] { return frame.GetGpsState() == CMainFrame::kGpsSilent; }));
   EXPECT_EQ(Panes(frame), (std::vector<std::wstring>{L"GPS无数据", L"N/A", L"N/A"}));
+  // Whole in its pane on the small screen.
+  const QLabel* pane = frame.GetGpsStatusBar()->GetPane(0);
+  EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()),
+            pane->contentsRect().width() - std::max(pane->indent(), 0));
+  SaveUiPicture(frame.grab().toImage(), QStringLiteral("gps-silent-240x320"));
   EXPECT_EQ(BandText(frame), L"N/A\n 0-0");
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageNoPosition);
   EXPECT_FALSE(Global().HasFix());

@@ -50,15 +50,7 @@ void MakeHalfWrittenLayer(const fs::path& folder) {
         GetProcAddress(static_cast<HMODULE>(EngineBinding::Slot(0)), "set_WriteStepHook"));
     if (!agent || !setHook) _exit(1);
     setHook(EndAfterRowCommit);
-    ITF_VectorFeature* raw = nullptr;
-    if (agent->CreateFeature(&raw) != 1) _exit(2);
-    Gis_ObjPtr<ITF_VectorFeature> feature;
-    feature.Adopt(raw);
-    auto point = NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
-    const Gis_PointXYZ at{500010, 3000010, 0};
-    point->SetCoords(&at);
-    feature->SetGeometry(point.get());
-    feature->Store();
+    StorePoint(agent.get(), {500010, 3000010, 0});
     _exit(0);
   }
   int status = 0;
