@@ -166,8 +166,8 @@ bool MoveContents(int from, int to, bool failIfExists);
 
 // Moves one entry of the source folder into the target folder. An entry
 // the target lacks is renamed there whole where both lie on one file
-// system: its files keep their identity, which a layer's block journal
-// checks. Else a folder's entries move one by one, and a file or link
+// system: its files stay the files they are, a layer's block journal with
+// the files it repairs. Else a folder's entries move one by one, and a file or link
 // leaves the source only once its copy is made, so one the target refuses
 // (failIfExists and a file of that name there) or fails to take stays.
 bool MoveEntry(int from, int to, const Entry& entry, bool failIfExists) {

@@ -1,12 +1,13 @@
 #pragma once
 // The block journals of the vector layers below a folder. A journal
 // ("<layer>.gdx-journal", left by a program that died while it wrote the
-// layer) knows the layer's files by their identity on the disk: it survives
-// a rename of the folder, but beside copies of the files it is stale, and
-// the layer's next opening drops it unused, with the repair it held. So a
-// folder about to be copied has its layers opened first: the opening plays
-// each journal back, brings the layer's index in step with its rows and,
-// closing, removes the journal.
+// layer) repairs the layer only beside the very files it was written for:
+// a rename of the folder keeps them together, a copy made file by file may
+// part them (a target keeping files of its own, a copy cut short), and the
+// layer's next opening then drops the journal unused, with the repair it
+// held. So a folder about to be copied has its layers opened first: the
+// opening plays each journal back, brings the layer's index in step with
+// its rows and, closing, removes the journal.
 
 #include "geo_string.h"
 
