@@ -167,9 +167,10 @@ bool MoveContents(int from, int to, bool failIfExists);
 // Moves one entry of the source folder into the target folder. An entry
 // the target lacks is renamed there whole where both lie on one file
 // system: its files stay the files they are, a layer's block journal with
-// the files it repairs. Else a folder's entries move one by one, and a file or link
-// leaves the source only once its copy is made, so one the target refuses
-// (failIfExists and a file of that name there) or fails to take stays.
+// the files it repairs. Else a folder's entries move one by one, and a
+// file or link leaves the source only once its copy is made, so one the
+// target refuses (failIfExists and a file of that name there) or fails to
+// take stays.
 bool MoveEntry(int from, int to, const Entry& entry, bool failIfExists) {
   const char* name = entry.name.c_str();
   if (renameat2(from, name, to, name, RENAME_NOREPLACE) == 0) return true;
