@@ -252,7 +252,8 @@ class CKel_MapperView : public QWidget,
   // Timer 2, after it found the nearby poles: the combo is refilled, and
   // its first pole made current, unless it shows one still nearby.
   void UpdateNearbyList();
-  // The collection banner's text for the edit layer.
+  // The collection banner's text for the edit layer; while the receiver
+  // has fallen silent it says so instead of collecting.
   Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
 
   // Collection (view_collect.cpp, view_sketch.cpp). Positions are map

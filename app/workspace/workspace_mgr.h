@@ -86,10 +86,13 @@ class CWorkspaceMgr {
   // map units are Web Mercator metres.
   static constexpr int kCoordTypeWebMap = 1;
   bool IsWebMapProject() const { return GetCoordType() == kCoordTypeWebMap; }
-  // The project's transformation takes WGS 84 to plane coordinates (it
-  // projects): without that its map coordinates are longitude and latitude,
-  // and only those can be entered or imported.
+  // The project names transformation parameters (its RefPara text): with
+  // them waypoints may be entered and shown in its target coordinates.
   bool HasTransParams() const;
+  // The project's transformation takes WGS 84 to plane coordinates (it
+  // projects): its features measure on that plane, else on the ground from
+  // longitude and latitude, whatever its parameter text holds.
+  bool HasPlaneCoordinates() const { return IsProjected() != kProjectionNone; }
   int GetTaskType() const { return m_taskType; }
   // Projection kind of the transformation: 0 none, 1 Gauss-Krueger.
   int IsProjected() const;

@@ -295,10 +295,25 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(U32At(FrameBytes(answers[0]), 13 + 128), 22u);
   EXPECT_EQ(frame.GetProcessMsg()->GetText(), refusal);
-  // Asked for again: refused with a word, nothing requested.
-  frame.RequestTaskDownload(L"任务五");
-  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-  EXPECT_EQ(ShownMessageBoxes()[0].text, refusal);
+  // Asked for again: refused with the way on, nothing requested. The
+  // records go out only while their project is open, so the way starts
+  // there unless it is the open one; no question about overwriting it.
+  ASSERT_TRUE(CreateProject(frame, L"任务六"));
+  MakeUnsentBackup(ProjectsFolder(frame), Geo_ToUTF8(L"任务六"));
+  const struct {
+    const wchar_t* task;
+    std::wstring text;
+  } refused[] = {
+      {L"任务五",
+       refusal + L"请先打开该任务，在任务管理的“数据发送”页核查，数据发送完毕后再下载。"},
+      {L"任务六", refusal + L"请先在任务管理的“数据发送”页核查，数据发送完毕后再下载。"},
+  };
+  for (const auto& c : refused) {
+    ClearMessageBoxScript();
+    frame.RequestTaskDownload(c.task);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, c.text);
+  }
   ASSERT_TRUE(Flush(frame, server));
   EXPECT_TRUE(Requested(server).empty());
   std::ifstream in(projectFile);
