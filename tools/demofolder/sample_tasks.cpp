@@ -63,7 +63,8 @@ bool AddPoles(CWorkspaceMgr& workspace, const std::vector<int>& poles) {
     CreateEngineObjectAs(L"Gis_Point", L"ITF_Point", geometry);
     const auto feature =
         TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
-    if (!geometry || !feature || !workspace.GeoToPlane(at.lon, at.lat, 0, point.x, point.y, point.z))
+    if (!geometry || !feature ||
+        !workspace.GeoToPlane(at.lon, at.lat, 0, point.x, point.y, point.z))
       return false;
     geometry->SetCoords(&point);
     feature->SetGeometry(geometry.get());

@@ -98,7 +98,8 @@ class FieldTour : public ServerTest {
     view.Refresh();
   }
   static void NearbyTick(CMainFrame& frame) {
-    ASSERT_TRUE(FireTimerForTest(frame.GetView()->GetSafeHwnd(), CKel_MapperView::kTimerInspection));
+    ASSERT_TRUE(
+        FireTimerForTest(frame.GetView()->GetSafeHwnd(), CKel_MapperView::kTimerInspection));
   }
   static std::vector<std::wstring> ComboTexts(CMainFrame& frame) {
     auto* combo = frame.findChild<QComboBox*>("3");
