@@ -249,6 +249,9 @@ class CMainFrame : public QMainWindow,
   void ShowPanes(const std::wstring& first, const std::wstring& second, const std::wstring& third);
   void PumpServer();
   void Reconnect();
+  // Empties the link's send buffer after a refused login or before another
+  // user's (server_login.cpp).
+  void DropWaitingFrames();
   void OnTaskList(const Comm_TQueryAck_Group* list);
   void OnTaskContent(const Comm_UpTask* task);
   // Cleans the projects folder and unpacks the task's files into its folder.

@@ -390,12 +390,18 @@ class CKel_MapperView : public QWidget,
   void RegisterHosts();
   void LeaveHosts();
   void CreateWorkspace(CGlobalData& global);
+  // What the view found in a project that closed (kel_mapper_view.cpp).
+  void ForgetClosedProject();
   void CreateButtons();
   void LoadMarkerIcons();
   void DestroyMarkerIcons();
   // A new surface of the window's size, attached to the active view.
   void AttachSurface(const QSize& size);
   void DetachSurface();
+
+  // Inspection work keeps the layer the project marks editable, unless it
+  // is an overlay or there is none (view_project.cpp).
+  void ChooseInspectedLayer();
 
   // Timers (view_timers.cpp).
   void OnGnssTick();

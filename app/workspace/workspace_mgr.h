@@ -12,6 +12,7 @@
 // m_coordLock, so a conversion sees the old or the new parameters whole.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,13 @@ class CWorkspaceMgr {
   bool SaveAsLastWorkspace();
   bool ApplyTransPara(const Geo_string& refPara);
   void SetInitialView();
+
+  // `closed` runs each time an open project has closed, also when another
+  // is opened or created in its place; the view forgets there what it
+  // found in the project. None by default.
+  void SetProjectClosedHandler(std::function<void()> closed) {
+    m_projectClosed = std::move(closed);
+  }
 
   bool IsProjectClosed() const { return !m_open; }
   void GetProjectName(Geo_string& name) const { name = m_projectName; }
@@ -241,4 +249,5 @@ class CWorkspaceMgr {
   ProjectCoordSys m_coordSys;
   CCoordTransform m_trans;
   CProjectSetting m_settings;
+  std::function<void()> m_projectClosed;  // SetProjectClosedHandler's
 };
