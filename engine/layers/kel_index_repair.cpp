@@ -60,6 +60,11 @@ Geo_Region RegionOf(const std::string& bytes) {
 }  // namespace
 
 void Gis_KelLayer::RepairIndex() {
+  BringIndexInStep();
+  StoreMetadata();
+}
+
+void Gis_KelLayer::BringIndexInStep() {
   m_storage->holdJournal();
   FeatureCounts entries;
   m_index->intersectsWithQuery(CountEntry, EnterNode, reinterpret_cast<uintptr_t>(&entries), 0, 0,
@@ -95,7 +100,6 @@ void Gis_KelLayer::RepairIndex() {
   m_meta.maxId = maxId;
   RecomputeExtent();
   m_meta.Write(m_metadataStream.get());
-  StoreMetadata();
 }
 
 }  // namespace korvath_map

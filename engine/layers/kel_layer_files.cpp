@@ -140,6 +140,29 @@ void Gis_KelLayer::OpenFiles(bool editsRefused) {
   if (m_storage->recovered()) RepairIndex();
 }
 
+// The tree goes first, its cached nodes written to the storage, which
+// goes without a commit: what it writes on its way is journaled, so the
+// opening puts the files back as their last commit left them.
+void Gis_KelLayer::OpenIndexFilesAgain() {
+  m_index.reset();
+  m_storage.reset();
+  try {
+    m_storage.reset(Geo_OpenBlockManager(WideToAnsi(m_basePath).c_str()));
+    m_index.reset(Geo_OpenRTree(m_storage.get(), m_indexId));
+    BringIndexInStep();
+  } catch (const Geo_Exception&) {
+    m_index.reset();
+    m_storage.reset();
+    NoteFilesClosed(OpenFilesKey(m_basePath));
+    return;
+  }
+  try {
+    StoreMetadata();
+  } catch (const Geo_Exception&) {
+    // Committed with the next change, or by the journal at the next opening.
+  }
+}
+
 // The storage is flushed before the tree goes, as the tree's last writes
 // need no flush of their own (geo_cache_rtree.h).
 void Gis_KelLayer::CloseFiles() {
