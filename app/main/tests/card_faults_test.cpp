@@ -12,17 +12,12 @@
 #include "card_faults.h"
 #include "card_space.h"
 #include "carto_exports.h"
-#include "dlg_tab_attritute.h"
-#include "engine_out.h"
-#include "itf_arrays.h"
 #include "message_box.h"
 #include "self_child.h"
 #include "upload_project.h"
 
 namespace program_test {
 namespace {
-
-using namespace korvath_map;
 
 constexpr const wchar_t* kSaveFailed = L"保存失败！";
 
@@ -39,52 +34,13 @@ class CardFaults : public ServerTest {
     ServerTest::TearDown();
   }
 
-  // A new line of 线路 with remark `label`, saved through the attribute
-  // dialog's OK as the collection saves it; its id, 0 while it has none.
-  std::uint32_t Save(CMainFrame& frame, const std::string& label, double offset) {
-    CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!workspace.AttachLayerByName(kUploadLayer, agent)) return 0;
-    ITF_VectorFeature* raw = nullptr;
-    if (agent->CreateFeature(&raw) != 1) return 0;
-    Gis_ObjPtr<ITF_VectorFeature> feature;
-    feature.Adopt(raw);
-    auto path = workspace_test::NewObject<ITF_Path>(L"Gis_Path", L"ITF_Path");
-    for (const Gis_PointXYZ& point : {Gis_PointXYZ{offset, 0, 0}, Gis_PointXYZ{offset, 10, 0}})
-      path->AddPoint(&point, 0);
-    auto line = workspace_test::NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
-    line->AddPart(path.get());
-    feature->SetGeometry(line.get());
-    feature->SetValueText(0, label.c_str());
-    CDlgTabAttritute dialog(nullptr, &workspace, &frame.GetBackupSender());
-    dialog.SetLayerName(kUploadLayer);
-    dialog.SetFeature(feature);
-    dialog.OnInitDialog();
-    dialog.OnOK();
-    return feature->GetId();
-  }
-
-  // By remark, the features the layer holds with their geometry, and their ids.
+  // By remark, the features the layer holds with their geometry, and their
+  // ids.
   static std::map<std::string, std::uint32_t> Held(CMainFrame& frame) {
     std::map<std::string, std::uint32_t> held;
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!frame.GetView()->GetWorkspaceMgr()->AttachLayerByName(kUploadLayer, agent)) return held;
-    const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
-    for (std::uint32_t i = 0; ids && i < ids->GetCount(); ++i) {
-      int id = 0;
-      ids->GetAt(i, &id);
-      const auto feature =
-          TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
-      const auto geometry =
-          feature ? TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); })
-                  : Gis_ObjPtr<ITF_Geometry>();
-      const auto value =
-          feature
-              ? TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(0, out); })
-              : Gis_ObjPtr<ITF_FieldValue>();
-      const std::string remark = value && value->GetString() ? value->GetString() : "";
-      held[geometry ? remark : "no geometry: " + remark] = std::uint32_t(id);
-    }
+    const auto lines = ReadUploadLines(*frame.GetView()->GetWorkspaceMgr());
+    for (const HeldUploadLine& line : lines ? lines->lines : std::vector<HeldUploadLine>{})
+      held[line.whole ? line.remark : "not whole: " + line.remark] = std::uint32_t(line.id);
     return held;
   }
 
@@ -98,9 +54,10 @@ class CardFaults : public ServerTest {
     return arrived;
   }
 
+  // The backup's rows of the feature.
   static std::string Rows(const std::filesystem::path& backup, std::uint32_t id) {
-    return BackupSql(backup, "select count(*) from BACKUP_GATHER where geoid='" +
-                                 std::to_string(id) + "'");
+    return BackupSql(backup,
+                     "select count(*) from BACKUP_GATHER where geoid='" + std::to_string(id) + "'");
   }
 };
 
@@ -122,7 +79,7 @@ TEST_F(CardFaults, EveryFeatureIsSavedAndSentOnceOrSaidNotSavedAndAbsent) {
     const std::string remark = "f" + std::to_string(++label);
     SCOPED_TRACE(remark);
     ClearMessageBoxScript();
-    const std::uint32_t id = Save(frame, remark, label);
+    const std::uint32_t id = SaveUploadLine(frame, remark, label);
     if (Shown(kSaveFailed)) {
       EXPECT_TRUE(Shown(kCardFullText));
       return false;
@@ -163,17 +120,18 @@ TEST_F(CardFaults, EveryFeatureIsSavedAndSentOnceOrSaidNotSavedAndAbsent) {
   CardFaults_Clear();
   std::multiset<std::uint32_t> expected;
   for (const auto& [remark, id] : saved) expected.insert(id);
-  ASSERT_TRUE(PumpUntil(frame, [&] {
-    return Arrived(server) == expected &&
-           BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0";
-  })) << "arrived " << Arrived(server).size() << " of " << expected.size() << ": "
-       << [&] {
-            std::string text;
-            for (const std::uint32_t id : Arrived(server)) text += std::to_string(id) + " ";
-            text += "| saved ";
-            for (const std::uint32_t id : expected) text += std::to_string(id) + " ";
-            return text + "| rows " + BackupSql(backup, "select geoid from BACKUP_GATHER");
-          }();
+  ASSERT_TRUE(PumpUntil(frame,
+                        [&] {
+                          return Arrived(server) == expected &&
+                                 BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0";
+                        }))
+      << "arrived " << Arrived(server).size() << " of " << expected.size() << ": " << [&] {
+           std::string text;
+           for (const std::uint32_t id : Arrived(server)) text += std::to_string(id) + " ";
+           text += "| saved ";
+           for (const std::uint32_t id : expected) text += std::to_string(id) + " ";
+           return text + "| rows " + BackupSql(backup, "select geoid from BACKUP_GATHER");
+         }();
   EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER_EDIT"), "0");
 
   // Closed and opened again: the layer holds what was saved, whole.
@@ -208,7 +166,7 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
     std::multiset<std::uint32_t> saved;
     for (int n = 0; n < 3; ++n) {
       ClearMessageBoxScript();
-      const std::uint32_t id = Save(frame, "r" + std::to_string(n), n);
+      const std::uint32_t id = SaveUploadLine(frame, "r" + std::to_string(n), n);
       if (c.wholeCard) {
         // The layer on the card takes nothing either.
         EXPECT_TRUE(Shown(kSaveFailed));

@@ -261,46 +261,19 @@ class FeatureChild : public CampaignChild {
 
   bool ReadHeld(HeldItems& features) override {
     features.clear();
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return false;
-    const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
-    if (!ids) return false;
+    const std::optional<HeldUploadLines> held = ReadUploadLines(m_workspace);
+    if (!held) return false;
     std::set<int> seen;
-    for (std::uint32_t i = 0; i < ids->GetCount(); ++i) {
-      int id = 0;
-      if (!ids->GetAt(i, &id) || !seen.insert(id).second) return false;
-      const auto feature =
-          TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
-      const auto geometry =
-          feature ? TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); })
-                  : Gis_ObjPtr<ITF_Geometry>();
-      const auto value =
-          feature
-              ? TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(0, out); })
-              : Gis_ObjPtr<ITF_FieldValue>();
-      if (!geometry || !value) return false;
-      const std::string text = value->GetString() ? value->GetString() : "";
-      features[LabelOf(text)] = {std::uint32_t(id), text};
+    for (const HeldUploadLine& line : held->lines) {
+      if (!line.whole || !seen.insert(line.id).second) return false;
+      features[LabelOf(line.remark)] = {std::uint32_t(line.id), line.remark};
     }
-    return static_cast<int>(seen.size()) == agent->GetFeatureCount();
+    return static_cast<int>(seen.size()) == held->featureCount;
   }
 
   // Through the attribute dialog's OK, as the collection saves it.
   std::uint32_t Add(const std::string& text, double offset) override {
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return 0;
-    ITF_VectorFeature* raw = nullptr;
-    if (agent->CreateFeature(&raw) != 1) return 0;
-    Gis_ObjPtr<ITF_VectorFeature> feature;
-    feature.Adopt(raw);
-    feature->SetGeometry(Line(offset).get());
-    feature->SetValueText(0, text.c_str());
-    CDlgTabAttritute dialog(nullptr, &m_workspace, &m_frame.GetBackupSender());
-    dialog.SetLayerName(kUploadLayer);
-    dialog.SetFeature(feature);
-    dialog.OnInitDialog();
-    dialog.OnOK();
-    return feature->GetId();
+    return SaveUploadLine(m_frame, text, offset);
   }
 
   // The remark and line changed in the order the attribute dialog and the
@@ -315,7 +288,7 @@ class FeatureChild : public CampaignChild {
     CDataBackupSender& queue = m_frame.GetBackupSender();
     const std::uint32_t fixTime = CGlobalData::GetInstance()->GetGnssSeconds();
     queue.NoteGatherEdit(kUploadLayer, feature, kOperationModify, fixTime);
-    feature->SetGeometry(Line(offset).get());
+    feature->SetGeometry(UploadLine(offset).get());
     feature->SetValueText(0, text.c_str());
     if (feature->Store() != 1) {
       queue.DropEditNote(kUploadLayer);
@@ -335,17 +308,6 @@ class FeatureChild : public CampaignChild {
     ids->Add(static_cast<int>(id));
     agent->SelectByIds(ids.get(), 0);
     return m_frame.GetView()->DeleteSelectedFeatures(layer) == 1;
-  }
-
- private:
-  static Gis_ObjPtr<ITF_Polyline> Line(double offset) {
-    using workspace_test::NewObject;
-    auto path = NewObject<ITF_Path>(L"Gis_Path", L"ITF_Path");
-    for (const Gis_PointXYZ& point : {Gis_PointXYZ{offset, 0, 0}, Gis_PointXYZ{offset, 10, 0}})
-      path->AddPoint(&point, 0);
-    auto line = NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
-    line->AddPart(path.get());
-    return line;
   }
 };
 

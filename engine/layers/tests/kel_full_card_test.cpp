@@ -11,8 +11,8 @@
 #include <random>
 
 #include "card_faults.h"
-#include "geo_cache_rtree.h"
 #include "geo_block_manager.h"
+#include "geo_cache_rtree.h"
 #include "sqlite_database.h"
 
 using namespace korvath_map;
@@ -24,7 +24,7 @@ namespace {
 using Expected = std::map<uint32_t, double>;
 
 uint32_t CountFullCardEntry(uintptr_t count, uintptr_t, uintptr_t, uintptr_t, ITC_Shape*, uint32_t,
-                    const uint8_t*, uint32_t) {
+                            const uint8_t*, uint32_t) {
   ++*reinterpret_cast<int*>(count);
   return 0;
 }
@@ -61,8 +61,9 @@ class KelFullCard : public KelLayerTest {
     EXPECT_TRUE(tree->checkConsistency());
     int entries = 0;
     const double low[2] = {-1e9, -1e9}, high[2] = {1e9, 1e9};
-    tree->intersectsWithQuery(CountFullCardEntry, EnterFullCardNode, reinterpret_cast<uintptr_t>(&entries), 0, 0,
-                              0, Geo_Region(low, high, 2));
+    tree->intersectsWithQuery(CountFullCardEntry, EnterFullCardNode,
+                              reinterpret_cast<uintptr_t>(&entries), 0, 0, 0,
+                              Geo_Region(low, high, 2));
     EXPECT_EQ(size_t(entries), features);
   }
 };

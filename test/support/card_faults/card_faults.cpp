@@ -41,7 +41,7 @@ std::atomic<unsigned long long> g_refused{0};
 // Held while a rule is set or asked, and across a limited write, so that two
 // threads never both take the last free bytes.
 std::recursive_mutex g_lock;
-std::string g_path;            // the folder or file the rule is about, made absolute
+std::string g_path;             // the folder or file the rule is about, made absolute
 unsigned long long g_room = 0;  // bytes the files under it may hold in all
 
 bool Under(const std::string& path) {
@@ -272,8 +272,7 @@ ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at) {
 }
 
 ssize_t pwrite64(int fd, const void* bytes, size_t size, off64_t at) {
-  return Limited(fd, at, size,
-                 [&] { return Real(g_pwrite64, "pwrite64")(fd, bytes, size, at); });
+  return Limited(fd, at, size, [&] { return Real(g_pwrite64, "pwrite64")(fd, bytes, size, at); });
 }
 
 ssize_t writev(int fd, const iovec* parts, int count) {
