@@ -22,13 +22,6 @@ Bytes Pattern(uint8_t seed) {
   return bytes;
 }
 
-Bytes Load(ITC_StorageManager& storage, uint32_t id) {
-  uint32_t length = 0;
-  uint8_t* data = nullptr;
-  storage.loadByteArray(id, length, data);
-  return Bytes(data, data + length);
-}
-
 TEST(BlockFullCard, AJournalWithoutRoomForItsHeaderIsBegunAgainAtTheNextChange) {
   TempFolder dir;
   const std::string base = dir.join("layer");
@@ -48,11 +41,11 @@ TEST(BlockFullCard, AJournalWithoutRoomForItsHeaderIsBegunAgainAtTheNextChange) 
     storage->holdJournal();
     storage->storeByteArray(id, kPageSize, Pattern(2).data());
     storage->flush();
-    EXPECT_EQ(Load(*storage, id), Pattern(2));
+    EXPECT_EQ(storedEntry(*storage, id), Pattern(2));
   }
   std::unique_ptr<Geo_BlockManager> storage(Geo_OpenBlockManager(base.c_str()));
   EXPECT_TRUE(storage->recovered());
-  EXPECT_EQ(Load(*storage, id), Pattern(1));
+  EXPECT_EQ(storedEntry(*storage, id), Pattern(1));
 }
 
 }  // namespace
