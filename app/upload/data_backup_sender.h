@@ -169,7 +169,7 @@ class CDataBackupSender {
   // Makes `write` on the backup database after the writes it refused
   // before; false when it is refused as well (a full or read-only card),
   // and kept, in its turn, for WriteRefused. A write that fails for
-  // another reason is dropped and throws.
+  // another reason is dropped (made at once, it throws).
   bool WriteBackup(std::function<void(CBackupDb&)> write);
   // Makes the refused writes, in their order, opening the database anew
   // first while it could only be read (its card may take writes again);
