@@ -454,8 +454,9 @@ class CKel_MapperView : public QWidget,
                          const korvath_map::Gis_EnvelopeRect& wide);
   CVertexEditor::Picker VertexPicker();
   // Around an edit of a collected feature in its layer: the upload queue
-  // notes it first, and forgets it when the layer refuses it.
-  void NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
+  // notes it first, and forgets it when the layer refuses it. False when
+  // the card is too full for the note: the edit is not made.
+  bool NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
                          std::int16_t operation);
   void DropEditedFeature(const Geo_string& layerName);
   void QueueEditedFeature(const ITF_VectorFeaturePtr& feature, std::int16_t operation,
