@@ -1,7 +1,8 @@
 #pragma once
 // What a styled list shows, for tests to compare with a table: a row of
-// cell texts per row.
+// cell texts per row, and how many rows it has room for.
 
+#include <QHeaderView>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,9 @@ inline ListRows ListTexts(const CListCtrlCl& list) {
       rows.back().push_back(list.GetItemText(row, column));
   }
   return rows;
+}
+
+// The rows the list shows whole below its header.
+inline int WholeRowsShown(const CListCtrlCl& list) {
+  return list.viewport()->height() / list.verticalHeader()->defaultSectionSize();
 }
