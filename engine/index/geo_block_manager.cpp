@@ -49,9 +49,12 @@
 // or nothing across a crash. Before the first byte the last commit left is
 // written over (a held page of the committed data file, or the index
 // file), its committed bytes go to the journal beside the index file
-// (geo_block_journal.cpp), synced; the commit removes the journal, and an
+// (geo_block_journal.cpp), synced; each write of the index file under the
+// journal is marked in it first. The commit removes the journal, and an
 // opening that finds one writes the saved bytes back. An owner whose own
 // store commits with these files holds the journal and commits itself.
+// A journal that opening cannot match to the files leaves them as they
+// are, and the owner rebuilds them from its own store before it commits.
 
 #include "geo_block_manager.h"
 
@@ -192,12 +195,11 @@ void Geo_BlockManager::openFiles(const Geo_PropSet& properties) {
     m_committedDataSize = m_dataSize;
     // The journal stays as the mark of files that changed, now saving
     // nothing, until the next commit.
-    if (m_recovered)
-      m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile, m_indexFd, m_dataFd);
+    if (m_recovered) m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile);
     return;
   }
   // A journal of files now emptied would spoil them at the next opening.
-  m_journal->remove();
+  m_journal->forget();
   v = properties.getProperty("PageSize");
   if (v.m_varType == Geo_Variant::VT_EMPTY)
     throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
@@ -450,7 +452,7 @@ void Geo_BlockManager::store(uint32_t& id, uint32_t length, const uint8_t* data,
 
 size_t Geo_BlockManager::writeChunk(uint32_t page, const uint8_t* data, uint32_t size,
                                     uint64_t position) {
-  if (position + size <= m_dataSize || position < m_committedDataSize) {
+  if (m_abandoned || position + size <= m_dataSize || position < m_committedDataSize) {
     m_held.hold(page, data, size);
     return size;
   }
@@ -461,7 +463,8 @@ size_t Geo_BlockManager::writeChunk(uint32_t page, const uint8_t* data, uint32_t
 }
 
 void Geo_BlockManager::writeHeldPages(const char* failText) {
-  saveCommittedBytes(false);
+  if (m_abandoned) return;
+  saveCommittedBytes(nullptr);
   m_held.writeOut([&](uint32_t page, const uint8_t* bytes, uint32_t size) {
     const uint64_t position = uint64_t(page) * m_pageSize;
     if (writeFully(m_dataFd, bytes, size, position) < size)
@@ -472,11 +475,10 @@ void Geo_BlockManager::writeHeldPages(const char* failText) {
 }
 
 void Geo_BlockManager::journalIfClosed() {
-  if (!m_journal->isOpen())
-    m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile, m_indexFd, m_dataFd);
+  if (!m_journal->isOpen()) m_journal->begin(m_pageSize, m_committedDataSize, m_indexFile);
 }
 
-void Geo_BlockManager::saveCommittedBytes(bool index) {
+void Geo_BlockManager::saveCommittedBytes(const std::vector<uint8_t>* index) {
   const bool open = m_journal->isOpen();
   std::vector<uint32_t> pages;
   // Buffers as large as what is held or in the file, never a page: a
@@ -496,7 +498,13 @@ void Geo_BlockManager::saveCommittedBytes(bool index) {
       pages.push_back(page);
   }
   const bool saveIndex = index && !m_indexFile.empty() && !(open && m_journal->holdsIndex());
-  if (pages.empty() && !saveIndex) return;
+  if (pages.empty() && !saveIndex) {
+    // The index file written once more under the journal. Its mark needs
+    // no sync of its own: an index file that no mark names leaves the
+    // journal unmatched, and the owner then rebuilds from its own store.
+    if (index && open) m_journal->markIndex(*index, m_indexFile);
+    return;
+  }
   journalIfClosed();
   std::sort(pages.begin(), pages.end());
   std::vector<uint8_t> committed;
@@ -509,6 +517,7 @@ void Geo_BlockManager::saveCommittedBytes(bool index) {
     m_journal->savePage(page, committed.data(), size);
   }
   if (saveIndex) m_journal->saveIndex(m_indexFile.data(), m_indexFile.size());
+  if (index) m_journal->markIndex(*index, m_indexFile);
   m_journal->sync();
   Geo_WriteStep("journal saved");
 }
@@ -521,6 +530,21 @@ void Geo_BlockManager::holdJournal() {
 void Geo_BlockManager::commit() {
   m_journalHeld = false;
   flush();
+}
+
+void Geo_BlockManager::abandon() {
+  m_abandoned = true;
+  for (uint32_t page : m_held.pageNumbers()) m_held.drop(page);
+}
+
+void Geo_BlockManager::clear() {
+  // Held rewrites of the entries that go would write nothing anyone reads.
+  for (uint32_t page : m_held.pageNumbers()) m_held.drop(page);
+  m_entries.clear();
+  m_byId.clear();
+  m_freePages.clear();
+  m_extras.clear();
+  m_nextPage = 0;
 }
 
 void Geo_BlockManager::deleteByteArray(uint32_t id) {
@@ -569,12 +593,13 @@ std::vector<uint8_t> Geo_BlockManager::indexBytes() const {
 }
 
 void Geo_BlockManager::flush() {
+  if (m_abandoned) return;
   const std::vector<uint8_t> bytes = indexBytes();
   // An index file that already holds these bytes is not written, so a
   // flush without changes needs no journal.
   const bool indexChanges = bytes.size() > m_indexFile.size() ||
                             !std::equal(bytes.begin(), bytes.end(), m_indexFile.begin());
-  saveCommittedBytes(indexChanges);
+  saveCommittedBytes(indexChanges ? &bytes : nullptr);
   writeHeldPages(kStoreFailed);
   // Durability is best effort (the results are not looked at), but the
   // pages go to the medium before the index that names them.

@@ -19,9 +19,9 @@ class Geo_BlockManager : public ITC_StorageManager {
   // "PageSize" (VT_ULONG, required when creating), "FileNameIdx" and
   // "FileNameDat" (VT_PCHAR, extensions, default "gdx" and "gdt").
   explicit Geo_BlockManager(const Geo_PropSet& properties);
-  // Writes the held pages to the data file, but not the index file: the
-  // files are as they would be had every store gone to the file at once,
-  // and the journal puts them back at the next opening.
+  // Writes the held pages to the data file (unless abandoned), but not the
+  // index file: the files are as they would be had every store gone to
+  // the file at once, and the journal puts them back at the next opening.
   ~Geo_BlockManager() override;
   Geo_BlockManager(const Geo_BlockManager&) = delete;
   Geo_BlockManager& operator=(const Geo_BlockManager&) = delete;
@@ -50,6 +50,19 @@ class Geo_BlockManager : public ITC_StorageManager {
   // commit left them, and the journal stays held until commit, so that
   // the owner can bring its own store in step first.
   bool recovered() const { return m_recovered; }
+  // Opening found a journal it could not match to the files (see
+  // Geo_BlockJournal::unmatched): they are as they were found, and may be
+  // torn. The owner rebuilds what they hold, through clear and stores,
+  // before it commits.
+  bool mustRebuild() const { return m_journal->unmatched(); }
+  // Every entry, free page and key/value pair goes, as in a new storage
+  // manager. The files change only through the stores and flushes that
+  // follow, under the journal as ever.
+  void clear();
+  // The changes since the last commit are let go: nothing more reaches
+  // the files, the destructor's writes included, and the journal stays,
+  // so the next opening puts the files back as that commit left them.
+  void abandon();
 
  private:
   // Ids and page numbers order as signed 32-bit values.
@@ -64,8 +77,9 @@ class Geo_BlockManager : public ITC_StorageManager {
   void openFiles(const Geo_PropSet& properties);
   // Lets go of held pages that hold what the file holds; then saves the
   // committed bytes of the held pages that have them, and of the index
-  // file when it is about to be written, before either is written.
-  void saveCommittedBytes(bool index);
+  // file when it is about to be written with the bytes given (and marks
+  // that write), before either is written.
+  void saveCommittedBytes(const std::vector<uint8_t>* index);
   void journalIfClosed();
   // The index file's form of the tables as they are.
   std::vector<uint8_t> indexBytes() const;
@@ -112,6 +126,7 @@ class Geo_BlockManager : public ITC_StorageManager {
   uint64_t m_committedDataSize = 0;               // the data file's bytes at the last commit
   bool m_journalHeld = false;                     // the owner commits, not flush
   bool m_recovered = false;                       // opening rolled the files back
+  bool m_abandoned = false;                       // nothing more is written
 };
 
 // A new storage manager over base + ".gdx" and base + ".gdt", both files

@@ -41,7 +41,7 @@ Gis_KelLayer::~Gis_KelLayer() {
     } catch (const Geo_Exception&) {
     }
   }
-  CloseFiles();
+  CloseFiles(true);
 }
 
 int Gis_KelLayer::SetLayerNoteText(const std::wstring& text) {

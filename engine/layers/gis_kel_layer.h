@@ -173,9 +173,14 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void OpenFiles(bool editsRefused);
   void CreateFiles(Gis_ObjPtr<Gis_ColumnInfo> columnInfo, ITF_Fields* schema,
                    const std::wstring& infoText, const std::wstring& noteText, int32_t kind);
+  // A new R-tree on the storage; the stored one.
+  void CreateIndex();
+  void OpenIndex();
   void CreateTable();
   void EnsureIdIndex();
-  void CloseFiles();
+  // Commits the files first, or, after a refused opening, lets every
+  // change go unwritten.
+  void CloseFiles(bool commit);
 
   // Metadata written and stored after a change of the layer's settings;
   // symbols block appended and stored after a change of its symbols.
@@ -186,13 +191,33 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void StoreMetadata();
   // Flushes the storage, and commits it when the rows are committed too.
   void CommitFiles();
-  // After a crash: the R-tree entries made those of the rows, the
-  // counters and the extent those of the rows, and the storage committed.
-  void RepairIndex();
+  // At opening, with the metadata read (kel_index_repair.cpp): the
+  // R-tree opened and, after a crash, repaired, or rebuilt from the rows
+  // when it cannot be trusted; true when the storage is left to commit.
+  bool BringIndexInStep();
+  // After a rollback: the R-tree's entries made those of the rows, the
+  // counters and the extent those of the rows; false, nothing changed,
+  // when the tree is not consistent enough to be repaired.
+  bool RepairIndex();
+  // Whether the counters of the metadata and of the tree agree with the
+  // rows: cheap signs that the files were not left half-written.
+  bool IndexAgreesWithRows();
+  // A new R-tree of the rows' entries in the emptied storage, with the
+  // metadata entry stored again.
+  void RebuildIndex();
+  // Counters and extent those of the rows, metadata written.
+  void TakeRowCounters(uint32_t rows, uint32_t maxId);
+  // After an edit that failed part-way through the R-tree: the storage
+  // let go uncommitted and opened again, its journal putting the files
+  // back as their last commit left them, and the tree brought in step
+  // with the rows as they stand. A layer whose files do not open again is
+  // closed until its next opening.
+  void OpenIndexFilesAgain();
   void WriteSymbols();
   void LoadSymbols();
   // After a change of the features: extent, metadata written, and
-  // stored when auto-store is on.
+  // stored when auto-store is on. A store that fails leaves the storage
+  // to commit with the next change.
   void FeaturesChanged();
   void RecomputeExtent();
   // One R-tree query of a drawing pass over the box; `node` decides which
@@ -205,11 +230,6 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // The box and geometry bytes of the feature's row; false without a row.
   bool ReadStoredShape(uint32_t id, StoredShape& out);
   uint32_t AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values);
-  // Enters the row's geometry into the R-tree and commits the row's
-  // savepoint; when the commit fails the entry is taken out again, so the
-  // index never holds a row the database lost.
-  void IndexAndCommit(SqliteSavepoint& savepoint, const std::vector<uint8_t>& bytes,
-                      const Geo_Region& box, uint32_t id);
   // The record's column text, parsed once per change of it.
   const std::vector<KelColumn>& Columns();
   // The schema of read features' values, made once per change of the

@@ -56,14 +56,11 @@ void DrawTile(ITF_DisplayCache* cache, HDC layerDc, const TileRequest& tile,
   if (item < 0) return;
   HDC dc = nullptr;
   if (cache->GetCacheDC(item, &dc) && dc) {
-    for (const std::vector<uint8_t>* png : {&tile.tile, &tile.overlay}) {
-      const auto count = static_cast<int32_t>(png->size());
-      // The cached bytes are decoded on every pass: a tile larger than the
-      // tile it stands for is refused by its header, as the raster reader
-      // refuses one.
-      if (imaging::PngFits(png->data(), count, tile.tileWidth, tile.tileHeight))
-        imaging::PngDraw(dc, png->data(), count, 0, 0, tile.tileWidth, tile.tileHeight);
-    }
+    // A tile larger than the tile it stands for is refused by its header,
+    // as the raster reader refuses one.
+    for (const std::vector<uint8_t>* png : {&tile.tile, &tile.overlay})
+      imaging::PngDraw(dc, png->data(), static_cast<int32_t>(png->size()), 0, 0, tile.tileWidth,
+                       tile.tileHeight);
     cache->DrawCacheAt(layerDc, item, context.xOffset - tile.mosaicX,
                        context.yOffset - tile.mosaicY);
   }
@@ -119,10 +116,8 @@ int32_t Gis_RemoteLayer::DrawStaticImage(const CacheView& view, double cx, doubl
   const std::vector<uint8_t> image = m_downloader->RequestStaticImage(
       cx, cy, view.frame.right - view.frame.left, view.frame.bottom - view.frame.top, &scale, dpiX,
       dpiY, FirstHost(m_hosts));
-  const auto count = static_cast<int32_t>(image.size());
-  if (view.dc && imaging::PngFits(image.data(), count, view.frame.right - view.frame.left,
-                                  view.frame.bottom - view.frame.top))
-    imaging::PngDraw(view.dc, image.data(), count, 0, 0, -1, -1);
+  // An image larger than the view's surface is refused by its header.
+  imaging::PngDraw(view.dc, image.data(), static_cast<int32_t>(image.size()), 0, 0, -1, -1);
   const double centre[2] = {cx, cy};
   view.trans->SetScale(&scale);
   view.trans->SetCenter(centre);

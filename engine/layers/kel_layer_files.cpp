@@ -63,7 +63,7 @@ void Gis_KelLayer::Create(const std::wstring& path, ITF_ColumnInfo* columnInfo, 
   try {
     CreateFiles(info, schema, infoText, noteText, kind);
   } catch (const Geo_Exception&) {
-    CloseFiles();
+    CloseFiles(true);
   }
 }
 
@@ -72,8 +72,7 @@ void Gis_KelLayer::CreateFiles(Gis_ObjPtr<Gis_ColumnInfo> columnInfo, ITF_Fields
                                int32_t kind) {
   m_storage.reset(Geo_CreateBlockManager(WideToAnsi(m_basePath).c_str(), kPageSize));
   NoteFilesOpen(OpenFilesKey(m_basePath));
-  m_index.reset(Geo_CreateRTree(m_storage.get(), kFillFactor, kNodeCapacity, kNodeCapacity,
-                                kDimension, RSTAR, m_indexId));
+  CreateIndex();
   const std::wstring dbPath = m_basePath + L".db";
   Geo_DeleteFile(dbPath);
   m_db = std::make_unique<SqliteDatabase>();
@@ -92,6 +91,18 @@ void Gis_KelLayer::CreateFiles(Gis_ObjPtr<Gis_ColumnInfo> columnInfo, ITF_Fields
   m_meta.Read(m_metadataStream.get());
   CreateTable();
   StoreMetadata();
+}
+
+void Gis_KelLayer::CreateIndex() {
+  m_index.reset(Geo_CreateRTree(m_storage.get(), kFillFactor, kNodeCapacity, kNodeCapacity,
+                                kDimension, RSTAR, m_indexId));
+}
+
+void Gis_KelLayer::OpenIndex() {
+  uint32_t indexId = kIndexIdWhenMissing;
+  m_storage->getExtra(indexId, kIndexIdKey);
+  m_index.reset(Geo_OpenRTree(m_storage.get(), indexId));
+  m_indexId = indexId;
 }
 
 void Gis_KelLayer::CreateTable() {
@@ -116,36 +127,57 @@ void Gis_KelLayer::Open(const std::wstring& path, bool editsRefused) {
   try {
     OpenFiles(editsRefused);
   } catch (const Geo_Exception&) {
-    CloseFiles();
+    // A refused opening writes nothing: files and journal stay as they
+    // were found, so every later opening finds them so too.
+    CloseFiles(false);
   }
 }
 
 void Gis_KelLayer::OpenFiles(bool editsRefused) {
   m_storage.reset(Geo_OpenBlockManager(WideToAnsi(m_basePath).c_str()));
   NoteFilesOpen(OpenFilesKey(m_basePath));
-  uint32_t indexId = kIndexIdWhenMissing;
-  m_storage->getExtra(indexId, kIndexIdKey);
-  m_index.reset(Geo_OpenRTree(m_storage.get(), indexId));
-  m_indexId = indexId;
   m_db = std::make_unique<SqliteDatabase>();
   m_db->Open(Geo_PathToNative(m_basePath + L".db"));
   FetchMetadata();
   m_meta.Read(m_metadataStream.get());
-  if (!IsValidRecord()) {
-    CloseFiles();
+  if (!IsValidRecord())
+    throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Gis_KelLayer: not a vector layer's record");
+  LoadSymbols();
+  if (BringIndexInStep()) StoreMetadata();
+  if (!editsRefused) EnsureIdIndex();
+}
+
+// The tree goes first, its cached nodes written to the storage, which
+// goes without a commit: what it writes on its way is journaled, so the
+// opening puts the files back as their last commit left them.
+void Gis_KelLayer::OpenIndexFilesAgain() {
+  m_index.reset();
+  m_storage.reset();
+  try {
+    m_storage.reset(Geo_OpenBlockManager(WideToAnsi(m_basePath).c_str()));
+    BringIndexInStep();
+  } catch (const Geo_Exception&) {
+    m_index.reset();
+    m_storage.reset();
+    NoteFilesClosed(OpenFilesKey(m_basePath));
     return;
   }
-  LoadSymbols();
-  if (!editsRefused) EnsureIdIndex();
-  if (m_storage->recovered()) RepairIndex();
+  try {
+    StoreMetadata();
+  } catch (const Geo_Exception&) {
+    // Committed with the next change, or by the journal at the next opening.
+  }
 }
 
 // The storage is flushed before the tree goes, as the tree's last writes
 // need no flush of their own (geo_cache_rtree.h).
-void Gis_KelLayer::CloseFiles() {
+void Gis_KelLayer::CloseFiles(bool commit) {
   if (m_storage) {
     try {
-      CommitFiles();
+      if (commit)
+        CommitFiles();
+      else
+        m_storage->abandon();
     } catch (const Geo_Exception&) {
     }
     m_index.reset();

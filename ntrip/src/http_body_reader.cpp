@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string_view>
 
 #include "geo_number_text.h"
@@ -52,6 +53,19 @@ void HttpBodyReader::take(char c, std::string& body) {
   }
 }
 
+bool HttpBodyReader::awaitsEnd() const {
+  switch (m_stage) {
+    case Stage::Body:
+      return m_hasLength;
+    case Stage::ChunkSize:
+    case Stage::ChunkData:
+    case Stage::ChunkEnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void HttpBodyReader::headerByte(char c) {
   if (++m_headerBytes > kMaxHeaderBytes) {
     m_stage = Stage::Broken;
@@ -83,9 +97,10 @@ void HttpBodyReader::headerLine() {
            ++i, ++digits) {
         length = length * 10 + static_cast<std::uint64_t>(value[i] - '0');
       }
-      if (digits > 0 && digits <= kMaxLengthDigits) {
+      if (digits > 0) {
         m_hasLength = true;
-        m_remaining = length;
+        m_remaining =
+            digits <= kMaxLengthDigits ? length : std::numeric_limits<std::uint64_t>::max();
       }
     }
     return;

@@ -6,7 +6,8 @@
 // chunked" is de-chunked: each chunk is a hexadecimal size line (at most
 // kMaxSizeLineBytes, extensions after ";" ignored), the data, and CR LF; a
 // size of 0 ends the body. A body with a Content-Length ends after that
-// many bytes; any other body runs until the peer closes. Sizes are only
+// many bytes (a length of more digits than a count holds is longer than
+// any answer); any other body runs until the peer closes. Sizes are only
 // counted down, never allocated.
 
 #include <cstddef>
@@ -27,6 +28,9 @@ class HttpBodyReader {
   bool finished() const { return m_stage == Stage::Finished; }
   // The header or the chunking is malformed.
   bool broken() const { return m_stage == Stage::Broken; }
+  // The body announced its end (a Content-Length, or chunks) and has not
+  // reached it: a peer that closes now cut it short.
+  bool awaitsEnd() const;
 
  private:
   enum class Stage { Header, Body, ChunkSize, ChunkData, ChunkEnd, Finished, Broken };

@@ -21,7 +21,10 @@ TableReplyReader::Status TableReplyReader::feed(const char* data, std::size_t si
 }
 
 TableReplyReader::Status TableReplyReader::close() {
-  if (m_stage == Stage::Broken || (m_stage == Stage::Http && m_http.inHeader())) {
+  // A table cut short of the end its header announced did not arrive
+  // whole, however many records it holds.
+  if (m_stage == Stage::Broken ||
+      (m_stage == Stage::Http && (m_http.inHeader() || m_http.awaitsEnd()))) {
     m_stage = Stage::Broken;
     return Status::Failed;
   }

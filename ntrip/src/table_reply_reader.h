@@ -29,8 +29,9 @@ class TableReplyReader {
   // Takes the next bytes of the answer. Once Done or Failed, the status
   // stays and further bytes are ignored.
   Status feed(const char* data, std::size_t size);
-  // The caster closed the connection: Done, unless the answer is malformed
-  // or its version 2 header never ended.
+  // The caster closed the connection: Done, unless the answer is malformed,
+  // its version 2 header never ended, or its body stops short of the end
+  // that header announced.
   Status close();
 
   const std::string& table() const { return m_table; }

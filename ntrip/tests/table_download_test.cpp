@@ -208,6 +208,39 @@ TEST_F(TableDownloadTest, AnAnswerThatIsNoSourceTableKeepsTheOldOne) {
   EXPECT_EQ(ProgramFile("SourceTable.dat"), emptyTable);
 }
 
+// Hostile casters that announce a table longer than any (a Content-Length
+// of 1e20, a chunk of 2^60 - 1 bytes) and close after a few STR lines: the
+// table did not arrive whole, so the download fails, the log says so and
+// not that it finished, and the stored table stays byte for byte.
+TEST_F(TableDownloadTest, ATableCutShortOfItsAnnouncedEndKeepsTheStoredOne) {
+  const std::string head = "HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\n";
+  const std::string cut =
+      "STR;CUT1;Nowhere;RTCM 3.2;1004(1);2;GPS;X;CHN;1;2;1;0;none;\r\nSTR;CUT2;\r\n";
+  const auto reply = [](const std::string& bytes) {
+    return R"({"reply_hex":")" + ombrix_test::HexOf(bytes.data(), bytes.size()) + R"("})";
+  };
+  const CasterTool caster(
+      kTable,
+      {R"({"table":"length"})", reply(head + "Content-Length: 100000000000000000000\r\n\r\n" + cut),
+       reply(head + "Transfer-Encoding: chunked\r\n\r\nfffffffffffffff\r\n" + cut)});
+  CasterSession session;
+  Download(session, caster.port());
+  const std::vector<std::string> mounts{"MOUNT", "RTCM32"};
+  ASSERT_EQ(Mounts(session), mounts);
+  const std::string saved = ProgramFile("SourceTable.dat");
+  for (const char* name : {"Content-Length of 1e20", "chunk of 2^60 - 1 bytes"}) {
+    const std::size_t logged = LogText().size();
+    Download(session, caster.port());
+    EXPECT_EQ(m_window.reports.back().message, NTRIP_MSG_TABLE_FAILED) << name;
+    EXPECT_EQ(session.StatusText(), L"Update SourceTable Failed.") << name;
+    EXPECT_EQ(Mounts(session), mounts) << name;
+    EXPECT_EQ(ProgramFile("SourceTable.dat"), saved) << name;
+    const std::string log = LogText().substr(logged);
+    EXPECT_NE(log.find("]  Recv SourceTable Err: 71\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Finish Update."), std::string::npos) << log;
+  }
+}
+
 // A stop during a download ends it at once, long before the caster's
 // silence would, and nothing is posted.
 TEST_F(TableDownloadTest, StopDuringADownloadEndsItWithoutAReport) {

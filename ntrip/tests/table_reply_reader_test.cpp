@@ -113,7 +113,7 @@ TEST(TableReplyReader, KeepsAtMost6144BytesAndStillSeesTheEnd) {
 }
 
 // Malformed version 2 answers fail, and nothing is allocated by a size: a
-// chunk that claims terabytes and then closes keeps just what came.
+// chunk that claims terabytes and then closes fails as a table cut short.
 TEST(TableReplyReader, FailsMalformedAnswersWithoutTrustingSizes) {
   const std::string chunked = kV2Head + "Transfer-Encoding: chunked\r\n\r\n";
   struct Case {
@@ -135,7 +135,34 @@ TEST(TableReplyReader, FailsMalformedAnswersWithoutTrustingSizes) {
     EXPECT_EQ(Read(c.reply, 0, table), Status::Failed) << c.name;
     EXPECT_EQ(Read(c.reply, 1, table), Status::Failed) << c.name;
   }
-  std::string table;
-  EXPECT_EQ(Read(chunked + "fffffffffff\r\nSTR;A;\r\n", 0, table), Status::Done);
-  EXPECT_EQ(table, "STR;A;\r\n");
+}
+
+// A version 2 body closed before the end its header announced did not
+// arrive whole, whatever records came: a Content-Length not reached (one of
+// more digits than a count holds included), a chunk cut, or no last chunk.
+// Its end marker still ends it, however long the length or chunk claimed.
+TEST(TableReplyReader, ABodyClosedShortOfItsAnnouncedEndFails) {
+  const std::string chunked = kV2Head + "Transfer-Encoding: chunked\r\n\r\n";
+  const std::string huge = kV2Head + "Content-Length: 100000000000000000000\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string reply;
+    Status status;
+  };
+  const Case cases[] = {
+      {"length not reached", kV2Head + "Content-Length: 5000\r\n\r\n" + kBody, Status::Failed},
+      {"length of 21 digits", huge + kBody, Status::Failed},
+      {"chunk of 2^60 - 1 bytes", chunked + "fffffffffffffff\r\n" + kBody, Status::Failed},
+      {"no last chunk", chunked + "16\r\n" + kBody + "\r\n", Status::Failed},
+      {"chunk's CR LF missing", chunked + "16\r\n" + kBody, Status::Failed},
+      {"marker in a length of 21 digits", huge + kTable, Status::Done},
+      {"marker in a chunk of 2^60 - 1 bytes", chunked + "fffffffffffffff\r\n" + kTable,
+       Status::Done},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {std::size_t{0}, std::size_t{1}}) {
+      std::string table;
+      EXPECT_EQ(Read(c.reply, piece, table), c.status) << c.name << " " << piece;
+    }
+  }
 }

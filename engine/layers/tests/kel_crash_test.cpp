@@ -8,6 +8,7 @@
 #include "kel_layer_fixture.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "geo_block_manager.h"
 #include "geo_cache_rtree.h"
@@ -188,8 +193,10 @@ class KelCrash : public ::testing::Test {
   }
 
   // The checks after a kill: the layer opens sound and as one of the
-  // states given, and takes a new feature under an id of its own.
-  void ExpectSound(const std::string& name, const std::vector<LayerState>& allowed) {
+  // states given, and takes a new feature under an id of its own (unless
+  // told not to add one).
+  void ExpectSound(const std::string& name, const std::vector<LayerState>& allowed,
+                   bool addFeature = true) {
     Gis_ObjPtr<ITF_Layer> layer = Load(name);
     ASSERT_TRUE(layer);
     Gis_KelLayer* kel = Kel(layer.get());
@@ -215,14 +222,17 @@ class KelCrash : public ::testing::Test {
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), state), allowed.end())
         << "a state between two edits";
 
-    const uint32_t added = kel->AddFeature(SquareAt(900, 900, 1), ValuesFor(9), "");
-    ASSERT_NE(added, 0u) << "the layer refuses a new feature";
-    EXPECT_EQ(distinct.count(int32_t(added)), 0u);
+    std::multiset<uint32_t> rows(ids.begin(), ids.end());
+    if (addFeature) {
+      const uint32_t added = kel->AddFeature(SquareAt(900, 900, 1), ValuesFor(9), "");
+      ASSERT_NE(added, 0u) << "the layer refuses a new feature";
+      EXPECT_EQ(distinct.count(int32_t(added)), 0u);
+      rows.insert(added);
+    }
     layer = nullptr;
 
     EXPECT_FALSE(std::filesystem::exists(Base(name) + ".gdx-journal"));
-    std::multiset<uint32_t> rows(ids.begin(), ids.end());
-    rows.insert(added);
+    EXPECT_FALSE(std::filesystem::exists(Base(name) + ".gdx-journal-aside"));
     EXPECT_EQ(TreeIds(Base(name)), rows);
   }
 
@@ -339,6 +349,283 @@ TEST_F(KelCrash, RandomKillsOfAWriterLeaveTheLayerSound) {
   std::printf("layer writer: %d rounds, %d ended at a write step, %d killed, %d finished\n",
               kRounds, endedAtStep, killed, finished);
   EXPECT_GT(endedAtStep, kRounds / 3);
+}
+
+// Journals as the format at the top of geo_block_journal.cpp lays them
+// out: read from what a killed writer left, changed, and written again,
+// as damaged, foreign and forged journals are, which no writer makes.
+struct JournalRecord {
+  uint32_t kind = 0, page = 0;
+  std::string bytes;
+};
+struct JournalFile {
+  bool firstForm = false;
+  uint32_t pageSize = 0, salt = 0;
+  uint64_t dataSize = 0, indexSize = 0;
+  uint32_t indexCheck = 0;
+  uint64_t device = 0, indexInode = 0, dataInode = 0;  // the first form's file numbers
+  std::vector<JournalRecord> records;
+};
+
+uint32_t Fnv(const std::string& bytes, uint32_t value = 2166136261u) {
+  for (unsigned char c : bytes) value = (value ^ c) * 16777619u;
+  return value;
+}
+void PutLE(std::string& out, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) out.push_back(char(value >> (8 * i)));
+}
+uint64_t GetLE(const std::string& in, size_t at, int width) {
+  uint64_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = value << 8 | uint8_t(in.at(at + size_t(i)));
+  return value;
+}
+
+// A journal of the second form, whole.
+JournalFile ReadJournal(const std::string& bytes) {
+  JournalFile journal;
+  journal.pageSize = uint32_t(GetLE(bytes, 8, 4));
+  journal.salt = uint32_t(GetLE(bytes, 12, 4));
+  journal.dataSize = GetLE(bytes, 16, 8);
+  journal.indexSize = GetLE(bytes, 24, 8);
+  journal.indexCheck = uint32_t(GetLE(bytes, 32, 4));
+  for (size_t at = 40; at + 16 <= bytes.size();) {
+    JournalRecord record;
+    record.kind = uint32_t(GetLE(bytes, at, 4));
+    record.page = uint32_t(GetLE(bytes, at + 4, 4));
+    const size_t size = size_t(GetLE(bytes, at + 8, 4));
+    record.bytes = bytes.substr(at + 12, size);
+    journal.records.push_back(record);
+    at += 16 + size;
+  }
+  return journal;
+}
+
+std::string JournalBytes(const JournalFile& journal) {
+  std::string out = journal.firstForm ? "GDXJRNL1" : "GDXJRNL2";
+  PutLE(out, journal.pageSize, 4);
+  PutLE(out, journal.salt, 4);
+  PutLE(out, journal.dataSize, 8);
+  PutLE(out, journal.indexSize, 8);
+  PutLE(out, journal.indexCheck, 4);
+  if (journal.firstForm) {
+    PutLE(out, journal.device, 8);
+    PutLE(out, journal.indexInode, 8);
+    PutLE(out, journal.dataInode, 8);
+  }
+  PutLE(out, Fnv(out), 4);
+  std::string salt;
+  PutLE(salt, journal.salt, 4);
+  for (const JournalRecord& record : journal.records) {
+    std::string bytes;
+    PutLE(bytes, record.kind, 4);
+    PutLE(bytes, record.page, 4);
+    PutLE(bytes, record.bytes.size(), 4);
+    bytes += record.bytes;
+    PutLE(bytes, Fnv(bytes, Fnv(salt)), 4);
+    out += bytes;
+  }
+  return out;
+}
+
+// The journal in the first form, naming the files at base by their
+// device and inode numbers, changed by `numbers` when it is not zero.
+JournalFile FirstFormOf(JournalFile journal, const std::string& base, uint64_t numbers = 0) {
+  struct stat index {
+  }, data{};
+  EXPECT_EQ(::stat((base + ".gdx").c_str(), &index), 0);
+  EXPECT_EQ(::stat((base + ".gdt").c_str(), &data), 0);
+  journal.firstForm = true;
+  journal.device = uint64_t(index.st_dev);
+  journal.indexInode = uint64_t(index.st_ino) + numbers;
+  journal.dataInode = uint64_t(data.st_ino) + numbers;
+  // That form has no marks of index files written.
+  std::erase_if(journal.records, [](const JournalRecord& r) { return r.kind == 3; });
+  return journal;
+}
+
+std::string WholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A layer of 20 features whose 21st was killed right after the storage
+// wrote the first of its pages, "torn": the rows hold all 21, the storage
+// files are torn, and only the journal can put them back. "other" is a
+// layer of 30 torn alike, for a journal of other files.
+class KelTornLayer : public KelCrash {
+ protected:
+  void SetUp() override {
+    MakeLayer("template", 20);
+    m_after = StateAfter("template", AddOne);
+    CopyLayer("template", "torn");
+    Tear("torn");
+    MakeLayer("other", 30);
+    Tear("other");
+  }
+
+  static void AddOne(Gis_KelLayer* kel) {
+    kel->AddFeature(SquareAt(60, 60, 2), ValuesFor(500), "");
+  }
+  void Tear(const std::string& name) {
+    const int status = Wait(Start([&](int) {
+      Gis_ObjPtr<ITF_Layer> layer = Load(name);
+      g_stepName = "page written";
+      g_passesLeft = 1;
+      Geo_SetWriteStepHook(EndAtStep);
+      AddOne(Kel(layer.get()));
+    }));
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), kEndedAtStep);
+  }
+  // The torn layer's files copied to "case" (other inode numbers), with
+  // the journal given beside them, or none when it is empty.
+  void Arrange(const std::function<std::string(const std::string& base)>& journal) {
+    CopyLayer("torn", "case");
+    std::filesystem::remove(Base("case") + ".gdx-journal");
+    const std::string bytes = journal(Base("case"));
+    if (!bytes.empty()) WriteWholeFile(Base("case") + ".gdx-journal", bytes);
+  }
+
+  LayerState m_after;  // the torn layer's 21 features, as its rows hold them
+};
+
+// Beside the torn layer's files, journals copied, cut, damaged, forged
+// or of other files: the layer opens with its 21 features, sound, at
+// every opening, or (its metadata lost as well) is refused at every
+// opening, with nothing written. No file grows past what the layer needs.
+TEST_F(KelTornLayer, DamagedOrForeignJournalsLeaveTheLayerSoundOrRefusedAtEveryOpening) {
+  // Far above what 21 features take, far below what a forged size makes.
+  constexpr uintmax_t kMostBytes = 1 << 20;
+  const std::string journal = WholeFile(Base("torn") + ".gdx-journal");
+  const JournalFile read = ReadJournal(journal);
+  ASSERT_EQ(JournalBytes(read), journal) << "the test's reading of the format";
+  uint32_t metadataPage = 0;
+  {
+    std::unique_ptr<ITC_StorageManager> storage(Geo_OpenBlockManager(Base("template").c_str()));
+    ASSERT_TRUE(storage->getExtra(metadataPage, 1));
+  }
+
+  const auto changed = [&](const std::function<void(JournalFile&)>& change) {
+    JournalFile copy = read;
+    change(copy);
+    return JournalBytes(copy);
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string& base)> journal;  // none when empty
+    bool opens;
+  } cases[] = {
+      {"copied with its journal", [&](const std::string&) { return journal; }, true},
+      {"journal deleted", [](const std::string&) { return std::string(); }, true},
+      {"journal cut in its header", [&](const std::string&) { return journal.substr(0, 20); },
+       true},
+      {"journal cut in its first record", [&](const std::string&) { return journal.substr(0, 70); },
+       true},
+      {"header damaged",
+       [&](const std::string&) {
+         std::string damaged = journal;
+         damaged[13] ^= 0x40;
+         return damaged;
+       },
+       true},
+      {"data size of 1 TiB",
+       [&](const std::string&) {
+         return changed([](JournalFile& j) { j.dataSize = uint64_t(1) << 40; });
+       },
+       true},
+      {"a page far past the data file",
+       [&](const std::string&) {
+         return changed([](JournalFile& j) { j.records.front().page = 0x7FFFF; });
+       },
+       true},
+      {"a page longer than a page",
+       [&](const std::string&) {
+         return changed([](JournalFile& j) { j.records.front().bytes += std::string(100, 'x'); });
+       },
+       true},
+      {"another layer's journal",
+       [&](const std::string&) { return WholeFile(Base("other") + ".gdx-journal"); }, true},
+      {"first form, these files",
+       [&](const std::string& base) { return JournalBytes(FirstFormOf(read, base)); }, true},
+      {"first form, other files",
+       [&](const std::string& base) { return JournalBytes(FirstFormOf(read, base, 1)); }, true},
+      {"first form, these files, data size of 1 TiB",
+       [&](const std::string& base) {
+         JournalFile first = FirstFormOf(read, base);
+         first.dataSize = uint64_t(1) << 40;
+         return JournalBytes(first);
+       },
+       true},
+      {"metadata lost, header damaged",
+       [&](const std::string& base) {
+         std::fstream data(base + ".gdt", std::ios::binary | std::ios::in | std::ios::out);
+         data.seekp(std::streamoff(metadataPage) * 4096);
+         data << std::string(4096, '\0');
+         std::string damaged = journal;
+         damaged[13] ^= 0x40;
+         return damaged;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrange(c.journal);
+    if (c.opens) {
+      ExpectSound("case", {m_after}, false);
+      ExpectSound("case", {m_after});
+    } else {
+      std::map<std::string, std::string> files;
+      for (const char* extension : {".db", ".gdx", ".gdt", ".gdx-journal"})
+        files[extension] = WholeFile(Base("case") + extension);
+      for (int opening = 0; opening < 2; ++opening) {
+        EXPECT_FALSE(Load("case")) << "opening " << opening;
+        for (const auto& [extension, held] : files)
+          EXPECT_EQ(WholeFile(Base("case") + extension), held) << extension << " was written";
+      }
+    }
+    for (const char* extension : {".db", ".gdx", ".gdt"})
+      EXPECT_LE(std::filesystem::file_size(Base("case") + extension), kMostBytes) << extension;
+  }
+}
+
+// A rebuild ended at each pass of its write steps, beside a journal that
+// could not be matched (and is set aside) or with the journal deleted
+// (and the counters disagreeing): the next opening rebuilds again, and
+// the layer opens sound with its 21 features.
+TEST_F(KelTornLayer, ARebuildEndedAtAnyWriteStepIsDoneAgainAtTheNextOpening) {
+  const std::string other = WholeFile(Base("other") + ".gdx-journal");
+  const struct {
+    const char* name;
+    std::string journal;
+  } cases[] = {{"another layer's journal", other}, {"journal deleted", ""}};
+  for (const auto& c : cases) {
+    int ended = 0;
+    for (long pass = 1;; ++pass) {
+      SCOPED_TRACE(std::string(c.name) + ", pass " + std::to_string(pass));
+      Arrange([&](const std::string&) { return c.journal; });
+      const int status = Wait(Start([&](int) {
+        g_stepName = nullptr;
+        g_passesLeft = pass;
+        Geo_SetWriteStepHook(EndAtStep);
+        Gis_ObjPtr<ITF_Layer> layer = Load("case");
+        _exit(layer ? 0 : 1);
+      }));
+      ASSERT_TRUE(WIFEXITED(status));
+      ExpectSound("case", {m_after});
+      if (WEXITSTATUS(status) != kEndedAtStep) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the rebuild refused the layer";
+        break;
+      }
+      ++ended;
+      if (HasFailure()) break;
+    }
+    std::printf("rebuild, %s: ended at %d passes\n", c.name, ended);
+    // The journal, the pages, the index and the journal's removal.
+    EXPECT_GE(ended, 4) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // PNG files drawn onto a white canvas: the opaque pixels land where asked,
-// the transparent ones leave the canvas, half-transparent ones blend, and
-// a size of -1 keeps the image's own.
+// the transparent ones leave the canvas, half-transparent ones blend, a
+// size of -1 keeps the image's own, and a picture larger than its place
+// is not drawn.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,34 @@ TEST(PngDraw, BytesThatAreNoPngDrawNothing) {
   }
   EXPECT_TRUE(Painted(canvas.image).empty());
   EXPECT_FALSE(imaging::PngDraw(nullptr, png.constData(), int32_t(png.size()), 0, 0, -1, -1));
+}
+
+// A picture wider or taller than its place (the size asked, or the
+// surface where -1 keeps its own) is refused by its header and paints
+// nothing; one that fits is drawn, scaled up where asked.
+TEST(PngDraw, APictureLargerThanItsPlaceIsRefused) {
+  QImage big(64, 48, QImage::Format_ARGB32);
+  big.fill(qRgba(255, 0, 0, 255));
+  QByteArray png;
+  QBuffer device(&png);
+  device.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(big.save(&device, "PNG"));
+  const struct {
+    const char* name;
+    int canvas, w, h;
+    bool drawn;
+  } cases[] = {
+      {"wider than asked", 80, 32, 48, false},
+      {"taller than asked", 80, 64, 32, false},
+      {"own size, wider than the surface", 40, -1, -1, false},
+      {"own size on a surface it fits", 64, -1, -1, true},
+      {"scaled up", 80, 80, 60, true},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(c.canvas, c.canvas);
+    EXPECT_EQ(Draw(canvas, png, 0, 0, c.w, c.h), c.drawn) << c.name;
+    EXPECT_EQ(Painted(canvas.image).empty(), !c.drawn) << c.name;
+  }
 }
 
 }  // namespace
