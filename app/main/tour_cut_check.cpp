@@ -5,7 +5,6 @@
 
 #include "cut_texts.h"
 
-
 void TourCutCheck::Look(const std::vector<QWidget*>& windows, const std::string& name) {
   for (QWidget* window : windows) {
     if (!window) continue;

@@ -13,6 +13,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "ce_button_st.h"
 #include "dialog.h"
@@ -71,7 +72,13 @@ class CutFinder {
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
     const QFontMetrics metrics = label->fontMetrics();
-    if (!label->wordWrap()) return Fit(label, -1, text, TextSize(metrics, text), room.size());
+    if (!label->wordWrap()) {
+      // One line, centred on the label's height: what is cut above or
+      // below is the ink, not the line's spacing round it.
+      const QSize line = TextSize(metrics, text);
+      const int ink = metrics.tightBoundingRect(text).height();
+      return Fit(label, -1, text, QSize(line.width(), std::min(line.height(), ink)), room.size());
+    }
     const QRect wrapped =
         metrics.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
     Fit(label, -1, text, wrapped.size(), room.size());
@@ -81,8 +88,8 @@ class CutFinder {
     const QString text = button->text();
     if (text.isEmpty()) return;
     const QRect room = button->CaptionRoom();
-    const QRect wrapped = button->fontMetrics().boundingRect(
-        room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    const QRect wrapped =
+        button->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
     Fit(button, -1, text, wrapped.size(), room.size());
   }
 
@@ -112,15 +119,14 @@ class CutFinder {
     QStyleOptionFrame option;
     option.initFrom(line);
     option.rect = line->contentsRect();
-    option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(
-                                              QStyle::PM_DefaultFrameWidth, &option, line)
-                                        : 0;
+    option.lineWidth = line->hasFrame()
+                           ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line)
+                           : 0;
     const QMargins margins = line->textMargins();
-    const QRect room =
-        line->style()
-            ->subElementRect(QStyle::SE_LineEditContents, &option, line)
-            .adjusted(margins.left() + kLineEditMargin, margins.top(),
-                      -margins.right() - kLineEditMargin, -margins.bottom());
+    const QRect room = line->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, line)
+                           .adjusted(margins.left() + kLineEditMargin, margins.top(),
+                                     -margins.right() - kLineEditMargin, -margins.bottom());
     Fit(line, -1, text, TextSize(line->fontMetrics(), text), room.size());
   }
 
@@ -176,11 +182,10 @@ class CutFinder {
       if (header->isSectionHidden(i) || header->sectionSize(i) == 0) continue;
       const QString text = header->model()->headerData(i, header->orientation()).toString();
       if (text.isEmpty()) continue;
-      const QRect box =
-          styled ? styled->CaptionBox(i)
-                 : QRect(header->sectionViewportPosition(i), 0, header->sectionSize(i),
-                         shown.height())
-                       .adjusted(margin, 0, -margin, 0);
+      const QRect box = styled ? styled->CaptionBox(i)
+                               : QRect(header->sectionViewportPosition(i), 0,
+                                       header->sectionSize(i), shown.height())
+                                     .adjusted(margin, 0, -margin, 0);
       const QSize size = TextSize(metrics, text);
       // The caption is cut at its own box first (an ellipsis), then at the
       // list's edge.

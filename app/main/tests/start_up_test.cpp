@@ -308,14 +308,16 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     EXPECT_EQ(ShownMessageBoxes().back().text, L"是否真的要撤销所有编辑点");
   }
   // A press anywhere on the arrow of the measuring button, a finger's
-  // width (24 pixels on this screen) along its right edge, opens its menu.
+  // width along its right edge (12 pixels on the small screen, 24 on the
+  // large one), opens its menu.
   QToolButton* measure = nullptr;
   for (QToolButton* button : frame.findChildren<QToolButton*>())
     if (button->defaultAction() &&
         button->defaultAction()->data().toUInt() == ID_TOOL_PICK_COORDINATE)
       measure = button;
   ASSERT_NE(measure, nullptr);
-  for (const int fromRight : {2, 24}) {
+  const int finger = 12 * AssumedScreenScale();
+  for (const int fromRight : {1, finger}) {
     ClearPopupScript();
     QTest::mousePress(measure, Qt::LeftButton, {},
                       QPoint(measure->width() - fromRight, measure->height() / 2));
