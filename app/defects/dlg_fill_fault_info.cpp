@@ -23,11 +23,13 @@ const struct {
 constexpr int kClassIndex = CDlgFillFaultInfo::kLevels - 1;
 
 // Rows of the page, in dialog units; hidden levels keep a row of their
-// own below the shown ones.
+// own below the shown ones. Labels and lists keep a margin off the page's
+// edges.
 constexpr int kRowPitch = 20;
 constexpr int kRowHeight = 14;
-constexpr int kLabelWidth = 44;
-constexpr int kComboLeft = 46;
+constexpr int kMargin = 3;
+constexpr int kLabelWidth = 42;
+constexpr int kComboLeft = kMargin + kLabelWidth + 2;
 
 // The id of the labels no code addresses.
 constexpr int kStatic = -1;
@@ -43,12 +45,12 @@ CDlgFillFaultInfo::CDlgFillFaultInfo(QWidget* parent) : CDialog(IDD, parent) {
     const bool shown = kLevelRows[index].shown;
     const int top = 4 + kRowPitch * (shown ? shownRow++ : 4 + hiddenRow++);
     auto* label = new QLabel(ToQ(kLevelRows[index].label));
-    PlaceControl(label, kStatic, QRect(0, top, kLabelWidth, kRowHeight));
+    PlaceControl(label, kStatic, QRect(kMargin, top, kLabelWidth, kRowHeight));
     auto* combo = new QComboBox;
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     PlaceControl(combo, IDC_FIRST_LEVEL + index,
-                 QRect(kComboLeft, top, kMeterPageWidth - kComboLeft, kRowHeight));
+                 QRect(kComboLeft, top, kMeterPageWidth - kMargin - kComboLeft, kRowHeight));
     label->setVisible(shown);
     combo->setVisible(shown);
     m_combos[index] = combo;

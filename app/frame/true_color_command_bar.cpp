@@ -5,9 +5,56 @@
 #include <QIcon>
 #include <QLayout>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "button_strip.h"
+#include "screen_metrics.h"
+
+namespace {
+
+// The arrow drawn over a drop-down button's strip: a separating line down
+// its left edge and a triangle pointing down in its middle. It lets every
+// tap through to the button.
+class DropDownMark : public QWidget {
+ public:
+  explicit DropDownMark(QToolButton* button) : QWidget(button) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->installEventFilter(this);
+    Follow();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Follow();
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QColor ink(0x40, 0x40, 0x40);
+    painter.fillRect(0, height() / 6, 1, height() - height() / 3, QColor(0x90, 0x90, 0x90));
+    // Half as high as wide, a third of the strip's width across.
+    const qreal half = width() / 3.0, tall = half;
+    const QPointF middle(width() / 2.0 + 0.5, height() / 2.0);
+    const QPointF corners[] = {{middle.x() - half, middle.y() - tall / 2},
+                               {middle.x() + half, middle.y() - tall / 2},
+                               {middle.x(), middle.y() + tall / 2}};
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(corners, 3);
+  }
+
+ private:
+  void Follow() {
+    setGeometry(CTrueColorCommandBar::DropDownArrowRect(static_cast<QToolButton*>(parent())));
+  }
+};
+
+int ArrowWidth() { return CTrueColorCommandBar::kArrowWidth * AssumedScreenScale(); }
+
+}  // namespace
 
 CTrueColorCommandBar::CTrueColorCommandBar(QWidget* parent) : QToolBar(parent) {
   setMovable(false);
@@ -30,8 +77,9 @@ void CTrueColorCommandBar::actionEvent(QActionEvent* event) {
       button->setStyleSheet(
           QStringLiteral("QToolButton { padding: 0px; border: 1px solid transparent; }"
                          "QToolButton:pressed, QToolButton:checked { border-color: #606060; }"
-                         "QToolButton[popupMode=\"1\"] { padding-right: 7px; }"
-                         "QToolButton::menu-button { border: none; width: 7px; }"));
+                         "QToolButton[popupMode=\"1\"] { padding-right: %1px; }"
+                         "QToolButton::menu-button { border: none; width: %1px; }")
+              .arg(ArrowWidth()));
 }
 
 void CTrueColorCommandBar::paintEvent(QPaintEvent* event) {
@@ -54,6 +102,10 @@ void CTrueColorCommandBar::AddButtons(const std::vector<BarButton>& buttons) {
     if (b.dropDown) {
       auto* tool = static_cast<QToolButton*>(widgetForAction(action));
       tool->setPopupMode(QToolButton::MenuButtonPopup);
+      // The style sheet's rules for drop-down buttons take effect now.
+      tool->style()->unpolish(tool);
+      tool->style()->polish(tool);
+      new DropDownMark(tool);
     }
     m_buttons.push_back({action, b.image});
     ShowImage(m_buttons.back());
@@ -135,6 +187,12 @@ void CTrueColorCommandBar::SetButtonImage(UINT command, int image) {
   button.image = image;
   ShowImage(button);
   update();
+}
+
+QRect CTrueColorCommandBar::DropDownArrowRect(const QToolButton* button) {
+  if (!button || button->popupMode() != QToolButton::MenuButtonPopup) return {};
+  const int width = std::min(ArrowWidth(), button->width());
+  return QRect(button->width() - width, 0, width, button->height());
 }
 
 int CTrueColorCommandBar::IndexOf(UINT command) const {

@@ -13,6 +13,7 @@
 #include "gdi/gdi_types.h"
 
 class QAction;
+class QToolButton;
 
 struct BarButton {
   int image;
@@ -53,6 +54,13 @@ class CTrueColorCommandBar : public QToolBar {
   int GetButtonImage(UINT command) const;
   // Changes the button's picture and repaints the bar.
   void SetButtonImage(UINT command, int image);
+
+  // The part of a drop-down button that opens its menu, in the button's
+  // coordinates: a strip along its right edge wide enough for a finger
+  // (kArrowWidth, doubled in high resolution), marked with an arrow. Empty
+  // for a button without a menu.
+  static QRect DropDownArrowRect(const QToolButton* button);
+  static constexpr int kArrowWidth = 12;
 
  protected:
   void actionEvent(QActionEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "resource_ids.h"
+#include "tour_cut_check.h"
 #include "true_color_command_bar.h"
 
 namespace {
@@ -207,6 +209,22 @@ class CommandTour : public QObject {
       std::fprintf(stderr, "tour: cannot save %s\n", file.toLocal8Bit().constData());
       std::_Exit(3);
     }
+    m_cutCheck.Look(windows, name);
+  }
+
+  // Every further page of the dialog's tab rows, pictured, then the first
+  // page again.
+  void PicturePages(QWidget* dialog, const std::string& name) {
+    for (QTabBar* tabs : dialog->findChildren<QTabBar*>()) {
+      if (!tabs->isVisible()) continue;
+      const int shown = tabs->currentIndex();
+      for (int page = 0; page < tabs->count(); ++page) {
+        if (page == shown) continue;
+        tabs->setCurrentIndex(page);
+        Picture(name + "-page-" + std::to_string(page));
+      }
+      tabs->setCurrentIndex(shown);
+    }
   }
 
   void ExpectModal(const std::string& name) {
@@ -214,6 +232,7 @@ class CommandTour : public QObject {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || modal == m_modalBefore || !modal->isVisible()) return false;
       Picture(name);
+      PicturePages(modal, name);
       return true;
     });
   }
@@ -478,6 +497,10 @@ class CommandTour : public QObject {
     // Every command the idle project offers, each tapped once.
     WalkEveryCommand();
 
+    Add("nothing cut", [this] {
+      if (!m_cutCheck.Report()) std::_Exit(4);
+      return true;
+    });
     // The way out: the question, then the end of the process.
     ChooseFromMenu(4, ID_APP_EXIT);
     ExpectModal("exit-question");
@@ -494,6 +517,7 @@ class CommandTour : public QObject {
   QPointer<QWidget> m_confirmed;  // the last notice or dialog answered, while it lasts
   CommandState m_walkBefore;      // before the command the walk taps
   int m_walkTicks = 0;            // ticks the walk has waited for a tap to settle
+  TourCutCheck m_cutCheck;
   QTimer m_timer;
   std::chrono::steady_clock::time_point m_stepStart;
 };

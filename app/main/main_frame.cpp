@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionToolButton>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,12 +66,7 @@ class DropDownArrows : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* button = qobject_cast<QToolButton*>(watched);
     if (!button || event->type() != QEvent::MouseButtonPress) return false;
-    QStyleOptionToolButton option;
-    option.initFrom(button);
-    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
-    option.features = QStyleOptionToolButton::MenuButtonPopup;
-    const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option,
-                                                        QStyle::SC_ToolButtonMenu, button);
+    const QRect arrow = CTrueColorCommandBar::DropDownArrowRect(button);
     if (!arrow.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
     m_frame->OnDropDown(button->defaultAction()->data().toUInt());
     return true;

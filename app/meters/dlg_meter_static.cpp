@@ -53,14 +53,28 @@ BOOL CDlgMeterStatic::OnInitDialog() {
   m_state->setCurrentIndex(0);
 
   m_list->ApplyDefaultStyle();
-  const int eighth = m_list->width() / 8;
-  m_list->InsertColumn(0, L"序号", LVCFMT_LEFT, eighth);
-  m_list->InsertColumn(1, L"用户编号", LVCFMT_LEFT, 3 * eighth);
-  int column = 2;
-  for (const wchar_t* heading :
-       {L"户名", L"地址", L"电话", L"本月读数", L"上月读数", L"本月水量", L"上月水量"})
-    m_list->InsertColumn(column++, heading, LVCFMT_LEFT, 2 * eighth);
+  int column = 0;
+  for (const wchar_t* heading : {L"序号", L"用户编号", L"户名", L"地址", L"电话", L"本月读数",
+                                 L"上月读数", L"本月水量", L"上月水量"})
+    m_list->InsertColumn(column++, heading, LVCFMT_LEFT);
+  ShareColumns();
   return TRUE;
+}
+
+// Of the list's inside, whenever it changes: "序号" an eighth, "用户编号"
+// three eighths, the others a quarter each, the first four filling it
+// exactly, so the fifth begins at its right edge, where the scroll bar
+// brings it in.
+void CDlgMeterStatic::ShareColumns() {
+  if (m_list->GetColumnCount() == 0) return;
+  const int width = m_list->width() - 2 * m_list->frameWidth();
+  const int eighth = width / 8, threeEighths = 3 * width / 8, quarter = width / 4;
+  m_list->setColumnWidth(0, eighth);
+  m_list->setColumnWidth(1, threeEighths);
+  m_list->setColumnWidth(2, quarter);
+  m_list->setColumnWidth(3, width - eighth - threeEighths - quarter);
+  for (int column = 4; column < m_list->GetColumnCount(); ++column)
+    m_list->setColumnWidth(column, quarter);
 }
 
 BOOL CDlgMeterStatic::OnCommand(UINT id) {
@@ -118,4 +132,5 @@ void CDlgMeterStatic::resizeEvent(QResizeEvent* event) {
   const QRect area = GetContentArea()->rect();
   const QRect top = m_list->geometry();
   m_list->setGeometry(QRect(QPoint(0, top.y()), area.bottomRight()));
+  ShareColumns();
 }

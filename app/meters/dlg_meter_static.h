@@ -37,6 +37,7 @@ class CDlgMeterStatic : public CDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShareColumns();
   void OnQuery();
   void OnSend();
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "geometry_points.h"
+#include "list_column_shares.h"
 #include "list_ctrl_cl.h"
 #include "packed_angle.h"
 #include "page_fit.h"
@@ -20,6 +21,11 @@ constexpr const wchar_t* kColumns[] = {L"东向", L"北向", L"高程"};
 constexpr QRect kListPlace(4, 38, 150, 100);
 constexpr QRect kPageTextPlace(4, 142, 100, 14);
 constexpr QRect kSpinPlace(106, 142, 12, 14);
+
+// The three side by side: the plane coordinates nine parts each, room for
+// thirteen digits of decimal degrees, the elevation the four left, room
+// for its title and a few metres.
+void ShareCoordinateColumns(CListCtrlCl& list) { ShareColumnWidths(list, {9, 9, 4}); }
 
 }  // namespace
 
@@ -43,9 +49,9 @@ CDlgPosition::CDlgPosition(QWidget* parent)
 BOOL CDlgPosition::OnInitDialog() {
   CPageDlg::OnInitDialog();
   m_list->ApplyDefaultStyle();
-  const int half = m_list->width() / 2;
   for (int column = 0; column < 3; ++column)
-    m_list->InsertColumn(column, kColumns[column], LVCFMT_CENTER, half);
+    m_list->InsertColumn(column, kColumns[column], LVCFMT_CENTER);
+  ShareCoordinateColumns(*m_list);
 
   m_currentSystem->setChecked(true);
   for (const wchar_t* format : {L"度点度", L"度分秒"})
@@ -72,6 +78,7 @@ void CDlgPosition::resizeEvent(QResizeEvent* event) {
   CPageDlg::resizeEvent(event);
   FitListAboveBottomRow({m_list, kListPlace}, {{m_pageText, kPageTextPlace}, {m_spin, kSpinPlace}},
                         GetContentArea()->height());
+  ShareCoordinateColumns(*m_list);
 }
 
 BOOL CDlgPosition::OnCommand(UINT id) {

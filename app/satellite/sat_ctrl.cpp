@@ -23,8 +23,13 @@ constexpr PictureIds kHiRes{517, 540, 542, 545, 335, 334, 338, 339};
 
 constexpr int kSystem1 = 1;  // drawn with its own symbol and a blue "D" label
 constexpr int kGlonass = 2;  // labelled "R"
+// Sizes on the normal screen, doubled in high resolution.
 constexpr int kMarkSide = 16;
-constexpr int kSymbolHalf = 16;  // half a satellite symbol's side, doubled in high resolution
+// Half a satellite symbol's side: as small as its two-digit number, so that
+// satellites a few degrees apart stay apart.
+constexpr int kSymbolHalf = 8;
+// The label's box round the satellite's point, half its width and height.
+constexpr int kLabelHalfWidth = 16, kLabelHalfHeight = 8;
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
@@ -94,14 +99,28 @@ POINT CSatCtrl::SatellitePoint(int index) const {
   return AtBearing(slot.azimuth, m_skyRadius * std::cos(Radians(slot.elevation)));
 }
 
+QRect CSatCtrl::SymbolRect(int index) const {
+  const POINT at = SatellitePoint(index);
+  const int half = kSymbolHalf * m_pictures->scale;
+  return QRect(at.x - half, at.y - half, 2 * half, 2 * half);
+}
+
+QRect CSatCtrl::MarkRect(int mark) const {
+  const POINT rim = AtBearing(90.0 * mark, m_radius);
+  const int side = kMarkSide * m_pictures->scale;
+  return QRect(rim.x - side / 2, rim.y - side / 2, side, side);
+}
+
 void CSatCtrl::DrawItem(HDC target, const RECT& client) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
+  const int scale = m_pictures->scale;
   m_centre = POINT{width / 2, height / 2};
-  m_radius = std::min(width, height) / 2 - 10;
-  // The horizon lies a symbol's half inside the edge, so that a satellite
-  // on it is drawn whole; the direction marks keep to the rim.
-  m_skyRadius = std::max(std::min(width, height) / 2 - kSymbolHalf * m_pictures->scale, 0);
+  // The marks stand just inside the plot's edge; the horizon lies a symbol
+  // inside them, so that no satellite, however low, covers a mark or is
+  // covered by one.
+  m_radius = std::max(std::min(width, height) / 2 - kMarkSide * scale / 2, 0);
+  m_skyRadius = std::max(m_radius - (kMarkSide / 2 + kSymbolHalf) * scale - 1, 0);
 
   CMemDC dc(target, &client);
   BlitBitmap(dc, 0, 0, width, height, m_pictures->background);
@@ -112,31 +131,17 @@ void CSatCtrl::DrawItem(HDC target, const RECT& client) {
     const int r = m_skyRadius / 2;
     Ellipse(dc, m_centre.x - r, m_centre.y - r, m_centre.x + r, m_centre.y + r);
   }
-  // The marks last: a satellite near the horizon must not hide which way
-  // is north.
-  DrawSatellites(dc);
   DrawMarks(dc);
+  DrawSatellites(dc);
 }
 
-// Each mark's 16-pixel square is centred on the rim at its bearing; the
-// offsets keep the pictures clear of the rim on their side.
+// Each mark's square is centred on the rim at its bearing.
 void CSatCtrl::DrawMarks(HDC dc) const {
-  const bool hiRes = m_pictures->scale == 2;
-  const struct {
-    double bearing;
-    HICON icon;
-    int dx, dy;
-  } marks[] = {
-      {0.0, m_pictures->north, 2, 2},
-      {90.0, m_pictures->east, hiRes ? -15 : -3, 0},
-      {180.0, m_pictures->south, 2, hiRes ? -25 : -5},
-      {270.0, m_pictures->west, 2, 0},
-  };
-  for (const auto& mark : marks) {
-    if (!mark.icon) continue;
-    const POINT rim = AtBearing(mark.bearing, m_radius);
-    const int left = rim.x - kMarkSide / 2, top = rim.y - kMarkSide / 2;
-    DrawIcon(dc, left + mark.dx, top + mark.dy, mark.icon);
+  const HICON icons[] = {m_pictures->north, m_pictures->east, m_pictures->south, m_pictures->west};
+  for (int mark = 0; mark < 4; ++mark) {
+    if (!icons[mark]) continue;
+    const QRect place = MarkRect(mark);
+    DrawIcon(dc, place.left(), place.top(), icons[mark]);
   }
 }
 
@@ -150,8 +155,8 @@ void CSatCtrl::DrawSatellites(HDC dc) const {
     HICON icon = slot.system == kSystem1 ? m_pictures->system1
                  : slot.used             ? m_pictures->used
                                          : m_pictures->unused;
-    const int half = kSymbolHalf * scale;
-    if (icon) DrawIcon(dc, at.x - half, at.y - half, icon);
+    const QRect symbol = SymbolRect(i);
+    if (icon) DrawIcon(dc, symbol.left(), symbol.top(), icon);
     Geo_string label;
     label.format(L"%ls%d",
                  slot.system == kGlonass   ? L"R"
@@ -159,7 +164,8 @@ void CSatCtrl::DrawSatellites(HDC dc) const {
                                            : L"",
                  slot.prn);
     SetTextColor(dc, slot.system == kSystem1 ? RGB(0, 0, 255) : RGB(0, 0, 0));
-    RECT box{at.x - half, at.y - half / 2, at.x + half, at.y + half / 2};
+    RECT box{at.x - kLabelHalfWidth * scale, at.y - kLabelHalfHeight * scale,
+             at.x + kLabelHalfWidth * scale, at.y + kLabelHalfHeight * scale};
     DrawText(dc, label.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }

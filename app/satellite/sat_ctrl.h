@@ -1,11 +1,13 @@
 #pragma once
 // The sky plot: the satellites in view placed by azimuth (clockwise from
-// north, which is up) and elevation (the centre is the zenith, the horizon
-// a symbol's half inside the edge), each a symbol for used, unused or the
-// system-1 kind with its number on it, over the background picture with
-// the 60-degree ring; the four direction marks on the rim over them all.
-// Drawn off screen, then shown in one piece.
+// north, which is up) and elevation (the centre is the zenith), each a
+// symbol for used, unused or the system-1 kind with its number on it, over
+// the background picture with the 60-degree ring; the four direction marks
+// on a rim just inside the plot's edge, the horizon a symbol inside the
+// marks, so that marks and satellites never cover each other. Drawn off
+// screen, then shown in one piece.
 
+#include <QRect>
 #include <array>
 
 #include "owner_drawn.h"
@@ -25,8 +27,12 @@ class CSatCtrl : public COwnerDrawn<QWidget> {
   void SetSatelliteCount(int count);
   int GetSatelliteCount() const { return m_count; }
 
-  // Where satellite `index` stands on the plot of the last paint.
+  // Where satellite `index` stands on the plot of the last paint, and the
+  // square its symbol covers.
   POINT SatellitePoint(int index) const;
+  QRect SymbolRect(int index) const;
+  // The square of direction mark `mark`: 0 north, 1 east, 2 south, 3 west.
+  QRect MarkRect(int mark) const;
 
  protected:
   void DrawItem(HDC dc, const RECT& client) override;

@@ -21,10 +21,13 @@
 namespace {
 
 constexpr int IDC_STATIC = -1;
-constexpr int kNameWidth = 160, kTypeWidth = 80;  // pixels, doubled in high resolution
-// Of each list, in dialog units.
+// Pixels, doubled in high resolution: the two columns fill the screen's
+// width, so each list spans the whole dialog and never scrolls sideways.
+constexpr int kNameWidth = 160, kTypeWidth = 80;
+// Dialog units: the lists' tops below their titles, what the rows under
+// the lists take, and the lists' height before the dialog knows its size.
+constexpr int kFirstListTop = 13, kBetweenLists = 14, kUnderLists = 33;
 constexpr int kListHeight = 52;
-constexpr int kPageListHeight = 38;
 
 bool IsLoggedIn() { return g_pTaskHost && g_pTaskHost->IsLoggedIn(); }
 
@@ -63,21 +66,20 @@ CDlgChoseProj::CDlgChoseProj(QWidget* parent, UINT templateId)
       m_currentName(new QLineEdit) {
   setWindowTitle(QStringLiteral("任务列表"));
   if (templateId == kPageTemplateId) SetPageStyle();
-  // The page lies below the tab row: its lists are shorter.
-  const int listHeight = templateId == kPageTemplateId ? kPageListHeight : kListHeight;
-  const int newList = 13 + listHeight + 14;
-  const int bottom = newList + listHeight;
+  m_newTitle = new QLabel(QStringLiteral("新任务："));
+  m_currentTitle = new QLabel(QStringLiteral("当前任务名："));
   PlaceControl(new QLabel(QStringLiteral("已下载任务：")), IDC_STATIC, QRect(4, 2, 80, 10));
-  PlaceControl(m_downloadedList, IDC_LIST_DOWNLOADED, QRect(4, 13, 152, listHeight));
-  PlaceControl(new QLabel(QStringLiteral("新任务：")), IDC_STATIC, QRect(4, newList - 11, 80, 10));
-  PlaceControl(m_newList, IDC_LIST_NEW, QRect(4, newList, 152, listHeight));
-  PlaceControl(new QLabel(QStringLiteral("当前任务名：")), IDC_STATIC,
-               QRect(4, bottom + 5, 50, 10));
-  PlaceControl(m_currentName, IDC_EDIT_CURRENT, QRect(56, bottom + 3, 100, 13));
-  PlaceControl(m_status, IDC_STATIC_STATUS, QRect(4, bottom + 19, 152, 10));
-  AddButton(IDC_BUTTON_CHOOSE, QStringLiteral("确  定"), QRect(4, bottom + 32, 46, 14));
-  AddButton(IDC_BUTTON_CANCEL, QStringLiteral("取  消"), QRect(57, bottom + 32, 46, 14));
-  AddButton(IDC_BUTTON_QUERY, QStringLiteral("查询"), QRect(110, bottom + 32, 46, 14));
+  PlaceControl(m_downloadedList, IDC_LIST_DOWNLOADED, QRect());
+  PlaceControl(m_newTitle, IDC_STATIC, QRect());
+  PlaceControl(m_status, IDC_STATIC_STATUS, QRect());
+  PlaceControl(m_newList, IDC_LIST_NEW, QRect());
+  PlaceControl(m_currentTitle, IDC_STATIC, QRect());
+  PlaceControl(m_currentName, IDC_EDIT_CURRENT, QRect());
+  AddButton(IDC_BUTTON_CHOOSE, QStringLiteral("确  定"), QRect());
+  AddButton(IDC_BUTTON_CANCEL, QStringLiteral("取  消"), QRect());
+  AddButton(IDC_BUTTON_QUERY, QStringLiteral("查询"), QRect());
+  PlaceUnderTitle(kListHeight, MapDialogRect(QRect(0, 0, 160, 1)).width());
+  m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_currentName->setReadOnly(true);
   // Lists arriving before the chooser is shown are kept in its lists.
   SetUpList(*m_downloadedList);
@@ -91,12 +93,49 @@ CDlgChoseProj::~CDlgChoseProj() {
   if (g_pChoseProjDlg == this) g_pChoseProjDlg = nullptr;
 }
 
+// Lists of `listHeight` dialog units, `width` pixels wide; the status of
+// the query shares the line of the new tasks' title, so that the page
+// below the task manager's tab row has room for the lists' rows.
+void CDlgChoseProj::PlaceUnderTitle(int listHeight, int width) {
+  const auto place = [](QWidget* control, const QRect& units) {
+    control->setGeometry(MapDialogRect(units));
+  };
+  const auto placeList = [&](QWidget* list, int top) {
+    QRect shown = MapDialogRect(QRect(0, top, 160, listHeight));
+    shown.setWidth(width);
+    list->setGeometry(shown);
+  };
+  const int newList = kFirstListTop + listHeight + kBetweenLists;
+  const int bottom = newList + listHeight;
+  placeList(m_downloadedList, kFirstListTop);
+  place(m_newTitle, QRect(4, newList - 11, 34, 10));
+  place(m_status, QRect(40, newList - 11, 116, 10));
+  placeList(m_newList, newList);
+  place(m_currentTitle, QRect(4, bottom + 5, 50, 10));
+  place(m_currentName, QRect(56, bottom + 3, 100, 13));
+  place(GetDlgItem(IDC_BUTTON_CHOOSE), QRect(4, bottom + 19, 46, 14));
+  place(GetDlgItem(IDC_BUTTON_CANCEL), QRect(57, bottom + 19, 46, 14));
+  place(GetDlgItem(IDC_BUTTON_QUERY), QRect(110, bottom + 19, 46, 14));
+}
+
+// The lists take the whole width and share the height the rows under them
+// leave.
+void CDlgChoseProj::resizeEvent(QResizeEvent* event) {
+  CAdScreenDlg::resizeEvent(event);
+  const QRect area = GetContentArea()->rect();
+  const int unitHeight = MapDialogRect(QRect(0, 0, 1, 8)).height();  // pixels per 8 units
+  const int units = area.height() * 8 / unitHeight;
+  const int listHeight = (units - kFirstListTop - kBetweenLists - kUnderLists) / 2;
+  if (listHeight > 0) PlaceUnderTitle(listHeight, area.width());
+}
+
 void CDlgChoseProj::SetUpList(CListCtrlCl& list) {
   const int scale = AssumedScreenHiRes() ? 2 : 1;
   list.ApplyDefaultStyle();
   list.m_checkColumn = TRUE;
   list.InsertColumn(0, L"任务名称", LVCFMT_CENTER, kNameWidth * scale);
   list.InsertColumn(1, L"任务类型", LVCFMT_CENTER, kTypeWidth * scale);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.viewport()->installEventFilter(this);
 }
 

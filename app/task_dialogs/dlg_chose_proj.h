@@ -59,12 +59,14 @@ class CDlgChoseProj : public CAdScreenDlg, public IChoseProjDlg {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void resizeEvent(QResizeEvent* event) override;
   // Taps on the lists check their rows (OnListClick).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class Status { NotLoggedIn, QuerySent, ListReceived, TimedOut };
 
+  void PlaceUnderTitle(int listHeight, int width);
   void SetUpList(CListCtrlCl& list);
   static void FillList(CListCtrlCl& list, const std::vector<TaskRow>& rows);
   void SetStatus(Status status);
@@ -81,8 +83,10 @@ class CDlgChoseProj : public CAdScreenDlg, public IChoseProjDlg {
   CListCtrlCl* m_newList;
   QLabel* m_status;
   QLineEdit* m_currentName;
-  Geo_string m_dataRoot;        // holds the task folders; read when the chooser is made
-  bool m_waiting = true;        // a task-list query is outstanding
-  bool m_replied = false;       // a list arrived since the last query
-  std::uint32_t m_elapsed = 0;  // milliseconds waited for it
+  QLabel* m_newTitle = nullptr;      // "新任务："
+  QLabel* m_currentTitle = nullptr;  // "当前任务名："
+  Geo_string m_dataRoot;             // holds the task folders; read when the chooser is made
+  bool m_waiting = true;             // a task-list query is outstanding
+  bool m_replied = false;            // a list arrived since the last query
+  std::uint32_t m_elapsed = 0;       // milliseconds waited for it
 };

@@ -13,6 +13,7 @@
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
 #include "ledger_progress.h"
+#include "list_column_shares.h"
 #include "list_ctrl_cl.h"
 #include "map_comm.h"
 #include "message_box.h"
@@ -30,7 +31,6 @@ constexpr std::uint32_t kTaskSubmitted = 26;
 
 // Pixels on the normal screen.
 constexpr int kListRowHeight = 18;
-constexpr int kSummaryColumnWidth = 60;
 constexpr int kRecordIdWidth = 40;
 constexpr int kRecordColumnWidth = 100;
 
@@ -38,6 +38,10 @@ constexpr int kRecordColumnWidth = 100;
 // what is left of the height below its top.
 constexpr int kWidth = 160;
 constexpr int kOpenRecordsTop = 118;
+
+// Five equal summary columns across the list: at 60 pixels each the last
+// one lay past the list's edge on either screen.
+void ShareSummaryColumns(CListCtrlCl& list) { ShareColumnWidths(list, {1, 1, 1, 1, 1}); }
 
 // The program's list look, with the check-box column and its click mode on.
 void SetUpList(CListCtrlCl& list) {
@@ -80,9 +84,9 @@ BOOL CDlgTaskCompInfo::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   SetUpList(*m_summary);
   SetUpList(*m_openRecords);
-  const int width = kSummaryColumnWidth * Scale();
   for (const wchar_t* heading : {L"图层名", L"任务量", L"已完成", L"未完成", L"新增加"})
-    m_summary->InsertColumn(m_summary->GetColumnCount(), heading, LVCFMT_CENTER, width);
+    m_summary->InsertColumn(m_summary->GetColumnCount(), heading, LVCFMT_CENTER);
+  ShareSummaryColumns(*m_summary);
   FillLayerCombo();
 
   Geo_string ledgerPath, taskName;
@@ -220,6 +224,7 @@ void CDlgTaskCompInfo::resizeEvent(QResizeEvent* event) {
   QRect summary = m_summary->geometry();
   summary.setRight(area.right());
   m_summary->setGeometry(summary);
+  ShareSummaryColumns(*m_summary);
   const int top = m_openRecords->geometry().top();
   m_openRecords->setGeometry(QRect(QPoint(0, top), area.bottomRight()));
 }

@@ -148,30 +148,46 @@ const CCeButtonST::Picture& CCeButtonST::ShownPicture() const {
   return normal.icon ? normal : pressed;
 }
 
-void CCeButtonST::DrawPicture(HDC dc, const RECT& client, bool hasCaption, RECT* captionArea) {
+RECT CCeButtonST::CaptionArea(const RECT& client) const {
+  RECT area = client;
+  if (!m_pictures[kPressedPicture].icon) return area;
+  const Picture& p = ShownPicture();
+  switch (m_align) {
+    case ST_ALIGN_HORIZ:
+      area.left = p.cx + kMargin;
+      break;
+    case ST_ALIGN_VERT:
+      area.top += p.cy;
+      break;
+    case ST_ALIGN_HORIZ_RIGHT:
+      area.left = kMargin;
+      area.right = client.right - client.left - p.cx - kMargin;
+      break;
+  }
+  return area;
+}
+
+QRect CCeButtonST::CaptionRoom() const {
+  const RECT area = CaptionArea(RECT{0, 0, width(), height()});
+  return QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1));
+}
+
+void CCeButtonST::DrawPicture(HDC dc, const RECT& client, bool hasCaption) {
   const Picture& p = ShownPicture();
   const int w = client.right - client.left, h = client.bottom - client.top;
   int x = (w - p.cx) / 2, y = (h - p.cy) / 2;
-  switch (m_align) {
-    case ST_ALIGN_HORIZ:
-      if (hasCaption) {
+  if (hasCaption) {
+    switch (m_align) {
+      case ST_ALIGN_HORIZ:
         x = kMargin;
-        captionArea->left = p.cx + kMargin;
-      }
-      break;
-    case ST_ALIGN_VERT:
-      if (hasCaption) {
+        break;
+      case ST_ALIGN_VERT:
         y = kMargin;
-        captionArea->top += p.cy;
-      }
-      break;
-    case ST_ALIGN_HORIZ_RIGHT:
-      if (hasCaption) {
+        break;
+      case ST_ALIGN_HORIZ_RIGHT:
         x = w - p.cx - kMargin;
-        captionArea->left = kMargin;
-        captionArea->right = x;
-      }
-      break;
+        break;
+    }
   }
   if (m_pressed && !m_checkBox) {
     ++x;
@@ -215,9 +231,8 @@ void CCeButtonST::DrawItem(HDC target, const RECT& client) {
   PaintBackground(dc, &item);
   PaintBorder(dc, &item);
   const std::wstring caption = text().left(kMaxCaption).toStdWString();
-  RECT captionArea = client;
-  if (m_pictures[kPressedPicture].icon) DrawPicture(dc, client, !caption.empty(), &captionArea);
-  if (!caption.empty()) DrawCaption(dc, captionArea, caption);
+  if (m_pictures[kPressedPicture].icon) DrawPicture(dc, client, !caption.empty());
+  if (!caption.empty()) DrawCaption(dc, CaptionArea(client), caption);
   if (m_focused && (!m_flat || m_drawFlatFocus)) {
     const RECT focus{item.left + 3, item.top + 3, item.right - 3, item.bottom - 3};
     DrawFocusRect(dc, &focus);

@@ -60,6 +60,10 @@ class CCeButtonST : public COwnerDrawn<QPushButton>, public CWindowMessages {
   BOOL GetCheck() const { return m_checked; }
   void SetCheck(BOOL checked);
   BOOL IsHot() const { return m_hot; }
+  // Where the caption is drawn: beside, below or before the picture, or
+  // the whole button without one; centred there both ways and broken into
+  // lines at its width.
+  QRect CaptionRoom() const;
 
  protected:
   // Steps 4 and 5 of the drawing, in that order; both answer 0.
@@ -86,7 +90,9 @@ class CCeButtonST : public COwnerDrawn<QPushButton>, public CWindowMessages {
   void EndHotTracking();
   void FreeIcons();
   const Picture& ShownPicture() const;
-  void DrawPicture(HDC dc, const RECT& client, bool hasCaption, RECT* captionArea);
+  // The picture's place depends on whether a caption shares the button.
+  void DrawPicture(HDC dc, const RECT& client, bool hasCaption);
+  RECT CaptionArea(const RECT& client) const;
   void DrawCaption(HDC dc, RECT area, const std::wstring& caption);
   void Repaint(BOOL repaint);
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "gdi/font_objects.h"
 #include "gdi/owner_draw.h"
 #include "gdi/select_guard.h"
 #include "owner_drawn.h"
@@ -16,7 +17,11 @@ constexpr int kMaxCaption = 255;
 // The captions' face; fontconfig maps it to the installed CJK font.
 constexpr wchar_t kCaptionFace[] = L"宋体";
 
-UINT CaptionAlignment(const std::string& alignment) {
+// Between an item's edge and its caption's box: one pixel, so that a
+// two-character caption fits a column an eighth of a small screen wide.
+constexpr int kCaptionInset = 1;
+
+UINT CaptionFlags(const std::string& alignment) {
   if (alignment.empty()) return DT_LEFT;
   if (alignment[0] == '1') return DT_CENTER;
   if (alignment[0] == '2') return DT_RIGHT;
@@ -48,6 +53,24 @@ void CHeaderCtrlCl::SetHeightFactor(float factor) {
   updateGeometry();
 }
 
+QFont CHeaderCtrlCl::CaptionQFont() const {
+  HFONT font = CaptionFont(m_fontHeight);
+  const QFont resolved = GdiResolvedFont(font);
+  DeleteObject(font);
+  return resolved;
+}
+
+QRect CHeaderCtrlCl::CaptionBox(int section) const {
+  const QRect item(sectionViewportPosition(section), 0, sectionSize(section), viewport()->height());
+  return item.adjusted(kCaptionInset, kCaptionInset, -kCaptionInset, -kCaptionInset);
+}
+
+Qt::Alignment CHeaderCtrlCl::CaptionAlignment() const {
+  const UINT alignment = CaptionFlags(m_alignment);
+  if (alignment == DT_CENTER) return Qt::AlignHCenter;
+  return alignment == DT_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 QSize CHeaderCtrlCl::sizeHint() const {
   QSize hint = QHeaderView::sizeHint();
   hint.setHeight(int(float(hint.height()) * m_heightFactor));
@@ -71,8 +94,7 @@ void CHeaderCtrlCl::DrawHeader(HDC dc, const RECT& client) {
     SelectGuard fontGuard(dc, captionFont);
     SelectGuard bitmapGuard(separatorDc, separator);
     SetBkMode(dc, TRANSPARENT);
-    const UINT flags =
-        DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | CaptionAlignment(m_alignment);
+    const UINT flags = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | CaptionFlags(m_alignment);
     for (int i = 0; i < count(); ++i) {
       if (isSectionHidden(i)) continue;
       const int left = sectionViewportPosition(i);
@@ -82,7 +104,8 @@ void CHeaderCtrlCl::DrawHeader(HDC dc, const RECT& client) {
       }
       const std::wstring caption =
           model()->headerData(i, orientation()).toString().left(kMaxCaption).toStdWString();
-      item = RECT{item.left + 2, item.top + 2, item.right - 2, item.bottom - 2};
+      item = RECT{item.left + kCaptionInset, item.top + kCaptionInset, item.right - kCaptionInset,
+                  item.bottom - kCaptionInset};
       DrawText(dc, caption.c_str(), int(caption.size()), &item, flags);
     }
   }

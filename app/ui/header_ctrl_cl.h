@@ -29,6 +29,12 @@ class CHeaderCtrlCl : public QHeaderView {
   void SetTextColor(COLORREF colour) { m_textColour = colour; }
   COLORREF GetTextColor() const { return m_textColour; }
   int GetFontHeight() const { return m_fontHeight; }
+  // The font the captions are drawn in, and where section `section`'s
+  // caption goes (viewport coordinates, before the viewport's clip), aligned
+  // by GetAlignment's first character.
+  QFont CaptionQFont() const;
+  QRect CaptionBox(int section) const;
+  Qt::Alignment CaptionAlignment() const;
 
   QSize sizeHint() const override;
 

@@ -2,6 +2,7 @@
 #include "list_ctrl_cl.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "gdi/owner_draw.h"
 #include "header_ctrl_cl.h"
@@ -156,6 +157,12 @@ void CListCtrlCl::MoveRow(int& from, int& to) {
 void CListCtrlCl::scrollContentsBy(int dx, int dy) {
   QTableWidget::scrollContentsBy(dx, dy);
   PlaceRowButtons();
+}
+
+void CListCtrlCl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const int sideways = horizontalScrollBar()->value();
+  QTableWidget::scrollTo(index, hint);
+  horizontalScrollBar()->setValue(sideways);
 }
 
 void CListCtrlCl::resizeEvent(QResizeEvent* event) {

@@ -106,6 +106,9 @@ class CListCtrlCl : public QTableWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // A row is chosen whole: bringing it into view never scrolls the list
+  // sideways, which would cut the first column's title and cells.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void resizeEvent(QResizeEvent* event) override;
   void updateGeometries() override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

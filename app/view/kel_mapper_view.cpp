@@ -193,13 +193,55 @@ LRESULT CKel_MapperView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 void CKel_MapperView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (event->size().isEmpty()) return;
-  AttachSurface(event->size());
-  m_bReady = 1;
+  FollowGeometry();
   m_insertPointButton->move(width() - m_insertPointButton->width(), 0);
   m_onlineButtonRect =
       QRect(QPoint(0, height() - m_onlineButton->height()), m_onlineButton->size());
   m_onlineButton->setGeometry(m_onlineButtonRect);
+}
+
+// A move comes before the size change of the same relayout, with the new
+// size already set: both are followed at once.
+void CKel_MapperView::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (!size().isEmpty()) FollowGeometry();
+}
+
+void CKel_MapperView::FollowGeometry() {
+  const QPoint origin = mapTo(window(), QPoint(0, 0));
+  if (m_dc && m_image.size() == size() && m_mapPlace && m_mapPlace->origin == origin) return;
+  if (!m_dc || m_image.size() != size()) AttachSurface(size());
+  KeepMapPlace(m_mapPlace);
+  m_mapPlace = TakeMapPlace();
+  m_bReady = 1;
   Refresh();
+}
+
+std::optional<CKel_MapperView::MapPlace> CKel_MapperView::TakeMapPlace() const {
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  double centre[2] = {};
+  if (!trans || !trans->GetCenter(centre)) return std::nullopt;
+  MapPlace place{mapTo(window(), QPoint(0, 0)), {}};
+  trans->MapPointToDevice(centre, &place.centre);
+  return place;
+}
+
+// The engine keeps the map's centre in the middle of a new frame; the
+// centre moves by what the middle and the view's corner moved, so every
+// map point stays on the window's pixel it was on.
+void CKel_MapperView::KeepMapPlace(const std::optional<MapPlace>& before) {
+  const std::optional<MapPlace> now = TakeMapPlace();
+  ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
+  double perUnit = 0;
+  if (!before || !now || !trans || !trans->GetPixelsPerUnit(&perUnit) || perUnit <= 0) return;
+  const int dx = (now->centre.x - before->centre.x) - (before->origin.x() - now->origin.x());
+  const int dy = (now->centre.y - before->centre.y) - (before->origin.y() - now->origin.y());
+  if (dx == 0 && dy == 0) return;
+  double centre[2] = {};
+  trans->GetCenter(centre);
+  centre[0] += dx / perUnit;
+  centre[1] -= dy / perUnit;
+  trans->SetCenter(centre);
 }
 
 void CKel_MapperView::AttachSurface(const QSize& size) {

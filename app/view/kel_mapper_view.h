@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "command_table.h"
@@ -134,6 +135,9 @@ class CKel_MapperView : public QWidget,
   void DrawCollectBanner(HDC dc);
   void DrawNaviMarks(HDC dc, const POINT& gnss);
   void DrawNaviBanner(HDC dc, const korvath_map::Gis_PointXYZ& position);
+  // How far a banner's text starts into its band: `shift`, or further, to
+  // begin clear of the GPS button in the view's top-left corner.
+  int BannerTextShift(const RECT& band, int shift) const;
   void DrawMeasureArea(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
   void DrawMeasurePath(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
   void DrawMeasureAngle(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
@@ -380,6 +384,7 @@ class CKel_MapperView : public QWidget,
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -398,6 +403,18 @@ class CKel_MapperView : public QWidget,
   // A new surface of the window's size, attached to the active view.
   void AttachSurface(const QSize& size);
   void DetachSurface();
+  // Where the view lies in its window, and where its map's centre was shown
+  // there; both kept at every size change and move, so that a bar appearing
+  // beside the map (coordinates, measures, tool bars) leaves the map where
+  // the user saw it rather than pulling it half the bar's height.
+  struct MapPlace {
+    QPoint origin;   // the view's top-left corner in its window
+    POINT centre{};  // the map's centre in the view, device pixels
+  };
+  std::optional<MapPlace> TakeMapPlace() const;
+  void KeepMapPlace(const std::optional<MapPlace>& before);
+  // A new surface when the size changed, the map kept in place, and drawn.
+  void FollowGeometry();
 
   // Inspection work keeps the layer the project marks editable, unless it
   // is an overlay or there is none (view_project.cpp).
@@ -472,6 +489,7 @@ class CKel_MapperView : public QWidget,
 
   // Identify (view_identify.cpp).
   void OnIdentifyChoice(UINT command);
+  void DropTapSelection();
   void ShowSelectedFeature(const Geo_string& layer, bool chosen);
 
   // Layers (view_layers.cpp).
@@ -508,6 +526,7 @@ class CKel_MapperView : public QWidget,
   CSketchDeviceCache m_sketchPixels;    // the overlay's sketches in pixels, between refreshes
   ItfPtr<korvath_map::ITF_Map> m_map;   // "Gis_GeoMap"; empty without the engine
   QImage m_image;                       // what the window shows, RGB32
+  std::optional<MapPlace> m_mapPlace;   // as last shown; empty before the map is attached
   HDC m_dc = nullptr;                   // over m_image; the active view draws there
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
   CCeButtonST* m_gpsButton = nullptr;                                    // 50034, top left; a child

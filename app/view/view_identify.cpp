@@ -1,7 +1,8 @@
 // Identify: after a selection tap, the attribute dialog of the first
 // feature selected in the layer the user names. Several layers holding a
 // selection are offered in a popup at the tap; the inspection overlay
-// layers only mark what others hold and are never offered.
+// layers only mark what others hold and are never offered. The selection
+// shows while the dialog is open and is dropped when it closes.
 
 #include <QString>
 
@@ -46,6 +47,7 @@ void CKel_MapperView::Identify(const POINT& press) {
   if (hits.size() == 1) {
     ShowSelectedFeature(Geo_string(hits.front().name.c_str()), false);
     EndMeasure();
+    DropTapSelection();
     return;
   }
   MenuPopup layers{L"", {}};
@@ -56,6 +58,16 @@ void CKel_MapperView::Identify(const POINT& press) {
       chooser.Track(this, mapToGlobal(QPoint(press.x, press.y)), PopupAlign::LeftTop);
   EndMeasure();
   if (chosen) OnCommand(chosen);
+  DropTapSelection();
+}
+
+// What a tap selected shows only while its dialog, or its chooser, is
+// open: left selected, it would stay red with nothing to clear it.
+void CKel_MapperView::DropTapSelection() {
+  if (!m_map) return;
+  m_map->ClearSelection();
+  RefreshMap();
+  RefreshOverlay();
 }
 
 void CKel_MapperView::OnIdentifyChoice(UINT command) {

@@ -1,8 +1,10 @@
 // The marks of the GNSS position and of navigation, and the two banners.
 
+#include <algorithm>
 #include <cmath>
 
 #include "banner_band.h"
+#include "ce_button_st.h"
 #include "gdi/owner_draw.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
@@ -17,7 +19,8 @@ using namespace korvath_map;
 
 namespace {
 
-constexpr int kPlainMarker = 8;  // after the eight direction icons
+constexpr int kPlainMarker = 8;    // after the eight direction icons
+constexpr int kBannerTextGap = 4;  // pixels between the GPS button and a banner's text
 constexpr COLORREF kNaviLine = 255;
 
 // 0 for courses from 337.5 up to 22.5 degrees, then one sector every 45
@@ -50,7 +53,14 @@ void CKel_MapperView::DrawCollectBanner(HDC dc) {
     text = FormatCollectStatus(name, m_workspace->GetEditGeomType());
   }
   const int shift = ((band.right - band.left) / 400 + 1) * 10;
-  DrawBanner(dc, band, text.toWString(), shift);
+  DrawBanner(dc, band, text.toWString(), BannerTextShift(band, shift));
+}
+
+int CKel_MapperView::BannerTextShift(const RECT& band, int shift) const {
+  if (!m_gpsButton || m_gpsButton->isHidden()) return shift;
+  const QRect button = m_gpsButton->geometry();
+  if (button.top() >= band.bottom) return shift;
+  return std::max(shift, button.right() + 1 + kBannerTextGap - int(band.left));
 }
 
 void CKel_MapperView::DrawNaviMarks(HDC dc, const POINT& gnss) {
@@ -75,5 +85,6 @@ void CKel_MapperView::DrawNaviBanner(HDC dc, const Gis_PointXYZ& position) {
   NaviTarget target;
   if (m_naviPoints.GetNaviMode() != 1 || !m_naviPoints.GetTarget(0, target)) return;
   const Geo_string text = FormatNaviText(position.x, position.y, target.x, target.y);
-  DrawBanner(dc, BannerBand(RECT{0, 0, width(), height()}), text.toWString(), 0);
+  const RECT band = BannerBand(RECT{0, 0, width(), height()});
+  DrawBanner(dc, band, text.toWString(), BannerTextShift(band, 0));
 }

@@ -1,7 +1,7 @@
 // The vertex-edit marks over the map: the edited copy of the picked
-// feature in dashed teal with a mark at each vertex, the vertex the
-// sub-mode works on in red and, while a vertex moves, its stored place in
-// yellow.
+// feature in dashed teal with a mark at each vertex (the feature to delete
+// marked as stored), the vertex the sub-mode works on in red and, while a
+// vertex moves, its stored place in yellow.
 
 #include "kel_mapper_view.h"
 #include "overlay_primitives.h"
@@ -55,6 +55,11 @@ void CKel_MapperView::DrawVertexEdit(HDC dc) {
   switch (editor.subMode) {
     case 1:
       outlineAll();
+      break;
+    case 2:
+      // The edited copy is empty (finishing deletes): the picked feature
+      // is marked as it is stored.
+      markAll(editor.storedParts);
       break;
     case 3:
     case 4:

@@ -11,8 +11,9 @@ namespace korvath_map {
 
 namespace {
 
-constexpr COLORREF kLabelColour = 255;     // red
-constexpr COLORREF kBarColour = 0xFEC121;  // the bar and the units' letter
+constexpr COLORREF kLabelColour = 255;      // red
+constexpr COLORREF kHaloColour = 0xFFFFFF;  // round the label: red on red would vanish
+constexpr COLORREF kBarColour = 0xFEC121;   // the bar and the units' letter
 
 // A 480-pixel-wide screen (a frame ending between these) has room for a
 // bar twice as far from the corner, and its texts twice as far from the bar.
@@ -56,7 +57,15 @@ void DrawScaleBar(HDC dc, ITF_DisplayTrans* trans, const RECT& frame) {
   const std::wstring units = ScaleBarUnitText(trans->GetMapUnits());
 
   const int oldMode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF oldColour = SetTextColor(dc, kLabelColour);
+  // The label in white one pixel round, then in red over it: readable over
+  // a red selection or symbol too.
+  const COLORREF oldColour = SetTextColor(dc, kHaloColour);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (dx || dy)
+        ExtTextOut(dc, x0 + dx, y0 - 15 * k + dy, 0, nullptr, label.c_str(), UINT(label.size()),
+                   nullptr);
+  SetTextColor(dc, kLabelColour);
   ExtTextOut(dc, x0, y0 - 15 * k, 0, nullptr, label.c_str(), UINT(label.size()), nullptr);
   SetTextColor(dc, kBarColour);
   ExtTextOut(dc, x0 - 11 * k, y0 - 6 * k, 0, nullptr, units.c_str(), UINT(units.size()), nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // The scale bar the screen display draws on every picture it presents and
 // on every pan frame: one centimetre of bar near the bottom right corner,
-// the length of ground it stands for above it, and the map units' letter
-// to its left.
+// the length of ground it stands for above it (red, edged in white), and
+// the map units' letter to its left.
 
 #include <string>
 

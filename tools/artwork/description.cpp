@@ -8,7 +8,9 @@
 //   size    1 to 1024 pixels each way, e.g. 16x16 or 54x72
 //   shape   disc, square, diamond, pin, flag, target, an arrow pointing
 //           one of eight ways: arrow-n, arrow-ne, arrow-e, arrow-se,
-//           arrow-s, arrow-sw, arrow-w, arrow-nw, or icons (see icons=)
+//           arrow-s, arrow-sw, arrow-w, arrow-nw, label (the whole cell
+//           filled, its text as large as the cell's width and height
+//           allow: a button face with a word) or icons (see icons=)
 //
 // Attributes, each at most once; colours are #rrggbb:
 //   fill=COLOUR   the shape's inside (required, except for icons)
@@ -42,8 +44,8 @@
 //   palette NAME "CELL|CELL..."
 //
 // Blank lines and lines whose first non-blank character is "#" are
-// skipped. Shapes are drawn in the centred square of the picture, so a
-// 54x72 bitmap shows its shape in the middle band.
+// skipped. Shapes other than label are drawn in the centred square of the
+// picture, so a 54x72 bitmap shows its shape in the middle band.
 #include "description.h"
 
 #include <QRegularExpression>
@@ -119,8 +121,9 @@ class LineReader {
 
   void ShapeOf(const std::string& word, Artwork* artwork) const {
     static const std::map<std::string, Shape> plain = {
-        {"disc", Shape::Disc}, {"square", Shape::Square}, {"diamond", Shape::Diamond},
-        {"pin", Shape::Pin},   {"flag", Shape::Flag},     {"target", Shape::Target}};
+        {"disc", Shape::Disc},  {"square", Shape::Square}, {"diamond", Shape::Diamond},
+        {"pin", Shape::Pin},    {"flag", Shape::Flag},     {"target", Shape::Target},
+        {"label", Shape::Label}};
     if (word == "icons") {
       artwork->shape = Shape::Icons;
       return;

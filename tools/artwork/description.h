@@ -17,7 +17,8 @@ enum class ArtworkKind {
 };
 
 // Icons: each cell shows named icons, one over the other (`icons` below).
-enum class Shape { Disc, Square, Diamond, Arrow, Pin, Flag, Target, Icons };
+// Label: the whole cell filled, its text as large as the cell allows.
+enum class Shape { Disc, Square, Diamond, Arrow, Pin, Flag, Target, Label, Icons };
 
 // One icon of a cell: a design of the icon theme ("actions/gps", its
 // context folder and name) or one of the generator's own pictograms

@@ -75,21 +75,22 @@ QPainterPath UnitShape(const Artwork& artwork) {
       QPainterPath ring = Circle(middle, 0.38).subtracted(Circle(middle, 0.27));
       return ring.united(Box(0.05, 0.46, 0.95, 0.54)).united(Box(0.46, 0.05, 0.54, 0.95));
     }
+    case Shape::Label:  // the whole cell, not a unit square
     case Shape::Icons:
       break;
   }
   return {};
 }
 
-// The largest bold face up to half the square's side whose text fits in
-// four fifths of it.
-QFont GlyphFont(const QString& text, double side) {
+// The largest bold face up to `tallest` pixels whose text is at most
+// `widest` wide.
+QFont GlyphFont(const QString& text, double tallest, double widest) {
   QFont font("Liberation Sans");
   font.setBold(true);
   font.setStyleStrategy(QFont::NoSubpixelAntialias);
-  for (int pixels = std::max(1, int(side / 2)); pixels > 1; --pixels) {
+  for (int pixels = std::max(1, int(tallest)); pixels > 1; --pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(text) <= side * 0.8) return font;
+    if (QFontMetricsF(font).horizontalAdvance(text) <= widest) return font;
   }
   font.setPixelSize(1);
   return font;
@@ -98,25 +99,34 @@ QFont GlyphFont(const QString& text, double side) {
 // Magenta is the key colour the program's bars make transparent.
 bool Keyed(const Artwork& artwork) { return artwork.back == QColor(255, 0, 255); }
 
-// The shape, text and mark in the centred square of `cell`.
+// The shape, text and mark in the centred square of `cell`; a label's
+// over the whole cell, its text up to two thirds of the cell's height and
+// most of its width.
 void PaintCell(QPainter& painter, const Artwork& artwork, const QRect& cell, const QString& text) {
+  const bool label = artwork.shape == Shape::Label;
   const double side = std::min(cell.width(), cell.height());
   const QRectF square(cell.left() + (cell.width() - side) / 2,
                       cell.top() + (cell.height() - side) / 2, side, side);
   QTransform toSquare;
   toSquare.translate(square.left(), square.top()).scale(side, side);
 
-  const QPainterPath shape = toSquare.map(UnitShape(artwork));
+  QPainterPath shape;
+  if (label) {
+    shape.addRect(QRectF(cell));
+  } else {
+    shape = toSquare.map(UnitShape(artwork));
+  }
   painter.fillPath(shape, artwork.fill);
   if (artwork.line)
     painter.strokePath(shape, QPen(*artwork.line, std::max(1.0, side / 16), Qt::SolidLine,
                                    Qt::RoundCap, Qt::RoundJoin));
   if (!text.isEmpty()) {
-    QFont font = GlyphFont(text, side);
+    QFont font = label ? GlyphFont(text, cell.height() * 2.0 / 3, cell.width() * 0.85)
+                       : GlyphFont(text, side / 2, side * 0.8);
     if (Keyed(artwork)) font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(artwork.ink);
-    painter.drawText(square, Qt::AlignCenter, text);
+    painter.drawText(label ? QRectF(cell) : square, Qt::AlignCenter, text);
   }
   if (artwork.mark) {
     painter.setPen(Qt::NoPen);

@@ -5,6 +5,7 @@
 // is also saved there, on its tab as the defect tab shows it.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
@@ -268,6 +269,15 @@ TEST_P(FaultFormLayout, TheFormFitsItsTabOnTheScreen) {
   Choose(*form, 2, L"导线");
   EXPECT_TRUE(screen.rect().contains(form->geometry()));
   ExpectTidy(*form, Form::IDC_FIRST_LEVEL);
+  // The labels and the lists keep off the page's edges.
+  const int margin = 3 * AssumedScreenScale();
+  QWidget* area = form->GetDlgItem(Form::IDC_FIRST_LEVEL)->parentWidget();
+  for (QWidget* shown : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!shown->isVisible() || !(qobject_cast<QLabel*>(shown) || qobject_cast<QComboBox*>(shown)))
+      continue;
+    EXPECT_GE(shown->x(), margin) << shown->property("text").toString().toStdString();
+    EXPECT_LE(shown->geometry().right(), area->width() - 1 - margin);
+  }
   SaveUiPicture(screen.grab().toImage(), "fault-entry-form-" + Resolution(GetParam()));
 }
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "resource_ids.h"
 #include "resource_picture.h"
+#include "screen_mode.h"
 #include "true_color_command_bar.h"
 #include "true_color_tool_bar.h"
 
@@ -105,3 +109,42 @@ TEST(TrueColorCommandBar, ButtonsCarryTheirCommandsTipsAndImages) {
 }
 
 }  // namespace
+
+// A drop-down button's arrow: a strip a finger can hit (12 pixels, 24 on
+// the large screen) along the button's right edge, where the button's own
+// menu part lies too, with an arrow drawn on it.
+TEST(TrueColorCommandBar, ADropDownArrowIsMarkedAndAFingerWide) {
+  for (const bool hiRes : {false, true}) {
+    SCOPED_TRACE(hiRes);
+    ScreenMode mode(hiRes);
+    CTrueColorCommandBar bar;
+    bar.setStyleSheet(QStringLiteral("background: white"));
+    bar.AddButtons({{0, 100}, {1, 101, true}});
+    ASSERT_TRUE(
+        bar.LoadTrueColorImages(hiRes ? 30 : 17, hiRes ? IDB_COMMAND_BAR_HIRES : IDB_COMMAND_BAR));
+    bar.show();
+    const auto* plain = qobject_cast<QToolButton*>(bar.widgetForAction(bar.GetButton(100)));
+    auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(bar.GetButton(101)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(CTrueColorCommandBar::DropDownArrowRect(plain).isEmpty());
+    const QRect arrow = CTrueColorCommandBar::DropDownArrowRect(button);
+    EXPECT_EQ(arrow.width(), hiRes ? 24 : 12);
+    EXPECT_EQ(arrow.right(), button->width() - 1);
+    EXPECT_EQ(arrow.height(), button->height());
+    // The picture keeps its room left of the strip.
+    EXPECT_GE(arrow.left(), bar.iconSize().width());
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    option.features = QStyleOptionToolButton::MenuButtonPopup;
+    EXPECT_EQ(button->style()->subControlRect(QStyle::CC_ToolButton, &option,
+                                              QStyle::SC_ToolButtonMenu, button),
+              arrow);
+    // The arrow's ink: dark pixels in the strip's middle third.
+    const QImage shown = button->grab().toImage();
+    int ink = 0;
+    for (int y = arrow.top() + arrow.height() / 3; y < arrow.bottom() - arrow.height() / 3; ++y)
+      for (int x = arrow.left() + 1; x <= arrow.right(); ++x) ink += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GE(ink, hiRes ? 20 : 6);
+  }
+}

@@ -307,18 +307,25 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
     ASSERT_FALSE(ShownMessageBoxes().empty());
     EXPECT_EQ(ShownMessageBoxes().back().text, L"是否真的要撤销所有编辑点");
   }
-  // A press on the arrow of the measuring button opens its menu.
-  ClearPopupScript();
+  // A press anywhere on the arrow of the measuring button, a finger's
+  // width along its right edge (12 pixels on the small screen, 24 on the
+  // large one), opens its menu.
   QToolButton* measure = nullptr;
   for (QToolButton* button : frame.findChildren<QToolButton*>())
     if (button->defaultAction() &&
         button->defaultAction()->data().toUInt() == ID_TOOL_PICK_COORDINATE)
       measure = button;
   ASSERT_NE(measure, nullptr);
-  QTest::mousePress(measure, Qt::LeftButton, {},
-                    QPoint(measure->width() - 2, measure->height() / 2));
-  ASSERT_EQ(ShownPopups().size(), 1u);
-  EXPECT_EQ(ShownPopups()[0].items.front().text, L"面积");
+  const int finger = 12 * AssumedScreenScale();
+  for (const int fromRight : {1, finger}) {
+    ClearPopupScript();
+    QTest::mousePress(measure, Qt::LeftButton, {},
+                      QPoint(measure->width() - fromRight, measure->height() / 2));
+    QTest::mouseRelease(measure, Qt::LeftButton, {},
+                        QPoint(measure->width() - fromRight, measure->height() / 2));
+    ASSERT_EQ(ShownPopups().size(), 1u) << fromRight;
+    EXPECT_EQ(ShownPopups()[0].items.front().text, L"面积");
+  }
 }
 
 // The frame's queue, started with the frame, stamps what the photo dialog

@@ -165,6 +165,30 @@ TEST(ProgramResources, EveryIconShowsOnASheet) {
   }
 }
 
+// A list row's buttons (delete, edit, camera; pressed and normal, both
+// screens) fill their whole face, and their word is large enough to read:
+// its white ink spans at least half the picture's height and width.
+TEST(ProgramResources, RowButtonWordsFillTheirButtons) {
+  const UINT buttons[] = {498, 499, 500, 501, 510, 511, 512, 513, 661, 662};
+  for (const UINT id : buttons) {
+    SCOPED_TRACE(id);
+    HICON icon = LoadIcon(nullptr, id);
+    const QImage image = GdiIconImage(icon).convertToFormat(QImage::Format_ARGB32);
+    DestroyIcon(icon);
+    ASSERT_FALSE(image.isNull());
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        EXPECT_EQ(qAlpha(pixel), 255) << x << "," << y;
+        if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200)
+          ink |= QRect(x, y, 1, 1);
+      }
+    EXPECT_GE(2 * ink.height(), image.height());
+    EXPECT_GE(2 * ink.width(), image.width());
+  }
+}
+
 TEST(ProgramResources, ABitmapBlitsAsItsPicture) {
   const QImage png(TEST_ARTWORK_DIR "/bitmap-9001.png");
   ASSERT_EQ(png.size(), QSize(24, 20));

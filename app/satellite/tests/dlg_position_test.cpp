@@ -15,6 +15,7 @@
 #include "dlg_position.h"
 #include "engine_geometry.h"
 #include "list_ctrl_cl.h"
+#include "list_texts.h"
 #include "packed_angle.h"
 #include "screen_mode.h"
 #include "spin_button_ctrl.h"
@@ -244,6 +245,8 @@ TEST_P(CoordinatePagePictures, BothFormsAreTidy) {
     shown += control->isVisible();
   EXPECT_EQ(shown, 6);
   ExpectTidy(*page, CDlgPosition::IDC_LIST);
+  // East, north and the elevation side by side, none past the list's edge.
+  EXPECT_EQ(ColumnsPastTheEdge(*List()), std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CoordinatePagePictures, ::testing::Values(false, true),

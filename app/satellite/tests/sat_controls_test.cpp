@@ -80,15 +80,17 @@ TEST_F(SkyPlot, LabelsCarryTheSystemLetter) {
 
 TEST_F(SkyPlot, PlacesBySkyPositionAndDrawsOnlyTheCount) {
   CSatCtrl plot;
-  plot.resize(221, 145);  // centre (110, 72), horizon 72 - 16
+  // Centre (110, 72); the marks' rim 72 - 8, the horizon a mark's half and
+  // a symbol's half inside it: 64 - 16 - 1.
+  plot.resize(221, 145);
   const struct {
     int elevation, azimuth;
     POINT at;
   } cases[] = {
       {90, 0, {110, 72}},    // the zenith at the centre
-      {0, 90, {166, 72}},    // the horizon in the east
-      {0, 180, {110, 128}},  // south is down
-      {60, 270, {82, 72}},   // on the ring, west
+      {0, 90, {157, 72}},    // the horizon in the east
+      {0, 180, {110, 119}},  // south is down
+      {60, 270, {86, 72}},   // on the ring, west
   };
   for (int i = 0; i < 4; ++i) {
     plot.SetSatellite(i, i + 1, cases[i].elevation, cases[i].azimuth, 30, 0);
@@ -105,20 +107,19 @@ TEST_F(SkyPlot, PlacesBySkyPositionAndDrawsOnlyTheCount) {
   plot.SetSatelliteCount(2);
   const QImage two = plot.Snapshot();
   const POINT south = plot.SatellitePoint(2);
-  EXPECT_NE(Rgb(three, south.x + 10, south.y - 10), Rgb(two, south.x + 10, south.y - 10));
+  EXPECT_NE(Rgb(three, south.x + 5, south.y - 5), Rgb(two, south.x + 5, south.y - 5));
 }
 
 // On both screens (the sky page's plot sizes): a satellite on the horizon
 // in each direction is drawn whole inside the plot, and the direction
-// marks stay over the satellites under them.
+// marks stay whole beside the satellites next to them.
 TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
-  constexpr QRgb kUsedLine = 0x1F6F2F;  // the used symbol's outline
+  constexpr QRgb kUsedFill = 0x5FCF6F;  // the used symbol's inside
   constexpr QRgb kMark = 0x1F5FBF;      // the direction marks' ground
   for (const bool hiRes : {false, true}) {
     SCOPED_TRACE(hiRes);
     SetAssumedScreenHiRes(hiRes);
     const int scale = hiRes ? 2 : 1;
-    const int half = 16 * scale;
     CSatCtrl plot;
     plot.resize(226 * scale, 145 * scale);
     const QImage marksAlone = plot.Snapshot();
@@ -133,15 +134,15 @@ TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(bearings[i]);
       const POINT at = plot.SatellitePoint(i);
-      const RECT symbol{at.x - half, at.y - half, at.x + half, at.y + half};
-      EXPECT_TRUE(QRect(0, 0, image.width(), image.height())
-                      .contains(QRect(symbol.left, symbol.top, 2 * half, 2 * half)));
-      // The outline shows on the symbol's outer half, beside the mark.
+      const QRect square = plot.SymbolRect(i);
+      EXPECT_TRUE(image.rect().contains(square));
+      const RECT symbol{square.left(), square.top(), square.right() + 1, square.bottom() + 1};
+      // The symbol shows on its outer half, towards the mark.
       const RECT outer = bearings[i] == 0     ? RECT{symbol.left, symbol.top, symbol.right, at.y}
                          : bearings[i] == 90  ? RECT{at.x, symbol.top, symbol.right, symbol.bottom}
                          : bearings[i] == 180 ? RECT{symbol.left, at.y, symbol.right, symbol.bottom}
                                               : RECT{symbol.left, symbol.top, at.x, symbol.bottom};
-      EXPECT_FALSE(InkOf(image, outer, kUsedLine).empty());
+      EXPECT_FALSE(InkOf(image, outer, kUsedFill).empty());
     }
     // Every pixel of a mark's ground is as it is without satellites.
     const RECT whole{0, 0, image.width(), image.height()};
@@ -150,6 +151,43 @@ TEST_F(SkyPlot, HorizonSatellitesAreWholeAndTheMarksStayOnTop) {
     EXPECT_EQ(InkOf(image, whole, kMark), marks);
   }
   SetAssumedScreenHiRes(false);
+}
+
+// On both screens, at the sky page's plot size: the nine satellites of the
+// sample walk and satellites low in each direction, next to the marks,
+// each a symbol inside the plot that covers neither a mark nor another
+// satellite.
+TEST_F(SkyPlot, MarksAndSatellitesNeverCoverEachOther) {
+  const struct {
+    int prn, elevation, azimuth;
+  } sky[] = {
+      {2, 62, 45},   {5, 48, 140}, {9, 35, 300}, {12, 71, 210}, {15, 22, 95},
+      {18, 15, 255}, {21, 40, 20}, {25, 9, 170}, {29, 55, 330},
+  };
+  const int lowBearings[] = {0, 90, 180, 270, 45, 135, 225, 315};
+  for (const bool hiRes : {false, true}) {
+    SCOPED_TRACE(hiRes);
+    ScreenMode mode(hiRes);
+    const int scale = hiRes ? 2 : 1;
+    CSatCtrl plot;
+    plot.resize(226 * scale, 145 * scale);
+    int count = 0;
+    for (const auto& s : sky) plot.SetSatellite(count++, s.prn, s.elevation, s.azimuth, 40, 0);
+    for (const int bearing : lowBearings) plot.SetSatellite(count++, 30, 0, bearing, 40, 0);
+    plot.SetSatelliteCount(count);
+    const QImage image = plot.Snapshot();
+    SaveUiPicture(image, "sky-plot-sample-" + QString(hiRes ? "480x640" : "240x320"));
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE(i);
+      const QRect symbol = plot.SymbolRect(i);
+      EXPECT_TRUE(image.rect().contains(symbol));
+      for (int mark = 0; mark < 4; ++mark)
+        EXPECT_FALSE(symbol.intersects(plot.MarkRect(mark))) << "mark " << mark;
+      // The sample's satellites apart from each other.
+      for (int j = 0; j < i && i < int(std::size(sky)); ++j)
+        EXPECT_FALSE(symbol.intersects(plot.SymbolRect(j))) << "satellite " << j;
+    }
+  }
 }
 
 TEST_F(SkyPlot, SettersRefuseSlotsPastTheEnd) {

@@ -15,6 +15,7 @@
 #include "dlg_chose_proj.h"
 #include "geo_path.h"
 #include "list_ctrl_cl.h"
+#include "list_texts.h"
 #include "message_box.h"
 #include "peer_program.h"
 #include "server_fixture.h"
@@ -441,6 +442,8 @@ TEST_P(ChoseProjLayout, FitsTheScreen) {
   EXPECT_EQ(chooser->size(), AssumedScreenSize());
   Tap(*chooser->GetNewList(), 1);
   ExpectTidy(*chooser, CDlgChoseProj::IDC_LIST_NEW);
+  for (const CListCtrlCl* list : {chooser->GetDownloadedList(), chooser->GetNewList()})
+    EXPECT_GE(WholeRowsShown(*list), 3);
   SaveUiPicture(OnScreen(*chooser), "task-chooser-" + Resolution(GetParam()));
 }
 

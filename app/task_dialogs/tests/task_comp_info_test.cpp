@@ -372,7 +372,10 @@ TEST_P(TaskCompInfoLayout, TheDialogFitsTheScreen) {
          "('','三号杆','上海市浦东新区');");
   auto dialog = Open();
   EXPECT_EQ(dialog->size(), AssumedScreenSize());
-  EXPECT_EQ(List(*dialog, Dlg::IDC_LIST_SUMMARY).columnWidth(0), GetParam() ? 120 : 60);
+  // The five columns share the list's width: "新增加" is not cut at its edge.
+  const CListCtrlCl& summary = List(*dialog, Dlg::IDC_LIST_SUMMARY);
+  EXPECT_EQ(ColumnsPastTheEdge(summary), std::vector<int>{});
+  EXPECT_EQ(summary.columnWidth(0), summary.columnWidth(3));
   EXPECT_EQ(List(*dialog, Dlg::IDC_LIST_OPEN_RECORDS).GetItemCount(), 2);
   ExpectTidy(*dialog, Dlg::IDC_LIST_SUMMARY);
   SaveUiPicture(dialog->grab().toImage(), "task-completion-" + Resolution(GetParam()));
@@ -396,6 +399,7 @@ TEST_F(TaskCompInfo, AsAPageOfATabSheetItFillsThePageWithoutACaption) {
   EXPECT_EQ(List(page, Dlg::IDC_LIST_SUMMARY).GetItemCount(), 2);
   EXPECT_EQ(Texts(List(page, Dlg::IDC_LIST_OPEN_RECORDS)), (Rows{{L"1", L"一号"}}));
   ExpectTidy(page, Dlg::IDC_LIST_SUMMARY);
+  EXPECT_EQ(ColumnsPastTheEdge(List(page, Dlg::IDC_LIST_SUMMARY)), std::vector<int>{});
   // The open records reach the page's bottom.
   const QRect records = List(page, Dlg::IDC_LIST_OPEN_RECORDS).geometry();
   EXPECT_EQ(records.bottom(),

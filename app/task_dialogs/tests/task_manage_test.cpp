@@ -19,6 +19,7 @@
 #include "dlg_task_manage.h"
 #include "frame_backup.h"
 #include "list_ctrl_cl.h"
+#include "list_texts.h"
 #include "modal_run.h"
 #include "server_fixture.h"
 #include "tab_sheet.h"
@@ -155,6 +156,9 @@ TEST_P(TaskManageLayout, EveryPageFitsTheScreen) {
     ASSERT_TRUE(manager);
     CDlgChoseProj& chooser = *manager->GetChooserPage();
     ASSERT_TRUE(PumpUntil(frame, [&] { return chooser.GetNewList()->GetItemCount() == 2; }));
+    // Below the tab row too, each list has room for three whole rows.
+    for (const CListCtrlCl* list : {chooser.GetDownloadedList(), chooser.GetNewList()})
+      EXPECT_GE(WholeRowsShown(*list), 3);
     EXPECT_EQ(manager->size(), AssumedScreenSize());
     CTabSheet& sheet = *manager->GetSheet();
     EXPECT_TRUE(sheet.parentWidget()->rect().contains(sheet.geometry()));

@@ -195,6 +195,25 @@ TEST(StyledList, HidesTheRowButtonsWhileTheSelectedRowIsOutOfView) {
   EXPECT_FALSE(first->isVisible());
 }
 
+// A list wider than its window: a tap on a row, in a column that reaches
+// past the right edge, chooses the row and leaves the list where it was
+// sideways, so the first column's title stays whole; rows out of view
+// below still come up.
+TEST(StyledList, ATapOnARowNeverScrollsSideways) {
+  Fixture f(40);
+  f.list->setColumnWidth(2, 300);
+  QCoreApplication::processEvents();  // the scroll bar's range follows
+  ASSERT_GT(f.list->horizontalScrollBar()->maximum(), 0);
+  const QRect wide = f.Cell(3, 2);
+  QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, wide.topLeft() + QPoint(5, 5));
+  EXPECT_EQ(f.list->GetSelectedRow(), 3);
+  EXPECT_EQ(f.list->horizontalScrollBar()->value(), 0);
+  int row = 35;
+  f.list->SelectRow(row);
+  EXPECT_GT(f.list->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(f.list->horizontalScrollBar()->value(), 0);
+}
+
 TEST(StyledList, DeletingTheLastRowHidesTheRowButtons) {
   Fixture f(1);
   f.list->CreateRowButtons();

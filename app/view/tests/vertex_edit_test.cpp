@@ -204,6 +204,32 @@ TEST_F(VertexEdit, AMovedVertexShowsInRedOverItsStoredPlaceInYellow) {
   }
 }
 
+// In delete mode the picked feature shows a teal mark on each vertex of its
+// own, whatever colour its symbol or the selection paints it: a red pole
+// picked on a red selection would show nothing else.
+TEST_F(VertexEdit, APickedFeatureToDeleteShowsItsMarks) {
+  for (const wchar_t* layer : {kAreaLayer, kLineLayer}) {
+    SCOPED_TRACE(Geo_ToUTF8(Geo_string(layer)));
+    StartEditing(layer);
+    const std::vector<QPoint>& shape = layer == kAreaLayer ? kSquare : kLine;
+    AddShape(layer, {Part(shape)});
+    Choose(2);
+    const QImage before = Picture();
+    Tap(shape[1]);
+    const QImage picture = Picture();
+    SaveUiPicture(picture, "vertex_delete_pick_480x640");
+    for (const QPoint& vertex : shape) {
+      const POINT at = Device(P(vertex));
+      for (const QPoint& inside : {QPoint(-6, -6), QPoint(5, 5), QPoint(0, 0)}) {
+        EXPECT_NE(before.pixel(at.x + inside.x(), at.y + inside.y()), Rgb(RGB(0, 0x80, 0x80)));
+        EXPECT_EQ(picture.pixel(at.x + inside.x(), at.y + inside.y()), Rgb(RGB(0, 0x80, 0x80)))
+            << vertex.x() << "," << vertex.y();
+      }
+    }
+    Stop();
+  }
+}
+
 TEST_F(VertexEdit, TheBandsButtonsFollowTheEditLayerCollectionAndTheEditor) {
   StartEditing(kAreaLayer);
   Idle();

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "ce_button_st.h"
@@ -12,6 +13,7 @@
 #include "resource_ids.h"
 #include "true_color_command_bar.h"
 #include "view_fixture.h"
+#include "wait_until.h"
 
 namespace view_test {
 namespace {
@@ -435,6 +437,44 @@ TEST_F(ViewCommands, TheOnlineButtonSitsOnTheFirstBarShown) {
   EXPECT_EQ(button->size(), size);
   EXPECT_EQ(button->x(), 0);
 }
+
+// A bar appearing under the map (coordinates, measures) or a tool bar above
+// it leaves every map point on the window pixel it was on: a tap aimed at
+// the map before the bar showed still lands on the same place.
+class MapPlace : public ViewCommands, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(MapPlace, StaysWhenABarAppears) {
+  StartInProject(GetParam());
+  const Gis_PointXYZ point = MapAt(view->width() / 3, view->height() / 3);
+  const auto onWindow = [&] {
+    const POINT at = Device(point);
+    return view->mapTo(frame, QPoint(at.x, at.y));
+  };
+  const QPoint before = onWindow();
+  const struct {
+    const char* bar;
+    std::function<void()> show;
+  } cases[] = {
+      {"coordinate bar", [&] { frame->ToggleCoordBar(); }},
+      {"measure bar", [&] { frame->ShowMeasureBar(L"周长：12.00 m"); }},
+      {"edit tool bar", [&] { frame->ToggleEditToolBar(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bar);
+    const QRect shown = view->geometry();
+    c.show();
+    ASSERT_TRUE(ombrix_test::WaitUntil(
+        [&] {
+          QCoreApplication::processEvents();
+          return view->geometry() != shown;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(onWindow(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, MapPlace,
+                         ::testing::Values(QSize(480, 640), QSize(240, 320)));
 
 }  // namespace
 }  // namespace view_test

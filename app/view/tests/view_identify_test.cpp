@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 #include "dialog_registry.h"
 #include "dlg_tab_attritute.h"
@@ -34,6 +35,7 @@ class ViewIdentify : public ViewTest {
       };
       shown.push_back({text(CDlgTabAttritute::IDC_LAYER_NAME).toStdWString(),
                        text(CDlgTabAttritute::IDC_FEATURE_ID).toUInt()});
+      if (whileShown) whileShown();
     });
   }
   // A fresh project with `others` beside 杆塔, shown round the fix.
@@ -67,6 +69,7 @@ class ViewIdentify : public ViewTest {
   };
   Gis_PointXYZ fix{};
   std::vector<Shown> shown;
+  std::function<void()> whileShown;  // run while the dialog shows
 };
 
 TEST_F(ViewIdentify, TheChooserListsTheFirstFiveLayersAndThePickedOneKeepsItsSelectionAlone) {
@@ -82,6 +85,13 @@ TEST_F(ViewIdentify, TheChooserListsTheFirstFiveLayersAndThePickedOneKeepsItsSel
   // Two features of 乙 under the tap: the dialog shows the first.
   const uint32_t second = AddPoint(L"乙", fix);
   ScriptPopupChoice(ID_IDENTIFY_FIRST + UINT(PositionOf(L"乙")));
+  // While the dialog shows, the map shows which features it is about.
+  const std::vector<const wchar_t*> others = {L"甲", L"丙", L"丁", L"戊", kPoleLayer};
+  whileShown = [&] {
+    EXPECT_EQ(SelectedCount(L"乙"), 2u);
+    for (const wchar_t* other : others)
+      EXPECT_EQ(SelectedCount(other), 0u) << Geo_ToUTF8(Geo_string(other));
+  };
   TapSelect();
 
   ASSERT_EQ(ShownPopups().size(), 1u);
@@ -96,11 +106,23 @@ TEST_F(ViewIdentify, TheChooserListsTheFirstFiveLayersAndThePickedOneKeepsItsSel
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].layer, L"乙");
   EXPECT_LT(shown[0].id, second);
-  EXPECT_EQ(SelectedCount(L"乙"), 2u);
-  for (const wchar_t* other : {L"甲", L"丙", L"丁", L"戊", kPoleLayer})
-    EXPECT_EQ(SelectedCount(other), 0u) << Geo_ToUTF8(Geo_string(other));
-  // While no dialog runs there is nothing identified.
+  // Once it is closed nothing stays selected, and nothing identified.
+  EXPECT_EQ(SelectedCount(L"乙"), 0u);
   EXPECT_FALSE(view->GetIdentifiedFeature());
+}
+
+// A chooser left without a choice leaves no layer selected either.
+TEST_F(ViewIdentify, AChooserLeftWithoutAChoiceLeavesNothingSelected) {
+  Start();
+  Prepare(CKel_MapperView::kCollectionTask, {L"甲"});
+  AddPoint(L"甲", fix);
+  AddPoint(kPoleLayer, fix);
+  ScriptPopupChoice(0);
+  TapSelect();
+  ASSERT_EQ(ShownPopups().size(), 1u);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(SelectedCount(L"甲"), 0u);
+  EXPECT_EQ(SelectedCount(kPoleLayer), 0u);
 }
 
 // Rows: the kind of work, the layers holding a feature under the tap, and
@@ -130,6 +152,8 @@ TEST_F(ViewIdentify, OneLayerOpensTheDialogAtOnceAndNoneOnlyRefreshes) {
     } else {
       EXPECT_TRUE(shown.empty());
     }
+    // The feature shows selected only while its dialog does.
+    for (const wchar_t* layer : c.hit) EXPECT_EQ(SelectedCount(layer), 0u);
     shown.clear();
     ClearPopupScript();
     ClearStandInCalls();

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include "banner_band.h"
+#include "ce_button_st.h"
 #include "gdi/gdi.h"
 #include "gdi/owner_draw.h"
 #include "navi_target.h"
@@ -185,8 +187,8 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
   // Down and right, so that the line to it stays off the band.
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
   navigation.SetNaviMode(1);
-  // The navigation banner writes its distance and turn at its left, the
-  // collection banner its status line.
+  // The navigation banner writes its distance and turn at its left, past
+  // the GPS button, the collection banner its status line.
   for (const bool busy : {false, true}) {
     SCOPED_TRACE(busy);
     Collect().SetCollecting(busy);
@@ -204,9 +206,42 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
         ASSERT_EQ(picture.pixel(x, y), expected) << x << "," << y;
       }
     EXPECT_FALSE(text.isEmpty());
-    EXPECT_LT(text.right(), picture.width() / 2);
+    EXPECT_LT(text.right(), picture.width() * 2 / 3);
   }
 }
+
+// On both screens each banner's text begins right of the GPS button in the
+// map's top-left corner, which would hide its first letters.
+class BannerText : public ViewOverlay, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(BannerText, BeginsClearOfTheGpsButton) {
+  StartAtFix(0, GetParam());
+  frame->m_bGnssOpen = false;
+  view->Refresh();
+  const QImage before = Picture();
+  frame->m_bGnssOpen = true;
+  CNaviPointDB& navigation = view->GetNaviPointDb();
+  navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
+  navigation.SetNaviMode(1);
+  const QRect button = view->GetGpsButton()->geometry();
+  const RECT band = BannerBand(RECT{0, 0, view->width(), view->height()});
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy);
+    Collect().SetCollecting(busy);
+    view->RefreshOverlay();
+    const QImage picture = Picture();
+    // The text: what differs from the band's blend of the map.
+    int left = picture.width();
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x)
+        if (picture.pixel(x, y) != Blend(before.pixel(x, y))) left = std::min(left, x);
+    ASSERT_LT(left, picture.width());
+    EXPECT_GT(left, button.right());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, BannerText,
+                         ::testing::Values(QSize(480, 640), QSize(240, 320)));
 
 TEST_F(ViewOverlay, TheTrackIsClippedToTheFrameAndSkipsPointsOnOnePixel) {
   StartAtFix();

@@ -106,6 +106,35 @@ TEST(ScaleBar, StandsByTheCornerOfTheFrame) {
   }
 }
 
+// Over a red selection the red label keeps a white edge one pixel round
+// its strokes, so it can still be read.
+TEST(ScaleBar, TheLabelIsEdgedInWhiteOverRed) {
+  const RECT frame{0, 0, 240, 320};
+  Gis_ObjPtr<Gis_DisplayTrans> trans(new Gis_DisplayTrans());
+  trans->SetDeviceFrame(&frame);
+  trans->SetDPI(96, 96);
+  Canvas alone(240, 320);
+  DrawScaleBar(alone.dc, trans.get(), frame);
+  const PixelSet strokes = OfColour(alone.image, kRed);
+  ASSERT_FALSE(strokes.empty());
+
+  Canvas over(240, 320, 0xFFFF0000);
+  DrawScaleBar(over.dc, trans.get(), frame);
+  const PixelSet white = OfColour(over.image, 0xFFFFFF);
+  EXPECT_FALSE(white.empty());
+  EXPECT_EQ(Minus(strokes, OfColour(over.image, kRed)), PixelSet{});
+  // Each white pixel touches a stroke; every stroke's outer pixel has white
+  // beside it.
+  PixelSet near;
+  for (const Pixel& p : strokes)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (over.image.rect().contains(p.first + dx, p.second + dy))
+          near.insert({p.first + dx, p.second + dy});
+  EXPECT_EQ(Minus(white, near), PixelSet{});
+  EXPECT_EQ(Minus(near, Unite(strokes, white)), PixelSet{});
+}
+
 // A display whose transformation was loaded with factor 0 (the record
 // takes it) still presents its picture, the label saturated.
 TEST_F(ScreenTest, AViewOfFactorZeroStillShowsItsBar) {

@@ -126,8 +126,8 @@ TEST_F(ScreenTest, DrawingRefusesWhatWouldChangeTheSurface) {
 
 // An empty display shows its back colour and the scale bar: a 38 x 6 bar
 // (one centimetre at 96 dpi) at (360, 600) on a 480-pixel-wide frame,
-// outlined by the context's black pen, the label in red above it, the
-// units' letter ("d": degrees) to its left.
+// outlined by the context's black pen, the label in red above it edged in
+// white, the units' letter ("d": degrees) to its left.
 TEST_F(ScreenTest, AnEmptyPictureIsTheBackColourAndTheScaleBar) {
   Attach();
   const int live = GdiLiveObjectCount();
@@ -151,8 +151,10 @@ TEST_F(ScreenTest, AnEmptyPictureIsTheBackColourAndTheScaleBar) {
   EXPECT_FALSE(letter.empty());
   EXPECT_TRUE(Minus(letter, Box(338, 588, 338 + letterCell.cx, 588 + letterCell.cy)).empty());
 
+  const PixelSet edge = OfColour(m_window.image, 0xFFFFFF);
+  EXPECT_TRUE(Minus(edge, Box(359, 569, 361 + labelCell.cx, 571 + labelCell.cy)).empty());
   EXPECT_EQ(Painted(m_window.image, PixelOf(kBack)),
-            Unite(Unite(outline, inside), Unite(red, letter)));
+            Unite(Unite(outline, inside), Unite(Unite(red, edge), letter)));
 }
 
 // The overlay caches are laid over the base image with their white left

@@ -2,8 +2,8 @@
 // What the layout tests of the dialog folders check on every dialog: every
 // control inside the dialog, none over another (a group box holds the
 // controls that begin in it, below its title), every text inside its
-// control; and the screen with the dialog where it stands on it, for the
-// pictures.
+// control, on the pages and in the lists within too (cut_texts.h); and the
+// screen with the dialog where it stands on it, for the pictures.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cut_texts.h"
 #include "dialog.h"
 #include "screen_metrics.h"
 
@@ -42,7 +43,15 @@ inline int NeededWidth(QWidget* control) {
   return 0;
 }
 
+// No text of the window, at any depth, shown cut, but those the screen's
+// fixed sizes force.
+inline void ExpectNothingCut(QWidget* window) {
+  for (const CutText& cut : FindCutTexts(window))
+    if (!ForcedCutReason(cut)) ADD_FAILURE() << DescribeCutText(cut);
+}
+
 inline void ExpectTidy(CDialog& dialog, int anyId) {
+  ExpectNothingCut(&dialog);
   QWidget* area = dialog.GetDlgItem(anyId)->parentWidget();
   QList<QWidget*> controls;
   QList<QGroupBox*> groups;

@@ -1,7 +1,9 @@
 #pragma once
 // What a styled list shows, for tests to compare with a table: a row of
-// cell texts per row.
+// cell texts per row, how many rows it has room for and which columns it
+// cuts at its edge.
 
+#include <QHeaderView>
 #include <string>
 #include <vector>
 
@@ -17,4 +19,21 @@ inline ListRows ListTexts(const CListCtrlCl& list) {
       rows.back().push_back(list.GetItemText(row, column));
   }
   return rows;
+}
+
+// The rows the list shows whole below its header.
+inline int WholeRowsShown(const CListCtrlCl& list) {
+  return list.viewport()->height() / list.verticalHeader()->defaultSectionSize();
+}
+
+// The columns reaching past the right edge of what the list shows, wholly
+// or in part: those only a sideways scroll brings in.
+inline std::vector<int> ColumnsPastTheEdge(const CListCtrlCl& list) {
+  std::vector<int> past;
+  const QHeaderView* header = list.horizontalHeader();
+  for (int column = 0; column < list.GetColumnCount(); ++column)
+    if (!header->isSectionHidden(column) && header->sectionSize(column) > 0 &&
+        header->sectionPosition(column) + header->sectionSize(column) > list.viewport()->width())
+      past.push_back(column);
+  return past;
 }
