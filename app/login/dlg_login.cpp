@@ -78,14 +78,12 @@ CDlgLogin::CDlgLogin(QWidget* parent)
   PlaceControl(m_progress, IDC_PROGRESS, QRect(4, 122, 142, 10));
   AddButton(IDC_BUTTON_LOGIN, QStringLiteral("登  录"), QRect(14, 138, 50, 14));
   AddButton(IDC_BUTTON_EXIT, QStringLiteral("退  出"), QRect(88, 138, 50, 14));
-  g_pLoginDlg = this;
+  RegisteredHost<ILoginDlg>::Register(this);
 }
 
 CDlgLogin::~CDlgLogin() { ReleasePointer(); }
 
-void CDlgLogin::ReleasePointer() {
-  if (g_pLoginDlg == this) g_pLoginDlg = nullptr;
-}
+void CDlgLogin::ReleasePointer() { RegisteredHost<ILoginDlg>::Leave(this); }
 
 BOOL CDlgLogin::OnInitDialog() {
   CNonFSDialog::OnInitDialog();

@@ -2,7 +2,4 @@
 
 #include "task_host.h"
 
-ILoginDlg* g_pLoginDlg = nullptr;
-IChoseProjDlg* g_pChoseProjDlg = nullptr;
-IDataNotSendDlg* g_pDataNotSendDlg = nullptr;
 ITaskHost* g_pTaskHost = nullptr;

@@ -10,7 +10,7 @@ class ITaskHost {
  public:
   virtual bool IsLoggedIn() = 0;
   // A task-list query; the answer reaches the chooser through
-  // g_pChoseProjDlg (network_dialogs.h).
+  // ChoseProjDlg() (network_dialogs.h).
   virtual void RequestTaskList() = 0;
   // The download of task `name`, after asking when it is the open project.
   virtual void RequestTaskDownload(const Geo_string& name) = 0;

@@ -84,12 +84,10 @@ CDlgChoseProj::CDlgChoseProj(QWidget* parent, UINT templateId)
   SetUpList(*m_newList);
   int rootType = 0;
   CGlobalData::GetInstance()->GetDataRoot(m_dataRoot, rootType);
-  g_pChoseProjDlg = this;
+  RegisteredHost<IChoseProjDlg>::Register(this);
 }
 
-CDlgChoseProj::~CDlgChoseProj() {
-  if (g_pChoseProjDlg == this) g_pChoseProjDlg = nullptr;
-}
+CDlgChoseProj::~CDlgChoseProj() { RegisteredHost<IChoseProjDlg>::Leave(this); }
 
 void CDlgChoseProj::SetUpList(CListCtrlCl& list) {
   const int scale = AssumedScreenHiRes() ? 2 : 1;

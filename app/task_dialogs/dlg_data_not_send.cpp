@@ -65,12 +65,10 @@ CDlgDataNotSend::CDlgDataNotSend(QWidget* parent)
   PlaceControl(m_countText, IDC_COUNT, QRect(88, 3, 70, 10));
   PlaceControl(m_list, IDC_LIST, QRect(0, kListTop, kWidth, 120));
   AddButton(IDC_CHECK_SEND, QStringLiteral("核查数据发送情况"), QRect(40, 140, 80, kButtonHeight));
-  g_pDataNotSendDlg = this;
+  RegisteredHost<IDataNotSendDlg>::Register(this);
 }
 
-CDlgDataNotSend::~CDlgDataNotSend() {
-  if (g_pDataNotSendDlg == this) g_pDataNotSendDlg = nullptr;
-}
+CDlgDataNotSend::~CDlgDataNotSend() { RegisteredHost<IDataNotSendDlg>::Leave(this); }
 
 BOOL CDlgDataNotSend::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -9,7 +9,7 @@
 //
 // The upload queue, the server link, the project and the defect store are
 // the frame's and the view's, through g_pFaultWork. While the page exists
-// g_pDataNotSendDlg points at it, so the frame delivers the answers here.
+// DataNotSendDlg() points at it, so the frame delivers the answers here.
 //   auto* page = new CDlgDataNotSend(sheet);
 //   sheet->AddPage(L"数据发送", page, CDlgDataNotSend::IDD);
 

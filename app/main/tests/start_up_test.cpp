@@ -63,7 +63,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
     EXPECT_TRUE(fs::is_directory(Path("VMapData") / sub)) << sub;
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_WORK_INIT}));
   EXPECT_TRUE(theRealDialog);
-  EXPECT_EQ(g_pLoginDlg, nullptr);
+  EXPECT_EQ(LoginDlg(), nullptr);
   EXPECT_FALSE(frame.GetView()->GetOnlineButton()->isVisible());
   EXPECT_FALSE(clockRanDuringDialog);
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
@@ -100,7 +100,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   ScriptDialog(CDlgLogin::kTemplateId, [&](CDialog& dialog) {
     CMainFrame& frame = *g_pMainFrame;
     onlineShown = frame.GetView()->GetOnlineButton()->isVisible();
-    loginWasOpen = g_pLoginDlg == dynamic_cast<CDlgLogin*>(&dialog);
+    loginWasOpen = LoginDlg() == dynamic_cast<CDlgLogin*>(&dialog);
     frame.m_serverAddress = L"127.0.0.1";
     frame.m_serverPort = server.port();
     // A login that was lost: timer 1 counts towards the next attempt.
@@ -120,8 +120,8 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
             (std::vector<UINT>{CDlgLogin::kTemplateId, CDlgChoseProj::kTemplateId}));
   EXPECT_TRUE(onlineShown);
   EXPECT_TRUE(loginWasOpen);
-  EXPECT_EQ(g_pLoginDlg, nullptr);
-  EXPECT_EQ(g_pChoseProjDlg, nullptr);
+  EXPECT_EQ(LoginDlg(), nullptr);
+  EXPECT_EQ(ChoseProjDlg(), nullptr);
   EXPECT_GE(serverTicks, 2u);
   EXPECT_GE(reconnectTicks, 2u);
   EXPECT_FALSE(clockRan);
