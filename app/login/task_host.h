@@ -1,10 +1,11 @@
 #pragma once
 // What the task chooser asks of the main frame: whether its server link is
 // logged in, and the two task requests it sends while it is. The frame
-// points g_pTaskHost at itself for its life; without a frame the chooser
-// sees a link that is not logged in. UI thread.
+// registers itself as the host for its life (TaskHost()); without a frame
+// the chooser sees a link that is not logged in. UI thread.
 
 #include "geo_string.h"
+#include "registered_host.h"
 
 class ITaskHost {
  public:
@@ -19,4 +20,5 @@ class ITaskHost {
   ~ITaskHost() = default;
 };
 
-extern ITaskHost* g_pTaskHost;
+// The main frame while one exists; null otherwise.
+inline ITaskHost* TaskHost() { return RegisteredHost<ITaskHost>::Get(); }

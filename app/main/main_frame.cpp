@@ -115,8 +115,8 @@ CMainFrame::~CMainFrame() {
   m_photoQueue.Stop();
   // The view goes with the window, after the members below.
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
-  if (g_pLoginHost == this) g_pLoginHost = nullptr;
-  if (g_pTaskHost == this) g_pTaskHost = nullptr;
+  RegisteredHost<ILoginHost>::Leave(this);
+  RegisteredHost<ITaskHost>::Leave(this);
   if (g_pFaultWork == this) g_pFaultWork = nullptr;
 }
 
@@ -156,8 +156,8 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   // Dialogs then show their buttons without icons.
   if (!m_hIconLibrary) AfxMessageBox(L"资源文件加载失败！");
   g_pMainFrame = this;
-  g_pLoginHost = this;
-  g_pTaskHost = this;
+  RegisteredHost<ILoginHost>::Register(this);
+  RegisteredHost<ITaskHost>::Register(this);
   g_pFaultWork = this;
   InitGpsSettings();
   if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();

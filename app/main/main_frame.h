@@ -3,8 +3,8 @@
 // reconnect state, the bars, the command bands, the timed message window,
 // the photo queue and the upload sender, runs the program's periodic work
 // on its timers and observes the server link. Every dialog reaches it
-// through g_pMainFrame, the login dialog through g_pLoginHost, the task
-// chooser through g_pTaskHost.
+// through g_pMainFrame, the login dialog through LoginHost(), the task
+// chooser through TaskHost().
 //
 // Timers: 1 (1 s) advances the reconnect state and logs in again when it
 // says so, then refreshes the GNSS status (main_frame_panes.cpp); 3

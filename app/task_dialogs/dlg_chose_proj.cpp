@@ -26,7 +26,10 @@ constexpr int kNameWidth = 160, kTypeWidth = 80;  // pixels, doubled in high res
 constexpr int kListHeight = 52;
 constexpr int kPageListHeight = 38;
 
-bool IsLoggedIn() { return g_pTaskHost && g_pTaskHost->IsLoggedIn(); }
+bool IsLoggedIn() {
+  ITaskHost* host = TaskHost();
+  return host && host->IsLoggedIn();
+}
 
 Geo_string OpenProjectName() {
   Geo_string name;
@@ -40,7 +43,7 @@ void OpenProject(const Geo_string& name) {
 }
 
 void RequestDownload(const Geo_string& name) {
-  if (g_pTaskHost) g_pTaskHost->RequestTaskDownload(name);
+  if (ITaskHost* host = TaskHost()) host->RequestTaskDownload(name);
 }
 
 int FirstChecked(const CListCtrlCl& list) {
@@ -104,7 +107,7 @@ BOOL CDlgChoseProj::OnInitDialog() {
   SetTimer(GetSafeHwnd(), kQueryTimer, kQueryTimerMs, nullptr);
   if (IsLoggedIn()) {
     m_waiting = true;
-    g_pTaskHost->RequestTaskList();
+    TaskHost()->RequestTaskList();
     SetStatus(Status::QuerySent);
   } else {
     m_waiting = false;
@@ -202,7 +205,7 @@ void CDlgChoseProj::OnQuery() {
     MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
     return;
   }
-  g_pTaskHost->RequestTaskList();
+  TaskHost()->RequestTaskList();
   m_waiting = true;
   m_replied = false;
   m_elapsed = 0;

@@ -12,7 +12,7 @@
 // frame hands it the server's task lists; each list also tidies the task
 // folders (task_folders.h). A query unanswered for 10 s shows the time-out
 // on the status line (1367); a list arriving later is still shown. The
-// main frame is reached through g_pTaskHost.
+// main frame is reached through TaskHost().
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,0 @@
-#include "network_dialogs.h"
-
-#include "task_host.h"
-
-ITaskHost* g_pTaskHost = nullptr;
