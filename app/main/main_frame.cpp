@@ -117,7 +117,7 @@ CMainFrame::~CMainFrame() {
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
   RegisteredHost<ILoginHost>::Leave(this);
   RegisteredHost<ITaskHost>::Leave(this);
-  if (g_pFaultWork == this) g_pFaultWork = nullptr;
+  RegisteredHost<IFaultWork>::Leave(this);
 }
 
 CKel_MapperView* CMainFrame::GetView() const {
@@ -158,7 +158,7 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   g_pMainFrame = this;
   RegisteredHost<ILoginHost>::Register(this);
   RegisteredHost<ITaskHost>::Register(this);
-  g_pFaultWork = this;
+  RegisteredHost<IFaultWork>::Register(this);
   InitGpsSettings();
   if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();
   AddTrayIcon();
