@@ -64,7 +64,7 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   // The view shows the feature it identified; the frame's upload queue
   // takes it when it is confirmed.
   RegisterDialog(CDlgTabAttritute::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMapperView;
+    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
     if (!view) return nullptr;
     auto dialog = std::make_unique<CDlgTabAttritute>(
         parent, view->GetWorkspaceMgr(), g_pMainFrame ? &g_pMainFrame->GetBackupSender() : nullptr);

@@ -3,9 +3,9 @@
 // layer is drawn. It owns the engine map and the workspace manager that
 // opens projects, keeps the per-view state of map work (position, track,
 // waypoints and navigation, measuring) and turns timers, commands and
-// window messages into map operations. Exactly one exists; the program
-// reaches it through g_pMapperView, the dialogs below it through the host
-// interfaces it registers.
+// window messages into map operations. Exactly one exists; the main frame
+// owns it, the dialogs below it reach it through the host interfaces it
+// registers.
 //
 // The window shows an image of its own size; the engine's active view is
 // attached to a device context over that image (the view's device context)
@@ -536,6 +536,3 @@ class CKel_MapperView : public QWidget,
   FaultStore m_faultStore{*this};               // defects of the open task project
   int m_timedVertexTicks = 0;                   // GNSS ticks since the last timed vertex
 };
-
-// The one map view, set while it exists.
-extern CKel_MapperView* g_pMapperView;

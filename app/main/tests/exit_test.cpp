@@ -17,6 +17,7 @@
 #include "gnss_client_fixture.h"
 #include "kel_mapper_view.h"
 #include "list_texts.h"
+#include "map_view_host.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "peer_program.h"
@@ -154,7 +155,7 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   app->OnAppExit();
   EXPECT_EQ(app->GetMainWnd(), nullptr);
   EXPECT_EQ(g_pMainFrame, nullptr);
-  EXPECT_EQ(g_pMapperView, nullptr);
+  EXPECT_EQ(MapViewHost(), nullptr);
   // The bridge listening is not one the program started: the exit leaves
   // it alone, without even a connection (the test's probe after the exit
   // is its second client, after the one that saw it listen).
