@@ -30,9 +30,19 @@
 #include "task_dialogs.h"
 #include "win/timers.h"
 
+// The dialogs the program's own factories make: each reads the frame it
+// works over, so none outlives the application object.
+constexpr UINT kProgramDialogs[] = {CDlgWorkInit::IDD,     CDlgMain::IDD,      CDlgSpacialRef::IDD,
+                                    CDlgTabAttritute::IDD, CDlgFaultInfo::IDD, CFieldImageDlg::IDD,
+                                    CDlgSatStatus::IDD};
+
 CKel_MapperApp::CKel_MapperApp() = default;
 
-CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
+CKel_MapperApp::~CKel_MapperApp() {
+  QObject::disconnect(m_idle);
+  if (m_dialogsRegistered)
+    for (UINT templateId : kProgramDialogs) RegisterDialog(templateId, nullptr);
+}
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterTaskDialogs();
@@ -41,37 +51,38 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   RegisterLayerExportDialog();
   RegisterLayerDialog();
   RegisterQueryDialog();
+  m_dialogsRegistered = true;
   // The frame's upload queue opens the backup of a project opened there.
-  RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
+  RegisterDialog(CDlgWorkInit::IDD, [this](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);
-    if (g_pMainFrame) dialog->SetBackupSender(&g_pMainFrame->GetBackupSender());
+    if (m_frame) dialog->SetBackupSender(&m_frame->GetBackupSender());
     return dialog;
   });
   // The view runs the launcher and the satellite status by template.
-  RegisterDialog(CDlgMain::IDD, [](QWidget* parent) {
-    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
-    auto dialog = std::make_unique<CDlgMain>(
-        parent, view ? view->GetMap() : nullptr, view ? view->GetWorkspaceMgr() : nullptr,
-        g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
-    dialog->SetGnssOpen(g_pMainFrame && g_pMainFrame->m_bGnssOpen);
+  RegisterDialog(CDlgMain::IDD, [this](QWidget* parent) {
+    CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
+    auto dialog = std::make_unique<CDlgMain>(parent, view ? view->GetMap() : nullptr,
+                                             view ? view->GetWorkspaceMgr() : nullptr,
+                                             m_frame ? m_frame->GetIconLibrary() : nullptr);
+    dialog->SetGnssOpen(m_frame && m_frame->m_bGnssOpen);
     return dialog;
   });
   // The map's pick-coordinate tool shows the open project's system.
-  RegisterDialog(CDlgSpacialRef::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
+  RegisterDialog(CDlgSpacialRef::IDD, [this](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
     return MakeCurrentSystemDialog(parent, view ? view->GetWorkspaceMgr() : nullptr);
   });
   // The view shows the feature it identified; the frame's upload queue
   // takes it when it is confirmed.
-  RegisterDialog(CDlgTabAttritute::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
+  RegisterDialog(CDlgTabAttritute::IDD, [this](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
     if (!view) return nullptr;
-    auto dialog = std::make_unique<CDlgTabAttritute>(
-        parent, view->GetWorkspaceMgr(), g_pMainFrame ? &g_pMainFrame->GetBackupSender() : nullptr);
+    auto dialog = std::make_unique<CDlgTabAttritute>(parent, view->GetWorkspaceMgr(),
+                                                     &m_frame->GetBackupSender());
     dialog->SetLayerName(view->GetIdentifiedLayer());
     dialog->SetFeature(view->GetIdentifiedFeature());
-    dialog->SetPhotoPendingCheck([](const Geo_string& path) {
-      return g_pMainFrame && g_pMainFrame->IsPhotoPending(path.toWString());
+    dialog->SetPhotoPendingCheck([this](const Geo_string& path) {
+      return m_frame && m_frame->IsPhotoPending(path.toWString());
     });
     return dialog;
   });
@@ -84,12 +95,12 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
                                            std::to_wstring(table->GetFeatureId()), 0, parent);
   });
   // The attribute page's photos are stamped by the frame's photo queue.
-  RegisterDialog(CFieldImageDlg::IDD, [](QWidget* parent) {
-    return std::make_unique<CFieldImageDlg>(parent, g_pMainFrame);
+  RegisterDialog(CFieldImageDlg::IDD, [this](QWidget* parent) {
+    return std::make_unique<CFieldImageDlg>(parent, m_frame.get());
   });
-  RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
-    return std::make_unique<CDlgSatStatus>(
-        parent, [] { return g_pMainFrame && g_pMainFrame->m_bGnssOpen; });
+  RegisterDialog(CDlgSatStatus::IDD, [this](QWidget* parent) {
+    return std::make_unique<CDlgSatStatus>(parent,
+                                           [this] { return m_frame && m_frame->m_bGnssOpen; });
   });
   m_doc = std::make_unique<CKel_MapperDoc>();
   if (!m_doc->OnNewDocument()) return FALSE;
@@ -135,9 +146,9 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
 }
 
 void CKel_MapperApp::OnIdle() {
-  if (!g_pMainFrame) return;
-  g_pMainFrame->OnUpdateCommands();
-  CKel_MapperView* view = g_pMainFrame->GetView();
+  if (!m_frame) return;
+  m_frame->OnUpdateCommands();
+  CKel_MapperView* view = m_frame->GetView();
   if (!view) return;
   for (ViewButton button : kIdleButtons) view->UpdateButton(button);
 }

@@ -2,7 +2,8 @@
 // The application object: the start-up order (document, main frame, data
 // root, the first screen of the working mode, the clock timer), the
 // refresh of the frame's and the view's buttons whenever the event loop is
-// about to wait, the About box and the user's exit path.
+// about to wait, the About box and the user's exit path. The dialogs it
+// registers itself work over its frame and are removed with it.
 
 #include <QMetaObject>
 #include <QSize>
@@ -39,4 +40,5 @@ class CKel_MapperApp {
   std::unique_ptr<CKel_MapperDoc> m_doc;
   std::unique_ptr<CMainFrame> m_frame;
   QMetaObject::Connection m_idle;
+  bool m_dialogsRegistered = false;  // the program's own factories are registered
 };

@@ -32,8 +32,6 @@
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
 
-CMainFrame* g_pMainFrame = nullptr;
-
 namespace {
 
 constexpr int kHiResWidth = 400;  // a client area wider than this is high resolution
@@ -114,7 +112,6 @@ CMainFrame::~CMainFrame() {
   m_backupSender.Stop();
   m_photoQueue.Stop();
   // The view goes with the window, after the members below.
-  if (g_pMainFrame == this) g_pMainFrame = nullptr;
   RegisteredHost<ILoginHost>::Leave(this);
   RegisteredHost<ITaskHost>::Leave(this);
   RegisteredHost<IFaultWork>::Leave(this);
@@ -155,7 +152,6 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   m_hIconLibrary = LoadLibrary(L"resource.dll");
   // Dialogs then show their buttons without icons.
   if (!m_hIconLibrary) AfxMessageBox(L"资源文件加载失败！");
-  g_pMainFrame = this;
   RegisteredHost<ILoginHost>::Register(this);
   RegisteredHost<ITaskHost>::Register(this);
   RegisteredHost<IFaultWork>::Register(this);

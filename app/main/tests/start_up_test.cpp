@@ -53,7 +53,8 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   bool theRealDialog = false;
   ScriptDialog(IDD_WORK_INIT, [&](CDialog& dialog) {
     theRealDialog = dynamic_cast<CDlgWorkInit*>(&dialog) != nullptr;
-    clockRanDuringDialog = FireTimerForTest(g_pMainFrame->GetSafeHwnd(), CMainFrame::kTimerClock);
+    clockRanDuringDialog =
+        FireTimerForTest(app->GetMainWnd()->GetSafeHwnd(), CMainFrame::kTimerClock);
     dialog.EndDialog(IDOK);
   });
   CMainFrame& frame = Start();
@@ -98,7 +99,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   std::uint32_t reconnectTicks = 0;
   BOOL clockRan = TRUE;
   ScriptDialog(CDlgLogin::kTemplateId, [&](CDialog& dialog) {
-    CMainFrame& frame = *g_pMainFrame;
+    CMainFrame& frame = *app->GetMainWnd();
     onlineShown = frame.GetView()->GetOnlineButton()->isVisible();
     loginWasOpen = LoginDlg() == dynamic_cast<CDlgLogin*>(&dialog);
     frame.m_serverAddress = L"127.0.0.1";
