@@ -45,12 +45,26 @@ CKel_MapperApp::~CKel_MapperApp() {
 }
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
+  RegisterDialogs();
+  if (!CreateMainFrame(screen)) return FALSE;
+  RefreshButtonsWhenIdle();
+  OpenDataRoot();
+  ShowFirstScreen();
+  SetTimer(m_frame->GetSafeHwnd(), CMainFrame::kTimerClock, 5000, nullptr);
+  return TRUE;
+}
+
+void CKel_MapperApp::RegisterDialogs() {
   RegisterTaskDialogs();
   RegisterDeviceDialogs();
   RegisterNavigationDialogs();
   RegisterLayerExportDialog();
   RegisterLayerDialog();
   RegisterQueryDialog();
+  RegisterProgramDialogs();
+}
+
+void CKel_MapperApp::RegisterProgramDialogs() {
   m_dialogsRegistered = true;
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [this](QWidget* parent) {
@@ -102,16 +116,19 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
     return std::make_unique<CDlgSatStatus>(parent,
                                            [this] { return m_frame && m_frame->m_bGnssOpen; });
   });
+}
+
+bool CKel_MapperApp::CreateMainFrame(const QSize& screen) {
   m_doc = std::make_unique<CKel_MapperDoc>();
-  if (!m_doc->OnNewDocument()) return FALSE;
+  if (!m_doc->OnNewDocument()) return false;
   try {
     m_frame = std::make_unique<CMainFrame>();
   } catch (const Geo_Exception&) {
-    return FALSE;
+    return false;
   }
   if (m_frame->OnCreate(screen) != 0) {
     m_frame.reset();
-    return FALSE;
+    return false;
   }
   m_frame->SetApplicationCommands([this](UINT command) {
     if (command == ID_APP_EXIT) OnAppExit();
@@ -119,11 +136,16 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   });
   m_frame->show();
   m_frame->repaint();
-  // The view's buttons follow the program's state whenever it goes idle.
+  return true;
+}
+
+void CKel_MapperApp::RefreshButtonsWhenIdle() {
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     m_idle =
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(); });
+}
 
+void CKel_MapperApp::OpenDataRoot() {
   CGlobalData* global = CGlobalData::GetInstance();
   // The settings were read before there was a window to say so in.
   if (!global->DamagedConfigKeptAs().empty())
@@ -131,18 +153,19 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
                    global->DamagedConfigKeptAs())
                       .c_str());
   if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
+}
+
+void CKel_MapperApp::ShowFirstScreen() {
   CKel_MapperView* view = m_frame->GetView();
   view->SetLayerDialogs(&ProjectLayerDialogs());
   view->GetOnlineButton()->hide();
-  if (global->IsNetVersion()) {
+  if (CGlobalData::GetInstance()->IsNetVersion()) {
     view->GetOnlineButton()->show();
     RunDialog(CDlgLogin::kTemplateId, m_frame.get());
     RunDialog(CDlgChoseProj::kTemplateId, m_frame.get());
   } else {
     view->RunWorkspaceDialog();
   }
-  SetTimer(m_frame->GetSafeHwnd(), CMainFrame::kTimerClock, 5000, nullptr);
-  return TRUE;
 }
 
 void CKel_MapperApp::OnIdle() {
