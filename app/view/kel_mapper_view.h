@@ -371,9 +371,13 @@ class CKel_MapperView : public QWidget,
   void SplitInspectionFeatures(std::vector<int>& defective, std::vector<int>& inspected,
                                std::vector<int>& notInspected) override;
 
-  BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
-  bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
-  int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
+  // From the first size change on the view draws, and the frame reports
+  // positions. SetReadyForTest brings back the state before it.
+  bool IsReady() const { return m_bReady != 0; }
+  void SetReadyForTest(bool ready) { m_bReady = ready ? 1 : 0; }
+  // The follow flag: timer 1 keeps the position on screen.
+  bool IsTracking() const { return m_bTracking; }
+  void ToggleTracking() { m_bTracking = !m_bTracking; }
   int GetWebMapType() const override { return m_webMapType; }
   void SetWebMapType(int type) override { m_webMapType = type; }
 
@@ -386,6 +390,10 @@ class CKel_MapperView : public QWidget,
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
+  bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
+  int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
+
   // The view serves the dialogs below it while it exists.
   void RegisterHosts();
   void LeaveHosts();
