@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "data_server.h"
+#include "dialog_registry.h"
 #include "dlg_gather_data.h"
 #include "fault_work.h"
 #include "geo_socket.h"
@@ -159,6 +160,9 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   EXPECT_EQ(FaultWork(), nullptr);
   EXPECT_EQ(LoginHost(), nullptr);
   EXPECT_EQ(MapViewHost(), nullptr);
+  // The dialogs the application makes over its frame go with it.
+  app.reset();
+  EXPECT_EQ(MakeDialog(IDD_MAIN, nullptr), nullptr);
   // The bridge listening is not one the program started: the exit leaves
   // it alone, without even a connection (the test's probe after the exit
   // is its second client, after the one that saw it listen).
