@@ -114,7 +114,7 @@ void CDlgFaultInfo::SetUpList() {
 }
 
 void CDlgFaultInfo::FillList() {
-  if (FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr)
+  if (FaultStore* store = FaultWork() ? FaultWork()->GetFaultStore() : nullptr)
     store->FillFaultList(m_layerName, m_featureId, *m_list);
   ShowCount();
 }
@@ -177,7 +177,7 @@ void CDlgFaultInfo::OnView() {
 }
 
 void CDlgFaultInfo::OnDelete(int row) {
-  FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr;
+  FaultStore* store = FaultWork() ? FaultWork()->GetFaultStore() : nullptr;
   const std::int32_t faultId = FaultIdOfRow(row);
   const FaultUpload deletion = {m_layerName,
                                 static_cast<std::uint32_t>(m_featureId),
@@ -186,10 +186,10 @@ void CDlgFaultInfo::OnDelete(int row) {
                                 kOperationDelete,
                                 {}};
   if (!store ||
-      !WriteFaultEdit(*g_pFaultWork, deletion, [&] { return store->DeleteFault(faultId); }))
+      !WriteFaultEdit(*FaultWork(), deletion, [&] { return store->DeleteFault(faultId); }))
     return;
   m_list->DeleteItem(row);
-  SendFaultDelete(*g_pFaultWork, m_layerName, faultId);
+  SendFaultDelete(*FaultWork(), m_layerName, faultId);
   ShowCount();
 }
 
@@ -233,14 +233,14 @@ void CDlgFaultInfo::OnCancel() {
 
 // Arrival reports belong to inspection work: a repair list reports none.
 bool CDlgFaultInfo::ReportInspected() {
-  if (!m_editable || !g_pFaultWork || TaskType() != kInspectionTask) return true;
+  if (!m_editable || !FaultWork() || TaskType() != kInspectionTask) return true;
   if (m_list->GetItemCount() == 0 &&
       MessageBox(this, L"确定当前杆塔没有缺陷？", nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
-  CDataBackupSender& queue = g_pFaultWork->GetUploadQueue();
+  CDataBackupSender& queue = FaultWork()->GetUploadQueue();
   const auto featureId = static_cast<std::uint32_t>(m_featureId);
   if (queue.HasInPlaceReport(m_layerName, featureId)) return true;
-  CWorkspaceMgr* workspace = g_pFaultWork->GetFaultWorkspace();
+  CWorkspaceMgr* workspace = FaultWork()->GetFaultWorkspace();
   if (!workspace) return true;
   Geo_string project;
   workspace->GetProjectName(project);
@@ -251,8 +251,8 @@ bool CDlgFaultInfo::ReportInspected() {
   report.state = kInPlaceReported;
   queue.QueueInPlace(report);
   korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> pole;
-  FaultStore* store = g_pFaultWork->GetFaultStore();
+  FaultStore* store = FaultWork()->GetFaultStore();
   if (store && store->GetCurrentFeatureItf(pole))
-    g_pFaultWork->AddOverlayMarker(pole.get(), kInPlaceMarker);
+    FaultWork()->AddOverlayMarker(pole.get(), kInPlaceMarker);
   return true;
 }

@@ -10,7 +10,7 @@
 // In inspection work, confirming or closing an editable list reports the
 // pole or tower as inspected once (an arrival report in the upload queue
 // and its "RenderInplace" mark); the store, queue and overlay are those of
-// g_pFaultWork (fault_work.h).
+// FaultWork() (fault_work.h).
 
 #include <cstdint>
 

@@ -44,7 +44,7 @@ Geo_string CDlgFaultPicture::PhotoName(const Geo_string& prefix, int year, int m
 }
 
 Geo_string CDlgFaultPicture::PhotoFolder() const {
-  CWorkspaceMgr* workspace = g_pFaultWork ? g_pFaultWork->GetFaultWorkspace() : nullptr;
+  CWorkspaceMgr* workspace = FaultWork() ? FaultWork()->GetFaultWorkspace() : nullptr;
   return workspace ? FaultPhotoFolder(*workspace) : Geo_string();
 }
 

@@ -80,7 +80,7 @@ BOOL CDlgTabFaultsInfo::OnCommand(UINT id) {
 }
 
 void CDlgTabFaultsInfo::OnSubmit() {
-  FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr;
+  FaultStore* store = FaultWork() ? FaultWork()->GetFaultStore() : nullptr;
   if (!store) return;
   DropMissingPhoto();
   bool done = false;
@@ -105,7 +105,7 @@ void CDlgTabFaultsInfo::OnSubmit() {
 
 void CDlgTabFaultsInfo::DropMissingPhoto() {
   const Geo_string& name = m_photo->GetFileName();
-  CWorkspaceMgr* workspace = g_pFaultWork->GetFaultWorkspace();
+  CWorkspaceMgr* workspace = FaultWork()->GetFaultWorkspace();
   if (name.empty() || !workspace) return;
   // The name as the folder lists it is the one the upload opens.
   const std::optional<Geo_string> found =
@@ -124,7 +124,7 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
   }
   record.pictureName = m_photo->GetFileName();
   if (m_mode == kEdit) {
-    if (!WriteFaultEdit(*g_pFaultWork,
+    if (!WriteFaultEdit(*FaultWork(),
                         FaultRecordUpload(m_layerName, m_faultId, record, kOperationModify),
                         [&] { return store.UpdateFault(record, m_faultId); }))
       return false;
@@ -135,7 +135,7 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
   // leaves no mark.
   const bool first = store.CountFaults(m_layerName, m_featureId) < 1;
   std::int32_t faultId = 0;
-  if (!WriteFaultEdit(*g_pFaultWork, FaultRecordUpload(m_layerName, 0, record, kOperationAdd),
+  if (!WriteFaultEdit(*FaultWork(), FaultRecordUpload(m_layerName, 0, record, kOperationAdd),
                       [&] { return store.InsertFault(record, faultId); }))
     return false;
   m_faultId = faultId;
@@ -147,25 +147,25 @@ bool CDlgTabFaultsInfo::SubmitInspection(FaultStore& store) {
 
 void CDlgTabFaultsInfo::MarkFirstDefect(FaultStore& store) {
   korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> pole;
-  if (store.GetCurrentFeatureItf(pole)) g_pFaultWork->AddOverlayMarker(pole.get(), kFaultMarker);
+  if (store.GetCurrentFeatureItf(pole)) FaultWork()->AddOverlayMarker(pole.get(), kFaultMarker);
 }
 
 bool CDlgTabFaultsInfo::SubmitRepair(FaultStore& store) {
   if (m_mode != kRepair) return false;
   const Geo_string photo = m_photo->GetFileName();
   const FaultUpload repair = RepairRecordUpload(m_layerName, m_faultId, photo);
-  if (!WriteRepair(*g_pFaultWork, repair,
+  if (!WriteRepair(*FaultWork(), repair,
                    [&] { return store.ConfirmRepair(m_faultId, true, photo); }))
     return false;
   m_photo->ShowPhoto();
-  QueueFaultUpload(*g_pFaultWork, repair);
+  QueueFaultUpload(*FaultWork(), repair);
   return true;
 }
 
 void CDlgTabFaultsInfo::QueueFaultRecord(const FaultRecord& record, int operation) {
-  if (!g_pFaultWork || operation < 0 || operation > kOperationModify) return;
-  QueueFaultUpload(*g_pFaultWork, FaultRecordUpload(m_layerName, m_faultId, record,
-                                                    static_cast<std::int16_t>(operation)));
+  if (!FaultWork() || operation < 0 || operation > kOperationModify) return;
+  QueueFaultUpload(*FaultWork(), FaultRecordUpload(m_layerName, m_faultId, record,
+                                                   static_cast<std::int16_t>(operation)));
 }
 
 void CDlgTabFaultsInfo::resizeEvent(QResizeEvent* event) {

@@ -3,8 +3,6 @@
 #include "geo_path.h"
 #include "workspace_mgr.h"
 
-IFaultWork* g_pFaultWork = nullptr;
-
 Geo_string FaultPhotoFolder(const CWorkspaceMgr& workspace) {
   Geo_string projects, project;
   workspace.GetProjectsFolder(projects);
@@ -13,6 +11,6 @@ Geo_string FaultPhotoFolder(const CWorkspaceMgr& workspace) {
 }
 
 int FaultTaskType() {
-  CWorkspaceMgr* workspace = g_pFaultWork ? g_pFaultWork->GetFaultWorkspace() : nullptr;
+  CWorkspaceMgr* workspace = FaultWork() ? FaultWork()->GetFaultWorkspace() : nullptr;
   return workspace ? workspace->GetTaskType() : 0;
 }

@@ -2,12 +2,13 @@
 // What the defect dialogs (the defect list, the defect tab and its photo
 // page) work with: the map view's defect store, workspace and overlay
 // layers, and the frame's upload queue and server link. The dialogs live
-// below the view and the frame, so the frame, which holds both, points
-// g_pFaultWork at itself for its life; without it the dialogs show nothing
-// and change nothing. UI thread.
+// below the view and the frame, so the frame, which holds both, registers
+// itself as their host for its life (FaultWork()); without it the dialogs
+// show nothing and change nothing. UI thread.
 
 #include "geo_string.h"
 #include "itf_vector_feature.h"
+#include "registered_host.h"
 #include "task_type.h"
 
 class CDataBackupSender;
@@ -29,9 +30,10 @@ class IFaultWork {
   ~IFaultWork() = default;
 };
 
-extern IFaultWork* g_pFaultWork;
+// The main frame while one exists; null otherwise.
+inline IFaultWork* FaultWork() { return RegisteredHost<IFaultWork>::Get(); }
 
-// The open project's task type; 0 without g_pFaultWork or a workspace.
+// The open project's task type; 0 without a host or a workspace.
 int FaultTaskType();
 
 // The open project's folder: where the camera puts a defect photo, the

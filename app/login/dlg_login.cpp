@@ -24,8 +24,6 @@ constexpr std::uint16_t kLoginType = 1;
 
 }  // namespace
 
-ILoginHost* g_pLoginHost = nullptr;
-
 CDlgLogin::CDlgLogin(QWidget* parent)
     : CNonFSDialog(kTemplateId, parent),
       m_password(ReadDefaultPassword()),
@@ -78,18 +76,17 @@ CDlgLogin::CDlgLogin(QWidget* parent)
   PlaceControl(m_progress, IDC_PROGRESS, QRect(4, 122, 142, 10));
   AddButton(IDC_BUTTON_LOGIN, QStringLiteral("登  录"), QRect(14, 138, 50, 14));
   AddButton(IDC_BUTTON_EXIT, QStringLiteral("退  出"), QRect(88, 138, 50, 14));
-  g_pLoginDlg = this;
+  RegisteredHost<ILoginDlg>::Register(this);
 }
 
 CDlgLogin::~CDlgLogin() { ReleasePointer(); }
 
-void CDlgLogin::ReleasePointer() {
-  if (g_pLoginDlg == this) g_pLoginDlg = nullptr;
-}
+void CDlgLogin::ReleasePointer() { RegisteredHost<ILoginDlg>::Leave(this); }
 
 BOOL CDlgLogin::OnInitDialog() {
   CNonFSDialog::OnInitDialog();
-  const bool online = g_pLoginHost && g_pLoginHost->GetMapComm().isLog();
+  ILoginHost* host = LoginHost();
+  const bool online = host && host->GetMapComm().isLog();
   SetStatusText(online ? L"在线" : L"离线");
   int port = 0;
   CGlobalData::GetInstance()->LoadServer(m_address, port, m_user);
@@ -140,21 +137,22 @@ void CDlgLogin::OnBnClickedWifi() {
 
 void CDlgLogin::OnBnClickedLogin() {
   // Without a frame there is no link to log in on.
-  if (!g_pLoginHost) return;
+  ILoginHost* host = LoginHost();
+  if (!host) return;
   const CWaitCursor wait;
   UpdateData(true);
-  CMapComm& link = g_pLoginHost->GetMapComm();
+  CMapComm& link = host->GetMapComm();
   Geo_string address, user;
   int port = 0;
-  g_pLoginHost->GetServerSettings(address, port, user);
+  host->GetServerSettings(address, port, user);
   if (link.isLog() && m_user == user && m_address == address && static_cast<int>(m_port) == port) {
     Geo_string text;
     text.format(L"您已登录%ls,不能重复登录", m_user.c_str());
     SetStatusText(text);
     return;
   }
-  g_pLoginHost->GetLoginState().SetState(&CLoginState::kLinkLost);
-  g_pLoginHost->SetServerSettings(m_address, static_cast<int>(m_port), m_user, m_password);
+  host->GetLoginState().SetState(&CLoginState::kLinkLost);
+  host->SetServerSettings(m_address, static_cast<int>(m_port), m_user, m_password);
   CGlobalData::GetInstance()->SaveServer(m_address, static_cast<int>(m_port), m_user);
   if (!link.connSvr(m_address, static_cast<std::uint16_t>(m_port), m_gprsRadio->isChecked())) {
     MessageBox(this, L"连接服务器失败!", nullptr, MB_OK);

@@ -6,7 +6,7 @@
 // (1245) that the main frame fills when the server answers.
 //
 // The login it starts ends later: the answer arrives on the frame's server
-// timer, and the frame writes it into the dialog through g_pLoginDlg, which
+// timer, and the frame writes it into the dialog through LoginDlg(), which
 // designates the dialog from its construction until its OK or close
 // handler or its destruction. The frame closes it a second after a
 // successful login. The password is kept only in the frame's memory.

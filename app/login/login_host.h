@@ -1,12 +1,13 @@
 #pragma once
 // What the login dialog uses of the main frame: its server link, its
-// reconnect state and the server settings it logs in with. The frame points
-// g_pLoginHost at itself for its life; the dialog reaches it only through
-// the pointer. UI thread.
+// reconnect state and the server settings it logs in with. The frame
+// registers itself as the host for its life; the dialog reaches it only
+// through LoginHost(). UI thread.
 
 #include <cstdint>
 
 #include "geo_string.h"
+#include "registered_host.h"
 
 class CLoginState;
 class CMapComm;
@@ -24,4 +25,5 @@ class ILoginHost {
   ~ILoginHost() = default;
 };
 
-extern ILoginHost* g_pLoginHost;
+// The main frame while one exists; null otherwise.
+inline ILoginHost* LoginHost() { return RegisteredHost<ILoginHost>::Get(); }

@@ -1,12 +1,13 @@
 #pragma once
 // What the main frame hands the dialogs of the network working mode while
-// they are open: each dialog implements its interface and points the
-// process-wide pointer at itself for its life; the pointer is null while no
-// such dialog exists. UI thread.
+// they are open: each dialog implements its interface and registers itself
+// for its life (LoginDlg() and its neighbours below answer it); null while
+// no such dialog exists. UI thread.
 
 #include "comm_meter_records.h"
 #include "comm_task_data_records.h"
 #include "geo_string.h"
+#include "registered_host.h"
 
 // The login dialog (473).
 class ILoginDlg {
@@ -48,7 +49,8 @@ class IMeterTabDlg {
   ~IMeterTabDlg() = default;
 };
 
-extern ILoginDlg* g_pLoginDlg;
-extern IChoseProjDlg* g_pChoseProjDlg;
-extern IDataNotSendDlg* g_pDataNotSendDlg;
-extern IMeterTabDlg* g_pMeterTabDlg;
+// Each dialog while it exists; null otherwise.
+inline ILoginDlg* LoginDlg() { return RegisteredHost<ILoginDlg>::Get(); }
+inline IChoseProjDlg* ChoseProjDlg() { return RegisteredHost<IChoseProjDlg>::Get(); }
+inline IDataNotSendDlg* DataNotSendDlg() { return RegisteredHost<IDataNotSendDlg>::Get(); }
+inline IMeterTabDlg* MeterTabDlg() { return RegisteredHost<IMeterTabDlg>::Get(); }

@@ -1,16 +1,17 @@
 #pragma once
 // What the task chooser asks of the main frame: whether its server link is
 // logged in, and the two task requests it sends while it is. The frame
-// points g_pTaskHost at itself for its life; without a frame the chooser
-// sees a link that is not logged in. UI thread.
+// registers itself as the host for its life (TaskHost()); without a frame
+// the chooser sees a link that is not logged in. UI thread.
 
 #include "geo_string.h"
+#include "registered_host.h"
 
 class ITaskHost {
  public:
   virtual bool IsLoggedIn() = 0;
   // A task-list query; the answer reaches the chooser through
-  // g_pChoseProjDlg (network_dialogs.h).
+  // ChoseProjDlg() (network_dialogs.h).
   virtual void RequestTaskList() = 0;
   // The download of task `name`, after asking when it is the open project.
   virtual void RequestTaskDownload(const Geo_string& name) = 0;
@@ -19,4 +20,5 @@ class ITaskHost {
   ~ITaskHost() = default;
 };
 
-extern ITaskHost* g_pTaskHost;
+// The main frame while one exists; null otherwise.
+inline ITaskHost* TaskHost() { return RegisteredHost<ITaskHost>::Get(); }

@@ -76,10 +76,11 @@ void Tap(const TapPoint& tap) {
   }
 }
 
-Finder MenuTitle(int index) {
-  return [index]() -> std::optional<TapPoint> {
-    if (!g_pMainFrame || !g_pMainFrame->GetMenuBar()) return std::nullopt;
-    return Centre(g_pMainFrame->GetMenuBar()->GetTitle(index));
+Finder MenuTitle(const CKel_MapperApp& app, int index) {
+  return [&app, index]() -> std::optional<TapPoint> {
+    const CMainFrame* frame = app.GetMainWnd();
+    if (!frame || !frame->GetMenuBar()) return std::nullopt;
+    return Centre(frame->GetMenuBar()->GetTitle(index));
   };
 }
 
@@ -96,11 +97,12 @@ Finder MenuEntry(UINT command) {
 
 // The button of `command` on any bar of the main window; with `arrow`, the
 // strip of its drop-down arrow.
-Finder BarButton(UINT command, bool arrow = false) {
-  return [command, arrow]() -> std::optional<TapPoint> {
-    if (!g_pMainFrame) return std::nullopt;
+Finder BarButton(const CKel_MapperApp& app, UINT command, bool arrow = false) {
+  return [&app, command, arrow]() -> std::optional<TapPoint> {
+    const CMainFrame* frame = app.GetMainWnd();
+    if (!frame) return std::nullopt;
     // The menu bar is a tool bar too: the bars are told apart by their class.
-    for (QToolBar* toolBar : g_pMainFrame->findChildren<QToolBar*>()) {
+    for (QToolBar* toolBar : frame->findChildren<QToolBar*>()) {
       auto* bar = dynamic_cast<CTrueColorCommandBar*>(toolBar);
       QAction* action = bar && bar->isVisible() ? bar->GetButton(command) : nullptr;
       QWidget* button = action ? Visible(bar->widgetForAction(action)) : nullptr;
@@ -134,7 +136,8 @@ Finder DialogButton(const QString& text) {
 
 class CommandTour : public QObject {
  public:
-  explicit CommandTour(const QString& folder) : QObject(qApp), m_folder(folder) {
+  CommandTour(const CKel_MapperApp& app, const QString& folder)
+      : QObject(qApp), m_app(app), m_folder(folder) {
     QDir().mkpath(folder);
     Build();
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
@@ -187,10 +190,10 @@ class CommandTour : public QObject {
     QImage image(screen->geometry().size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    std::vector<QWidget*> windows{g_pMainFrame};
+    std::vector<QWidget*> windows{Frame()};
     std::vector<QWidget*> popups;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window == g_pMainFrame || !window->isVisible()) continue;
+      if (window == Frame() || !window->isVisible()) continue;
       (window->windowType() == Qt::Popup ? popups : windows).push_back(window);
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -265,7 +268,7 @@ class CommandTour : public QObject {
   // The main window alone, once `shows` holds.
   void ExpectMain(const std::string& name, std::function<bool()> shows) {
     Add("the main window: " + name, [this, name, shows] {
-      if (!g_pMainFrame || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+      if (!Frame() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
           !shows())
         return false;
       Picture(name);
@@ -284,12 +287,11 @@ class CommandTour : public QObject {
         }
         return false;
       }
-      return g_pMainFrame && !QApplication::activeModalWidget() &&
-             !QApplication::activePopupWidget();
+      return Frame() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     });
   }
   void ChooseFromMenu(int title, UINT command) {
-    AddTap("menu title " + std::to_string(title), MenuTitle(title));
+    AddTap("menu title " + std::to_string(title), MenuTitle(m_app, title));
     ExpectPopup("");
     AddTap("menu entry " + std::to_string(command), MenuEntry(command));
   }
@@ -303,14 +305,14 @@ class CommandTour : public QObject {
   // again changes it back.
   void MenuToggle(int title, UINT command, const std::string& name) {
     ChooseFromMenu(title, command);
-    ExpectMain(name, [command] { return g_pMainFrame->IsCommandChecked(command); });
+    ExpectMain(name, [this, command] { return Frame()->IsCommandChecked(command); });
     ChooseFromMenu(title, command);
-    ExpectMain(name + "-off", [command] { return !g_pMainFrame->IsCommandChecked(command); });
+    ExpectMain(name + "-off", [this, command] { return !Frame()->IsCommandChecked(command); });
   }
   // A bar button, or the arrow beside it, that opens a popup; left out
   // when `optional` and no bar carries the button.
   void BarPopup(UINT command, bool arrow, const std::string& name, bool optional = false) {
-    AddTap(name, BarButton(command, arrow), optional ? 3 : 0);
+    AddTap(name, BarButton(m_app, command, arrow), optional ? 3 : 0);
     ExpectPopup(name);
     ClosePopup();
   }
@@ -341,10 +343,11 @@ class CommandTour : public QObject {
     return -1;
   }
 
-  static std::string PictureName(UINT command) {
+  std::string PictureName(UINT command) const {
     const CommandTable& table = ProgramCommands();
-    const bool network = g_pMainFrame && g_pMainFrame->GetMenuBar() &&
-                         g_pMainFrame->GetMenuBar()->GetMenuId() == IDR_MENU_NETWORK;
+    const CMainFrame* frame = Frame();
+    const bool network =
+        frame && frame->GetMenuBar() && frame->GetMenuBar()->GetMenuId() == IDR_MENU_NETWORK;
     const wchar_t* name = table.Caption(command, network);
     if (!name || !*name) name = table.Tip(command, network);
     std::string text = "walk-" + std::to_string(command);
@@ -358,18 +361,18 @@ class CommandTour : public QObject {
   void WalkOne(UINT command) {
     const std::string what = "walk " + std::to_string(command);
     Add(what + ": tap", [this, command] {
-      if (!g_pMainFrame->IsCommandEnabled(command)) {
+      if (!Frame()->IsCommandEnabled(command)) {
         m_skip = 4;
         return true;
       }
-      m_walkBefore = g_pMainFrame->GetCommandState();
-      if (const std::optional<TapPoint> button = BarButton(command)()) {
+      m_walkBefore = Frame()->GetCommandState();
+      if (const std::optional<TapPoint> button = BarButton(m_app, command)()) {
         Tap(*button);
         m_skip = 1;
         return true;
       }
       const int title = MenuTitleOf(command);
-      const std::optional<TapPoint> menu = title < 0 ? std::nullopt : MenuTitle(title)();
+      const std::optional<TapPoint> menu = title < 0 ? std::nullopt : MenuTitle(m_app, title)();
       if (!menu) {
         m_skip = 4;
         return true;
@@ -412,7 +415,7 @@ class CommandTour : public QObject {
       return false;
     });
     Add(what + ": leave", [this, command] {
-      CMainFrame* frame = g_pMainFrame;
+      CMainFrame* frame = Frame();
       CKel_MapperView* view = frame->GetView();
       auto changed = [&] {
         const CommandState now = frame->GetCommandState();
@@ -451,7 +454,7 @@ class CommandTour : public QObject {
     ExpectMain("main", [] { return true; });
 
     for (int title = 0; title < 5; ++title) {
-      AddTap("menu title " + std::to_string(title), MenuTitle(title));
+      AddTap("menu title " + std::to_string(title), MenuTitle(m_app, title));
       ExpectPopup("menu-" + std::to_string(title));
       ClosePopup();
     }
@@ -473,16 +476,15 @@ class CommandTour : public QObject {
     // A target tapped on the map with the receiver closed: the target
     // shows at once, and the navigation menu offers its compass and end
     // only while it runs.
-    AddTap("menu title 3", MenuTitle(3));
+    AddTap("menu title 3", MenuTitle(m_app, 3));
     ExpectPopup("navigation-menu-idle");
     AddTap("menu entry " + std::to_string(ID_NAVI_MAP_TARGET), MenuEntry(ID_NAVI_MAP_TARGET));
-    AddTap("the map", [] { return Centre(g_pMainFrame ? g_pMainFrame->GetView() : nullptr); });
-    ExpectMain("map-target-without-fix",
-               [] { return g_pMainFrame->IsCommandEnabled(ID_NAVI_END); });
-    AddTap("menu title 3", MenuTitle(3));
+    AddTap("the map", [this] { return Centre(Frame() ? Frame()->GetView() : nullptr); });
+    ExpectMain("map-target-without-fix", [this] { return Frame()->IsCommandEnabled(ID_NAVI_END); });
+    AddTap("menu title 3", MenuTitle(m_app, 3));
     ExpectPopup("navigation-menu-navigating");
     AddTap("menu entry " + std::to_string(ID_NAVI_END), MenuEntry(ID_NAVI_END));
-    ExpectMain("navigation-ended", [] { return !g_pMainFrame->IsCommandEnabled(ID_NAVI_END); });
+    ExpectMain("navigation-ended", [this] { return !Frame()->IsCommandEnabled(ID_NAVI_END); });
 
     // The bars' own popups and the launcher.
     BarPopup(ID_VIEW_NAVI_POPUP, false, "navigation-popup", true);
@@ -490,7 +492,7 @@ class CommandTour : public QObject {
     BarPopup(ID_TOOL_PICK_COORDINATE, true, "measure-drop-down");
     BarPopup(ID_WORK_BUTTON, true, "sketch-drop-down");
     BarPopup(ID_WORK_COLLECT_MODE, false, "collect-mode-popup");
-    AddTap("launcher", BarButton(ID_VIEW_LAUNCHER));
+    AddTap("launcher", BarButton(m_app, ID_VIEW_LAUNCHER));
     ExpectModal("launcher");
     CloseModal();
 
@@ -508,6 +510,10 @@ class CommandTour : public QObject {
     Add("the program ends", [] { return false; });
   }
 
+  // The main window while the program has one.
+  CMainFrame* Frame() const { return m_app.GetMainWnd(); }
+
+  const CKel_MapperApp& m_app;
   QString m_folder;
   std::vector<Step> m_steps;
   size_t m_next = 0;
@@ -524,9 +530,9 @@ class CommandTour : public QObject {
 
 }  // namespace
 
-void StartCommandTourFromSetting() {
+void StartCommandTourFromSetting(const CKel_MapperApp& app) {
   const std::string folder = Geo_GetEnvSetting("OMBRIX_TOUR");
   if (folder.empty()) return;
-  // Lives as long as the application.
-  new CommandTour(QString::fromStdString(folder));
+  // Lives as long as the Qt application, which `app` outlives.
+  new CommandTour(app, QString::fromStdString(folder));
 }

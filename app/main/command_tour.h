@@ -9,5 +9,8 @@
 // "退出" and the exit question. A step that does not
 // come true within 20 s ends the process with status 3 and says which.
 
-// Nothing when OMBRIX_TOUR is not set.
-void StartCommandTourFromSetting();
+class CKel_MapperApp;
+
+// Nothing when OMBRIX_TOUR is not set. The tour taps the main window of
+// `app`.
+void StartCommandTourFromSetting(const CKel_MapperApp& app);

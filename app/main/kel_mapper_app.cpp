@@ -30,48 +30,73 @@
 #include "task_dialogs.h"
 #include "win/timers.h"
 
+// The dialogs the program's own factories make: each reads the frame it
+// works over, so none outlives the application object.
+constexpr UINT kProgramDialogs[] = {CDlgWorkInit::IDD,     CDlgMain::IDD,      CDlgSpacialRef::IDD,
+                                    CDlgTabAttritute::IDD, CDlgFaultInfo::IDD, CFieldImageDlg::IDD,
+                                    CDlgSatStatus::IDD};
+
 CKel_MapperApp::CKel_MapperApp() = default;
 
-CKel_MapperApp::~CKel_MapperApp() { QObject::disconnect(m_idle); }
+CKel_MapperApp::~CKel_MapperApp() {
+  QObject::disconnect(m_idle);
+  if (m_dialogsRegistered)
+    for (UINT templateId : kProgramDialogs) RegisterDialog(templateId, nullptr);
+}
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
+  RegisterDialogs();
+  if (!CreateMainFrame(screen)) return FALSE;
+  RefreshButtonsWhenIdle();
+  OpenDataRoot();
+  ShowFirstScreen();
+  SetTimer(m_frame->GetSafeHwnd(), CMainFrame::kTimerClock, 5000, nullptr);
+  return TRUE;
+}
+
+void CKel_MapperApp::RegisterDialogs() {
   RegisterTaskDialogs();
   RegisterDeviceDialogs();
   RegisterNavigationDialogs();
   RegisterLayerExportDialog();
   RegisterLayerDialog();
   RegisterQueryDialog();
+  RegisterProgramDialogs();
+}
+
+void CKel_MapperApp::RegisterProgramDialogs() {
+  m_dialogsRegistered = true;
   // The frame's upload queue opens the backup of a project opened there.
-  RegisterDialog(CDlgWorkInit::IDD, [](QWidget* parent) {
+  RegisterDialog(CDlgWorkInit::IDD, [this](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);
-    if (g_pMainFrame) dialog->SetBackupSender(&g_pMainFrame->GetBackupSender());
+    if (m_frame) dialog->SetBackupSender(&m_frame->GetBackupSender());
     return dialog;
   });
   // The view runs the launcher and the satellite status by template.
-  RegisterDialog(CDlgMain::IDD, [](QWidget* parent) {
-    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
-    auto dialog = std::make_unique<CDlgMain>(
-        parent, view ? view->GetMap() : nullptr, view ? view->GetWorkspaceMgr() : nullptr,
-        g_pMainFrame ? g_pMainFrame->GetIconLibrary() : nullptr);
-    dialog->SetGnssOpen(g_pMainFrame && g_pMainFrame->m_bGnssOpen);
+  RegisterDialog(CDlgMain::IDD, [this](QWidget* parent) {
+    CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
+    auto dialog = std::make_unique<CDlgMain>(parent, view ? view->GetMap() : nullptr,
+                                             view ? view->GetWorkspaceMgr() : nullptr,
+                                             m_frame ? m_frame->GetIconLibrary() : nullptr);
+    dialog->SetGnssOpen(m_frame && m_frame->m_bGnssOpen);
     return dialog;
   });
   // The map's pick-coordinate tool shows the open project's system.
-  RegisterDialog(CDlgSpacialRef::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMainFrame ? g_pMainFrame->GetView() : nullptr;
+  RegisterDialog(CDlgSpacialRef::IDD, [this](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
     return MakeCurrentSystemDialog(parent, view ? view->GetWorkspaceMgr() : nullptr);
   });
   // The view shows the feature it identified; the frame's upload queue
   // takes it when it is confirmed.
-  RegisterDialog(CDlgTabAttritute::IDD, [](QWidget* parent) -> std::unique_ptr<CDialog> {
-    CKel_MapperView* view = g_pMapperView;
+  RegisterDialog(CDlgTabAttritute::IDD, [this](QWidget* parent) -> std::unique_ptr<CDialog> {
+    CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
     if (!view) return nullptr;
-    auto dialog = std::make_unique<CDlgTabAttritute>(
-        parent, view->GetWorkspaceMgr(), g_pMainFrame ? &g_pMainFrame->GetBackupSender() : nullptr);
+    auto dialog = std::make_unique<CDlgTabAttritute>(parent, view->GetWorkspaceMgr(),
+                                                     &m_frame->GetBackupSender());
     dialog->SetLayerName(view->GetIdentifiedLayer());
     dialog->SetFeature(view->GetIdentifiedFeature());
-    dialog->SetPhotoPendingCheck([](const Geo_string& path) {
-      return g_pMainFrame && g_pMainFrame->IsPhotoPending(path.toWString());
+    dialog->SetPhotoPendingCheck([this](const Geo_string& path) {
+      return m_frame && m_frame->IsPhotoPending(path.toWString());
     });
     return dialog;
   });
@@ -84,23 +109,26 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
                                            std::to_wstring(table->GetFeatureId()), 0, parent);
   });
   // The attribute page's photos are stamped by the frame's photo queue.
-  RegisterDialog(CFieldImageDlg::IDD, [](QWidget* parent) {
-    return std::make_unique<CFieldImageDlg>(parent, g_pMainFrame);
+  RegisterDialog(CFieldImageDlg::IDD, [this](QWidget* parent) {
+    return std::make_unique<CFieldImageDlg>(parent, m_frame.get());
   });
-  RegisterDialog(CDlgSatStatus::IDD, [](QWidget* parent) {
-    return std::make_unique<CDlgSatStatus>(
-        parent, [] { return g_pMainFrame && g_pMainFrame->m_bGnssOpen; });
+  RegisterDialog(CDlgSatStatus::IDD, [this](QWidget* parent) {
+    return std::make_unique<CDlgSatStatus>(parent,
+                                           [this] { return m_frame && m_frame->m_bGnssOpen; });
   });
+}
+
+bool CKel_MapperApp::CreateMainFrame(const QSize& screen) {
   m_doc = std::make_unique<CKel_MapperDoc>();
-  if (!m_doc->OnNewDocument()) return FALSE;
+  if (!m_doc->OnNewDocument()) return false;
   try {
     m_frame = std::make_unique<CMainFrame>();
   } catch (const Geo_Exception&) {
-    return FALSE;
+    return false;
   }
   if (m_frame->OnCreate(screen) != 0) {
     m_frame.reset();
-    return FALSE;
+    return false;
   }
   m_frame->SetApplicationCommands([this](UINT command) {
     if (command == ID_APP_EXIT) OnAppExit();
@@ -108,11 +136,16 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   });
   m_frame->show();
   m_frame->repaint();
-  // The view's buttons follow the program's state whenever it goes idle.
+  return true;
+}
+
+void CKel_MapperApp::RefreshButtonsWhenIdle() {
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     m_idle =
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(); });
+}
 
+void CKel_MapperApp::OpenDataRoot() {
   CGlobalData* global = CGlobalData::GetInstance();
   // The settings were read before there was a window to say so in.
   if (!global->DamagedConfigKeptAs().empty())
@@ -120,24 +153,25 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
                    global->DamagedConfigKeptAs())
                       .c_str());
   if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
+}
+
+void CKel_MapperApp::ShowFirstScreen() {
   CKel_MapperView* view = m_frame->GetView();
   view->SetLayerDialogs(&ProjectLayerDialogs());
   view->GetOnlineButton()->hide();
-  if (global->IsNetVersion()) {
+  if (CGlobalData::GetInstance()->IsNetVersion()) {
     view->GetOnlineButton()->show();
     RunDialog(CDlgLogin::kTemplateId, m_frame.get());
     RunDialog(CDlgChoseProj::kTemplateId, m_frame.get());
   } else {
     view->RunWorkspaceDialog();
   }
-  SetTimer(m_frame->GetSafeHwnd(), CMainFrame::kTimerClock, 5000, nullptr);
-  return TRUE;
 }
 
 void CKel_MapperApp::OnIdle() {
-  if (!g_pMainFrame) return;
-  g_pMainFrame->OnUpdateCommands();
-  CKel_MapperView* view = g_pMainFrame->GetView();
+  if (!m_frame) return;
+  m_frame->OnUpdateCommands();
+  CKel_MapperView* view = m_frame->GetView();
   if (!view) return;
   for (ViewButton button : kIdleButtons) view->UpdateButton(button);
 }

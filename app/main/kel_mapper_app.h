@@ -1,8 +1,10 @@
 #pragma once
-// The application object: the start-up order (document, main frame, data
-// root, the first screen of the working mode, the clock timer), the
-// refresh of the frame's and the view's buttons whenever the event loop is
-// about to wait, the About box and the user's exit path.
+// The application object: the start-up order (the dialogs made by template
+// id, document and main frame, data root, the first screen of the working
+// mode, the clock timer), the refresh of the frame's and the view's buttons
+// whenever the event loop is about to wait, the About box and the user's
+// exit path. The dialogs it registers itself work over its frame and are
+// removed with it.
 
 #include <QMetaObject>
 #include <QSize>
@@ -36,7 +38,20 @@ class CKel_MapperApp {
   CKel_MapperDoc* GetDocument() const { return m_doc.get(); }
 
  private:
+  // The steps of InitInstance, in their order.
+  void RegisterDialogs();
+  void RegisterProgramDialogs();
+  bool CreateMainFrame(const QSize& screen);
+  void RefreshButtonsWhenIdle();
+  // Says what became of a damaged configuration file and makes the data
+  // folders.
+  void OpenDataRoot();
+  // The login and the task chooser in the network mode, the workspace
+  // dialog otherwise.
+  void ShowFirstScreen();
+
   std::unique_ptr<CKel_MapperDoc> m_doc;
   std::unique_ptr<CMainFrame> m_frame;
   QMetaObject::Connection m_idle;
+  bool m_dialogsRegistered = false;  // RegisterProgramDialogs ran
 };

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallUiServices(UiMode::Real);
-  StartCommandTourFromSetting();
+  StartCommandTourFromSetting(theApp);
   if (!theApp.InitInstance(screen.size)) return 0;
   const int result = application->exec();
   theApp.ExitInstance();

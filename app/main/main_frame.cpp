@@ -30,8 +30,6 @@
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
 
-CMainFrame* g_pMainFrame = nullptr;
-
 namespace {
 
 constexpr int kHiResWidth = 400;  // a client area wider than this is high resolution
@@ -107,10 +105,9 @@ CMainFrame::~CMainFrame() {
   m_backupSender.Stop();
   m_photoQueue.Stop();
   // The view goes with the window, after the members below.
-  if (g_pMainFrame == this) g_pMainFrame = nullptr;
-  if (g_pLoginHost == this) g_pLoginHost = nullptr;
-  if (g_pTaskHost == this) g_pTaskHost = nullptr;
-  if (g_pFaultWork == this) g_pFaultWork = nullptr;
+  RegisteredHost<ILoginHost>::Leave(this);
+  RegisteredHost<ITaskHost>::Leave(this);
+  RegisteredHost<IFaultWork>::Leave(this);
 }
 
 CKel_MapperView* CMainFrame::GetView() const {
@@ -148,10 +145,9 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   m_hIconLibrary = LoadLibrary(L"resource.dll");
   // Dialogs then show their buttons without icons.
   if (!m_hIconLibrary) AfxMessageBox(L"资源文件加载失败！");
-  g_pMainFrame = this;
-  g_pLoginHost = this;
-  g_pTaskHost = this;
-  g_pFaultWork = this;
+  RegisteredHost<ILoginHost>::Register(this);
+  RegisteredHost<ITaskHost>::Register(this);
+  RegisteredHost<IFaultWork>::Register(this);
   InitGpsSettings();
   if (!CSplashDlg::GetSplashPath(clientSize.width()).empty()) CSplashDlg(this).DoModal();
   AddTrayIcon();

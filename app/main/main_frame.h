@@ -2,9 +2,10 @@
 // The one top-level window of the program. It owns the server link and its
 // reconnect state, the bars, the command bands, the timed message window,
 // the photo queue and the upload sender, runs the program's periodic work
-// on its timers and observes the server link. Every dialog reaches it
-// through g_pMainFrame, the login dialog through g_pLoginHost, the task
-// chooser through g_pTaskHost.
+// on its timers and observes the server link. The application object owns
+// it; the dialogs below reach it only through the hosts it registers:
+// LoginHost() for the login dialog, TaskHost() for the task chooser,
+// FaultWork() for the defect dialogs.
 //
 // Timers: 1 (1 s) advances the reconnect state and logs in again when it
 // says so, then refreshes the GNSS status (main_frame_panes.cpp); 3
@@ -292,6 +293,3 @@ class CMainFrame : public QMainWindow,
   CPhotoQueue m_photoQueue;
   CDataBackupSender m_backupSender;
 };
-
-// The one main frame, set during its creation.
-extern CMainFrame* g_pMainFrame;

@@ -64,9 +64,9 @@ void CMainFrame::CheckBarButton(UINT command, bool checked) {
 void CMainFrame::OnToggleTracking() {
   CKel_MapperView* view = GetView();
   if (!view) return;
-  view->m_bTracking = !view->m_bTracking;
-  CheckBarButton(ID_GPS_TRACKING_BUTTON, view->m_bTracking);
-  if (!view->m_bTracking) view->RefreshOverlay();
+  view->ToggleTracking();
+  CheckBarButton(ID_GPS_TRACKING_BUTTON, view->IsTracking());
+  if (!view->IsTracking()) view->RefreshOverlay();
   view->EndMeasure();
 }
 

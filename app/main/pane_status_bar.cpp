@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "kel_mapper_view.h"
+#include "map_view_host.h"
 #include "screen_metrics.h"
 #include "workspace_mgr.h"
 
@@ -58,7 +58,8 @@ void CPaneStatusBar::FitPaneText(QLabel* pane) const {
 }
 
 void CGPSStatusBar::mousePressEvent(QMouseEvent* event) {
-  const CWorkspaceMgr* workspace = g_pMapperView ? g_pMapperView->GetWorkspaceMgr() : nullptr;
+  const IMapViewHost* view = MapViewHost();
+  const CWorkspaceMgr* workspace = view ? view->GetWorkspaceMgr() : nullptr;
   const int modes = workspace && workspace->IsProjected() != 0 ? 4 : 3;
   m_displayMode = m_displayMode % modes + 1;
   CPaneStatusBar::mousePressEvent(event);

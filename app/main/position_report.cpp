@@ -39,7 +39,7 @@ Comm_PosOrReport MakePositionReport(std::uint16_t terminalId, const CDataGPGGA& 
 void CMainFrame::PositionReport() {
   CGlobalData* global = CGlobalData::GetInstance();
   CKel_MapperView* view = GetView();
-  if (!m_mapComm.isLog() || !view || !view->m_bReady || !m_bGnssOpen || !global->HasFix()) return;
+  if (!m_mapComm.isLog() || !view || !view->IsReady() || !m_bGnssOpen || !global->HasFix()) return;
   const CDataGPRMC rmc = global->GetRmc();
   const CDataGPGGA gga = global->GetGga();
   if (!view->MovedSinceLastReport(gga.longitude, gga.latitude)) return;

@@ -86,14 +86,16 @@ bool CMainFrame::update(uint32_t value, int32_t type, void* record, uint16_t, ui
 }
 
 void CMainFrame::OnMeterGroup(const Comm_Meter_Group* meters) {
-  if (g_pMeterTabDlg && meters && !meters->items.empty())
-    g_pMeterTabDlg->SetMeterData(meters->items.front());
+  IMeterTabDlg* tab = MeterTabDlg();
+  if (tab && meters && !meters->items.empty()) tab->SetMeterData(meters->items.front());
 }
 
 void CMainFrame::OnSendInfo(const Comm_DataSendInfo* info) {
-  if (g_pDataNotSendDlg && info) g_pDataNotSendDlg->OnSendInfo(*info);
+  IDataNotSendDlg* page = DataNotSendDlg();
+  if (page && info) page->OnSendInfo(*info);
 }
 
 void CMainFrame::OnSendInfoGroup(const Comm_DataSendInfo_Group* infos) {
-  if (g_pDataNotSendDlg && infos) g_pDataNotSendDlg->OnSendInfoGroup(*infos);
+  IDataNotSendDlg* page = DataNotSendDlg();
+  if (page && infos) page->OnSendInfoGroup(*infos);
 }

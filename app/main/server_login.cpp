@@ -39,7 +39,7 @@ void CMainFrame::OnServerDisconnect() {
   m_mapComm.setLog(false);
   if (CKel_MapperView* view = GetView()) view->ShowOnlineState(false);
   m_loginState.SetState(&CLoginState::kLinkLost);
-  if (g_pLoginDlg) g_pLoginDlg->SetStatusText(L"与服务器的连接断开!");
+  if (ILoginDlg* login = LoginDlg()) login->SetStatusText(L"与服务器的连接断开!");
 }
 
 void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
@@ -49,11 +49,12 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
     m_backupSender.OnLoggedIn();
     if (CKel_MapperView* view = GetView()) view->ShowOnlineState(true);
     m_loginState.SetState(&CLoginState::kLoggedIn);
-    if (!g_pLoginDlg) return;
-    g_pLoginDlg->SetStatusText(L"登录成功！");
-    g_pLoginDlg->SetProgress(100);
+    ILoginDlg* login = LoginDlg();
+    if (!login) return;
+    login->SetStatusText(L"登录成功！");
+    login->SetProgress(100);
     QTimer::singleShot(kLoginCloseMs, this, [] {
-      if (g_pLoginDlg) g_pLoginDlg->OnBnClickedExit();
+      if (ILoginDlg* open = LoginDlg()) open->OnBnClickedExit();
     });
     return;
   }
@@ -62,9 +63,10 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
     m_mapComm.disCon();
     DropWaitingFrames();
   }
-  if (!g_pLoginDlg) return;
-  g_pLoginDlg->SetStatusText(refusal ? refusal : L"");
-  g_pLoginDlg->SetProgress(0);
+  ILoginDlg* login = LoginDlg();
+  if (!login) return;
+  login->SetStatusText(refusal ? refusal : L"");
+  login->SetProgress(0);
 }
 
 // Frames waiting on the link were built for the account that was logged

@@ -48,8 +48,8 @@ Geo_string OpenProjectName(const CKel_MapperView* view) {
 
 void CMainFrame::OnTaskList(const Comm_TQueryAck_Group* list) {
   if (!list) return;
-  if (g_pChoseProjDlg) {
-    g_pChoseProjDlg->OnTaskListReceived(*list);
+  if (IChoseProjDlg* chooser = ChoseProjDlg()) {
+    chooser->OnTaskListReceived(*list);
     return;
   }
   // The largest ordering word is the newest; of equal ones the first.

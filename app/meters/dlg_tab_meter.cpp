@@ -5,8 +5,6 @@
 #include "dlg_meter_static.h"
 #include "tab_sheet.h"
 
-IMeterTabDlg* g_pMeterTabDlg = nullptr;
-
 CDlgTabMeter::CDlgTabMeter(const Geo_string& customer, CMapComm* link, QWidget* parent)
     : CAdScreenDlg(IDD, parent),
       m_customer(customer),
@@ -16,10 +14,10 @@ CDlgTabMeter::CDlgTabMeter(const Geo_string& customer, CMapComm* link, QWidget* 
       m_static(new CDlgMeterStatic(link, this)) {
   setWindowTitle(QStringLiteral("抄表"));
   PlaceControl(m_sheet, IDC_TAB, QRect());
-  g_pMeterTabDlg = this;
+  RegisteredHost<IMeterTabDlg>::Register(this);
 }
 
-CDlgTabMeter::~CDlgTabMeter() { g_pMeterTabDlg = nullptr; }
+CDlgTabMeter::~CDlgTabMeter() { RegisteredHost<IMeterTabDlg>::Leave(this); }
 
 BOOL CDlgTabMeter::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();

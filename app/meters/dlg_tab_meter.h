@@ -3,7 +3,7 @@
 // the customer page, the reading page and the statistics page. The map
 // view runs it with the customer number read from the customer's tag.
 // While it exists the main frame hands it the server's meter records
-// through g_pMeterTabDlg (network_dialogs.h).
+// through MeterTabDlg() (network_dialogs.h).
 
 #include "ad_screen_dlg.h"
 #include "geo_string.h"

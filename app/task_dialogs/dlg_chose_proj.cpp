@@ -29,7 +29,10 @@ constexpr int kNameWidth = 160, kTypeWidth = 80;
 constexpr int kFirstListTop = 13, kBetweenLists = 14, kUnderLists = 33;
 constexpr int kListHeight = 52;
 
-bool IsLoggedIn() { return g_pTaskHost && g_pTaskHost->IsLoggedIn(); }
+bool IsLoggedIn() {
+  ITaskHost* host = TaskHost();
+  return host && host->IsLoggedIn();
+}
 
 Geo_string OpenProjectName() {
   Geo_string name;
@@ -43,7 +46,7 @@ void OpenProject(const Geo_string& name) {
 }
 
 void RequestDownload(const Geo_string& name) {
-  if (g_pTaskHost) g_pTaskHost->RequestTaskDownload(name);
+  if (ITaskHost* host = TaskHost()) host->RequestTaskDownload(name);
 }
 
 int FirstChecked(const CListCtrlCl& list) {
@@ -86,12 +89,10 @@ CDlgChoseProj::CDlgChoseProj(QWidget* parent, UINT templateId)
   SetUpList(*m_newList);
   int rootType = 0;
   CGlobalData::GetInstance()->GetDataRoot(m_dataRoot, rootType);
-  g_pChoseProjDlg = this;
+  RegisteredHost<IChoseProjDlg>::Register(this);
 }
 
-CDlgChoseProj::~CDlgChoseProj() {
-  if (g_pChoseProjDlg == this) g_pChoseProjDlg = nullptr;
-}
+CDlgChoseProj::~CDlgChoseProj() { RegisteredHost<IChoseProjDlg>::Leave(this); }
 
 // Lists of `listHeight` dialog units, `width` pixels wide; the status of
 // the query shares the line of the new tasks' title, so that the page
@@ -145,7 +146,7 @@ BOOL CDlgChoseProj::OnInitDialog() {
   SetTimer(GetSafeHwnd(), kQueryTimer, kQueryTimerMs, nullptr);
   if (IsLoggedIn()) {
     m_waiting = true;
-    g_pTaskHost->RequestTaskList();
+    TaskHost()->RequestTaskList();
     SetStatus(Status::QuerySent);
   } else {
     m_waiting = false;
@@ -243,7 +244,7 @@ void CDlgChoseProj::OnQuery() {
     MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
     return;
   }
-  g_pTaskHost->RequestTaskList();
+  TaskHost()->RequestTaskList();
   m_waiting = true;
   m_replied = false;
   m_elapsed = 0;

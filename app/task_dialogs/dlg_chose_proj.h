@@ -8,11 +8,11 @@
 // page: the task manager and its opener too). "取  消" (1252) ends them
 // with 2, "查询" (1323) asks the server for its list again.
 //
-// While the chooser exists g_pChoseProjDlg designates it, and the main
+// While the chooser exists ChoseProjDlg() designates it, and the main
 // frame hands it the server's task lists; each list also tidies the task
 // folders (task_folders.h). A query unanswered for 10 s shows the time-out
 // on the status line (1367); a list arriving later is still shown. The
-// main frame is reached through g_pTaskHost.
+// main frame is reached through TaskHost().
 
 #include <cstdint>
 #include <vector>

@@ -44,7 +44,7 @@ constexpr int kButtonHeight = 16;
 
 Geo_string OpenProjectName() {
   Geo_string name;
-  if (CWorkspaceMgr* workspace = g_pFaultWork ? g_pFaultWork->GetFaultWorkspace() : nullptr)
+  if (CWorkspaceMgr* workspace = FaultWork() ? FaultWork()->GetFaultWorkspace() : nullptr)
     workspace->GetProjectName(name);
   return name;
 }
@@ -65,17 +65,15 @@ CDlgDataNotSend::CDlgDataNotSend(QWidget* parent)
   PlaceControl(m_countText, IDC_COUNT, QRect(88, 3, 70, 10));
   PlaceControl(m_list, IDC_LIST, QRect(0, kListTop, kWidth, 120));
   AddButton(IDC_CHECK_SEND, QStringLiteral("核查数据发送情况"), QRect(40, 140, 80, kButtonHeight));
-  g_pDataNotSendDlg = this;
+  RegisteredHost<IDataNotSendDlg>::Register(this);
 }
 
-CDlgDataNotSend::~CDlgDataNotSend() {
-  if (g_pDataNotSendDlg == this) g_pDataNotSendDlg = nullptr;
-}
+CDlgDataNotSend::~CDlgDataNotSend() { RegisteredHost<IDataNotSendDlg>::Leave(this); }
 
 BOOL CDlgDataNotSend::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (g_pFaultWork) {
-    CDataBackupSender& queue = g_pFaultWork->GetUploadQueue();
+  if (FaultWork()) {
+    CDataBackupSender& queue = FaultWork()->GetUploadQueue();
     queue.SetupUnsentList(*m_list);
     queue.FillUnsentList(*m_list);
   }
@@ -134,8 +132,8 @@ void CDlgDataNotSend::UpdateCountText() {
 }
 
 bool CDlgDataNotSend::RemoveRecord(int row) {
-  if (!g_pFaultWork) return false;
-  CDataBackupSender& queue = g_pFaultWork->GetUploadQueue();
+  if (!FaultWork()) return false;
+  CDataBackupSender& queue = FaultWork()->GetUploadQueue();
   const Geo_string dataId = m_list->GetItemText(row, kDataIdColumn);
   return m_list->GetItemText(row, kKindColumn) == CDataBackupSender::kUnsentInPlace
              ? queue.MarkInPlaceSent(dataId)
@@ -155,7 +153,7 @@ void CDlgDataNotSend::DeleteRow(int row) {
 }
 
 void CDlgDataNotSend::EditGatherRow(int row) {
-  CWorkspaceMgr* workspace = g_pFaultWork ? g_pFaultWork->GetFaultWorkspace() : nullptr;
+  CWorkspaceMgr* workspace = FaultWork() ? FaultWork()->GetFaultWorkspace() : nullptr;
   if (!workspace) return;
   const Geo_string layerName = m_list->GetItemText(row, kLayerColumn);
   const int featureId = int(Geo_TextToLong(m_list->GetItemText(row, kFeatureColumn)));
@@ -165,14 +163,14 @@ void CDlgDataNotSend::EditGatherRow(int row) {
       [&](ITF_VectorFeature** out) { agent->GetFeature(featureId, out); });
   if (!feature) return;
   // What the table queues on OK is a new record; this list stays as it is.
-  CDlgTabAttritute table(this, workspace, &g_pFaultWork->GetUploadQueue());
+  CDlgTabAttritute table(this, workspace, &FaultWork()->GetUploadQueue());
   table.SetLayerName(layerName);
   table.SetFeature(feature);
   table.DoModal();
 }
 
 void CDlgDataNotSend::EditDefectRow(int row) {
-  FaultStore* store = g_pFaultWork ? g_pFaultWork->GetFaultStore() : nullptr;
+  FaultStore* store = FaultWork() ? FaultWork()->GetFaultStore() : nullptr;
   if (!store) return;
   const Geo_string layerName = m_list->GetItemText(row, kLayerColumn);
   const auto featureId = std::int32_t(Geo_TextToLong(m_list->GetItemText(row, kFeatureColumn)));
@@ -190,11 +188,11 @@ void CDlgDataNotSend::EditDefectRow(int row) {
 }
 
 void CDlgDataNotSend::OnBnClickedCheckSend() {
-  if (!g_pFaultWork || !g_pFaultWork->GetServerLink().isLog()) {
+  if (!FaultWork() || !FaultWork()->GetServerLink().isLog()) {
     MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
     return;
   }
-  SendCheckRequest(&g_pFaultWork->GetServerLink(), kCommServerId, kCheckSendType,
+  SendCheckRequest(&FaultWork()->GetServerLink(), kCommServerId, kCheckSendType,
                    CheckRequestRecord(OpenProjectName()));
 }
 

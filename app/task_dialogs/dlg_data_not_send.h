@@ -8,8 +8,8 @@
 // holds; its answers (messages 42 and 43) remove those rows.
 //
 // The upload queue, the server link, the project and the defect store are
-// the frame's and the view's, through g_pFaultWork. While the page exists
-// g_pDataNotSendDlg points at it, so the frame delivers the answers here.
+// the frame's and the view's, through FaultWork(). While the page exists
+// DataNotSendDlg() points at it, so the frame delivers the answers here.
 //   auto* page = new CDlgDataNotSend(sheet);
 //   sheet->AddPage(L"数据发送", page, CDlgDataNotSend::IDD);
 

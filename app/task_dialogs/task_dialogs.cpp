@@ -23,7 +23,8 @@ template <class Dialog>
 std::unique_ptr<CDialog> MakeOverOpenProject(QWidget* parent) {
   ITaskView* view = TaskView();
   if (!view) return nullptr;
-  CMapComm* link = g_pLoginHost ? &g_pLoginHost->GetMapComm() : nullptr;
+  ILoginHost* host = LoginHost();
+  CMapComm* link = host ? &host->GetMapComm() : nullptr;
   return std::make_unique<Dialog>(view->GetMap(), view->GetWorkspaceMgr(), link, parent);
 }
 

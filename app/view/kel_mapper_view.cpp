@@ -22,8 +22,6 @@
 
 using namespace korvath_map;
 
-CKel_MapperView* g_pMapperView = nullptr;
-
 namespace {
 
 // Wider client areas are the high-resolution screens.
@@ -46,7 +44,6 @@ int IgnoreExtentChange(const Gis_EnvelopeRect*) { return 1; }
 
 CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
   // Window creation: the map and the workspace exist before the window.
-  g_pMapperView = this;
   RegisterHosts();
   m_bReady = 0;
   setObjectName(QStringLiteral("59648"));
@@ -74,7 +71,6 @@ CKel_MapperView::~CKel_MapperView() {
   DetachSurface();
   m_nearbyFeatures.clear();
   m_map = nullptr;
-  if (g_pMapperView == this) g_pMapperView = nullptr;
   LeaveHosts();
 }
 

@@ -3,9 +3,9 @@
 // layer is drawn. It owns the engine map and the workspace manager that
 // opens projects, keeps the per-view state of map work (position, track,
 // waypoints and navigation, measuring) and turns timers, commands and
-// window messages into map operations. Exactly one exists; the program
-// reaches it through g_pMapperView, the dialogs below it through the host
-// interfaces it registers.
+// window messages into map operations. Exactly one exists; the main frame
+// owns it, the dialogs below it reach it through the host interfaces it
+// registers.
 //
 // The window shows an image of its own size; the engine's active view is
 // attached to a device context over that image (the view's device context)
@@ -375,9 +375,13 @@ class CKel_MapperView : public QWidget,
   void SplitInspectionFeatures(std::vector<int>& defective, std::vector<int>& inspected,
                                std::vector<int>& notInspected) override;
 
-  BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
-  bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
-  int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
+  // From the first size change on the view draws, and the frame reports
+  // positions. SetReadyForTest brings back the state before it.
+  bool IsReady() const { return m_bReady != 0; }
+  void SetReadyForTest(bool ready) { m_bReady = ready ? 1 : 0; }
+  // The follow flag: timer 1 keeps the position on screen.
+  bool IsTracking() const { return m_bTracking; }
+  void ToggleTracking() { m_bTracking = !m_bTracking; }
   int GetWebMapType() const override { return m_webMapType; }
   void SetWebMapType(int type) override { m_webMapType = type; }
 
@@ -391,6 +395,10 @@ class CKel_MapperView : public QWidget,
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
+  bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
+  int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery
+
   // The view serves the dialogs below it while it exists.
   void RegisterHosts();
   void LeaveHosts();
@@ -555,6 +563,3 @@ class CKel_MapperView : public QWidget,
   FaultStore m_faultStore{*this};               // defects of the open task project
   int m_timedVertexTicks = 0;                   // GNSS ticks since the last timed vertex
 };
-
-// The one map view, set while it exists.
-extern CKel_MapperView* g_pMapperView;

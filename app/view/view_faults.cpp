@@ -25,7 +25,7 @@ void CKel_MapperView::OpenFaultStore(int taskType) {
     m_faultStore.Init(Geo_string(), FaultStore::kInspectionMode);
   }
   // Defect edits the program died in are queued before any new one.
-  if (g_pFaultWork && m_faultStore.IsOpen()) RecoverFaultEdits(*g_pFaultWork);
+  if (FaultWork() && m_faultStore.IsOpen()) RecoverFaultEdits(*FaultWork());
 }
 
 double CKel_MapperView::DistanceToFeature(const Gis_PointXYZ& position,

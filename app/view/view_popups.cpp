@@ -10,8 +10,6 @@
 #include "resource_ids.h"
 #include "view_menus.h"
 
-namespace {}  // namespace
-
 void CKel_MapperView::OpenCollectModePopup() {
   QPoint at = mapToGlobal(QPoint(0, 0));
   if (m_frame) {

@@ -6,8 +6,6 @@
 #include "kel_mapper_view.h"
 #include "resource_ids.h"
 
-namespace {}  // namespace
-
 bool CKel_MapperView::OnQueryCommand(UINT command) {
   BYTE mode = DlgQuery::kQueryMode;
   switch (command) {

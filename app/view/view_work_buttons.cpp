@@ -79,7 +79,7 @@ void CKel_MapperView::OpenCurrentPoleFaults() {
 // The customer number on the tag asks the server for the customer's
 // record, which reaches the meter dialog while it is open.
 void CKel_MapperView::ReadCustomerMeter() {
-  CMapComm* link = g_pFaultWork ? &g_pFaultWork->GetServerLink() : nullptr;
+  CMapComm* link = FaultWork() ? &FaultWork()->GetServerLink() : nullptr;
   Geo_string hardware, number;
   int cardType = 0;
   if (m_rfidReader.DetectCard(hardware, cardType) && m_rfidReader.ReadUserNumber(number)) {

@@ -21,15 +21,21 @@
 #include <thread>
 #include <vector>
 
+#include "free_port.h"
 #include "geo_socket.h"
-#include "gnss_client_fixture.h"
 #include "program_folder.h"
+#include "wait_until.h"
 
 extern char** environ;
 
 namespace bridge_test {
 
-using gnss_test::Eventually;
+// Waits up to 20 seconds for what the bridge makes true; the bound only
+// keeps a broken test from hanging.
+template <class Condition>
+bool Eventually(Condition condition) {
+  return ombrix_test::WaitUntil(condition, std::chrono::seconds(20));
+}
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -100,7 +106,7 @@ inline const std::string kExit = "$GPCMD,svrexit,$GPEND";
 
 class BridgeProcess {
  public:
-  BridgeProcess() : m_port(gnss_test::FreePort(SOCK_STREAM)) {
+  BridgeProcess() : m_port(ombrix_test::FreePort(SOCK_STREAM)) {
     symlink(OMBRIX_BIN_DIR "/gnss_bridge", m_folder.join("gnss_bridge").c_str());
   }
   ~BridgeProcess() {

@@ -311,14 +311,14 @@ TEST_F(WebLayerDialog, SettingTheMapTypeActsOnlyOnTheWebBaseMap) {
   const Gis_ObjPtr<ITF_RemoteLayer> web = FindWebLayer(view->GetMap());
   ASSERT_TRUE(web);
   web->SetMapType(0);
-  view->m_webMapType = 0;
+  view->SetWebMapType(0);
   const auto dialog = OpenDialog();
   CDlgBLayerManager& base = *dialog->GetBasePage();
   ASSERT_TRUE(base.GetDlgItem(CDlgBLayerManager::IDC_BUTTON_SET)->isEnabled());
   Item<QRadioButton>(base, CDlgBLayerManager::IDC_RADIO_SATELLITE)->setChecked(true);
   base.OnCommand(CDlgBLayerManager::IDC_BUTTON_SET);
   EXPECT_EQ(web->GetMapType(), 1);
-  EXPECT_EQ(view->m_webMapType, 1);
+  EXPECT_EQ(view->GetWebMapType(), 1);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"网络底图设置成功!"});
 
   // The web layer is never removed.
@@ -333,7 +333,7 @@ TEST_F(WebLayerDialog, SettingTheMapTypeActsOnlyOnTheWebBaseMap) {
   ASSERT_TRUE(view->GetMap()->RemoveLayerPtr(web.get()));
   Item<QRadioButton>(base, CDlgBLayerManager::IDC_RADIO_MAP)->setChecked(true);
   base.OnCommand(CDlgBLayerManager::IDC_BUTTON_SET);
-  EXPECT_EQ(view->m_webMapType, 1);
+  EXPECT_EQ(view->GetWebMapType(), 1);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{});
 }
 

@@ -27,12 +27,12 @@ class DialogRouting : public ProgramTest {};
 class NetworkDialogsDouble : public IMeterTabDlg, public IDataNotSendDlg {
  public:
   NetworkDialogsDouble() {
-    g_pMeterTabDlg = this;
-    g_pDataNotSendDlg = this;
+    RegisteredHost<IMeterTabDlg>::Register(this);
+    RegisteredHost<IDataNotSendDlg>::Register(this);
   }
   ~NetworkDialogsDouble() {
-    g_pMeterTabDlg = nullptr;
-    g_pDataNotSendDlg = nullptr;
+    RegisteredHost<IMeterTabDlg>::Leave(this);
+    RegisteredHost<IDataNotSendDlg>::Leave(this);
   }
   NetworkDialogsDouble(const NetworkDialogsDouble&) = delete;
   NetworkDialogsDouble& operator=(const NetworkDialogsDouble&) = delete;

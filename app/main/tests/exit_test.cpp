@@ -12,11 +12,15 @@
 #include <sstream>
 
 #include "data_server.h"
+#include "dialog_registry.h"
 #include "dlg_gather_data.h"
+#include "fault_work.h"
 #include "geo_socket.h"
 #include "gnss_client_fixture.h"
 #include "kel_mapper_view.h"
 #include "list_texts.h"
+#include "login_host.h"
+#include "map_view_host.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "peer_program.h"
@@ -100,7 +104,6 @@ TEST_F(Exit, NoKeepsEverything) {
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"您真的要退出程序？");
   EXPECT_EQ(ShownMessageBoxes()[0].type, MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST);
   ASSERT_NE(app->GetMainWnd(), nullptr);
-  EXPECT_EQ(g_pMainFrame, app->GetMainWnd());
   EXPECT_TRUE(app->GetMainWnd()->isVisible());
   EXPECT_TRUE(StandInCalls().empty()) << StandInCalls().front();
   EXPECT_TRUE(FireTimerForTest(app->GetMainWnd()->GetSafeHwnd(), CMainFrame::kTimerServer));
@@ -153,8 +156,13 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   StartConnected();
   app->OnAppExit();
   EXPECT_EQ(app->GetMainWnd(), nullptr);
-  EXPECT_EQ(g_pMainFrame, nullptr);
-  EXPECT_EQ(g_pMapperView, nullptr);
+  // The frame and the view left the hosts they served.
+  EXPECT_EQ(FaultWork(), nullptr);
+  EXPECT_EQ(LoginHost(), nullptr);
+  EXPECT_EQ(MapViewHost(), nullptr);
+  // The dialogs the application makes over its frame go with it.
+  app.reset();
+  EXPECT_EQ(MakeDialog(IDD_MAIN, nullptr), nullptr);
   // The bridge listening is not one the program started: the exit leaves
   // it alone, without even a connection (the test's probe after the exit
   // is its second client, after the one that saw it listen).

@@ -221,7 +221,7 @@ TEST_F(GnssCommands, TrackingTogglesTheViewAndItsButton) {
     SCOPED_TRACE(tracking);
     view->OnCommand(ID_MEASURE_PERIMETER);
     frame.OnCommand(tracking ? ID_GPS_TRACKING_BUTTON : ID_GPS_TRACKING);
-    EXPECT_EQ(view->m_bTracking, tracking);
+    EXPECT_EQ(view->IsTracking(), tracking);
     EXPECT_EQ(BarButtonChecked(frame, ID_GPS_TRACKING_BUTTON), tracking);
     EXPECT_EQ(frame.IsCommandChecked(ID_GPS_TRACKING), tracking);
     // Measuring ends.

@@ -133,7 +133,7 @@ TEST_F(LoginDialog, ASuccessfulLoginShowsItsProgressAndClosesTheDialog) {
   DataServer server;
   CMainFrame& frame = StartNetworkMode();
   const int result = RunLogin(frame, [&](CDlgLogin& dialog) {
-    EXPECT_EQ(g_pLoginDlg, &dialog);
+    EXPECT_EQ(LoginDlg(), &dialog);
     EXPECT_EQ(Status(dialog), QStringLiteral("离线"));
     Enter(dialog, server.port(), kUser, kPassword);
     Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
@@ -143,7 +143,7 @@ TEST_F(LoginDialog, ASuccessfulLoginShowsItsProgressAndClosesTheDialog) {
     EXPECT_EQ(Progress(dialog), 100);
     EXPECT_TRUE(dialog.isVisible()) << "open for a second more";
     EXPECT_TRUE(Eventually([&] { return !dialog.isVisible(); }));
-    EXPECT_EQ(g_pLoginDlg, nullptr);
+    EXPECT_EQ(LoginDlg(), nullptr);
   });
   EXPECT_EQ(result, IDOK);
   const std::vector<std::string> logins = FramesOfType(server, 1);
@@ -180,7 +180,7 @@ TEST_F(LoginDialog, RefusedLoginsShowTheirTextsAndLeaveTheDialogOpen) {
       EXPECT_EQ(Progress(dialog), 0);
       EXPECT_FALSE(frame.GetMapComm().isLog());
       EXPECT_TRUE(dialog.isVisible());
-      EXPECT_EQ(g_pLoginDlg, &dialog);
+      EXPECT_EQ(LoginDlg(), &dialog);
     });
     EXPECT_EQ(FramesOfType(server, 1).size(), 1u);
     Stop();

@@ -109,7 +109,7 @@ TEST_F(PositionReports, NoReportWithoutLoginFixLayoutOrSource) {
     DataServer server;
     CMainFrame& frame = StartOnline(server);
     frame.GetMapComm().setLog(c.loggedIn);
-    frame.GetView()->m_bReady = c.laidOut;
+    frame.GetView()->SetReadyForTest(c.laidOut);
     frame.m_bGnssOpen = c.sourceOpen;
     for (int tick = 1; tick <= 10; ++tick) {
       SetFix(30, tick, c.fix ? 4 : 0);

@@ -53,7 +53,8 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   bool theRealDialog = false;
   ScriptDialog(IDD_WORK_INIT, [&](CDialog& dialog) {
     theRealDialog = dynamic_cast<CDlgWorkInit*>(&dialog) != nullptr;
-    clockRanDuringDialog = FireTimerForTest(g_pMainFrame->GetSafeHwnd(), CMainFrame::kTimerClock);
+    clockRanDuringDialog =
+        FireTimerForTest(app->GetMainWnd()->GetSafeHwnd(), CMainFrame::kTimerClock);
     dialog.EndDialog(IDOK);
   });
   CMainFrame& frame = Start();
@@ -63,7 +64,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
     EXPECT_TRUE(fs::is_directory(Path("VMapData") / sub)) << sub;
   EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_WORK_INIT}));
   EXPECT_TRUE(theRealDialog);
-  EXPECT_EQ(g_pLoginDlg, nullptr);
+  EXPECT_EQ(LoginDlg(), nullptr);
   EXPECT_FALSE(frame.GetView()->GetOnlineButton()->isVisible());
   EXPECT_FALSE(clockRanDuringDialog);
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
@@ -98,9 +99,9 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   std::uint32_t reconnectTicks = 0;
   BOOL clockRan = TRUE;
   ScriptDialog(CDlgLogin::kTemplateId, [&](CDialog& dialog) {
-    CMainFrame& frame = *g_pMainFrame;
+    CMainFrame& frame = *app->GetMainWnd();
     onlineShown = frame.GetView()->GetOnlineButton()->isVisible();
-    loginWasOpen = g_pLoginDlg == dynamic_cast<CDlgLogin*>(&dialog);
+    loginWasOpen = LoginDlg() == dynamic_cast<CDlgLogin*>(&dialog);
     frame.m_serverAddress = L"127.0.0.1";
     frame.m_serverPort = server.port();
     // A login that was lost: timer 1 counts towards the next attempt.
@@ -120,8 +121,8 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
             (std::vector<UINT>{CDlgLogin::kTemplateId, CDlgChoseProj::kTemplateId}));
   EXPECT_TRUE(onlineShown);
   EXPECT_TRUE(loginWasOpen);
-  EXPECT_EQ(g_pLoginDlg, nullptr);
-  EXPECT_EQ(g_pChoseProjDlg, nullptr);
+  EXPECT_EQ(LoginDlg(), nullptr);
+  EXPECT_EQ(ChoseProjDlg(), nullptr);
   EXPECT_GE(serverTicks, 2u);
   EXPECT_GE(reconnectTicks, 2u);
   EXPECT_FALSE(clockRan);

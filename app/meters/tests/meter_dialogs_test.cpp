@@ -67,7 +67,7 @@ class MeterDialogs : public MeterLinkTest {
 
 TEST_F(MeterDialogs, TheTabOpensOnTheCustomerPageWithTheGivenCustomer) {
   auto dialog = Open(nullptr, L"A-778");
-  EXPECT_EQ(g_pMeterTabDlg, dialog.get());
+  EXPECT_EQ(MeterTabDlg(), dialog.get());
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("抄表"));
   QTabBar* tabs = dialog->GetSheet()->GetTabBar();
   ASSERT_EQ(tabs->count(), 3);
@@ -95,7 +95,7 @@ TEST_F(MeterDialogs, TheTabOpensOnTheCustomerPageWithTheGivenCustomer) {
       static_cast<QComboBox*>(dialog->GetFillPage()->GetDlgItem(Fill::IDC_MONTH))->currentText(),
       QString::number(today.month));
   dialog.reset();
-  EXPECT_EQ(g_pMeterTabDlg, nullptr);
+  EXPECT_EQ(MeterTabDlg(), nullptr);
 }
 
 TEST_F(MeterDialogs, MonthLabelsReachBackIntoTheYearBefore) {

@@ -68,7 +68,7 @@ class DataNotSend : public FaultWorkTest {
     upload.faultId = faultId;
     upload.faultInfo = L"线路*#*杆塔*#*横担*#**#**#*锈蚀*#**#*";
     upload.operation = operation;
-    QueueFaultUpload(*g_pFaultWork, upload);
+    QueueFaultUpload(*FaultWork(), upload);
   }
   void QueueArrival(std::uint32_t poleId) {
     Comm_Defect_InPlace record;

@@ -91,8 +91,8 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
     // Tabs on top, the chooser shown under them.
     CDlgChoseProj* chooser = manager->GetChooserPage();
     ASSERT_TRUE(chooser);
-    EXPECT_EQ(g_pChoseProjDlg, chooser);
-    EXPECT_EQ(g_pDataNotSendDlg, manager->GetDataPage());
+    EXPECT_EQ(ChoseProjDlg(), chooser);
+    EXPECT_EQ(DataNotSendDlg(), manager->GetDataPage());
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(manager->GetSheet()->GetCurSel(), 0);
     EXPECT_LT(manager->GetSheet()->GetTabBar()->geometry().bottom(), chooser->geometry().top());
@@ -116,8 +116,8 @@ TEST_F(TaskManage, ItsPagesFollowTheOpenProjectsTaskTypeAndGoBeforeTheSheet) {
     manager->EndDialog(IDCANCEL);
     manager.reset();
     EXPECT_EQ(deleted, c.deleted);
-    EXPECT_EQ(g_pChoseProjDlg, nullptr);
-    EXPECT_EQ(g_pDataNotSendDlg, nullptr);
+    EXPECT_EQ(ChoseProjDlg(), nullptr);
+    EXPECT_EQ(DataNotSendDlg(), nullptr);
   }
 }
 

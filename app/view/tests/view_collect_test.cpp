@@ -189,7 +189,7 @@ TEST_F(ViewCollect, OnALineLayerStartAndPauseRunTimedVerticesEveryThirdTick) {
   view->OnCommand(ID_WORK_GPS_COLLECT);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"采集失败，GPS未定位！"});
   EXPECT_FALSE(Collect().IsCollecting());
-  EXPECT_FALSE(view->m_bTracking);
+  EXPECT_FALSE(view->IsTracking());
 
   SetFix(1);
   view->OnCommand(ID_WORK_GPS_COLLECT);

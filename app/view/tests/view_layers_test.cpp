@@ -166,8 +166,8 @@ TEST_F(ViewLayers, TheTileCommandsActOnlyOverTheWebBaseMap) {
     }
     // The other kind first, so that the command has something to change.
     if (web) web->SetMapType(1 - c.kind);
-    view->m_webMapType = 1 - c.webMapType;
-    const int before = view->m_webMapType;
+    view->SetWebMapType(1 - c.webMapType);
+    const int before = view->GetWebMapType();
     // A pole stored after the map was drawn shows only when it is drawn
     // again.
     ShowAround({500000, 3400000, 0}, 240);
@@ -177,7 +177,7 @@ TEST_F(ViewLayers, TheTileCommandsActOnlyOverTheWebBaseMap) {
     if (web) {
       EXPECT_EQ(web->GetMapType(), c.kind);
     }
-    EXPECT_EQ(view->m_webMapType, c.webLayer ? c.webMapType : before);
+    EXPECT_EQ(view->GetWebMapType(), c.webLayer ? c.webMapType : before);
     EXPECT_EQ(Picture().pixel(240, 320) != empty, c.refreshed);
     Workspace().CloseProject();
     fs::remove_all(ProjectFolder(L"P0"));

@@ -71,7 +71,7 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
   };
   StartView();
   frame->m_bGnssOpen = true;
-  view->m_bTracking = true;
+  view->ToggleTracking();  // on: it starts off
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.project && Workspace().IsProjectClosed()) OpenProject();

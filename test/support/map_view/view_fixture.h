@@ -56,7 +56,7 @@ class ViewTest : public ProgramTest {
     frame->GetMenuBar()->hide();
     QCoreApplication::processEvents();
     view = frame->GetView();
-    ASSERT_TRUE(view->m_bReady);
+    ASSERT_TRUE(view->IsReady());
     ClearMessageBoxScript();
     ClearDialogScripts();
     ClearStandInCalls();

@@ -22,8 +22,8 @@ namespace program_test {
 // Takes the place of the login dialog while it lives.
 class LoginDlgDouble : public ILoginDlg {
  public:
-  LoginDlgDouble() { g_pLoginDlg = this; }
-  ~LoginDlgDouble() { g_pLoginDlg = nullptr; }
+  LoginDlgDouble() { RegisteredHost<ILoginDlg>::Register(this); }
+  ~LoginDlgDouble() { RegisteredHost<ILoginDlg>::Leave(this); }
   LoginDlgDouble(const LoginDlgDouble&) = delete;
   LoginDlgDouble& operator=(const LoginDlgDouble&) = delete;
 
