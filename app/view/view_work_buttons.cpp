@@ -85,7 +85,7 @@ void CKel_MapperView::ReadCustomerMeter() {
     CGlobalData::GetInstance()->PlayToolSound();
     Comm_Meter query;
     Geo_FillGbkField(query.gid, sizeof query.gid, number);
-    SendMeterData(link, kCommServerId, kMeterQueryType, query);
+    SendMeterData(link, kCommServerId, kMsgMeterQuery, query);
   } else {
     number.clear();
     AfxMessageBox(L"用户编号获取失败！");
