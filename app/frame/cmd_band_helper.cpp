@@ -4,9 +4,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <algorithm>
+#include <iterator>
 
 #include "button_strip.h"
 #include "gdi/font_objects.h"
@@ -42,7 +46,8 @@ class StatusText : public QLabel {
 };
 
 // The combo box tells its owner before its list drops down, so that the
-// owner can refill it first.
+// owner can refill it first. A text too long for the box loses its middle:
+// a pole's label ends with the id that tells two poles apart.
 class BandCombo : public QComboBox {
  public:
   std::function<void()> droppingDown;
@@ -50,6 +55,31 @@ class BandCombo : public QComboBox {
   void showPopup() override {
     if (droppingDown) droppingDown();
     QComboBox::showPopup();
+    // The list stays on the program's screen, however long its entries:
+    // they lose their middle instead.
+    QWidget* list = view()->window();
+    const QRect screen(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    const int listFrame = list->width() - view()->width();
+    view()->setMinimumWidth(std::min(view()->minimumWidth(), screen.width() - listFrame));
+    if (QLayout* layout = list->layout()) layout->activate();
+    QRect placed = list->geometry();
+    placed.setWidth(std::min(placed.width(), screen.width()));
+    if (placed.right() > screen.right()) placed.moveRight(screen.right());
+    list->setGeometry(placed);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText =
+        fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
   }
 };
 
@@ -62,7 +92,7 @@ std::vector<QPixmap> BandImages() {
 
 }  // namespace
 
-void CCmdBandHelper::Create(QMainWindow* frame) {
+void CCmdBandHelper::Create(QMainWindow* frame, const CommandTable& table) {
   const int scale = AssumedScreenScale();
   // A cell of 19 pixels, as the handheld's font request means it: the
   // letters fit the box with their ascenders and descenders.
@@ -87,8 +117,8 @@ void CCmdBandHelper::Create(QMainWindow* frame) {
   tap->setData(ID_BAND_STATUS_TEXT);
   status->SetTapAction(m_bands[1], tap);
   m_statusText = status;
-  FillBand0();
-  FillBand2();
+  FillBand0(table);
+  FillBand2(table);
   // Only now: filling a bar lays it out anew, which resets its minimum. The
   // last band of a row stretches to the row's end. Band 0 keeps its width
   // so that the status text has the rest of the row; the editing buttons
@@ -114,7 +144,7 @@ void CCmdBandHelper::AddBand(QMainWindow* frame, int band, const std::vector<QPi
   m_bands[size_t(band)] = bar;
 }
 
-void CCmdBandHelper::FillBand0() {
+void CCmdBandHelper::FillBand0(const CommandTable& table) {
   CTrueColorCommandBar* bar = m_bands[0];
   const bool hiRes = AssumedScreenHiRes();
   bar->SetImages(LoadButtonStrip(hiRes ? IDB_BAND_COLLECT_HIRES : IDB_BAND_COLLECT,
@@ -131,33 +161,33 @@ void CCmdBandHelper::FillBand0() {
   m_combo->setFixedHeight(m_combo->sizeHint().height());
   m_combo->setFont(m_comboFont);
   m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_combo->view()->setTextElideMode(Qt::ElideMiddle);
   bar->addWidget(m_combo);
 
-  bar->AddButtons({{1, ID_WORK_COLLECT_MODE},
-                   {2, ID_WORK_GPS_COLLECT},
-                   {3, ID_WORK_BUTTON},
-                   {0, 0},
-                   {4, ID_GPS_OPEN_CLOSE}});
-  bar->AddToolTips(
-      {L"采集方式", L"采集开关", L"编辑采集点", L"GPS状态", L"保存", L"确定", L"GPS状态"});
+  // The buttons' pictures show states (the collection mode, collecting,
+  // the work, the receiver); these are the ones they start with.
+  constexpr int kFirstImages[] = {1, 2, 3, 4};
+  std::vector<BarButton> buttons;
+  std::vector<std::wstring> tips;
+  size_t next = 0;
+  for (const UINT command : CollectBandLayout().groups.front().commands) {
+    if (!command || next == std::size(kFirstImages)) {
+      buttons.push_back({0, 0});
+      continue;
+    }
+    buttons.push_back({kFirstImages[next++], command});
+    const wchar_t* tip = table.Tip(command, false);
+    tips.push_back(tip ? tip : L"");
+  }
+  bar->AddButtons(buttons);
+  bar->AddToolTips(tips);
 }
 
-void CCmdBandHelper::FillBand2() {
+void CCmdBandHelper::FillBand2(const CommandTable& table) {
   CTrueColorCommandBar* bar = m_bands[2];
   bar->SetImages(LoadButtonStrip(AssumedScreenHiRes() ? IDB_BAND_EDIT_HIRES : IDB_BAND_EDIT,
                                  16 * AssumedScreenScale()));
-  bar->AddButtons({{0, ID_VERTEX_MOVE_FEATURE},
-                   {1, ID_VERTEX_DELETE_FEATURE},
-                   {0, 0},
-                   {2, ID_VERTEX_INSERT},
-                   {3, ID_VERTEX_EXTEND},
-                   {4, ID_VERTEX_MOVE},
-                   {5, ID_VERTEX_DELETE},
-                   {0, 0},
-                   {6, ID_VERTEX_FINISH},
-                   {7, ID_TOOL_PICK_COORDINATE, true}});
-  bar->AddToolTips(
-      {L"平移", L"删除", L"插入节点", L"添加节点", L"平移节点", L"删除节点", L"保存", L"地图刺点"});
+  bar->AddCommands(EditBandLayout(), table, false);
 }
 
 CTrueColorCommandBar* CCmdBandHelper::GetCommandBar(int band) const {

@@ -5,7 +5,9 @@
 // own) the editing buttons; band 3 is empty. Widths are the handheld's,
 // doubled in high resolution. Button presses and taps on the status text
 // report their commands through QToolBar::actionTriggered, the command as
-// the action's data.
+// the action's data. The buttons are the command table's (command_table.h):
+// the editing band shows its commands' cells of the command pictures, the
+// collection band pictures of states from a strip of its own.
 
 #include <QFont>
 #include <QPixmap>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "command_table.h"
 #include "gdi/gdi_types.h"
 #include "resource_ids.h"
 #include "true_color_command_bar.h"
@@ -29,8 +32,9 @@ class CCmdBandHelper {
   static constexpr int kEditBand = 2;  // the editing buttons
   static constexpr UINT kComboId = 3;
 
-  // Builds the bands on `frame`, which owns them.
-  void Create(QMainWindow* frame);
+  // Builds the bands on `frame`, which owns them, with the buttons,
+  // pictures and tips that `table` gives their commands.
+  void Create(QMainWindow* frame, const CommandTable& table = ProgramCommands());
 
   // Null for a band out of range or before Create.
   CTrueColorCommandBar* GetCommandBar(int band) const;
@@ -38,8 +42,10 @@ class CCmdBandHelper {
   // The selected entry's text; empty when nothing is selected.
   std::wstring GetComboText() const;
   // The combo box holds `names`, its drop-down list as wide as the widest
-  // of them plus a scroll bar, and selects the last entry equal to
-  // `current`, else the first; an empty list selects nothing.
+  // of them plus a scroll bar (at most the window's width), and selects the
+  // last entry equal to `current`, else the first; an empty list selects
+  // nothing. Box and list show a name too long for them without its middle;
+  // GetComboText gives it whole.
   void FillCombo(const std::vector<std::wstring>& names, const std::wstring& current);
   // `picked` runs when the user picks an entry of the combo box,
   // `droppingDown` just before its list opens; filling it runs neither.
@@ -55,8 +61,8 @@ class CCmdBandHelper {
  private:
   // `image` indexes the bands' images; none shows for one out of range.
   void AddBand(QMainWindow* frame, int band, const std::vector<QPixmap>& images, int image);
-  void FillBand0();
-  void FillBand2();
+  void FillBand0(const CommandTable& table);
+  void FillBand2(const CommandTable& table);
 
   std::array<QPointer<CTrueColorCommandBar>, kBandCount> m_bands;
   QPointer<QLabel> m_statusText;

@@ -16,6 +16,8 @@ class CWorkspaceMgr;
 class IMapFrame {
  public:
   virtual bool IsGnssSourceOpen() const = 0;
+  // The open source's receiver has fallen silent: its last fix is gone.
+  virtual bool IsGnssSilent() const = 0;
   virtual CCmdBandHelper& GetCmdBands() = 0;
   // The main band along the bottom, with the zoom, pan and select tools.
   virtual CTrueColorCommandBar* GetCommandBar() const = 0;
@@ -30,6 +32,8 @@ class IMapFrame {
   virtual void ToggleCoordBar() = 0;
   virtual bool IsEditToolBarShown() const = 0;
   virtual bool IsCoordBarShown() const = 0;
+  // The map has the room of the command bands and the top tool bars.
+  virtual bool IsFullScreen() const = 0;
   // The one-pane measuring bar, its pane showing `text`.
   virtual void ShowMeasureBar(const std::wstring& text) = 0;
   virtual void HideMeasureBar() = 0;

@@ -60,6 +60,39 @@ void CTrueColorCommandBar::AddButtons(const std::vector<BarButton>& buttons) {
   }
 }
 
+void CTrueColorCommandBar::AddCommands(const CommandLayout& layout, const CommandTable& table,
+                                       bool networkMode) {
+  std::vector<BarButton> buttons;
+  std::vector<std::wstring> tips;
+  for (const CommandGroup& group : layout.groups) {
+    for (const UINT command : group.commands) {
+      const Command* row = table.Find(command);
+      if (!row) {
+        buttons.push_back({0, 0});
+        continue;
+      }
+      buttons.push_back({row->picture, command, row->dropDown});
+      const wchar_t* tip = table.Tip(command, networkMode);
+      tips.push_back(tip ? tip : L"");
+    }
+  }
+  AddButtons(buttons);
+  AddToolTips(tips);
+}
+
+void CTrueColorCommandBar::ShowStates(const CommandTable& table, const CommandState& state) {
+  for (const Button& button : m_buttons) {
+    QAction* action = button.action;
+    const UINT command = action->data().toUInt();
+    const bool enabled = table.IsEnabled(command, state);
+    if (action->isEnabled() != enabled) action->setEnabled(enabled);
+    const bool checkable = table.IsCheckable(command);
+    if (action->isCheckable() != checkable) action->setCheckable(checkable);
+    const bool checked = table.IsChecked(command, state);
+    if (action->isChecked() != checked) action->setChecked(checked);
+  }
+}
+
 void CTrueColorCommandBar::AddToolTips(const std::vector<std::wstring>& tips) {
   for (size_t i = 0; i < tips.size() && i < m_buttons.size(); ++i)
     m_buttons[i].action->setToolTip(QString::fromStdWString(tips[i]));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_table.h"
 #include "gdi/gdi_types.h"
 
 class QAction;
@@ -24,6 +25,12 @@ class CTrueColorCommandBar : public QToolBar {
   explicit CTrueColorCommandBar(QWidget* parent = nullptr);
 
   void AddButtons(const std::vector<BarButton>& buttons);
+  // The commands of `layout` in order (0 a separator), each with the
+  // picture cell, the tip and the arrow its row of `table` gives it.
+  void AddCommands(const CommandLayout& layout, const CommandTable& table, bool networkMode);
+  // Every button enabled, checkable and checked as the rules of `table`
+  // decide in `state`.
+  void ShowStates(const CommandTable& table, const CommandState& state);
   // One tip per button in order, separators skipped; tips beyond the last
   // button are kept for none.
   void AddToolTips(const std::vector<std::wstring>& tips);

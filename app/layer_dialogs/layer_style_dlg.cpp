@@ -75,13 +75,18 @@ class LayerWidthSpin : public CNumSpinCtrl {
   CLayerStyleDlg* m_dialog;
 };
 
-// Where the dialog paints its preview.
-class LayerStylePreview : public QWidget {
+// Where the dialog paints its preview: a static with its text, which the
+// picture of a fill covers.
+class LayerStylePreview : public QLabel {
  public:
-  explicit LayerStylePreview(const CLayerStyleDlg* dialog) : m_dialog(dialog) {}
+  explicit LayerStylePreview(const CLayerStyleDlg* dialog)
+      : QLabel(QStringLiteral("符号预览")), m_dialog(dialog) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
     const QImage picture = m_dialog->RenderPreview();
     if (!picture.isNull()) QPainter(this).drawImage(0, 0, picture);
   }

@@ -19,12 +19,15 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "command_table.h"
 #include "frame_menu_bar.h"
 #include "geo_env_setting.h"
 #include "kel_mapper_app.h"
+#include "kel_mapper_view.h"
 #include "main_frame.h"
 #include "resource_ids.h"
 #include "true_color_command_bar.h"
@@ -293,6 +296,133 @@ class CommandTour : public QObject {
     ClosePopup();
   }
 
+  // Every enabled command of the bars and menus, tapped where it shows:
+  // on its bar when one shows it, else through its menu. What it opens is
+  // pictured and closed, and a mode it enters is left again, as the user
+  // would leave it, before the next. The receiver stays closed: opening it
+  // would start the GNSS bridge, and the exit is the tour's last step.
+  void WalkEveryCommand() {
+    const std::set<UINT> leftOut = {ID_GPS_OPEN_CLOSE, ID_GPS_BUTTON, ID_APP_EXIT};
+    std::vector<UINT> commands;
+    for (const CommandLayout* layout : AllCommandLayouts())
+      for (const CommandGroup& group : layout->groups)
+        for (const UINT command : group.commands)
+          if (command && !leftOut.count(command) &&
+              std::find(commands.begin(), commands.end(), command) == commands.end())
+            commands.push_back(command);
+    for (const UINT command : commands) WalkOne(command);
+  }
+
+  // The title of the frame menu's popup that holds `command`; -1 for none.
+  static int MenuTitleOf(UINT command) {
+    const std::vector<CommandGroup>& popups = FrameMenuLayout().groups;
+    for (size_t title = 0; title < popups.size(); ++title)
+      for (const UINT entry : popups[title].commands)
+        if (entry == command) return int(title);
+    return -1;
+  }
+
+  static std::string PictureName(UINT command) {
+    const CommandTable& table = ProgramCommands();
+    const bool network = g_pMainFrame && g_pMainFrame->GetMenuBar() &&
+                         g_pMainFrame->GetMenuBar()->GetMenuId() == IDR_MENU_NETWORK;
+    const wchar_t* name = table.Caption(command, network);
+    if (!name || !*name) name = table.Tip(command, network);
+    std::string text = "walk-" + std::to_string(command);
+    // A caption's "/" would name a folder.
+    if (name && *name) text += "-" + QString::fromWCharArray(name).replace('/', '-').toStdString();
+    return text;
+  }
+
+  // Five steps a command; a command its rules disable leaves out the four
+  // after the first, a button on a bar the menu entry's.
+  void WalkOne(UINT command) {
+    const std::string what = "walk " + std::to_string(command);
+    Add(what + ": tap", [this, command] {
+      if (!g_pMainFrame->IsCommandEnabled(command)) {
+        m_skip = 4;
+        return true;
+      }
+      m_walkBefore = g_pMainFrame->GetCommandState();
+      if (const std::optional<TapPoint> button = BarButton(command)()) {
+        Tap(*button);
+        m_skip = 1;
+        return true;
+      }
+      const int title = MenuTitleOf(command);
+      const std::optional<TapPoint> menu = title < 0 ? std::nullopt : MenuTitle(title)();
+      if (!menu) {
+        m_skip = 4;
+        return true;
+      }
+      Tap(*menu);
+      return true;
+    });
+    Add(what + ": menu entry", [command] {
+      const std::optional<TapPoint> entry = MenuEntry(command)();
+      if (!entry) return false;
+      Tap(*entry);
+      return true;
+    });
+    Add(what + ": settle", [this, command] {
+      // What the tap opens, or the main window once nothing has opened
+      // for a few ticks; a dialog slower than that is closed by the next
+      // step all the same.
+      const bool opened = QApplication::activeModalWidget() || QApplication::activePopupWidget();
+      if (!opened && ++m_walkTicks < 8) return false;
+      m_walkTicks = 0;
+      Picture(PictureName(command));
+      return true;
+    });
+    Add(what + ": back to the main window", [this] {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return QApplication::activePopupWidget() == nullptr;
+      if (modal == m_confirmed) return false;  // answered, not yet gone
+      m_confirmed = modal;
+      // A question is declined, a notice confirmed, a dialog cancelled.
+      if (qobject_cast<QMessageBox*>(modal)) {
+        for (const char* answer : {"否", "取消", "确定"})
+          if (const std::optional<TapPoint> button = DialogButton(QString::fromUtf8(answer))()) {
+            Tap(*button);
+            return false;
+          }
+      }
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+      return false;
+    });
+    Add(what + ": leave", [this, command] {
+      CMainFrame* frame = g_pMainFrame;
+      CKel_MapperView* view = frame->GetView();
+      auto changed = [&] {
+        const CommandState now = frame->GetCommandState();
+        return now.toolCommand != m_walkBefore.toolCommand ||
+               now.vertexSubMode != m_walkBefore.vertexSubMode ||
+               now.fullScreen != m_walkBefore.fullScreen ||
+               now.editToolBarShown != m_walkBefore.editToolBarShown ||
+               now.coordBarShown != m_walkBefore.coordBarShown ||
+               now.tracking != m_walkBefore.tracking ||
+               now.measureArea != m_walkBefore.measureArea ||
+               now.measurePerimeter != m_walkBefore.measurePerimeter ||
+               now.measureAngle != m_walkBefore.measureAngle;
+      };
+      // The same command again leaves what it entered.
+      if (changed() && frame->IsCommandEnabled(command)) frame->OnCommand(command);
+      // A one-shot tool waits for a tap: another tool, chosen and left,
+      // takes its place.
+      if (changed() && view->GetCurrentTool() != ToolNone) {
+        view->OnCommand(ID_TOOL_PAN);
+        if (view->GetCurrentTool() == ToolPan) view->OnCommand(ID_TOOL_PAN);
+      }
+      if (frame->GetCommandState().navigating && !m_walkBefore.navigating)
+        frame->OnCommand(ID_NAVI_END);
+      if (m_walkBefore.gpsMode && !frame->GetCommandState().gpsMode)
+        frame->OnCommand(ID_COLLECT_GPS);
+      return true;
+    });
+  }
+
   void Build() {
     // The first screen: a new project, so that the project's commands work.
     ExpectModal("startup");
@@ -321,6 +451,20 @@ class CommandTour : public QObject {
     MenuToggle(2, ID_MEASURE_PERIMETER, "measure-length");
     MenuToggle(2, ID_MEASURE_ANGLE, "measure-angle");
 
+    // A target tapped on the map with the receiver closed: the target
+    // shows at once, and the navigation menu offers its compass and end
+    // only while it runs.
+    AddTap("menu title 3", MenuTitle(3));
+    ExpectPopup("navigation-menu-idle");
+    AddTap("menu entry " + std::to_string(ID_NAVI_MAP_TARGET), MenuEntry(ID_NAVI_MAP_TARGET));
+    AddTap("the map", [] { return Centre(g_pMainFrame ? g_pMainFrame->GetView() : nullptr); });
+    ExpectMain("map-target-without-fix",
+               [] { return g_pMainFrame->IsCommandEnabled(ID_NAVI_END); });
+    AddTap("menu title 3", MenuTitle(3));
+    ExpectPopup("navigation-menu-navigating");
+    AddTap("menu entry " + std::to_string(ID_NAVI_END), MenuEntry(ID_NAVI_END));
+    ExpectMain("navigation-ended", [] { return !g_pMainFrame->IsCommandEnabled(ID_NAVI_END); });
+
     // The bars' own popups and the launcher.
     BarPopup(ID_VIEW_NAVI_POPUP, false, "navigation-popup", true);
     BarPopup(ID_VIEW_TOOL_BAR_POPUP, false, "tool-bar-popup", true);
@@ -330,6 +474,9 @@ class CommandTour : public QObject {
     AddTap("launcher", BarButton(ID_VIEW_LAUNCHER));
     ExpectModal("launcher");
     CloseModal();
+
+    // Every command the idle project offers, each tapped once.
+    WalkEveryCommand();
 
     // The way out: the question, then the end of the process.
     ChooseFromMenu(4, ID_APP_EXIT);
@@ -344,7 +491,9 @@ class CommandTour : public QObject {
   size_t m_skip = 0;  // steps the one running leaves out
   int m_pictures = 0;
   QWidget* m_modalBefore = nullptr;
-  QPointer<QWidget> m_confirmed;  // the last notice tapped, while it lasts
+  QPointer<QWidget> m_confirmed;  // the last notice or dialog answered, while it lasts
+  CommandState m_walkBefore;      // before the command the walk taps
+  int m_walkTicks = 0;            // ticks the walk has waited for a tap to settle
   QTimer m_timer;
   std::chrono::steady_clock::time_point m_stepStart;
 };

@@ -1,16 +1,23 @@
 #pragma once
-// The buttons of the main frame's tool bar and edit tool bar: the commands
-// a field crew reaches for most, one picture each. The tool bar (shown
-// under the command bands) carries the receiver, the compass, navigation,
-// the query, the coordinate system, the export, the bars' own menu and the
-// login; the edit tool bar (shown on demand) the measuring tools, the
-// vertex editing and undo. The normal screen takes pictures 148 and 281
-// with 22-pixel buttons, the high-resolution screen 227 and 277 with 44.
+// The main frame's button bars, built from the command table's layouts:
+// the command bar along the bottom (the GPS, the map tools, full screen,
+// tracking, the launcher, the whole map), the tool bar under the command
+// bands (the receiver, the compass, navigation, the query, the coordinate
+// system, the export, the bars' own menu and the login) and the edit tool
+// bar shown on demand (the measuring tools, the vertex editing and undo).
+// Each button shows its command's cell of the command pictures at the
+// bar's size: 17 and 30 pixels on the command bar (pictures 368 and 213),
+// 22 and 44 on the tool bars (148, 227, 281 and 277).
 
+#include "command_table.h"
 #include "gdi/gdi_types.h"
 
 class CTrueColorCommandBar;
 
 // FALSE when the bar's picture cannot be loaded.
-BOOL FillToolBar(CTrueColorCommandBar* bar, bool hiRes, bool networkMode);
-BOOL FillEditToolBar(CTrueColorCommandBar* bar, bool hiRes);
+BOOL FillCommandBar(CTrueColorCommandBar* bar, const CommandTable& table, bool hiRes,
+                    bool networkMode);
+BOOL FillToolBar(CTrueColorCommandBar* bar, const CommandTable& table, bool hiRes,
+                 bool networkMode);
+BOOL FillEditToolBar(CTrueColorCommandBar* bar, const CommandTable& table, bool hiRes,
+                     bool networkMode);

@@ -43,15 +43,6 @@ constexpr std::uint32_t kReconnectMaximum = 1800;
 constexpr UINT kBarId = 0xE800;
 constexpr UINT kStatusBarId = 0xE801;
 
-// The command bar's buttons and tips, one picture each in button order.
-const std::vector<BarButton> kCommandButtons = {
-    {0, ID_GPS_BUTTON},          {1, ID_TOOL_SELECT},   {2, ID_TOOL_ZOOM_IN},
-    {3, ID_TOOL_ZOOM_OUT},       {4, ID_TOOL_PAN},      {5, ID_VIEW_FULL_SCREEN},
-    {6, ID_GPS_TRACKING_BUTTON}, {7, ID_VIEW_LAUNCHER}, {8, ID_VIEW_FULL_EXTENT},
-};
-const std::vector<std::wstring> kCommandTips = {L"",     L"捕获", L"放大",   L"缩小", L"平移",
-                                                L"全屏", L"导航", L"主菜单", L"显示"};
-
 // Popups of menu 356 by button, and where each opens: the top-right
 // corner at the frame window's right edge less `fromRight`, `below` pixels
 // under its top.
@@ -193,18 +184,17 @@ bool CMainFrame::CreateBars() {
         if (CKel_MapperView* view = GetView()) view->OnLayerComboDropDown();
       });
   WatchDropDownArrows();
-  m_commandBar->AddButtons(kCommandButtons);
-  const UINT picture = m_bHiRes ? IDB_COMMAND_BAR_HIRES : IDB_COMMAND_BAR;
-  if (!m_commandBar->LoadTrueColorImages(m_bHiRes ? 30 : 17, picture, picture)) return false;
-  m_commandBar->AddToolTips(kCommandTips);
+  const CommandTable& commands = ProgramCommands();
+  const bool networkMode = CGlobalData::GetInstance()->IsNetVersion();
+  if (!FillCommandBar(m_commandBar, commands, m_bHiRes, networkMode)) return false;
   RouteBarCommands(m_commandBar);
   for (int band = 0; band < CCmdBandHelper::kBandCount; ++band)
     RouteBarCommands(m_cmdBands.GetCommandBar(band));
 
   m_toolBar = MakeBar(this, m_bHiRes ? 55 : 28);
   m_editToolBar = MakeBar(this, m_bHiRes ? 55 : 26);
-  if (!FillToolBar(m_toolBar, m_bHiRes, CGlobalData::GetInstance()->IsNetVersion()) ||
-      !FillEditToolBar(m_editToolBar, m_bHiRes))
+  if (!FillToolBar(m_toolBar, commands, m_bHiRes, networkMode) ||
+      !FillEditToolBar(m_editToolBar, commands, m_bHiRes, networkMode))
     return false;
   RouteBarCommands(m_toolBar);
   RouteBarCommands(m_editToolBar);
@@ -248,8 +238,7 @@ void CMainFrame::OnDropDown(UINT button) {
     const QRect window = frameGeometry();
     const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);
     CPopupMenu popup(CollectionMenu(), d.popup);
-    for (const MenuCommand& item : CollectionMenu().popups[d.popup].commands)
-      popup.CheckItem(item.id, IsCommandChecked(item.id));
+    popup.ShowStates(ProgramCommands(), GetCommandState());
     const UINT command = popup.Track(this, topRight, PopupAlign::RightTop);
     if (command && view) view->OnCommand(command);
     return;

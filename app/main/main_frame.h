@@ -35,6 +35,7 @@
 #include "comm_defect_records.h"
 #include "comm_meter_records.h"
 #include "comm_task_data_records.h"
+#include "command_table.h"
 #include "data_backup_sender.h"
 #include "dlg_process_msg.h"
 #include "fault_work.h"
@@ -87,6 +88,8 @@ class CMainFrame : public QMainWindow,
   static constexpr int kGpsOpen = 1;
   static constexpr int kGpsPosition = 2;
   static constexpr int kGpsDifferential = 3;
+  // Open, and the receiver has fallen silent (CParseNMEA::IsSourceSilent).
+  static constexpr int kGpsSilent = 4;
   static constexpr int kGpsImageClosed = 4;
   static constexpr int kGpsImageNoPosition = 5;
   static constexpr int kGpsImagePosition = 6;
@@ -135,13 +138,13 @@ class CMainFrame : public QMainWindow,
   void SetApplicationCommands(std::function<void(UINT)> handler) {
     m_appCommands = std::move(handler);
   }
-  // The update handlers: the GPS command is checked while the source is
-  // open, the tracking command while the view tracks, full screen, the edit
-  // tool bar and the coordinate bar while they are on, the measuring tools
-  // while they measure; only the commands without a handler are disabled.
+  // The command states as the rules of the command table decide them in
+  // the program's present state (the view's and this frame's).
+  CommandState GetCommandState() const;
   bool IsCommandChecked(UINT command) const;
   bool IsCommandEnabled(UINT command) const;
-  // Band 0's GPS button follows its update handler; when the program idles.
+  // Every button of the bars and bands shows its command's state; when the
+  // program idles, as the handheld's frame updates its command UI.
   void OnUpdateCommands();
   // Popup `index` of menu 130 or 374 (frame_menus.h) with its `align`
   // corner at `at` (screen), its entries checked and enabled by their
@@ -154,7 +157,7 @@ class CMainFrame : public QMainWindow,
   // Full screen: the map takes the room of the command bands and the top
   // tool bars; the command bar and the menu bar stay for the way back.
   void ToggleFullScreen();
-  bool IsFullScreen() const { return m_bFullScreen; }
+  bool IsFullScreen() const override { return m_bFullScreen; }
 
   // GNSS and coordinate commands (main_frame_gnss.cpp).
   void OnGpsOpenClose();
@@ -168,6 +171,7 @@ class CMainFrame : public QMainWindow,
   bool IsCoordBarShown() const override { return m_bCoordBarVisible; }
   bool IsEditToolBarShown() const override { return m_bEditToolBarVisible; }
   bool IsGnssSourceOpen() const override { return m_bGnssOpen; }
+  bool IsGnssSilent() const override { return m_gpsState == kGpsSilent; }
   bool IsEditBandShown() const override { return m_bEditBandVisible; }
   void ShowEditBand(bool shown) override;
   void ExitProgram() override;
@@ -237,11 +241,17 @@ class CMainFrame : public QMainWindow,
   void CheckBarButton(UINT command, bool checked);
   void SetGpsImage(int image);
   void RefreshGnssStatus();
+  // The silence of an open source said on the bars, the GPS button and the
+  // map, and its last fix dropped; once, when it falls silent.
+  void ShowReceiverSilent();
   void ShowPosition(int mode, double x, double y, double h);
   void RefreshCollectStatus();
   void ShowPanes(const std::wstring& first, const std::wstring& second, const std::wstring& third);
   void PumpServer();
   void Reconnect();
+  // Empties the link's send buffer after a refused login or before another
+  // user's (server_login.cpp).
+  void DropWaitingFrames();
   void OnTaskList(const Comm_TQueryAck_Group* list);
   void OnTaskContent(const Comm_UpTask* task);
   // Cleans the projects folder and unpacks the task's files into its folder.

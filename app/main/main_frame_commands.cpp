@@ -1,7 +1,7 @@
 // The frame's message map: the commands of its menus and bars that the
-// frame handles itself, their update handlers, and the menus 130 and 374.
-// The application's commands go to the application object, every other
-// command to the map view.
+// frame handles itself, the command states its bars and menus show, and
+// the menus 130 and 374. The application's commands go to the application
+// object, every other command to the map view.
 
 #include <QAction>
 #include <QApplication>
@@ -11,17 +11,29 @@
 #include "dlg_port_setting.h"
 #include "dlg_sat_status.h"
 
+#include "command_table.h"
 #include "frame_menus.h"
+#include "global_data.h"
 #include "kel_mapper_app.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
+#include "message_box.h"
 #include "popup_menu.h"
 #include "resource_ids.h"
 #include "true_color_command_bar.h"
 
-namespace {}  // namespace
+namespace {
+
+// The server link runs only in the network working mode: in the basic mode
+// a login would wait for an answer that never comes.
+constexpr wchar_t kLoginNeedsNetworkMode[] = L"登录只用于网络版，请先在设置中切换到网络版！";
+
+}  // namespace
 
 void CMainFrame::OnCommand(UINT command) {
+  // A command its rules disable does nothing, from wherever it comes: the
+  // handheld's frame checks the state before it routes a command.
+  if (!IsCommandEnabled(command)) return;
   switch (command) {
     case ID_GPS_SETTINGS: {
       CDlgPortSetting dialog(this);
@@ -46,6 +58,10 @@ void CMainFrame::OnCommand(UINT command) {
       OnToggleTracking();
       return;
     case ID_SYSTEM_LOGIN:
+      if (!CGlobalData::GetInstance()->IsNetVersion()) {
+        AfxMessageBox(kLoginNeedsNetworkMode);
+        return;
+      }
       RunDialog(CDlgLogin::kTemplateId, this);
       return;
     case ID_GPS_COORDINATE_SYSTEM:
@@ -75,48 +91,42 @@ void CMainFrame::OnCommand(UINT command) {
     default:
       break;
   }
-  if (IsUnhandledFrameCommand(command)) return;
   if (CKel_MapperView* view = GetView()) view->OnCommand(command);
 }
 
-bool CMainFrame::IsCommandChecked(UINT command) const {
-  const CKel_MapperView* view = GetView();
-  switch (command) {
-    case ID_GPS_OPEN_CLOSE:
-      return m_bGnssOpen;
-    case ID_GPS_TRACKING:
-      return view && view->m_bTracking;
-    case ID_VIEW_FULL_SCREEN:
-      return m_bFullScreen;
-    case ID_VIEW_EDIT_TOOL_BAR:
-      return m_bEditToolBarVisible;
-    case ID_VIEW_COORD_BAR:
-      return m_bCoordBarVisible;
-    default:
-      return view && view->IsMeasureCommandChecked(command);
-  }
+CommandState CMainFrame::GetCommandState() const {
+  if (const CKel_MapperView* view = GetView()) return view->GetCommandState();
+  CommandState state;
+  state.networkMode = CGlobalData::GetInstance()->IsNetVersion();
+  state.gnssOpen = m_bGnssOpen;
+  state.fullScreen = m_bFullScreen;
+  state.editToolBarShown = m_bEditToolBarVisible;
+  state.coordBarShown = m_bCoordBarVisible;
+  return state;
 }
 
-bool CMainFrame::IsCommandEnabled(UINT command) const { return !IsUnhandledFrameCommand(command); }
+bool CMainFrame::IsCommandChecked(UINT command) const {
+  return ProgramCommands().IsChecked(command, GetCommandState());
+}
+
+bool CMainFrame::IsCommandEnabled(UINT command) const {
+  return ProgramCommands().IsEnabled(command, GetCommandState());
+}
 
 void CMainFrame::OnUpdateCommands() {
-  m_cmdBands.CheckButton(0, ID_GPS_OPEN_CLOSE, IsCommandChecked(ID_GPS_OPEN_CLOSE));
-  // The measuring tools show which one is on.
-  for (const UINT command : {32893u, 32894u, 32895u})
-    if (QAction* button = m_editToolBar ? m_editToolBar->GetButton(command) : nullptr) {
-      button->setCheckable(true);
-      button->setChecked(IsCommandChecked(command));
-    }
+  const CommandState state = GetCommandState();
+  std::vector<CTrueColorCommandBar*> bars = {m_commandBar, m_toolBar, m_editToolBar};
+  for (int band = 0; band < CCmdBandHelper::kBandCount; ++band)
+    bars.push_back(m_cmdBands.GetCommandBar(band));
+  for (CTrueColorCommandBar* bar : bars)
+    if (bar) bar->ShowStates(ProgramCommands(), state);
 }
 
 void CMainFrame::TrackFrameMenu(UINT menuId, size_t index, QPoint at, PopupAlign align) {
   const MenuResource* menu = FrameMenu(menuId);
   if (!menu || index >= menu->popups.size()) return;
   CPopupMenu popup(*menu, index);
-  for (const MenuCommand& entry : menu->popups[index].commands) {
-    popup.CheckItem(entry.id, IsCommandChecked(entry.id));
-    popup.EnableItem(entry.id, IsCommandEnabled(entry.id));
-  }
+  popup.ShowStates(ProgramCommands(), GetCommandState());
   if (const UINT command = popup.Track(this, at, align)) OnCommand(command);
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "command_table.h"
 #include "gdi/gdi_types.h"
 
 struct MenuCommand {
@@ -23,3 +24,8 @@ struct MenuResource {
   UINT id;
   std::vector<MenuPopup> popups;
 };
+
+// Menu `id` of the popups of `layout`, each command captioned as `table`
+// names it in the working mode.
+MenuResource MenuFromLayout(UINT id, const CommandLayout& layout, const CommandTable& table,
+                            bool networkMode);

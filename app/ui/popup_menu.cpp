@@ -77,6 +77,13 @@ void CPopupMenu::EnableItem(UINT id, bool enabled) {
     if (item.id == id) item.enabled = enabled;
 }
 
+void CPopupMenu::ShowStates(const CommandTable& table, const CommandState& state) {
+  for (PopupItem& item : m_items) {
+    item.enabled = table.IsEnabled(item.id, state);
+    item.checked = table.IsChecked(item.id, state);
+  }
+}
+
 UINT CPopupMenu::Track(QWidget* owner, QPoint at, PopupAlign align) const {
   if (m_items.empty()) return 0;
   const std::unique_ptr<QMenu> menu = BuildMenu(owner, m_items);

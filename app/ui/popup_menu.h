@@ -38,6 +38,8 @@ class CPopupMenu {
 
   void CheckItem(UINT id, bool checked);
   void EnableItem(UINT id, bool enabled);
+  // Every item enabled and checked as the table's rules decide in `state`.
+  void ShowStates(const CommandTable& table, const CommandState& state);
   const std::vector<PopupItem>& Items() const { return m_items; }
 
   // Shows the popup over `owner` with its `align` corner at `at` (screen

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "command_table.h"
 #include "fault_store.h"
 #include "fault_store_host.h"
 #include "field_records.h"
@@ -251,7 +252,8 @@ class CKel_MapperView : public QWidget,
   // Timer 2, after it found the nearby poles: the combo is refilled, and
   // its first pole made current, unless it shows one still nearby.
   void UpdateNearbyList();
-  // The collection banner's text for the edit layer.
+  // The collection banner's text for the edit layer; while the receiver
+  // has fallen silent it says so instead of collecting.
   Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
 
   // Collection (view_collect.cpp, view_sketch.cpp). Positions are map
@@ -316,7 +318,9 @@ class CKel_MapperView : public QWidget,
   void ShowPathLength();
   void ShowAngle();
 
-  // Buttons and commands (view_commands.cpp, view_idle.cpp).
+  // Buttons and commands (view_commands.cpp, view_idle.cpp). The state the
+  // command table's rules read, taken from the view and its frame.
+  CommandState GetCommandState() const;
   void PositionOnlineButton();
   void UpdateButton(ViewButton button);
   // A menu or button command the frame passes on.
@@ -386,12 +390,18 @@ class CKel_MapperView : public QWidget,
   void RegisterHosts();
   void LeaveHosts();
   void CreateWorkspace(CGlobalData& global);
+  // What the view found in a project that closed (kel_mapper_view.cpp).
+  void ForgetClosedProject();
   void CreateButtons();
   void LoadMarkerIcons();
   void DestroyMarkerIcons();
   // A new surface of the window's size, attached to the active view.
   void AttachSurface(const QSize& size);
   void DetachSurface();
+
+  // Inspection work keeps the layer the project marks editable, unless it
+  // is an overlay or there is none (view_project.cpp).
+  void ChooseInspectedLayer();
 
   // Timers (view_timers.cpp).
   void OnGnssTick();
@@ -409,13 +419,12 @@ class CKel_MapperView : public QWidget,
   void OnEditBandButton();
   void RefreshModeImages();
   void OpenCollectModePopup();
-  // The check of a collection-mode command (32994, 32992) in its popup.
-  bool IsCollectModeChecked(UINT command) const;
   // 50017 in inspection and meter work (view_work_buttons.cpp).
   void OpenCurrentPoleFaults();
   void ReadCustomerMeter();
-  // Shows the popup and runs the command chosen in it.
-  void RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align);
+  // Shows the popup, its entries in their commands' states, and runs the
+  // command chosen in it.
+  void RunPopup(CPopupMenu popup, QPoint at, PopupAlign align);
   // A button of band 0 (or the combo box, 3).
   void EnableBandButton(UINT command, bool enable);
   void SetBandButtonImage(UINT command, int image);
@@ -443,11 +452,11 @@ class CKel_MapperView : public QWidget,
   void VertexEditRelease(const korvath_map::Gis_PointXYZ& at,
                          const korvath_map::Gis_EnvelopeRect& near,
                          const korvath_map::Gis_EnvelopeRect& wide);
-  bool UpdateVertexButton(ViewButton button);
   CVertexEditor::Picker VertexPicker();
   // Around an edit of a collected feature in its layer: the upload queue
-  // notes it first, and forgets it when the layer refuses it.
-  void NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
+  // notes it first, and forgets it when the layer refuses it. False when
+  // the card is too full for the note: the edit is not made.
+  bool NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
                          std::int16_t operation);
   void DropEditedFeature(const Geo_string& layerName);
   void QueueEditedFeature(const ITF_VectorFeaturePtr& feature, std::int16_t operation,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "command_table.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "measure_routines.h"
@@ -74,8 +75,7 @@ void CKel_MapperView::EndMeasure() {
 }
 
 bool CKel_MapperView::IsMeasureCommandChecked(UINT command) const {
-  const MeasureCommand* entry = FindMeasureCommand(command);
-  return entry && m_measureTool.*entry->flag;
+  return FindMeasureCommand(command) && ProgramCommands().IsChecked(command, GetCommandState());
 }
 
 void CKel_MapperView::AddMeasurePoint(const Gis_PointXYZ& at) {

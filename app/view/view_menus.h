@@ -1,6 +1,7 @@
 #pragma once
 // The map view's two menu resources, whose popups the view and the main
-// frame's drop-down buttons open through the popup-menu service.
+// frame's drop-down buttons open through the popup-menu service; their
+// commands and captions are those of the command table.
 
 #include <cstddef>
 

@@ -23,9 +23,12 @@ void CKel_MapperView::RefreshOverlay() {
   const POINT gnss = ToDevice(trans.get(), m_currentPosition);
   DrawSketches(dc, gnss);
   if (IsGnssOpen()) DrawGnssMarker(dc, gnss);
-  if (m_naviPoints.GetNaviMode() > 0 && IsGnssOpen()) {
+  // A target shows from the tap that sets it, with the receiver closed as
+  // well; its banner measures from the last position known, so it waits
+  // for the first one.
+  if (m_naviPoints.GetNaviMode() > 0) {
     DrawNaviMarks(dc, gnss);
-    if (!m_collect->IsBusy()) DrawNaviBanner(dc, m_currentPosition);
+    if (!m_collect->IsBusy() && m_positionSeen) DrawNaviBanner(dc, m_currentPosition);
   }
   if (m_collect->IsBusy()) DrawCollectBanner(dc);
   if (m_measureTool.m_bArea) DrawMeasureArea(dc, m_measureTool.m_points);

@@ -3,7 +3,7 @@
 // corner. A chosen command runs as if it came from a menu.
 
 #include "cmd_band_helper.h"
-#include "collect_status.h"
+#include "command_table.h"
 #include "kel_mapper_view.h"
 #include "map_frame.h"
 #include "popup_menu.h"
@@ -20,19 +20,7 @@ void CKel_MapperView::OpenCollectModePopup() {
     if (QWidget* button = action ? band->widgetForAction(action) : nullptr)
       at = button->mapToGlobal(QPoint(0, button->height()));
   }
-  CPopupMenu popup(CollectionMenu(), kPopupCollectMode);
-  for (const UINT command : {ID_COLLECT_GPS, ID_COLLECT_MANUAL})
-    popup.CheckItem(command, IsCollectModeChecked(command));
-  RunPopup(popup, at, PopupAlign::LeftTop);
-}
-
-// Manual collection counts only once a stylus tool for it is chosen.
-bool CKel_MapperView::IsCollectModeChecked(UINT command) const {
-  if (!m_collect) return false;
-  const int mode = m_collect->GetMode();
-  if (command == ID_COLLECT_GPS) return mode == CCollectStatus::kCollectGnss;
-  return command == ID_COLLECT_MANUAL && mode == CCollectStatus::kCollectManual &&
-         m_currentTool >= ToolTapPoint;
+  RunPopup(CPopupMenu(CollectionMenu(), kPopupCollectMode), at, PopupAlign::LeftTop);
 }
 
 void CKel_MapperView::OnNaviPopup() {
@@ -43,12 +31,11 @@ void CKel_MapperView::OnNaviPopup() {
 }
 
 void CKel_MapperView::OnToolBarPopup() {
-  CPopupMenu popup(NavigationMenu(), kPopupToolBars);
-  popup.CheckItem(ID_VIEW_EDIT_TOOL_BAR, m_frame && m_frame->IsEditToolBarShown());
-  popup.CheckItem(ID_VIEW_COORD_BAR, m_frame && m_frame->IsCoordBarShown());
-  RunPopup(popup, mapToGlobal(QPoint(width(), height())), PopupAlign::RightBottom);
+  RunPopup(CPopupMenu(NavigationMenu(), kPopupToolBars), mapToGlobal(QPoint(width(), height())),
+           PopupAlign::RightBottom);
 }
 
-void CKel_MapperView::RunPopup(const CPopupMenu& popup, QPoint at, PopupAlign align) {
+void CKel_MapperView::RunPopup(CPopupMenu popup, QPoint at, PopupAlign align) {
+  popup.ShowStates(ProgramCommands(), GetCommandState());
   if (const UINT command = popup.Track(this, at, align)) OnCommand(command);
 }

@@ -1,10 +1,14 @@
 // Vertex editing of the edit layer's stored features: the sub-mode
-// commands of the editing band and their button states, taps and drags of
+// commands of the editing band and the edit tool bar, taps and drags of
 // the vertex-edit tool, and the finish, which writes the edited copy back
 // (or deletes the selected features) and hands the upload queue a record
 // of each feature it changed.
 
-#include "cmd_band_helper.h"
+#include <algorithm>
+#include <iterator>
+
+#include "card_space.h"
+#include "command_table.h"
 #include "data_backup_sender.h"
 #include "engine_out.h"
 #include "feature_fields.h"
@@ -24,20 +28,9 @@ using namespace korvath_map;
 
 namespace {
 
-// The sub-mode commands, sub-mode 1 first, and the idle-time button of
-// each.
-constexpr struct {
-  UINT command;
-  ViewButton button;
-} kSubModes[] = {{ID_VERTEX_MOVE_FEATURE, ViewButton::VertexMove},
-                 {ID_VERTEX_DELETE_FEATURE, ViewButton::VertexInsert},
-                 {ID_VERTEX_INSERT, ViewButton::VertexDelete},
-                 {ID_VERTEX_EXTEND, ViewButton::VertexBefore},
-                 {ID_VERTEX_MOVE, ViewButton::VertexAfter},
-                 {ID_VERTEX_DELETE, ViewButton::VertexSplit}};
-constexpr int kSubModeCount = int(std::size(kSubModes));
-// Sub-modes from here on work on single vertices, which points lack.
-constexpr int kFirstVertexSubMode = 3;
+// The sub-mode commands, sub-mode 1 first.
+constexpr UINT kSubModes[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE, ID_VERTEX_INSERT,
+                              ID_VERTEX_EXTEND,       ID_VERTEX_MOVE,           ID_VERTEX_DELETE};
 
 std::vector<int> ReadIds(ITF_IntArray* ids) {
   std::vector<int> read;
@@ -57,16 +50,18 @@ std::vector<int> SelectedIds(ITF_VectorLayerAgent* agent) {
 }  // namespace
 
 bool CKel_MapperView::OnVertexCommand(UINT command) {
-  if (command == ID_VERTEX_FINISH) {
+  const bool finish = command == ID_VERTEX_FINISH;
+  const UINT* subMode = std::find(std::begin(kSubModes), std::end(kSubModes), command);
+  if (!finish && subMode == std::end(kSubModes)) return false;
+  // A sub-mode the edit layer cannot take (a point has no vertices to
+  // insert) would leave a mode that no tap can use.
+  if (!ProgramCommands().IsEnabled(command, GetCommandState())) return true;
+  if (finish) {
     OnFinishVertexEdit();
-    return true;
+  } else {
+    OnVertexTool(int(subMode - std::begin(kSubModes)) + 1);
   }
-  for (int i = 0; i < kSubModeCount; ++i) {
-    if (kSubModes[i].command != command) continue;
-    OnVertexTool(i + 1);
-    return true;
-  }
-  return false;
+  return true;
 }
 
 void CKel_MapperView::OnVertexTool(int subMode) {
@@ -81,31 +76,6 @@ void CKel_MapperView::OnVertexTool(int subMode) {
   EndMeasure();
   SyncToolButtons();
   LeaveManualCollection();
-}
-
-// False for a button that is not vertex editing's.
-bool CKel_MapperView::UpdateVertexButton(ViewButton button) {
-  CCmdBandHelper* bands = m_frame ? &m_frame->GetCmdBands() : nullptr;
-  const bool hasLayers = m_map && m_map->GetLayerCount() > 0;
-  if (button == ViewButton::FinishVertexEdit) {
-    if (bands)
-      bands->EnableButton(CCmdBandHelper::kEditBand, ID_VERTEX_FINISH,
-                          hasLayers && !m_vertexEditor.storedParts.empty());
-    return true;
-  }
-  for (int i = 0; i < kSubModeCount; ++i) {
-    if (kSubModes[i].button != button) continue;
-    if (!bands) return true;
-    const int subMode = i + 1;
-    CWorkspaceMgr::Layer edit;
-    bool enabled = m_workspace->GetEditLayer(edit) && edit && hasLayers && !m_collect->IsBusy();
-    if (subMode >= kFirstVertexSubMode) enabled = enabled && !IsPointKindLayer();
-    bands->EnableButton(CCmdBandHelper::kEditBand, kSubModes[i].command, enabled);
-    bands->CheckButton(CCmdBandHelper::kEditBand, kSubModes[i].command,
-                       m_vertexEditor.subMode == subMode);
-    return true;
-  }
-  return false;
 }
 
 bool CKel_MapperView::IsPointKindLayer() const {
@@ -230,11 +200,12 @@ void CKel_MapperView::OnFinishVertexEdit() {
   std::vector<FieldDef> fields;
   m_workspace->GetLayerFields(name, fields);
   FillFeatureMeasures(feature.get(), geometry.get(), fields);
-  NoteEditedFeature(name, feature, kOperationModify);
+  const bool noted = NoteEditedFeature(name, feature, kOperationModify);
   // A geometry the layer does not hold must not reach the server.
-  if (!feature->SetGeometry(geometry.get()) || feature->Store() != 1) {
-    DropEditedFeature(name);
+  if (!noted || !feature->SetGeometry(geometry.get()) || feature->Store() != 1) {
+    if (noted) DropEditedFeature(name);
     AfxMessageBox(L"保存失败！");
+    if (IsProjectCardFull(*m_workspace)) AfxMessageBox(kCardFullText);
     CancelVertexEdit();
     return;
   }
@@ -259,7 +230,7 @@ int CKel_MapperView::DeleteSelectedFeatures(const CWorkspaceMgr::Layer& layer) {
   for (const int id : ids) {
     const auto feature =
         TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
-    if (feature) NoteEditedFeature(name, feature, kOperationDelete);
+    if (feature && !NoteEditedFeature(name, feature, kOperationDelete)) continue;
     if (agent->DeleteFeature(id) != 1) {
       DropEditedFeature(name);
       continue;
@@ -276,12 +247,12 @@ std::int64_t CKel_MapperView::ReleaseLedgerUse(const Geo_string& ledgerPath,
   return ReleaseLedgerLink(ledgerPath, layerName, featureId);
 }
 
-void CKel_MapperView::NoteEditedFeature(const Geo_string& layerName,
+bool CKel_MapperView::NoteEditedFeature(const Geo_string& layerName,
                                         const ITF_VectorFeaturePtr& feature,
                                         std::int16_t operation) {
-  if (m_frame)
-    m_frame->GetUploadQueue().NoteGatherEdit(layerName, feature, operation,
-                                             CGlobalData::GetInstance()->GetGnssSeconds());
+  return !m_frame ||
+         m_frame->GetUploadQueue().NoteGatherEdit(layerName, feature, operation,
+                                                  CGlobalData::GetInstance()->GetGnssSeconds());
 }
 
 void CKel_MapperView::DropEditedFeature(const Geo_string& layerName) {

@@ -98,64 +98,70 @@ double since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Insert_Ours(benchmark::State& state) {
-  World& w = world();
-  for (auto _ : state) {
-    w.dropTree();
-    std::string base = (w.dir / "layer").string();
-    w.storage.reset(Geo_CreateBlockManager(base.c_str(), 4096));
-    uint32_t id = 0;
-    w.tree.reset(Geo_CreateRTree(w.storage.get(), 0.5, 25, 25, 2, RSTAR, id));
-    auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < w.boxes.size(); ++i) {
-      Geo_Region r(w.boxes[i].low, w.boxes[i].high, 2);
-      w.tree->insertData(0, nullptr, r, uint32_t(i));
-    }
-    w.storage->flush();
-    record(state, "insert ours", since(start));
+// Each structure is filled anew by its insert case, and by a query case
+// that finds it missing (run first, in any order or interleaved), before
+// that one's clock starts. Each answers the seconds its insertions took.
+double fillOurs(World& w) {
+  w.dropTree();
+  std::string base = (w.dir / "layer").string();
+  w.storage.reset(Geo_CreateBlockManager(base.c_str(), 4096));
+  uint32_t id = 0;
+  w.tree.reset(Geo_CreateRTree(w.storage.get(), 0.5, 25, 25, 2, RSTAR, id));
+  auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < w.boxes.size(); ++i) {
+    Geo_Region r(w.boxes[i].low, w.boxes[i].high, 2);
+    w.tree->insertData(0, nullptr, r, uint32_t(i));
   }
+  w.storage->flush();
+  return since(start);
+}
+
+double fillSQLite(World& w) {
+  w.closeSQLite();
+  std::string file = (w.dir / "rtree.sqlite").string();
+  std::filesystem::remove(file);
+  sqlite3_open(file.c_str(), &w.db);
+  sqlite3_exec(w.db, "CREATE VIRTUAL TABLE rt USING rtree(id, minx, maxx, miny, maxy)", nullptr,
+               nullptr, nullptr);
+  auto start = std::chrono::steady_clock::now();
+  sqlite3_exec(w.db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(w.db, "INSERT INTO rt VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr);
+  for (size_t i = 0; i < w.boxes.size(); ++i) {
+    const Rect& b = w.boxes[i];
+    sqlite3_bind_int64(insert, 1, int64_t(i));
+    sqlite3_bind_double(insert, 2, b.low[0]);
+    sqlite3_bind_double(insert, 3, b.high[0]);
+    sqlite3_bind_double(insert, 4, b.low[1]);
+    sqlite3_bind_double(insert, 5, b.high[1]);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(w.db, "COMMIT", nullptr, nullptr, nullptr);
+  return since(start);
+}
+
+double fillBoost(World& w) {
+  w.boost.clear();
+  auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < w.boxes.size(); ++i) {
+    const Rect& b = w.boxes[i];
+    w.boost.insert({BBox(BPoint(b.low[0], b.low[1]), BPoint(b.high[0], b.high[1])), uint32_t(i)});
+  }
+  return since(start);
+}
+
+void BM_Insert_Ours(benchmark::State& state) {
+  for (auto _ : state) record(state, "insert ours", fillOurs(world()));
 }
 
 void BM_Insert_SQLite(benchmark::State& state) {
-  World& w = world();
-  for (auto _ : state) {
-    w.closeSQLite();
-    std::string file = (w.dir / "rtree.sqlite").string();
-    std::filesystem::remove(file);
-    sqlite3_open(file.c_str(), &w.db);
-    sqlite3_exec(w.db, "CREATE VIRTUAL TABLE rt USING rtree(id, minx, maxx, miny, maxy)", nullptr,
-                 nullptr, nullptr);
-    auto start = std::chrono::steady_clock::now();
-    sqlite3_exec(w.db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(w.db, "INSERT INTO rt VALUES (?, ?, ?, ?, ?)", -1, &insert, nullptr);
-    for (size_t i = 0; i < w.boxes.size(); ++i) {
-      const Rect& b = w.boxes[i];
-      sqlite3_bind_int64(insert, 1, int64_t(i));
-      sqlite3_bind_double(insert, 2, b.low[0]);
-      sqlite3_bind_double(insert, 3, b.high[0]);
-      sqlite3_bind_double(insert, 4, b.low[1]);
-      sqlite3_bind_double(insert, 5, b.high[1]);
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(w.db, "COMMIT", nullptr, nullptr, nullptr);
-    record(state, "insert sqlite", since(start));
-  }
+  for (auto _ : state) record(state, "insert sqlite", fillSQLite(world()));
 }
 
 void BM_Insert_Boost(benchmark::State& state) {
-  World& w = world();
-  for (auto _ : state) {
-    w.boost.clear();
-    auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < w.boxes.size(); ++i) {
-      const Rect& b = w.boxes[i];
-      w.boost.insert({BBox(BPoint(b.low[0], b.low[1]), BPoint(b.high[0], b.high[1])), uint32_t(i)});
-    }
-    record(state, "insert boost", since(start));
-  }
+  for (auto _ : state) record(state, "insert boost", fillBoost(world()));
 }
 
 // Windows of the given share of the extent's area.
@@ -175,6 +181,7 @@ std::string shareName(int perMille) { return perMille == 1 ? "0.1%" : "1%"; }
 
 void BM_Query_Ours(benchmark::State& state) {
   World& w = world();
+  if (!w.tree) fillOurs(w);
   std::vector<Rect> ws = windows(state.range(0) / 1000.0);
   for (auto _ : state) {
     uint64_t found = 0;
@@ -189,6 +196,7 @@ void BM_Query_Ours(benchmark::State& state) {
 
 void BM_Query_SQLite(benchmark::State& state) {
   World& w = world();
+  if (!w.db) fillSQLite(w);
   std::vector<Rect> ws = windows(state.range(0) / 1000.0);
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(
@@ -213,6 +221,7 @@ void BM_Query_SQLite(benchmark::State& state) {
 
 void BM_Query_Boost(benchmark::State& state) {
   World& w = world();
+  if (w.boost.empty()) fillBoost(w);
   std::vector<Rect> ws = windows(state.range(0) / 1000.0);
   for (auto _ : state) {
     uint64_t found = 0;

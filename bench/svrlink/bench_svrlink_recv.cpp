@@ -97,11 +97,11 @@ class Sender {
   std::thread thread;
 };
 
-ombrix_bench::Seconds secondsPerRun;  // label -> mean seconds of one run
+ombrix_bench::KeptTimes secondsPerRun;  // label -> mean seconds of one run, for each run
 
 void record(benchmark::State& state, const std::string& label, double seconds, size_t bytes,
             long frames) {
-  secondsPerRun[label] = seconds / double(state.iterations());
+  secondsPerRun.Add(label, seconds / double(state.iterations()));
   state.SetBytesProcessed(int64_t(bytes) * state.iterations());
   state.counters["frames/s"] =
       benchmark::Counter(double(frames) * state.iterations(), benchmark::Counter::kIsRate);
@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto ratio = [](const char* a, const char* b) {
-    if (const auto r = ombrix_bench::Ratio(secondsPerRun, a, b))
+  // With repetitions, a label stands for the median of its runs.
+  const ombrix_bench::Seconds seconds = secondsPerRun.Medians();
+  auto ratio = [&seconds](const char* a, const char* b) {
+    if (const auto r = ombrix_bench::Ratio(seconds, a, b))
       std::printf("%-26s %6.2fx\n", (std::string(a) + " / " + b).c_str(), *r);
   };
   std::printf("\nratios (targets: link within 3x of plain; 10 MB within 12x of 1 MB)\n");

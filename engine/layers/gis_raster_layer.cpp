@@ -39,14 +39,22 @@ int32_t Gis_RasterLayer::DrawToCache(ITF_DisplayCache* cache, int32_t cacheId,
   CacheView view;
   if (const auto refused = OpenCacheView(cache, cacheId, extent, m_scaleRange, view))
     return *refused;
-  if (!view.dc ||
-      !m_reader.GetImage(GRsMbr::FromEnvelope(view.area), view.frame.right - view.frame.left,
-                         view.frame.bottom - view.frame.top, m_image))
+  const int32_t width = view.frame.right - view.frame.left;
+  const int32_t height = view.frame.bottom - view.frame.top;
+  if (!view.dc || !m_reader.GetMosaic(GRsMbr::FromEnvelope(view.area), width, height, m_mosaic))
     return kDrawn;
-  const Gis_EnvelopeRect covered = m_image.covered.ToEnvelope();
+  const Gis_EnvelopeRect covered = m_mosaic.covered.ToEnvelope();
   RECT target{};
   view.trans->EnvelopeToDeviceRect(&covered, &target);
-  StretchRasterImage(view.dc, m_image, target);
+  // Each tile is drawn while its pixels are still in the processor's
+  // cache, before the next one is decoded over them.
+  const RasterMosaicStretch stretch(view.dc, width, height, m_mosaic, target);
+  for (size_t row = 0; row < m_mosaic.grid.size(); ++row)
+    for (size_t column = 0; column < m_mosaic.grid[row].size(); ++column) {
+      if (!stretch.Shows(row, column)) continue;
+      m_reader.ReadTile(m_mosaic, row, column, m_tile);
+      stretch.Draw(m_tile, row, column);
+    }
   return kDrawn;
 }
 

@@ -2,8 +2,9 @@
 // The layer that shows one raster tile pair (gis_raster_reader.h) as a
 // background image. It asks its reader for the picture covering the area
 // drawn at the resolution of the device window and stretches it into the
-// cache. It has no features, no selection and no edits, and keeps nothing
-// of its own in a map record: read back, it is a layer with no pair open.
+// cache a tile at a time. It has no features, no selection and no edits,
+// and keeps nothing of its own in a map record: read back, it is a layer
+// with no pair open.
 
 #include <string>
 
@@ -36,7 +37,8 @@ class Gis_RasterLayer final
   std::wstring m_path;     // as given to the last open; empty when it was refused
   Gis_EnvelopeRect m_extent{};
   Gis_RasterReader m_reader;
-  RasterImage m_image;  // the last picture drawn: its buffer serves the next
+  RasterMosaic m_mosaic;    // the picture last drawn, as its tiles
+  RasterTilePixels m_tile;  // the tile last drawn: its buffers serve the next
 };
 
 }  // namespace korvath_map

@@ -1,6 +1,7 @@
 #include "gis_raster_reader.h"
 
 #include <cwctype>
+#include <utility>
 
 #include "geo_path.h"
 
@@ -39,16 +40,14 @@ bool Gis_RasterReader::Open(const Geo_string& path) {
   return true;
 }
 
-bool Gis_RasterReader::GetImage(const GRsMbr& request, int32_t width, int32_t height,
-                                RasterImage& out) {
-  const RasterTileGrid grid =
+bool Gis_RasterReader::GetMosaic(const GRsMbr& request, int32_t width, int32_t height,
+                                 RasterMosaic& out) {
+  RasterTileGrid grid =
       m_index ? m_index->Choose(request, RasterTileBudget(width, height)) : RasterTileGrid{};
-  // The mosaic is assembled in the caller's buffer as it stands.
   if (grid.empty() ||
-      !ReadTileMosaic(m_companion, grid, m_header.tileSize, m_header.bitsPerPixel, out) ||
-      !CutToExtent(GRsMbr::FromEnvelope(m_header.extent), grid, out)) {
-    out.pixels.clear();
-    out.width = out.height = 0;
+      !PlanTileMosaic(std::move(grid), m_header.tileSize, m_header.bitsPerPixel, out) ||
+      !CutToExtent(GRsMbr::FromEnvelope(m_header.extent), out)) {
+    out = RasterMosaic{};
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 #include "raster_image_drawing.h"
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
 namespace korvath_map {
 
@@ -23,13 +23,14 @@ struct GreyPalette {
   PALETTEENTRY colours[kGreyLevels];
 };
 
-GreyDib DescriptionOf(const RasterImage& image) {
+// A tile of the mosaic as a top-down bitmap.
+GreyDib TileDescription(const RasterMosaic& mosaic) {
   GreyDib dib{};
   dib.header.biSize = sizeof(BITMAPINFOHEADER);
-  dib.header.biWidth = image.width;
-  dib.header.biHeight = -image.height;  // top row first
+  dib.header.biWidth = mosaic.tileSize;
+  dib.header.biHeight = -mosaic.tileSize;  // top row first
   dib.header.biPlanes = 1;
-  dib.header.biBitCount = static_cast<WORD>(image.bitsPerPixel);
+  dib.header.biBitCount = static_cast<WORD>(mosaic.bitsPerPixel);
   dib.header.biCompression = BI_RGB;
   for (int i = 0; i < kGreyLevels; ++i) {
     const auto level = static_cast<BYTE>(i);
@@ -38,56 +39,57 @@ GreyDib DescriptionOf(const RasterImage& image) {
   return dib;
 }
 
-// Selects a grey palette into a context and puts the previous one back.
-class GreyPaletteSelection {
- public:
-  explicit GreyPaletteSelection(HDC dc) : m_dc(dc) {
-    GreyPalette logical{0x300, kGreyLevels, {}};
-    for (int i = 0; i < kGreyLevels; ++i) {
-      const auto level = static_cast<BYTE>(i);
-      logical.colours[i] = {level, level, level, kPaletteFlags};
-    }
-    m_palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical));
-    m_previous = SelectPalette(dc, m_palette, FALSE);
-    RealizePalette(dc);
-  }
-  ~GreyPaletteSelection() {
-    SelectPalette(m_dc, m_previous, FALSE);
-    DeleteObject(m_palette);
-  }
-  GreyPaletteSelection(const GreyPaletteSelection&) = delete;
-  GreyPaletteSelection& operator=(const GreyPaletteSelection&) = delete;
-
- private:
-  HDC m_dc;
-  HPALETTE m_palette = nullptr;
-  HPALETTE m_previous = nullptr;
-};
+// Whether source pixels [from, to) of a picture `pixels` long, stretched
+// over `span` device pixels from `start` on, reach any of [0, limit).
+// Device pixel start + k shows source pixel k * pixels / span, rounded
+// down, as StretchDIBits picks its nearest neighbour: the first k showing
+// source pixel p is p * span / pixels, rounded up.
+bool Reaches(int64_t from, int64_t to, int64_t pixels, int64_t start, int64_t span, int64_t limit) {
+  const int64_t first = (from * span + pixels - 1) / pixels;
+  const int64_t end = (std::min(to, pixels) * span + pixels - 1) / pixels;
+  return first < end && start + first < limit && start + end > 0;
+}
 
 }  // namespace
 
-void StretchRasterImage(HDC dc, const RasterImage& image, const RECT& target) {
-  const size_t pixel = static_cast<size_t>(image.bitsPerPixel / 8);
-  const size_t fromStride = static_cast<size_t>(image.width) * pixel;
-  const size_t stride = (fromStride + 3) / 4 * 4;
-  const size_t rows = static_cast<size_t>(image.height);
-  if (image.pixels.size() < fromStride * rows) return;
-
-  // DIB rows start on 4-byte boundaries: grey rows of another length are
-  // copied out padded.
-  std::vector<uint8_t> padded;
-  const uint8_t* bits = image.pixels.data();
-  if (stride != fromStride) {
-    padded.assign(stride * rows, 0);
-    for (size_t y = 0; y < rows; ++y)
-      std::memcpy(padded.data() + y * stride, bits + y * fromStride, fromStride);
-    bits = padded.data();
+RasterMosaicStretch::RasterMosaicStretch(HDC dc, int32_t width, int32_t height,
+                                         const RasterMosaic& mosaic, const RECT& target)
+    : m_dc(dc), m_width(width), m_height(height), m_mosaic(mosaic), m_target(target) {
+  GreyPalette logical{0x300, kGreyLevels, {}};
+  for (int i = 0; i < kGreyLevels; ++i) {
+    const auto level = static_cast<BYTE>(i);
+    logical.colours[i] = {level, level, level, kPaletteFlags};
   }
-  const GreyDib dib = DescriptionOf(image);
-  GreyPaletteSelection palette(dc);
-  StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
-                0, 0, image.width, image.height, bits, reinterpret_cast<const BITMAPINFO*>(&dib),
-                DIB_RGB_COLORS, SRCCOPY);
+  m_palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical));
+  m_previous = SelectPalette(dc, m_palette, FALSE);
+  RealizePalette(dc);
+}
+
+RasterMosaicStretch::~RasterMosaicStretch() {
+  SelectPalette(m_dc, m_previous, FALSE);
+  DeleteObject(m_palette);
+}
+
+bool RasterMosaicStretch::Shows(size_t row, size_t column) const {
+  const int64_t side = m_mosaic.tileSize;
+  const int64_t spanX = int64_t{m_target.right} - m_target.left;
+  const int64_t spanY = int64_t{m_target.bottom} - m_target.top;
+  if (spanX <= 0 || spanY <= 0 || m_mosaic.width <= 0 || m_mosaic.height <= 0) return false;
+  const auto x = static_cast<int64_t>(column) * side, y = static_cast<int64_t>(row) * side;
+  return Reaches(x, x + side, m_mosaic.width, m_target.left, spanX, m_width) &&
+         Reaches(y, y + side, m_mosaic.height, m_target.top, spanY, m_height);
+}
+
+void RasterMosaicStretch::Draw(const RasterTilePixels& tile, size_t row, size_t column) const {
+  const auto side = static_cast<size_t>(m_mosaic.tileSize);
+  if (tile.pixels.size() < side * tile.stride) return;
+  const GreyDib dib = TileDescription(m_mosaic);
+  // The picture's source rectangle, the tile's first pixel at its origin.
+  const int left = -static_cast<int>(column * side), top = -static_cast<int>(row * side);
+  StretchDIBits(m_dc, m_target.left, m_target.top, m_target.right - m_target.left,
+                m_target.bottom - m_target.top, left, top, m_mosaic.width, m_mosaic.height,
+                tile.pixels.data(), reinterpret_cast<const BITMAPINFO*>(&dib), DIB_RGB_COLORS,
+                SRCCOPY);
 }
 
 }  // namespace korvath_map

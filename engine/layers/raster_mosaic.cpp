@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "imaging/tile_buffer.h"
 
@@ -9,22 +10,22 @@ namespace korvath_map {
 
 namespace {
 
-// A picture for any real screen is a few tens of megabytes; a request past
-// this gets no picture rather than the memory it asks for.
+// A picture for any real screen is a few tens of megabytes as screen
+// pixels; a request past this is no window's and gets no picture, which
+// also keeps the picture's sides far from the limits of a stretch's
+// arithmetic.
 constexpr uint64_t kMaxMosaicBytes = uint64_t{1} << 30;
 
-// Decodes one tile into its cell of rows `stride` bytes apart; false when
-// the tile cannot be read or decoded, the cell then holding part of a
-// picture or the last one.
-// `encoded` is the read buffer, kept from tile to tile.
+// Decodes one tile into `out`; false when the tile cannot be read or
+// decoded, the pixels then holding part of a picture or the last one.
 bool DecodeTile(CGRsFile& companion, const RasterTileEntry& tile, int32_t side,
-                int32_t bitsPerPixel, std::vector<uint8_t>& encoded, uint8_t* cell, size_t stride) {
+                int32_t bitsPerPixel, RasterTilePixels& out) {
   // Checked before anything is allocated for it.
   if (!companion.Holds(tile.imageOffset, tile.imageLength)) return false;
-  encoded.resize(tile.imageLength);
-  return companion.ReadAt(tile.imageOffset, encoded.data(), encoded.size()) &&
-         imaging::DecodeTileBuffer(encoded.data(), encoded.size(), side, bitsPerPixel, cell,
-                                   stride);
+  out.encoded.resize(tile.imageLength);
+  return companion.ReadAt(tile.imageOffset, out.encoded.data(), out.encoded.size()) &&
+         imaging::DecodeTileBuffer(out.encoded.data(), out.encoded.size(), side, bitsPerPixel,
+                                   out.pixels.data(), out.stride);
 }
 
 // `n` black pixels: grey level 0, or RGB32 black, its unused byte full as
@@ -46,58 +47,49 @@ int32_t PixelsWithin(double units, double unitsPerPixel, int32_t limit) {
 
 }  // namespace
 
-bool ReadTileMosaic(CGRsFile& companion, const RasterTileGrid& grid, int32_t tileSize,
-                    int32_t tileBits, RasterImage& out) {
+bool PlanTileMosaic(RasterTileGrid grid, int32_t tileSize, int32_t tileBits, RasterMosaic& out) {
   const int32_t bitsPerPixel = tileBits == 8 ? 8 : 32;
   const uint64_t side = static_cast<uint64_t>(tileSize);
-  const uint64_t tileRow = side * static_cast<uint64_t>(bitsPerPixel / 8);
   const uint64_t rows = grid.size(), columns = grid.front().size();
-  const uint64_t stride = columns * tileRow;
-  if (rows * side * stride > kMaxMosaicBytes) return false;
-
+  if (rows * side * columns * side * static_cast<uint64_t>(bitsPerPixel / 8) > kMaxMosaicBytes)
+    return false;
+  out.grid = std::move(grid);
+  out.tileSize = tileSize;
   out.bitsPerPixel = bitsPerPixel;
   out.width = static_cast<int32_t>(columns * side);
   out.height = static_cast<int32_t>(rows * side);
-  // Every cell is written, by its tile or with black: the buffer of the
-  // last picture serves as it stands.
-  out.pixels.resize(rows * side * stride);
-  std::vector<uint8_t> encoded;
-  for (uint64_t r = 0; r < rows; ++r) {
-    for (uint64_t c = 0; c < columns; ++c) {
-      uint8_t* cell = out.pixels.data() + r * side * stride + c * tileRow;
-      if (DecodeTile(companion, *grid[r][c], tileSize, bitsPerPixel, encoded, cell, stride))
-        continue;
-      for (uint64_t y = 0; y < side; ++y) PaintBlack(cell + y * stride, side, bitsPerPixel);
-    }
-  }
   return true;
 }
 
-bool CutToExtent(const GRsMbr& extent, const RasterTileGrid& grid, RasterImage& image) {
-  const RasterTileEntry& first = *grid.front().front();
-  const RasterTileEntry& last = *grid.back().back();
-  image.covered = {first.rect.minX, last.rect.minY, last.rect.maxX, first.rect.maxY};
-  if (extent.Contains(image.covered)) return true;
+bool CutToExtent(const GRsMbr& extent, RasterMosaic& mosaic) {
+  const RasterTileEntry& first = *mosaic.grid.front().front();
+  const RasterTileEntry& last = *mosaic.grid.back().back();
+  mosaic.covered = {first.rect.minX, last.rect.minY, last.rect.maxX, first.rect.maxY};
+  if (extent.Contains(mosaic.covered)) return true;
 
   GRsMbr covered;
-  if (!extent.Intersection(image.covered, covered)) return false;
-  int32_t width = PixelsWithin(covered.maxX - covered.minX, first.xUnits, image.width);
-  width = std::min((width + 3) / 4 * 4, image.width);
-  const int32_t height = PixelsWithin(covered.maxY - covered.minY, first.yUnits, image.height);
+  if (!extent.Intersection(mosaic.covered, covered)) return false;
+  int32_t width = PixelsWithin(covered.maxX - covered.minX, first.xUnits, mosaic.width);
+  width = std::min((width + 3) / 4 * 4, mosaic.width);
+  const int32_t height = PixelsWithin(covered.maxY - covered.minY, first.yUnits, mosaic.height);
   if (width == 0 || height == 0) return false;
-
-  const size_t pixel = static_cast<size_t>(image.bitsPerPixel / 8);
-  const size_t fromStride = static_cast<size_t>(image.width) * pixel;
-  const size_t toStride = static_cast<size_t>(width) * pixel;
-  // In place: each row moves to where no row still to be moved lies.
-  for (size_t k = 1; k < static_cast<size_t>(height); ++k)
-    std::memmove(image.pixels.data() + k * toStride, image.pixels.data() + k * fromStride,
-                 toStride);
-  image.pixels.resize(toStride * static_cast<size_t>(height));
-  image.width = width;
-  image.height = height;
-  image.covered = covered;
+  mosaic.width = width;
+  mosaic.height = height;
+  mosaic.covered = covered;
   return true;
+}
+
+void ReadMosaicTile(CGRsFile& companion, const RasterMosaic& mosaic, size_t row, size_t column,
+                    RasterTilePixels& out) {
+  const auto side = static_cast<size_t>(mosaic.tileSize);
+  out.stride = (side * static_cast<size_t>(mosaic.bitsPerPixel / 8) + 3) / 4 * 4;
+  // Every row is written, by the tile or with black: the last tile's
+  // pixels serve as they stand.
+  out.pixels.resize(side * out.stride);
+  if (DecodeTile(companion, *mosaic.grid[row][column], mosaic.tileSize, mosaic.bitsPerPixel, out))
+    return;
+  for (size_t y = 0; y < side; ++y)
+    PaintBlack(out.pixels.data() + y * out.stride, side, mosaic.bitsPerPixel);
 }
 
 }  // namespace korvath_map

@@ -4,6 +4,7 @@
 // applies before it picks a parser and the parsers apply before they consume a frame. The frame
 // format is described once, in comm_frame.cpp.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "comm_message_types.h"
@@ -17,6 +18,13 @@ constexpr uint32_t kCommHeaderSize = 12;
 constexpr uint32_t kCommFrameOverhead = 3;
 // Bytes a head test needs: the opening delimiter and the header.
 constexpr uint32_t kCommFrameHeadBytes = 1 + kCommHeaderSize;
+
+// The head record holds the header's fields in wire order, back to back:
+// its bytes are the header's, the numbers in host order once the header's
+// are turned, so a header is read into it with one copy.
+static_assert(sizeof(Comm_MsgHead) == kCommHeaderSize && offsetof(Comm_MsgHead, type) == 4 &&
+              offsetof(Comm_MsgHead, seq) == 6 && offsetof(Comm_MsgHead, idFrom) == 8 &&
+              offsetof(Comm_MsgHead, idTo) == 10);
 
 // True for the type ids that the catalogue gives a parser class.
 constexpr bool Comm_IsCatalogueType(uint32_t type) {

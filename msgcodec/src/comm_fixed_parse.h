@@ -11,6 +11,7 @@
 
 #include <span>
 
+#include "comm_fields.h"
 #include "comm_frame.h"
 #include "comm_idata.h"
 
@@ -26,15 +27,18 @@ class Comm_FixedDecoder : public Comm_Data<Rec> {
   // which reads a list's element frames.
   int Decode(const uint32_t* notifyValue, unsigned char* buf, int32_t len, int32_t* pos) {
     this->records.clear();
-    Rec work;  // the working record the observer sees
     Comm_MsgHead head;
-    std::span<uint8_t> workBytes(reinterpret_cast<uint8_t*>(&work), sizeof work);
     const Comm_Walk walk = notifyValue != nullptr ? Comm_Walk::stream : Comm_Walk::elements;
-    while (static_cast<int32_t>(this->records.size()) < this->maxRecords &&
-           Comm_NextFixedFrame(Comm_LayoutFor<Rec>(), walk, buf, len, pos, workBytes, &head) ==
-               Comm_FrameStep::decoded) {
-      this->records.push_back(work);
-      if (notifyValue != nullptr) this->NotifyFirst(*notifyValue, head, &work);
+    while (static_cast<int32_t>(this->records.size()) < this->maxRecords) {
+      // Decoded where it is kept: the record the observer sees is the one
+      // GetFirstRecord copies out.
+      Rec& record = this->records.emplace_back();
+      if (Comm_NextFixedFrame(Comm_LayoutFor<Rec>(), walk, buf, len, pos, Comm_RecordBytes(record),
+                              &head) != Comm_FrameStep::decoded) {
+        this->records.pop_back();
+        break;
+      }
+      if (notifyValue != nullptr) this->NotifyFirst(*notifyValue, head, &record);
     }
     return this->records.empty() ? 0 : 1;
   }

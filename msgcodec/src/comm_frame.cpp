@@ -50,6 +50,8 @@
 
 #include "comm_frame.h"
 
+#include <cstring>
+
 #include "comm_bytes.h"
 #include "comm_fields.h"
 #include "comm_frame_writer.h"
@@ -79,7 +81,9 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk w
     unsigned char* at = buf + *pos;
     const auto avail = static_cast<uint32_t>(remaining);
     Comm_MsgHead own;
-    const bool readable = CheckFrameHead(own, at, avail);
+    // A header is there: false only for a frame that does not open with "{".
+    const bool opened = Comm_ReadFrameHead(own, at, avail);
+    const bool readable = opened && own.length >= kCommHeaderSize;  // as CheckFrameHead judges it
     if (Comm_FrameEndsWalk(layout, walk, first, readable ? &own : nullptr))
       return Comm_FrameStep::noWholeFrame;
     const int64_t n = readable ? int64_t{own.length} + kCommFrameOverhead : fixedSize;
@@ -92,9 +96,14 @@ Comm_FrameStep Comm_NextFixedFrame(const Comm_MessageLayout& layout, Comm_Walk w
     std::span<uint8_t> header = Comm_Bytes(frame, 1, kCommHeaderSize);
     std::span<uint8_t> body =
         Comm_Bytes(frame, 1 + kCommHeaderSize, layout.length - kCommHeaderSize);
-    Comm_FieldsToHost(header, headPlan);
+    // The header to host order where it lies: the head read above holds its
+    // bytes turned already.
+    if (opened)
+      std::memcpy(header.data(), &own, kCommHeaderSize);
+    else
+      Comm_FieldsToHost(header, headPlan);
     if (!layout.recordIsHeader) Comm_FieldsToHost(body, layout.plan);
-    Comm_FieldsToRecord(header, headPlan, Comm_RecordBytes(*head));
+    std::memcpy(head, header.data(), kCommHeaderSize);  // the head record's own bytes
     if (frame[0] != kCommFrameOpen || frame[n - 1] != kCommFrameClose ||
         !Comm_Accepts(layout, head->type) || head->length != layout.length)
       continue;

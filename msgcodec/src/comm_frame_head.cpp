@@ -3,19 +3,16 @@
 
 #include "comm_frame_head.h"
 
-#include <array>
 #include <cstring>
 
 #include "comm_fields.h"
 
 bool Comm_ReadFrameHead(Comm_MsgHead& head, const unsigned char* at, uint32_t avail) {
   if (at == nullptr || avail < kCommFrameHeadBytes || at[0] != kCommFrameOpen) return false;
-  // A copy: a frame still arriving keeps its bytes as received.
-  std::array<uint8_t, kCommHeaderSize> header;
-  std::memcpy(header.data(), at + 1, kCommHeaderSize);
-  const Comm_FieldPlan& plan = Comm_LayoutFor<Comm_MsgHead>().plan;
-  Comm_FieldsToHost(header, plan);
-  Comm_FieldsToRecord(header, plan, Comm_RecordBytes(head));
+  // Into the head copy, whose bytes are the header's (comm_frame_head.h): a
+  // frame still arriving keeps its bytes as received.
+  std::memcpy(&head, at + 1, kCommHeaderSize);
+  Comm_FieldsToHost(Comm_RecordBytes(head), Comm_LayoutFor<Comm_MsgHead>().plan);
   return true;
 }
 

@@ -34,6 +34,13 @@
 //                 fit the cell (theme_icons.cpp); over magenta each pixel
 //                 is either painted or left to the key
 //
+//   icons=@NAME   the cells of the palette NAME, described earlier
+//
+// A palette names a list of cells once for the strips that show the same
+// cells at several sizes:
+//
+//   palette NAME "CELL|CELL..."
+//
 // Blank lines and lines whose first non-blank character is "#" are
 // skipped. Shapes are drawn in the centred square of the picture, so a
 // 54x72 bitmap shows its shape in the middle band.
@@ -51,7 +58,7 @@
 
 namespace {
 
-constexpr int kMaxSide = 1024;
+constexpr int kMaxSide = 2048;
 constexpr uint32_t kMaxId = 65535;  // resource ids are 16 bits
 
 constexpr std::array<const char*, 8> kDirections = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
@@ -59,7 +66,10 @@ constexpr std::array<const char*, 8> kDirections = {"n", "ne", "e", "se", "s", "
 // Reads one line; every failure names the line.
 class LineReader {
  public:
-  LineReader(const std::string& source, int number) : m_source(source), m_number(number) {}
+  using Palettes = std::map<std::string, std::vector<IconCell>>;
+
+  LineReader(const std::string& source, int number, const Palettes& palettes)
+      : m_source(source), m_number(number), m_palettes(palettes) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
     throw DescriptionError(m_source + ":" + std::to_string(m_number) + ": " + what);
@@ -167,6 +177,11 @@ class LineReader {
   }
 
   std::vector<IconCell> Icons(const std::string& value) const {
+    if (!value.empty() && value.front() == '@') {
+      const auto palette = m_palettes.find(value.substr(1));
+      if (palette == m_palettes.end()) Fail("no palette '" + value.substr(1) + "' described");
+      return palette->second;
+    }
     std::vector<IconCell> cells;
     for (const QString& cell : Text(value).split('|')) {
       IconCell layers;
@@ -235,6 +250,7 @@ class LineReader {
  private:
   const std::string& m_source;
   int m_number;
+  const Palettes& m_palettes;
 };
 
 }  // namespace
@@ -242,14 +258,22 @@ class LineReader {
 std::vector<Artwork> ParseDescriptions(const std::string& text, const std::string& source) {
   std::vector<Artwork> pictures;
   std::map<std::pair<ArtworkKind, uint32_t>, int> described;  // to the line number
+  LineReader::Palettes palettes;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
-    const LineReader reader(source, number);
-    Artwork artwork = reader.Read(reader.Words(line));
+    const LineReader reader(source, number, palettes);
+    const std::vector<std::string> words = reader.Words(line);
+    if (words.front() == "palette") {
+      if (words.size() != 3) reader.Fail("expected: palette NAME \"CELL|CELL...\"");
+      if (!palettes.emplace(words[1], reader.Icons(words[2])).second)
+        reader.Fail("palette '" + words[1] + "' described twice");
+      continue;
+    }
+    Artwork artwork = reader.Read(words);
     auto [at, added] = described.emplace(std::make_pair(artwork.kind, artwork.id), number);
     if (!added)
       reader.Fail("id " + std::to_string(artwork.id) + " already described on line " +

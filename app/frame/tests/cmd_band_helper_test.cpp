@@ -49,7 +49,7 @@ struct Frame {
     window.show();
   }
   QComboBox* Combo() { return window.findChild<QComboBox*>("3"); }
-  QLabel* Status() { return window.findChild<QLabel*>("45968"); }
+  QLabel* Status() { return window.findChild<QLabel*>(QString::number(ID_BAND_STATUS_TEXT)); }
   ScreenMode mode;
   QMainWindow window;
   CCmdBandHelper bands;
@@ -153,16 +153,17 @@ TEST(CommandBands, Band0And2CarryTheirButtonsImagesAndTips) {
                                      {0, -1, {}},
                                      {ID_GPS_OPEN_CLOSE, 4, "GPS状态"}};
   EXPECT_EQ(ButtonsOf(*frame.bands.GetCommandBar(0)), band0);
-  const std::vector<Button> band2 = {{ID_VERTEX_MOVE_FEATURE, 0, "平移"},
-                                     {ID_VERTEX_DELETE_FEATURE, 1, "删除"},
+  // The editing band shows the cells of the command pictures.
+  const std::vector<Button> band2 = {{ID_VERTEX_MOVE_FEATURE, 21, "平移"},
+                                     {ID_VERTEX_DELETE_FEATURE, 22, "删除"},
                                      {0, -1, {}},
-                                     {ID_VERTEX_INSERT, 2, "插入节点"},
-                                     {ID_VERTEX_EXTEND, 3, "添加节点"},
-                                     {ID_VERTEX_MOVE, 4, "平移节点"},
-                                     {ID_VERTEX_DELETE, 5, "删除节点"},
+                                     {ID_VERTEX_INSERT, 23, "插入节点"},
+                                     {ID_VERTEX_EXTEND, 24, "添加节点"},
+                                     {ID_VERTEX_MOVE, 25, "平移节点"},
+                                     {ID_VERTEX_DELETE, 26, "删除节点"},
                                      {0, -1, {}},
-                                     {ID_VERTEX_FINISH, 6, "保存"},
-                                     {ID_TOOL_PICK_COORDINATE, 7, "地图刺点"}};
+                                     {ID_VERTEX_FINISH, 27, "保存"},
+                                     {ID_TOOL_PICK_COORDINATE, 28, "地图刺点"}};
   EXPECT_EQ(ButtonsOf(*frame.bands.GetCommandBar(2)), band2);
   CTrueColorCommandBar* bar = frame.bands.GetCommandBar(2);
   auto* dropDown =
@@ -173,7 +174,7 @@ TEST(CommandBands, Band0And2CarryTheirButtonsImagesAndTips) {
   QSignalSpy pressed(bar, &QToolBar::actionTriggered);
   bar->GetButton(ID_VERTEX_INSERT)->trigger();
   ASSERT_EQ(pressed.count(), 1);
-  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 32907u);
+  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), ID_VERTEX_INSERT);
 }
 
 TEST(CommandBands, ATapOnTheStatusTextReportsItsCommand) {
@@ -181,7 +182,7 @@ TEST(CommandBands, ATapOnTheStatusTextReportsItsCommand) {
   QSignalSpy pressed(frame.bands.GetCommandBar(1), &QToolBar::actionTriggered);
   QTest::mouseClick(frame.Status(), Qt::LeftButton);
   ASSERT_EQ(pressed.count(), 1);
-  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), 45968u);
+  EXPECT_EQ(pressed[0][0].value<QAction*>()->data().toUInt(), ID_BAND_STATUS_TEXT);
 }
 
 TEST(CommandBands, FillComboSelectsTheLastEqualNameAndWidensTheList) {

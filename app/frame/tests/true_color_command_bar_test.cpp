@@ -46,7 +46,8 @@ TEST(TrueColorCommandBar, CutsThePictureIntoButtonsWithMagentaTransparent) {
     CTrueColorCommandBar bar;
     bar.AddButtons({{0, 100}, {0, 0}, {8, 101}});
     ASSERT_TRUE(bar.LoadTrueColorImages(c.width, c.picture, c.picture)) << c.picture;
-    ASSERT_EQ(bar.GetImages().size(), 9u);
+    // One image per cell of the command pictures.
+    ASSERT_EQ(bar.GetImages().size(), 30u);
     ExpectCutFrom(bar.GetImages(), c.picture, c.width);
     // The buttons show their images, the hot ones while the pointer is over them.
     const QIcon icon = bar.GetButton(101)->icon();
@@ -66,7 +67,7 @@ TEST(TrueColorCommandBar, APictureItCannotUseLeavesTheBarItsImages) {
   } cases[] = {
       {"no such picture", 17, 9999, 0},
       {"no such hot picture", 17, IDB_COMMAND_BAR, 9999},
-      {"no whole button", 154, IDB_COMMAND_BAR, 0},
+      {"no whole button", 511, IDB_COMMAND_BAR, 0},
       {"no width", 0, IDB_COMMAND_BAR, 0},
   };
   for (const auto& c : cases) {
@@ -75,7 +76,7 @@ TEST(TrueColorCommandBar, APictureItCannotUseLeavesTheBarItsImages) {
     ASSERT_TRUE(bar.LoadTrueColorImages(30, IDB_COMMAND_BAR_HIRES));
     const qint64 before = bar.GetImages()[2].cacheKey();
     EXPECT_FALSE(bar.LoadTrueColorImages(c.width, c.normal, c.hot)) << c.name;
-    ASSERT_EQ(bar.GetImages().size(), 9u) << c.name;
+    ASSERT_EQ(bar.GetImages().size(), 30u) << c.name;
     EXPECT_EQ(bar.GetImages()[2].cacheKey(), before) << c.name;
     EXPECT_EQ(bar.iconSize(), QSize(30, 30)) << c.name;
   }

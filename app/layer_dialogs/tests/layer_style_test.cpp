@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <fstream>
@@ -119,6 +120,8 @@ TEST_F(LayerStyle, APointLayerActsOnlyThroughItsColourAndLabels) {
     EXPECT_FALSE(Item<QComboBox>(dialog, Style::IDC_FILL_STYLE)->isEnabled());
     EXPECT_FALSE(Item<QComboBox>(dialog, Style::IDC_HATCH)->isEnabled());
     EXPECT_EQ(style.RenderPreview(), QImage());
+    // Without a fill to show, the preview's static shows its text.
+    EXPECT_EQ(Item<QLabel>(dialog, Style::IDC_PREVIEW)->text(), "符号预览");
     EXPECT_EQ(Item<CRichListCtrl>(dialog, Style::IDC_MEMBER_LIST)->GetItemCount(), 0);
     // Five fields, none labelling.
     EXPECT_EQ(EntriesOf(dialog, Style::IDC_LABEL_FIELD).size(), 6);

@@ -6,12 +6,17 @@
 // what the window offers must be those, with those captions, and the
 // commands without a handler must be shown greyed and do nothing.
 #include <QAbstractButton>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QToolButton>
+#include <cctype>
 #include <map>
 #include <set>
 
+#include "command_table.h"
 #include "frame_menu_bar.h"
 #include "frame_menus.h"
+#include "frame_tool_bars.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
@@ -19,6 +24,7 @@
 #include "program_fixture.h"
 #include "resource_ids.h"
 #include "true_color_command_bar.h"
+#include "view_fixture.h"
 #include "workspace_fixture.h"
 #include "workspace_mgr.h"
 
@@ -46,7 +52,7 @@ const std::map<UINT, const wchar_t*> kCaptioned = {
     {ID_APP_ABOUT, nullptr},
     // The view: its launcher, the popups of menus 314 and 356.
     {ID_VIEW_LAUNCHER, nullptr},
-    {ID_NAVI_MAP_TARGET, nullptr},
+    {ID_NAVI_MAP_TARGET, L"地图刺点"},
     {ID_NAVI_WAYPOINTS, nullptr},
     {ID_NAVI_OBJECT, nullptr},
     {ID_NAVI_COMPASS, nullptr},
@@ -89,12 +95,12 @@ const std::set<UINT> kHandled = {
     ID_MEASURE_ANGLE, ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE, ID_VERTEX_INSERT,
     ID_VERTEX_EXTEND, ID_VERTEX_MOVE, ID_VERTEX_DELETE, ID_VERTEX_FINISH, ID_COLLECT_GPS,
     ID_COLLECT_MANUAL, ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON,
-    ID_WORK_INSERT_POINT, ID_COLLECT_SAVE, ID_COLLECT_UNDO_ALL, ID_COLLECT_UNDO_ONE, 3,
-    ID_VIEW_GPS_POSITION, ID_VIEW_ONLINE_STATUS, ID_BAND_STATUS_TEXT, ID_VIEW_LAUNCHER,
-    ID_LAYER_EXPORT, ID_QUERY, ID_VIEW_EXIT, ID_LAYER_LOAD_BASE_MAP, ID_TASK_COMPLETION,
-    ID_NAVI_WAYPOINTS, ID_NAVI_OBJECT, ID_NAVI_COMPASS, ID_NAVI_END, ID_LAYER_SATELLITE_TILES,
-    ID_LAYER_ROAD_TILES, ID_VIEW_NAVI_POPUP, ID_VIEW_TOOL_BAR_POPUP, ID_VIEW_EDIT_TOOL_BAR,
-    ID_VIEW_COORD_BAR, ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON};
+    ID_WORK_INSERT_POINT, ID_COLLECT_SAVE, ID_COLLECT_UNDO_ALL, ID_COLLECT_UNDO_ONE,
+    CCmdBandHelper::kComboId, ID_VIEW_GPS_POSITION, ID_VIEW_ONLINE_STATUS, ID_BAND_STATUS_TEXT,
+    ID_VIEW_LAUNCHER, ID_LAYER_EXPORT, ID_QUERY, ID_VIEW_EXIT, ID_LAYER_LOAD_BASE_MAP,
+    ID_TASK_COMPLETION, ID_NAVI_WAYPOINTS, ID_NAVI_OBJECT, ID_NAVI_COMPASS, ID_NAVI_END,
+    ID_LAYER_SATELLITE_TILES, ID_LAYER_ROAD_TILES, ID_VIEW_NAVI_POPUP, ID_VIEW_TOOL_BAR_POPUP,
+    ID_VIEW_EDIT_TOOL_BAR, ID_VIEW_COORD_BAR, ID_VIEW_TOGGLE_EDIT_BAND, ID_VIEW_EDIT_BAND_BUTTON};
 
 // The view's commands that open a popup of their own.
 constexpr UINT kPopupCommands[] = {ID_VIEW_NAVI_POPUP, ID_VIEW_TOOL_BAR_POPUP,
@@ -114,7 +120,7 @@ struct Case {
   int workingMode;
 };
 
-class CommandReach : public ProgramTest, public ::testing::WithParamInterface<Case> {
+class CommandReach : public view_test::ViewTest, public ::testing::WithParamInterface<Case> {
  protected:
   // A collection project with a line layer, so that the collection and
   // measuring commands have something to work on.
@@ -193,12 +199,16 @@ TEST_P(CommandReach, EveryCaptionedCommandIsAtMostTwoTapsAway) {
   const std::set<UINT> oneTap = OneTap(frame);
   const std::vector<PopupItem> entries = TwoTaps(frame, oneTap);
   std::set<UINT> reached = oneTap;
+  // Entries greyed by their rules in this state (the compass and the end of
+  // navigation while none runs) are still there to find.
+  std::set<UINT> found = oneTap;
   std::map<UINT, std::vector<std::wstring>> captions;
   std::map<UINT, std::wstring> greyed;
   for (const PopupItem& entry : entries) {
+    found.insert(entry.id);
+    captions[entry.id].push_back(entry.text);
     if (entry.enabled) {
       reached.insert(entry.id);
-      captions[entry.id].push_back(entry.text);
     } else {
       greyed[entry.id] = entry.text;
     }
@@ -206,7 +216,7 @@ TEST_P(CommandReach, EveryCaptionedCommandIsAtMostTwoTapsAway) {
 
   for (const auto& [command, caption] : kCaptioned) {
     SCOPED_TRACE(command);
-    EXPECT_TRUE(reached.count(command)) << "not within two taps";
+    EXPECT_TRUE(found.count(command)) << "not within two taps";
     if (!caption) continue;
     for (const std::wstring& shown : captions[command]) EXPECT_EQ(shown, caption);
   }
@@ -290,6 +300,350 @@ TEST_P(CommandReach, TheCollectModeArrowOpensItsPopupInACollectionTask) {
   EXPECT_EQ(ShownPopups()[0].geometry.right(), window.right() - 50);
   EXPECT_EQ(ShownPopups()[0].geometry.top(), window.top() + 26);
 }
+
+// ---- The command states of each working state ----
+
+// The states the program is tried in.
+enum State : unsigned {
+  kNoProject = 1u << 0,   // the first screen left without a project
+  kIdle = 1u << 1,        // a collection project, its line layer edited
+  kGpsLine = 1u << 2,     // collecting a line by GPS, the receiver open
+  kManualArea = 1u << 3,  // manual collection on an area layer
+  kMeasuring = 1u << 4,   // measuring a length
+  kNavigating = 1u << 5,  // to a target tapped on the map
+  kInspection = 1u << 6,  // an inspection task, its pole layer edited
+};
+constexpr unsigned kEvery = (1u << 7) - 1;
+constexpr unsigned kNone = 0;
+constexpr State kStates[] = {kNoProject, kIdle,       kGpsLine,   kManualArea,
+                             kMeasuring, kNavigating, kInspection};
+
+const char* StateName(State state) {
+  switch (state) {
+    case kNoProject:
+      return "no project";
+    case kIdle:
+      return "project, idle";
+    case kGpsLine:
+      return "collecting a line by GPS";
+    case kManualArea:
+      return "manual area";
+    case kMeasuring:
+      return "measuring";
+    case kNavigating:
+      return "navigating";
+    case kInspection:
+      return "inspection work";
+  }
+  return "?";
+}
+
+// Where the rules of the handheld's message maps enable and check a
+// command, by state. A command not listed is enabled everywhere and never
+// checked.
+struct Rule {
+  UINT command;
+  unsigned enabledIn;
+  unsigned checkedIn;
+};
+// Vertex editing needs an edit layer, layers and no collection running;
+// its vertex sub-modes need a layer that is not of points.
+constexpr unsigned kFeatureEdit = kIdle | kManualArea | kMeasuring | kNavigating | kInspection;
+constexpr unsigned kVertexEdit = kIdle | kManualArea | kMeasuring | kNavigating;
+const Rule kRules[] = {
+    // The query: layers in the map and no collection running.
+    {ID_QUERY, kEvery & ~(kNoProject | kGpsLine), kNone},
+    // Picking a point needs an open project.
+    {ID_TOOL_PICK_COORDINATE, kEvery & ~kNoProject, kNone},
+    // The collection modes are checked by the mode, the manual one only
+    // with its stylus tool chosen.
+    {ID_COLLECT_GPS, kEvery, kEvery & ~kManualArea},
+    {ID_COLLECT_MANUAL, kEvery, kManualArea},
+    {ID_MEASURE_PERIMETER, kEvery, kMeasuring},
+    // The collection-mode button: in collection work with layers and
+    // nothing collecting; in inspection work with the defect store open.
+    {ID_WORK_COLLECT_MODE, kIdle | kManualArea | kMeasuring | kNavigating | kInspection, kNone},
+    // Start and pause: in collection work only in GPS mode with the
+    // receiver open and layers; always in other work.
+    {ID_WORK_GPS_COLLECT, kGpsLine | kInspection, kNone},
+    // In inspection work the work button waits for a pole nearby.
+    {ID_WORK_BUTTON, kEvery & ~kInspection, kNone},
+    {ID_WORK_INSERT_POINT, kGpsLine, kNone},
+    {ID_VERTEX_MOVE_FEATURE, kFeatureEdit, kNone},
+    {ID_VERTEX_DELETE_FEATURE, kFeatureEdit, kNone},
+    {ID_VERTEX_INSERT, kVertexEdit, kNone},
+    {ID_VERTEX_EXTEND, kVertexEdit, kNone},
+    {ID_VERTEX_MOVE, kVertexEdit, kNone},
+    {ID_VERTEX_DELETE, kVertexEdit, kNone},
+    // Finishing needs a picked feature.
+    {ID_VERTEX_FINISH, kNone, kNone},
+    {ID_GPS_OPEN_CLOSE, kEvery, kGpsLine},
+    {ID_GPS_BUTTON, kEvery, kGpsLine},
+    // Navigation starts while none runs; its compass and end are there
+    // while one does.
+    {ID_NAVI_MAP_TARGET, kEvery & ~kNavigating, kNone},
+    {ID_NAVI_WAYPOINTS, kEvery & ~kNavigating, kNone},
+    {ID_NAVI_OBJECT, kEvery & ~kNavigating, kNone},
+    {ID_NAVI_COMPASS, kNavigating, kNone},
+    {ID_NAVI_END, kNavigating, kNone},
+    // Nothing handles these.
+    {ID_SYSTEM_PROJECTS, kNone, kNone},
+    {ID_LAYER_NEW, kNone, kNone},
+    {ID_LAYER_LOAD, kNone, kNone},
+    {ID_LAYER_WEB_BASE_MAP, kNone, kNone},
+    {ID_NAVI_MENU, kNone, kNone},
+    {ID_SYSTEM_WEB_PROJECTS, kNone, kNone},
+    {ID_SYSTEM_TASK_DOWNLOAD, kNone, kNone},
+};
+
+// A command not listed is enabled in every state and never checked.
+Rule RuleOf(UINT command) {
+  for (const Rule& rule : kRules)
+    if (rule.command == command) return rule;
+  return {command, kEvery, kNone};
+}
+bool ExpectedEnabled(UINT command, State state) { return RuleOf(command).enabledIn & state; }
+bool ExpectedChecked(UINT command, State state) { return RuleOf(command).checkedIn & state; }
+
+// One place a command shows, with the state it shows there.
+struct Shown {
+  std::string place;
+  UINT command;
+  bool enabled;
+  bool checked;
+};
+
+struct StateCase {
+  QSize screen;
+  int workingMode;
+  State state;
+};
+
+class CommandReachInState : public view_test::ViewTest,
+                            public ::testing::WithParamInterface<StateCase> {
+ protected:
+  // The program in the working mode of the case, brought to its state.
+  void Enter() {
+    WriteWorkingMode(GetParam().workingMode);
+    StartView(GetParam().screen);
+    frame->GetMenuBar()->show();
+    const State state = GetParam().state;
+    switch (state) {
+      case kNoProject:
+        break;
+      case kIdle:
+      case kGpsLine:
+      case kMeasuring:
+      case kNavigating:
+        OpenWithEditLayer(L"线路层", 3);
+        break;
+      case kManualArea:
+        OpenWithEditLayer(L"地块", 4);
+        view->OnCommand(ID_COLLECT_MANUAL);
+        break;
+      case kInspection:
+        OpenProject(CKel_MapperView::kInspectionTask);
+        break;
+    }
+    if (state == kGpsLine) {
+      frame->m_bGnssOpen = true;
+      Collect().SetCollecting(true);
+    }
+    if (state == kMeasuring) view->OnCommand(ID_MEASURE_PERIMETER);
+    if (state == kNavigating) {
+      const korvath_map::Gis_PointXYZ centre = MapCentre();
+      view->NavigateToPoint(centre.x, centre.y);
+    }
+    app->OnIdle();
+    ClearPopupScript();
+    ClearDialogScripts();
+    ClearMessageBoxScript();
+  }
+  // A collection project whose edit layer is `name` of geometry `kind`.
+  void OpenWithEditLayer(const wchar_t* name, int kind) {
+    OpenProject(CKel_MapperView::kCollectionTask, {name}, kind);
+    ASSERT_TRUE(Workspace().SetEditLayerByName(name));
+    view->SelectEditLayer(name);
+  }
+
+  // Every place a command shows: the buttons of the bars and bands, the
+  // view's insert-point button, the entries of the menu's popups and of
+  // the popups the view and the bands open. No popup is answered.
+  std::vector<Shown> Places() {
+    app->OnIdle();
+    std::vector<Shown> shown;
+    for (QToolBar* toolBar : frame->findChildren<QToolBar*>())
+      if (auto* bar = dynamic_cast<CTrueColorCommandBar*>(toolBar))
+        for (QAction* action : bar->actions())
+          if (const UINT command = action->data().toUInt(); command && !action->isSeparator())
+            shown.push_back({"bar " + bar->objectName().toStdString(), command, action->isEnabled(),
+                             action->isChecked()});
+    if (QPushButton* insert = view->GetInsertPointButton(); insert->isVisible())
+      shown.push_back({"view button", ID_WORK_INSERT_POINT, insert->isEnabled(), false});
+    ClearPopupScript();
+    const UINT menuId = frame->GetMenuBar()->GetMenuId();
+    for (size_t popup = 0; popup < FrameMenu(menuId)->popups.size(); ++popup)
+      frame->TrackFrameMenu(menuId, popup, QPoint(0, 0), PopupAlign::LeftTop);
+    frame->OnCommand(ID_VIEW_NAVI_POPUP);
+    frame->OnCommand(ID_VIEW_TOOL_BAR_POPUP);
+    for (const UINT dropDown : {ID_WORK_COLLECT_MODE, ID_TOOL_PICK_COORDINATE, ID_WORK_BUTTON})
+      frame->OnDropDown(dropDown);
+    for (size_t index = 0; index < ShownPopups().size(); ++index)
+      for (const PopupItem& item : ShownPopups()[index].items)
+        shown.push_back({"popup " + std::to_string(index), item.id, item.enabled, item.checked});
+    ClearPopupScript();
+    return shown;
+  }
+
+  // What a tap may leave behind that the user must be able to end, each
+  // with the command that ends it, which must then be enabled.
+  void ExpectEverythingLeavable() {
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    const CommandState state = frame->GetCommandState();
+    if (state.vertexSubMode != -1)
+      EXPECT_TRUE(frame->IsCommandEnabled(SubModeCommand(state.vertexSubMode)))
+          << "vertex sub-mode " << state.vertexSubMode;
+    if (state.toolCommand && state.toolCommand != ID_NAVI_MAP_TARGET)
+      EXPECT_TRUE(frame->IsCommandEnabled(state.toolCommand)) << "tool " << state.toolCommand;
+    if (state.manualToolChosen) EXPECT_TRUE(frame->IsCommandEnabled(ID_COLLECT_GPS));
+    if (state.navigating) EXPECT_TRUE(frame->IsCommandEnabled(ID_NAVI_END));
+  }
+  static UINT SubModeCommand(int subMode) {
+    constexpr UINT commands[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE,
+                                 ID_VERTEX_INSERT,       ID_VERTEX_EXTEND,
+                                 ID_VERTEX_MOVE,         ID_VERTEX_DELETE};
+    return commands[subMode - 1];
+  }
+};
+
+// Every command shows the same state wherever it shows, and that state is
+// its rule's.
+TEST_P(CommandReachInState, EachCommandShowsItsRulesStateWhereverItShows) {
+  Enter();
+  const State state = GetParam().state;
+  std::set<UINT> shownCommands;
+  for (const Shown& place : Places()) {
+    SCOPED_TRACE(place.place + " " + std::to_string(place.command));
+    shownCommands.insert(place.command);
+    EXPECT_EQ(place.enabled, ExpectedEnabled(place.command, state));
+    EXPECT_EQ(place.checked, ExpectedChecked(place.command, state));
+  }
+  // The rules above are tried where their commands show; the insert-point
+  // button shows only while it may be pressed.
+  for (const Rule& rule : kRules)
+    if (rule.command != ID_WORK_INSERT_POINT)
+      EXPECT_TRUE(shownCommands.count(rule.command)) << rule.command;
+}
+
+// A tap on any enabled command leaves no dialog or popup open, and nothing
+// the user cannot end with the commands then enabled: a vertex sub-mode or
+// a tool its own command leaves, manual collection the GPS mode, a
+// navigation its end. A tool or bar it toggled is toggled back before the
+// next tap.
+TEST_P(CommandReachInState, EveryEnabledCommandCanBeTappedAndLeft) {
+  Enter();
+  // The exit and its question, and About, which runs once the tap is
+  // done, are the exit test's.
+  const std::set<UINT> elsewhere = {ID_APP_EXIT, ID_VIEW_EXIT, ID_APP_ABOUT};
+  std::set<UINT> enabled;
+  for (const Shown& place : Places())
+    if (place.enabled && !elsewhere.count(place.command)) enabled.insert(place.command);
+  for (const UINT command : enabled) {
+    SCOPED_TRACE(command);
+    const CommandState before = frame->GetCommandState();
+    // Questions are declined, so nothing is lost or closed.
+    for (int i = 0; i < 4; ++i) QueueMessageBoxAnswer(IDNO);
+    frame->OnCommand(command);
+    app->OnIdle();
+    ExpectEverythingLeavable();
+    // Back to the state for the next tap, as the user would get there.
+    const CommandState after = frame->GetCommandState();
+    const bool toggled = after.toolCommand != before.toolCommand ||
+                         after.vertexSubMode != before.vertexSubMode ||
+                         after.fullScreen != before.fullScreen ||
+                         after.editToolBarShown != before.editToolBarShown ||
+                         after.coordBarShown != before.coordBarShown ||
+                         after.tracking != before.tracking || after.collecting != before.collecting;
+    if (toggled && frame->IsCommandEnabled(command)) frame->OnCommand(command);
+    if (frame->GetCommandState().navigating && !before.navigating) frame->OnCommand(ID_NAVI_END);
+    if (before.gpsMode && !frame->GetCommandState().gpsMode) frame->OnCommand(ID_COLLECT_GPS);
+    app->OnIdle();
+    ClearMessageBoxScript();
+    ClearDialogScripts();
+    ClearPopupScript();
+  }
+}
+
+// In the basic working mode the login says where it belongs instead of
+// waiting for a server the program never pumps; in the network mode it
+// opens the login dialog.
+TEST_P(CommandReach, TheLoginBelongsToTheNetworkMode) {
+  CMainFrame& frame = StartWithProject();
+  frame.OnCommand(ID_SYSTEM_LOGIN);
+  if (GetParam().workingMode) {
+    EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{IDD_LOGIN}));
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+  } else {
+    EXPECT_TRUE(RunDialogIds().empty());
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, L"登录只用于网络版，请先在设置中切换到网络版！");
+  }
+}
+
+// A caption and a picture changed in the table change the menus, the bars
+// and the bands alike, each built from the row; the tour finds buttons and
+// entries by their commands.
+TEST(CommandTable, MenusBarsAndBandsAreBuiltFromTheRows) {
+  CommandTable table = ProgramCommands();
+  table.Edit(ID_VERTEX_INSERT)->tip = L"插点试";
+  table.Edit(ID_VERTEX_INSERT)->picture = table.Picture(ID_GPS_COMPASS);
+  table.Edit(ID_NAVI_END)->caption = L"停止导航";
+  table.Edit(ID_GPS_COMPASS)->caption = L"指南针";
+
+  const MenuResource menu = FrameMenu(IDR_MENU_BASIC, table);
+  std::map<UINT, std::wstring> captions;
+  for (const MenuPopup& popup : menu.popups)
+    for (const MenuCommand& entry : popup.commands) captions[entry.id] = entry.text;
+  EXPECT_EQ(captions[ID_NAVI_END], L"停止导航");
+  EXPECT_EQ(captions[ID_GPS_COMPASS], L"指南针");
+  EXPECT_EQ(captions[ID_APP_EXIT], L"退出");
+
+  CTrueColorCommandBar toolBar, editToolBar;
+  ASSERT_TRUE(FillToolBar(&toolBar, table, false, false));
+  ASSERT_TRUE(FillEditToolBar(&editToolBar, table, false, false));
+  EXPECT_EQ(toolBar.GetButton(ID_GPS_COMPASS)->toolTip(), "指南针");
+  QMainWindow window;
+  CCmdBandHelper bands;
+  bands.Create(&window, table);
+  for (CTrueColorCommandBar* bar : {&editToolBar, bands.GetCommandBar(CCmdBandHelper::kEditBand)}) {
+    QAction* insert = bar->GetButton(ID_VERTEX_INSERT);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->toolTip(), "插点试");
+    // The compass's cell of the command pictures, at the bar's size.
+    EXPECT_EQ(bar->GetButtonImage(ID_VERTEX_INSERT), table.Picture(ID_GPS_COMPASS));
+  }
+  // The program's own rows are untouched.
+  EXPECT_EQ(std::wstring(ProgramCommands().Caption(ID_NAVI_END, false)), L"结束导航");
+}
+
+std::vector<StateCase> EveryStateCase() {
+  std::vector<StateCase> cases;
+  for (const QSize screen : {QSize(240, 320), QSize(480, 640)})
+    for (const int workingMode : {0, 1})
+      for (const State state : kStates) cases.push_back({screen, workingMode, state});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensModesAndStates, CommandReachInState,
+                         ::testing::ValuesIn(EveryStateCase()),
+                         [](const ::testing::TestParamInfo<StateCase>& info) {
+                           std::string name = std::to_string(info.param.screen.width()) +
+                                              (info.param.workingMode ? "Network" : "Basic");
+                           for (const char c : std::string(StateName(info.param.state)))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(ScreensAndModes, CommandReach,
                          ::testing::Values(Case{QSize(240, 320), 0}, Case{QSize(480, 640), 0},

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QTest>
 
+#include "command_table.h"
 #include "dlg_spacial_ref.h"
 #include "frame_menus.h"
 #include "gnss_frame_fixture.h"
@@ -78,7 +79,7 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
       {ID_GPS_SETTINGS, {146}},
       {ID_GPS_SAT_STATUS, {150}},
       {ID_GPS_COMPASS, {249}},
-      {ID_SYSTEM_LOGIN, {473}},
+      {ID_SYSTEM_LOGIN, {}},  // the basic working mode: a message
       {ID_GPS_COORDINATE_SYSTEM, {144}},
       {ID_SYSTEM_PROJECTS, {}},
       {ID_LAYER_NEW, {}},
@@ -147,12 +148,14 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
          {std::pair(frame.GetToolBar(), std::vector<Button>(std::begin(tools), std::end(tools))),
           std::pair(frame.GetEditToolBar(),
                     std::vector<Button>(std::begin(edits), std::end(edits)))}) {
-      ASSERT_EQ(bar->GetImages().size(), buttons.size());
       for (const Button& b : buttons) {
         SCOPED_TRACE(b.command);
         QAction* action = bar->GetButton(b.command);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->toolTip().toStdWString(), b.tip);
+        // The command's own cell of the command pictures.
+        EXPECT_EQ(bar->GetButtonImage(b.command), ProgramCommands().Picture(b.command));
+        ASSERT_LT(size_t(bar->GetButtonImage(b.command)), bar->GetImages().size());
         EXPECT_EQ(bar->GetImages()[size_t(bar->GetButtonImage(b.command))].size(),
                   QSize(s.side, s.side));
       }
@@ -181,7 +184,7 @@ TEST_F(FrameCommands, TheToolBarsCarryTheirCommandsAtBothScreenSizes) {
     const size_t popups = ShownPopups().size();
     tap(frame.GetToolBar(), ID_VIEW_TOOL_BAR_POPUP);
     ASSERT_EQ(ShownPopups().size(), popups + 1);
-    EXPECT_EQ(ShownPopups().back().items.front().id, 32939u);
+    EXPECT_EQ(ShownPopups().back().items.front().id, ID_VIEW_EDIT_TOOL_BAR);
     // The measuring buttons show the tool that is on.
     frame.ToggleEditToolBar();
     allShown(frame.GetEditToolBar(), std::begin(edits), std::end(edits));

@@ -222,8 +222,8 @@ TEST_F(StartUp, AClientWidthAbove400IsHighResolutionWithDoubledPanes) {
     EXPECT_FALSE(gps->isVisible());
     EXPECT_FALSE(frame.GetStatusBar()->isVisible());
     EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
-    // Each bar button one picture of the command bar's strip.
-    EXPECT_EQ(frame.GetCommandBar()->GetImages().size(), 9u);
+    // The command pictures at the command bar's size, one cell each.
+    EXPECT_EQ(frame.GetCommandBar()->GetImages().size(), 30u);
     EXPECT_EQ(frame.GetCommandBar()->GetImages()[0].width(), c.hiRes ? 30 : 17);
     app.reset();
     CGlobalData::DestroyInstance();

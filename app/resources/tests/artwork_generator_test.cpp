@@ -39,7 +39,9 @@ const char kEveryFeature[] =
     "bitmap 12 36x12 square cells=3 fill=#00ff00 back=#ff00ff text=\"1|2|3\"\n"
     "bitmap 13 32x16 icons cells=2 back=#ff00ff "
     "icons=\"actions/gps|own/point+own/dot~#27ae60\"\n"
-    "icon 14 32x32 icons icons=\"actions/gps~#2040ff\"\n";
+    "icon 14 32x32 icons icons=\"actions/gps~#2040ff\"\n"
+    "palette pair \"actions/gps|own/point+own/dot~#27ae60\"\n"
+    "bitmap 15 32x16 icons cells=2 back=#ff00ff icons=@pair\n";
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -193,6 +195,9 @@ TEST(ArtworkGenerator, PicturesShowWhatTheirLinesSay) {
       }
     }
   EXPECT_GT(alphas.size(), 2u);
+
+  // A palette's cells are those written out in place.
+  EXPECT_EQ(picture("bitmap-15.png"), icons);
 }
 
 struct BadLine {
@@ -209,7 +214,7 @@ TEST(ArtworkGenerator, RefusesALineItCannotRead) {
       {"icon -1 16x16 disc fill=#000000", "id '-1'"},
       {"icon 1 16 disc fill=#000000", "size '16' is not WIDTHxHEIGHT"},
       {"icon 1 0x16 disc fill=#000000", "width '0'"},
-      {"icon 1 16x2000 disc fill=#000000", "height '2000'"},
+      {"icon 1 16x3000 disc fill=#000000", "height '3000'"},
       {"icon 1 16x16 blob fill=#000000", "unknown shape 'blob'"},
       {"icon 1 16x16 arrow-up fill=#000000", "unknown arrow direction in 'arrow-up'"},
       {"icon 1 16x16 disc fill=#00000", "fill '#00000' is not a colour #rrggbb"},
@@ -238,6 +243,8 @@ TEST(ArtworkGenerator, RefusesALineItCannotRead) {
       {"icon 1 16x16 icons icons=\"own/compass\"", "no own pictogram 'compass'"},
       {"icon 1 16x16 icons icons=\"actions/no-such-icon\"",
        "the icon theme has no 'actions/no-such-icon'"},
+      {"palette cells", "expected: palette NAME"},
+      {"icon 1 16x16 icons icons=@none", "no palette 'none' described"},
       // Drawn for 22 pixels only: no whole multiple fits 16.
       {"icon 1 16x16 icons icons=\"actions/transform-browse\"",
        "no size of 'actions/transform-browse' fits 16x16"},

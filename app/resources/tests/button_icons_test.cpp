@@ -33,11 +33,11 @@ const DesignCell kCells[] = {
     {IDB_COMMAND_BAR, 17, 0, "actions/16/gps.svg", 16, 0},         // the command bar
     {IDB_COMMAND_BAR_HIRES, 30, 0, "actions/16/gps.svg", 32, -1},  // high resolution
     {IDB_COMMAND_BAR_HIRES, 30, 8, "actions/16/zoom-fit-best.svg", 32, -1},
-    {IDB_BAND_EDIT, 16, 1, "actions/16/edit-delete.svg", 16, 0},            // the editing band
+    {IDB_BAND_EDIT, 16, 22, "actions/16/edit-delete.svg", 16, 0},           // the editing band
     {IDB_BAND_COLLECT_HIRES, 32, 2, "actions/16/media-record.svg", 32, 0},  // the collection band
-    {IDR_TOOL_BAR, 22, 8, "actions/22/network-connect.svg", 22, 0},         // the tool bar
-    {IDR_TOOL_BAR_HIRES, 44, 2, "actions/22/compass.svg", 44, 0},           // twice its design
-    {IDR_EDIT_TOOL_BAR_HIRES, 44, 8, "actions/22/edit-undo.svg", 44, 0},    // the edit tool bar
+    {IDR_TOOL_BAR, 22, 17, "actions/22/network-connect.svg", 22, 0},        // the tool bar
+    {IDR_TOOL_BAR_HIRES, 44, 11, "actions/22/compass.svg", 44, 0},          // twice its design
+    {IDR_EDIT_TOOL_BAR_HIRES, 44, 29, "actions/22/edit-undo.svg", 44, 0},   // the edit tool bar
 };
 
 QImage Rendered(const QString& path, int pixels) {

@@ -27,7 +27,7 @@ TEST(ViewMenus, HoldTheCommandsOfEachPopup) {
       {NavigationMenu(),
        kPopupStartNavigation,
        L"开始导航",
-       {{ID_NAVI_MAP_TARGET, L"地图选点", false},
+       {{ID_NAVI_MAP_TARGET, L"地图刺点", false},
         {ID_NAVI_WAYPOINTS, L"航点导航", false},
         {ID_NAVI_OBJECT, L"对象导航", false}}},
       {NavigationMenu(),
@@ -93,7 +93,7 @@ TEST(ViewMenus, TheToolBarPopupSitsAtTheViewsBottomRightCorner) {
     popup.CheckItem(ID_VIEW_COORD_BAR, true);
     ScriptPopupChoice(ID_VIEW_COORD_BAR);
     const QPoint corner = view.mapToGlobal(QPoint(s.size.width(), s.size.height()));
-    EXPECT_EQ(popup.Track(&view, corner, PopupAlign::RightBottom), 32864u) << s.name;
+    EXPECT_EQ(popup.Track(&view, corner, PopupAlign::RightBottom), ID_VIEW_COORD_BAR) << s.name;
     ASSERT_EQ(ShownPopups().size(), 1u) << s.name;
     const QRect shown = ShownPopups().back().geometry;
     EXPECT_EQ(shown.right(), corner.x() - 1) << s.name;

@@ -164,6 +164,35 @@ TEST_F(ViewNavigation, ATapWithTheTargetToolStartsAndTheCommandsEnd) {
   EXPECT_FALSE(Navigating());
 }
 
+// The target shows from the tap that sets it, with the receiver closed
+// and no position ever seen: the icon over the tapped point, no line and no
+// banner, which would measure from nowhere.
+TEST_F(ViewNavigation, ATargetTappedWithTheReceiverClosedShowsAtOnce) {
+  StartView();
+  OpenProject();
+  ASSERT_FALSE(view->IsGnssOpen());
+  view->RefreshOverlay();
+  const QImage before = Picture();
+  const QPoint tap(240, 320);
+  view->OnCommand(ID_NAVI_MAP_TARGET);
+  QTest::mouseClick(view, Qt::LeftButton, {}, tap);
+  ASSERT_TRUE(Navigating());
+  view->RefreshOverlay();
+  const QImage after = Picture();
+  // The icon's box: 32 pixels a side, its top-left corner 4 pixels left of
+  // and 30 above the point.
+  const QRect icon(tap - QPoint(4, 30), QSize(32, 32));
+  int targetPixels = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) {
+      if (after.pixel(x, y) == before.pixel(x, y)) continue;
+      ASSERT_TRUE(icon.contains(x, y)) << x << "," << y;
+      targetPixels += after.pixel(x, y) == qRgb(0xd0, 0x20, 0x20);
+    }
+  EXPECT_GT(targetPixels, 40);
+  SaveUiPicture(after, "map_view_target_without_fix");
+}
+
 class ViewRoutes : public ViewNavigation {
  protected:
   void SetUp() override {

@@ -35,10 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Gis_RasterReader reader;
   if (!reader.Open(Geo_PathFromNative(scratch.join("pair.rsd")))) return 0;
-  RasterImage image;
-  if (reader.GetImage(GRsMbr::FromEnvelope(reader.Header().extent), 100, 100, image) &&
-      image.pixels.size() !=
-          static_cast<size_t>(image.width) * image.height * image.bitsPerPixel / 8)
-    std::abort();
+  RasterMosaic mosaic;
+  if (!reader.GetMosaic(GRsMbr::FromEnvelope(reader.Header().extent), 100, 100, mosaic)) return 0;
+  // Every tile decodes, or is black, into a buffer of whole rows.
+  RasterTilePixels tile;
+  const auto side = static_cast<size_t>(mosaic.tileSize);
+  for (size_t row = 0; row < mosaic.grid.size(); ++row)
+    for (size_t column = 0; column < mosaic.grid[row].size(); ++column) {
+      reader.ReadTile(mosaic, row, column, tile);
+      if (tile.pixels.size() != side * tile.stride ||
+          tile.stride < side * static_cast<size_t>(mosaic.bitsPerPixel / 8))
+        std::abort();
+    }
   return 0;
 }

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "carto_exports.h"
 #include "core_test_util.h"
 #include "geo_path.h"
+#include "gis_raster_reader.h"
 #include "itf_raster_layer.h"
 #include "layer_drawing_fixture.h"
 #include "raster_pair_fixture.h"
@@ -249,6 +254,112 @@ TEST_F(RasterLayer, DrawResults) {
   const Gis_EnvelopeRect outside{5000, 6000, 6000, 5000};
   EXPECT_EQ(layer->Draw(m_screen.display.get(), &outside, nullptr), kDrawn);
   EXPECT_TRUE(Base() == untouched);
+}
+
+// Tiles of noise for the pair writer's --tiles, in `folder`: a pixel taken
+// from a neighbour's place shows.
+void WriteNoiseTiles(const std::string& folder, int levels, int side, bool grey) {
+  std::filesystem::create_directories(folder);
+  std::mt19937 noise(7);
+  for (int level = 0; level < levels; ++level) {
+    const int count = 1 << (levels - 1 - level);
+    for (int row = 0; row < count; ++row)
+      for (int column = 0; column < count; ++column) {
+        QImage tile(side, side, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+          for (int x = 0; x < side; ++x) {
+            if (grey)
+              tile.scanLine(y)[x] = static_cast<uchar>(noise());
+            else
+              tile.setPixel(x, y, 0xFF000000u | (noise() & 0xFFFFFF));
+          }
+        const std::string name = std::to_string(level) + "-" + std::to_string(row) + "-" +
+                                 std::to_string(column) + ".png";
+        ASSERT_TRUE(tile.save(QString::fromStdString(folder + "/" + name)));
+      }
+  }
+}
+
+// Each tile is stretched on its own, with the whole picture's mapping: the
+// layer draws, pixel for pixel, what one nearest-neighbour stretch of the
+// assembled picture onto its device rectangle would, the seams between
+// tiles included, and leaves the rest of the base as it was.
+TEST_F(RasterLayer, DrawsWhatOneStretchOfTheWholePictureWould) {
+  const struct {
+    const char* what;
+    std::vector<std::string> options;  // levels 3 and the tile side are added
+    int side;
+    bool grey;
+    Gis_EnvelopeRect visible;
+  } cases[] = {
+      {"colour, the whole image", {}, 50, false, {0, 200, 200, 0}},
+      {"colour, enlarged, tiles cut by the window", {}, 50, false, {37, 161, 111, 87}},
+      {"colour, beyond the image", {}, 50, false, {-150, 350, 350, -150}},
+      {"colour, one tile's edges", {}, 50, false, {50, 100, 100, 50}},
+      {"grey rows of 42 bytes, padded", {"--bits", "8"}, 42, true, {5, 150, 120, 20}},
+      {"colour, cut at the extent",
+       {"--extent", "0", "200", "151", "23"},
+       50,
+       false,
+       {-20, 210, 210, -10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tiles = m_folder.join(std::string("tiles-") + (c.grey ? "grey" : "colour") +
+                                            std::to_string(c.side));
+    if (!std::filesystem::exists(tiles)) WriteNoiseTiles(tiles, 3, c.side, c.grey);
+    std::vector<std::string> options{"--levels", "3",  "--tile", std::to_string(c.side),
+                                     "--tiles",  tiles};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    const RasterPair pair = Write(options);
+    Gis_ObjPtr<ITF_Layer> layer = Load(pair.data);
+    ASSERT_TRUE(layer);
+    Show(c.visible);
+    const QImage before = Base();
+    ASSERT_EQ(layer->Draw(m_screen.display.get(), nullptr, nullptr), kDrawn);
+    const QImage after = Base();
+
+    // The picture the reader gives for the same window, its tiles decoded.
+    Gis_EnvelopeRect area{};
+    m_screen.Trans()->GetVisibleExtent(&area);
+    Gis_RasterReader reader;
+    ASSERT_TRUE(reader.Open(Geo_PathFromNative(pair.data)));
+    RasterMosaic mosaic;
+    ASSERT_TRUE(reader.GetMosaic(GRsMbr::FromEnvelope(area), kWindowWidth, kWindowHeight, mosaic));
+    std::vector<std::vector<RasterTilePixels>> decoded(mosaic.grid.size());
+    for (size_t row = 0; row < mosaic.grid.size(); ++row) {
+      decoded[row].resize(mosaic.grid[row].size());
+      for (size_t column = 0; column < mosaic.grid[row].size(); ++column)
+        reader.ReadTile(mosaic, row, column, decoded[row][column]);
+    }
+    const auto pictureAt = [&](int64_t x, int64_t y) {
+      const RasterTilePixels& tile = decoded[y / c.side][x / c.side];
+      const uint8_t* at = tile.pixels.data() + static_cast<size_t>(y % c.side) * tile.stride;
+      if (mosaic.bitsPerPixel == 8) return qRgb(at[x % c.side], at[x % c.side], at[x % c.side]);
+      QRgb pixel;
+      std::memcpy(&pixel, at + 4 * (x % c.side), sizeof pixel);
+      return pixel;
+    };
+    const Gis_EnvelopeRect covered = mosaic.covered.ToEnvelope();
+    RECT target{};
+    m_screen.Trans()->EnvelopeToDeviceRect(&covered, &target);
+    const int64_t width = target.right - target.left, height = target.bottom - target.top;
+
+    int wrong = 0, drawn = 0;
+    for (int y = 0; y < kWindowHeight; ++y)
+      for (int x = 0; x < kWindowWidth; ++x) {
+        const int64_t dx = x - target.left, dy = y - target.top;
+        const bool inside = dx >= 0 && dx < width && dy >= 0 && dy < height;
+        drawn += inside;
+        const QRgb expected =
+            inside ? pictureAt(dx * mosaic.width / width, dy * mosaic.height / height)
+                   : before.pixel(x, y);
+        if (after.pixel(x, y) != expected && wrong++ == 0)
+          ADD_FAILURE() << "first wrong pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(drawn, 0);
+  }
 }
 
 // A map keeps only the layer's class: read back, it has no pair and draws

@@ -62,7 +62,8 @@ inline RasterPair WriteRasterPair(const ombrix_test::TempFolder& folder, const s
       std::string colour;
       lines >> tile.level >> tile.row >> tile.column >> tile.offset >> tile.imageOffset >>
           tile.imageLength >> colour;
-      tile.colour = 0xFF000000u | std::stoul(colour, nullptr, 16);
+      // "-" for a tile taken from a file (--tiles), of no one colour.
+      tile.colour = colour == "-" ? 0 : 0xFF000000u | std::stoul(colour, nullptr, 16);
       pair.tiles.push_back(tile);
     }
   }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "gis_raster_reader.h"
 #include "raster_pair_fixture.h"
@@ -19,29 +20,8 @@ namespace {
 // unit a pixel at the finest level, from (0, 0) to (1024, 1024).
 constexpr double kSide = 1024;
 
-QRgb PixelAt(const RasterImage& image, int x, int y) {
-  if (image.bitsPerPixel == 8) {
-    const uint8_t grey = image.pixels[static_cast<size_t>(y) * image.width + x];
-    return qRgb(grey, grey, grey);
-  }
-  QRgb pixel;
-  std::memcpy(&pixel, &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4], sizeof pixel);
-  return pixel;
-}
-
-// Whether each cell of the picture holds the colour of the tile at that
-// place of `level`, and the picture is as large as its cells.
-void ExpectCellsOfLevel(const RasterPair& pair, const RasterImage& image, int level, int rows,
-                        int columns, int firstRow = 0, int firstColumn = 0) {
-  ASSERT_EQ(image.width, columns * 256);
-  ASSERT_EQ(image.height, rows * 256);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      EXPECT_EQ(PixelAt(image, c * 256 + 128, r * 256 + 128),
-                pair.Tile(level, firstRow + r, firstColumn + c).colour)
-          << "cell " << r << "," << c;
-}
-
+// The reader's pictures are read a tile at a time: the fixture keeps the
+// mosaic and the tile buffer, as the layer does.
 class RasterReader : public ::testing::Test {
  protected:
   RasterPair Write(const std::vector<std::string>& options = {}) {
@@ -49,9 +29,42 @@ class RasterReader : public ::testing::Test {
   }
   static GRsMbr Whole() { return {0, 0, kSide, kSide}; }
 
+  // The picture's pixel at (x, y), decoded from the tile that holds it.
+  QRgb PixelAt(int x, int y) {
+    const int side = m_mosaic.tileSize;
+    m_reader.ReadTile(m_mosaic, static_cast<size_t>(y / side), static_cast<size_t>(x / side),
+                      m_tile);
+    const size_t row = static_cast<size_t>(y % side) * m_tile.stride;
+    const auto column = static_cast<size_t>(x % side);
+    if (m_mosaic.bitsPerPixel == 8) {
+      const uint8_t grey = m_tile.pixels[row + column];
+      return qRgb(grey, grey, grey);
+    }
+    QRgb pixel;
+    std::memcpy(&pixel, &m_tile.pixels[row + column * 4], sizeof pixel);
+    return pixel;
+  }
+
+  // Whether each cell of the picture holds the colour of the tile at that
+  // place of `level`, and the picture is as large as its cells.
+  void ExpectCellsOfLevel(const RasterPair& pair, int level, int rows, int columns,
+                          int firstRow = 0, int firstColumn = 0) {
+    ASSERT_EQ(m_mosaic.width, columns * 256);
+    ASSERT_EQ(m_mosaic.height, rows * 256);
+    ASSERT_EQ(m_mosaic.grid.size(), static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      ASSERT_EQ(m_mosaic.grid[r].size(), static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c)
+        EXPECT_EQ(PixelAt(c * 256 + 128, r * 256 + 128),
+                  pair.Tile(level, firstRow + r, firstColumn + c).colour)
+            << "cell " << r << "," << c;
+    }
+  }
+
   ombrix_test::TempFolder m_folder;
   Gis_RasterReader m_reader;
-  RasterImage m_image;
+  RasterMosaic m_mosaic;
+  RasterTilePixels m_tile;
 };
 
 TEST(RasterTileBudget, CountsTheCellsAWindowSpans) {
@@ -88,25 +101,26 @@ TEST_F(RasterReader, PicksTheFinestLevelWithinTheBudget) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(m_reader.GetImage(c.request, c.width, c.height, m_image));
-    EXPECT_EQ(m_image.bitsPerPixel, 32);
-    ExpectCellsOfLevel(pair, m_image, c.level, c.rows, c.columns, c.firstRow, c.firstColumn);
+    ASSERT_TRUE(m_reader.GetMosaic(c.request, c.width, c.height, m_mosaic));
+    EXPECT_EQ(m_mosaic.bitsPerPixel, 32);
+    ExpectCellsOfLevel(pair, c.level, c.rows, c.columns, c.firstRow, c.firstColumn);
     const double units = 256.0 * (1 << c.level);
     const GRsMbr covered{c.firstColumn * units, kSide - (c.firstRow + c.rows) * units,
                          (c.firstColumn + c.columns) * units, kSide - c.firstRow * units};
-    EXPECT_EQ(m_image.covered.minX, covered.minX);
-    EXPECT_EQ(m_image.covered.minY, covered.minY);
-    EXPECT_EQ(m_image.covered.maxX, covered.maxX);
-    EXPECT_EQ(m_image.covered.maxY, covered.maxY);
+    EXPECT_EQ(m_mosaic.covered.minX, covered.minX);
+    EXPECT_EQ(m_mosaic.covered.minY, covered.minY);
+    EXPECT_EQ(m_mosaic.covered.maxX, covered.maxX);
+    EXPECT_EQ(m_mosaic.covered.maxY, covered.maxY);
   }
 }
 
 TEST_F(RasterReader, ARequestOutsideTheImageGivesNoPicture) {
   ASSERT_TRUE(m_reader.Open(Write().data));
-  EXPECT_FALSE(m_reader.GetImage({2000, 2000, 3000, 3000}, 480, 640, m_image));
-  EXPECT_TRUE(m_image.pixels.empty());
+  EXPECT_FALSE(m_reader.GetMosaic({2000, 2000, 3000, 3000}, 480, 640, m_mosaic));
+  EXPECT_TRUE(m_mosaic.grid.empty());
+  EXPECT_EQ(m_mosaic.width, 0);
   Gis_RasterReader closed;
-  EXPECT_FALSE(closed.GetImage(Whole(), 480, 640, m_image));
+  EXPECT_FALSE(closed.GetMosaic(Whole(), 480, 640, m_mosaic));
 }
 
 // The extent ends inside the last column and above the last row: the
@@ -114,34 +128,35 @@ TEST_F(RasterReader, ARequestOutsideTheImageGivesNoPicture) {
 TEST_F(RasterReader, CutsThePictureAtTheExtent) {
   const RasterPair pair = Write({"--extent", "0", "1024", "901", "101"});
   ASSERT_TRUE(m_reader.Open(pair.data));
-  ASSERT_TRUE(m_reader.GetImage(Whole(), 100, 100, m_image));
+  ASSERT_TRUE(m_reader.GetMosaic(Whole(), 100, 100, m_mosaic));
   // Level 1, two map units a pixel: 901 units are 450 pixels, 923 are 461.
-  EXPECT_EQ(m_image.width, 452);
-  EXPECT_EQ(m_image.height, 461);
-  EXPECT_EQ(m_image.pixels.size(), 452u * 461 * 4);
-  EXPECT_EQ(m_image.covered.minX, 0);
-  EXPECT_EQ(m_image.covered.minY, 101);
-  EXPECT_EQ(m_image.covered.maxX, 901);
-  EXPECT_EQ(m_image.covered.maxY, 1024);
-  EXPECT_EQ(PixelAt(m_image, 0, 0), pair.Tile(1, 0, 0).colour);
-  EXPECT_EQ(PixelAt(m_image, 451, 0), pair.Tile(1, 0, 1).colour);
-  EXPECT_EQ(PixelAt(m_image, 451, 460), pair.Tile(1, 1, 1).colour);
+  EXPECT_EQ(m_mosaic.width, 452);
+  EXPECT_EQ(m_mosaic.height, 461);
+  ASSERT_EQ(m_mosaic.grid.size(), 2u);
+  EXPECT_EQ(m_mosaic.grid[0].size(), 2u);
+  EXPECT_EQ(m_mosaic.covered.minX, 0);
+  EXPECT_EQ(m_mosaic.covered.minY, 101);
+  EXPECT_EQ(m_mosaic.covered.maxX, 901);
+  EXPECT_EQ(m_mosaic.covered.maxY, 1024);
+  EXPECT_EQ(PixelAt(0, 0), pair.Tile(1, 0, 0).colour);
+  EXPECT_EQ(PixelAt(451, 0), pair.Tile(1, 0, 1).colour);
+  EXPECT_EQ(PixelAt(451, 460), pair.Tile(1, 1, 1).colour);
 }
 
 TEST_F(RasterReader, AGreyPairGivesGreyLevels) {
   const RasterPair pair = Write({"--bits", "8"});
   ASSERT_TRUE(m_reader.Open(pair.data));
-  ASSERT_TRUE(m_reader.GetImage(Whole(), 100, 100, m_image));
-  EXPECT_EQ(m_image.bitsPerPixel, 8);
-  EXPECT_EQ(m_image.pixels.size(), 512u * 512);
-  ExpectCellsOfLevel(pair, m_image, 1, 2, 2);
+  ASSERT_TRUE(m_reader.GetMosaic(Whole(), 100, 100, m_mosaic));
+  EXPECT_EQ(m_mosaic.bitsPerPixel, 8);
+  ExpectCellsOfLevel(pair, 1, 2, 2);
+  EXPECT_EQ(m_tile.stride, 256u);  // a byte a pixel
 }
 
 TEST_F(RasterReader, ReadsBmpTiles) {
   const RasterPair pair = Write({"--format", "bmp"});
   ASSERT_TRUE(m_reader.Open(pair.data));
-  ASSERT_TRUE(m_reader.GetImage(Whole(), 100, 100, m_image));
-  ExpectCellsOfLevel(pair, m_image, 1, 2, 2);
+  ASSERT_TRUE(m_reader.GetMosaic(Whole(), 100, 100, m_mosaic));
+  ExpectCellsOfLevel(pair, 1, 2, 2);
 }
 
 TEST_F(RasterReader, TakesTheDataFileByItsExtensionInAnyCase) {
@@ -274,18 +289,19 @@ TEST_F(RasterReader, CorruptPairs) {
     c.corrupt(pair);
     if (c.outcome == kRefused) {
       EXPECT_FALSE(m_reader.Open(pair.data));
-      EXPECT_FALSE(m_reader.GetImage(Whole(), 1000, 1000, m_image));
+      EXPECT_FALSE(m_reader.GetMosaic(Whole(), 1000, 1000, m_mosaic));
       continue;
     }
     ASSERT_TRUE(m_reader.Open(pair.data));
-    // A last picture of white in the buffer the next one is assembled in.
-    m_image.pixels.assign(1024u * 1024 * 4, 0xFF);
-    ASSERT_TRUE(m_reader.GetImage(Whole(), 1000, 1000, m_image));
-    ASSERT_EQ(m_image.width, 1024);
-    EXPECT_EQ(PixelAt(m_image, 0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(PixelAt(m_image, 255, 255), qRgb(0, 0, 0));
-    EXPECT_EQ(PixelAt(m_image, 256, 0), pair.Tile(0, 0, 1).colour);
-    EXPECT_EQ(PixelAt(m_image, 0, 256), pair.Tile(0, 1, 0).colour);
+    ASSERT_TRUE(m_reader.GetMosaic(Whole(), 1000, 1000, m_mosaic));
+    ASSERT_EQ(m_mosaic.width, 1024);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{255, 255}}) {
+      // A last tile of white in the buffer the next one is decoded in.
+      m_tile.pixels.assign(256u * 256 * 4, 0xFF);
+      EXPECT_EQ(PixelAt(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    }
+    EXPECT_EQ(PixelAt(256, 0), pair.Tile(0, 0, 1).colour);
+    EXPECT_EQ(PixelAt(0, 256), pair.Tile(0, 1, 0).colour);
   }
 }
 
