@@ -1,7 +1,8 @@
 #pragma once
 // The defect records the defect dialogs hand to the upload queue, which
 // keeps each in the backup database until the server confirms it and sends
-// it as a Comm_Defect (type 30, or 31 in repair work) with its photo.
+// it as a Comm_Defect (kMsgDefect, or kMsgDefectRepair in repair work) with
+// its photo.
 
 #include <cstdint>
 #include <functional>

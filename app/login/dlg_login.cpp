@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "comm_message_types.h"
 #include "comm_msghead.h"
 #include "default_password.h"
 #include "global_data.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int IDC_STATIC = -1;
-constexpr std::uint16_t kLoginType = 1;
 
 }  // namespace
 
@@ -158,7 +158,7 @@ void CDlgLogin::OnBnClickedLogin() {
     MessageBox(this, L"连接服务器失败!", nullptr, MB_OK);
     return;
   }
-  SendLoginData(&link, kCommServerId, kLoginType, LoginRecord(m_user, m_password));
+  SendLoginData(&link, kCommServerId, kMsgLogin, LoginRecord(m_user, m_password));
   SetStatusText(L"登录中...");
 }
 

@@ -33,8 +33,8 @@ class IChoseProjDlg {
 // The list of data not yet sent.
 class IDataNotSendDlg {
  public:
-  virtual void OnSendInfo(const Comm_DataSendInfo& info) = 0;              // message 42
-  virtual void OnSendInfoGroup(const Comm_DataSendInfo_Group& infos) = 0;  // message 43
+  virtual void OnSendInfo(const Comm_DataSendInfo& info) = 0;              // kMsgDataSendInfo
+  virtual void OnSendInfoGroup(const Comm_DataSendInfo_Group& infos) = 0;  // kMsgDataSendInfoGroup
 
  protected:
   ~IDataNotSendDlg() = default;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "comm_message_types.h"
 #include "geo_datetime.h"
 #include "global_data.h"
 #include "kel_mapper_view.h"
@@ -9,8 +10,6 @@
 #include "server_frames.h"
 
 namespace {
-
-constexpr std::uint16_t kPositionReportType = 11;
 
 // The low bits of `value` truncated towards zero, as two's complement. A
 // value no 64-bit integer holds (no receiver sends one) gives 0 rather than
@@ -48,5 +47,5 @@ void CMainFrame::PositionReport() {
 }
 
 void CMainFrame::SendPositionReport(const Comm_PosOrReport& report) {
-  QueueServerFrame(m_mapComm, kCommServerId, kPositionReportType, report);
+  QueueServerFrame(m_mapComm, kCommServerId, kMsgPosOrReport, report);
 }

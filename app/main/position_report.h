@@ -1,5 +1,5 @@
 #pragma once
-// The position report (message 11) that the terminal sends the server
+// The position report (kMsgPosOrReport) that the terminal sends the server
 // every few ticks of timer 6 while it has a fix:
 //
 //   offset  width  content (numbers big-endian on the wire)

@@ -6,6 +6,7 @@
 // (backup_data_ids.h); repair records are stored under the inspection form.
 
 #include "backup_data_ids.h"
+#include "comm_message_types.h"
 #include "geo_gbk_field.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-// Acknowledged message types.
-constexpr std::uint16_t kAckCollected = 13;
-constexpr std::uint16_t kAckInspection = 30;
-constexpr std::uint16_t kAckRepair = 31;
-constexpr std::uint16_t kAckMeter = 35;
 // The server stored the record.
 bool IsStored(std::uint16_t result) { return result == 30 || result == 32; }
 
@@ -31,20 +27,20 @@ constexpr DWORD kTaskNoticeMs = 15000;
 void CMainFrame::OnDataAck(const Comm_MsgConfirm* ack) {
   if (!ack || !IsStored(ack->result)) return;
   switch (ack->ackType) {
-    case kAckCollected:
-    case kAckInspection:
-    case kAckRepair: {
+    case kMsgGeoMetry:
+    case kMsgDefect:
+    case kMsgDefectRepair: {
       Geo_string layer;
       if (!Geo_ReadGbkField(ack->layerName, sizeof ack->layerName, layer)) return;
       // The operation code went out as a signed 16-bit number.
       const auto operation = static_cast<std::int16_t>(ack->keyNumber2);
       m_backupSender.ConfirmRecord(
-          ack->ackType == kAckCollected
+          ack->ackType == kMsgGeoMetry
               ? GatherDataId(layer, ack->keyNumber1, operation, ack->keyNumber3)
               : DefectDataId(layer, ack->keyNumber1, operation));
       break;
     }
-    case kAckMeter: {
+    case kMsgMeter: {
       MeterStore store;
       store.MarkSent(static_cast<std::int32_t>(ack->keyNumber1));
       store.Close();

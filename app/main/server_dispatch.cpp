@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "comm_message_types.h"
 #include "main_frame.h"
 #include "network_dialogs.h"
 
@@ -25,59 +26,66 @@ bool CMainFrame::update(uint32_t value, int32_t type, void* record, uint16_t, ui
     return true;
   }
   using Route = void (*)(CMainFrame & frame, void* record);
-  // Only message 21 carries the acknowledgement layout; the other types
+  // Only kMsgConfirm carries the acknowledgement layout; the other types
   // the server acknowledges with reach OnDataAck without a record.
   const Route toDataAck = [](CMainFrame& frame, void*) { frame.OnDataAck(nullptr); };
   // Types the program knows without acting on them.
   const Route known = nullptr;
   static const std::unordered_map<int32_t, Route> routes = {
-      {2,
+      {kMsgLoginAck,
        [](CMainFrame& frame, void* record) {
          if (record) frame.OnLoginAck(*As<Comm_LoginAck>(record));
        }},
-      {5,
+      {kMsgTQueryAckGroup,
        [](CMainFrame& frame, void* record) { frame.OnTaskList(As<Comm_TQueryAck_Group>(record)); }},
-      {7, [](CMainFrame& frame, void* record) { frame.OnTaskContent(As<Comm_UpTask>(record)); }},
-      {10,
+      {kMsgUpTask,
+       [](CMainFrame& frame, void* record) { frame.OnTaskContent(As<Comm_UpTask>(record)); }},
+      {kMsgDownTaskAckSubmit,
        [](CMainFrame& frame, void* record) { frame.OnSubmitAck(As<Comm_DownTaskAck>(record)); }},
-      {21, [](CMainFrame& frame, void* record) { frame.OnDataAck(As<Comm_MsgConfirm>(record)); }},
-      {12, toDataAck},
-      {13, toDataAck},
-      {19, toDataAck},
-      {20, toDataAck},
-      {121, toDataAck},
-      {122, toDataAck},
-      {127, toDataAck},
-      {22, [](CMainFrame& frame, void* record) { frame.OnConfig(As<Comm_Config>(record)); }},
-      {34, [](CMainFrame& frame,
-              void* record) { frame.OnInPlaceAck(As<Comm_Defect_InPlace>(record)); }},
-      {36,
+      {kMsgConfirm,
+       [](CMainFrame& frame, void* record) { frame.OnDataAck(As<Comm_MsgConfirm>(record)); }},
+      {kMsgPosOrReport2, toDataAck},
+      {kMsgGeoMetry, toDataAck},
+      {kMsgChangePWD, toDataAck},
+      {kMsgChangePWDAck, toDataAck},
+      {kMsgPosOrReport3, toDataAck},
+      {kMsgGeoMetry4, toDataAck},
+      {kMsgPosOrReport4, toDataAck},
+      {kMsgConfig,
+       [](CMainFrame& frame, void* record) { frame.OnConfig(As<Comm_Config>(record)); }},
+      {kMsgDefectInPlace,
+       [](CMainFrame& frame, void* record) {
+         frame.OnInPlaceAck(As<Comm_Defect_InPlace>(record));
+       }},
+      {kMsgMeterGroup,
        [](CMainFrame& frame, void* record) { frame.OnMeterGroup(As<Comm_Meter_Group>(record)); }},
-      {42,
+      {kMsgDataSendInfo,
        [](CMainFrame& frame, void* record) { frame.OnSendInfo(As<Comm_DataSendInfo>(record)); }},
-      {43, [](CMainFrame& frame,
-              void* record) { frame.OnSendInfoGroup(As<Comm_DataSendInfo_Group>(record)); }},
-      {110,
+      {kMsgDataSendInfoGroup,
+       [](CMainFrame& frame, void* record) {
+         frame.OnSendInfoGroup(As<Comm_DataSendInfo_Group>(record));
+       }},
+      {kMsgDownTaskAckApproved,
        [](CMainFrame& frame, void* record) { frame.OnTaskApproved(As<Comm_DownTaskAck>(record)); }},
-      {1, known},
-      {4, known},
-      {6, known},
-      {8, known},
-      {11, known},
-      {18, known},
-      {100, known},
-      {101, known},
-      {102, known},
-      {103, known},
-      {104, known},
-      {105, known},
-      {115, known},
-      {116, known},
-      {117, known},
-      {120, known},
-      {130, known},
-      {131, known},
-      {132, known},
+      {kMsgLogin, known},
+      {kMsgUpTaskAck, known},
+      {kMsgDownTask, known},
+      {kMsgDownTaskAck, known},
+      {kMsgPosOrReport, known},
+      {kMsgHeart, known},
+      {kMsgLogin2, known},
+      {kMsgGetReplay, known},
+      {kMsgDownTask2, known},
+      {kMsgDownTaskAck3, known},
+      {kMsgUpTask2, known},
+      {kMsgUpTaskAck3, known},
+      {kMsgHeartOther, known},
+      {kMsgGetReport, known},
+      {kMsgRegUser, known},
+      {kMsgLoginAck2, known},
+      {kMsgMOnlineSta, known},
+      {kMsgRegUserAck, known},
+      {kMsgGetInit, known},
   };
   const auto route = routes.find(type);
   if (route == routes.end()) return false;

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "comm_message_types.h"
 #include "comm_msghead.h"
 #include "kel_mapper_view.h"
 #include "main_frame.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint16_t kLoginType = 1;
 constexpr std::uint32_t kLoginAccepted = 10;
 // A successful login stays on the screen this long before its dialog closes.
 constexpr int kLoginCloseMs = 1000;
@@ -78,7 +78,7 @@ void CMainFrame::DropWaitingFrames() { m_mapComm.beforeDiscon(); }
 void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
   // The server reads the password in the clear; it is never logged here.
-  SendLoginData(&m_mapComm, kCommServerId, kLoginType, LoginRecord(m_userName, m_password));
+  SendLoginData(&m_mapComm, kCommServerId, kMsgLogin, LoginRecord(m_userName, m_password));
 }
 
 void CMainFrame::GetServerSettings(Geo_string& address, int& port, Geo_string& user) const {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "comm_message_types.h"
 #include "file_block.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr std::uint16_t kTaskQueryType = 3;
-constexpr std::uint16_t kTaskDownloadType = 6;
-constexpr std::uint16_t kTaskAnswerType = 8;
 constexpr std::uint32_t kTaskOffered = 24;
 // Answers to a task's content.
 constexpr std::uint32_t kTaskNotStored = 22;
@@ -68,7 +66,7 @@ void CMainFrame::RequestTaskList() {
   Comm_TaskQuery query;
   query.value1 = 1;
   query.terminalId = m_mapComm.getID();
-  SendTaskQuery(&m_mapComm, kCommServerId, kTaskQueryType, query);
+  SendTaskQuery(&m_mapComm, kCommServerId, kMsgTaskQuery, query);
 }
 
 void CMainFrame::RequestTaskDownload(const Geo_string& name) {
@@ -85,7 +83,7 @@ void CMainFrame::RequestTaskDownload(const Geo_string& name) {
     return;
   Comm_DownTask request;
   Geo_FillGbkField(request.taskName, sizeof request.taskName, name);
-  SendTaskDownload(&m_mapComm, kCommServerId, kTaskDownloadType, request);
+  SendTaskDownload(&m_mapComm, kCommServerId, kMsgDownTask, request);
   ShowMessage(L"任务下载中...", 7000);
 }
 
@@ -139,5 +137,5 @@ bool CMainFrame::HoldsUnsentRecords(const Geo_string& name) {
 }
 
 void CMainFrame::SendTaskDownloadAck(const Comm_DownTaskAck& answer) {
-  QueueServerFrame(m_mapComm, kCommServerId, kTaskAnswerType, answer);
+  QueueServerFrame(m_mapComm, kCommServerId, kMsgDownTaskAck, answer);
 }

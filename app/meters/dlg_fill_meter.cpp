@@ -202,7 +202,7 @@ void CDlgFillMeter::OnQuery() {
                    static_cast<QLineEdit*>(GetDlgItem(IDC_CUSTOMER))->text().toStdWString());
   query.myear = year;
   query.mmonth = month;
-  SendMeterData(m_link, kCommServerId, kMeterQueryType, query);
+  SendMeterData(m_link, kCommServerId, kMsgMeterQuery, query);
 }
 
 bool CDlgFillMeter::SaveReading() {
@@ -229,6 +229,6 @@ void CDlgFillMeter::OnSend() {
     MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
     return;
   }
-  SendMeterData(m_link, kCommServerId, kMeterReadingType, m_record);
+  SendMeterData(m_link, kCommServerId, kMsgMeter, m_record);
   MessageBox(this, L"数据已发送！", nullptr, MB_OK);
 }

@@ -122,8 +122,7 @@ void CDlgMeterStatic::OnSend() {
     MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
     return;
   }
-  for (const Comm_Meter& meter : m_readings)
-    SendMeterData(m_link, kCommServerId, kMeterReadingType, meter);
+  for (const Comm_Meter& meter : m_readings) SendMeterData(m_link, kCommServerId, kMsgMeter, meter);
   MessageBox(this, L"数据已发送！", nullptr, MB_OK);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "comm_message_types.h"
 #include "comm_msghead.h"
 #include "data_backup_sender.h"
 #include "dlg_tab_attritute.h"
@@ -25,7 +26,6 @@ using namespace korvath_map;
 namespace {
 
 constexpr int kStatic = -1;
-constexpr std::uint16_t kCheckSendType = 41;
 constexpr LPARAM kDeleteButton = 0;
 constexpr LPARAM kEditButton = 1;
 
@@ -192,7 +192,7 @@ void CDlgDataNotSend::OnBnClickedCheckSend() {
     MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
     return;
   }
-  SendCheckRequest(&FaultWork()->GetServerLink(), kCommServerId, kCheckSendType,
+  SendCheckRequest(&FaultWork()->GetServerLink(), kCommServerId, kMsgDataSendInfoRequest,
                    CheckRequestRecord(OpenProjectName()));
 }
 

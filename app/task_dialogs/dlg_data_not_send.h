@@ -5,7 +5,8 @@
 // open what it carries (50033): a collected feature in its attribute
 // table, a defect in the defect tab in view mode; arrival reports cannot
 // be edited. "核查数据发送情况" (1329) asks the server which records it
-// holds; its answers (messages 42 and 43) remove those rows.
+// holds; its answers (kMsgDataSendInfo and kMsgDataSendInfoGroup) remove
+// those rows.
 //
 // The upload queue, the server link, the project and the defect store are
 // the frame's and the view's, through FaultWork(). While the page exists

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "comm_message_types.h"
 #include "comm_msghead.h"
 #include "cpp_sqlite3_exception.h"
 #include "dialog_registry.h"
@@ -26,7 +27,6 @@ using namespace korvath_map;
 namespace {
 
 constexpr int IDC_STATIC = -1;
-constexpr std::uint16_t kTaskSubmitType = 9;
 constexpr std::uint32_t kTaskSubmitted = 26;
 
 // Pixels on the normal screen.
@@ -213,7 +213,7 @@ void CDlgTaskCompInfo::OnBnClickedSubmit() {
   Geo_FillGbkField(submission.taskName, sizeof submission.taskName,
                    m_taskName->text().toStdWString());
   submission.taskState = kTaskSubmitted;
-  SendTaskSubmit(m_link, kCommServerId, kTaskSubmitType, submission);
+  SendTaskSubmit(m_link, kCommServerId, kMsgUpTaskAckSubmit, submission);
 }
 
 void CDlgTaskCompInfo::resizeEvent(QResizeEvent* event) {

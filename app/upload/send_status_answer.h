@@ -1,7 +1,7 @@
 #pragma once
-// The server's answer about records it holds (messages 42 and 43): a text
-// of entries separated by ";", each an object id and a number joined by
-// ",". A record of the unsent-data list counts as delivered when an entry
+// The server's answer about records it holds (kMsgDataSendInfo and
+// kMsgDataSendInfoGroup): a text of entries separated by ";", each an object
+// id and a number joined by ",". A record of the unsent-data list counts as delivered when an entry
 // has its object id and a number not smaller than the number at the end
 // of its data id.
 

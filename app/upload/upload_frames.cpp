@@ -2,7 +2,7 @@
 // header, body, XOR of header and body, '}') with sequence number 0, sent
 // directly on the link's socket while the sender holds its send lock.
 //
-// Type 13, a collected feature (body of 314 bytes, then its blocks):
+// kMsgGeoMetry, a collected feature (body of 314 bytes, then its blocks):
 //   0    32   the geometry's envelope: four doubles left, top, right,
 //             bottom, little-endian, as they lie in memory
 //   32   128  layer name, GBK, zero-padded
@@ -19,9 +19,9 @@
 //             and its zero
 //   ...  P    the photo records (photo_pack.h)
 //
-// Types 30 (inspection) and 31 (repair): the defect record's 1342 fixed
-// bytes, whose last u32 counts what follows them, then its blob and the
-// photo records.
+// kMsgDefect (inspection) and kMsgDefectRepair (repair): the defect
+// record's 1342 fixed bytes, whose last u32 counts what follows them, then
+// its blob and the photo records.
 //
 // The header's length counts the header, the body and every photo record;
 // the photos are sized before the header goes out and streamed after it.

@@ -3,6 +3,7 @@
 // included. What becomes of a record after it was sent (the server's
 // acknowledgement, the re-queue timer) is the rest of the upload queue's.
 
+#include "comm_message_types.h"
 #include "comm_msghead.h"
 #include "data_backup_sender.h"
 #include "map_comm.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr std::uint32_t kPopWaitMs = 10;
 // The arrival report is appended to the link's buffer under its send lock.
 constexpr std::uint32_t kLockWaitMs = 1;
-
-constexpr std::uint16_t kTypeGather = 13;
-constexpr std::uint16_t kTypeInspect = 30;
-constexpr std::uint16_t kTypeRepair = 31;
-constexpr std::uint16_t kTypeInPlace = 34;
 
 }  // namespace
 
@@ -67,15 +63,15 @@ bool CDataBackupSender::SendInPlaceStep() {
   if (!m_inPlaceQueue.pop(record, kPopWaitMs)) return false;
   // Not free: the report is left to the re-queue timer.
   if (m_link->lockSend(kLockWaitMs)) {
-    SendInPlaceData(m_link, kCommServerId, kTypeInPlace, record);
+    SendInPlaceData(m_link, kCommServerId, kMsgDefectInPlace, record);
     m_link->unlockSend();
   }
   return true;
 }
 
-bool CDataBackupSender::SendInspectStep() { return SendDefectStep(m_inspectQueue, kTypeInspect); }
+bool CDataBackupSender::SendInspectStep() { return SendDefectStep(m_inspectQueue, kMsgDefect); }
 
-bool CDataBackupSender::SendRepairStep() { return SendDefectStep(m_repairQueue, kTypeRepair); }
+bool CDataBackupSender::SendRepairStep() { return SendDefectStep(m_repairQueue, kMsgDefectRepair); }
 
 bool CDataBackupSender::SendDefectStep(SendQueue<DefectSendItem>& queue, std::uint16_t type) {
   DefectSendItem item;
@@ -89,7 +85,7 @@ void CDataBackupSender::SendDataRecord(const GatherSendItem& item) {
   const Comm_GeoMetry wire = GeoMetryRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
   const Geo_string dataId = QueuedDataId(item.record);
   m_sent.Begin(dataId, item.revision);
-  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kTypeGather, &wire,
+  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kMsgGeoMetry, &wire,
                       photos) != UploadSend::kSent)
     m_sent.Withdraw(dataId, item.revision);
 }

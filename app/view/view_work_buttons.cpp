@@ -90,7 +90,7 @@ void CKel_MapperView::ReadCustomerMeter() {
     Geo_FillGbkField(query.gid, sizeof query.gid, number);
     query.myear = today.year;
     query.mmonth = today.month;
-    SendMeterData(link, kCommServerId, kMeterQueryType, query);
+    SendMeterData(link, kCommServerId, kMsgMeterQuery, query);
   } else {
     number.clear();
     AfxMessageBox(L"用户编号获取失败！");

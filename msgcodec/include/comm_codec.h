@@ -7,9 +7,9 @@
 #include "comm_idata.h"
 
 extern "C" {
-// A new parser object for a message type id of the catalogue (1 to 43, 100
-// to 194), null when no memory is left. Any other id throws Geo_Exception
-// "Invalid data type." with code 0.
+// A new parser object for a message type id of the catalogue (a row of
+// comm_message_types.h), null when no memory is left. Any other id throws
+// Geo_Exception "Invalid data type." with code 0.
 __attribute__((visibility("default"))) Comm_IData* createDataObj(uint32_t type);
 // Destroys an object made by createDataObj of the same library; null is
 // ignored.

@@ -1,12 +1,13 @@
 #pragma once
 // The head of a server frame: its delimiters and sizes, the type ids the
-// catalogue serves, and the head test that the server link applies before it
-// picks a parser and the parsers apply before they consume a frame. The frame
+// catalogue serves (the rows of comm_message_types.h), and the head test that the server link
+// applies before it picks a parser and the parsers apply before they consume a frame. The frame
 // format is described once, in comm_frame.cpp.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "comm_message_types.h"
 #include "comm_msghead.h"
 
 constexpr uint8_t kCommFrameOpen = 0x7B;   // "{"
@@ -27,7 +28,7 @@ static_assert(sizeof(Comm_MsgHead) == kCommHeaderSize && offsetof(Comm_MsgHead, 
 
 // True for the type ids that the catalogue gives a parser class.
 constexpr bool Comm_IsCatalogueType(uint32_t type) {
-  return (type >= 1 && type <= 43) || (type >= 100 && type <= 194);
+  return type <= kCommHighestType && kCommTypeServed[type];
 }
 
 // True when the avail bytes at `at` start with "{" and a whole header;

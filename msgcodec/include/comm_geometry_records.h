@@ -37,7 +37,7 @@ COMM_RECORD(Comm_GeoMetry_Task_Request, COMM_GEOMETRY_TASK_REQUEST_FIELDS)
 #define COMM_GEOMETRY_GROUP_REQUEST_FIELDS(F) F(TEXT, text1, 32)
 COMM_RECORD(Comm_GeoMetry_Group_Request, COMM_GEOMETRY_GROUP_REQUEST_FIELDS)
 
-// The gathered-feature upload (type 13): geometry as WKB, the attribute text
+// The gathered-feature upload (kMsgGeoMetry): geometry as WKB, the attribute text
 // with its terminating zero byte, and the picture block of its photo files.
 #define COMM_GEOMETRY_FIELDS(F)                                   \
   F(TEXT, dataId, 32)     /* identifier of the gathered record */ \

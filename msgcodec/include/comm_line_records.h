@@ -6,8 +6,8 @@
 #include "comm_defect_records.h"
 #include "comm_record_layout.h"
 
-// The inspection (type 30) and repair (type 31) upload; its attached data is
-// the photo block of the report.
+// The inspection (kMsgDefect) and repair (kMsgDefectRepair) upload; its
+// attached data is the photo block of the report.
 #define COMM_DEFECT_FIELDS(F)                                         \
   F(U32, value1, 0)                                                   \
   F(U32, geoId, 0)    /* the map feature the defect is recorded on */ \

@@ -70,14 +70,14 @@ COMM_RECORD(Comm_ChangePWDAck, COMM_CHANGEPWDACK_FIELDS)
 
 // The server's acknowledgement of an uploaded record; the key fields rebuild
 // the record's data id.
-#define COMM_MSGCONFIRM_FIELDS(F)                                           \
-  F(U16, ackType, 0) /* 13 collected, 30 inspection, 31 repair, 35 meter */ \
-  F(U16, value1, 0)                                                         \
-  F(U16, result, 0) /* 30 or 32: stored by the server */                    \
-  F(TEXT, layerName, 128)                                                   \
-  F(TEXT, text1, 128)                                                       \
-  F(U32, keyNumber1, 0) /* for a meter reading, the reading's id */         \
-  F(U16, keyNumber2, 0)                                                     \
+#define COMM_MSGCONFIRM_FIELDS(F)                                   \
+  F(U16, ackType, 0) /* the type of the acknowledged upload */      \
+  F(U16, value1, 0)                                                 \
+  F(U16, result, 0) /* 30 or 32: stored by the server */            \
+  F(TEXT, layerName, 128)                                           \
+  F(TEXT, text1, 128)                                               \
+  F(U32, keyNumber1, 0) /* for a meter reading, the reading's id */ \
+  F(U16, keyNumber2, 0)                                             \
   F(U32, keyNumber3, 0) /* collected data only */
 COMM_RECORD(Comm_MsgConfirm, COMM_MSGCONFIRM_FIELDS)
 

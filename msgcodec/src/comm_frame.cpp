@@ -31,9 +31,10 @@
 // readable head carries a type the message does not accept ends the walk
 // unconsumed: it is another message's, and the link hands it to the parser
 // of its own type. The walk's first frame is the one the link chose the
-// parser for; a frame of a type its class does not accept (40 and 147 are
-// created for classes that do not take them) is skipped, as inside a list,
-// where foreign element frames are the list's own data and skipped too.
+// parser for; a frame of a type its class does not accept (two ids are
+// created for classes that do not take them, comm_record_layouts.cpp) is
+// skipped, as inside a list, where foreign element frames are the list's
+// own data and skipped too.
 //
 // Reading a fixed-size frame, N = the message's fixed length + 3:
 //   1. The frame is its own length + 3 bytes when its head is readable, else

@@ -2,10 +2,11 @@
 // type ids the frame check accepts and the field table, derived from the
 // record's field list; for messages with attached data the head length, ids,
 // head fields and blocks; for record lists the head length, ids and the
-// list's own head fields. Each field table also yields, at compile time, the
+// list's own head fields. The ids are the record's rows of the message types
+// (comm_message_types.h). Each field table also yields, at compile time, the
 // plan by which frames are decoded. The static_asserts tie each list to its
 // length, so a field list that disagrees with the message's length does not
-// build.
+// build, and a record without a type id does not build either.
 
 #include <array>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include "comm_line_records.h"
 #include "comm_meter_records.h"
 #include "comm_msghead.h"
+#include "comm_record_ids.h"
 #include "comm_session_records.h"
 #include "comm_task_data_records.h"
 
@@ -101,43 +103,71 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
   return out;
 }
 
+// The catalogue makes two classes for an id that their own frame check
+// refuses: a parser made for such an id skips every frame of it. They are
+// the geometry statistics answer's fifth id (the other geometry request
+// records accept all of theirs) and the layer list's first (it accepts only
+// its second).
+constexpr uint16_t kRefusedByFrameCheck[] = {kMsgGeoStatisAck5, kMsgPgLayerGroup};
+
+constexpr bool IsRefused(uint16_t id) {
+  for (uint16_t refused : kRefusedByFrameCheck)
+    if (refused == id) return true;
+  return false;
+}
+
+// The ids the frame check of record Rec accepts: its rows but the refused.
+template <class Rec>
+constexpr auto AcceptedIds() {
+  constexpr auto all = Comm_IdsOf<Rec>();
+  constexpr size_t count = [&] {
+    size_t n = 0;
+    for (uint16_t id : all) n += !IsRefused(id);
+    return n;
+  }();
+  std::array<uint16_t, count> accepted{};
+  size_t at = 0;
+  for (uint16_t id : all)
+    if (!IsRefused(id)) accepted[at++] = id;
+  return accepted;
+}
+
 }  // namespace
 
 // The field table, its decoding plan and the ids of record Rec, inside
 // namespace layout_Rec.
-#define COMM_FIELDS_AND_IDS(Rec, FIELDS, ...)                                                \
+#define COMM_FIELDS_AND_IDS(Rec, FIELDS)                                                     \
   using Record = Rec;                                                                        \
   constexpr std::array<Comm_FieldSpec, 0 FIELDS(COMM_COUNT)> fields = {{FIELDS(COMM_SPEC)}}; \
   constexpr auto swapRuns = SwapRuns(fields);                                                \
   constexpr auto copyRuns = CopyRuns(fields);                                                \
   constexpr Comm_FieldPlan plan{{swapRuns.runs.data(), swapRuns.count},                      \
                                 {copyRuns.runs.data(), copyRuns.count}};                     \
-  constexpr uint16_t ids[] = {__VA_ARGS__};
+  constexpr auto ids = AcceptedIds<Rec>();                                                   \
+  static_assert(!ids.empty(), #Rec ": no row of the message types names it");
 
 // headerBytes: 0 when the fields are the header itself, else the header's size.
-#define COMM_LAYOUT(Rec, FIELDS, headerBytes, LENGTH, ...)                                         \
+#define COMM_LAYOUT(Rec, FIELDS, headerBytes, LENGTH)                                              \
   namespace layout_##Rec {                                                                         \
-    COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                                  \
+    COMM_FIELDS_AND_IDS(Rec, FIELDS)                                                               \
     static_assert(headerBytes + WireSize(fields) == LENGTH,                                        \
                   #Rec ": field widths do not add up to its length");                              \
     constexpr Comm_MessageLayout layout{LENGTH, ids, fields, headerBytes == 0, sizeof(Rec), plan}; \
   }                                                                                                \
   const Comm_MessageLayout& Comm_LayoutOf(const Rec*) { return layout_##Rec::layout; }
 
-#define COMM_FIXED(Rec, FIELDS, LENGTH, ...) \
-  COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH, __VA_ARGS__)
+#define COMM_FIXED(Rec, FIELDS, LENGTH) COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH)
 // A list: LENGTH is its head length, the header plus its own head fields.
-#define COMM_LIST(Rec, FIELDS, LENGTH, ...) \
-  COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH, __VA_ARGS__)
+#define COMM_LIST(Rec, FIELDS, LENGTH) COMM_LAYOUT(Rec, FIELDS, kCommHeaderSize, LENGTH)
 
 #define COMM_BLOCK_SPEC(name, lengthField)         \
   {#name, LengthFieldOffset(fields, #lengthField), \
    [](void* r) -> std::vector<uint8_t>& { return static_cast<Record*>(r)->name; }},
 
 // HEAD: the head length h, the header plus the head's body fields.
-#define COMM_ATTACHED(Rec, FIELDS, BLOCKS, HEAD, ...)                                            \
+#define COMM_ATTACHED(Rec, FIELDS, BLOCKS, HEAD)                                                 \
   namespace layout_##Rec {                                                                       \
-    COMM_FIELDS_AND_IDS(Rec, FIELDS, __VA_ARGS__)                                                \
+    COMM_FIELDS_AND_IDS(Rec, FIELDS)                                                             \
     static_assert(kCommHeaderSize + WireSize(fields) == HEAD,                                    \
                   #Rec ": head field widths do not add up to its head length");                  \
     constexpr Comm_BlockSpec blocks[] = {BLOCKS(COMM_BLOCK_SPEC)};                               \
@@ -145,71 +175,65 @@ constexpr RunList<Comm_CopyRun, N> CopyRuns(const std::array<Comm_FieldSpec, N>&
   }                                                                                              \
   const Comm_AttachedLayout& Comm_AttachedLayoutOf(const Rec*) { return layout_##Rec::layout; }
 
-COMM_LAYOUT(Comm_MsgHead, COMM_MSGHEAD_FIELDS, 0, 12, 18, 115)
-COMM_FIXED(Comm_Login, COMM_LOGIN_FIELDS, 56, 1, 100)
-COMM_FIXED(Comm_LoginAck, COMM_LOGINACK_FIELDS, 24, 2, 120)
-COMM_FIXED(Comm_TaskQuery, COMM_TASKQUERY_FIELDS, 30, 3, 106)
-COMM_FIXED(Comm_UpTaskAck, COMM_UPTASKACK_FIELDS, 459, 4, 9, 105, 107)
-COMM_FIXED(Comm_DownTaskAck, COMM_DOWNTASKACK_FIELDS, 144, 8, 10, 103, 110)
-COMM_FIXED(Comm_PosOrReport, COMM_POSORREPORT_FIELDS, 97, 11, 12, 121, 127, 128)
-COMM_FIXED(Comm_ChangePWD, COMM_CHANGEPWD_FIELDS, 88, 19, 118)
-COMM_FIXED(Comm_ChangePWDAck, COMM_CHANGEPWDACK_FIELDS, 28, 20, 119)
-COMM_FIXED(Comm_MsgConfirm, COMM_MSGCONFIRM_FIELDS, 284, 21)
-COMM_FIXED(Comm_Config, COMM_CONFIG_FIELDS, 20, 22, 133)
-COMM_FIXED(Comm_PgLayers_Request, COMM_ONE_VALUE_FIELDS, 16, 38, 181)
-COMM_FIXED(Comm_PgLayer, COMM_PGLAYER_FIELDS, 96, 39, 182)
-COMM_FIXED(Comm_DataSendInfo_Request, COMM_DATASENDINFO_REQUEST_FIELDS, 526, 41)
-COMM_FIXED(Comm_GetReplay, COMM_GETREPLAY_FIELDS, 28, 101)
-COMM_FIXED(Comm_GetReport, COMM_GETREPLAY_FIELDS, 28, 116)
-COMM_FIXED(Comm_RegUser, COMM_REGUSER_FIELDS, 432, 117)
-COMM_FIXED(Comm_RegUserAck, COMM_REGUSERACK_FIELDS, 104, 131)
-COMM_FIXED(Comm_GetInit, COMM_ONE_VALUE_FIELDS, 16, 132)
-COMM_FIXED(Comm_NewProj_Ack, COMM_NEWPROJ_ACK_FIELDS, 80, 135)
-COMM_FIXED(Comm_GetNewProj, COMM_NEWPROJ_ACK_FIELDS, 80, 136)
+COMM_LAYOUT(Comm_MsgHead, COMM_MSGHEAD_FIELDS, 0, 12)
+COMM_FIXED(Comm_Login, COMM_LOGIN_FIELDS, 56)
+COMM_FIXED(Comm_LoginAck, COMM_LOGINACK_FIELDS, 24)
+COMM_FIXED(Comm_TaskQuery, COMM_TASKQUERY_FIELDS, 30)
+COMM_FIXED(Comm_UpTaskAck, COMM_UPTASKACK_FIELDS, 459)
+COMM_FIXED(Comm_DownTaskAck, COMM_DOWNTASKACK_FIELDS, 144)
+COMM_FIXED(Comm_PosOrReport, COMM_POSORREPORT_FIELDS, 97)
+COMM_FIXED(Comm_ChangePWD, COMM_CHANGEPWD_FIELDS, 88)
+COMM_FIXED(Comm_ChangePWDAck, COMM_CHANGEPWDACK_FIELDS, 28)
+COMM_FIXED(Comm_MsgConfirm, COMM_MSGCONFIRM_FIELDS, 284)
+COMM_FIXED(Comm_Config, COMM_CONFIG_FIELDS, 20)
+COMM_FIXED(Comm_PgLayers_Request, COMM_ONE_VALUE_FIELDS, 16)
+COMM_FIXED(Comm_PgLayer, COMM_PGLAYER_FIELDS, 96)
+COMM_FIXED(Comm_DataSendInfo_Request, COMM_DATASENDINFO_REQUEST_FIELDS, 526)
+COMM_FIXED(Comm_GetReplay, COMM_GETREPLAY_FIELDS, 28)
+COMM_FIXED(Comm_GetReport, COMM_GETREPLAY_FIELDS, 28)
+COMM_FIXED(Comm_RegUser, COMM_REGUSER_FIELDS, 432)
+COMM_FIXED(Comm_RegUserAck, COMM_REGUSERACK_FIELDS, 104)
+COMM_FIXED(Comm_GetInit, COMM_ONE_VALUE_FIELDS, 16)
+COMM_FIXED(Comm_NewProj_Ack, COMM_NEWPROJ_ACK_FIELDS, 80)
+COMM_FIXED(Comm_GetNewProj, COMM_NEWPROJ_ACK_FIELDS, 80)
 
-COMM_FIXED(Comm_Defect_Detail, COMM_DEFECT_DETAIL_FIELDS, 100, 144)
-COMM_FIXED(Comm_ElimDefect_Sta_Request, COMM_ELIMDEFECT_STA_REQUEST_FIELDS, 172, 33, 154, 155, 156,
-           157, 158, 159, 160, 161)
-COMM_FIXED(Comm_Group_PrjStart, COMM_GROUP_PRJSTART_FIELDS, 20, 169)
-COMM_FIXED(Comm_Defect_InPlace, COMM_DEFECT_INPLACE_FIELDS, 280, 34)
-COMM_FIXED(Comm_Task_Progress, COMM_TASK_PROGRESS_FIELDS, 192, 170, 172)
+COMM_FIXED(Comm_Defect_Detail, COMM_DEFECT_DETAIL_FIELDS, 100)
+COMM_FIXED(Comm_ElimDefect_Sta_Request, COMM_ELIMDEFECT_STA_REQUEST_FIELDS, 172)
+COMM_FIXED(Comm_Group_PrjStart, COMM_GROUP_PRJSTART_FIELDS, 20)
+COMM_FIXED(Comm_Defect_InPlace, COMM_DEFECT_INPLACE_FIELDS, 280)
+COMM_FIXED(Comm_Task_Progress, COMM_TASK_PROGRESS_FIELDS, 192)
 
-// 147 is created for this class by the catalogue but not accepted by its
-// frame check; the other geometry request pairs accept both of their ids.
-COMM_FIXED(Comm_GeoStatisAck, COMM_GEOSTATISACK_FIELDS, 108, 23, 112, 114, 146, 188)
-COMM_FIXED(Comm_GeoMetry_Request, COMM_GEOMETRY_REQUEST_FIELDS, 400, 14, 16, 123, 125, 152, 153)
-COMM_FIXED(Comm_GeoMetry_Layer_Request, COMM_GEOMETRY_LAYER_REQUEST_FIELDS, 280, 25, 150, 151, 190)
-COMM_FIXED(Comm_GeoMetry_Task_Request, COMM_GEOMETRY_TASK_REQUEST_FIELDS, 140, 27, 148, 149, 192)
-COMM_FIXED(Comm_GeoMetry_Group_Request, COMM_GEOMETRY_GROUP_REQUEST_FIELDS, 44, 194)
+COMM_FIXED(Comm_GeoStatisAck, COMM_GEOSTATISACK_FIELDS, 108)
+COMM_FIXED(Comm_GeoMetry_Request, COMM_GEOMETRY_REQUEST_FIELDS, 400)
+COMM_FIXED(Comm_GeoMetry_Layer_Request, COMM_GEOMETRY_LAYER_REQUEST_FIELDS, 280)
+COMM_FIXED(Comm_GeoMetry_Task_Request, COMM_GEOMETRY_TASK_REQUEST_FIELDS, 140)
+COMM_FIXED(Comm_GeoMetry_Group_Request, COMM_GEOMETRY_GROUP_REQUEST_FIELDS, 44)
 
-COMM_FIXED(Comm_Meter, COMM_METER_FIELDS, 381, 35, 37, 173, 175, 176, 177, 178, 179, 180)
+COMM_FIXED(Comm_Meter, COMM_METER_FIELDS, 381)
 
 // Messages with attached data.
-COMM_ATTACHED(Comm_DownTask, COMM_DOWNTASK_FIELDS, COMM_DOWNTASK_BLOCKS, 148, 6, 102, 109)
-COMM_ATTACHED(Comm_UpTask, COMM_UPTASK_FIELDS, COMM_UPTASK_BLOCKS, 427, 7, 104)
-COMM_ATTACHED(Comm_NewProj, COMM_NEWPROJ_FIELDS, COMM_NEWPROJ_BLOCKS, 156, 134)
-COMM_ATTACHED(Comm_MOnlineSta, COMM_MONLINESTA_FIELDS, COMM_MONLINESTA_BLOCKS, 112, 130, 185)
-COMM_ATTACHED(Comm_DataSendInfo, COMM_DATASENDINFO_FIELDS, COMM_DATASENDINFO_BLOCKS, 276, 42)
-COMM_ATTACHED(Comm_Defect, COMM_DEFECT_FIELDS, COMM_DEFECT_BLOCKS, 1354, 30, 31, 141, 142)
-COMM_ATTACHED(Comm_Line, COMM_LINE_FIELDS, COMM_LINE_BLOCKS, 452, 162, 163, 164, 165, 166)
-COMM_ATTACHED(Comm_Lines_Info, COMM_LINES_INFO_FIELDS, COMM_LINES_INFO_BLOCKS, 20, 168)
-COMM_ATTACHED(Comm_Farm_Static, COMM_FARM_STATIC_FIELDS, COMM_FARM_BLOCKS, 80, 184)
-COMM_ATTACHED(Comm_Farm_Driver, COMM_FARM_DRIVER_FIELDS, COMM_FARM_BLOCKS, 20, 186)
-COMM_ATTACHED(Comm_GeoMetry, COMM_GEOMETRY_FIELDS, COMM_GEOMETRY_BLOCKS, 326, 13, 15, 17, 122, 124,
-              126)
-COMM_ATTACHED(Comm_GeoStatis, COMM_GEOSTATIS_FIELDS, COMM_GEOSTATIS_BLOCKS, 28, 24, 111, 113, 189)
-COMM_ATTACHED(Comm_Legder, COMM_LEGDER_FIELDS, COMM_LEGDER_BLOCKS, 86, 137, 138, 139, 140)
+COMM_ATTACHED(Comm_DownTask, COMM_DOWNTASK_FIELDS, COMM_DOWNTASK_BLOCKS, 148)
+COMM_ATTACHED(Comm_UpTask, COMM_UPTASK_FIELDS, COMM_UPTASK_BLOCKS, 427)
+COMM_ATTACHED(Comm_NewProj, COMM_NEWPROJ_FIELDS, COMM_NEWPROJ_BLOCKS, 156)
+COMM_ATTACHED(Comm_MOnlineSta, COMM_MONLINESTA_FIELDS, COMM_MONLINESTA_BLOCKS, 112)
+COMM_ATTACHED(Comm_DataSendInfo, COMM_DATASENDINFO_FIELDS, COMM_DATASENDINFO_BLOCKS, 276)
+COMM_ATTACHED(Comm_Defect, COMM_DEFECT_FIELDS, COMM_DEFECT_BLOCKS, 1354)
+COMM_ATTACHED(Comm_Line, COMM_LINE_FIELDS, COMM_LINE_BLOCKS, 452)
+COMM_ATTACHED(Comm_Lines_Info, COMM_LINES_INFO_FIELDS, COMM_LINES_INFO_BLOCKS, 20)
+COMM_ATTACHED(Comm_Farm_Static, COMM_FARM_STATIC_FIELDS, COMM_FARM_BLOCKS, 80)
+COMM_ATTACHED(Comm_Farm_Driver, COMM_FARM_DRIVER_FIELDS, COMM_FARM_BLOCKS, 20)
+COMM_ATTACHED(Comm_GeoMetry, COMM_GEOMETRY_FIELDS, COMM_GEOMETRY_BLOCKS, 326)
+COMM_ATTACHED(Comm_GeoStatis, COMM_GEOSTATIS_FIELDS, COMM_GEOSTATIS_BLOCKS, 28)
+COMM_ATTACHED(Comm_Legder, COMM_LEGDER_FIELDS, COMM_LEGDER_BLOCKS, 86)
 
-// Record lists. The layer list is created for 40 and 183 but its checks
-// accept 183 only, like 147 above: a list object made for 40 skips frames
-// of its own id.
-COMM_LIST(Comm_TQueryAck_Group, COMM_NO_FIELDS, 12, 5, 108)
-COMM_LIST(Comm_GeoMetry_Group, COMM_NO_FIELDS, 12, 26, 28, 29, 187, 191, 193)
-COMM_LIST(Comm_Defect_Group, COMM_TWO_HEAD_WORDS, 20, 32, 143)
-COMM_LIST(Comm_Meter_Group, COMM_METER_GROUP_FIELDS, 16, 36, 174)
-COMM_LIST(Comm_PgLayer_Group, COMM_NO_FIELDS, 12, 183)
-COMM_LIST(Comm_DataSendInfo_Group, COMM_NO_FIELDS, 12, 43)
-COMM_LIST(Comm_PosOrReport_Group, COMM_NO_FIELDS, 12, 129)
-COMM_LIST(Comm_Defect_Detail_Group, COMM_ONE_HEAD_WORD, 16, 145)
-COMM_LIST(Comm_Line_Group, COMM_ONE_HEAD_WORD, 16, 167)
-COMM_LIST(Comm_Task_Progress_Group, COMM_ONE_HEAD_WORD, 16, 171)
+// Record lists.
+COMM_LIST(Comm_TQueryAck_Group, COMM_NO_FIELDS, 12)
+COMM_LIST(Comm_GeoMetry_Group, COMM_NO_FIELDS, 12)
+COMM_LIST(Comm_Defect_Group, COMM_TWO_HEAD_WORDS, 20)
+COMM_LIST(Comm_Meter_Group, COMM_METER_GROUP_FIELDS, 16)
+COMM_LIST(Comm_PgLayer_Group, COMM_NO_FIELDS, 12)
+COMM_LIST(Comm_DataSendInfo_Group, COMM_NO_FIELDS, 12)
+COMM_LIST(Comm_PosOrReport_Group, COMM_NO_FIELDS, 12)
+COMM_LIST(Comm_Defect_Detail_Group, COMM_ONE_HEAD_WORD, 16)
+COMM_LIST(Comm_Line_Group, COMM_ONE_HEAD_WORD, 16)
+COMM_LIST(Comm_Task_Progress_Group, COMM_ONE_HEAD_WORD, 16)

@@ -138,7 +138,7 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   std::atomic<uint16_t> id;
 
  private:
-  int32_t terminalType;                  // 0: keep-alive type 18, else 115
+  int32_t terminalType;                  // 0: keep-alive kMsgHeart, else kMsgHeartOther
   Geo_Lock stateLock;                    // guards logged, sock and droppedHandles
   CMapCommLimits limits;                 // bounds of the receive path
   std::vector<uint32_t> droppedHandles;  // shut down, to be closed under the send lock

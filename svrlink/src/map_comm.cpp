@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "comm_frame_head.h"
 #include "data_obj_registry.h"
 #include "geo_error.h"
 
 namespace {
-// Parsers made when the link is built; the later ids get theirs on demand.
-constexpr uint32_t kFirstEagerType = 1;
-constexpr uint32_t kLastEagerType = 43;
 // The main program compiles the same declaration: the id keeps the place
 // and size of a plain 16-bit field.
 static_assert(sizeof(std::atomic<uint16_t>) == sizeof(uint16_t));
@@ -31,7 +29,9 @@ CMapComm::CMapComm()
   if (!registry->load(L"msgcodec_ce.dll")) {
     throw Geo_Exception(L"load msgcodec_ce.dll fail", 0);
   }
-  for (uint32_t type = kFirstEagerType; type <= kLastEagerType; ++type) {
+  // The parsers of the catalogue's first run of ids, from its lowest id up
+  // to its first gap, are made now; the later ids get theirs on demand.
+  for (uint32_t type = kCommTypeIds[0]; Comm_IsCatalogueType(type); ++type) {
     registry->PutDataObj(type, registry->GetDataObj(type, this));
   }
   sendLock.set();

@@ -12,19 +12,13 @@ namespace {
 // How long the timer's steps wait for the send lock: the timer never
 // blocks on the upload worker.
 constexpr uint32_t kTimerLockWaitMs = 1;
-// Keep-alive type ids: the terminal's own and the other terminal type's.
-constexpr uint16_t kKeepAliveType = 18;
-constexpr uint16_t kKeepAliveTypeOther = 115;
-
-// The frame that logs in: the one frame that leaves before the login.
-constexpr uint16_t kLoginType = 1;
-
 // Shared by every frame builder of the process on every thread; atomic, so
 // it is sound from the very first call. 16 bits: after 65535 comes 0.
 std::atomic<uint16_t> sendSequence{0};
 
 // Takes out of `buffer` the frames that may leave now: all of them once
-// logged in, else only login frames. The others stay, in their order.
+// logged in, else only login frames (kMsgLogin), the one kind that leaves
+// before the login. The others stay, in their order.
 // Writers append whole frames, so a head stands at every boundary; bytes
 // that are no readable head stay with everything after them.
 std::vector<unsigned char> TakeSendable(Geo_Buffer<2048>& buffer, bool loggedIn) {
@@ -41,7 +35,7 @@ std::vector<unsigned char> TakeSendable(Geo_Buffer<2048>& buffer, bool loggedIn)
   while (at < used && CheckFrameHead(head, bytes + at, used - at) &&
          head.length + kCommFrameOverhead <= used - at) {
     const uint32_t end = at + head.length + kCommFrameOverhead;
-    std::vector<unsigned char>& to = head.type == kLoginType ? sendable : waiting;
+    std::vector<unsigned char>& to = head.type == kMsgLogin ? sendable : waiting;
     to.insert(to.end(), bytes + at, bytes + end);
     at = end;
   }
@@ -135,7 +129,7 @@ void CMapComm::exKeepLiveX() {
   }
   Comm_MsgHead head;
   head.length = kCommHeaderSize;  // header only
-  head.type = terminalType == 0 ? kKeepAliveType : kKeepAliveTypeOther;
+  head.type = terminalType == 0 ? kMsgHeart : kMsgHeartOther;
   head.seq = get_sendSeq();  // drawn even when nothing goes out
   head.idFrom = id;
   head.idTo = kCommServerId;

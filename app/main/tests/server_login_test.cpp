@@ -140,7 +140,7 @@ TEST_F(ServerLogin, FramesWaitingOnTheLinkGoOutOnlyUnderTheAccountTheyWereBuiltF
     ASSERT_TRUE(PumpUntil(frame, [&] { return !link.isLog(); }));
     Comm_Meter query;
     Geo_FillGbkField(query.gid, sizeof query.gid, L"early");
-    ASSERT_TRUE(SendMeterData(&link, kCommServerId, kMeterQueryType, query));
+    ASSERT_TRUE(SendMeterData(&link, kCommServerId, kMsgMeterQuery, query));
     if (c.refusedFirst) {
       logIn(L"survey01", L"wrong");
       ASSERT_TRUE(PumpUntil(frame, [&] { return closes() == 2; }));

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Golden meter frames (types 35 and 37) for the terminal's tests.
+"""Golden meter frames (a reading and a query) for the terminal's tests.
 
 Written from the protocol's table of the meter record body (369 bytes,
 numbers big-endian, singles as the bits of 32-bit IEEE values, texts GBK
-and zero-padded), independently of the terminal's codec. Each frame has a
+and zero-padded) as the data server simulator holds it
+(tools/dataserver/bodies/meters.py), independently of the terminal's codec. Each frame has a
 distinct random value in every field: Chinese account holders and
 addresses, a customer number that fills its field (no terminator) in one
 of them, random bytes in the fields the terminal passes through. Prints
@@ -19,31 +20,21 @@ follow each other. Usage: meter_frames.py OUTFILE [SEED]
 """
 
 import json
+import os
 import random
 import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "..", "tools", "dataserver"))
+# The record table: body offset, kind (a number's struct code, or text
+# width), name; and the two message types.
+from bodies.meters import QUERY, READING, RECORD as BODY, RECORD_SIZE  # noqa: E402
+
 
 HEADER = struct.Struct(">IHHHH")  # length, type, seq, idFrom, idTo
-LENGTH = 381
+LENGTH = 12 + RECORD_SIZE
 SERVER_ID = 1000
-
-# body offset, kind (a number's struct code, or text width), name
-BODY = [
-    (0, "I", "value1"), (4, 32, "gid"), (36, 16, "groupid"), (52, 16, "usr"),
-    (68, 64, "addr"), (132, "I", "value2"), (136, "I", "value3"),
-    (140, 16, "text1"), (156, 16, "phone"), (172, "B", "value4"),
-    (173, "f", "ratio1"), (177, "f", "ratio2"), (181, "f", "ratio3"),
-    (185, "f", "price1"), (189, "f", "price2"), (193, "f", "price3"),
-    (197, "I", "value5"), (201, 32, "text2"), (233, 32, "text3"),
-    (265, "B", "value6"), (266, 32, "text4"),
-    (298, "f", "numthis"), (302, "f", "numpre"), (306, "f", "amtthis"),
-    (310, "f", "amtpre"), (314, "f", "amtpre2"), (318, "f", "amtpre3"),
-    (322, "I", "value7"), (326, "I", "value8"), (330, "I", "value9"),
-    (334, 16, "text5"), (350, "I", "value10"), (354, "B", "value11"),
-    (355, "i", "myear"), (359, "i", "mmonth"), (363, "i", "id"),
-    (367, "H", "value12"),
-]
 
 USED_TEXTS = {"gid", "groupid", "usr", "addr", "phone"}
 SURNAMES = "张王李赵陈刘杨黄周吴"
@@ -139,7 +130,8 @@ def main():
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 3581)
     seq = rng.randint(2, 60000)
     id_from = rng.randint(1, 65535)
-    lines = frame(rng, 35, seq, id_from, False) + frame(rng, 37, seq + 1, id_from, True)
+    lines = (frame(rng, READING, seq, id_from, False) +
+             frame(rng, QUERY, seq + 1, id_from, True))
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
 

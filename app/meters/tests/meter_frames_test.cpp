@@ -108,7 +108,7 @@ class Keeper : public obsver {
   bool update(uint32_t, int32_t type, void* record, uint16_t, uint16_t) override {
     types.push_back(type);
     if (type == 21) acks.push_back(*static_cast<Comm_MsgConfirm*>(record));
-    if (type == kMeterReadingType || type == kMeterQueryType)
+    if (type == kMsgMeter || type == kMsgMeterQuery)
       meters.push_back(*static_cast<Comm_Meter*>(record));
     if (type == 36) groups.push_back(*static_cast<Comm_Meter_Group*>(record));
     return true;
@@ -138,7 +138,7 @@ TEST_F(MeterFrames, TheBuilderWritesTheGoldenBytes) {
     ExpectSameFields(frame.record, before);
     link.sendBuf.reset();
   }
-  EXPECT_FALSE(SendMeterData(nullptr, kCommServerId, kMeterReadingType, golden[0].record));
+  EXPECT_FALSE(SendMeterData(nullptr, kCommServerId, kMsgMeter, golden[0].record));
 }
 
 TEST_F(MeterFrames, TheCodecLibraryReadsTheGoldenRecords) {
@@ -203,10 +203,10 @@ TEST_F(MeterExchange, ScriptedAnswersOfTheSimulator) {
   Geo_FillGbkField(query.gid, sizeof query.gid, L"00123");
   query.myear = 2014;
   query.mmonth = 1;
-  SendMeterData(&link, kCommServerId, kMeterQueryType, query);
+  SendMeterData(&link, kCommServerId, kMsgMeterQuery, query);
   Comm_Meter reading = Customer(L"00123", 2014, 1);
   reading.id = 12;
-  SendMeterData(&link, kCommServerId, kMeterReadingType, reading);
+  SendMeterData(&link, kCommServerId, kMsgMeter, reading);
   ASSERT_TRUE(PumpUntil([&] { return !keeper.groups.empty() && !keeper.acks.empty(); }));
   const std::vector<Comm_Meter>& items = keeper.groups[0].items;
   ASSERT_EQ(items.size(), 2u);
@@ -227,7 +227,7 @@ TEST_F(MeterExchange, TheSimulatorAnswersAQueryWithoutAMonthWithTheCurrentOne) {
   Connect(true, R"({"meters": [{"usr": "李建国"}]})");
   Comm_Meter query;
   Geo_FillGbkField(query.gid, sizeof query.gid, L"00123");
-  SendMeterData(&link, kCommServerId, kMeterQueryType, query);
+  SendMeterData(&link, kCommServerId, kMsgMeterQuery, query);
   ASSERT_TRUE(PumpUntil([&] { return !keeper.groups.empty(); }));
   const std::time_t now = std::time(nullptr);
   std::tm today{};
