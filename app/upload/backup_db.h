@@ -79,7 +79,7 @@ class CBackupDb {
   static constexpr const char* kFaultEditTable = "BACKUP_FAULT_EDIT";
 
   // Opens the file, made when missing, and creates the tables of the work
-  // mode (1 collection, 2 inspection, 3 repair) that it lacks; a table
+  // mode (a TaskType, task_type.h) that it lacks; a table
   // that cannot be made is passed over, so a file that is no database
   // opens all the same (and fails every later statement, untouched).
   // Throws when the file cannot be opened at all.

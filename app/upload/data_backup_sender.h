@@ -22,6 +22,7 @@
 #include "geo_thread.h"
 #include "itf_vector_feature.h"
 #include "sent_revisions.h"
+#include "task_type.h"
 #include "upload_records.h"
 
 class CListCtrlCl;
@@ -167,7 +168,7 @@ class CDataBackupSender {
   bool IsIdle();
   // The queue of defect records of the work mode: repairs have their own.
   SendQueue<DefectSendItem>& DefectQueue() {
-    return m_workMode == 3 ? m_repairQueue : m_inspectQueue;
+    return m_workMode == kRepairTask ? m_repairQueue : m_inspectQueue;
   }
 
   bool StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
@@ -194,7 +195,7 @@ class CDataBackupSender {
   CWorkspaceMgr* m_workspace = nullptr;  // the view's, set by Open
   Geo_string m_projectFolder;
   Geo_string m_projectName;
-  std::atomic<int> m_workMode{1};                 // 1 collection, 2 inspection, 3 repair
+  std::atomic<int> m_workMode{kCollectionTask};   // the open project's TaskType
   const char* m_table = CBackupDb::kGatherTable;  // the work mode's table
   Geo_ThreadHandle m_thread{};
   bool m_threadRunning = false;
