@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 
+#include "card_space.h"
 #include "data_backup_sender.h"
 #include "dialog_registry.h"
 #include "dlg_ledger_query.h"
@@ -62,13 +63,14 @@ void CDlgTabAttritute::OnOK() {
     // and the user's values stay on screen to try again.
     const bool storing = m_newFeature || IsChanged();
     const bool uploading = storing && m_uploadQueue && CGlobalData::GetInstance()->IsNetVersion();
-    if (uploading)
-      m_uploadQueue->NoteGatherEdit(m_layerName, m_feature,
-                                    m_newFeature ? kOperationAdd : kOperationModify,
-                                    CGlobalData::GetInstance()->GetGnssSeconds());
-    if (storing && !m_feature->Store()) {
-      if (uploading) m_uploadQueue->DropEditNote(m_layerName);
+    const bool noted =
+        !uploading || m_uploadQueue->NoteGatherEdit(m_layerName, m_feature,
+                                                    m_newFeature ? kOperationAdd : kOperationModify,
+                                                    CGlobalData::GetInstance()->GetGnssSeconds());
+    if (storing && (!noted || !m_feature->Store())) {
+      if (uploading && noted) m_uploadQueue->DropEditNote(m_layerName);
       AfxMessageBox(L"保存失败！");
+      if (IsProjectCardFull(*m_workspace)) AfxMessageBox(kCardFullText);
       return;
     }
     if (CGlobalData::GetInstance()->IsNetVersion()) HandOffFeature();

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <algorithm>
 #include <iterator>
 
@@ -43,7 +46,8 @@ class StatusText : public QLabel {
 };
 
 // The combo box tells its owner before its list drops down, so that the
-// owner can refill it first.
+// owner can refill it first. A text too long for the box loses its middle:
+// a pole's label ends with the id that tells two poles apart.
 class BandCombo : public QComboBox {
  public:
   std::function<void()> droppingDown;
@@ -51,6 +55,31 @@ class BandCombo : public QComboBox {
   void showPopup() override {
     if (droppingDown) droppingDown();
     QComboBox::showPopup();
+    // The list stays on the program's screen, however long its entries:
+    // they lose their middle instead.
+    QWidget* list = view()->window();
+    const QRect screen(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    const int listFrame = list->width() - view()->width();
+    view()->setMinimumWidth(std::min(view()->minimumWidth(), screen.width() - listFrame));
+    if (QLayout* layout = list->layout()) layout->activate();
+    QRect placed = list->geometry();
+    placed.setWidth(std::min(placed.width(), screen.width()));
+    if (placed.right() > screen.right()) placed.moveRight(screen.right());
+    list->setGeometry(placed);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText =
+        fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
   }
 };
 
@@ -132,6 +161,7 @@ void CCmdBandHelper::FillBand0(const CommandTable& table) {
   m_combo->setFixedHeight(m_combo->sizeHint().height());
   m_combo->setFont(m_comboFont);
   m_combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_combo->view()->setTextElideMode(Qt::ElideMiddle);
   bar->addWidget(m_combo);
 
   // The buttons' pictures show states (the collection mode, collecting,

@@ -42,8 +42,10 @@ class CCmdBandHelper {
   // The selected entry's text; empty when nothing is selected.
   std::wstring GetComboText() const;
   // The combo box holds `names`, its drop-down list as wide as the widest
-  // of them plus a scroll bar, and selects the last entry equal to
-  // `current`, else the first; an empty list selects nothing.
+  // of them plus a scroll bar (at most the window's width), and selects the
+  // last entry equal to `current`, else the first; an empty list selects
+  // nothing. Box and list show a name too long for them without its middle;
+  // GetComboText gives it whole.
   void FillCombo(const std::vector<std::wstring>& names, const std::wstring& current);
   // `picked` runs when the user picks an entry of the combo box,
   // `droppingDown` just before its list opens; filling it runs neither.

@@ -16,6 +16,8 @@ class CWorkspaceMgr;
 class IMapFrame {
  public:
   virtual bool IsGnssSourceOpen() const = 0;
+  // The open source's receiver has fallen silent: its last fix is gone.
+  virtual bool IsGnssSilent() const = 0;
   virtual CCmdBandHelper& GetCmdBands() = 0;
   // The main band along the bottom, with the zoom, pan and select tools.
   virtual CTrueColorCommandBar* GetCommandBar() const = 0;

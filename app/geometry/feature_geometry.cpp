@@ -110,6 +110,6 @@ GeometryMeasured GetGeometryMeasure(ITF_Geometry* geometry, bool mercator, bool 
 
 GeometryMeasured GetProjectGeometryMeasure(ITF_Geometry* geometry, const CWorkspaceMgr& workspace,
                                            double& length, double& area) {
-  return GetGeometryMeasure(geometry, workspace.IsWebMapProject(), workspace.HasTransParams(),
+  return GetGeometryMeasure(geometry, workspace.IsWebMapProject(), workspace.HasPlaneCoordinates(),
                             length, area);
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "geo_env_setting.h"
 #include "geo_error.h"
 #include "geo_message_box.h"
 #include "global_data.h"
@@ -22,6 +23,10 @@ CParseNMEA* instance = nullptr;
 // The serial line of every GNSS receiver: 8 data bits, no parity, one stop
 // bit, read when bytes arrive.
 constexpr std::uint8_t kDataBits = 8;
+
+// A receiver reports once a second: three epochs without a sentence are no
+// gap of a slow line.
+constexpr long kSilenceMilliseconds = 3000;
 
 }  // namespace
 
@@ -121,7 +126,10 @@ void CParseNMEA::CloseGnssSource() {
   const int type = m_sourceType;
   if (IsBridgeSource(type)) {
     SendCloseGps();
-    SendSvrExit();
+    // The local service of type 4 ends with its client; a bridge ends only
+    // when it is the one started here: another program's bridge may be the
+    // one listening, once this program's has ended.
+    if (type == GNSS_SOURCE_LOCAL_SERVICE || OwnBridgeRuns()) SendSvrExit();
   } else if (type == GNSS_SOURCE_UDP) {
     CloseConnection();
   }
@@ -143,13 +151,15 @@ void CParseNMEA::ReleaseDiffHandle() {
 }
 
 void CParseNMEA::ExitGnssService() {
-  if (IsBridgeSource(m_sourceType)) SendSvrExit();
+  if (OwnBridgeRuns()) SendSvrExit();
 }
+
+bool CParseNMEA::OwnBridgeRuns() { return m_bridge.ProcessId() > 0 && !m_bridge.PollExit(); }
 
 bool CParseNMEA::LaunchGnssService() {
   // Two bridges would serve one receiver at once, each with its own port
   // settings and logs.
-  if (m_bridge.ProcessId() > 0 && !m_bridge.PollExit()) {
+  if (OwnBridgeRuns()) {
     if (!m_bridgeExitSent) return true;
     EndBridge();
   }
@@ -168,8 +178,24 @@ void CParseNMEA::EndBridge() {
 }
 
 void CParseNMEA::StartReader() {
+  m_silence = std::chrono::milliseconds(
+      Geo_GetEnvNumber("OMBRIX_GNSS_SILENCE_MS").value_or(kSilenceMilliseconds));
+  NoteHeard();
   Geo_CreateThread(&m_reader, ReaderProc, this, 0, 0);
   m_readerStarted = true;
+}
+
+void CParseNMEA::NoteHeard() {
+  m_lastHeard = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+bool CParseNMEA::IsSourceSilent() const {
+  if (!m_readerStarted) return false;
+  // The reader sets the stop flag itself when the peer ends the connection.
+  if (m_stop) return true;
+  const std::chrono::steady_clock::time_point heard{
+      std::chrono::steady_clock::duration(m_lastHeard.load())};
+  return std::chrono::steady_clock::now() - heard >= m_silence;
 }
 
 // The reader notices the flag within one wait of the source (1 s at most)

@@ -21,6 +21,7 @@
 // DestroyInstance.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -61,7 +62,8 @@ class CParseNMEA {
   // once; without it the serial source stays open and this answers true.
   bool OpenGnssSource(int sourceType);
   // Stops the reader and waits for it, then closes the source: the bridge
-  // types send closegps (type 0) on their connection and then svrexit; a
+  // types send closegps (type 0) on their connection, then svrexit to the
+  // bridge this program started while it runs (type 4's service always); a
   // serial port whose descriptor the NTRIP client library holds a copy of
   // first has the library's session stopped and its copy closed.
   void CloseGnssSource();
@@ -86,11 +88,21 @@ class CParseNMEA {
   // Sends svrexit on the connection, or on a new one when there is none
   // (nothing when that fails), and closes it.
   void SendSvrExit();
-  // SendSvrExit for the bridge types, nothing for the others.
+  // SendSvrExit when the bridge this program started still runs: a bridge
+  // another program started is never told to end.
   void ExitGnssService();
   // One send of the bytes when the connection is open; its result is not
   // looked at.
   void SendGnssCommand(std::string_view bytes);
+
+  // While a source is open: whether the receiver has fallen silent, the
+  // peer having ended the connection (the bridge ended or crashed) or no
+  // sentence having come for the silence time since the last one or since
+  // the source opened: OMBRIX_GNSS_SILENCE_MS as read at the opening, else
+  // 3 s, some epochs of a receiver that reports once a second.
+  bool IsSourceSilent() const;
+  // The bridge this program started last; -1 before.
+  pid_t GetBridgeProcessId() const { return m_bridge.ProcessId(); }
 
   // The NTRIP client library, loaded by the first type-6 open and kept
   // until exit; null before. A load that finds the library's stored caster
@@ -151,7 +163,10 @@ class CParseNMEA {
   CDataGPRCG m_rcg;
   Geo_Socket m_socket;  // TCP to the bridge (types 0, 1, 4) or the UDP socket (type 5)
 
-  std::atomic<bool> m_stop{false};           // set to end the reader
+  std::atomic<bool> m_stop{false};  // set to end the reader
+  // Steady-clock ticks of the last framed sentence, or of the opening.
+  std::atomic<std::chrono::steady_clock::rep> m_lastHeard{0};
+  std::chrono::milliseconds m_silence{0};    // IsSourceSilent's time
   std::atomic<int> m_sourceType{0};          // of the source opened last
   std::unique_ptr<Geo_SerialPort> m_serial;  // only while a serial source is open
   Geo_ThreadHandle m_reader{};
@@ -160,6 +175,9 @@ class CParseNMEA {
   bool m_diffHandleGiven = false;
   // Waits up to a second for the bridge to end, then ends it.
   void EndBridge();
+  bool OwnBridgeRuns();
+  // The receiver was heard now: a sentence came, or the source opened.
+  void NoteHeard();
   Geo_StartedProgram m_bridge;    // the bridge this program started last
   bool m_bridgeExitSent = false;  // svrexit went out since it started
 };

@@ -81,7 +81,9 @@ void CParseNMEA::TakeReceived(std::string_view bytes, bool fromBridge) {
 bool CParseNMEA::FrameSentences(std::string_view text) { return m_framer.Frame(text, m_sentences); }
 
 void CParseNMEA::ParseGnssSentence(std::string_view text, bool fromBridge) {
-  if (!FrameSentences(text) || !DispatchesSentences(m_sourceType)) return;
+  if (!FrameSentences(text)) return;
+  NoteHeard();
+  if (!DispatchesSentences(m_sourceType)) return;
   for (const NmeaSentence& sentence : m_sentences) DispatchSentence(sentence, fromBridge);
 }
 

@@ -88,6 +88,8 @@ class CMainFrame : public QMainWindow,
   static constexpr int kGpsOpen = 1;
   static constexpr int kGpsPosition = 2;
   static constexpr int kGpsDifferential = 3;
+  // Open, and the receiver has fallen silent (CParseNMEA::IsSourceSilent).
+  static constexpr int kGpsSilent = 4;
   static constexpr int kGpsImageClosed = 4;
   static constexpr int kGpsImageNoPosition = 5;
   static constexpr int kGpsImagePosition = 6;
@@ -169,6 +171,7 @@ class CMainFrame : public QMainWindow,
   bool IsCoordBarShown() const override { return m_bCoordBarVisible; }
   bool IsEditToolBarShown() const override { return m_bEditToolBarVisible; }
   bool IsGnssSourceOpen() const override { return m_bGnssOpen; }
+  bool IsGnssSilent() const override { return m_gpsState == kGpsSilent; }
   bool IsEditBandShown() const override { return m_bEditBandVisible; }
   void ShowEditBand(bool shown) override;
   void ExitProgram() override;
@@ -238,11 +241,17 @@ class CMainFrame : public QMainWindow,
   void CheckBarButton(UINT command, bool checked);
   void SetGpsImage(int image);
   void RefreshGnssStatus();
+  // The silence of an open source said on the bars, the GPS button and the
+  // map, and its last fix dropped; once, when it falls silent.
+  void ShowReceiverSilent();
   void ShowPosition(int mode, double x, double y, double h);
   void RefreshCollectStatus();
   void ShowPanes(const std::wstring& first, const std::wstring& second, const std::wstring& third);
   void PumpServer();
   void Reconnect();
+  // Empties the link's send buffer after a refused login or before another
+  // user's (server_login.cpp).
+  void DropWaitingFrames();
   void OnTaskList(const Comm_TQueryAck_Group* list);
   void OnTaskContent(const Comm_UpTask* task);
   // Cleans the projects folder and unpacks the task's files into its folder.

@@ -1,7 +1,7 @@
 // The GNSS status refresh of timer 1: the GPS status bar's three panes in
 // the form its display mode selects, the command band's status text, the
-// GPS button's image with its sound cues, and the collection status of
-// display mode 3.
+// GPS button's image with its sound cues, the collection status of
+// display mode 3, and the silence of a receiver that stopped sending.
 
 #include "geo_mercator.h"
 #include "global_data.h"
@@ -10,6 +10,7 @@
 #include "main_frame.h"
 #include "measure_tool.h"
 #include "packed_angle.h"
+#include "parse_nmea.h"
 #include "text_formats.h"
 #include "workspace_mgr.h"
 
@@ -30,6 +31,8 @@ constexpr int kKindPath = 3;
 constexpr int kKindRing = 4;
 
 constexpr const wchar_t* kNoValue = L"N/A";
+constexpr const wchar_t* kNoStatusText = L"N/A\n 0-0";  // the band's without a receiver
+constexpr const wchar_t* kSilentText = L"GPS无数据";    // the receiver sends nothing
 
 std::wstring Dms(double degrees, bool longitude) {
   Geo_string text;
@@ -58,11 +61,21 @@ void CMainFrame::RefreshGnssStatus() {
   if (!m_bGnssOpen) {
     if (m_gpsState != kGpsClosed) {
       ShowPanes(kNoValue, kNoValue, kNoValue);
-      m_cmdBands.SetStatusText(L"N/A\n 0-0");
+      m_cmdBands.SetStatusText(kNoStatusText);
       m_gpsState = kGpsClosed;
     }
     if (mode == kShowCollection) RefreshCollectStatus();
     return;
+  }
+  if (m_gnss->IsSourceSilent()) {
+    ShowReceiverSilent();
+    return;
+  }
+  if (m_gpsState == kGpsSilent) {
+    // Heard again: as just opened, until the next fix.
+    ShowPanes(kNoValue, kNoValue, kNoValue);
+    SetGpsImage(kGpsImageNoPosition);
+    m_gpsState = kGpsClosed;
   }
   CGlobalData* global = CGlobalData::GetInstance();
   const CKel_MapperView* view = GetView();
@@ -103,6 +116,21 @@ void CMainFrame::RefreshGnssStatus() {
     global->PlayGpsStateSound(false);
     m_gpsState = kGpsPosition;
   }
+}
+
+// A frozen position would let a crew walk on collecting nothing: the fix
+// goes, so the map's marker, the collection and the reports stop, and the
+// bars say why.
+void CMainFrame::ShowReceiverSilent() {
+  if (m_gpsState == kGpsSilent) return;
+  CGlobalData* global = CGlobalData::GetInstance();
+  if (m_gpsState > kGpsOpen) global->PlaySound352();
+  global->ClearGnssData();
+  ShowPanes(kSilentText, kNoValue, kNoValue);
+  m_cmdBands.SetStatusText(kNoStatusText);
+  SetGpsImage(kGpsImageNoPosition);
+  m_gpsState = kGpsSilent;
+  if (CKel_MapperView* view = GetView()) view->RefreshOverlay();
 }
 
 void CMainFrame::ShowPosition(int mode, double x, double y, double h) {

@@ -1,5 +1,6 @@
 // The main frame's side of the login: the answer to a login, the loss of
-// the link and the reconnect that logs in again.
+// the link, the reconnect that logs in again and the frames a refused
+// login or a change of user leaves behind.
 
 #include <QTimer>
 
@@ -57,11 +58,20 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
     return;
   }
   const wchar_t* refusal = RefusalText(ack.result);
-  if (refusal) m_mapComm.disCon();
+  if (refusal) {
+    m_mapComm.disCon();
+    DropWaitingFrames();
+  }
   if (!g_pLoginDlg) return;
   g_pLoginDlg->SetStatusText(refusal ? refusal : L"");
   g_pLoginDlg->SetProgress(0);
 }
+
+// Frames waiting on the link were built for the account that was logged
+// in, with its terminal id: after a refusal or under another user they
+// must never go out. What matters of them waits in its owner's queue (the
+// upload backup, the meter store) and is sent again after the next login.
+void CMainFrame::DropWaitingFrames() { m_mapComm.beforeDiscon(); }
 
 void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;
@@ -77,6 +87,7 @@ void CMainFrame::GetServerSettings(Geo_string& address, int& port, Geo_string& u
 
 void CMainFrame::SetServerSettings(const Geo_string& address, int port, const Geo_string& user,
                                    const Geo_string& password) {
+  if (user != m_userName) DropWaitingFrames();
   m_serverAddress = address;
   m_serverPort = port;
   m_userName = user;

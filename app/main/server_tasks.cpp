@@ -30,6 +30,13 @@ constexpr std::uint32_t kTaskNotStored = 22;
 constexpr std::uint32_t kTaskNotOpened = 23;
 constexpr std::uint32_t kTaskStored = 25;
 constexpr const wchar_t* kUnsentProjectText = L"该任务的工程中尚有未发送的数据，不能重新下载！";
+// The refused request says how to go on: the upload queue sends only the
+// open project's records, and its unsent-data list shows them and asks the
+// server which it already holds.
+constexpr const wchar_t* kSendOpenProjectFirst =
+    L"请先在任务管理的“数据发送”页核查，数据发送完毕后再下载。";
+constexpr const wchar_t* kSendOtherProjectFirst =
+    L"请先打开该任务，在任务管理的“数据发送”页核查，数据发送完毕后再下载。";
 
 Geo_string OpenProjectName(const CKel_MapperView* view) {
   Geo_string name;
@@ -66,11 +73,14 @@ void CMainFrame::RequestTaskList() {
 
 void CMainFrame::RequestTaskDownload(const Geo_string& name) {
   if (name.empty() || !m_mapComm.isLog()) return;
+  const bool openProject = name == OpenProjectName(GetView());
   if (HoldsUnsentRecords(name)) {
-    AfxMessageBox(kUnsentProjectText);
+    const std::wstring text = std::wstring(kUnsentProjectText) +
+                              (openProject ? kSendOpenProjectFirst : kSendOtherProjectFirst);
+    AfxMessageBox(text.c_str());
     return;
   }
-  if (name == OpenProjectName(GetView()) &&
+  if (openProject &&
       AfxMessageBox(L"该任务名称与当前打开的工程名称相同，是否下载并覆盖？", MB_YESNO) != IDYES)
     return;
   Comm_DownTask request;

@@ -107,6 +107,7 @@ void CDlgFillMeter::SetCustomer(const Geo_string& gid) {
 }
 
 void CDlgFillMeter::SetMonthLabels(int year, int month) {
+  m_shownMonth = {year, month};
   const struct {
     int id;
     int back;
@@ -147,6 +148,12 @@ bool CDlgFillMeter::CheckMeterReading() {
   if (std::abs(usage - previous) >= kUnusualShare * previous && !m_confirmed) {
     if (MessageBox(this, L"水量异常！确定本月读数无误？", nullptr, MB_YESNO) != IDYES) return false;
     m_confirmed = true;
+  }
+  // A record the server sent without its month would be kept and sent as
+  // month 0, which no statistics of a month finds.
+  if (m_record.myear <= 0 || m_record.mmonth < 1 || m_record.mmonth > 12) {
+    m_record.myear = m_shownMonth.year;
+    m_record.mmonth = m_shownMonth.month;
   }
   m_record.numthis = reading;
   m_record.amtthis = usage;

@@ -11,6 +11,7 @@
 #include "comm_meter_records.h"
 #include "dialog.h"
 #include "geo_string.h"
+#include "meter_reading.h"
 #include "resource_ids.h"
 
 class CMapComm;
@@ -61,7 +62,8 @@ class CDlgFillMeter : public CDialog {
   void SetMonthLabels(int year, int month);
   // Takes the typed reading (0 when it is no number) into the record, with
   // its usage and fee shown, after the user confirmed a usage far from the
-  // previous month's. False, nothing changed, when the user did not.
+  // previous month's; a record that names no month takes the one the page
+  // shows. False, nothing changed, when the user did not.
   bool CheckMeterReading();
 
   BOOL OnInitDialog() override;
@@ -81,6 +83,7 @@ class CDlgFillMeter : public CDialog {
   CMapComm* m_link;
   Comm_Meter m_record;
   bool m_confirmed = false;
+  MeterMonth m_shownMonth{0, 0};  // the month the labels name; a reading without one takes it
   QComboBox* m_year;
   QComboBox* m_month;
 };

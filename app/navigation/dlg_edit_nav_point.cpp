@@ -140,12 +140,12 @@ BOOL CDlgEditNavPoint::OnInitDialog() {
     m_x->setText(NumberText(m_dX));
     m_y->setText(NumberText(m_dY));
   }
-  const bool projected = m_view->GetWorkspaceMgr()->IsProjected() != 0;
-  if (!projected) m_bWgs84 = true;
+  const bool targetOffered = m_view->GetWorkspaceMgr()->HasTransParams();
+  if (!targetOffered) m_bWgs84 = true;
   m_wgs84->setChecked(m_bWgs84);
   m_target->setChecked(!m_bWgs84);
   m_wgs84->setEnabled(pickable);
-  m_target->setEnabled(pickable && projected);
+  m_target->setEnabled(pickable && targetOffered);
   m_dms->setChecked(false);
   m_dms->setVisible(m_bWgs84);
   // Every tap inside the dialog decides on the input panel.

@@ -2,7 +2,8 @@
 // The waypoint editor "航点编辑" (IDD_EDIT_NAV_POINT), floating over the waypoint
 // manager: one waypoint's name and position, typed as decimals or, for
 // longitude and latitude, as degrees, minutes and seconds; in WGS 84 or in
-// the project's plane when it has a projection. OK stores it; a name
+// the project's target coordinates when it names transformation
+// parameters. OK stores it; a name
 // taken, a coordinate that does not read or a position off the globe keep
 // the editor open. "地图取点" ends the manager and the editor (2) and lets
 // the next map tap reopen both there.

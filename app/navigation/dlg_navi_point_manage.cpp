@@ -76,7 +76,7 @@ BOOL CDlgNaviPointManage::OnInitDialog() {
   EnableItem(IDC_BUTTON_END, m_store.IsNavigating());
   m_wgs84->setChecked(true);
   m_target->setChecked(false);
-  m_target->setEnabled(m_view->GetWorkspaceMgr()->IsProjected() != 0);
+  m_target->setEnabled(m_view->GetWorkspaceMgr()->HasTransParams());
   SetupList();
   FillWaypointList();
   return TRUE;

@@ -18,34 +18,34 @@
 
 // What the rules read, taken when the states are refreshed.
 struct CommandState {
-  bool networkMode = false;       // the working mode that logs in to the server
-  bool projectOpen = false;       //
-  bool mapHasLayers = false;      // the map holds at least one layer
-  bool collectionWork = false;    // the open project's work (collection when none is open)
-  bool inspectionWork = false;    //
-  bool faultStoreOpen = false;    // the defect store of inspection or repair work
-  bool nearbyPole = false;        // inspection: a pole lies near the position
-  bool collectBusy = false;       // collecting or inserting
-  bool collecting = false;        //
+  bool networkMode = false;  // the working mode that logs in to the server
+  bool projectOpen = false;
+  bool mapHasLayers = false;    // the map holds at least one layer
+  bool collectionWork = false;  // the open project's work (collection when none is open)
+  bool inspectionWork = false;
+  bool faultStoreOpen = false;  // the defect store of inspection or repair work
+  bool nearbyPole = false;      // inspection: a pole lies near the position
+  bool collectBusy = false;     // collecting or inserting
+  bool collecting = false;
   bool inserting = false;         // an averaged vertex is being taken
   bool gpsMode = true;            // collection mode 2: positions from the receiver
   bool manualMode = false;        // collection mode 0: positions from the stylus
   bool manualToolChosen = false;  // a stylus tool of manual collection is chosen
   unsigned int toolCommand = 0;   // the command whose tool is the current tool; 0 none
   bool measureArea = false;       // the measure tool's three flags
-  bool measurePerimeter = false;  //
-  bool measureAngle = false;      //
-  bool navigating = false;        // navigation mode 1: a target is set
-  bool gnssOpen = false;          // the frame's GNSS source
-  bool tracking = false;          // the view's follow flag
-  bool fullScreen = false;        // the frame's bars
-  bool editToolBarShown = false;  //
-  bool coordBarShown = false;     //
-  bool hasEditLayer = false;      //
-  bool pointLayer = false;        // the edit layer holds points
-  bool pointKindLayer = false;    // the edit layer holds points or multipoints
-  int vertexSubMode = -1;         // -1 none, 1 to 6
-  bool vertexEditHeld = false;    // the vertex editor holds a picked feature
+  bool measurePerimeter = false;
+  bool measureAngle = false;
+  bool navigating = false;  // navigation mode 1: a target is set
+  bool gnssOpen = false;    // the frame's GNSS source
+  bool tracking = false;    // the view's follow flag
+  bool fullScreen = false;  // the frame's bars
+  bool editToolBarShown = false;
+  bool coordBarShown = false;
+  bool hasEditLayer = false;
+  bool pointLayer = false;      // the edit layer holds points
+  bool pointKindLayer = false;  // the edit layer holds points or multipoints
+  int vertexSubMode = -1;       // -1 none, 1 to 6
+  bool vertexEditHeld = false;  // the vertex editor holds a picked feature
 };
 
 using CommandRule = bool (*)(const CommandState&);

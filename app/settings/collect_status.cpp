@@ -12,6 +12,9 @@ constexpr const wchar_t* kStatusTexts[CCollectStatus::kStatusTextCount] = {
     L" 状态: 面采集中    ", L" 状态: 面采集中.   ", L" 状态: 面采集中..  ", L" 状态: 面采集中... ",
 };
 
+// The state while the receiver sends nothing.
+constexpr const wchar_t* kSilentStatusText = L" 状态: GPS无数据 ";
+
 // First texts of each state.
 constexpr int kPointTexts = 0;
 constexpr int kLineInsertTexts = 4;
@@ -83,21 +86,32 @@ void CCollectStatus::ListPendingSketches(std::vector<Geo_string>& names,
   }
 }
 
+int CCollectStatus::FirstStateText(int kind) const {
+  if (kind == kPointKind || kind == kMultiPointKind) return kPointTexts;
+  if (kind == kLineKind) return m_inserting ? kLineInsertTexts : kLineTexts;
+  if (kind == kAreaKind) return m_inserting ? kAreaInsertTexts : kAreaTexts;
+  return -1;
+}
+
+// Averaging counts its samples, a sketch its vertices.
+Geo_string CCollectStatus::FormatCount(int kind, const Geo_string& layer) const {
+  Geo_string count;
+  if (kind == kPointKind || kind == kMultiPointKind || m_inserting)
+    count.appendFormat(L" 均值点数: %d", m_sampleCount);
+  else
+    count.appendFormat(L" 采集点数: %d", GetVertexCount(layer));
+  return count;
+}
+
 Geo_string CCollectStatus::FormatStatusLine(int kind, const Geo_string& layer) {
   const int form = m_animationCounter % kStatusForms;
   ++m_animationCounter;
-  Geo_string line;
-  if (kind == kPointKind || kind == kMultiPointKind) {
-    line.appendFormat(L" 均值点数: %d%ls", m_sampleCount, kStatusTexts[kPointTexts + form]);
-  } else if (kind == kLineKind || kind == kAreaKind) {
-    const bool lineLayer = kind == kLineKind;
-    if (m_inserting) {
-      const int texts = lineLayer ? kLineInsertTexts : kAreaInsertTexts;
-      line.appendFormat(L" 均值点数: %d%ls", m_sampleCount, kStatusTexts[texts + form]);
-    } else {
-      const int texts = lineLayer ? kLineTexts : kAreaTexts;
-      line.appendFormat(L" 采集点数: %d%ls", GetVertexCount(layer), kStatusTexts[texts + form]);
-    }
-  }
-  return line;
+  const int first = FirstStateText(kind);
+  if (first < 0) return Geo_string();
+  return FormatCount(kind, layer) + kStatusTexts[first + form];
+}
+
+Geo_string CCollectStatus::FormatSilentLine(int kind, const Geo_string& layer) const {
+  if (FirstStateText(kind) < 0) return Geo_string();
+  return FormatCount(kind, layer) + kSilentStatusText;
 }

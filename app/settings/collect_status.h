@@ -68,6 +68,9 @@ class CCollectStatus {
   // the sketch's vertex count, each followed by the state's next form.
   // Every call moves the animation on, even one that answers nothing.
   Geo_string FormatStatusLine(int kind, const Geo_string& layer);
+  // The same count while the receiver has fallen silent, with a state that
+  // says so and does not move.
+  Geo_string FormatSilentLine(int kind, const Geo_string& layer) const;
 
  private:
   int m_mode = kCollectGnss;
@@ -77,4 +80,9 @@ class CCollectStatus {
   int m_sampleCount = 0;       // samples the averaging worker took so far
   int m_animationCounter = 0;  // status lines asked for
   std::map<Geo_string, std::vector<SketchVertex>> m_sketches;  // by layer name
+
+  // The first of the state's texts for the line of `kind`, -1 for a kind
+  // without a line; and the count the line starts with.
+  int FirstStateText(int kind) const;
+  Geo_string FormatCount(int kind, const Geo_string& layer) const;
 };

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -161,32 +162,42 @@ bool CopyContents(int from, int to, bool failIfExists) {
   return true;
 }
 
-// Moves what the source folder holds into the target folder: each file or
-// link leaves the source only once its copy is made, so one the target
-// refuses (failIfExists and a file of that name there) or fails to take
-// stays where it was; a sub-folder goes when it is left empty. False when
-// something stays or the source cannot be listed.
+bool MoveContents(int from, int to, bool failIfExists);
+
+// Moves one entry of the source folder into the target folder. An entry
+// the target lacks is renamed there whole where both lie on one file
+// system: its files stay the files they are, a layer's block journal with
+// the files it repairs. Else a folder's entries move one by one, and a
+// file or link leaves the source only once its copy is made, so one the
+// target refuses (failIfExists and a file of that name there) or fails to
+// take stays.
+bool MoveEntry(int from, int to, const Entry& entry, bool failIfExists) {
+  const char* name = entry.name.c_str();
+  if (renameat2(from, name, to, name, RENAME_NOREPLACE) == 0) return true;
+  if (entry.type == S_IFDIR) {
+    mkdirat(to, name, 0777);
+    const FolderHandle source(OpenFolderAt(from, name));
+    const FolderHandle target(OpenFolderAt(to, name));
+    return source.IsOpen() && target.IsOpen() &&
+           MoveContents(source.Fd(), target.Fd(), failIfExists) &&
+           unlinkat(from, name, AT_REMOVEDIR) == 0;
+  }
+  if (!failIfExists && renameat(from, name, to, name) == 0) return true;
+  if (entry.type == S_IFLNK)
+    return CopyLink(from, to, entry.name, failIfExists) && unlinkat(from, name, 0) == 0;
+  if (entry.type == S_IFREG)
+    return CopyFileAt(from, to, entry.name, failIfExists) && unlinkat(from, name, 0) == 0;
+  return false;
+}
+
+// Moves what the source folder holds into the target folder, entry by
+// entry; a sub-folder goes when it is left empty. False when something
+// stays or the source cannot be listed.
 bool MoveContents(int from, int to, bool failIfExists) {
   std::vector<Entry> entries;
   if (!ListFolder(from, entries)) return false;
   bool all = true;
-  for (const Entry& entry : entries) {
-    const char* name = entry.name.c_str();
-    bool moved = false;
-    if (entry.type == S_IFDIR) {
-      mkdirat(to, name, 0777);
-      const FolderHandle source(OpenFolderAt(from, name));
-      const FolderHandle target(OpenFolderAt(to, name));
-      moved = source.IsOpen() && target.IsOpen() &&
-              MoveContents(source.Fd(), target.Fd(), failIfExists) &&
-              unlinkat(from, name, AT_REMOVEDIR) == 0;
-    } else if (entry.type == S_IFLNK) {
-      moved = CopyLink(from, to, entry.name, failIfExists) && unlinkat(from, name, 0) == 0;
-    } else if (entry.type == S_IFREG) {
-      moved = CopyFileAt(from, to, entry.name, failIfExists) && unlinkat(from, name, 0) == 0;
-    }
-    all = all && moved;
-  }
+  for (const Entry& entry : entries) all = MoveEntry(from, to, entry, failIfExists) && all;
   return all;
 }
 

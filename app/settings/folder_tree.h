@@ -22,10 +22,12 @@ bool DeleteFolderFiles(const Geo_string& folder);
 // when the source cannot be listed.
 bool CopyFolder(const Geo_string& source, const Geo_string& target, bool failIfExists);
 
-// Moves the source's entries into the target (made when missing) as
-// CopyFolder copies them, each entry leaving the source only once its copy
-// is made: a file the target refuses (failIfExists and a file of that name
-// there) or fails to take stays in the source with its folders. A folder
-// is removed only when it has become empty. True when the whole source is
-// gone; false when something stayed or the source cannot be listed.
+// Moves the source's entries into the target (made when missing). An entry
+// the target lacks is renamed there where both lie on one file system, so
+// its files stay the same files; else entries go as CopyFolder copies
+// them, each leaving the source only once its copy is made: a file the
+// target refuses (failIfExists and a file of that name there) or fails to
+// take stays in the source with its folders. A folder is removed only when
+// it has become empty. True when the whole source is gone; false when
+// something stayed or the source cannot be listed.
 bool MoveFolder(const Geo_string& source, const Geo_string& target, bool failIfExists);

@@ -21,17 +21,31 @@ struct DirCloser {
 
 bool MakeFolder(const Geo_string& path) { return mkdir(Geo_PathToNative(path).c_str(), 0777) == 0; }
 
+// Whether the path lies below the folder (given without a trailing
+// separator); separators of either kind.
+bool LiesBelow(const Geo_string& path, const Geo_string& folder) {
+  const std::wstring inner = path.toWString(), outer = folder.toWString();
+  return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+         (inner[outer.size()] == L'/' || inner[outer.size()] == L'\\');
+}
+
 }  // namespace
 
 bool CGlobalData::InitDataRoot() {
   Geo_string path;
   int type = kDirInProgramFolder;
-  if (m_config.ReadDataPath(path, type) && FolderExists(path)) {
+  const bool configured = m_config.ReadDataPath(path, type);
+  // A root in the program folder belongs to the folder the program runs
+  // in: a program folder copied or moved elsewhere finds the old folder's
+  // path in its file and must not work on that folder's data.
+  const bool elsewhere = type == kDirInProgramFolder && !LiesBelow(path, GetProgramFolder());
+  if (configured && !elsewhere && FolderExists(path)) {
     SetDataRoot(path, type);
     return true;
   }
-  // The configured root is gone (a storage card taken out) or was never
-  // set: the program folder's takes its place, in the file as well.
+  // The configured root is gone (a storage card taken out), lies in
+  // another program folder or was never set: the program folder's takes
+  // its place, in the file as well.
   return ChangeDataRoot(Geo_JoinPath(GetProgramFolder(), L"VMapData"), kDirInProgramFolder);
 }
 

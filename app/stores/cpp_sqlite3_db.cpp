@@ -40,6 +40,8 @@ void CppSQLite3DB::open(const Geo_string& path, int flags) {
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 }
 
+bool CppSQLite3DB::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
 bool CppSQLite3DB::tableExists(const std::string& name) {
   return execQuery("select count(*) from sqlite_master where type='table' and name=?", {name})
              .getIntField(0) > 0;

@@ -35,6 +35,9 @@ class CppSQLite3DB {
   // fails every statement with SQLITE_CANTOPEN.
   void open(const Geo_string& path, int flags = kDefaultOpenFlags);
 
+  // Whether the file could be opened for reading only (it, or its card, is
+  // read-only): every write then fails with SQLITE_READONLY.
+  bool isReadOnly() const;
   // Whether `name` (UTF-8) is a table of the database.
   bool tableExists(const std::string& name);
   // Runs one statement to its end; the number of rows it inserted, changed

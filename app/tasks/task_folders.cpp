@@ -8,6 +8,7 @@
 #include "folder_tree.h"
 #include "geo_path.h"
 #include "global_data.h"
+#include "layer_journals.h"
 #include "project_setting.h"
 #include "projects_cleaning.h"
 #include "task_type.h"
@@ -28,6 +29,13 @@ Geo_string TaskNameOf(const Geo_string& projectFile) {
 }
 
 void MakeFolder(const Geo_string& folder) { mkdir(Geo_PathToNative(folder).c_str(), 0777); }
+
+bool OnOneFileSystem(const Geo_string& first, const Geo_string& second) {
+  struct stat a {
+  }, b{};
+  return stat(Geo_PathToNative(first).c_str(), &a) == 0 &&
+         stat(Geo_PathToNative(second).c_str(), &b) == 0 && a.st_dev == b.st_dev;
+}
 
 }  // namespace
 
@@ -56,6 +64,9 @@ void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& 
   const Geo_string completed = TaskCompletedFolder(dataRoot);
   MakeFolder(downloads);
   MakeFolder(completed);
+  // On one file system a task folder moves by renames, which keep its
+  // layers' journals valid; a copy needs the layers repaired first.
+  const bool copied = !OnOneFileSystem(downloads, completed);
   for (const Geo_string& file : ProjectFiles(downloads)) {
     const Geo_string name = TaskNameOf(file);
     // A file named ".xml" or "...xml" would name the download folder or
@@ -64,6 +75,8 @@ void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& 
         std::find(listedNames.begin(), listedNames.end(), name) != listedNames.end() ||
         HoldsUnsentBackup(downloads, name))
       continue;
-    MoveFolder(Geo_JoinPath(downloads, name), Geo_JoinPath(completed, name), true);
+    const Geo_string folder = Geo_JoinPath(downloads, name);
+    if (copied) ReplayLayerJournals(folder);
+    MoveFolder(folder, Geo_JoinPath(completed, name), true);
   }
 }

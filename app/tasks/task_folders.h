@@ -26,5 +26,8 @@ std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot);
 // backup database holds rows the server has not confirmed stays (the upload
 // reads only the download folder); so does every file the completed folder
 // already holds under the same path, and then its copy in the task folder.
+// Where both folders lie on one file system the files move by renames, so
+// a layer's journal left by a crash stays valid; elsewhere the layers are
+// repaired before their copies are made (layer_journals.h).
 void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& listedNames,
                      const Geo_string& openProject);

@@ -19,13 +19,14 @@ bool IsDamagedBackup(const Geo_string& path) {
   if (!std::filesystem::exists(FsPath(path), error)) return false;
   try {
     CppSQLite3DB db;
-    db.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE);
+    db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE);
     // Reads every page of every table and index: a page cut off or
     // overwritten shows, where opening alone reads nothing.
     CppSQLite3Query check = db.execQuery("pragma quick_check");
     return check.eof() || std::string(check.getStringField(0)) != "ok";
-  } catch (const CppSQLite3Exception&) {
-    return true;
+  } catch (const CppSQLite3Exception& error) {
+    const int code = error.errorCode() & 0xFF;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
   }
 }
 

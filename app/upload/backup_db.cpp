@@ -133,6 +133,59 @@ CBackupDb::CBackupDb(const Geo_string& path, int workMode) : m_db(new CppSQLite3
   }
 }
 
+TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
+  TakenRows taken;
+  try {
+    m_db->execDML("attach database ? as damaged", {Utf8(path)});
+  } catch (const CppSQLite3Exception&) {
+    return taken;
+  }
+  taken.whole = true;
+  // Each table's rows in their order up to the first that cannot be read.
+  // They are read before anything is written, and copied one by one by
+  // their row ids: an error reading the damaged file ends the transaction
+  // it happens in, and a range of rows would read the row after its last.
+  for (const char* table : {kGatherTable, kShapeTable, kEditTable, kInspectTable, kInPlaceTable,
+                            kRepairTable, kFaultEditTable}) {
+    std::vector<int> rows;
+    try {
+      if (!m_db->tableExists(table) ||
+          m_db->execQuery(
+                  "select count(*) from damaged.sqlite_master where type='table' and name=?",
+                  {table})
+                  .getIntField(0) == 0)
+        continue;
+      for (CppSQLite3Query query = m_db->execQuery(std::string("select rowid from damaged.") +
+                                                   table + " order by rowid");
+           !query.eof(); query.nextRow())
+        rows.push_back(query.getIntField(0));
+    } catch (const CppSQLite3Exception&) {
+      taken.whole = false;  // the rows read up to here are taken still
+    }
+    if (rows.empty()) continue;
+    try {
+      CppSQLite3Transaction transaction(*m_db);
+      for (const int row : rows)
+        m_db->execDML(std::string("insert into main.") + table + " select * from damaged." + table +
+                          " where rowid=?",
+                      {std::int64_t{row}});
+      transaction.commit();
+    } catch (const CppSQLite3Exception&) {
+      taken.whole = false;
+      continue;
+    }
+    const bool records = std::strcmp(table, kShapeTable) != 0 &&
+                         std::strcmp(table, kEditTable) != 0 &&
+                         std::strcmp(table, kFaultEditTable) != 0;
+    if (records) taken.records += static_cast<int>(rows.size());
+  }
+  try {
+    m_db->execDML("detach database damaged");
+  } catch (const CppSQLite3Exception&) {
+  }
+  return taken;
+}
+
 void CBackupDb::CreateMissing(const char* table, const char* columns) {
   try {
     if (!m_db->tableExists(table)) m_db->execDML(std::string("create table ") + table + columns);

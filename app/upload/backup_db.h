@@ -69,6 +69,12 @@ struct UnsentRow {
   Geo_string operation;
 };
 
+// What the rows of a damaged backup gave the backup that follows it.
+struct TakenRows {
+  int records = 0;     // rows of records (not of edit notes or kept shapes)
+  bool whole = false;  // every table of them read to its end
+};
+
 class CBackupDb {
  public:
   static constexpr const char* kGatherTable = "BACKUP_GATHER";
@@ -84,6 +90,15 @@ class CBackupDb {
   // opens all the same (and fails every later statement, untouched).
   // Throws when the file cannot be opened at all.
   CBackupDb(const Geo_string& path, int workMode);
+
+  // Opened for reading only: the file or its card is read-only, and every
+  // write fails.
+  bool IsReadOnly() const { return m_db->isReadOnly(); }
+
+  // Copies into the tables of this database the rows that can still be
+  // read of the same tables of the damaged database at `path`, row by row,
+  // so that a page that cannot be read loses only its own rows.
+  TakenRows TakeReadableRows(const Geo_string& path);
 
   // The data ids of `table`, in the database's order.
   std::vector<Geo_string> DataIds(const char* table);

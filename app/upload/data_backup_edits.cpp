@@ -48,10 +48,10 @@ std::uint32_t CDataBackupSender::RecordTime(std::uint32_t fixTime) {
   return fixTime - static_cast<std::uint32_t>(Geo_LocalTimeOffset());
 }
 
-void CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
+bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
                                        const Gis_ObjPtr<ITF_VectorFeature>& feature,
                                        std::int16_t operation, std::uint32_t fixTime) {
-  if (!m_workspace || !m_dbOpen) return;
+  if (!m_workspace) return true;
   GatherRow row{L"", layerName, 0, 0, operation, RecordTime(fixTime), L""};
   GatherShape shape;
   const bool deletion = operation == kOperationDelete && feature;
@@ -63,26 +63,36 @@ void CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
   }
   if (deletion) {
     row.pictureNames = CollectPhotoNames(feature.get());
-    if (!ReadFeatureForUpload(*m_workspace, layerName, feature.get(), shape)) return;
+    if (!ReadFeatureForUpload(*m_workspace, layerName, feature.get(), shape)) return true;
   }
+  std::optional<GatherShape> kept;
+  if (deletion) kept = shape;
   try {
-    m_db->NoteEdit(row, deletion ? &shape : nullptr);
+    if (WriteBackup([row, kept](CBackupDb& db) { db.NoteEdit(row, kept ? &*kept : nullptr); }))
+      return true;
   } catch (const CppSQLite3Exception&) {
+    return true;
   }
+  // A backup that only reads keeps the note in memory, and the edit goes
+  // on. On a full card the edit is not made: its upload would rest on
+  // memory alone, and the layer needs room as well.
+  if ((m_refusal & 0xFF) != SQLITE_FULL) return true;
+  m_refusedWrites.pop_back();
+  return false;
 }
 
 void CDataBackupSender::DropEditNote(const Geo_string& layerName) {
-  if (!m_dbOpen) return;
+  if (!m_workspace) return;
   try {
-    m_db->EndEditNotes(layerName);
+    WriteBackup([layerName](CBackupDb& db) { db.EndEditNotes(layerName); });
   } catch (const CppSQLite3Exception&) {
   }
 }
 
 void CDataBackupSender::NoteDefectEdit(const DefectRow& note) {
-  if (!m_workspace || !m_dbOpen) return;
+  if (!m_workspace) return;
   try {
-    m_db->NoteDefectEdit(note);
+    WriteBackup([note](CBackupDb& db) { db.NoteDefectEdit(note); });
   } catch (const CppSQLite3Exception&) {
   }
 }

@@ -103,9 +103,10 @@ bool CDataBackupSender::LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_
 }
 
 bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
-  if (!m_dbOpen || dataId.empty()) return false;
+  if (!m_workspace || dataId.empty()) return false;
+  const char* table = m_table;
   try {
-    m_db->DeleteRows(m_table, dataId);
+    WriteBackup([table, dataId](CBackupDb& db) { db.DeleteRows(table, dataId); });
   } catch (const CppSQLite3Exception&) {
     return false;
   }
@@ -125,9 +126,9 @@ bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
 }
 
 bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
-  if (m_dbOpen) {
+  if (m_workspace) {
     try {
-      m_db->MarkInPlaceSent(dataId);
+      WriteBackup([dataId](CBackupDb& db) { db.MarkInPlaceSent(dataId); });
     } catch (const CppSQLite3Exception&) {
       return false;
     }

@@ -1,6 +1,7 @@
 // Records handed in for upload: each is stored in the backup database,
 // registered as pending and queued; a record the database refuses still
-// goes out once from memory.
+// goes out once from memory, and a row the card refuses (full, read-only)
+// waits in memory until it takes it.
 
 #include "backup_data_ids.h"
 #include "cpp_sqlite3_exception.h"
@@ -90,21 +91,25 @@ Geo_string CDataBackupSender::QueuedDataId(const Comm_Defect_InPlace& record) {
 
 bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
                                           const GatherShape& shape) {
-  if (!m_dbOpen) return false;
+  if (!m_workspace) return false;
   const Geo_string dataId = QueuedDataId(record);
   Geo_string layerName;
   Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
   AddPending(dataId, std::uint64_t{kGatherHeadBytes} + record.geometrySize + record.attributeSize);
+  const GatherRow row{dataId,           layerName,   record.featureId, record.ledgerId,
+                      record.operation, record.time, photoNames};
+  // A deletion's feature is gone when it is sent again: what is sent is
+  // kept beside the row.
+  std::optional<GatherShape> kept;
+  if (record.operation == kOperationDelete) kept = shape;
   try {
-    // A deletion's feature is gone when it is sent again: what is sent is
-    // kept beside the row.
-    m_db->StoreGather({dataId, layerName, record.featureId, record.ledgerId, record.operation,
-                       record.time, photoNames},
-                      record.operation == kOperationDelete ? &shape : nullptr);
+    if (WriteBackup([row, kept](CBackupDb& db) { db.StoreGather(row, kept ? &*kept : nullptr); }))
+      return true;
   } catch (const CppSQLite3Exception&) {
     return false;
   }
-  return true;
+  TellRowRefused();
+  return false;
 }
 
 void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
@@ -129,25 +134,29 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   row.pictureNames = JoinPhotoNames(photoPaths);
   row.dataId = QueuedDataId(record);
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
-  if (!m_dbOpen) return false;
+  const char* table = m_table;
   try {
-    m_db->StoreDefect(m_table, row);
+    if (WriteBackup([table, row](CBackupDb& db) { db.StoreDefect(table, row); })) return true;
   } catch (const CppSQLite3Exception&) {
     return false;
   }
-  return true;
+  TellRowRefused();
+  return false;
 }
 
 void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
   if (!m_workspace) return;
   m_inPlaceQueue.push(record);
-  if (!m_dbOpen) return;
   const Geo_string dataId = QueuedDataId(record);
   Geo_string layerName;
   Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
   AddPending(dataId, kInPlaceCountedBytes);
+  const std::uint32_t featureId = record.geoId;
   try {
-    m_db->InsertInPlace(dataId, layerName, record.geoId);
+    if (!WriteBackup([dataId, layerName, featureId](CBackupDb& db) {
+          db.InsertInPlace(dataId, layerName, featureId);
+        }))
+      TellRowRefused();
   } catch (const CppSQLite3Exception&) {
   }
 }

@@ -29,9 +29,13 @@ void CDataBackupSender::Stop() {
   if (m_threadRunning) Geo_JoinThread(m_thread);
   m_threadRunning = false;
   m_link = nullptr;
+  // A last chance for the writes the card refused.
+  WriteRefused();
+  m_refusedWrites.clear();
   m_workspace = nullptr;
   m_db.reset();
   m_dbOpen = false;
+  m_backupPath.clear();
   m_gatherQueue.clear();
   m_inspectQueue.clear();
   m_inPlaceQueue.clear();
@@ -50,6 +54,11 @@ void CDataBackupSender::SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t lo
 
 void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!workspace) return;
+  // The refused writes of the project open before are of its own database:
+  // a last chance, then they go.
+  WriteRefused();
+  m_refusedWrites.clear();
+  m_opening = true;
   m_workspace = workspace;
   Geo_string projectsFolder;
   workspace->GetProjectsFolder(projectsFolder);
@@ -71,29 +80,49 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   }
   m_db.reset();
   m_dbOpen = false;
-  const Geo_string path = Geo_JoinPath(m_projectFolder, m_projectName + L".bak");
-  if (IsDamagedBackup(path) && !SetDamagedBackupAside(path)) {
+  m_backupPath = Geo_JoinPath(m_projectFolder, m_projectName + L".bak");
+  if (IsDamagedBackup(m_backupPath) && !SetDamagedBackupAside()) {
     LoadPending();
+    m_opening = false;
     return;
   }
-  try {
-    m_db = std::make_unique<CBackupDb>(path, m_workMode);
-    m_dbOpen = true;
-  } catch (const CppSQLite3Exception&) {
-    // Records are still queued and sent from memory.
+  if (!m_db) {
+    try {
+      m_db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+      m_dbOpen = true;
+    } catch (const CppSQLite3Exception&) {
+      // Records are still queued and sent from memory, their rows kept for
+      // when the database can be opened.
+    }
   }
+  if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
   LoadPending();
   if (m_dbOpen && m_workMode == kCollectionTask) RecoverGatherEdits();
+  m_opening = false;
 }
 
-bool CDataBackupSender::SetDamagedBackupAside(const Geo_string& path) {
-  const Geo_string aside = SetBackupAside(path);
+bool CDataBackupSender::SetDamagedBackupAside() {
+  const Geo_string aside = SetBackupAside(m_backupPath);
   if (aside.empty()) {
     Geo_MessageBox(L"备份数据库已损坏，且无法移开，新数据将无法备份！", nullptr, MB_OK);
+    // Nothing is written into the damaged file.
+    m_backupPath.clear();
     return false;
   }
+  TakenRows taken;
+  try {
+    m_db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+    m_dbOpen = true;
+    taken = m_db->TakeReadableRows(aside);
+  } catch (const CppSQLite3Exception&) {
+  }
   Geo_string text;
-  text.format(L"备份数据库已损坏，已另存为%ls，并新建备份数据库。", aside.c_str());
+  text.format(
+      taken.whole
+          ? L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发送。"
+          : L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发"
+            L"送，其余记录无法读出，未能发送。",
+      aside.c_str(), taken.records);
   Geo_MessageBox(text.c_str(), nullptr, MB_OK);
   return true;
 }
@@ -106,14 +135,107 @@ void CDataBackupSender::LoadPending() {
   m_pending.clear();
   m_revisions.clear();
   m_sent.Clear();
-  if (!m_dbOpen) return;
+  m_storedPendingUnread = true;
+  if (m_dbOpen) AddStoredPending();
+}
+
+void CDataBackupSender::AddStoredPending() {
   try {
     // Sent again once their first interval has passed, not at once: the
     // server may have them already.
     for (const Geo_string& id : m_db->DataIds(m_table)) AddPending(id, 0);
     if (m_workMode == kInspectionTask)
       for (const Geo_string& id : m_db->UnsentInPlaceIds()) AddPending(id, 0);
+    m_storedPendingUnread = false;
   } catch (const CppSQLite3Exception&) {
+    // Read once the database can be (a journal only a writer can roll back).
+  }
+}
+
+namespace {
+
+// Codes of a card that does not take a write now (full, read-only, failing,
+// busy) but may later; any other failure is the statement's own.
+bool IsRefusal(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool CDataBackupSender::WriteBackup(std::function<void(CBackupDb&)> write) {
+  if (m_refusedWrites.empty() && m_db) {
+    try {
+      write(*m_db);
+      return true;
+    } catch (const CppSQLite3Exception& error) {
+      if (!IsRefusal(error.errorCode())) throw;
+      m_refusal = error.errorCode();
+    }
+  }
+  m_refusedWrites.push_back(std::move(write));
+  return WriteRefused();
+}
+
+bool CDataBackupSender::WriteRefused() {
+  if (m_refusedWrites.empty() && !m_storedPendingUnread) return true;
+  if (!m_db || m_db->IsReadOnly()) ReopenBackup();
+  if (!m_db) {
+    m_refusal = SQLITE_CANTOPEN;
+    return m_refusedWrites.empty();
+  }
+  while (!m_refusedWrites.empty()) {
+    try {
+      m_refusedWrites.front()(*m_db);
+    } catch (const CppSQLite3Exception& error) {
+      if (IsRefusal(error.errorCode())) {
+        m_refusal = error.errorCode();
+        return false;
+      }
+      // Refused for good, by the statement itself: nothing to wait for.
+    }
+    m_refusedWrites.pop_front();
+  }
+  // Rows out of reach at the opening are pending now; those confirmed in
+  // the meantime were deleted above, so none comes back.
+  if (m_storedPendingUnread) AddStoredPending();
+  return true;
+}
+
+void CDataBackupSender::ReopenBackup() {
+  if (m_backupPath.empty()) return;
+  try {
+    auto db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+    if (m_db && db->IsReadOnly()) return;
+    m_db = std::move(db);
+    m_dbOpen = true;
+  } catch (const CppSQLite3Exception&) {
+  }
+}
+
+void CDataBackupSender::TellRowRefused() const {
+  if (m_opening) return;
+  switch (m_refusal & 0xFF) {
+    case SQLITE_FULL:
+      Geo_MessageBox(kRowRefusedCardFull, nullptr, MB_OK);
+      break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      Geo_MessageBox(kRowRefusedReadOnly, nullptr, MB_OK);
+      break;
+    default:
+      Geo_MessageBox(kRowRefused, nullptr, MB_OK);
+      break;
   }
 }
 
@@ -137,6 +259,7 @@ bool CDataBackupSender::IsIdle() {
 }
 
 void CDataBackupSender::OnTimer(std::uint32_t seconds) {
+  WriteRefused();
   // Without the link nothing goes out, so no record is due.
   if (!m_link || !m_link->isLog() || !IsIdle()) return;
   for (auto& [dataId, entry] : m_pending) {

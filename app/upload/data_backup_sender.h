@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,19 +52,35 @@ class CDataBackupSender {
 
   // The open project's backup: its folder, name, work mode and database;
   // what the database holds becomes pending, the queues are emptied. A
-  // damaged database is moved aside, with a word to the user, and a new
-  // one started.
+  // damaged database is moved aside and a new one started, which takes
+  // what can still be read of it; the user is told how many records that
+  // was, and when some could not be read. A database that cannot be
+  // written (a read-only file or card) is said at once.
   void Open(CWorkspaceMgr* workspace);
-  // Every second of the frame's server pump: counts the pending records'
-  // idle, logged-in seconds and sends again those whose interval is up.
+  // Every second of the frame's server pump: makes the backup writes
+  // refused before, then counts the pending records' idle, logged-in
+  // seconds and sends again those whose interval is up.
   void OnTimer(std::uint32_t seconds);
+
+  // What the user is told when the backup could not take a record's row
+  // (which then waits in memory, and is written once the card takes it),
+  // by the reason, and at the opening of a backup that cannot be written.
+  static constexpr const wchar_t* kRowRefusedCardFull =
+      L"存储卡已满，该数据暂未备份，腾出空间后将自动补存。";
+  static constexpr const wchar_t* kRowRefusedReadOnly =
+      L"备份数据库只读，该数据暂未备份，可写后将自动补存。";
+  static constexpr const wchar_t* kRowRefused = L"该数据暂未备份，将自动补存。";
+  static constexpr const wchar_t* kBackupReadOnly =
+      L"备份数据库只读，新数据暂不能备份，可写后将自动补存。";
 
   // The entry points that queue records; each does nothing without an open
   // project. A collected feature (its reference is taken over) answers
-  // whether it was read, queued and stored: a record that could not be
-  // stored is still queued and goes from memory. A deletion (operation 1)
-  // is read from the feature as it is held, so it is queued after its
-  // feature left the layer; other records only while the layer holds it.
+  // whether it was read, queued and stored: a record whose row the card
+  // refuses (full, read-only) is still queued and goes from memory, its
+  // row waits in memory until the card takes it, and the user is told. A
+  // deletion (operation 1) is read from the feature as it is held, so it
+  // is queued after its feature left the layer; other records only while
+  // the layer holds it.
   bool QueueGatherFeature(korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature,
                           std::int16_t operation, std::uint32_t ledgerId, std::uint32_t fixTime);
   void QueueInspectRecord(const Comm_Defect& record, const std::vector<Geo_string>& photoPaths);
@@ -71,7 +89,9 @@ class CDataBackupSender {
   // feature as it is), ended by QueueGatherFeature or, when the layer
   // refuses the edit, by DropEditNote. A note the next opening finds is
   // an edit the program died in: what the layer kept of it is queued then.
-  void NoteGatherEdit(const Geo_string& layerName,
+  // False when the card is too full to take the note: the edit must not
+  // be made then.
+  bool NoteGatherEdit(const Geo_string& layerName,
                       const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>& feature,
                       std::int16_t operation, std::uint32_t fixTime);
   void DropEditNote(const Geo_string& layerName);
@@ -89,7 +109,8 @@ class CDataBackupSender {
 
   // The server confirmed the record of `dataId`, or the user took it out of
   // the upload: its row, pending entry and queued copies go; an arrival
-  // report is marked sent and keeps its row.
+  // report is marked sent and keeps its row. A row the card will not let
+  // go yet goes once it does.
   bool DeleteRecord(const Geo_string& dataId);
   // The server's confirmation of `dataId`: the record goes only when the
   // edit confirmed is the one the backup holds; one edited again after it
@@ -142,7 +163,22 @@ class CDataBackupSender {
   void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
   void LoadPending();
+  // Registers the database's records as pending, those pending already
+  // keeping their entries.
+  void AddStoredPending();
   void RecoverGatherEdits();
+  // Makes `write` on the backup database after the writes it refused
+  // before; false when it is refused as well (a full or read-only card),
+  // and kept, in its turn, for WriteRefused. A write that fails for
+  // another reason is dropped (made at once, it throws).
+  bool WriteBackup(std::function<void(CBackupDb&)> write);
+  // Makes the refused writes, in their order, opening the database anew
+  // first while it could only be read (its card may take writes again);
+  // true when none is left.
+  bool WriteRefused();
+  void ReopenBackup();
+  // Tells the user a record's row was refused, and why.
+  void TellRowRefused() const;
   // Stores and queues a collected feature's record; the feature at its id
   // as the layer holds it, for QueueLayerFeature.
   bool QueueGatherShape(const GatherRow& row, const GatherShape& shape);
@@ -150,8 +186,10 @@ class CDataBackupSender {
                          std::uint32_t recordTime);
   // A record's time from the caller's local fix time.
   static std::uint32_t RecordTime(std::uint32_t fixTime);
-  // Tells the user; false when the damaged file could not be moved.
-  bool SetDamagedBackupAside(const Geo_string& path);
+  // Moves the damaged file aside and starts a new database, which takes
+  // what can be read of it, and tells the user; false when the file could
+  // not be moved.
+  bool SetDamagedBackupAside();
   // The data id a queued record is stored and kept pending under.
   static Geo_string QueuedDataId(const GatherRecord& record);
   static Geo_string QueuedDataId(const Comm_Defect& record);
@@ -192,6 +230,16 @@ class CDataBackupSender {
   SendQueue<DefectSendItem> m_repairQueue;
   std::unique_ptr<CBackupDb> m_db;  // null while closed
   bool m_dbOpen = false;
+  Geo_string m_backupPath;  // of the open project
+  // Backup writes refused for want of room or of write access, oldest
+  // first; they are of the open project's database, and their records are
+  // pending (and queued) meanwhile.
+  std::deque<std::function<void(CBackupDb&)>> m_refusedWrites;
+  int m_refusal = 0;  // SQLite's code of the last refusal
+  // The database's records could not be read at the opening; they become
+  // pending once they can.
+  bool m_storedPendingUnread = false;
+  bool m_opening = false;                // within Open, whose own word covers refused rows
   CWorkspaceMgr* m_workspace = nullptr;  // the view's, set by Open
   Geo_string m_projectFolder;
   Geo_string m_projectName;

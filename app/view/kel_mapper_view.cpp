@@ -78,6 +78,14 @@ CKel_MapperView::~CKel_MapperView() {
   LeaveHosts();
 }
 
+// The poles found near the position and the defect store's pole and
+// database belong to the project that closed: a project opened next never
+// offers them.
+void CKel_MapperView::ForgetClosedProject() {
+  m_nearbyFeatures.clear();
+  m_faultStore.Init(Geo_string(), FaultStore::kInspectionMode);
+}
+
 void CKel_MapperView::RegisterHosts() {
   RegisteredHost<IMapViewHost>::Register(this);
   RegisteredHost<INavigationHost>::Register(this);
@@ -107,6 +115,7 @@ void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
   global.GetProjectFolder(projectsFolder);
   m_workspace = std::make_unique<CWorkspaceMgr>(m_map, workType != 0, projectsFolder, mapType != 0,
                                                 mapPath, projectsFolder);
+  m_workspace->SetProjectClosedHandler([this] { ForgetClosedProject(); });
   m_collect = &m_workspace->GetCollectStatus();
 }
 

@@ -254,7 +254,8 @@ class CKel_MapperView : public QWidget,
   // Timer 2, after it found the nearby poles: the combo is refilled, and
   // its first pole made current, unless it shows one still nearby.
   void UpdateNearbyList();
-  // The collection banner's text for the edit layer.
+  // The collection banner's text for the edit layer; while the receiver
+  // has fallen silent it says so instead of collecting.
   Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
 
   // Collection (view_collect.cpp, view_sketch.cpp). Positions are map
@@ -392,12 +393,18 @@ class CKel_MapperView : public QWidget,
   void RegisterHosts();
   void LeaveHosts();
   void CreateWorkspace(CGlobalData& global);
+  // What the view found in a project that closed (kel_mapper_view.cpp).
+  void ForgetClosedProject();
   void CreateButtons();
   void LoadMarkerIcons();
   void DestroyMarkerIcons();
   // A new surface of the window's size, attached to the active view.
   void AttachSurface(const QSize& size);
   void DetachSurface();
+
+  // Inspection work keeps the layer the project marks editable, unless it
+  // is an overlay or there is none (view_project.cpp).
+  void ChooseInspectedLayer();
 
   // Timers (view_timers.cpp).
   void OnGnssTick();
@@ -450,8 +457,9 @@ class CKel_MapperView : public QWidget,
                          const korvath_map::Gis_EnvelopeRect& wide);
   CVertexEditor::Picker VertexPicker();
   // Around an edit of a collected feature in its layer: the upload queue
-  // notes it first, and forgets it when the layer refuses it.
-  void NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
+  // notes it first, and forgets it when the layer refuses it. False when
+  // the card is too full for the note: the edit is not made.
+  bool NoteEditedFeature(const Geo_string& layerName, const ITF_VectorFeaturePtr& feature,
                          std::int16_t operation);
   void DropEditedFeature(const Geo_string& layerName);
   void QueueEditedFeature(const ITF_VectorFeaturePtr& feature, std::int16_t operation,

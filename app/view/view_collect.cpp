@@ -13,6 +13,7 @@
 #include "itf_layer.h"
 #include "itf_vector_layer_agent.h"
 #include "kel_mapper_view.h"
+#include "map_frame.h"
 #include "message_box.h"
 #include "wait_cursor.h"
 #include "workspace_mgr.h"
@@ -270,5 +271,6 @@ void CKel_MapperView::ChooseManualCollectTool() {
 }
 
 Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string& layer, int kind) {
+  if (m_frame && m_frame->IsGnssSilent()) return m_collect->FormatSilentLine(kind, layer);
   return m_collect->FormatStatusLine(kind, layer);
 }

@@ -12,8 +12,6 @@
 
 using namespace korvath_map;
 
-namespace {}  // namespace
-
 void CKel_MapperView::RefreshMap(const Gis_EnvelopeRect* extent) {
   ItfPtr<ITF_ActiveView> view = GetActiveView();
   if (!view) return;
@@ -68,15 +66,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   ResetTools();
   OnEndNavigation();
   if (!m_workspace->OpenProject(name, errors)) return false;
-  if (m_workspace->GetTaskType() == kInspectionTask) {
-    std::vector<Geo_string> names;
-    m_workspace->GetWorkLayerNames(names);
-    for (const Geo_string& layer : names) {
-      if (IsInspectionOverlay(layer)) continue;
-      m_workspace->SetEditLayerByName(layer);
-      break;
-    }
-  }
+  if (m_workspace->GetTaskType() == kInspectionTask) ChooseInspectedLayer();
   Geo_string projects;
   m_workspace->GetProjectsFolder(projects);
   m_trackRecorder.Open(Geo_JoinPath(Geo_JoinPath(projects, name), name + L".csv"));
@@ -85,6 +75,22 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   SetupTaskButtons(m_workspace->GetTaskType());
   Refresh();
   return true;
+}
+
+// The workspace opened the project on the layer it marks editable, or on
+// its top work layer when it marks none: the poles a task names stay the
+// inspected layer, whatever layer the task lists on top. Only an overlay
+// never is; the first other work layer takes its place.
+void CKel_MapperView::ChooseInspectedLayer() {
+  Geo_string edit;
+  if (GetEditLayerName(edit) && !IsInspectionOverlay(edit)) return;
+  std::vector<Geo_string> names;
+  m_workspace->GetWorkLayerNames(names);
+  for (const Geo_string& layer : names) {
+    if (IsInspectionOverlay(layer)) continue;
+    m_workspace->SetEditLayerByName(layer);
+    return;
+  }
 }
 
 void CKel_MapperView::RunWorkspaceDialog() {

@@ -1,5 +1,5 @@
-// The view's two timers: the GNSS tick (1) and the inspection proximity
-// check (2).
+// The view's two timers: the GNSS tick (1) and the proximity check of
+// inspection and repair work (2).
 
 #include "engine_out.h"
 #include "global_data.h"
@@ -30,8 +30,11 @@ void CKel_MapperView::OnGnssTick() {
   RefreshOverlay();
 }
 
+// Repair work walks the poles as inspection work does: its combo lists
+// those near the position too.
 void CKel_MapperView::OnInspectionTick() {
-  if (m_workspace->GetTaskType() != kInspectionTask) return;
+  const int taskType = m_workspace->GetTaskType();
+  if (taskType != kInspectionTask && taskType != kRepairTask) return;
   const bool found = FindNearbyFeatures();
   EnableBandButton(ID_WORK_BUTTON, found);
   UpdateNearbyList();

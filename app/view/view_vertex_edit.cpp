@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "card_space.h"
 #include "command_table.h"
 #include "data_backup_sender.h"
 #include "engine_out.h"
@@ -199,11 +200,12 @@ void CKel_MapperView::OnFinishVertexEdit() {
   std::vector<FieldDef> fields;
   m_workspace->GetLayerFields(name, fields);
   FillFeatureMeasures(feature.get(), geometry.get(), fields);
-  NoteEditedFeature(name, feature, kOperationModify);
+  const bool noted = NoteEditedFeature(name, feature, kOperationModify);
   // A geometry the layer does not hold must not reach the server.
-  if (!feature->SetGeometry(geometry.get()) || feature->Store() != 1) {
-    DropEditedFeature(name);
+  if (!noted || !feature->SetGeometry(geometry.get()) || feature->Store() != 1) {
+    if (noted) DropEditedFeature(name);
     AfxMessageBox(L"保存失败！");
+    if (IsProjectCardFull(*m_workspace)) AfxMessageBox(kCardFullText);
     CancelVertexEdit();
     return;
   }
@@ -228,7 +230,7 @@ int CKel_MapperView::DeleteSelectedFeatures(const CWorkspaceMgr::Layer& layer) {
   for (const int id : ids) {
     const auto feature =
         TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
-    if (feature) NoteEditedFeature(name, feature, kOperationDelete);
+    if (feature && !NoteEditedFeature(name, feature, kOperationDelete)) continue;
     if (agent->DeleteFeature(id) != 1) {
       DropEditedFeature(name);
       continue;
@@ -245,12 +247,12 @@ std::int64_t CKel_MapperView::ReleaseLedgerUse(const Geo_string& ledgerPath,
   return ReleaseLedgerLink(ledgerPath, layerName, featureId);
 }
 
-void CKel_MapperView::NoteEditedFeature(const Geo_string& layerName,
+bool CKel_MapperView::NoteEditedFeature(const Geo_string& layerName,
                                         const ITF_VectorFeaturePtr& feature,
                                         std::int16_t operation) {
-  if (m_frame)
-    m_frame->GetUploadQueue().NoteGatherEdit(layerName, feature, operation,
-                                             CGlobalData::GetInstance()->GetGnssSeconds());
+  return !m_frame ||
+         m_frame->GetUploadQueue().NoteGatherEdit(layerName, feature, operation,
+                                                  CGlobalData::GetInstance()->GetGnssSeconds());
 }
 
 void CKel_MapperView::DropEditedFeature(const Geo_string& layerName) {

@@ -34,6 +34,6 @@ void CKel_MapperView::AddWaypointAt(const Gis_PointXYZ& at) {
     manager.m_preset.y = converted ? y : lat;
   }
   manager.m_bOpenEditor = true;
-  manager.m_bPresetWgs84 = m_workspace->IsProjected() == 0;
+  manager.m_bPresetWgs84 = !m_workspace->HasTransParams();
   manager.DoModal();
 }

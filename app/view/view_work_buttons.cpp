@@ -4,6 +4,7 @@
 #include "cmd_band_helper.h"
 #include "comm_msghead.h"
 #include "dlg_fault_info.h"
+#include "dlg_fill_meter.h"
 #include "dlg_tab_meter.h"
 #include "fault_work.h"
 #include "geo_gbk_field.h"
@@ -84,8 +85,12 @@ void CKel_MapperView::ReadCustomerMeter() {
   int cardType = 0;
   if (m_rfidReader.DetectCard(hardware, cardType) && m_rfidReader.ReadUserNumber(number)) {
     CGlobalData::GetInstance()->PlayToolSound();
+    // The record of the month the meter page opens on.
+    const CDlgFillMeter::ReadingDate today = CDlgFillMeter::GetReadingDate();
     Comm_Meter query;
     Geo_FillGbkField(query.gid, sizeof query.gid, number);
+    query.myear = today.year;
+    query.mmonth = today.month;
     SendMeterData(link, kCommServerId, kMeterQueryType, query);
   } else {
     number.clear();

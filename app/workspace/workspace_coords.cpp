@@ -20,10 +20,10 @@ int CWorkspaceMgr::GetCoordType() const {
   return m_coordSys.coordType;
 }
 
-// Any parameter text counts for nothing without a projection: a new
-// project carries the identity text "1,0,...", and a geographic project's
-// coordinates stay longitude and latitude whatever its text holds.
-bool CWorkspaceMgr::HasTransParams() const { return IsProjected() != kProjectionNone; }
+bool CWorkspaceMgr::HasTransParams() const {
+  std::lock_guard lock(m_coordLock);
+  return !m_coordSys.refPara.empty();
+}
 
 int CWorkspaceMgr::IsProjected() const {
   ProjectionParam proj;

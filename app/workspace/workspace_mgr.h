@@ -12,6 +12,7 @@
 // m_coordLock, so a conversion sees the old or the new parameters whole.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,13 @@ class CWorkspaceMgr {
   bool ApplyTransPara(const Geo_string& refPara);
   void SetInitialView();
 
+  // `closed` runs each time an open project has closed, also when another
+  // is opened or created in its place; the view forgets there what it
+  // found in the project. None by default.
+  void SetProjectClosedHandler(std::function<void()> closed) {
+    m_projectClosed = std::move(closed);
+  }
+
   bool IsProjectClosed() const { return !m_open; }
   void GetProjectName(Geo_string& name) const { name = m_projectName; }
   void GetProjectsFolder(Geo_string& folder) const { folder = m_projectsFolder; }
@@ -86,10 +94,13 @@ class CWorkspaceMgr {
   // map units are Web Mercator metres.
   static constexpr int kCoordTypeWebMap = 1;
   bool IsWebMapProject() const { return GetCoordType() == kCoordTypeWebMap; }
-  // The project's transformation takes WGS 84 to plane coordinates (it
-  // projects): without that its map coordinates are longitude and latitude,
-  // and only those can be entered or imported.
+  // The project names transformation parameters (its RefPara text): with
+  // them waypoints may be entered and shown in its target coordinates.
   bool HasTransParams() const;
+  // The project's transformation takes WGS 84 to plane coordinates (it
+  // projects): its features measure on that plane, else on the ground from
+  // longitude and latitude, whatever its parameter text holds.
+  bool HasPlaneCoordinates() const { return IsProjected() != kProjectionNone; }
   int GetTaskType() const { return m_taskType; }
   // Projection kind of the transformation: 0 none, 1 Gauss-Krueger.
   int IsProjected() const;
@@ -238,4 +249,5 @@ class CWorkspaceMgr {
   ProjectCoordSys m_coordSys;
   CCoordTransform m_trans;
   CProjectSetting m_settings;
+  std::function<void()> m_projectClosed;  // SetProjectClosedHandler's
 };

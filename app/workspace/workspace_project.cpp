@@ -75,6 +75,7 @@ Geo_string CWorkspaceMgr::WorkLayerFolder() const {
 }
 
 bool CWorkspaceMgr::CloseProject() {
+  const bool wasOpen = m_open;
   m_collect.Clear();
   if (m_open) {
     if (ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans()) {
@@ -97,6 +98,7 @@ bool CWorkspaceMgr::CloseProject() {
     m_coordSys = ProjectCoordSys();
   }
   m_open = false;
+  if (wasOpen && m_projectClosed) m_projectClosed();
   return true;
 }
 

@@ -334,11 +334,17 @@ void Geo_BlockJournal::begin(uint32_t pageSize, uint64_t dataSize,
   CheckWord check;
   check.add(header, kHeaderSize - 4);
   out.u32(check.value());
-  if (::ftruncate(m_fd, 0) != 0 || !writeAll(m_fd, header, sizeof header, 0)) fail();
+  // A header that did not go out whole leaves the journal closed, to be
+  // begun again: records appended after it would count for nothing.
+  if (::ftruncate(m_fd, 0) != 0 || !writeAll(m_fd, header, sizeof header, 0) ||
+      ::fdatasync(m_fd) != 0) {
+    ::close(m_fd);
+    m_fd = -1;
+    fail();
+  }
   m_end = sizeof header;
   m_savedPages.clear();
   m_indexSaved = false;
-  sync();
   if (made) syncFolderOf(m_path);
   Geo_WriteStep("journal begun");
 }

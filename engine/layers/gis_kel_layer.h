@@ -193,8 +193,8 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   void CommitFiles();
   // At opening, with the metadata read (kel_index_repair.cpp): the
   // R-tree opened and, after a crash, repaired, or rebuilt from the rows
-  // when it cannot be trusted; the storage committed after either.
-  void BringIndexInStep();
+  // when it cannot be trusted; true when the storage is left to commit.
+  bool BringIndexInStep();
   // After a rollback: the R-tree's entries made those of the rows, the
   // counters and the extent those of the rows; false, nothing changed,
   // when the tree is not consistent enough to be repaired.
@@ -205,12 +205,19 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // A new R-tree of the rows' entries in the emptied storage, with the
   // metadata entry stored again.
   void RebuildIndex();
-  // Counters and extent those of the rows, metadata stored and committed.
+  // Counters and extent those of the rows, metadata written.
   void TakeRowCounters(uint32_t rows, uint32_t maxId);
+  // After an edit that failed part-way through the R-tree: the storage
+  // let go uncommitted and opened again, its journal putting the files
+  // back as their last commit left them, and the tree brought in step
+  // with the rows as they stand. A layer whose files do not open again is
+  // closed until its next opening.
+  void OpenIndexFilesAgain();
   void WriteSymbols();
   void LoadSymbols();
   // After a change of the features: extent, metadata written, and
-  // stored when auto-store is on.
+  // stored when auto-store is on. A store that fails leaves the storage
+  // to commit with the next change.
   void FeaturesChanged();
   void RecomputeExtent();
   // One R-tree query of a drawing pass over the box; `node` decides which
@@ -223,11 +230,6 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
   // The box and geometry bytes of the feature's row; false without a row.
   bool ReadStoredShape(uint32_t id, StoredShape& out);
   uint32_t AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values);
-  // Enters the row's geometry into the R-tree and commits the row's
-  // savepoint; when the commit fails the entry is taken out again, so the
-  // index never holds a row the database lost.
-  void IndexAndCommit(SqliteSavepoint& savepoint, const std::vector<uint8_t>& bytes,
-                      const Geo_Region& box, uint32_t id);
   // The record's column text, parsed once per change of it.
   const std::vector<KelColumn>& Columns();
   // The schema of read features' values, made once per change of the

@@ -13,10 +13,14 @@
 //
 // Values and ids are bound; only quoted column names enter statement text.
 // The row statement of each edit runs inside a savepoint: when it or the
-// R-tree fails, the savepoint is rolled back and the R-tree change taken
-// back, so the row, the entry and the counters stay as they were (an id
-// given out stays used). Before an edit that changes the R-tree, the
-// storage holds its journal: the row commits first, the storage after it.
+// R-tree fails, the savepoint is rolled back and the R-tree's files are
+// opened again as after a crash (OpenIndexFilesAgain), so the row, the
+// entry and the counters stay as they were (an id given out stays used),
+// whatever part of the tree's change was written. Before an edit that
+// changes the R-tree, the storage holds its journal: the row commits
+// first, the storage after it. Once the row committed the edit is made: a
+// commit of the storage that fails after it (a full card) is made by a
+// later one, or by the journal at the next opening.
 
 #include "blob_codec.h"
 #include "engine_text.h"
@@ -115,6 +119,7 @@ uint32_t Gis_KelLayer::AddFeatureWithId(uint32_t id, Gis_ObjPtr<ITF_Geometry> ge
 
 uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values) {
   ClearSelection();
+  bool journalHeld = false;
   try {
     Gis_EnvelopeRect envelope{};
     geometry->GetEnvelope(&envelope);
@@ -124,6 +129,7 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
     std::string sql = "insert into prop values (?, ?, ?";
     for (size_t i = 0; i < columns; ++i) sql += ", ?";
     m_storage->holdJournal();
+    journalHeld = true;
     SqliteSavepoint savepoint(*m_db);
     SqliteStatement& insert = m_db->Cached(sql + ")");
     insert.BindText(1, RegionText(box));
@@ -132,31 +138,23 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
     BindValues(insert, 4, columns, values);
     insert.Run();
     Geo_WriteStep("row written");
-    IndexAndCommit(savepoint, bytes, box, id);
-    ++m_meta.featureCount;
-    FeaturesChanged();
-    return id;
+    m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
+    Geo_WriteStep("tree changed");
+    savepoint.Commit();
+    Geo_WriteStep("row committed");
   } catch (const Geo_Exception&) {
+    if (journalHeld) OpenIndexFilesAgain();
     return 0;
   }
-}
-
-void Gis_KelLayer::IndexAndCommit(SqliteSavepoint& savepoint, const std::vector<uint8_t>& bytes,
-                                  const Geo_Region& box, uint32_t id) {
-  m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
-  Geo_WriteStep("tree changed");
-  try {
-    savepoint.Commit();
-  } catch (const Geo_Exception&) {
-    m_index->deleteData(box, id);
-    throw;
-  }
-  Geo_WriteStep("row committed");
+  ++m_meta.featureCount;
+  FeaturesChanged();
+  return id;
 }
 
 int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
                                 const std::string& values, const std::string&, bool withGeometry) {
   if (!geometry || !Editable()) return 0;
+  bool journalHeld = false;
   try {
     const std::vector<KelColumn> columns = Columns();
     std::string sql = "update prop set ";
@@ -180,62 +178,64 @@ int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
     const std::vector<uint8_t> bytes = GeometryBytes(geometry.get());
     const Geo_Region oldBox = BoxOf(old.box), box = BoxOf(envelope);
     m_storage->holdJournal();
+    journalHeld = true;
     SqliteSavepoint savepoint(*m_db);
     SqliteStatement update(*m_db, sql + "MBR = ?, F_Geo = ? where F_id = ?");
     const int next = BindValues(update, 1, columns.size(), values);
     update.BindText(next, RegionText(box));
     update.BindText(next + 1, EncodeBinary(bytes.data(), bytes.size()));
     update.BindInt(next + 2, id);
-    const bool removed = m_index->deleteData(oldBox, id);
-    try {
-      update.Run();
-      Geo_WriteStep("row written");
-      IndexAndCommit(savepoint, bytes, box, id);
-    } catch (const Geo_Exception&) {
-      if (removed) m_index->insertData(uint32_t(old.bytes.size()), old.bytes.data(), oldBox, id);
-      throw;
-    }
-    FeaturesChanged();
-    return 1;
+    m_index->deleteData(oldBox, id);
+    update.Run();
+    Geo_WriteStep("row written");
+    m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
+    Geo_WriteStep("tree changed");
+    savepoint.Commit();
+    Geo_WriteStep("row committed");
   } catch (const Geo_Exception&) {
+    if (journalHeld) OpenIndexFilesAgain();
     return 0;
   }
+  FeaturesChanged();
+  return 1;
 }
 
 int Gis_KelLayer::DeleteFeature(uint32_t id) {
   if (!Editable()) return 0;
   ClearSelection();
+  bool journalHeld = false;
   try {
     StoredShape old;
     if (!ReadStoredShape(id, old)) return 0;
     const Geo_Region box = BoxOf(old.box);
     m_storage->holdJournal();
+    journalHeld = true;
     SqliteSavepoint savepoint(*m_db);
     SqliteStatement remove(*m_db, "delete from prop where F_id = ?");
     remove.BindInt(1, id);
     if (!m_index->deleteData(box, id)) return 0;
     Geo_WriteStep("tree changed");
-    try {
-      remove.Run();
-      Geo_WriteStep("row written");
-      savepoint.Commit();
-      Geo_WriteStep("row committed");
-    } catch (const Geo_Exception&) {
-      m_index->insertData(uint32_t(old.bytes.size()), old.bytes.data(), box, id);
-      throw;
-    }
-    --m_meta.featureCount;
-    FeaturesChanged();
-    return 1;
+    remove.Run();
+    Geo_WriteStep("row written");
+    savepoint.Commit();
+    Geo_WriteStep("row committed");
   } catch (const Geo_Exception&) {
+    if (journalHeld) OpenIndexFilesAgain();
     return 0;
   }
+  --m_meta.featureCount;
+  FeaturesChanged();
+  return 1;
 }
 
 void Gis_KelLayer::FeaturesChanged() {
-  RecomputeExtent();
-  WriteMetadata();
-  if (m_autoStore) StoreMetadata();
+  try {
+    RecomputeExtent();
+    WriteMetadata();
+    if (m_autoStore) StoreMetadata();
+  } catch (const Geo_Exception&) {
+    // The edit is in the rows; the storage commits with the next one.
+  }
 }
 
 // A single point is given about a metre each way, in the layer's units;

@@ -13,9 +13,9 @@
 // opened after its journal was deleted shows) the tree is rebuilt from
 // the rows in the emptied storage, and only the metadata entry is taken
 // from the files. Either way the counters follow the rows, the max id
-// never goes down (so no id is given out twice), and the storage commits
-// at the end: a crash before that leaves the journal, and the next
-// opening does the same again.
+// never goes down (so no id is given out twice), and the caller commits
+// the storage at the end: a crash before that leaves the journal, and the
+// next opening does the same again.
 
 #include <algorithm>
 #include <limits>
@@ -96,16 +96,21 @@ void InsertEntry(ITC_SpatialIndex& index, const FeatureKey& key) {
 
 }  // namespace
 
-void Gis_KelLayer::BringIndexInStep() {
+bool Gis_KelLayer::BringIndexInStep() {
   if (!m_storage->mustRebuild()) {
     try {
       OpenIndex();
-      if (m_storage->recovered() ? RepairIndex() : IndexAgreesWithRows()) return;
+      if (m_storage->recovered()) {
+        if (RepairIndex()) return true;
+      } else if (IndexAgreesWithRows()) {
+        return false;
+      }
     } catch (const Geo_Exception&) {
       // A tree that cannot be read is rebuilt like one that disagrees.
     }
   }
   RebuildIndex();
+  return true;
 }
 
 bool Gis_KelLayer::RepairIndex() {
@@ -160,7 +165,6 @@ void Gis_KelLayer::TakeRowCounters(uint32_t rows, uint32_t maxId) {
   m_meta.maxId = std::max(m_meta.maxId, maxId);
   RecomputeExtent();
   m_meta.Write(m_metadataStream.get());
-  StoreMetadata();
 }
 
 }  // namespace korvath_map

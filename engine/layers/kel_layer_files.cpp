@@ -143,8 +143,30 @@ void Gis_KelLayer::OpenFiles(bool editsRefused) {
   if (!IsValidRecord())
     throw Geo_RTree_Exception(GEO_INDEX_BAD_STATE, "Gis_KelLayer: not a vector layer's record");
   LoadSymbols();
-  BringIndexInStep();
+  if (BringIndexInStep()) StoreMetadata();
   if (!editsRefused) EnsureIdIndex();
+}
+
+// The tree goes first, its cached nodes written to the storage, which
+// goes without a commit: what it writes on its way is journaled, so the
+// opening puts the files back as their last commit left them.
+void Gis_KelLayer::OpenIndexFilesAgain() {
+  m_index.reset();
+  m_storage.reset();
+  try {
+    m_storage.reset(Geo_OpenBlockManager(WideToAnsi(m_basePath).c_str()));
+    BringIndexInStep();
+  } catch (const Geo_Exception&) {
+    m_index.reset();
+    m_storage.reset();
+    NoteFilesClosed(OpenFilesKey(m_basePath));
+    return;
+  }
+  try {
+    StoreMetadata();
+  } catch (const Geo_Exception&) {
+    // Committed with the next change, or by the journal at the next opening.
+  }
 }
 
 // The storage is flushed before the tree goes, as the tree's last writes

@@ -159,13 +159,18 @@ std::string SqliteStatement::ColumnText(int column) const {
 
 // One name serves every savepoint: they nest, and the innermost of that
 // name is the one released or rolled back.
-SqliteSavepoint::SqliteSavepoint(SqliteDatabase& db) : m_db(db) {
+SqliteSavepoint::SqliteSavepoint(SqliteDatabase& db) : m_db(db), m_outermost(!db.InTransaction()) {
   m_db.Cached("savepoint kel_edit").Run();
 }
 
 SqliteSavepoint::~SqliteSavepoint() {
   if (m_done) return;
   sqlite3_exec(m_db.Handle(), "rollback to kel_edit; release kel_edit", nullptr, nullptr, nullptr);
+  // On a full card the release can fail and leave open the transaction the
+  // savepoint began, and every later edit would be made in it and lost at
+  // the close: it is rolled back whole.
+  if (m_outermost && m_db.InTransaction())
+    sqlite3_exec(m_db.Handle(), "rollback", nullptr, nullptr, nullptr);
 }
 
 void SqliteSavepoint::Commit() {

@@ -83,7 +83,8 @@ class SqliteStatement {
 };
 
 // A savepoint of its own name: released when Commit is called, rolled
-// back and released when it is left without.
+// back and released when it is left without; one that began the
+// transaction leaves none open.
 class SqliteSavepoint {
  public:
   explicit SqliteSavepoint(SqliteDatabase& db);
@@ -94,6 +95,7 @@ class SqliteSavepoint {
 
  private:
   SqliteDatabase& m_db;
+  const bool m_outermost;  // it began the transaction
   bool m_done = false;
 };
 

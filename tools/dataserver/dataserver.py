@@ -21,12 +21,15 @@ Listens on 127.0.0.1 on the given port (0: any free port) and prints
   arrival report (34) and the send-status request (41); the submission's
   acknowledgement (10) goes out as a --script step, the task list (5) as
   one too or as the answer to every task-list query from the option
-  "task_list", and the send-status answers (42, 43) from the option
-  "send_status";
+  "task_list", the send-status answers (42, 43) from the option
+  "send_status"; with the option "task_dir", a folder of task folders, it
+  answers a task download request with the task's files (7) and, without
+  "task_list", a task-list query with those tasks;
   bodies/meters.py decodes meter readings (35) and queries (37), acknowledges a reading with a data
   acknowledgement (21) carrying the record's id and the result of the
   option "meter_result" (default 30), and answers a query with a list of
-  records (36) from the option "meters"; bodies/uploads.py decodes
+  records (36) from the option "meters", of the month asked (the current
+  month when the query names none); bodies/uploads.py decodes
   uploaded features (13) and defects (30, 31) with their photo records,
   writes the photos to the option "photo_dir", acknowledges each with a
   data acknowledgement (21) of the option "upload_result" (default 30) and

@@ -1,8 +1,11 @@
 #include "sample_folder.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "itf_vector_feature.h"
 #include "navi_point_db.h"
 #include "sample_scene.h"
+#include "sample_tasks.h"
 #include "workspace_mgr.h"
 
 namespace sample_folder {
@@ -43,13 +47,6 @@ const wchar_t kLonLatProject[] = L"示例工程";
 const wchar_t kPlaneProject[] = L"示例平面工程";
 const wchar_t kLonLatBaseMap[] = L"卫星影像";
 const wchar_t kPlaneBaseMap[] = L"卫星影像平面";
-
-// Gauss-Krueger on WGS 84 about the 117th meridian, as the coordinate
-// dialogs write it, with no datum shift.
-const wchar_t kGauss117[] =
-    L"GCS_WGS_1984,D_WGS_1984,WGS_1984,6378137.0,298.257223563,0.0,Degree,0.0174532925199433,"
-    L"Gauss_Kruger,0.00,117.000000,1.00,500000.00,0.00,Meter,1.0,";
-const wchar_t kNoShift[] = L"0,0,0,0,0,0,0,1,0,0,0,0,";
 
 // Layer colours (0x00BBGGRR), chosen to stand apart from the base map.
 constexpr COLORREF kPoleColour = 0x0000D0;    // red
@@ -205,19 +202,6 @@ bool AddFeatureTypes(CGlobalData& global, std::string& error) {
   return global.WriteFeatureNames(names);
 }
 
-std::vector<LayerItem> WorkLayerDefinitions() {
-  std::vector<LayerItem> definitions;
-  for (const auto& [name, record] : FeatureTypes()) {
-    LayerItem item;
-    static_cast<FeatureTypeRec&>(item) = record;
-    item.name = name;
-    item.LayerVisible = 1;
-    item.LayerVector = 1;
-    definitions.push_back(item);
-  }
-  return definitions;
-}
-
 LayerItem RasterBaseMap(const wchar_t* name) {
   LayerItem item;
   item.name = name;
@@ -326,6 +310,35 @@ std::vector<Offset> FixesOfTheWalk() {
   return fixes;
 }
 
+// The course over ground in degrees clockwise from north and the speed in
+// knots of a move of one second.
+struct Velocity {
+  double course;
+  double speed;
+};
+constexpr double kMetresPerSecondInKnots = 1852.0 / 3600.0;
+
+Velocity VelocityOf(Offset from, Offset to) {
+  const double east = to.east - from.east, north = to.north - from.north;
+  const double course = std::atan2(east, north) * 180 / 3.14159265358979323846;
+  return {course < 0 ? course + 360 : course, std::hypot(east, north) / kMetresPerSecondInKnots};
+}
+
+}  // namespace
+
+std::vector<LayerItem> WorkLayerDefinitions() {
+  std::vector<LayerItem> definitions;
+  for (const auto& [name, record] : FeatureTypes()) {
+    LayerItem item;
+    static_cast<FeatureTypeRec&>(item) = record;
+    item.name = name;
+    item.LayerVisible = 1;
+    item.LayerVector = 1;
+    definitions.push_back(item);
+  }
+  return definitions;
+}
+
 bool WriteScenario(const std::string& path) {
   std::ofstream out(path);
   out << "# The sample walk: south ring road east, then north up the industrial avenue.\n"
@@ -336,6 +349,7 @@ bool WriteScenario(const std::string& path) {
          "0 pdop 1.6\n0 hdop 0.9\n"
          "0 corrsource 3 beacon\n0 diffstate 1 differential\n";
   const std::vector<Offset> fixes = FixesOfTheWalk();
+  std::string velocityShown;
   for (std::size_t second = 0; second < fixes.size(); ++second) {
     const sample_scene::LonLat at = sample_scene::ToLonLat(fixes[second]);
     // Standing, the fix keeps its time too, so the satellite status
@@ -346,11 +360,18 @@ bool WriteScenario(const std::string& path) {
                   "%zu position 2026-11-20T01:%02zu:%02zu %.9f %.9f 18.5 7 0.45\n", second * 1000,
                   time / 60, time % 60, at.lat, at.lon);
     out << line;
+    // Walking, the receiver reports the course and speed of each leg with
+    // its first fix, so the marker points the way it goes; standing, none.
+    if (second < kStandingSeconds) continue;
+    const Velocity velocity = VelocityOf(fixes[second - 1], fixes[second]);
+    char values[64];
+    std::snprintf(values, sizeof values, "%.2f %.3f", velocity.course, velocity.speed);
+    if (values == velocityShown) continue;
+    velocityShown = values;
+    out << second * 1000 << " velocity " << values << "\n";
   }
   return bool(out);
 }
-
-}  // namespace
 
 bool Make(const std::string& folder, const std::string& rasterPair, std::string& error) {
   setenv("OMBRIX_PROGRAM_DIR", folder.c_str(), 1);
@@ -371,10 +392,13 @@ bool Make(const std::string& folder, const std::string& rasterPair, std::string&
     error = "cannot save the receiver settings";
     return false;
   }
+  const std::string tasks = folder + "/" + kTaskFolder;
   const bool made = AddFeatureTypes(global, error) && AddWaypoints(error) &&
                     MakeProject(global, kPlaneProject, true, kPlaneBaseMap, rasterPair, error) &&
                     MakeProject(global, kLonLatProject, false, kLonLatBaseMap, rasterPair, error) &&
-                    WriteScenario(folder + "/" + kScenarioFile);
+                    WriteScenario(folder + "/" + kScenarioFile) &&
+                    (mkdir(tasks.c_str(), 0777) == 0 || errno == EEXIST) &&
+                    sample_tasks::Make(tasks, error);
   CGlobalData::DestroyInstance();
   return made;
 }

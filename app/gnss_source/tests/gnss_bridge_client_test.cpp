@@ -3,12 +3,15 @@
 // them, the $GPRCG reply into the settings and config.xml, the sentence
 // stream into the live state, and the ways a connection fails.
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "gnss_client_fixture.h"
+#include "peer_program.h"
 
 namespace {
 
@@ -240,6 +243,71 @@ TEST_F(GnssBridgeClientTest, AFloodWithoutLineEndsIsDroppedAndReadingGoesOn) {
   EXPECT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
   Client().CloseGnssSource();
   EXPECT_TRUE(Eventually([&] { return StandInExited(); }));
+}
+
+// A receiver falls silent two ways: its bridge stops sending, and once the
+// silence time has passed without a sentence the source is silent, its
+// connection still standing; or its bridge is killed, and the source is
+// silent at once, whatever the time. Closed, it is not; the killed bridge
+// is not told to exit, and the next launch starts a bridge that serves.
+TEST_F(GnssBridgeClientTest, ASourceFallsSilentWhenItsBridgeStopsSendingOrEnds) {
+  SetHardType(0);
+  setenv("OMBRIX_GNSS_SILENCE_MS", "200", 1);
+  InstallStandIn(Log(2));
+  LaunchAndConfigure(Global().GetGpsConfig());
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+  ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 2; }));
+  EXPECT_TRUE(Eventually([&] { return Client().IsSourceSilent(); }));
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "{\"conn\":2,\"event\":\"close\"}"), 0);
+  Client().CloseGnssSource();
+  EXPECT_FALSE(Client().IsSourceSilent());
+  ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+
+  setenv("OMBRIX_GNSS_SILENCE_MS", "600000", 1);
+  std::remove((folder / "commands.jsonl").c_str());
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed);
+    const int heard = Global().GetGga().updateCount;
+    LaunchAndConfigure(Global().GetGpsConfig());
+    ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+    ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == heard + 2; }));
+    EXPECT_FALSE(Client().IsSourceSilent());
+    if (killed) {
+      ASSERT_EQ(kill(Client().GetBridgeProcessId(), SIGKILL), 0);
+      EXPECT_TRUE(Eventually([&] { return Client().IsSourceSilent(); }));
+    }
+    Client().CloseGnssSource();
+    if (!killed) {
+      ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+    }
+  }
+  std::vector<std::string> exits;
+  for (const std::string& bytes : Received())
+    if (bytes == kExit) exits.push_back(bytes);
+  EXPECT_EQ(exits.size(), 1u);
+  unsetenv("OMBRIX_GNSS_SILENCE_MS");
+}
+
+// A bridge this program did not start (another program's, serving the
+// port) is closed as a source but never told to exit, neither at the close
+// nor at the program's exit.
+TEST_F(GnssBridgeClientTest, ABridgeStartedElsewhereIsNeverToldToExit) {
+  InstallStandIn(Log(1));
+  const ombrix_test::StartedProgram other =
+      ombrix_test::StartProgram({(folder / "gnss_bridge").string()});
+  SetHardType(0);
+  ASSERT_TRUE(Eventually([&] { return Client().OpenGnssSource(GNSS_SOURCE_BRIDGE); }));
+  Geo_ClearRecordedMessages();  // the attempts before the stand-in listened
+  ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
+  Client().CloseGnssSource();
+  Client().ExitGnssService();
+  // No client came between the source's and the test's own.
+  EXPECT_EQ(NumberOfNextClient(bridgePort, folder / "commands.jsonl"), 2);
+  EXPECT_EQ(Received(), (std::vector<std::string>{kOpen, kClose, "$GPCMD,probe,$GPEND"}));
+  kill(other.pid, SIGTERM);
+  waitpid(other.pid, nullptr, 0);
+  close(other.output);
 }
 
 // Open, stream and close, again and again, each cycle with a new bridge:

@@ -1,7 +1,7 @@
 // The exit path: the question, the pending sketches (the real question
 // about them, worked through its buttons), then the frame's
-// shut-down order as its peers see it: the stand-in GNSS bridge told to
-// exit, the upload sender and the photo queue stopped, the data server's
+// shut-down order as its peers see it: a GNSS bridge the program did not
+// start left alone, the upload sender and the photo queue stopped, the data server's
 // connection closed, the configuration file left as it was.
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include "data_server.h"
 #include "dlg_gather_data.h"
 #include "geo_socket.h"
+#include "gnss_client_fixture.h"
 #include "kel_mapper_view.h"
 #include "list_texts.h"
 #include "message_box.h"
@@ -50,6 +51,9 @@ class StandInBridge {
     kill(m_program.pid, SIGTERM);
     waitpid(m_program.pid, nullptr, 0);
     close(m_program.output);
+  }
+  int NumberOfNextClient(std::uint16_t port) const {
+    return gnss_test::NumberOfNextClient(port, m_log);
   }
   std::vector<std::string> Commands() const {
     std::vector<std::string> commands;
@@ -151,9 +155,11 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   EXPECT_EQ(app->GetMainWnd(), nullptr);
   EXPECT_EQ(g_pMainFrame, nullptr);
   EXPECT_EQ(g_pMapperView, nullptr);
-  // The source was never opened: the bridge is told to exit all the same.
-  EXPECT_TRUE(Eventually([&] { return !bridge.Commands().empty(); }));
-  EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"svrexit"}));
+  // The bridge listening is not one the program started: the exit leaves
+  // it alone, without even a connection (the test's probe after the exit
+  // is its second client, after the one that saw it listen).
+  EXPECT_EQ(bridge.NumberOfNextClient(bridgePort), 2);
+  EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"probe"}));
   EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
   EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);

@@ -2,11 +2,15 @@
 // closing the source with the GPS status that follows the live records
 // (button images, sound cues, panes), what stops the command, and the
 // tracking toggle.
+#include <signal.h>
+
 #include "gnss_frame_fixture.h"
 #include "kel_mapper_view.h"
 #include "message_box.h"
 #include "modal_run.h"
 #include "resource_ids.h"
+#include "ui_pictures.h"
+#include "workspace_fixture.h"
 #include "workspace_mgr.h"
 
 namespace program_test {
@@ -146,6 +150,68 @@ TEST_F(GnssCommands, AFailedOpenChangesNothing) {
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"天宝gps服务异常！");
   Tick(frame);
   EXPECT_EQ(frame.GetGpsState(), CMainFrame::kGpsClosed);
+}
+
+// The bridge killed while a line is collected from its stream: the status
+// bar, the GPS button, the banner and the map's marker say the receiver is
+// silent and its last fix is gone, so the line stops growing in plain
+// sight. Pausing, GPS off and on start a working bridge, and the line
+// grows again.
+TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAgain) {
+  std::string epochs;
+  for (int second = 1; second <= 9; ++second) epochs += gnss_test::Epoch(second);
+  gnss_test::InstallStandInBridge(folder.path(), epochs, {"--repeat", "1000"});
+  CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
+  CKel_MapperView* view = frame.GetView();
+  CWorkspaceMgr& workspace = *view->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(workspace.CreateProject(L"P1", workspace_test::Gauss117(),
+                                      {workspace_test::Item(L"线", 3)}, {}, errors));
+  ASSERT_TRUE(Global().SetCollectSettings(5, 5, 1));
+  CCollectStatus& collect = workspace.GetCollectStatus();
+  const auto vertices = [&] { return collect.GetVertexCount(L"线"); };
+  const auto startOrPause = [&] { view->OnCommand(ID_WORK_GPS_COLLECT); };
+  // The stream's fixes are differential.
+  const auto positioned = [&] { return frame.GetGpsState() == CMainFrame::kGpsDifferential; };
+
+  frame.OnCommand(ID_GPS_BUTTON);
+  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(Eventually(positioned));
+  startOrPause();
+  ASSERT_TRUE(collect.IsCollecting());
+  ASSERT_TRUE(Eventually([&] { return vertices() >= 2; }));
+
+  ASSERT_EQ(kill(CParseNMEA::GetInstance()->GetBridgeProcessId(), SIGKILL), 0);
+  ASSERT_TRUE(Eventually([&] { return frame.GetGpsState() == CMainFrame::kGpsSilent; }));
+  EXPECT_EQ(Panes(frame), (std::vector<std::wstring>{L"GPS无数据", L"N/A", L"N/A"}));
+  // Whole in its pane on the small screen.
+  const QLabel* pane = frame.GetGpsStatusBar()->GetPane(0);
+  EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()),
+            pane->contentsRect().width() - std::max(pane->indent(), 0));
+  SaveUiPicture(frame.grab().toImage(), QStringLiteral("gps-silent-240x320"));
+  EXPECT_EQ(BandText(frame), L"N/A\n 0-0");
+  EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageNoPosition);
+  EXPECT_FALSE(Global().HasFix());
+  EXPECT_FALSE(workspace.HasGpsFix());  // the marker leaves the last position
+  const int collected = vertices();
+  EXPECT_EQ(view->FormatCollectStatus(L"线", 3).toWString(),
+            L" 采集点数: " + std::to_wstring(collected) + L" 状态: GPS无数据 ");
+  EXPECT_TRUE(collect.IsCollecting());
+
+  startOrPause();
+  QueueMessageBoxAnswer(IDYES);
+  frame.OnCommand(ID_GPS_OPEN_CLOSE);
+  ASSERT_FALSE(frame.m_bGnssOpen);
+  frame.OnCommand(ID_GPS_BUTTON);
+  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(Eventually(positioned));
+  EXPECT_EQ(view->FormatCollectStatus(L"线", 3).toWString().find(L"GPS无数据"), std::wstring::npos);
+  startOrPause();
+  ASSERT_TRUE(collect.IsCollecting());
+  EXPECT_TRUE(Eventually([&] { return vertices() > collected; }));
+  // The bridge started again was told its commands as the first was.
+  const std::vector<std::string> words = BridgeCommands();
+  EXPECT_EQ(std::count(words.begin(), words.end(), "opengps"), 2);
 }
 
 TEST_F(GnssCommands, TrackingTogglesTheViewAndItsButton) {

@@ -19,9 +19,16 @@ namespace program_test {
 
 class GnssFrameTest : public ProgramTest {
  protected:
+  // The tests speak for the receiver through the live records, at their
+  // own pace: a source stays heard until its bridge ends.
   void SetUp() override {
     ProgramTest::SetUp();
+    setenv("OMBRIX_GNSS_SILENCE_MS", "600000", 1);
     ClearPlayedSounds();
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    unsetenv("OMBRIX_GNSS_SILENCE_MS");
   }
 
   // Started at `screen` with receiver type 0; the stand-in is installed

@@ -3,8 +3,10 @@
 // inspection) drawn from a seed runs in a child process (this test
 // program, started again to run only a child below) against the
 // data-server simulator; the parent kills it at chosen steps of the
-// layer's write, of the defect database's and of the queue and at random
-// moments among what is still pending, and starts it again.
+// layer's write, of the defect database's, of the queue and of the backup
+// database's commit (its syncs and its journal's deletion) and at random
+// moments among what is still pending, and starts it again; no backup is
+// ever set aside as damaged.
 //
 // After each start the child checks its layer (or defect database): it
 // opens, its ids are unique, every feature reads back with its geometry,
@@ -78,6 +80,14 @@ const char* const kDefectSteps[] = {"new defect committed", "changed defect comm
 // Where the repair child ends itself: once the defect database committed
 // its first repair, before anything else is written.
 constexpr const char* kRepairStep = "repair committed";
+// Steps of the backup database's commit of the first record's row after
+// the checks, where either child ends itself: once its rollback journal
+// is synced (the database not written yet), once the database is synced
+// (the journal still beside it, hot: the next opening must roll the
+// commit back, not call the database damaged) and once the journal is
+// deleted (committed).
+const char* const kBackupSteps[] = {"backup journal synced", "backup synced",
+                                    "backup journal deleted"};
 // The server holds the first record mid-frame: the kill finds the sender
 // in the middle of it.
 constexpr const char* kStallPoint = "mid-frame";
@@ -251,46 +261,19 @@ class FeatureChild : public CampaignChild {
 
   bool ReadHeld(HeldItems& features) override {
     features.clear();
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return false;
-    const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
-    if (!ids) return false;
+    const std::optional<HeldUploadLines> held = ReadUploadLines(m_workspace);
+    if (!held) return false;
     std::set<int> seen;
-    for (std::uint32_t i = 0; i < ids->GetCount(); ++i) {
-      int id = 0;
-      if (!ids->GetAt(i, &id) || !seen.insert(id).second) return false;
-      const auto feature =
-          TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
-      const auto geometry =
-          feature ? TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); })
-                  : Gis_ObjPtr<ITF_Geometry>();
-      const auto value =
-          feature
-              ? TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(0, out); })
-              : Gis_ObjPtr<ITF_FieldValue>();
-      if (!geometry || !value) return false;
-      const std::string text = value->GetString() ? value->GetString() : "";
-      features[LabelOf(text)] = {std::uint32_t(id), text};
+    for (const HeldUploadLine& line : held->lines) {
+      if (!line.whole || !seen.insert(line.id).second) return false;
+      features[LabelOf(line.remark)] = {std::uint32_t(line.id), line.remark};
     }
-    return static_cast<int>(seen.size()) == agent->GetFeatureCount();
+    return static_cast<int>(seen.size()) == held->featureCount;
   }
 
   // Through the attribute dialog's OK, as the collection saves it.
   std::uint32_t Add(const std::string& text, double offset) override {
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return 0;
-    ITF_VectorFeature* raw = nullptr;
-    if (agent->CreateFeature(&raw) != 1) return 0;
-    Gis_ObjPtr<ITF_VectorFeature> feature;
-    feature.Adopt(raw);
-    feature->SetGeometry(Line(offset).get());
-    feature->SetValueText(0, text.c_str());
-    CDlgTabAttritute dialog(nullptr, &m_workspace, &m_frame.GetBackupSender());
-    dialog.SetLayerName(kUploadLayer);
-    dialog.SetFeature(feature);
-    dialog.OnInitDialog();
-    dialog.OnOK();
-    return feature->GetId();
+    return SaveUploadLine(m_frame, text, offset);
   }
 
   // The remark and line changed in the order the attribute dialog and the
@@ -305,7 +288,7 @@ class FeatureChild : public CampaignChild {
     CDataBackupSender& queue = m_frame.GetBackupSender();
     const std::uint32_t fixTime = CGlobalData::GetInstance()->GetGnssSeconds();
     queue.NoteGatherEdit(kUploadLayer, feature, kOperationModify, fixTime);
-    feature->SetGeometry(Line(offset).get());
+    feature->SetGeometry(UploadLine(offset).get());
     feature->SetValueText(0, text.c_str());
     if (feature->Store() != 1) {
       queue.DropEditNote(kUploadLayer);
@@ -325,17 +308,6 @@ class FeatureChild : public CampaignChild {
     ids->Add(static_cast<int>(id));
     agent->SelectByIds(ids.get(), 0);
     return m_frame.GetView()->DeleteSelectedFeatures(layer) == 1;
-  }
-
- private:
-  static Gis_ObjPtr<ITF_Polyline> Line(double offset) {
-    using workspace_test::NewObject;
-    auto path = NewObject<ITF_Path>(L"Gis_Path", L"ITF_Path");
-    for (const Gis_PointXYZ& point : {Gis_PointXYZ{offset, 0, 0}, Gis_PointXYZ{offset, 10, 0}})
-      path->AddPoint(&point, 0);
-    auto line = NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
-    line->AddPart(path.get());
-    return line;
   }
 };
 
@@ -483,20 +455,162 @@ void EndAtChosenStep(const char* step) {
   if (g_endStep && std::string(step) == g_endStep) kill(getpid(), SIGKILL);
 }
 
-// Every statement of the program's databases, once it has run: a write
-// to the defect database inside an edit of the chosen step's kind ends the
-// child. The statement has committed by then (each runs alone).
-int EndAfterDefectCommit(unsigned, void*, void* statement, void*) {
-  if (!g_endStep || !g_commitStep || std::string(g_commitStep) != g_endStep) return 0;
+// A record's row went into the backup database after the checks: the
+// chosen backup step of its commit ends the child.
+bool g_recordStored = false;
+void EndAtBackupStep(const char* step) {
+  if (g_recordStored && g_endStep && std::string(step) == g_endStep) kill(getpid(), SIGKILL);
+}
+
+bool IsBackupFile(const char* name, const char* suffix) {
+  return name && std::string(name).ends_with(suffix);
+}
+
+// SQLite's own file system, with the syncs and deletions of the backup
+// database and its journal named as the backup steps. Registered as the
+// default, so every connection of the program uses it.
+namespace watched_vfs {
+
+sqlite3_vfs* g_real = nullptr;
+sqlite3_vfs g_vfs;
+
+// A file of the real file system, which lies right after it.
+struct File {
+  sqlite3_file base;
+  const char* syncStep;  // what its sync is among the backup steps, or null
+  sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+sqlite3_file* RealOf(sqlite3_file* file) { return reinterpret_cast<File*>(file)->Real(); }
+
+int Close(sqlite3_file* f) { return RealOf(f)->pMethods->xClose(RealOf(f)); }
+int Read(sqlite3_file* f, void* out, int size, sqlite3_int64 at) {
+  return RealOf(f)->pMethods->xRead(RealOf(f), out, size, at);
+}
+int Write(sqlite3_file* f, const void* bytes, int size, sqlite3_int64 at) {
+  return RealOf(f)->pMethods->xWrite(RealOf(f), bytes, size, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  return RealOf(f)->pMethods->xTruncate(RealOf(f), size);
+}
+int Sync(sqlite3_file* f, int flags) {
+  const int result = RealOf(f)->pMethods->xSync(RealOf(f), flags);
+  if (const char* step = reinterpret_cast<File*>(f)->syncStep) EndAtBackupStep(step);
+  return result;
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return RealOf(f)->pMethods->xFileSize(RealOf(f), size);
+}
+int Lock(sqlite3_file* f, int level) { return RealOf(f)->pMethods->xLock(RealOf(f), level); }
+int Unlock(sqlite3_file* f, int level) { return RealOf(f)->pMethods->xUnlock(RealOf(f), level); }
+int CheckReservedLock(sqlite3_file* f, int* out) {
+  return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+  return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg);
+}
+int SectorSize(sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); }
+int DeviceCharacteristics(sqlite3_file* f) {
+  return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f));
+}
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  return RealOf(f)->pMethods->xShmMap(RealOf(f), region, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return RealOf(f)->pMethods->xShmLock(RealOf(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) { RealOf(f)->pMethods->xShmBarrier(RealOf(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+  return RealOf(f)->pMethods->xShmUnmap(RealOf(f), deleteFlag);
+}
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int size, void** out) {
+  return RealOf(f)->pMethods->xFetch(RealOf(f), at, size, out);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* page) {
+  return RealOf(f)->pMethods->xUnfetch(RealOf(f), at, page);
+}
+
+const sqlite3_io_methods kMethods = {3,
+                                     Close,
+                                     Read,
+                                     Write,
+                                     Truncate,
+                                     Sync,
+                                     FileSize,
+                                     Lock,
+                                     Unlock,
+                                     CheckReservedLock,
+                                     FileControl,
+                                     SectorSize,
+                                     DeviceCharacteristics,
+                                     ShmMap,
+                                     ShmLock,
+                                     ShmBarrier,
+                                     ShmUnmap,
+                                     Fetch,
+                                     Unfetch};
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  File* watched = reinterpret_cast<File*>(file);
+  watched->base.pMethods = nullptr;
+  watched->syncStep = IsBackupFile(name, ".bak-journal") ? kBackupSteps[0]
+                      : IsBackupFile(name, ".bak")       ? kBackupSteps[1]
+                                                         : nullptr;
+  const int result = g_real->xOpen(g_real, name, watched->Real(), flags, outFlags);
+  if (result == SQLITE_OK) watched->base.pMethods = &kMethods;
+  return result;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
+  const int result = g_real->xDelete(g_real, name, syncFolder);
+  if (IsBackupFile(name, ".bak-journal")) EndAtBackupStep(kBackupSteps[2]);
+  return result;
+}
+
+// Makes it the default file system; once per process.
+void Install() {
+  g_real = sqlite3_vfs_find(nullptr);
+  g_vfs = *g_real;
+  g_vfs.zName = "kill_campaign";
+  g_vfs.pNext = nullptr;
+  g_vfs.szOsFile = int(sizeof(File)) + g_real->szOsFile;
+  g_vfs.xOpen = Open;
+  g_vfs.xDelete = Delete;
+  sqlite3_vfs_register(&g_vfs, 1);
+}
+
+}  // namespace watched_vfs
+
+// Every statement of the program's databases. Once it has run (PROFILE):
+// a write to the defect database inside an edit of the chosen step's kind
+// ends the child; the statement has committed by then (each runs alone).
+// As it starts (STMT): a record's row going into the backup database arms
+// the backup steps.
+int WatchStatement(unsigned event, void*, void* statement, void*) {
+  if (!g_endStep) return 0;
   auto* const run = static_cast<sqlite3_stmt*>(statement);
   const char* file = sqlite3_db_filename(sqlite3_db_handle(run), "main");
-  if (sqlite3_stmt_readonly(run) || !file || !std::string(file).ends_with("-Fault.db")) return 0;
+  if (event == SQLITE_TRACE_STMT) {
+    const std::string sql = sqlite3_sql(run) ? sqlite3_sql(run) : "";
+    if (IsBackupFile(file, ".bak") && (sql.starts_with("insert into BACKUP_GATHER values") ||
+                                       sql.starts_with("insert into BACKUP_INSPECT values")))
+      g_recordStored = true;
+    return 0;
+  }
+  if (!g_commitStep || std::string(g_commitStep) != g_endStep) return 0;
+  if (sqlite3_stmt_readonly(run) || !IsBackupFile(file, "-Fault.db")) return 0;
   kill(getpid(), SIGKILL);
   return 0;
 }
-int WatchDefectCommits(sqlite3* db, char**, const sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, EndAfterDefectCommit, nullptr);
+int WatchStatements(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, WatchStatement, nullptr);
   return SQLITE_OK;
+}
+// Every connection the child opens from here on, through the watched file
+// system and with its statements watched.
+void WatchBackup() {
+  watched_vfs::Install();
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchStatements));
 }
 
 // What a child run does once its program is up: checks, then the script
@@ -549,6 +663,7 @@ bool StartedByCampaign() {
 TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
   if (!StartedByCampaign()) GTEST_SKIP() << "started by KillCampaign only";
   const char* folder = std::getenv(kFolderVariable);
+  WatchBackup();
   CKel_MapperApp app;
   CMainFrame* frame = StartUploadingChild(app, folder, std::atoi(std::getenv(kPortVariable)));
   ASSERT_NE(frame, nullptr);
@@ -565,6 +680,7 @@ TEST(KillCampaignChild, RunsTheScriptUntilKilled) {
   }
   FeatureChild child(*frame, std::filesystem::path(folder) / kProgressFile);
   RunChild(child, folder, false);
+  sqlite3_reset_auto_extension();
 }
 
 // Confirms the pole's defects repaired one after the other, then waits
@@ -573,7 +689,7 @@ TEST(KillCampaignChild, RepairsTheDefectsUntilKilled) {
   const char* folder = std::getenv(kFolderVariable);
   const char* port = std::getenv(kPortVariable);
   if (!folder || !port) GTEST_SKIP() << "started by KillCampaign only";
-  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchDefectCommits));
+  WatchBackup();
   CKel_MapperApp app;
   CMainFrame* frame = StartUploadingChild(app, folder, std::atoi(port));
   ASSERT_NE(frame, nullptr);
@@ -603,8 +719,7 @@ TEST(KillCampaignChild, RepairsTheDefectsUntilKilled) {
 TEST(KillCampaignChild, RunsTheDefectScriptUntilKilled) {
   if (!StartedByCampaign()) GTEST_SKIP() << "started by KillCampaign only";
   const char* folder = std::getenv(kFolderVariable);
-  // Every connection the program opens from here on.
-  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchDefectCommits));
+  WatchBackup();
   CKel_MapperApp app;
   CMainFrame* frame = StartUploadingChild(app, folder, std::atoi(std::getenv(kPortVariable)));
   ASSERT_NE(frame, nullptr);
@@ -757,19 +872,24 @@ struct CampaignKind {
   std::filesystem::path (*openProject)(CMainFrame& frame);
 };
 
+// The kind's own steps, then the backup's.
+template <std::size_t N>
+std::vector<const char*> WithBackupSteps(const char* const (&steps)[N]) {
+  std::vector<const char*> all(std::begin(steps), std::end(steps));
+  all.insert(all.end(), std::begin(kBackupSteps), std::end(kBackupSteps));
+  return all;
+}
+
 const CampaignKind kFeatureCampaign = {"KillCampaignChild.RunsTheScriptUntilKilled",
-                                       {std::begin(kLayerSteps), std::end(kLayerSteps)},
+                                       WithBackupSteps(kLayerSteps),
                                        13,
                                        false,
                                        "select geoid, distype, gpstime from BACKUP_GATHER",
                                        OpenUploadProject};
 // Defect records carry no time: an empty one.
-const CampaignKind kDefectCampaign = {"KillCampaignChild.RunsTheDefectScriptUntilKilled",
-                                      {std::begin(kDefectSteps), std::end(kDefectSteps)},
-                                      30,
-                                      true,
-                                      "select faultid, distype, '' from BACKUP_INSPECT",
-                                      OpenInspectionProject};
+const CampaignKind kDefectCampaign = {
+    "KillCampaignChild.RunsTheDefectScriptUntilKilled", WithBackupSteps(kDefectSteps), 30, true,
+    "select faultid, distype, '' from BACKUP_INSPECT",  OpenInspectionProject};
 
 class KillCampaign : public ServerTest {
  protected:
@@ -813,11 +933,19 @@ class KillCampaign : public ServerTest {
     return arrivals;
   }
   // The backup's rows as the kind's SQL gives them; none while the
-  // database cannot be read.
+  // database cannot be read. The tool reads a copy: it would roll back a
+  // journal a kill left beside the backup, which the program's next start
+  // must meet.
   static std::optional<std::set<std::string>> BackupRows(const std::filesystem::path& backup,
                                                          const CampaignKind& kind) {
+    const ombrix_test::TempFolder folder;
+    const std::filesystem::path copy = std::filesystem::path(folder.path()) / "copy.bak";
+    std::error_code error, noJournal;
+    std::filesystem::copy_file(backup, copy, error);
+    std::filesystem::copy_file(backup.string() + "-journal", copy.string() + "-journal", noJournal);
+    if (error) return std::nullopt;
     const ombrix_test::ProgramRun run =
-        ombrix_test::RunProgram({"sqlite3", backup.string(), kind.rowsSql});
+        ombrix_test::RunProgram({"sqlite3", copy.string(), kind.rowsSql});
     if (run.status != 0 || !run.errors.empty()) return std::nullopt;
     std::set<std::string> rows;
     std::stringstream in(run.output);
@@ -932,6 +1060,10 @@ void KillCampaign::RunCampaign(const CampaignKind& kind) {
     ASSERT_TRUE(rows);
     rowsAtStart.push_back(*rows);
   }
+  // A kill inside the backup's own commit leaves a journal that the next
+  // opening rolls back: no backup is ever called damaged.
+  for (const auto& entry : std::filesystem::directory_iterator(backup.parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
 
   // What the script and the probes leave in the store, and the ids the
   // child gave them.

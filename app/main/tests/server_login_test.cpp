@@ -5,6 +5,8 @@
 
 #include "full_listener.h"
 #include "geo_error.h"
+#include "geo_gbk_field.h"
+#include "meter_frames.h"
 #include "server_fixture.h"
 
 namespace program_test {
@@ -96,6 +98,60 @@ TEST_F(ServerLogin, AClosedConnectionShowsTheLossAndStartsReconnecting) {
     EXPECT_EQ(frame.GetView()->GetOnlineIcon(), c.offlineIcon);
     // State 2 after a login: reconnecting.
     EXPECT_TRUE(frame.GetLoginState().IsActive());
+    Stop();
+  }
+}
+
+// A frame built while the link was down waits for the next login, but only
+// under the account it was built for: another user's login, or a refused
+// login, drops it (the upload queue keeps what matters and sends it again).
+TEST_F(ServerLogin, FramesWaitingOnTheLinkGoOutOnlyUnderTheAccountTheyWereBuiltFor) {
+  const std::string users =
+      R"({"survey01": {"password": "field-pass", "terminal": 258, "result": 10},)"
+      R"( "survey02": {"password": "field-pass", "terminal": 261, "result": 10}})";
+  const struct {
+    const char* name;
+    bool refusedFirst;    // a login with a wrong password comes in between
+    const wchar_t* user;  // who logs in then
+    bool sent;
+  } cases[] = {
+      {"the same user again", false, L"survey01", true},
+      {"another user", false, L"survey02", false},
+      {"after a refused login", true, L"survey01", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataServer server({}, users);
+    CMainFrame& frame = StartNetwork(server);
+    CMapComm& link = frame.GetMapComm();
+    const auto logIn = [&](const wchar_t* user, const wchar_t* password) {
+      frame.SetServerSettings(L"127.0.0.1", server.port(), user, password);
+      RetryNow(frame);
+    };
+    const auto closes = [&] {
+      int count = 0;
+      for (const std::string& line : server.logLines())
+        if (ombrix_test::JsonField(line, "event") == "close") ++count;
+      return count;
+    };
+    logIn(L"survey01", L"field-pass");
+    ASSERT_TRUE(PumpUntil(frame, [&] { return link.isLog(); }));
+    server.dropConnections();
+    ASSERT_TRUE(PumpUntil(frame, [&] { return !link.isLog(); }));
+    Comm_Meter query;
+    Geo_FillGbkField(query.gid, sizeof query.gid, L"early");
+    ASSERT_TRUE(SendMeterData(&link, kCommServerId, kMeterQueryType, query));
+    if (c.refusedFirst) {
+      logIn(L"survey01", L"wrong");
+      ASSERT_TRUE(PumpUntil(frame, [&] { return closes() == 2; }));
+      ASSERT_FALSE(link.isLog());
+    }
+    logIn(c.user, L"field-pass");
+    ASSERT_TRUE(PumpUntil(frame, [&] { return link.isLog(); }));
+    // A task-list query asked now marks what the server has read.
+    frame.RequestTaskList();
+    ASSERT_TRUE(PumpUntil(frame, [&] { return !FramesOfType(server, 3).empty(); }));
+    EXPECT_EQ(FramesOfType(server, 37).size(), c.sent ? 1u : 0u);
     Stop();
   }
 }

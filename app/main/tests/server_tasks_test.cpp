@@ -12,6 +12,7 @@
 #include "list_ctrl_cl.h"
 #include "message_box.h"
 #include "peer_program.h"
+#include "sample_tasks.h"
 #include "server_fixture.h"
 
 namespace program_test {
@@ -179,6 +180,58 @@ TEST_F(ServerTasks, ATaskNamedLikeTheOpenProjectIsRequestedOnlyAfterYes) {
   EXPECT_EQ(ShownMessageBoxes().size(), 2u);
 }
 
+// The simulator serves a folder of tasks, the sample's one of each kind:
+// the chooser lists them with their kinds, each download brings its task,
+// opened for its work, and a name that is no task of the folder gets no
+// answer.
+TEST_F(ServerTasks, TheSimulatorListsAndSendsTheTasksOfItsFolder) {
+  const fs::path tasks = Path("server-tasks");
+  fs::create_directories(tasks);
+  std::string error;
+  ASSERT_TRUE(sample_tasks::Make(tasks.string(), error)) << error;
+  DataServer server({}, {}, R"({"task_dir": ")" + tasks.string() + R"("})");
+  CMainFrame& frame = StartOnline(server);
+  const struct {
+    const wchar_t* name;
+    const wchar_t* kind;
+    int taskType;
+  } cases[] = {
+      {sample_tasks::kCollectionName, L"采集任务", 1},
+      {sample_tasks::kInspectionName, L"巡检任务", 2},
+      {sample_tasks::kRepairName, L"抢修任务", 3},
+      {sample_tasks::kMeterName, L"抄表任务", 4},
+  };
+  {
+    CDlgChoseProj chooser(&frame);
+    frame.RequestTaskList();
+    ASSERT_TRUE(PumpUntil(frame, [&] { return chooser.GetNewList()->GetItemCount() == 4; }));
+    std::map<std::wstring, std::wstring> listed;
+    for (int row = 0; row < 4; ++row)
+      listed[chooser.GetNewList()->GetItemText(row, 0)] = chooser.GetNewList()->GetItemText(row, 1);
+    for (const auto& c : cases) EXPECT_EQ(listed[c.name], c.kind);
+  }
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Geo_ToUTF8(c.name));
+    frame.RequestTaskDownload(c.name);
+    ASSERT_TRUE(PumpUntil(frame, [&] {
+      Geo_string open;
+      workspace.GetProjectName(open);
+      return open == c.name;
+    }));
+    EXPECT_EQ(workspace.GetTaskType(), c.taskType);
+    EXPECT_EQ(frame.GetProcessMsg()->GetText(), L"任务下载成功！    ");
+  }
+  for (const wchar_t* name : {L"没有的任务", L".."}) frame.RequestTaskDownload(name);
+  // The simulator logs a request once it answered it.
+  ASSERT_TRUE(PumpUntil(frame, [&] { return Requested(server).size() == 6; }));
+  int contents = 0;
+  for (const std::string& line : server.logLines())
+    if (ombrix_test::JsonField(line, "dir") == "out" && ombrix_test::JsonField(line, "type") == "7")
+      ++contents;
+  EXPECT_EQ(contents, 4);
+}
+
 // A backup database holding one row not yet sent, made by the sqlite3 tool.
 void MakeUnsentBackup(const fs::path& folder, const std::string& name) {
   fs::create_directories(folder / name);
@@ -295,10 +348,25 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(U32At(FrameBytes(answers[0]), 13 + 128), 22u);
   EXPECT_EQ(frame.GetProcessMsg()->GetText(), refusal);
-  // Asked for again: refused with a word, nothing requested.
-  frame.RequestTaskDownload(L"任务五");
-  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-  EXPECT_EQ(ShownMessageBoxes()[0].text, refusal);
+  // Asked for again: refused with the way on, nothing requested. The
+  // records go out only while their project is open, so the way starts
+  // there unless it is the open one; no question about overwriting it.
+  ASSERT_TRUE(CreateProject(frame, L"任务六"));
+  MakeUnsentBackup(ProjectsFolder(frame), Geo_ToUTF8(L"任务六"));
+  const struct {
+    const wchar_t* task;
+    std::wstring text;
+  } refused[] = {
+      {L"任务五",
+       refusal + L"请先打开该任务，在任务管理的“数据发送”页核查，数据发送完毕后再下载。"},
+      {L"任务六", refusal + L"请先在任务管理的“数据发送”页核查，数据发送完毕后再下载。"},
+  };
+  for (const auto& c : refused) {
+    ClearMessageBoxScript();
+    frame.RequestTaskDownload(c.task);
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text, c.text);
+  }
   ASSERT_TRUE(Flush(frame, server));
   EXPECT_TRUE(Requested(server).empty());
   std::ifstream in(projectFile);

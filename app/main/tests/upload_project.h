@@ -5,10 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dlg_tab_attritute.h"
+#include "engine_out.h"
 #include "frame_backup.h"
+#include "itf_arrays.h"
 #include "itf_paths.h"
 #include "itf_polys.h"
 #include "kel_mapper_app.h"
@@ -46,23 +50,91 @@ inline std::filesystem::path WriteUploadPhoto(const std::filesystem::path& backu
   return path;
 }
 
-// A line feature of 线路 carrying the photo `photoName`, stored and queued
-// for upload as a new feature; its id, 0 when that failed.
-inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& photoName,
-                                        double offset) {
+// The line from (offset, 0) to (offset, 10).
+inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Polyline> UploadLine(double offset) {
   using namespace workspace_test;
-  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-  if (!frame.GetView()->GetWorkspaceMgr()->AttachLayerByName(kUploadLayer, agent)) return 0;
-  ITF_VectorFeature* raw = nullptr;
-  if (agent->CreateFeature(&raw) != 1) return 0;
-  Gis_ObjPtr<ITF_VectorFeature> feature;
-  feature.Adopt(raw);
   auto path = NewObject<ITF_Path>(L"Gis_Path", L"ITF_Path");
   for (const Gis_PointXYZ& point : {Gis_PointXYZ{offset, 0, 0}, Gis_PointXYZ{offset, 10, 0}})
     path->AddPoint(&point, 0);
   auto line = NewObject<ITF_Polyline>(L"Gis_Polyline", L"ITF_Polyline");
   line->AddPart(path.get());
-  feature->SetGeometry(line.get());
+  return line;
+}
+
+// A new feature of 线路 holding UploadLine(offset), not stored; null when
+// the layer makes none.
+inline korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> NewUploadLine(
+    CWorkspaceMgr& workspace, double offset) {
+  using namespace korvath_map;
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  ITF_VectorFeature* raw = nullptr;
+  if (!workspace.AttachLayerByName(kUploadLayer, agent) || agent->CreateFeature(&raw) != 1)
+    return {};
+  Gis_ObjPtr<ITF_VectorFeature> feature;
+  feature.Adopt(raw);
+  feature->SetGeometry(UploadLine(offset).get());
+  return feature;
+}
+
+// A new line of 线路 with remark `remark`, saved through the attribute
+// dialog's OK as the collection saves it; its id, 0 while it has none.
+inline std::uint32_t SaveUploadLine(CMainFrame& frame, const std::string& remark, double offset) {
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+  const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature =
+      NewUploadLine(workspace, offset);
+  if (!feature) return 0;
+  feature->SetValueText(0, remark.c_str());
+  CDlgTabAttritute dialog(nullptr, &workspace, &frame.GetBackupSender());
+  dialog.SetLayerName(kUploadLayer);
+  dialog.SetFeature(feature);
+  dialog.OnInitDialog();
+  dialog.OnOK();
+  return feature->GetId();
+}
+
+// A feature of 线路 as the layer gives it back.
+struct HeldUploadLine {
+  int id = 0;
+  std::string remark;
+  bool whole = false;  // its geometry and its remark read back
+};
+struct HeldUploadLines {
+  std::vector<HeldUploadLine> lines;  // in the layer's order of ids
+  int featureCount = 0;               // as the layer counts them
+};
+// Every feature of 线路; none when the layer or its ids cannot be read.
+inline std::optional<HeldUploadLines> ReadUploadLines(CWorkspaceMgr& workspace) {
+  using namespace korvath_map;
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!workspace.AttachLayerByName(kUploadLayer, agent)) return std::nullopt;
+  const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
+  if (!ids) return std::nullopt;
+  HeldUploadLines held{{}, agent->GetFeatureCount()};
+  for (std::uint32_t i = 0; i < ids->GetCount(); ++i) {
+    HeldUploadLine line;
+    if (!ids->GetAt(i, &line.id)) return std::nullopt;
+    const auto feature = TakeOut<ITF_VectorFeature>(
+        [&](ITF_VectorFeature** out) { agent->GetFeature(line.id, out); });
+    const auto geometry =
+        feature ? TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); })
+                : Gis_ObjPtr<ITF_Geometry>();
+    const auto value =
+        feature ? TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { feature->GetValue(0, out); })
+                : Gis_ObjPtr<ITF_FieldValue>();
+    line.whole = geometry && value;
+    line.remark = value && value->GetString() ? value->GetString() : "";
+    held.lines.push_back(std::move(line));
+  }
+  return held;
+}
+
+// A line feature of 线路 carrying the photo `photoName`, stored and queued
+// for upload as a new feature; its id, 0 when that failed.
+inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& photoName,
+                                        double offset) {
+  const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature> feature =
+      NewUploadLine(*frame.GetView()->GetWorkspaceMgr(), offset);
+  if (!feature) return 0;
   feature->SetValueText(1, photoName.c_str());
   if (feature->Store() != 1) return 0;
   const std::uint32_t id = feature->GetId();

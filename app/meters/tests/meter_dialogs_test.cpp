@@ -272,6 +272,37 @@ TEST_F(MeterDialogs, ReadingIsStoredAndSentWhileLoggedIn) {
   EXPECT_NE(FramesOfType(35)[0].find("\"id\":1,"), std::string::npos);
 }
 
+// A record that came without its month (year 0, month 0) is read for the
+// month the page shows: today's when it opens, the month queried after a
+// query. The statistics of that month find it.
+TEST_F(MeterDialogs, AReadingOfARecordWithoutAMonthTakesTheMonthThePageShows) {
+  auto dialog = Open();
+  Fill& page = *dialog->GetFillPage();
+  const Fill::ReadingDate today = Fill::GetReadingDate();
+  page.SetRecord(Customer(L"A1", 0, 0));
+  Type(page, Fill::IDC_READING, "111.5");
+  Press(page, Fill::IDC_READ);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"本次抄表成功！"});
+  EXPECT_EQ(page.GetRecord().myear, today.year);
+  EXPECT_EQ(page.GetRecord().mmonth, today.month);
+
+  Choose(page, Fill::IDC_YEAR, LastYearText());
+  Choose(page, Fill::IDC_MONTH, "3");
+  Press(page, Fill::IDC_QUERY);
+  page.SetRecord(Customer(L"A2", 0, 0));
+  Type(page, Fill::IDC_READING, "111.5");
+  Press(page, Fill::IDC_READ);
+  EXPECT_EQ(Rows("select gid,myear,mmonth from MeterInfo order by gid"),
+            "A1|" + std::to_string(today.year) + "|" + std::to_string(today.month) + "\nA2|" +
+                std::to_string(LastYear()) + "|3\n");
+
+  Stats& stats = *dialog->GetStaticPage();
+  Press(stats, Stats::IDC_QUERY);
+  auto* list = static_cast<CListCtrlCl*>(stats.GetDlgItem(Stats::IDC_LIST));
+  ASSERT_EQ(list->GetItemCount(), 1);
+  EXPECT_EQ(list->GetItemText(0, 1), L"A1");
+}
+
 // Logged out, the reading stays stored unsent and nothing goes out.
 TEST_F(MeterDialogs, SendingLoggedOutSaysSoOnBothPages) {
   Connect(false);

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -218,6 +219,22 @@ TEST_F(MeterExchange, ScriptedAnswersOfTheSimulator) {
   EXPECT_STREQ(items[1].gid, "other");
   EXPECT_EQ(keeper.acks[0].result, 31);
   EXPECT_EQ(keeper.acks[0].keyNumber1, 12u);
+}
+
+// A query that names no month is answered with the records of the current
+// one, as a reading taken now is kept.
+TEST_F(MeterExchange, TheSimulatorAnswersAQueryWithoutAMonthWithTheCurrentOne) {
+  Connect(true, R"({"meters": [{"usr": "李建国"}]})");
+  Comm_Meter query;
+  Geo_FillGbkField(query.gid, sizeof query.gid, L"00123");
+  SendMeterData(&link, kCommServerId, kMeterQueryType, query);
+  ASSERT_TRUE(PumpUntil([&] { return !keeper.groups.empty(); }));
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  ASSERT_EQ(keeper.groups[0].items.size(), 1u);
+  EXPECT_EQ(keeper.groups[0].items[0].myear, today.tm_year + 1900);
+  EXPECT_EQ(keeper.groups[0].items[0].mmonth, today.tm_mon + 1);
 }
 
 }  // namespace

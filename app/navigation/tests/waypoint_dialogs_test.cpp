@@ -212,19 +212,46 @@ TEST_F(WaypointDialogs, DegreesMinutesAndSecondsGoBothWays) {
   RunManager([](CDialog& manager) { manager.OnCommand(Manager::IDC_BUTTON_ADD); });
 }
 
-// Without projection both dialogs offer WGS 84 only; with one, a waypoint
-// entered on the plane is stored as its longitude and latitude.
-TEST_F(WaypointDialogs, TheTargetPlaneNeedsAProjection) {
+// The target coordinates are offered when the project names transformation
+// parameters, projected or not: without a parameter text (a project just
+// made so; one read from its file always has one) both dialogs and the
+// map's tap offer WGS 84 only; with one, a waypoint entered on the plane
+// is stored as its longitude and latitude.
+TEST_F(WaypointDialogs, TheTargetPlaneNeedsTransformationParameters) {
   StartView();
-  OpenUnprojected();
-  ScriptDialog(Editor::IDD, [](CDialog& editor) {
-    EXPECT_FALSE(Item<QWidget>(editor, Editor::IDC_RADIO_TARGET)->isEnabled());
-  });
-  RunManager([](CDialog& manager) {
-    EXPECT_FALSE(Item<QWidget>(manager, Manager::IDC_RADIO_TARGET)->isEnabled());
-    manager.OnCommand(Manager::IDC_BUTTON_ADD);
-  });
-  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{Manager::IDD, Editor::IDD}));
+  const struct {
+    const wchar_t* project;
+    const wchar_t* refPara;
+    bool offered;
+  } cases[] = {{L"G0", L"", false}, {L"G1", workspace_test::kNoShift, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    std::vector<Geo_string> errors;
+    ASSERT_TRUE(Workspace().CreateProject(c.project, {kGeographic, c.refPara, 0},
+                                          {workspace_test::Item(kPoleLayer)}, {}, errors));
+    ASSERT_EQ(Workspace().IsProjected(), 0);
+    ClearDialogScripts();
+    ScriptDialog(Editor::IDD, [&](CDialog& editor) {
+      EXPECT_EQ(Item<QWidget>(editor, Editor::IDC_RADIO_TARGET)->isEnabled(), c.offered);
+    });
+    RunManager([&](CDialog& manager) {
+      EXPECT_EQ(Item<QWidget>(manager, Manager::IDC_RADIO_TARGET)->isEnabled(), c.offered);
+      manager.OnCommand(Manager::IDC_BUTTON_ADD);
+    });
+    // The map's tap opens the editor in the target coordinates when they
+    // are offered.
+    view->PickWaypointOnMap();
+    ScriptDialog(Editor::IDD, [&](CDialog& editor) {
+      EXPECT_EQ(Item<QRadioButton>(editor, Editor::IDC_RADIO_TARGET)->isChecked(), c.offered);
+    });
+    ScriptDialog(Manager::IDD, [](CDialog& manager) {
+      manager.grab();
+      QCoreApplication::processEvents();
+    });
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(240, 320));
+    EXPECT_EQ(RunDialogIds(),
+              (std::vector<UINT>{Manager::IDD, Editor::IDD, Manager::IDD, Editor::IDD}));
+  }
 
   OpenBeijing();
   ScriptDialog(Editor::IDD, [](CDialog& editor) {

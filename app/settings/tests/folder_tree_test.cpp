@@ -166,4 +166,26 @@ TEST_F(FolderTreeTest, MoveFolderKeepsInTheSourceWhatTheTargetRefuses) {
   }
 }
 
+// On one file system the files move as themselves: renamed, not copied,
+// also into a target that already holds some of their folders.
+TEST_F(FolderTreeTest, MoveFolderKeepsTheFilesThemselves) {
+  const auto inode = [](const fs::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  const std::vector<fs::path> files = {"a.txt", "sub/b.txt", "sub/deeper/c.txt"};
+  for (const bool targetHoldsSub : {false, true}) {
+    SCOPED_TRACE(targetHoldsSub);
+    const fs::path target = base / "target";
+    fs::remove_all(tree);
+    fs::remove_all(target);
+    SetUp();
+    if (targetHoldsSub) fs::create_directories(target / "sub");
+    std::map<fs::path, ino_t> before;
+    for (const fs::path& file : files) before[file] = inode(tree / file);
+    ASSERT_TRUE(MoveFolder(Path(tree), Path(target), true));
+    for (const fs::path& file : files) EXPECT_EQ(inode(target / file), before[file]) << file;
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "geo_path.h"
 #include "settings_test_files.h"
 #include "storage_card.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -250,6 +251,56 @@ TEST_F(GlobalDataTest, VanishedPathSwitchesToTheProgramFolderAndRewritesTheKeys)
   EXPECT_EQ(path, Geo_string(card));
   EXPECT_EQ(type, CGlobalData::kDirOnStorageCard);
   EXPECT_EQ(ReadBytes(File()), before);
+}
+
+// A configuration file that names its root by absolute path, as every
+// version writes it, copied along with its program folder: a root of the
+// program folder must be this folder's own, while a storage card's root
+// stays the card's, and a file naming this folder's root is left as it is.
+TEST_F(GlobalDataTest, ARootInAnotherProgramFolderGivesWayToThisFoldersOwn) {
+  const ombrix_test::TempFolder original;
+  const fs::path ownRoot = folder / "VMapData";
+  const fs::path otherRoot = fs::path(original.path()) / "VMapData";
+  const fs::path card = fs::path(original.path()) / "card" / "VMapData";
+  const struct {
+    const char* name;
+    fs::path configured;
+    int type;
+    fs::path root;
+  } cases[] = {
+      {"the original folder's", otherRoot, CGlobalData::kDirInProgramFolder, ownRoot},
+      {"this folder's own", ownRoot, CGlobalData::kDirInProgramFolder, ownRoot},
+      {"a storage card's", card, CGlobalData::kDirOnStorageCard, card},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& root : {ownRoot, otherRoot, card}) fs::create_directories(root);
+    const std::string configured = c.configured.string();
+    WriteBytes(File(),
+               ConfigDocument("<VeltoData_Config><Path>" + configured + "</Path><DirType>" +
+                              std::to_string(c.type) + "</DirType><WorkPath>" + configured +
+                              "/Project</WorkPath><WorkType>" + std::to_string(c.type) +
+                              "</WorkType><MapPath>" + configured + "/Map</MapPath><MapType>" +
+                              std::to_string(c.type) + "</MapType></VeltoData_Config>"));
+    const std::string before = ReadBytes(File());
+    CGlobalData::DestroyInstance();
+    ASSERT_TRUE(Global().InitDataRoot());
+    Geo_string path;
+    int type = -1;
+    Global().GetDataRoot(path, type);
+    EXPECT_EQ(path, Path(c.root));
+    Geo_string projects;
+    ASSERT_TRUE(Global().GetProjectFolder(projects));
+    EXPECT_EQ(projects, Path(c.root / "Project"));
+    if (c.root == c.configured) {
+      EXPECT_EQ(ReadBytes(File()), before);
+    } else {
+      EXPECT_EQ(SectionKeys(File().string(), "VeltoData_Config"),
+                " Path=" + c.root.string() +
+                    "\n DirType=0\n WorkPath=" + (c.root / "Project").string() +
+                    "\n WorkType=0\n MapPath=" + (c.root / "Map").string() + "\n MapType=0\n");
+    }
+  }
 }
 
 TEST_F(GlobalDataTest, InitDataRootFailsWhenNoRootCanBeMade) {

@@ -423,27 +423,39 @@ TEST_F(BackupStore, AnEditTheLayerKeptWhileItsRecordWasNotStoredIsQueuedAtTheNex
   unsetenv("OMBRIX_UTC_OFFSET");
 }
 
+// What can still be read of a damaged backup goes into the new one and is
+// sent again; the user is told how many records that was, and when some
+// could not be read.
 TEST_F(BackupStore, ADamagedBackupIsSetAsideWithAWordAndANewOneTakesTheRecords) {
   std::mt19937 random(104);
+  const auto noise = [&](std::size_t size) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+  };
   const struct {
     const char* kind;
     std::function<std::string(const std::string& sound)> damage;
+    bool someRead;  // some records can still be read, not all
   } cases[] = {
-      {"random bytes",
-       [&](const std::string& sound) {
-         std::string bytes(sound.size(), '\0');
-         for (char& byte : bytes) byte = static_cast<char>(random());
-         return bytes;
-       }},
-      {"cut after 4 KB", [](const std::string& sound) { return sound.substr(0, 4096); }},
+      {"random bytes", [&](const std::string& sound) { return noise(sound.size()); }, false},
+      {"cut after 4 KB", [](const std::string& sound) { return sound.substr(0, 4096); }, false},
+      {"last page overwritten",
+       [&](const std::string& sound) { return sound.substr(0, sound.size() - 4096) + noise(4096); },
+       true},
   };
+  constexpr int kRecords = 203;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     OpenProject(1);
-    // Records on more pages than the first.
-    for (std::uint32_t i = 0; i < 40; ++i)
+    // Records on more pages than the first, the newest on the last page.
+    for (std::uint32_t i = 0; i < 3; ++i)
       ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
     sender.Stop();
+    Sql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+        "insert into BACKUP_GATHER select '线路_'||(100+i)||'_0_2000', '线路', 100+i, '0', '0', "
+        "'2000', '' from n");
+    ASSERT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(kRecords));
     const std::string sound = FileText(BackupFile());
     ASSERT_GT(sound.size(), 8192u);
     const std::string damaged = c.damage(sound);
@@ -451,19 +463,61 @@ TEST_F(BackupStore, ADamagedBackupIsSetAsideWithAWordAndANewOneTakesTheRecords) 
     ClearMessageBoxScript();
     sender.Open(manager.get());
     const fs::path aside = ProjectFolder() / "P1.bak.damaged";
-    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(ShownMessageBoxes()[0].text, std::wstring(L"备份数据库已损坏，已另存为") +
-                                               PathText(aside).c_str() + L"，并新建备份数据库。");
     EXPECT_EQ(FileText(aside), damaged);
-    EXPECT_TRUE(sender.Pending().empty());
+    const std::size_t taken = sender.Pending().size();
+    if (c.someRead) {
+      EXPECT_GT(taken, 0u);
+      EXPECT_LT(taken, std::size_t{kRecords});
+    } else {
+      EXPECT_EQ(taken, 0u);
+    }
+    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(taken));
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].text,
+              std::wstring(L"备份数据库已损坏，已另存为") + PathText(aside).c_str() +
+                  L"，并新建备份数据库；从中读出的" + std::to_wstring(taken) +
+                  L"条记录将重新发送，其余记录无法读出，未能发送。");
     // The new backup keeps what is handed in from now on.
     EXPECT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 5000));
-    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "1");
+    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(taken + 1));
     ClearMessageBoxScript();
     sender.Stop();
     fs::remove_all(ProjectFolder());
     Reopen();
   }
+}
+
+// A program killed inside a commit of the backup leaves its rollback
+// journal beside it. Opened for writing, SQLite rolls the commit back: the
+// backup is sound, and every record it held before stays.
+TEST_F(BackupStore, AJournalLeftByACommitCutShortIsRolledBackNotSetAside) {
+  OpenProject(1);
+  for (std::uint32_t i = 0; i < 3; ++i)
+    ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000 + i));
+  sender.Stop();
+  // A writer that dies inside its transaction once pages of it reached
+  // the file: its cache of one page spills them, the journal synced first.
+  const ombrix_test::ProgramRun writer =
+      RunProgram({"/usr/bin/python3", "-c",
+                  "import os, sqlite3, sys\n"
+                  "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                  "db.execute('pragma cache_size = 1')\n"
+                  "db.execute('begin immediate')\n"
+                  "db.execute('delete from BACKUP_GATHER')\n"
+                  "for i in range(300): db.execute('insert into BACKUP_GATHER(dataid) values(?)', "
+                  "('x' * 200,))\n"
+                  "os._exit(0)\n",
+                  BackupFile().string()});
+  ASSERT_EQ(writer.status, 0) << writer.errors;
+  const fs::path journal = BackupFile().string() + "-journal";
+  ASSERT_TRUE(fs::exists(journal));
+  ClearMessageBoxScript();
+  sender.Open(manager.get());
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  EXPECT_FALSE(fs::exists(ProjectFolder() / "P1.bak.damaged"));
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(sender.Pending().size(), 3u);
+  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "3");
 }
 
 }  // namespace

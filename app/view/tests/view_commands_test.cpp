@@ -3,6 +3,8 @@
 // zooming and centring, and the buttons the idle handler refreshes.
 
 #include <QPushButton>
+#include <fstream>
+#include <iterator>
 
 #include "ce_button_st.h"
 #include "dialog_registry.h"
@@ -91,6 +93,57 @@ TEST_F(ViewCommands, InInspectionWorkTheFirstWorkLayerThatIsNoOverlayBecomesTheE
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(EditLayerName(), Geo_string(kPoleLayer));
   EXPECT_EQ(view->GetFaultStore().GetLayerName(), kPoleLayer);
+}
+
+// A task lists its layers in any order: the one it marks editable is the
+// inspected layer, the first work layer that is no overlay only when it
+// marks none (or an overlay). The defect store and the nearby poles follow.
+TEST_F(ViewCommands, InInspectionWorkTheLayerTheProjectMarksEditableIsInspected) {
+  const struct {
+    const char* name;
+    std::vector<const wchar_t*> above;  // work layers listed above 杆塔, top first
+    const wchar_t* marked;              // null: none
+    const wchar_t* inspected;
+  } cases[] = {
+      {"the poles marked, parcels on top", {L"地块"}, kPoleLayer, kPoleLayer},
+      {"none marked", {L"地块"}, nullptr, L"地块"},
+      {"none marked, an overlay on top", {L"RenderInplace", L"地块"}, nullptr, L"地块"},
+      {"an overlay marked", {L"RenderFault"}, L"RenderFault", kPoleLayer},
+  };
+  StartView();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReopenProject(CKel_MapperView::kInspectionTask, c.above);
+    // The stored marks, as a task brings them.
+    Workspace().CloseProject();
+    Geo_string projects;
+    Workspace().GetProjectsFolder(projects);
+    const fs::path settings = fs::path(projects.toWString()) / "P1" / "P1.xml";
+    std::string xml;
+    {
+      std::ifstream in(settings, std::ios::binary);
+      xml.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (std::size_t at; (at = xml.find("LayerEdit=\"1\"")) != std::string::npos;)
+      xml.replace(at, 13, "LayerEdit=\"0\"");
+    if (c.marked) {
+      const std::string name = "LayerName=\"" + Geo_string(c.marked).toMultiByte() + "\"";
+      const std::size_t at = xml.find("LayerEdit=\"0\"", xml.find(name));
+      ASSERT_NE(at, std::string::npos);
+      xml.replace(at, 13, "LayerEdit=\"1\"");
+    }
+    std::ofstream(settings, std::ios::binary) << xml;
+    std::vector<Geo_string> errors;
+    ASSERT_TRUE(view->OpenProject(L"P1", errors));
+
+    EXPECT_EQ(EditLayerName(), Geo_string(c.inspected));
+    EXPECT_EQ(view->GetFaultStore().GetLayerName(), c.inspected);
+    SetFix(1);
+    const uint32_t pole = AddPoint(c.inspected, FixPosition());
+    FireTimer(CKel_MapperView::kTimerInspection);
+    ASSERT_EQ(view->GetNearbyFeatures().size(), 1u);
+    EXPECT_EQ(view->GetNearbyFeatures()[0]->GetId(), pole);
+  }
 }
 
 TEST_F(ViewCommands, AnEmptyProjectNameChangesNothing) {

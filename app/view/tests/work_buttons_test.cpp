@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <fstream>
 
 #include "data_server.h"
@@ -227,6 +229,42 @@ TEST_F(WorkButtons, TheNearbyTickRefillsTheComboOnlyWhenItsPoleIsNoLongerNear) {
   EXPECT_EQ(CurrentPole(), int(north));
 }
 
+// A repair task opened after an inspection task offers its own poles
+// only: the list of the project before goes with it, also before the first
+// tick, and repair work refills it as inspection work does.
+TEST_F(WorkButtons, TheNearbyListBelongsToTheOpenProjectInInspectionAndRepairWork) {
+  const Gis_PointXYZ fix = StartInspection();
+  AddPole({fix.x + 3, fix.y, 0}, {L"巡检线", L"", L"", L"", L"1"});
+  FireTimer(CKel_MapperView::kTimerInspection);
+  ASSERT_EQ(ComboTexts().size(), 1u);
+
+  ReopenProject(CKel_MapperView::kRepairTask);
+  ShowAround(fix, 240);
+  EXPECT_TRUE(view->GetNearbyFeatures().empty());
+  Combo()->showPopup();
+  Combo()->hidePopup();
+  EXPECT_TRUE(ComboTexts().empty());
+
+  // The defect table a repair task brings.
+  Geo_string projects;
+  Workspace().GetProjectsFolder(projects);
+  const ombrix_test::ProgramRun table = ombrix_test::RunProgram(
+      {"sqlite3", (fs::path(projects.toWString()) / "P1" / "P1-Fault.db").string(),
+       "create table \"杆塔\"(faultID INTEGER PRIMARY KEY AUTOINCREMENT, featureID int,"
+       " faultInfo text, repairResult text, picture_name text)"});
+  ASSERT_EQ(table.status, 0) << table.errors;
+  view->OpenFaultStore(CKel_MapperView::kRepairTask);
+  ASSERT_TRUE(view->GetFaultStore().IsOpen());
+  AddPole({fix.x + 40, fix.y, 0}, {L"抢修线", L"", L"", L"", L"8"});
+  const uint32_t near = AddPole({fix.x - 3, fix.y, 0}, {L"抢修线", L"", L"", L"", L"9"});
+  QAction* workButton = frame->GetCmdBands().GetCommandBar(0)->GetButton(ID_WORK_BUTTON);
+  workButton->setEnabled(false);
+  FireTimer(CKel_MapperView::kTimerInspection);
+  EXPECT_EQ(ComboTexts(), std::vector<std::wstring>{Label(near)});
+  EXPECT_EQ(CurrentPole(), int(near));
+  EXPECT_TRUE(workButton->isEnabled());
+}
+
 // Pictures of the frame with a pole in the combo box and of its open list,
 // on both screens, go to OMBRIX_UI_PICTURES.
 TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
@@ -245,6 +283,43 @@ TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
     Combo()->hidePopup();
     const std::vector<std::wstring> labels = ComboTexts();
     EXPECT_NE(std::find(labels.begin(), labels.end(), Label(pole)), labels.end());
+    Stop();
+  }
+}
+
+// A label too long for the box or the screen loses its middle, so the id
+// that tells two poles of one line apart stays in sight; what the combo
+// hands on (to the defect store, to the server) stays whole.
+TEST_F(WorkButtons, ALongPoleLabelKeepsItsIdInSightOnBothScreens) {
+  for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
+    SCOPED_TRACE(screen.width());
+    const Gis_PointXYZ fix = StartInspection(screen);
+    const uint32_t pole =
+        AddPole({fix.x + 3, fix.y, 0}, {L"10kV(北)城关至南郊联络线", L"", L"", L"", L"107"});
+    FireTimer(CKel_MapperView::kTimerInspection);
+    const QString whole = QString::fromStdWString(Label(pole));
+    ASSERT_EQ(ComboText(), whole.toStdWString());
+    EXPECT_EQ(CurrentPole(), int(pole));
+
+    QStyleOptionComboBox option;
+    option.initFrom(Combo());
+    const QRect field = Combo()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, Combo());
+    const QString shortened =
+        Combo()->fontMetrics().elidedText(whole, Qt::ElideMiddle, field.width());
+    ASSERT_NE(shortened, whole);
+    ASSERT_TRUE(shortened.endsWith(QString("(%1)").arg(pole)));
+    // The box shows what a box holding the shortened text shows.
+    const QImage shown = Combo()->grab().toImage();
+    frame->GetCmdBands().FillCombo({shortened.toStdWString()}, shortened.toStdWString());
+    EXPECT_EQ(Combo()->grab().toImage(), shown);
+
+    // The list fits the screen and shortens its entries the same way.
+    frame->GetCmdBands().FillCombo({whole.toStdWString()}, whole.toStdWString());
+    Combo()->showPopup();
+    EXPECT_LE(Combo()->view()->window()->width(), frame->width());
+    EXPECT_EQ(Combo()->view()->textElideMode(), Qt::ElideMiddle);
+    Combo()->hidePopup();
     Stop();
   }
 }

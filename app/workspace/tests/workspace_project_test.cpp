@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "geo_wgs84_text.h"
 #include "workspace_fixture.h"
 
 namespace workspace_test {
@@ -92,6 +93,29 @@ TEST_F(WorkspaceProjectTest, CreateLaysOutTheProjectAndItsLayers) {
 
 // Names that are no single plain folder name, or that the file's code page
 // cannot hold, are refused before anything is deleted, also when opening.
+// Two questions of the project's coordinates: whether it names
+// transformation parameters (the waypoints' target coordinates) and
+// whether it projects (what its features measure on). A geographic project
+// with the default parameter text answers yes and no.
+TEST_F(WorkspaceProjectTest, ParametersAndPlaneCoordinatesAreTwoQuestions) {
+  const struct {
+    const wchar_t* name;
+    ProjectCoordSys coordSys;
+    bool transParams;
+    bool plane;
+  } cases[] = {
+      {L"G0", {kWgs84CoordSysTextW.data(), L"", 0}, false, false},
+      {L"G1", {kWgs84CoordSysTextW.data(), CConfigFile::kDefaultRefPara, 0}, true, false},
+      {L"P1", Gauss117(), true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.name));
+    ASSERT_TRUE(manager->CreateProject(c.name, c.coordSys, {Item(L"系统点")}, {}, errors));
+    EXPECT_EQ(manager->HasTransParams(), c.transParams);
+    EXPECT_EQ(manager->HasPlaneCoordinates(), c.plane);
+  }
+}
+
 TEST_F(WorkspaceProjectTest, NamesOutsideOneFolderAreRefused) {
   fs::create_directories(projects / "P0");
   WriteBytes(projects / "P0" / "P0.xml", "neighbour");

@@ -41,6 +41,13 @@ Bytes bytesOf(const ITC_Serialize& object) {
   return Bytes(data, data + length);
 }
 
+Bytes storedEntry(ITC_StorageManager& storage, uint32_t id) {
+  uint32_t length = 0;
+  uint8_t* data = nullptr;
+  storage.loadByteArray(id, length, data);
+  return Bytes(data, data + length);
+}
+
 ThrownIndexError thrownBy(const std::function<void()>& call) {
   ThrownIndexError result;
   try {

@@ -5,6 +5,7 @@
 
 #include "hex_text.h"
 #include "itc_object.h"
+#include "itc_storage_manager.h"
 #include "temp_folder.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ Bytes words(std::initializer_list<uint32_t> values);
 Bytes cat(std::initializer_list<Bytes> parts);
 // The byte form an object stores, which must be as long as it says.
 Bytes bytesOf(const ITC_Serialize& object);
+// The bytes of the storage manager's entry of that id.
+Bytes storedEntry(ITC_StorageManager& storage, uint32_t id);
 
 struct ThrownIndexError {
   bool thrown = false;

@@ -20,13 +20,6 @@ uint32_t headerId(TreeFiles& f) {
   return id;
 }
 
-Bytes storedEntry(ITC_StorageManager& storage, uint32_t id) {
-  uint32_t length = 0;
-  uint8_t* data = nullptr;
-  storage.loadByteArray(id, length, data);
-  return Bytes(data, data + length);
-}
-
 uint32_t u32At(const Bytes& b, size_t at) {
   uint32_t v;
   std::memcpy(&v, b.data() + at, 4);

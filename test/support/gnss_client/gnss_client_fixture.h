@@ -22,6 +22,7 @@
 #include "geo_message_box.h"
 #include "global_data.h"
 #include "parse_nmea.h"
+#include "scripted_server.h"
 #include "settings_test_files.h"
 
 namespace gnss_test {
@@ -105,6 +106,26 @@ inline void InstallStandInBridge(const fs::path& folder, const std::string& nmea
   for (const std::string& a : arguments) line += ", '" + a + "'";
   WriteBytes(folder / "gnss_bridge", line + "]))\n");
   chmod((folder / "gnss_bridge").c_str(), 0700);
+}
+
+// The number the stand-in logging to `log` gives a client connected now:
+// it numbers its clients as it takes them, so the number tells how many
+// came before. 0 when it does not listen or never logs the client's word.
+inline int NumberOfNextClient(std::uint16_t port, const fs::path& log) {
+  Geo_Socket probe;
+  if (!probe.connectTcp(L"127.0.0.1", port)) return 0;
+  const std::string word = "$GPCMD,probe,$GPEND";
+  probe.send(word.data(), static_cast<std::int32_t>(word.size()), 0);
+  std::string number;
+  Eventually([&] {
+    std::istringstream lines(ReadBytes(log));
+    for (std::string line; std::getline(lines, line);)
+      if (ombrix_test::JsonField(line, "command") == "probe")
+        number = ombrix_test::JsonField(line, "conn");
+    return !number.empty();
+  });
+  probe.close(false);
+  return number.empty() ? 0 : std::stoi(number);
 }
 
 // The JSON lines the stand-in in `folder` logged so far.

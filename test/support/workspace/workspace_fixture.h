@@ -82,6 +82,19 @@ inline std::string FieldText(ITF_VectorFeature* feature, uint32_t index) {
   return text;
 }
 
+// A new point feature at `at`, stored through the agent: its id, 0 when
+// the layer refused it.
+inline uint32_t StorePoint(ITF_VectorLayerAgent* agent, const Gis_PointXYZ& at) {
+  ITF_VectorFeature* raw = nullptr;
+  if (agent->CreateFeature(&raw) != 1) return 0;
+  Gis_ObjPtr<ITF_VectorFeature> feature;
+  feature.Adopt(raw);
+  auto point = NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
+  point->SetCoords(&at);
+  feature->SetGeometry(point.get());
+  return feature->Store() == 1 ? feature->GetId() : 0;
+}
+
 // A point layer file at `path` (without extension), in metres, holding a
 // point at each given position.
 inline void MakePointLayerFile(const Geo_string& path, const std::vector<Gis_PointXYZ>& points) {
@@ -96,16 +109,7 @@ inline void MakePointLayerFile(const Geo_string& path, const std::vector<Gis_Poi
                                    Gis_ObjPtr<ITF_Obj>(fields.get()), kGauss117, kNoShift, 0));
   auto agent = NewObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
   ASSERT_TRUE(agent && agent->Attach(layer.get()));
-  for (const Gis_PointXYZ& at : points) {
-    ITF_VectorFeature* raw = nullptr;
-    ASSERT_EQ(agent->CreateFeature(&raw), 1);
-    Gis_ObjPtr<ITF_VectorFeature> feature;
-    feature.Adopt(raw);
-    auto point = NewObject<ITF_Point>(L"Gis_Point", L"ITF_Point");
-    point->SetCoords(&at);
-    feature->SetGeometry(point.get());
-    ASSERT_EQ(feature->Store(), 1);
-  }
+  for (const Gis_PointXYZ& at : points) ASSERT_NE(StorePoint(agent.get(), at), 0u);
 }
 
 // Public, so that the tables of cases reach the helpers.

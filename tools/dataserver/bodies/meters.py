@@ -6,14 +6,16 @@ acknowledgement (21).
 Options read (--options):
   "meters": [record, ...]  the records a query is answered with, in order;
       a record is an object of the fields below (texts as text, GBK on the
-      wire, cut to their widths; numbers as numbers); gid, myear and mmonth
-      default to the query's, every other field to zero. Without "meters"
-      a query is not answered.
+      wire, cut to their widths; numbers as numbers); gid defaults to the
+      query's, myear and mmonth to the month asked (the server's current
+      month when the query names none), every other field to zero. Without
+      "meters" a query is not answered.
   "meter_result": n  the result code of the acknowledgement of a reading
       (default 30, stored).
 """
 
 import struct
+import time
 
 from .elements import element_frame
 
@@ -85,13 +87,23 @@ def pack_record(values):
     return bytes(body)
 
 
+def month_asked(fields):
+    """The year and month a query asks for; the current month when it
+    names none (year 0 or a month outside 1..12)."""
+    if fields["myear"] > 0 and 1 <= fields["mmonth"] <= 12:
+        return fields["myear"], fields["mmonth"]
+    today = time.localtime()
+    return today.tm_year, today.tm_mon
+
+
 def answer_query(body, options):
     if "meters" not in options:
         return []
     asked = record_fields(body)
+    year, month = month_asked(asked)
     records = b""
     for meter in options["meters"]:
-        values = {"gid": asked["gid"], "myear": asked["myear"], "mmonth": asked["mmonth"]}
+        values = {"gid": asked["gid"], "myear": year, "mmonth": month}
         values.update(meter)
         records += element_frame(ELEMENT_TYPE, pack_record(values))
     return [(RECORDS, LIST_HEAD.pack(0) + records)]

@@ -11,6 +11,21 @@ the answer to every task-list query when the option "task_list" is given:
       "order" (numbers, default 0) and "text1" (the 255-byte text after the
       name, default empty). Each record travels as an element frame of type 4.
 
+With the option "task_dir" the server holds tasks of its own:
+
+  "task_dir": path  a folder of task folders, each named after its task and
+      holding the task's files (its settings file <name>.xml with the
+      task_type of the project, its layers, a repair task's defect
+      database ...). A task download request (6) naming one of them is
+      answered with its content (7): the files directly in that folder as a
+      multi-file block, each record a 4-byte little-endian record length,
+      the GBK file name, a zero and the file's bytes. A name that is no
+      plain folder name of task_dir gets no answer. Without "task_list",
+      a task-list query is answered with these tasks, offered (state 24),
+      in the order of their names, each of the server's type for its
+      project's task_type (1 collection, 2 inspection, 4 repair, 5 meter
+      reading).
+
 A send-status request (41) is answered from the option "send_status":
 
   "send_status": [answer, ...]  the answers, in order, to every request; an
@@ -22,6 +37,8 @@ A send-status request (41) is answered from the option "send_status":
 Texts are fixed-width GBK fields, zero-padded; a full field has no zero.
 """
 
+import os
+import re
 import struct
 
 from .elements import element_frame
@@ -36,8 +53,17 @@ SEND_STATUS = struct.Struct(">I255s255s")     # word, project name, second text
 TASK_WORDS = ("value1", "value2", "taskState", "taskOrder", "value3", "value4", "value5")
 SEND_INFO_HEAD = struct.Struct(">I128s128sI")  # word, project, layer, blob length
 
+TASK_CONTENT = struct.Struct(">II128sII255sIIII")  # words, name, words, text, lengths
+FILE_RECORD_HEAD = struct.Struct("<I")  # the multi-file block's record length
+
 TASK_LIST = 5
 TASK_ELEMENT = 4
+TASK_DOWNLOAD = 6
+TASK_FILES = 7
+OFFERED = 24
+# The server's task types by the task_type of a project's settings file.
+SERVER_TASK_TYPES = {1: 1, 2: 2, 3: 4, 4: 5}
+TASK_TYPE_ELEMENT = re.compile(rb"<task_type>\s*(\d+)\s*</task_type>")
 SEND_INFO = 42
 SEND_INFO_GROUP = 43
 
@@ -97,13 +123,74 @@ def pack_task(task):
                      task.get("state", 0), task.get("order", 0), 0, 0, 0)
 
 
+def task_folder(options, name):
+    """The folder of the task of that name in the option "task_dir"; None
+    for a name that is no plain folder name there."""
+    root = options.get("task_dir")
+    if not root or not name or name in (".", "..") or "/" in name or "\\" in name:
+        return None
+    folder = os.path.join(root, name)
+    return folder if os.path.isdir(folder) else None
+
+
+def folder_task(root, name):
+    """The task record of a task folder: its project's task type as the
+    server numbers it, offered."""
+    task_type = 1
+    try:
+        with open(os.path.join(root, name, name + ".xml"), "rb") as f:
+            found = TASK_TYPE_ELEMENT.search(f.read())
+        if found:
+            task_type = int(found.group(1))
+    except OSError:
+        pass
+    return {"name": name, "type": SERVER_TASK_TYPES.get(task_type, 1), "state": OFFERED}
+
+
+def listed_tasks(options):
+    if "task_list" in options:
+        return options["task_list"]
+    root = options.get("task_dir")
+    if not root:
+        return None
+    names = sorted(entry for entry in os.listdir(root) if task_folder(options, entry))
+    tasks = [folder_task(root, name) for name in names]
+    for order, task in enumerate(tasks, 1):
+        task["order"] = order
+    return tasks
+
+
 def answer_task_query(body, options):
     unpack_whole(TASK_QUERY, body)
-    if "task_list" not in options:
+    tasks = listed_tasks(options)
+    if tasks is None:
         return []
-    records = b"".join(element_frame(TASK_ELEMENT, pack_task(task))
-                       for task in options["task_list"])
+    records = b"".join(element_frame(TASK_ELEMENT, pack_task(task)) for task in tasks)
     return [(TASK_LIST, records)]
+
+
+def file_block(folder):
+    """The files directly in folder, in the order of their names, as a
+    multi-file block."""
+    block = b""
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path):
+            continue
+        with open(path, "rb") as f:
+            content = f.read()
+        record = name.encode("gbk") + b"\0" + content
+        block += FILE_RECORD_HEAD.pack(FILE_RECORD_HEAD.size + len(record)) + record
+    return block
+
+
+def answer_task_download(body, options):
+    _word, name, _blob_length = DOWNLOAD_HEAD.unpack_from(body)
+    folder = task_folder(options, text(name))
+    if folder is None:
+        return []
+    files = file_block(folder)
+    return [(TASK_FILES, TASK_CONTENT.pack(0, 0, name, 0, 0, b"", 0, 0, len(files), 0) + files)]
 
 
 def pack_send_info(record):
@@ -127,4 +214,4 @@ def answer_send_status(body, options):
 
 DECODERS = {1: login, 3: task_query, 6: task_download, 9: task_submit, 34: in_place,
             41: send_status}
-ANSWERS = {3: answer_task_query, 41: answer_send_status}
+ANSWERS = {3: answer_task_query, TASK_DOWNLOAD: answer_task_download, 41: answer_send_status}

@@ -1,0 +1,132 @@
+// Task folders moved to the completed tasks with a layer that a killed
+// program left half written: a child process adds a feature to a real
+// layer through the engine library and ends right after the row's commit,
+// before the layer's index files commit, leaving their block journal
+// beside them. The layer must open whole wherever the folder went.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "carto_exports.h"
+#include "engine_out.h"
+#include "folder_tree.h"
+#include "itf_arrays.h"
+#include "layer_journals.h"
+#include "platform_dll.h"
+#include "task_folders.h"
+#include "workspace_fixture.h"
+
+namespace workspace_test {
+namespace {
+
+constexpr int kEndedAtStep = 77;
+const char* const kJournal = "poles.gdx-journal";
+
+void EndAfterRowCommit(const char* step) {
+  if (std::strcmp(step, "row committed") == 0) _exit(kEndedAtStep);
+}
+
+Gis_ObjPtr<ITF_VectorLayerAgent> OpenLayer(const fs::path& base) {
+  Gis_ObjPtr<ITF_Layer> layer;
+  EngineLoadKelLayer(PathText(base).c_str(), layer, 0, 1);
+  auto agent = NewObject<ITF_VectorLayerAgent>(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent");
+  if (!layer || !agent || !agent->Attach(layer.get())) return {};
+  return agent;
+}
+
+// The layer poles in `folder` with one pole, then a second one added by a
+// child that ends after the row's commit.
+void MakeHalfWrittenLayer(const fs::path& folder) {
+  fs::create_directories(folder);
+  MakePointLayerFile(PathText(folder / "poles"), {{500000, 3000000, 0}});
+  const pid_t child = fork();
+  if (child == 0) {
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent = OpenLayer(folder / "poles");
+    const auto setHook = reinterpret_cast<decltype(&set_WriteStepHook)>(
+        GetProcAddress(static_cast<HMODULE>(EngineBinding::Slot(0)), "set_WriteStepHook"));
+    if (!agent || !setHook) _exit(1);
+    setHook(EndAfterRowCommit);
+    StorePoint(agent.get(), {500010, 3000010, 0});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), kEndedAtStep) << "the edit never reached the row's commit";
+  ASSERT_TRUE(fs::exists(folder / kJournal));
+}
+
+// The layer opens with both poles, each with its geometry from the index,
+// and leaves no journal when it closes.
+void ExpectWhole(const fs::path& folder) {
+  {
+    Gis_ObjPtr<ITF_VectorLayerAgent> agent = OpenLayer(folder / "poles");
+    ASSERT_TRUE(agent);
+    Gis_ObjPtr<ITF_IntArray> ids =
+        TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });
+    ASSERT_TRUE(ids);
+    ASSERT_EQ(ids->GetCount(), 2u);
+    for (uint32_t i = 0; i < ids->GetCount(); ++i) {
+      int id = 0;
+      ids->GetAt(i, &id);
+      Gis_ObjPtr<ITF_VectorFeature> feature =
+          TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->GetFeature(id, out); });
+      ASSERT_TRUE(feature) << id;
+      Gis_ObjPtr<ITF_Geometry> geometry =
+          TakeOut<ITF_Geometry>([&](ITF_Geometry** out) { feature->GetGeometry(out); });
+      EXPECT_TRUE(geometry) << "pole " << id << " without its index entry";
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / kJournal));
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+class TaskFolders : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ASSERT_NE(EngineBinding::Slot(0), nullptr) << "the engine library did not load";
+  }
+  fs::path Root() const { return folder / "VMapData"; }
+};
+
+// A task the server no longer lists goes to the completed tasks by
+// renames: its layer files stay the same files, so the journal still
+// repairs the layer there.
+TEST_F(TaskFolders, ATaskMovesWithItsLayersJournalValid) {
+  const fs::path task = Root() / "NetProject" / "T1";
+  MakeHalfWrittenLayer(task);
+  WriteBytes(task / "T1.xml", "<x/>");
+  const ino_t index = InodeOf(task / "poles.gdx");
+
+  TidyTaskFolders(PathText(Root()), {}, L"");
+  const fs::path moved = Root() / "ProjectNetCompleted" / "T1";
+  EXPECT_FALSE(fs::exists(task));
+  EXPECT_EQ(InodeOf(moved / "poles.gdx"), index);
+  EXPECT_TRUE(fs::exists(moved / kJournal));
+  ExpectWhole(moved);
+}
+
+// Before a folder is copied (to another file system) its layers are
+// opened once: the journal repairs the layer in place and goes, so the
+// copies open whole.
+TEST_F(TaskFolders, ReplayedJournalsLeaveLayersWholeForACopy) {
+  const fs::path task = folder / "T1";
+  MakeHalfWrittenLayer(task);
+  EXPECT_TRUE(ReplayLayerJournals(PathText(task)));
+  EXPECT_FALSE(fs::exists(task / kJournal));
+  const fs::path copy = folder / "copy";
+  ASSERT_TRUE(CopyFolder(PathText(task), PathText(copy), false));
+  ExpectWhole(copy);
+}
+
+}  // namespace
+}  // namespace workspace_test

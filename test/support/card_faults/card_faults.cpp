@@ -1,0 +1,351 @@
+// The calls of the C library that write, cut, allocate, open for writing,
+// delete or rename, taken over by name (card_faults.h): each asks the rules
+// below, then calls the C library's own function, found with
+// dlsym(RTLD_NEXT). A fortified build would make inline wrappers of some of
+// them in the headers, which this file defines itself.
+#undef _FORTIFY_SOURCE
+
+#include "card_faults.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// The C library's function of that name, looked up once.
+template <class Function>
+Function* Real(Function*& cached, const char* name) {
+  if (!cached) cached = reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+  return cached;
+}
+
+enum class Mode { kNone, kSpace, kReadOnly };
+
+std::atomic<Mode> g_mode{Mode::kNone};
+std::atomic<unsigned long long> g_refused{0};
+// Held while a rule is set or asked, and across a limited write, so that two
+// threads never both take the last free bytes.
+std::recursive_mutex g_lock;
+std::string g_path;             // the folder or file the rule is about, made absolute
+unsigned long long g_room = 0;  // bytes the files under it may hold in all
+
+bool Under(const std::string& path) {
+  return path == g_path ||
+         (path.size() > g_path.size() && path.compare(0, g_path.size(), g_path) == 0 &&
+          path[g_path.size()] == '/');
+}
+
+std::string FdPath(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[PATH_MAX];
+  const ssize_t n = readlink(link, target, sizeof target - 1);
+  return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+
+// An absolute path of `path` as given to open or unlink (relative to
+// `dirFd`): its folder resolved, its last part as it is, since the file
+// may not exist yet.
+std::string AbsolutePath(int dirFd, const char* path) {
+  std::string whole = path;
+  if (whole.empty()) return whole;
+  if (whole[0] != '/') {
+    std::string base;
+    if (dirFd == AT_FDCWD) {
+      char cwd[PATH_MAX];
+      if (getcwd(cwd, sizeof cwd)) base = cwd;
+    } else {
+      base = FdPath(dirFd);
+    }
+    whole = base + "/" + whole;
+  }
+  const size_t slash = whole.rfind('/');
+  const std::string folder = slash == 0 ? "/" : whole.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (!realpath(folder.c_str(), resolved)) return whole;
+  return std::string(resolved) + (std::strcmp(resolved, "/") == 0 ? "" : "/") +
+         whole.substr(slash + 1);
+}
+
+// Bytes the regular files under `folder` hold.
+unsigned long long FolderBytes(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) return 0;
+  if (!S_ISDIR(status.st_mode)) return S_ISREG(status.st_mode) ? status.st_size : 0;
+  unsigned long long bytes = 0;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+      bytes += FolderBytes(folder + "/" + entry->d_name);
+    }
+    closedir(dir);
+  }
+  return bytes;
+}
+
+// Counts the refusal and sets errno; false, for the callers' answer.
+bool Refused(int error) {
+  ++g_refused;
+  errno = error;
+  return false;
+}
+
+// Whether a file of `fd` may end at `end`: always outside the rules' path;
+// under it, not on a read-only card, and on a full one only while the room
+// holds what the file grows by. errno is set when not.
+bool MayWrite(int fd, unsigned long long end) {
+  const std::string path = FdPath(fd);
+  if (!Under(path)) return true;
+  if (g_mode == Mode::kReadOnly) return Refused(EROFS);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return true;
+  const unsigned long long size = static_cast<unsigned long long>(status.st_size);
+  if (end <= size) return true;
+  if (FolderBytes(g_path) + (end - size) <= g_room) return true;
+  return Refused(ENOSPC);
+}
+
+// Where a write without its own position begins.
+unsigned long long WritePosition(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_APPEND)) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 ? static_cast<unsigned long long>(status.st_size) : 0;
+  }
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  return at < 0 ? 0 : static_cast<unsigned long long>(at);
+}
+
+bool NameMayChange(int dirFd, const char* path) {
+  if (g_mode != Mode::kReadOnly || !path) return true;
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  if (!Under(AbsolutePath(dirFd, path))) return true;
+  return Refused(EROFS);
+}
+
+bool MayOpen(int dirFd, const char* path, int flags) {
+  if (!(flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC))) return true;
+  return NameMayChange(dirFd, path);
+}
+
+// Runs `write` (the real call) when a write of `size` bytes at `position`
+// may go; position -1 for the file's own position.
+template <class Write>
+auto Limited(int fd, long long position, unsigned long long size, Write write)
+    -> decltype(write()) {
+  if (g_mode == Mode::kNone) return write();
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  const unsigned long long start =
+      position < 0 ? WritePosition(fd) : static_cast<unsigned long long>(position);
+  if (size > 0 && !MayWrite(fd, start + size)) return -1;
+  return write();
+}
+
+template <class Stat>
+void ReportRoom(const char* path, Stat* buffer) {
+  if (g_mode != Mode::kSpace) return;
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  if (!Under(AbsolutePath(AT_FDCWD, path)) && !Under(path)) return;
+  const unsigned long long used = FolderBytes(g_path);
+  const unsigned long long left = used < g_room ? g_room - used : 0;
+  const unsigned long long blocks = buffer->f_frsize ? left / buffer->f_frsize : 0;
+  if (blocks < buffer->f_bavail) buffer->f_bavail = blocks;
+  if (blocks < buffer->f_bfree) buffer->f_bfree = blocks;
+}
+
+int (*g_open)(const char*, int, ...);
+int (*g_open64)(const char*, int, ...);
+int (*g_openat)(int, const char*, int, ...);
+int (*g_openat64)(int, const char*, int, ...);
+int (*g_creat)(const char*, mode_t);
+ssize_t (*g_write)(int, const void*, size_t);
+ssize_t (*g_pwrite)(int, const void*, size_t, off_t);
+ssize_t (*g_pwrite64)(int, const void*, size_t, off64_t);
+ssize_t (*g_writev)(int, const iovec*, int);
+int (*g_ftruncate)(int, off_t);
+int (*g_ftruncate64)(int, off64_t);
+int (*g_fallocate)(int, int, off_t, off_t);
+int (*g_fallocate64)(int, int, off64_t, off64_t);
+int (*g_posix_fallocate)(int, off_t, off_t);
+int (*g_posix_fallocate64)(int, off64_t, off64_t);
+int (*g_unlink)(const char*);
+int (*g_unlinkat)(int, const char*, int);
+int (*g_rename)(const char*, const char*);
+int (*g_renameat)(int, const char*, int, const char*);
+int (*g_statvfs)(const char*, struct statvfs*);
+int (*g_statvfs64)(const char*, struct statvfs64*);
+
+mode_t ModeOf(int flags, va_list& rest) {
+  return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(rest, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void CardFaults_SetFreeSpace(const char* folder, unsigned long long freeBytes) {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  char resolved[PATH_MAX];
+  g_path = realpath(folder, resolved) ? resolved : folder;
+  g_room = FolderBytes(g_path) + freeBytes;
+  g_refused = 0;
+  g_mode = Mode::kSpace;
+}
+
+void CardFaults_SetReadOnly(const char* path) {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  char resolved[PATH_MAX];
+  g_path = realpath(path, resolved) ? resolved : path;
+  g_refused = 0;
+  g_mode = Mode::kReadOnly;
+}
+
+void CardFaults_Clear() {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  g_mode = Mode::kNone;
+}
+
+unsigned long long CardFaults_Refused() { return g_refused; }
+
+int open(const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
+  if (g_mode != Mode::kNone && !MayOpen(AT_FDCWD, path, flags)) return -1;
+  return Real(g_open, "open")(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
+  if (g_mode != Mode::kNone && !MayOpen(AT_FDCWD, path, flags)) return -1;
+  return Real(g_open64, "open64")(path, flags, mode);
+}
+
+int openat(int dirFd, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
+  if (g_mode != Mode::kNone && !MayOpen(dirFd, path, flags)) return -1;
+  return Real(g_openat, "openat")(dirFd, path, flags, mode);
+}
+
+int openat64(int dirFd, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = ModeOf(flags, rest);
+  va_end(rest);
+  if (g_mode != Mode::kNone && !MayOpen(dirFd, path, flags)) return -1;
+  return Real(g_openat64, "openat64")(dirFd, path, flags, mode);
+}
+
+int creat(const char* path, mode_t mode) {
+  if (g_mode != Mode::kNone && !MayOpen(AT_FDCWD, path, O_CREAT | O_WRONLY)) return -1;
+  return Real(g_creat, "creat")(path, mode);
+}
+
+ssize_t write(int fd, const void* bytes, size_t size) {
+  return Limited(fd, -1, size, [&] { return Real(g_write, "write")(fd, bytes, size); });
+}
+
+ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at) {
+  return Limited(fd, at, size, [&] { return Real(g_pwrite, "pwrite")(fd, bytes, size, at); });
+}
+
+ssize_t pwrite64(int fd, const void* bytes, size_t size, off64_t at) {
+  return Limited(fd, at, size, [&] { return Real(g_pwrite64, "pwrite64")(fd, bytes, size, at); });
+}
+
+ssize_t writev(int fd, const iovec* parts, int count) {
+  unsigned long long size = 0;
+  for (int i = 0; i < count; ++i) size += parts[i].iov_len;
+  return Limited(fd, -1, size, [&] { return Real(g_writev, "writev")(fd, parts, count); });
+}
+
+int ftruncate(int fd, off_t length) {
+  return Limited(fd, 0, static_cast<unsigned long long>(length),
+                 [&] { return Real(g_ftruncate, "ftruncate")(fd, length); });
+}
+
+int ftruncate64(int fd, off64_t length) {
+  return Limited(fd, 0, static_cast<unsigned long long>(length),
+                 [&] { return Real(g_ftruncate64, "ftruncate64")(fd, length); });
+}
+
+int fallocate(int fd, int mode, off_t at, off_t length) {
+  return Limited(fd, at, static_cast<unsigned long long>(length),
+                 [&] { return Real(g_fallocate, "fallocate")(fd, mode, at, length); });
+}
+
+int fallocate64(int fd, int mode, off64_t at, off64_t length) {
+  return Limited(fd, at, static_cast<unsigned long long>(length),
+                 [&] { return Real(g_fallocate64, "fallocate64")(fd, mode, at, length); });
+}
+
+// These two answer the error instead of setting errno.
+int posix_fallocate(int fd, off_t at, off_t length) {
+  const int result = Limited(fd, at, static_cast<unsigned long long>(length), [&] {
+    return Real(g_posix_fallocate, "posix_fallocate")(fd, at, length);
+  });
+  return result == -1 ? errno : result;
+}
+
+int posix_fallocate64(int fd, off64_t at, off64_t length) {
+  const int result = Limited(fd, at, static_cast<unsigned long long>(length), [&] {
+    return Real(g_posix_fallocate64, "posix_fallocate64")(fd, at, length);
+  });
+  return result == -1 ? errno : result;
+}
+
+int unlink(const char* path) {
+  if (!NameMayChange(AT_FDCWD, path)) return -1;
+  return Real(g_unlink, "unlink")(path);
+}
+
+int unlinkat(int dirFd, const char* path, int flags) {
+  if (!NameMayChange(dirFd, path)) return -1;
+  return Real(g_unlinkat, "unlinkat")(dirFd, path, flags);
+}
+
+int rename(const char* from, const char* to) {
+  if (!NameMayChange(AT_FDCWD, from) || !NameMayChange(AT_FDCWD, to)) return -1;
+  return Real(g_rename, "rename")(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+  if (!NameMayChange(fromDir, from) || !NameMayChange(toDir, to)) return -1;
+  return Real(g_renameat, "renameat")(fromDir, from, toDir, to);
+}
+
+int statvfs(const char* path, struct statvfs* buffer) {
+  const int result = Real(g_statvfs, "statvfs")(path, buffer);
+  if (result == 0) ReportRoom(path, buffer);
+  return result;
+}
+
+int statvfs64(const char* path, struct statvfs64* buffer) {
+  const int result = Real(g_statvfs64, "statvfs64")(path, buffer);
+  if (result == 0) ReportRoom(path, buffer);
+  return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+#pragma once
+// A storage card that fills up or turns read-only under the program, with no
+// root and no file system of its own: this shared library, linked into a
+// test program, comes before the C library in the search order, so every
+// write of the process (ours, SQLite's, the engine's; the sanitizers'
+// interceptors hand theirs on to it) passes through it first. Writes that
+// reach files under the folder given fail as the card would fail them; all
+// others, and every call while nothing is set, go straight on.
+//
+// Space is counted as the sizes of the files under the folder: a write, a
+// truncation or an allocation that would make them larger than they were
+// when the free space was given, plus that space, fails with ENOSPC (whole:
+// nothing of it is written), and files deleted or cut shorter give their
+// room back. statvfs of a path under the folder answers the room left.
+
+extern "C" {
+
+// Files under `folder` may grow by `freeBytes` bytes in all from now on.
+void CardFaults_SetFreeSpace(const char* folder, unsigned long long freeBytes);
+// Under `path` (a folder or one file) nothing may be opened for writing,
+// written, cut, deleted or renamed: EROFS, as on a card remounted
+// read-only. Files open for writing before fail their writes as well.
+void CardFaults_SetReadOnly(const char* path);
+// The card as it was: no limit, writable.
+void CardFaults_Clear();
+// Writes refused since the last setting, of either kind.
+unsigned long long CardFaults_Refused();
+}
