@@ -106,7 +106,7 @@ void CDlgAttriValue::SetUpList() {
   m_list->ApplyDefaultStyle();
   // Values are edited in collection projects only.
   if (m_workspace && m_workspace->GetTaskType() == kCollectionTask)
-    m_list->CreateRowButtons(TRUE, FALSE);
+    m_list->CreateRowButtons(CListCtrlCl::RowButtonSet::SecondOnly);
   m_list->SetRowButtonRule([this](int row) { return RowButtonsOf(FieldTypeOfRow(row).editor); });
   m_list->AddExtendedStyle(kListStyles);
   const int w = m_list->width() / 5;

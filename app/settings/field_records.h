@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "field_type.h"
 #include "geo_string.h"
 
 // One attribute field of a feature type or work layer.
@@ -15,6 +16,12 @@ struct FieldDef {
   Geo_string defaultValue;  // text of the value a new feature gets
   Geo_string domain;        // allowed values joined by "," (see value_domain.h)
 };
+
+// A field of that type, for code that defines fields by name.
+inline FieldDef FieldOfType(const wchar_t* name, FieldType type, const wchar_t* defaultValue = L"",
+                            const wchar_t* domain = L"") {
+  return {name, FieldTypeRowOf(type).name, defaultValue, domain};
+}
 
 // Geometry kind of a feature type (featherType).
 enum FeatureKind : std::int32_t {

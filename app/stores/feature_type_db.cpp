@@ -39,18 +39,14 @@ struct SystemType {
   std::vector<FieldDef> fields;
 };
 
-FieldDef SystemField(const wchar_t* name, FieldType type, const wchar_t* defaultValue = L"") {
-  return {name, FieldTypeRowOf(type).name, defaultValue, L""};
-}
-
 std::vector<SystemType> SystemTypes() {
-  const FieldDef number = SystemField(L"编号", FieldType::Integer, L"0");
-  const FieldDef name = SystemField(L"名称", FieldType::Text);
-  const FieldDef photo = SystemField(L"照片", FieldType::Photo);
-  const FieldDef length = SystemField(L"长度", FieldType::Length);
-  const FieldDef area = SystemField(L"面积", FieldType::Area);
-  const FieldDef date = SystemField(L"日期", FieldType::Date);
-  const FieldDef remark = SystemField(L"备注", FieldType::Text);
+  const FieldDef number = FieldOfType(L"编号", FieldType::Integer, L"0");
+  const FieldDef name = FieldOfType(L"名称", FieldType::Text);
+  const FieldDef photo = FieldOfType(L"照片", FieldType::Photo);
+  const FieldDef length = FieldOfType(L"长度", FieldType::Length);
+  const FieldDef area = FieldOfType(L"面积", FieldType::Area);
+  const FieldDef date = FieldOfType(L"日期", FieldType::Date);
+  const FieldDef remark = FieldOfType(L"备注", FieldType::Text);
   return {
       {L"系统点", FeatureKindPoint, {number, name, photo, date, remark}},
       {L"系统线", FeatureKindLine, {number, name, photo, length, date, remark}},

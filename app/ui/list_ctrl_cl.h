@@ -92,10 +92,10 @@ class CListCtrlCl : public QTableWidget {
   };
   using RowButtonRule = std::function<RowButtons(int row)>;
 
-  // Row buttons, made once each. A picture id below 0 takes the default; in
-  // high resolution the pictures are always the large ones.
-  void CreateRowButtons(BOOL second = TRUE, BOOL first = TRUE, int secondPressedId = -1,
-                        int secondNormalId = -1, int firstPressedId = -1, int firstNormalId = -1);
+  // The row buttons a list makes: the first stands left of the second.
+  enum class RowButtonSet { Both, FirstOnly, SecondOnly };
+  // Row buttons, made once each; in high resolution with the large pictures.
+  void CreateRowButtons(RowButtonSet made = RowButtonSet::Both);
   void HideRowButtons();
   // Without a rule every row shows the buttons made. With one, each row
   // shows what the rule answers for it, and no row shows a button while

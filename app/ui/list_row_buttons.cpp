@@ -11,12 +11,9 @@ namespace {
 int ButtonWidth() { return AssumedScreenHiRes() ? 60 : 30; }
 int PictureWidth() { return ButtonWidth() - 1; }
 
-UINT PictureId(int wanted, UINT fallback) { return wanted < 0 ? fallback : UINT(wanted); }
-
 }  // namespace
 
-void CListCtrlCl::CreateRowButtons(BOOL second, BOOL first, int secondPressedId, int secondNormalId,
-                                   int firstPressedId, int firstNormalId) {
+void CListCtrlCl::CreateRowButtons(RowButtonSet made) {
   if (m_suppressRowButtons) return;
   const int height = ItemHeight(), pictureHeight = height - 1;
   const auto make = [&](int index, int id, UINT pressed, UINT normal) {
@@ -32,15 +29,13 @@ void CListCtrlCl::CreateRowButtons(BOOL second, BOOL first, int secondPressedId,
     m_buttons[size_t(index)] = button;
   };
   const bool hiRes = AssumedScreenHiRes();
-  if (first && !m_buttons[0]) {
-    make(0, kFirstButtonId,
-         hiRes ? IDI_ROW_DELETE_PRESSED_HIRES : PictureId(firstPressedId, IDI_ROW_DELETE_PRESSED),
-         hiRes ? IDI_ROW_DELETE_HIRES : PictureId(firstNormalId, IDI_ROW_DELETE));
+  if (made != RowButtonSet::SecondOnly && !m_buttons[0]) {
+    make(0, kFirstButtonId, hiRes ? IDI_ROW_DELETE_PRESSED_HIRES : IDI_ROW_DELETE_PRESSED,
+         hiRes ? IDI_ROW_DELETE_HIRES : IDI_ROW_DELETE);
   }
-  if (second && !m_buttons[1]) {
-    make(1, kSecondButtonId,
-         hiRes ? IDI_ROW_EDIT_PRESSED_HIRES : PictureId(secondPressedId, IDI_ROW_EDIT_PRESSED),
-         hiRes ? IDI_ROW_EDIT_HIRES : PictureId(secondNormalId, IDI_ROW_EDIT));
+  if (made != RowButtonSet::FirstOnly && !m_buttons[1]) {
+    make(1, kSecondButtonId, hiRes ? IDI_ROW_EDIT_PRESSED_HIRES : IDI_ROW_EDIT_PRESSED,
+         hiRes ? IDI_ROW_EDIT_HIRES : IDI_ROW_EDIT);
   }
   m_secondPictures = SecondPictures::AsCreated;
   PlaceRowButtons();

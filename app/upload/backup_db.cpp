@@ -50,7 +50,6 @@
 #include "cpp_sqlite3_transaction.h"
 #include "geo_number_text.h"
 #include "geo_utf8.h"
-#include "task_type.h"
 #include "upload_operation.h"
 
 namespace {
@@ -109,7 +108,7 @@ bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-CBackupDb::CBackupDb(const Geo_string& path, int workMode) : m_db(new CppSQLite3DB) {
+CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode) : m_db(new CppSQLite3DB) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
   switch (workMode) {
     case kCollectionTask:

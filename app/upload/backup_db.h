@@ -13,6 +13,7 @@
 #include "cpp_sqlite3_db.h"
 #include "geo_string.h"
 #include "itf_geometry.h"
+#include "task_type.h"
 
 // A row of BACKUP_GATHER.
 struct GatherRow {
@@ -89,7 +90,7 @@ class CBackupDb {
   // that cannot be made is passed over, so a file that is no database
   // opens all the same (and fails every later statement, untouched).
   // Throws when the file cannot be opened at all.
-  CBackupDb(const Geo_string& path, int workMode);
+  CBackupDb(const Geo_string& path, TaskType workMode);
 
   // Opened for reading only: the file or its card is read-only, and every
   // write fails.

@@ -62,25 +62,23 @@ FeatureTypeRec TypeRecord(FeatureKind kind, std::vector<FieldDef> fields) {
   return record;
 }
 
-FieldDef Field(const wchar_t* name, FieldType type, const wchar_t* defaultValue = L"",
-               const wchar_t* domain = L"") {
-  return {name, FieldTypeRowOf(type).name, defaultValue, domain};
-}
-
 const std::vector<std::pair<const wchar_t*, FeatureTypeRec>>& FeatureTypes() {
   using enum FieldType;
   static const std::vector<std::pair<const wchar_t*, FeatureTypeRec>> types = {
       {kPoleType,
-       TypeRecord(FeatureKindPoint,
-                  {Field(L"编号", Text), Field(L"材质", Text, L"水泥", L"水泥,钢管,木杆"),
-                   Field(L"高度", Float, L"12"), Field(L"照片", Photo), Field(L"日期", Date)})},
+       TypeRecord(FeatureKindPoint, {FieldOfType(L"编号", Text),
+                                     FieldOfType(L"材质", Text, L"水泥", L"水泥,钢管,木杆"),
+                                     FieldOfType(L"高度", Float, L"12"),
+                                     FieldOfType(L"照片", Photo), FieldOfType(L"日期", Date)})},
       {kRoadType,
-       TypeRecord(FeatureKindLine,
-                  {Field(L"名称", Text), Field(L"路面", Text, L"沥青", L"沥青,水泥,土路"),
-                   Field(L"宽度", Float, L"6"), Field(L"长度", Length), Field(L"日期", Date)})},
-      {kParcelType, TypeRecord(FeatureKindPolygon,
-                               {Field(L"名称", Text), Field(L"作物", Text), Field(L"长度", Length),
-                                Field(L"面积", Area), Field(L"日期", Date)})},
+       TypeRecord(FeatureKindLine, {FieldOfType(L"名称", Text),
+                                    FieldOfType(L"路面", Text, L"沥青", L"沥青,水泥,土路"),
+                                    FieldOfType(L"宽度", Float, L"6"), FieldOfType(L"长度", Length),
+                                    FieldOfType(L"日期", Date)})},
+      {kParcelType,
+       TypeRecord(FeatureKindPolygon, {FieldOfType(L"名称", Text), FieldOfType(L"作物", Text),
+                                       FieldOfType(L"长度", Length), FieldOfType(L"面积", Area),
+                                       FieldOfType(L"日期", Date)})},
   };
   return types;
 }

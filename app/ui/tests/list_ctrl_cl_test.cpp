@@ -168,7 +168,7 @@ TEST(StyledList, PutsTheRowButtonsOnTheSelectedRow) {
 
 TEST(StyledList, ALoneRowButtonSitsAtTheRightEdge) {
   Fixture f(2);
-  f.list->CreateRowButtons(TRUE, FALSE);
+  f.list->CreateRowButtons(CListCtrlCl::RowButtonSet::SecondOnly);
   EXPECT_EQ(f.list->GetRowButton(0), nullptr);
   int row = 0;
   f.list->SelectRow(row);
@@ -346,7 +346,7 @@ TEST(StyledList, FieldTypeModeChoosesTheButtonsByType) {
 TEST(StyledList, FieldTypeModeWithoutTheSecondButtonShowsNone) {
   Fixture f(1);
   f.list->SetRowButtonRule([](int) { return CListCtrlCl::RowButtons::Standard; });
-  f.list->CreateRowButtons(FALSE, TRUE);
+  f.list->CreateRowButtons(CListCtrlCl::RowButtonSet::FirstOnly);
   int row = 0;
   f.list->SelectRow(row);
   EXPECT_FALSE(f.list->GetRowButton(0)->isVisible());
