@@ -80,7 +80,11 @@ CDlgAttriValue::CDlgAttriValue(QWidget* parent)
   m_pageText->setAlignment(Qt::AlignCenter);
 }
 
-CDlgAttriValue::~CDlgAttriValue() = default;
+CDlgAttriValue::~CDlgAttriValue() {
+  // The list outlives this part of the page while QDialog deletes its
+  // children, and its rule reads this page's fields.
+  if (m_list) m_list->SetRowButtonRule({});
+}
 
 void CDlgAttriValue::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
