@@ -8,6 +8,7 @@
 #include "dialog_registry.h"
 #include "dlg_edit_value.h"
 #include "field_image_dlg.h"
+#include "field_type.h"
 #include "geo_path.h"
 #include "geo_qstring.h"
 #include "global_data.h"
@@ -17,6 +18,7 @@
 #include "photo_extension.h"
 #include "photo_file_name.h"
 #include "spin_button_ctrl.h"
+#include "task_type.h"
 #include "win/window_messages.h"
 #include "workspace_mgr.h"
 
@@ -50,8 +52,16 @@ constexpr QRect kListPlace(0, 0, 156, 156);
 constexpr QRect kPageTextPlace(34, 160, 72, 14);
 constexpr QRect kSpinPlace(108, 160, 14, 14);
 
-bool IsNumericType(const Geo_string& typeName) {
-  return typeName == L"浮点型" || typeName == L"整型";
+CListCtrlCl::RowButtons RowButtonsOf(FieldEditor editor) {
+  switch (editor) {
+    case FieldEditor::Value:
+      return CListCtrlCl::RowButtons::Standard;
+    case FieldEditor::Camera:
+      return CListCtrlCl::RowButtons::Camera;
+    case FieldEditor::None:
+      break;
+  }
+  return CListCtrlCl::RowButtons::None;
 }
 
 }  // namespace
@@ -70,7 +80,11 @@ CDlgAttriValue::CDlgAttriValue(QWidget* parent)
   m_pageText->setAlignment(Qt::AlignCenter);
 }
 
-CDlgAttriValue::~CDlgAttriValue() = default;
+CDlgAttriValue::~CDlgAttriValue() {
+  // The list outlives this part of the page while QDialog deletes its
+  // children, and its rule reads this page's fields.
+  if (m_list) m_list->SetRowButtonRule({});
+}
 
 void CDlgAttriValue::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
@@ -95,8 +109,9 @@ BOOL CDlgAttriValue::OnInitDialog() {
 void CDlgAttriValue::SetUpList() {
   m_list->ApplyDefaultStyle();
   // Values are edited in collection projects only.
-  if (m_workspace && m_workspace->GetTaskType() == 1) m_list->CreateRowButtons(TRUE, FALSE);
-  m_list->EnableFieldTypeButtons();
+  if (m_workspace && m_workspace->GetTaskType() == kCollectionTask)
+    m_list->CreateRowButtons(CListCtrlCl::RowButtonSet::SecondOnly);
+  m_list->SetRowButtonRule([this](int row) { return RowButtonsOf(FieldTypeOfRow(row).editor); });
   m_list->AddExtendedStyle(kListStyles);
   const int w = m_list->width() / 5;
   m_list->InsertColumn(0, L"字段名", LVCFMT_CENTER, w);
@@ -145,7 +160,7 @@ LRESULT CDlgAttriValue::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   const int row = m_list->GetSelectedRow();
   if (lParam != kEditButton || row < 0) return 0;
-  if (m_list->GetItemText(row, 1) == L"照片型") {
+  if (FieldTypeOfRow(row).editor == FieldEditor::Camera) {
     TakePhoto(row);
   } else {
     EditValue(row);
@@ -154,15 +169,14 @@ LRESULT CDlgAttriValue::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CDlgAttriValue::EditValue(int row) {
-  const Geo_string typeName = m_list->GetItemText(row, 1);
   const int index = FieldIndexOfRow(row);
   CDlgEditValue editor(this);
   editor.SetWorkspace(m_workspace);
-  editor.SetField(m_list->GetItemText(row, 0), typeName, m_list->GetItemText(row, kValueColumn),
-                  index);
+  editor.SetField(m_list->GetItemText(row, 0), m_list->GetItemText(row, 1),
+                  m_list->GetItemText(row, kValueColumn), index);
   editor.SetLayerName(FeatureLayerName());
   editor.SetFeature(m_feature);
-  editor.SetNumeric(IsNumericType(typeName));
+  editor.SetNumeric(FieldTypeOfRow(row).number != FieldNumber::None);
   if (editor.DoModal() == IDOK) WriteValue(row, index, editor.GetValue());
 }
 
@@ -232,6 +246,11 @@ void CDlgAttriValue::WriteValue(int row, int fieldIndex, const Geo_string& value
   m_modified = true;
   m_list->SetItemText(row, kValueColumn, value.c_str());
   if (m_feature) m_feature->SetValueText(uint32_t(fieldIndex), value.toMultiByte().c_str());
+}
+
+const FieldTypeRow& CDlgAttriValue::FieldTypeOfRow(int row) const {
+  const std::size_t index = std::size_t(FieldIndexOfRow(row));
+  return FieldTypeNamed(index < m_fields.size() ? m_fields[index].typeName : Geo_string());
 }
 
 Geo_string CDlgAttriValue::FeatureLayerName() const {

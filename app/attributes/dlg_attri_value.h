@@ -1,5 +1,5 @@
 #pragma once
-// The attribute value page (template 50059): the attribute values of one
+// The attribute value page (IDD_ATTRI_VALUE): the attribute values of one
 // feature, six fields a page, in the feature's attribute dialog. The row
 // button of a row edits its value through the value editor, or for a photo
 // field takes the photo through the feature photo dialog; either writes the
@@ -28,6 +28,7 @@
 
 class CListCtrlCl;
 class CWorkspaceMgr;
+struct FieldTypeRow;
 class QLineEdit;
 
 class CDlgAttriValue : public CDialog {
@@ -76,6 +77,8 @@ class CDlgAttriValue : public CDialog {
   void ShowPageText();
   void SetUpList();
   int FieldIndexOfRow(int row) const { return (m_currentPage - 1) * kRowsPerPage + row; }
+  // The row's field type; the text's for a row past the fields.
+  const FieldTypeRow& FieldTypeOfRow(int row) const;
   void EditValue(int row);
   void TakePhoto(int row);
   // The row's value when it names a photo file, else the field's default

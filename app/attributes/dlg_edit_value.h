@@ -1,5 +1,5 @@
 #pragma once
-// The value editor "属性编辑" (template 485): the value of one attribute
+// The value editor "属性编辑" (IDD_EDIT_VALUE): the value of one attribute
 // field of one feature, and the field's value domain, the list of values
 // the project allows for it. The attribute page opens it for one row:
 //   CDlgEditValue dlg(this);
@@ -68,8 +68,8 @@ class CDlgEditValue : public CDialog {
   void SetFeature(const Feature& feature) { m_feature = feature; }
   // The bare name of the feature's layer, as the settings file lists it.
   void SetLayerName(const Geo_string& name) { m_layerName = name; }
-  // "整型" and "浮点型": values and domain values must be numbers, and one
-  // domain value at a time can be checked.
+  // A numeric field type: values and domain values must be numbers, and
+  // one domain value at a time can be checked.
   void SetNumeric(bool numeric) { m_numeric = numeric; }
 
   // The value confirmed; meaningful after IDOK.

@@ -1,5 +1,5 @@
 #pragma once
-// The "椭球" page (template 503): the source ellipsoid, always WGS 84, and
+// The "椭球" page (IDD_ELLIPSOID): the source ellipsoid, always WGS 84, and
 // the target ellipsoid of the coordinate system, each with its semi-major
 // axis and inverse flattening. Choosing a target puts that built-in
 // ellipsoid into the transformation; in mode 2 the target is read-only.

@@ -1,5 +1,5 @@
 #pragma once
-// The calibration page "校正" (template 233) of the coordinate-system
+// The calibration page "校正" (IDD_GPS_EMEND) of the coordinate-system
 // dialog: the program-wide control points in a checked list, with adding,
 // editing, deleting, CSV import and CSV or database export, and the three
 // fits (one point, seven parameters, four parameters) of the checked

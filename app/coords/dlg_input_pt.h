@@ -1,5 +1,5 @@
 #pragma once
-// The point input dialog "控制点" (template 235): one control point's name,
+// The point input dialog "控制点" (IDD_INPUT_PT): one control point's name,
 // its target coordinates (north, east, h) and its WGS 84 position (B and
 // L in decimal degrees, or in degrees, minutes and seconds, and H). "获取"
 // averages the receiver's fixes through the open project's averaging

@@ -1,5 +1,5 @@
 #pragma once
-// The "投影" page (template 504): the projection of the coordinate system,
+// The "投影" page (IDD_PROJECTION): the projection of the coordinate system,
 // "无投影" (kind 0) or "高斯投影" (kind 1) with its origin latitude and
 // central meridian (packed ddd.mmss), scale factor, false easting and
 // false northing, and the unit of the plane coordinates. Every change goes

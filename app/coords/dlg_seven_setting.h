@@ -1,5 +1,5 @@
 #pragma once
-// The "参数" page (template 155): the datum-shift parameters of the
+// The "参数" page (IDD_SEVEN_SETTING): the datum-shift parameters of the
 // coordinate system, seven (Dx, Dy, Dz in metres, Rx, Ry, Rz in arc-seconds,
 // the scale factor) or four (dx, dy, the rotation in arc-seconds, the scale
 // ratio, the height offset). A target ellipsoid of WGS 84 needs none: the

@@ -1,5 +1,5 @@
 #pragma once
-// The coordinate-system dialog "坐标系统设置" (template 144): the name of a
+// The coordinate-system dialog "坐标系统设置" (IDD_SPACIAL_REF): the name of a
 // coordinate system over a tab sheet of four pages, "椭球", "投影", "参数" and
 // "校正", that edit the dialog's own transformation. The caller sets the
 // mode, loads the system, runs the dialog and on IDOK reads it back:

@@ -1,5 +1,5 @@
 #pragma once
-// The defect list "故障信息" (template 642): the defects recorded for one
+// The defect list "故障信息" (IDD_FAULT_INFO): the defects recorded for one
 // pole or tower, and the way into adding, viewing, editing, deleting and,
 // in repair work, handling them through the defect tab (dlg_tab_faults_info.h).
 // Opened with editable 1 from the map view during task work, with 0 where

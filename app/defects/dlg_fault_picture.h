@@ -1,5 +1,5 @@
 #pragma once
-// The photo page "照片" of the defect tab (template 50039): the defect's
+// The photo page "照片" of the defect tab (IDD_FAULT_PICTURE): the defect's
 // photo in the picture control and its file name, and "拍       照", which
 // takes a new photo through the camera helper into the project folder
 // (fault_work.h), named after the page's prefix and the GNSS time.

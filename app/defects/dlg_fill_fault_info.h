@@ -1,7 +1,7 @@
 #pragma once
-// The defect entry form (template 50037, the page "故障描述" of the defect
-// tab): one editable combo box per defect level, 50040 to 50047, whose
-// choices come from the defect dictionary. Choosing or typing a level
+// The defect entry form (IDD_FILL_FAULT_INFO, the page "故障描述" of the defect
+// tab): one editable combo box per defect level, IDC_FIRST_LEVEL to 50047,
+// whose choices come from the defect dictionary. Choosing or typing a level
 // narrows every later level to the dictionary rows that match all earlier
 // ones: a later value still allowed stays, another becomes the first
 // allowed choice, or empty when none is.

@@ -1,5 +1,5 @@
 #pragma once
-// The defect tab "巡检录入" (template 643): one defect of a pole or tower
+// The defect tab "巡检录入" (IDD_TAB_FAULTS_INFO): one defect of a pole or tower
 // entered, edited, viewed or, in repair work, confirmed as repaired, on the
 // pages "故障描述" (the entry form) and "照片" (the photo page). Submitting
 // ("提      交", "确认抢修完成" in repair work) stores the defect in the

@@ -1,5 +1,5 @@
 #pragma once
-// The electronic compass dialog "电子罗盘" (template 630), opened from the
+// The electronic compass dialog "电子罗盘" (IDD_ELEC_COMPASS), opened from the
 // tools page: a compass rose whose pointer shows the heading of the compass
 // sensor "CPS1:", and the heading in degrees with its direction in words,
 // read twice a second. Without the sensor it shows the rose and an empty

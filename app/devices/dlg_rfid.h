@@ -1,5 +1,5 @@
 #pragma once
-// The tag dialog "RFID工具箱" (template 644), opened from the tools page:
+// The tag dialog "RFID工具箱" (IDD_RFID), opened from the tools page:
 // reads a tag's hardware number and user number, and writes the user
 // number. It works the map view's reader when a view exists, else one of
 // its own:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "field_type.h"
+
 namespace {
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -11,9 +13,14 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool BeginsWithDigit(const Geo_string& name) { return !name.empty() && IsDigit(name.front()); }
 
 bool IsValueOfFieldType(const Geo_string& text, const Geo_string& typeName) {
-  if (typeName == L"整型") return std::all_of(text.begin(), text.end(), IsDigit);
-  if (typeName == L"浮点型") {
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return IsDigit(c) || c == L'.'; });
+  switch (FieldTypeNamed(typeName).number) {
+    case FieldNumber::Integer:
+      return std::all_of(text.begin(), text.end(), IsDigit);
+    case FieldNumber::Decimal:
+      return std::all_of(text.begin(), text.end(),
+                         [](wchar_t c) { return IsDigit(c) || c == L'.'; });
+    case FieldNumber::None:
+      break;
   }
   return true;
 }

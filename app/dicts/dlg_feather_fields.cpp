@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <iterator>
 
 #include "dictionary_rules.h"
+#include "field_type.h"
 #include "geo_qstring.h"
 #include "message_box.h"
 #include "panel_on_tap.h"
@@ -17,15 +17,15 @@
 
 namespace {
 
-// Every kind offers these; lines add a length, polygons a length and an
-// area.
-constexpr const wchar_t* kCommonTypes[] = {L"整型", L"浮点型", L"字符型", L"照片型", L"日期型"};
-constexpr wchar_t kLengthType[] = L"长度型";
-constexpr wchar_t kAreaType[] = L"面积型";
 // The labels have no id of their own.
 constexpr int IDC_STATIC = -1;
-// Filled by the program, never typed: no default value, no domain.
-constexpr const wchar_t* kFilledTypes[] = {L"照片型", L"长度型", L"面积型", L"日期型"};
+
+// The FieldKinds bit of a kind text; a point's for a text of no kind.
+unsigned KindOfText(const Geo_string& kindText) {
+  if (kindText == L"线") return kLineFields;
+  if (kindText == L"面") return kPolygonFields;
+  return kPointFields;
+}
 
 }  // namespace
 
@@ -66,10 +66,9 @@ void CDlgFeatherFields::SetKindText(const Geo_string& kind) { m_kindText = kind;
 
 BOOL CDlgFeatherFields::OnInitDialog() {
   CNonFSDialog::OnInitDialog();
-  for (const wchar_t* type : kCommonTypes) m_typeCombo->addItem(QString::fromWCharArray(type));
-  if (m_kindText == L"线" || m_kindText == L"面")
-    m_typeCombo->addItem(QString::fromWCharArray(kLengthType));
-  if (m_kindText == L"面") m_typeCombo->addItem(QString::fromWCharArray(kAreaType));
+  const unsigned kind = KindOfText(m_kindText);
+  for (const FieldTypeRow& type : kFieldTypes)
+    if (type.kinds & kind) m_typeCombo->addItem(QString::fromWCharArray(type.name));
   // A new field has no type yet, so it starts on the first.
   WriteControls();
   ApplyTypeRule();
@@ -123,8 +122,7 @@ void CDlgFeatherFields::WriteControls() {
 void CDlgFeatherFields::ApplyTypeRule() {
   // The choice just made is the type read last.
   m_field.typeName = m_typeCombo->currentText().toStdWString();
-  const bool filled = std::any_of(std::begin(kFilledTypes), std::end(kFilledTypes),
-                                  [&](const wchar_t* type) { return m_field.typeName == type; });
+  const bool filled = FieldTypeNamed(m_field.typeName).filled;
   if (filled) {
     m_defaultBox->clear();
     m_valueBox->clear();

@@ -1,5 +1,5 @@
 #pragma once
-// The field dialog "字段" (template 486): defines a new field of a feature
+// The field dialog "字段" (IDD_FEATHER_FIELDS): defines a new field of a feature
 // type, or edits one, for the data-dictionary dialog. The caller names the
 // type's kind ("点", "线" or "面"), which decides the field types offered,
 // and the fields a new name must not repeat; on IDOK it reads the field:

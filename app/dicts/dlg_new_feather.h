@@ -1,5 +1,5 @@
 #pragma once
-// The data-dictionary dialog "创建数据字典" (template 483): a feature type's
+// The data-dictionary dialog "创建数据字典" (IDD_NEW_FEATHER): a feature type's
 // name, geometry kind and fields, defined before the caller writes the type
 // to the feature-type store. In its new form the caller presets the name;
 // in its edit form it hands over an existing type, whose name and kind then

@@ -8,8 +8,8 @@
 
 #include "dlg_position.h"
 #include "engine_out.h"
-#include "feature_fields.h"
 #include "feature_geometry.h"
+#include "field_type.h"
 #include "geo_path.h"
 #include "ledger_link.h"
 #include "measure_text.h"
@@ -131,8 +131,8 @@ void CDlgTabAttritute::InitMeasures() {
 bool CDlgTabAttritute::ReadStoredMeasures() {
   bool stored = false;
   for (uint32_t i = 0; m_feature && i < m_fields.size(); ++i) {
-    const bool length = m_fields[i].typeName == kLengthFieldType;
-    if (!length && m_fields[i].typeName != kAreaFieldType) continue;
+    const bool length = IsFieldType(m_fields[i].typeName, FieldType::Length);
+    if (!length && !IsFieldType(m_fields[i].typeName, FieldType::Area)) continue;
     const auto value =
         TakeOut<ITF_FieldValue>([&](ITF_FieldValue** out) { m_feature->GetValue(i, out); });
     double read = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The feature attribute dialog "属性" (template 50052): one feature of a
+// The feature attribute dialog "属性" (IDD_TAB_ATTRITUTE): one feature of a
 // vector layer with its layer, its id, its length or perimeter and area,
 // and two pages, the attribute values ("属性") and the vertices ("坐标").
 // It opens for a newly collected feature, for a feature picked on the map

@@ -9,7 +9,7 @@
 #include "dialog_registry.h"
 #include "dlg_ledger_query.h"
 #include "dlg_tab_attritute.h"
-#include "feature_fields.h"
+#include "field_type.h"
 #include "global_data.h"
 #include "ledger_link.h"
 #include "message_box.h"
@@ -22,14 +22,6 @@ namespace {
 // A ledger row: its row id, its link, then one value per field.
 constexpr std::size_t kRowIdEntry = 0;
 constexpr std::size_t kFirstValueEntry = 2;
-
-// Fields the feature fills itself (measures, date) or through the camera:
-// a ledger has nothing to say about them.
-bool TakesLedgerValue(const FieldDef& field) {
-  for (const wchar_t* own : {kLengthFieldType, kAreaFieldType, L"照片型", kDateFieldType})
-    if (field.typeName == own) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -55,7 +47,7 @@ void CDlgTabAttritute::CopyLedgerRow() {
   if (!m_feature || m_ledgerRow.size() != m_fields.size() + kFirstValueEntry) return;
   for (uint32_t i = 0; i < m_fields.size(); ++i) {
     const Geo_string& entry = m_ledgerRow[kFirstValueEntry + i];
-    if (entry.empty() || !TakesLedgerValue(m_fields[i])) continue;
+    if (entry.empty() || !FieldTypeNamed(m_fields[i].typeName).takesLedgerValue) continue;
     m_feature->SetValueText(i, entry.toMultiByte().c_str());
     m_attributePage->FillPage();
   }

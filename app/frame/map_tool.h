@@ -4,19 +4,19 @@
 
 enum MapTool : int {
   ToolNone = 0,               // leaving a tool
-  ToolZoomIn = 1,             // 32774: zoom in about the press point
-  ToolZoomOut = 2,            // 32775: zoom out about the press point
-  ToolPan = 3,                // 32780: the map follows the stylus; stays chosen
-  ToolSelect = 5,             // 32773: select round the press point, then identify
+  ToolZoomIn = 1,             // ID_TOOL_ZOOM_IN: zoom in about the press point
+  ToolZoomOut = 2,            // ID_TOOL_ZOOM_OUT: zoom out about the press point
+  ToolPan = 3,                // ID_TOOL_PAN: the map follows the stylus; stays chosen
+  ToolSelect = 5,             // ID_TOOL_SELECT: select round the press point, then identify
   ToolAddWaypoint = 7,        // the waypoint editor: a waypoint at the tap
   ToolVertexEdit = 8,         // a vertex-edit sub-mode
-  ToolMeasureArea = 9,        // 32893
-  ToolMeasurePerimeter = 10,  // 32894
-  ToolMeasureAngle = 11,      // 32895
-  ToolPickCoordinate = 13,    // 32935: the coordinate system at the tap
+  ToolMeasureArea = 9,        // ID_MEASURE_AREA
+  ToolMeasurePerimeter = 10,  // ID_MEASURE_PERIMETER
+  ToolMeasureAngle = 11,      // ID_MEASURE_ANGLE
+  ToolPickCoordinate = 13,    // ID_TOOL_PICK_COORDINATE: the coordinate system at the tap
   ToolTapPoint = 14,          // manual collection on a point layer
   ToolTapMultiPoint = 15,     // manual collection on layers of kind 2, 3 and 4
   ToolTapLine = 16,
   ToolTapArea = 17,
-  ToolMapTarget = 18,  // 33021: the tap becomes the navigation target
+  ToolMapTarget = 18,  // ID_NAVI_MAP_TARGET: the tap becomes the navigation target
 };

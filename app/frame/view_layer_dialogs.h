@@ -1,8 +1,8 @@
 #pragma once
 // The two layer dialogs whose choices the map view loads or creates: the
-// layer list (516) and the feature-type page in its add-layers form (482).
-// They live above the view; the program installs them in the view when it
-// starts. UI thread.
+// layer list (IDD_LAYER_LIST) and the feature-type page in its add-layers
+// form (IDD_FEATHER_LAYER). They live above the view; the program installs
+// them in the view when it starts. UI thread.
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine_out.h"
+#include "field_type.h"
 
 using namespace korvath_map;
 
@@ -35,8 +36,9 @@ bool FillMeasureFields(ITF_VectorFeature* feature, const std::vector<FieldDef>& 
   const int32_t type = geometry ? geometry->GetGeometryType() : kGeometryNone;
   const bool linear = type == kGeometryPolyline || type == kGeometryPolygon;
   for (uint32_t i = 0; i < fields.size(); ++i) {
-    if (linear && fields[i].typeName == kLengthFieldType) SetMeasure(feature, i, length);
-    if (type == kGeometryPolygon && fields[i].typeName == kAreaFieldType)
+    if (linear && IsFieldType(fields[i].typeName, FieldType::Length))
+      SetMeasure(feature, i, length);
+    if (type == kGeometryPolygon && IsFieldType(fields[i].typeName, FieldType::Area))
       SetMeasure(feature, i, area);
   }
   return true;
@@ -47,6 +49,6 @@ bool FillDateFields(ITF_VectorFeature* feature, const std::vector<FieldDef>& fie
   if (!FitsFields(feature, fields)) return false;
   const std::string text = date.toMultiByte();
   for (uint32_t i = 0; i < fields.size(); ++i)
-    if (fields[i].typeName == kDateFieldType) feature->SetValueText(i, text.c_str());
+    if (IsFieldType(fields[i].typeName, FieldType::Date)) feature->SetValueText(i, text.c_str());
   return true;
 }

@@ -11,11 +11,6 @@
 #include "geo_string.h"
 #include "itf_vector_feature.h"
 
-// The type texts of the fields filled here.
-inline constexpr wchar_t kLengthFieldType[] = L"长度型";
-inline constexpr wchar_t kAreaFieldType[] = L"面积型";
-inline constexpr wchar_t kDateFieldType[] = L"日期型";
-
 // Every length field of a line or polygon gets `length`, every area field
 // of a polygon `area`, as texts with six decimals; a stored value already
 // within 0.00001 is kept. False, writing nothing, without a feature, with

@@ -1,5 +1,5 @@
 #pragma once
-// The launcher page (template 557): eight icon buttons that open the
+// The launcher page (IDD_MAIN): eight icon buttons that open the
 // program's main dialogs. The page ends with the MainMenuResult of the
 // button used, after running that button's dialog:
 //   CDlgMain dlg(this, map, workspace, iconLibrary);

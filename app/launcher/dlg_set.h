@@ -1,5 +1,5 @@
 #pragma once
-// The settings page (template 561): the working mode, which takes effect
+// The settings page (IDD_SET): the working mode, which takes effect
 // at the next start, and where the project data live (the machine's
 // memory or the storage card). Each has its own "设置" button; the page
 // stays open after either.

@@ -1,5 +1,5 @@
 #pragma once
-// The tools page (template 562): icon buttons for the layer export, the
+// The tools page (IDD_TOOLS): icon buttons for the layer export, the
 // barometric altimeter, the compass and the RFID reader, of which only the
 // export is offered. Each runs its dialog and ends the page: the export
 // and the altimeter with 0, the compass with 2, the RFID reader with 3.

@@ -1,8 +1,8 @@
 #pragma once
-// The layer dialog's page of base-map layers (template 559): raster and web
-// tile layers and vector layers loaded as base maps, which stand after the
-// work layers in the map. On the web base map it also chooses the tiles
-// the web layer shows.
+// The layer dialog's page of base-map layers (IDD_BLAYER_MANAGER): raster
+// and web tile layers and vector layers loaded as base maps, which stand
+// after the work layers in the map. On the web base map it also chooses the
+// tiles the web layer shows.
 
 #include "layer_page.h"
 #include "resource_ids.h"

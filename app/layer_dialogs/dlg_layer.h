@@ -1,5 +1,5 @@
 #pragma once
-// The layer dialog (template 558, "图层"): the page of work layers and the
+// The layer dialog (IDD_LAYER, "图层"): the page of work layers and the
 // page of base-map layers in a tab sheet, under one tool bar whose seven
 // commands act on the page shown. Every change is made at once, so the
 // dialog has nothing to save and no cancel.

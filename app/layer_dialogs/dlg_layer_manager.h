@@ -1,5 +1,5 @@
 #pragma once
-// The layer dialog's page of work layers (template 160): the vector layers
+// The layer dialog's page of work layers (IDD_LAYER_MANAGER): the vector layers
 // of the project that can become the edit layer, in map order, with their
 // visibility, which one is the edit layer and their colour. The view's own
 // overlay layers are never listed.

@@ -1,8 +1,9 @@
 #pragma once
 // The pictures of the layer dialog, drawn by the program: the image list of
-// its layer lists (161 with 15-pixel images, 245 with 30-pixel ones) and
-// the buttons of its tool bar (177 with 16 x 15 buttons, 226 with 32 x 32
-// ones). Every picture stands on magenta, the key colour.
+// its layer lists (IDB_LAYER_LIST with 15-pixel images,
+// IDB_LAYER_LIST_HIRES with 30-pixel ones) and the buttons of its tool bar
+// (IDR_LAYER_TOOL_BAR with 16 x 15 buttons, IDR_LAYER_TOOL_BAR_LARGE with
+// 32 x 32 ones). Every picture stands on magenta, the key colour.
 
 #include <QImage>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// The layer style dialog (template 276, "图层风格设置"): the colour of a
+// The layer style dialog (IDD_LAYER_STYLE, "图层风格设置"): the colour of a
 // point or line layer, or the first member of a polygon layer's composite
 // fill symbol (fill style, hatch, fill and border colour, border width)
 // with a preview, and the field whose values label the layer's features.
@@ -41,7 +41,7 @@ class CLayerStyleDlg : public CAdScreenDlg {
   static constexpr int IDC_PREVIEW = 1170;
   static constexpr int IDC_LABEL_CHECK = 1203;
   static constexpr int IDC_LABEL_FIELD = 1202;
-  // Fill styles of combo 1012; hatch entry 6 is "None".
+  // Fill styles of combo IDC_FILL_STYLE; hatch entry 6 is "None".
   static constexpr int kSolidFill = 0;
   static constexpr int kHatchFill = 2;
   static constexpr int kNoHatch = 6;

@@ -1,9 +1,9 @@
 #pragma once
-// The layer export dialog "数据转换" (template 237): a work layer, a file
+// The layer export dialog "数据转换" (IDD_EXPORT_DATA_TO_CSV): a work layer, a file
 // name (the layer's by default) and extension, the length and area units
 // and whether x and y are written as degrees, minutes and seconds; "转换"
 // writes the file into the open project's folder. The view's command
-// 32885 and the tools page run it.
+// ID_LAYER_EXPORT and the tools page run it.
 //   CDlgExportDataToCSV dlg(this, workspace);
 //   dlg.DoModal();
 

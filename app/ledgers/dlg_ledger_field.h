@@ -1,5 +1,5 @@
 #pragma once
-// The ledger field dialog "台帐字段" (template 548): on the new-project
+// The ledger field dialog "台帐字段" (IDD_LEDGER_FIELD): on the new-project
 // page, the user confirms which fields of a feature type a ledger
 // spreadsheet fills, from the automatic matching:
 //   CDlgLedgerField dlg(this);

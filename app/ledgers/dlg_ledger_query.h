@@ -1,5 +1,5 @@
 #pragma once
-// The ledger query dialog "查询台账" (template 546): up to three conditions
+// The ledger query dialog "查询台账" (IDD_LEDGER_QUERY): up to three conditions
 // on fields of a layer's ledger table, and whether only rows not yet linked
 // to a feature count. "条件查询" and "浏览全部" run the result dialog; when
 // it ends with a row taken, this dialog ends with IDOK and holds it:

@@ -1,5 +1,5 @@
 #pragma once
-// The ledger result dialog "台账数据" (template 547): the hits of the query
+// The ledger result dialog "台账数据" (IDD_LEDGER_RESULT): the hits of the query
 // dialog's statement on the edit layer's ledger table, 15 a page, each row
 // with a check box. "关      联" takes the checked row when it is not linked
 // yet and ends with IDOK; "重新查询" (or closing) ends with IDCANCEL:

@@ -1,9 +1,11 @@
 #pragma once
-// The login dialog "登录" (template 473) of the network working mode: the
-// server's address (1240) and port (1242), the user (1243) and password
-// (1244), the cellular (1041 "GPRS") or local (1042 "WIFI") network, "登  录"
-// (1246), "退  出" (1364), the status line (1247) and the progress bar
-// (1245) that the main frame fills when the server answers.
+// The login dialog "登录" (IDD_LOGIN) of the network working mode: the
+// server's address (IDC_EDIT_ADDRESS) and port (IDC_EDIT_PORT), the user
+// (IDC_EDIT_USER) and password (IDC_EDIT_PASSWORD), the cellular
+// (IDC_RADIO_GPRS "GPRS") or local (IDC_RADIO_WIFI "WIFI") network, "登  录"
+// (IDC_BUTTON_LOGIN), "退  出" (IDC_BUTTON_EXIT), the status line
+// (IDC_STATIC_STATUS) and the progress bar (IDC_PROGRESS) that the main
+// frame fills when the server answers.
 //
 // The login it starts ends later: the answer arrives on the frame's server
 // timer, and the frame writes it into the dialog through LoginDlg(), which

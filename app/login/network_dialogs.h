@@ -9,7 +9,7 @@
 #include "geo_string.h"
 #include "registered_host.h"
 
-// The login dialog (473).
+// The login dialog (IDD_LOGIN).
 class ILoginDlg {
  public:
   virtual void SetStatusText(const Geo_string& text) = 0;
@@ -21,7 +21,7 @@ class ILoginDlg {
   ~ILoginDlg() = default;
 };
 
-// The task and project chooser (550).
+// The task and project chooser (IDD_CHOSE_PROJ).
 class IChoseProjDlg {
  public:
   virtual void OnTaskListReceived(const Comm_TQueryAck_Group& tasks) = 0;

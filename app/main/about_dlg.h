@@ -1,6 +1,7 @@
 #pragma once
 // The About box: the program's name and version, laid out from template
-// 100 while the screen is taller than wide, else from template 200.
+// IDD_ABOUT_PORTRAIT while the screen is taller than wide, else from
+// IDD_ABOUT_LANDSCAPE.
 
 #include "non_fs_dialog.h"
 #include "resource_ids.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The main frame's two menus, shown as the menu bar along the bottom of the
-// main window: 130 in the basic working mode, 374 in the network mode. They
-// hold the same commands (command_table.h) and differ only in what the
-// login command is called. Every command of the frame, the view and the
-// application that has a caption sits in one of their popups, so that one
-// tap on a title and one on an entry reach it; the commands nothing
-// handles are shown greyed.
+// main window: IDR_MENU_BASIC in the basic working mode, IDR_MENU_NETWORK
+// in the network mode. They hold the same commands (command_table.h) and
+// differ only in what the login command is called. Every command of the
+// frame, the view and the application that has a caption sits in one of
+// their popups, so that one tap on a title and one on an entry reach it;
+// the commands nothing handles are shown greyed.
 
 #include "command_table.h"
 #include "gdi/gdi_types.h"

@@ -6,8 +6,9 @@
 // system, the export, the bars' own menu and the login) and the edit tool
 // bar shown on demand (the measuring tools, the vertex editing and undo).
 // Each button shows its command's cell of the command pictures at the
-// bar's size: 17 and 30 pixels on the command bar (pictures 368 and 213),
-// 22 and 44 on the tool bars (148, 227, 281 and 277).
+// bar's size: 17 and 30 pixels on the command bar (pictures IDB_COMMAND_BAR
+// and IDB_COMMAND_BAR_HIRES), 22 and 44 on the tool bars (IDR_TOOL_BAR,
+// IDR_TOOL_BAR_HIRES, IDR_EDIT_TOOL_BAR and IDR_EDIT_TOOL_BAR_HIRES).
 
 #include "command_table.h"
 #include "gdi/gdi_types.h"

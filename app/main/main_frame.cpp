@@ -39,9 +39,9 @@ constexpr std::uint32_t kReconnectMaximum = 1800;
 constexpr UINT kBarId = 0xE800;
 constexpr UINT kStatusBarId = 0xE801;
 
-// Popups of menu 356 by button, and where each opens: the top-right
-// corner at the frame window's right edge less `fromRight`, `below` pixels
-// under its top.
+// Popups of menu IDR_MENU_COLLECTION by button, and where each opens: the
+// top-right corner at the frame window's right edge less `fromRight`,
+// `below` pixels under its top.
 struct DropDown {
   UINT button;
   size_t popup;
@@ -238,11 +238,12 @@ void CMainFrame::CreateStatusBars() {
   const int scale = m_bHiRes ? 2 : 1;
   m_gpsStatusBar = new CGPSStatusBar(this);
   m_gpsStatusBar->setObjectName(QString::number(kStatusBarId));
-  m_gpsStatusBar->SetPanes(
-      {{300, 95 * scale}, {301, 85 * scale}, {304, 60 * scale, /*stretch=*/true}});
+  m_gpsStatusBar->SetPanes({{ID_STATUS_PANE_FIRST, 95 * scale},
+                            {ID_STATUS_PANE_SECOND, 85 * scale},
+                            {ID_STATUS_PANE_THIRD, 60 * scale, /*stretch=*/true}});
   m_statusBar = new CPaneStatusBar(this);
   m_statusBar->setObjectName(QString::number(kStatusBarId));
-  m_statusBar->SetPanes({{300, 240 * scale}});
+  m_statusBar->SetPanes({{ID_STATUS_PANE_FIRST, 240 * scale}});
   m_gpsStatusBar->hide();
   m_statusBar->hide();
 }

@@ -147,10 +147,10 @@ class CMainFrame : public QMainWindow,
   // Every button of the bars and bands shows its command's state; when the
   // program idles, as the handheld's frame updates its command UI.
   void OnUpdateCommands();
-  // Popup `index` of menu 130 or 374 (frame_menus.h) with its `align`
-  // corner at `at` (screen), its entries checked and enabled by their
-  // update handlers; the command chosen runs OnCommand. Nothing for another
-  // menu or popup.
+  // Popup `index` of menu IDR_MENU_BASIC or IDR_MENU_NETWORK
+  // (frame_menus.h) with its `align` corner at `at` (screen), its entries
+  // checked and enabled by their update handlers; the command chosen runs
+  // OnCommand. Nothing for another menu or popup.
   void TrackFrameMenu(UINT menuId, size_t index, QPoint at, PopupAlign align);
   // The menu bar of the working mode's menu.
   CFrameMenuBar* GetMenuBar() const { return m_menuBar; }

@@ -1,7 +1,7 @@
 // The frame's message map: the commands of its menus and bars that the
 // frame handles itself, the command states its bars and menus show, and
-// the menus 130 and 374. The application's commands go to the application
-// object, every other command to the map view.
+// the menus IDR_MENU_BASIC and IDR_MENU_NETWORK. The application's commands
+// go to the application object, every other command to the map view.
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #pragma once
-// The reading page of the meter tab (template 645): the customer's last
+// The reading page of the meter tab (IDD_FILL_METER): the customer's last
 // readings and usages, the reading of the month with its plausibility
 // check and fee, and the commands that query a customer's record, store a
 // reading and send it.

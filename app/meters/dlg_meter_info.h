@@ -1,5 +1,5 @@
 #pragma once
-// The customer page of the meter tab (template 657): the customer's record
+// The customer page of the meter tab (IDD_METER_INFO): the customer's record
 // as eleven rows of field name and value.
 
 #include "comm_meter_records.h"

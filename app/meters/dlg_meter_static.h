@@ -1,5 +1,5 @@
 #pragma once
-// The statistics page of the meter tab (template 1371): the stored
+// The statistics page of the meter tab (IDD_METER_STATIC): the stored
 // readings of a month, sent (acknowledged by the server) or not, and the
 // sending of the unsent ones again. A reading becomes sent only through
 // the server's acknowledgement.

@@ -1,5 +1,5 @@
 #pragma once
-// The meter-reading dialog (template 658, "抄表"): a tab sheet (1368) with
+// The meter-reading dialog (IDD_TAB_METER, "抄表"): a tab sheet (IDC_TAB) with
 // the customer page, the reading page and the statistics page. The map
 // view runs it with the customer number read from the customer's tag.
 // While it exists the main frame hands it the server's meter records

@@ -1,5 +1,5 @@
 #pragma once
-// The compass dialog "罗经" (template 249), opened from the navigation
+// The compass dialog "罗经" (IDD_COM_PASS), opened from the navigation
 // popup and the frame's menu: a compass rose turned to the receiver's
 // course and, while navigating, the target's bearing on it, its distance
 // and the turn to make, read once a second. With the GNSS source closed it

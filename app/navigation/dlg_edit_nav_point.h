@@ -1,5 +1,5 @@
 #pragma once
-// The waypoint editor "航点编辑" (template 471), floating over the waypoint
+// The waypoint editor "航点编辑" (IDD_EDIT_NAV_POINT), floating over the waypoint
 // manager: one waypoint's name and position, typed as decimals or, for
 // longitude and latitude, as degrees, minutes and seconds; in WGS 84 or in
 // the project's target coordinates when it names transformation

@@ -1,5 +1,5 @@
 #pragma once
-// The waypoint manager "航点管理" (template 50020): the waypoints of the
+// The waypoint manager "航点管理" (IDD_NAVI_POINT_MANAGE): the waypoints of the
 // view's store in WGS 84 or in the project's target coordinates (offered
 // when it names transformation parameters), added, edited, deleted,
 // cleared and imported from a file, and the one the user picks made the

@@ -1,5 +1,5 @@
 #pragma once
-// The feature photo dialog "照相" (template 347): takes a photo for one
+// The feature photo dialog "照相" (IDD_FIELD_IMAGE): takes a photo for one
 // photo field through the camera helper "Capture.exe", shows it, and can
 // mark it to be stamped with the GNSS time and the feature's coordinates.
 // The attribute page gets it from the factory registered for the template

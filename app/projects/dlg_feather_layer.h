@@ -1,5 +1,5 @@
 #pragma once
-// The new-project page "创建项目" (template 482): the coordinate system and
+// The new-project page "创建项目" (IDD_FEATHER_LAYER): the coordinate system and
 // the feature types of a new project, and the ledgers that fill its tables.
 // In the add-layers form it offers only the user's own feature types, to
 // add to the open project:

@@ -1,5 +1,5 @@
 #pragma once
-// The layer list "图层列表" (template 516): layer files (layer_files.h) the
+// The layer list "图层列表" (IDD_LAYER_LIST): layer files (layer_files.h) the
 // user checks to load, "确定" returning the checked ones from top to bottom:
 //   CDlgLayerList dlg(this);
 //   dlg.SetKind(CDlgLayerList::kConfiguredBaseMap);

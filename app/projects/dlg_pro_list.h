@@ -1,5 +1,5 @@
 #pragma once
-// The project list "打开项目" (template 515): the projects found below a
+// The project list "打开项目" (IDD_PRO_LIST): the projects found below a
 // projects folder (project_names.h), one a row; "打开" returns the selected
 // one:
 //   CDlgProList dlg(this);

@@ -1,5 +1,5 @@
 #pragma once
-// The start-up workspace dialog "工程创建" (template 475): the user of the
+// The start-up workspace dialog "工程创建" (IDD_WORK_INIT): the user of the
 // basic working mode picks the project to work in, the one opened last
 // time, an existing one or a new one, and "完成" opens or creates it
 // through the view's workspace manager. The map view runs it at start-up

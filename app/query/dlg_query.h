@@ -1,9 +1,9 @@
 #pragma once
-// The attribute query "查询" (template 50022): a work or base-map layer of
+// The attribute query "查询" (IDD_QUERY_DIALOG): a work or base-map layer of
 // the open project and up to three conditions "field contains text"; "查询"
 // lists the features meeting every counted condition, "浏览全部" all of
-// them, in the hit list (480). The query ends with IDOK when the hit list
-// did (a feature was located or navigation started):
+// them, in the hit list (IDD_QUERY_RESULT). The query ends with IDOK when
+// the hit list did (a feature was located or navigation started):
 //   DlgQuery dlg(this, view, DlgQuery::kNavigationMode);
 //   dlg.DoModal();
 // No SQL is written here: field names and texts go to the layer, which

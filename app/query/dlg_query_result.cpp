@@ -29,7 +29,7 @@ Gis_ObjPtr<ITF_IntArray> NewIdList() {
   return list;
 }
 
-const wchar_t* ViewAttributesCaption(int taskType) {
+const wchar_t* ViewAttributesCaption(TaskType taskType) {
   switch (taskType) {
     case IMapViewHost::kInspectionTask:
       return L"设备巡检";

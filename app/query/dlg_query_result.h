@@ -1,5 +1,5 @@
 #pragma once
-// The hit list of the attribute query (template 480): the features found,
+// The hit list of the attribute query (IDD_QUERY_RESULT): the features found,
 // twelve to a page, a row each with the feature id and its values. From
 // the chosen row (the first selected, else the first) the user opens
 // the feature's attributes, or in inspection and repair work its pole's

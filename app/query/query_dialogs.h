@@ -1,5 +1,5 @@
 #pragma once
-// The attribute query (50022) registered in query mode for the launcher,
-// which runs it by template id.
+// The attribute query (IDD_QUERY_DIALOG) registered in query mode for the
+// launcher, which runs it by template id.
 
 void RegisterQueryDialog();

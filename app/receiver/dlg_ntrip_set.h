@@ -1,5 +1,5 @@
 #pragma once
-// The NTRIP settings dialog "NtripAgentSet" (template 102) of receiver type
+// The NTRIP settings dialog "NtripAgentSet" (IDD_NTRIP_SET) of receiver type
 // 6: it drives the NTRIP client library that the GNSS source client loaded
 // (ntrip_api_table.h). It shows and edits the caster settings, downloads
 // the source table, starts and stops the correction session, which writes

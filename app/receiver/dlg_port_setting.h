@@ -1,5 +1,5 @@
 #pragma once
-// The receiver settings dialog "GPS设置" (template 146): the receiver type,
+// The receiver settings dialog "GPS设置" (IDD_PORT_SETTING): the receiver type,
 // serial port and baud rate of the stored GpsConfig, the three collection
 // averaging settings and the map view's track options. From it the NTRIP
 // settings dialog (receiver type 6) or a VRS start (the other types) is

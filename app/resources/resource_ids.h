@@ -111,6 +111,12 @@ inline constexpr unsigned int ID_PRESS_CALIBRATE = ID_NAVI_WAYPOINTS;
 inline constexpr unsigned int ID_BAND_FIRST = 44968;
 inline constexpr unsigned int ID_BAND_STATUS_TEXT = 45968;
 
+// The panes of the frame's status bars: the GNSS bar's three, the first
+// also the message bar's one.
+inline constexpr unsigned int ID_STATUS_PANE_FIRST = 300;
+inline constexpr unsigned int ID_STATUS_PANE_SECOND = 301;
+inline constexpr unsigned int ID_STATUS_PANE_THIRD = 304;
+
 // Dialog templates, by the dialog that uses each; a dialog whose class
 // another folder cannot include is still run by its template.
 inline constexpr unsigned int IDD_ABOUT_PORTRAIT = 100;
@@ -187,6 +193,7 @@ inline constexpr unsigned int IDR_MENU_BASIC = 130;
 inline constexpr unsigned int IDR_MENU_NETWORK = 374;
 inline constexpr unsigned int IDR_MENU_NAVIGATION = 314;
 inline constexpr unsigned int IDR_MENU_COLLECTION = 356;
+inline constexpr unsigned int IDR_MENU_PRESS_BAR = 628;
 
 // Tool bars and the button strips of the bars and bands, each with its
 // high-resolution twin.
@@ -213,6 +220,18 @@ inline constexpr unsigned int IDB_CHECK_MARK = 502;
 inline constexpr unsigned int IDB_CHECK_MARK_HIRES = 509;
 inline constexpr unsigned int IDB_HEADER_SEPARATOR = 507;
 inline constexpr unsigned int IDB_HEADER_SEPARATOR_HIRES = 508;
+// The row buttons of the lists, pressed and normal: the first's "删除", the
+// second's "编辑", and the camera a list's row rule may give the second.
+inline constexpr unsigned int IDI_ROW_DELETE_PRESSED = 498;
+inline constexpr unsigned int IDI_ROW_DELETE = 499;
+inline constexpr unsigned int IDI_ROW_EDIT_PRESSED = 501;
+inline constexpr unsigned int IDI_ROW_EDIT = 500;
+inline constexpr unsigned int IDI_ROW_DELETE_PRESSED_HIRES = 511;
+inline constexpr unsigned int IDI_ROW_DELETE_HIRES = 510;
+inline constexpr unsigned int IDI_ROW_EDIT_PRESSED_HIRES = 513;
+inline constexpr unsigned int IDI_ROW_EDIT_HIRES = 512;
+inline constexpr unsigned int IDI_ROW_CAMERA_PRESSED = 662;
+inline constexpr unsigned int IDI_ROW_CAMERA = 661;
 
 // The view's icons: its buttons, the GNSS marker by heading (north first,
 // clockwise, then the marker without a heading) and the navigation target.

@@ -1,5 +1,5 @@
 #pragma once
-// The coordinate page of the feature attribute dialog (template 50057):
+// The coordinate page of the feature attribute dialog (IDD_POSITION):
 // the vertices of the feature's geometry, five to a page, as east, north
 // and height. With "当前坐标系" checked they are the project's coordinates
 // (a Mercator project's converted to its plane); unchecked, WGS 84

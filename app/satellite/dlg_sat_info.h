@@ -1,5 +1,5 @@
 #pragma once
-// The "卫星信息" page (template 153): a table of the satellites in view,
+// The "卫星信息" page (IDD_SAT_INFO): a table of the satellites in view,
 // number, azimuth, elevation and signal-to-noise ratio, rebuilt from the
 // live GSV record on every refresh. Each satellite of the record is put
 // in as the new first row, so the table lists the record in reverse.

@@ -1,5 +1,5 @@
 #pragma once
-// The "GPS位置" page (template 152): position, correction status and GNSS
+// The "GPS位置" page (IDD_SAT_POS): position, correction status and GNSS
 // time from copies of the live records, once a second. Without an open
 // GNSS source, or without a fix, the position, the delay, the PDOP, the
 // data amount, the date and the time read "N/A"; the accuracy and the two

@@ -1,6 +1,6 @@
 #pragma once
-// The satellite status dialog "卫星状态" (template 150): a tab control
-// (1001) with the pages "GPS位置", "卫星信息" and "卫星视图". Only the
+// The satellite status dialog "卫星状态" (IDD_SAT_STATUS): a tab control
+// (IDC_TAB) with the pages "GPS位置", "卫星信息" and "卫星视图". Only the
 // selected page refreshes: a tab change stops the old page's timer 4 and
 // starts the new one's. The pages sit in the tab control's client area
 // above its tab row, which runs along the bottom.

@@ -1,5 +1,5 @@
 #pragma once
-// The "卫星视图" page (template 151): the sky plot over the signal bars, on
+// The "卫星视图" page (IDD_SAT_VIEW): the sky plot over the signal bars, on
 // a dark blue ground. Each refresh takes the first twelve satellites of
 // the live GSV record into the slots, marks those the GSA record uses, and
 // hands them to both controls. Slots past the current count keep their

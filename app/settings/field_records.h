@@ -6,39 +6,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "field_type.h"
 #include "geo_string.h"
 
 // One attribute field of a feature type or work layer.
 struct FieldDef {
   Geo_string name;          // the attribute field's name
-  Geo_string typeName;      // "整型", "浮点型", ... (see FieldTypeCode)
+  Geo_string typeName;      // the name of its field type (field_type.h)
   Geo_string defaultValue;  // text of the value a new feature gets
   Geo_string domain;        // allowed values joined by "," (see value_domain.h)
 };
 
-// Codes of the field types; the names beside them are the texts stored in
-// FieldDef::typeName and shown by the dialogs.
-enum FieldTypeCode : std::int32_t {
-  FieldTypeInteger = 2,   // "整型"
-  FieldTypeFloat = 4,     // "浮点型"
-  FieldTypeText = 5,      // "字符型"
-  FieldTypePhoto = 100,   // "照片型": file names of photos
-  FieldTypeLength = 101,  // "长度型": filled by the program
-  FieldTypeArea = 102,    // "面积型": filled by the program
-  FieldTypeDate = 103,    // "日期型": filled by the program
-};
-
-// The seven field types with their names; the one table that turns either
-// into the other.
-struct FieldTypeEntry {
-  FieldTypeCode code;
-  const wchar_t* name;
-};
-inline constexpr FieldTypeEntry kFieldTypes[] = {
-    {FieldTypeInteger, L"整型"}, {FieldTypeFloat, L"浮点型"},  {FieldTypeText, L"字符型"},
-    {FieldTypePhoto, L"照片型"}, {FieldTypeLength, L"长度型"}, {FieldTypeArea, L"面积型"},
-    {FieldTypeDate, L"日期型"},
-};
+// A field of that type, for code that defines fields by name.
+inline FieldDef FieldOfType(const wchar_t* name, FieldType type, const wchar_t* defaultValue = L"",
+                            const wchar_t* domain = L"") {
+  return {name, FieldTypeRowOf(type).name, defaultValue, domain};
+}
 
 // Geometry kind of a feature type (featherType).
 enum FeatureKind : std::int32_t {

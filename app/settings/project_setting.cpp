@@ -303,11 +303,10 @@ bool CProjectSetting::SetLayerEdit(const Geo_string& name, int value) {
   return SetLayerAttribute(name, "LayerEdit", value);
 }
 
-int CProjectSetting::ReadTaskType(const Geo_string& path) {
+TaskType CProjectSetting::ReadTaskType(const Geo_string& path) {
   XmlFile file;
   const TiXmlElement* element = Child(Child(LoadRoot(file, path), kProjection), kTaskType);
-  const int type = element ? XmlText(element).toInt() : 0;
-  return type >= 2 && type <= 4 ? type : 1;
+  return TaskTypeOfProjectNumber(element ? XmlText(element).toInt() : 0);
 }
 
 bool CProjectSetting::ReadLayerDicts(const Geo_string& path,

@@ -11,6 +11,7 @@
 
 #include "field_records.h"
 #include "geo_string.h"
+#include "task_type.h"
 
 class TiXmlElement;
 class XmlFile;
@@ -71,8 +72,9 @@ class CProjectSetting {
   bool SetLayerVisible(const Geo_string& name, int value);
   bool SetLayerEdit(const Geo_string& name, int value);
 
-  // task_type: 2, 3 and 4 as they are, anything else (or no file) 1.
-  static int ReadTaskType(const Geo_string& path);
+  // task_type as task_type.h numbers it; a number of no kind (or no file)
+  // is collection.
+  static TaskType ReadTaskType(const Geo_string& path);
   // Work-layer field dictionaries by bare layer name (no folder, no
   // extension), domains without trailing separators; true when the file
   // parses and has its root.

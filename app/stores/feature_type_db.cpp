@@ -5,8 +5,8 @@
 //   one table per type, named after it:
 //       (FieldName text, FieldType int, DefaultValue text, Domain text)
 //       one row per field, in field order (the order of insertion);
-//       FieldType is the FieldTypeCode, Domain the allowed values joined
-//       by ",".
+//       FieldType is the field type's code (field_type.h), Domain the
+//       allowed values joined by ",".
 //
 // No key, index or uniqueness constraint: the operations look for an
 // existing name before they write. A type's table is named by the UTF-8
@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "cpp_sqlite3_transaction.h"
+#include "field_type.h"
 #include "find_file_in_folder.h"
 #include "geo_path.h"
 #include "store_operation.h"
@@ -39,13 +40,13 @@ struct SystemType {
 };
 
 std::vector<SystemType> SystemTypes() {
-  const FieldDef number{L"编号", L"整型", L"0", L""};
-  const FieldDef name{L"名称", L"字符型", L"", L""};
-  const FieldDef photo{L"照片", L"照片型", L"", L""};
-  const FieldDef length{L"长度", L"长度型", L"", L""};
-  const FieldDef area{L"面积", L"面积型", L"", L""};
-  const FieldDef date{L"日期", L"日期型", L"", L""};
-  const FieldDef remark{L"备注", L"字符型", L"", L""};
+  const FieldDef number = FieldOfType(L"编号", FieldType::Integer, L"0");
+  const FieldDef name = FieldOfType(L"名称", FieldType::Text);
+  const FieldDef photo = FieldOfType(L"照片", FieldType::Photo);
+  const FieldDef length = FieldOfType(L"长度", FieldType::Length);
+  const FieldDef area = FieldOfType(L"面积", FieldType::Area);
+  const FieldDef date = FieldOfType(L"日期", FieldType::Date);
+  const FieldDef remark = FieldOfType(L"备注", FieldType::Text);
   return {
       {L"系统点", FeatureKindPoint, {number, name, photo, date, remark}},
       {L"系统线", FeatureKindLine, {number, name, photo, length, date, remark}},
@@ -201,16 +202,14 @@ bool CFeatureTypeDB::CreateSystemTypes() {
   return true;
 }
 
-FieldTypeCode CFeatureTypeDB::TypeCodeOf(const Geo_string& typeName) {
-  const auto* entry = std::find_if(std::begin(kFieldTypes), std::end(kFieldTypes),
-                                   [&](const FieldTypeEntry& e) { return typeName == e.name; });
-  return entry != std::end(kFieldTypes) ? entry->code : FieldTypeInteger;
+std::int32_t CFeatureTypeDB::TypeCodeOf(const Geo_string& typeName) {
+  const FieldTypeRow* row = FindFieldType(typeName);
+  return (row ? *row : FieldTypeRowOf(FieldType::Integer)).code;
 }
 
 Geo_string CFeatureTypeDB::TypeNameOf(std::int32_t code) {
-  const auto* entry = std::find_if(std::begin(kFieldTypes), std::end(kFieldTypes),
-                                   [&](const FieldTypeEntry& e) { return code == e.code; });
-  return entry != std::end(kFieldTypes) ? entry->name : L"字符型";
+  const FieldTypeRow* row = FindFieldTypeByCode(code);
+  return (row ? *row : FieldTypeRowOf(FieldType::Text)).name;
 }
 
 int CFeatureTypeDB::AddFeatureType(const Geo_string& name, const FeatureTypeRec& record) {

@@ -39,9 +39,9 @@ class CFeatureTypeDB {
   // Adds "系统点", "系统线" and "系统面"; false at the first that fails.
   bool CreateSystemTypes();
 
-  // A field type's code; 2 for a name outside the seven.
-  static FieldTypeCode TypeCodeOf(const Geo_string& typeName);
-  // A field type's name; "字符型" for a code outside the seven.
+  // A field type's code; the integer's for a name outside the table.
+  static std::int32_t TypeCodeOf(const Geo_string& typeName);
+  // A field type's name; the text's for a code outside the table.
   static Geo_string TypeNameOf(std::int32_t code);
 
   // A new type of the record's kind and fields, written whole or not at

@@ -1,18 +1,19 @@
 #pragma once
-// The task and project chooser: dialog 550 after the login of the network
-// working mode, and with template 1369 the first page of the task manager.
-// Its upper list (1358) shows the tasks whose projects are on the device,
-// its lower list (1368) the tasks the server offers; checking one row of
-// either and "确  定" (1361) opens the downloaded task's project in the map
-// view or asks the server for the task, and ends the chooser with 1 (as a
-// page: the task manager and its opener too). "取  消" (1252) ends them
-// with 2, "查询" (1323) asks the server for its list again.
+// The task and project chooser: IDD_CHOSE_PROJ after the login of the network
+// working mode, and with IDD_CHOSE_PROJ_PAGE the first page of the task
+// manager. Its upper list (IDC_LIST_DOWNLOADED) shows the tasks whose
+// projects are on the device, its lower list (IDC_LIST_NEW) the tasks the
+// server offers; checking one row of either and "确  定" (IDC_BUTTON_CHOOSE)
+// opens the downloaded task's project in the map view or asks the server
+// for the task, and ends the chooser with 1 (as a page: the task manager
+// and its opener too). "取  消" (IDC_BUTTON_CANCEL) ends them with 2, "查询"
+// (IDC_BUTTON_QUERY) asks the server for its list again.
 //
 // While the chooser exists ChoseProjDlg() designates it, and the main
 // frame hands it the server's task lists; each list also tidies the task
 // folders (task_folders.h). A query unanswered for 10 s shows the time-out
-// on the status line (1367); a list arriving later is still shown. The
-// main frame is reached through TaskHost().
+// on the status line (IDC_STATIC_STATUS); a list arriving later is still
+// shown. The main frame is reached through TaskHost().
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,12 @@
 #pragma once
-// The page "数据发送" of the task manager (template 553): the records the
+// The page "数据发送" of the task manager (IDD_DATA_NOT_SEND): the records the
 // open project's backup database still holds, which the server has not
 // confirmed. The row buttons take a record out of the upload (50032) or
 // open what it carries (50033): a collected feature in its attribute
 // table, a defect in the defect tab in view mode; arrival reports cannot
-// be edited. "核查数据发送情况" (1329) asks the server which records it
-// holds; its answers (kMsgDataSendInfo and kMsgDataSendInfoGroup) remove
-// those rows.
+// be edited. "核查数据发送情况" (IDC_CHECK_SEND) asks the server which
+// records it holds; its answers (kMsgDataSendInfo and
+// kMsgDataSendInfoGroup) remove those rows.
 //
 // The upload queue, the server link, the project and the defect store are
 // the frame's and the view's, through FaultWork(). While the page exists

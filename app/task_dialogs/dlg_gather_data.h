@@ -1,5 +1,5 @@
 #pragma once
-// "提示：" (template 481): the map view's question before the program
+// "提示：" (IDD_GATHER_DATA): the map view's question before the program
 // exits while collection sketches still hold points. It lists each such
 // layer with its point count; "是" (IDOK) goes back to save them, "否"
 // (IDCANCEL) lets the program exit. The caller hands the sketches over

@@ -1,14 +1,16 @@
 #pragma once
-// The inspection statistics of the open task project (dialog 665; with
-// template 675 the page "巡检统计" of the task manager): how many poles or
-// towers of the defect store's layer are inspected (1035), with defects
-// and without, and how many are not (1039); the defect total (1395); the
-// towers of the chosen state six to a page (1390, paged by the spin
-// 50064, the page text in 1391), the inspected ones narrowed by the filter
-// 50071. From the selected tower, 1318 opens its defect list read-only
-// (inspected) or navigates to it (not inspected, ending the dialog), and
-// 1384 ends the dialog and zooms the map to it; both end with 1 through
-// EndDialogUp, so as a page they end the task manager and its opener too.
+// The inspection statistics of the open task project (IDD_INSP_STAT; with
+// IDD_INSP_STAT_PAGE the page "巡检统计" of the task manager): how many poles or
+// towers of the defect store's layer are inspected (IDC_INSPECTED), with
+// defects and without, and how many are not (IDC_NOT_INSPECTED); the defect
+// total (IDC_FAULT_TOTAL); the towers of the chosen state six to a page
+// (IDC_LIST, paged by the spin IDC_PAGE_SPIN, the page text in
+// IDC_PAGE_TEXT), the inspected ones narrowed by the filter IDC_FILTER.
+// From the selected tower, IDC_VIEW_OR_NAVIGATE opens its defect list
+// read-only (inspected) or navigates to it (not inspected, ending the
+// dialog), and IDC_LOCATE ends the dialog and zooms the map to it; both end
+// with 1 through EndDialogUp, so as a page they end the task manager and
+// its opener too.
 //
 // The states are read once, when the dialog opens, from the map view
 // (TaskView). A project without an inspection layer (meter reading,

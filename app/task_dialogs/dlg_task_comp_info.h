@@ -1,10 +1,11 @@
 #pragma once
-// The task completion details of a collection task (template 1370): the
-// task's name (1298), a summary row per work layer of the map with a total
-// row "总 计" (1299), the work layers (50023), the records of the chosen
-// layer still to be collected (1330), and "提交任务" (1301), which sends the
-// task to the server as finished, after asking about records still open
-// and offering the login while the link is not logged in.
+// The task completion details of a collection task (IDD_TASK_COMP_INFO): the
+// task's name (IDC_EDIT_TASK_NAME), a summary row per work layer of the map
+// with a total row "总 计" (IDC_LIST_SUMMARY), the work layers
+// (IDC_COMBO_LAYER), the records of the chosen layer still to be collected
+// (IDC_LIST_OPEN_RECORDS), and "提交任务" (IDC_BUTTON_SUBMIT), which sends the
+// task to the server as finished, after asking about records still open and
+// offering the login while the link is not logged in.
 //
 // The progress comes from the open project's ledger database
 // (ledger_progress.h), opened read-only: a project without one shows

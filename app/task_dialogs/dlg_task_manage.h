@@ -1,7 +1,7 @@
 #pragma once
-// The task manager "任务管理" (template 563), which the launcher's task
+// The task manager "任务管理" (IDD_TASK_MANAGE), which the launcher's task
 // button opens in the network working mode: the network-mode task pages
-// in one tab sheet (1326), tabs on top. "任务列表" (the chooser), then
+// in one tab sheet (IDC_TAB), tabs on top. "任务列表" (the chooser), then
 // "任务详情" (the completion details) in a collection project or "巡检统计"
 // (the inspection statistics) in any other, then "数据发送" (the unsent
 // data). It has no commands of its own: it ends through its own close or

@@ -1,9 +1,9 @@
 #pragma once
-// The schedule of an inspection, repair or meter-reading task (dialog 664):
-// the work items of the task's "TaskRecord.csv" (task_schedule.h) in one
-// read-only list (1389), one centred column of 80 pixels per shown field.
-// The map view runs it for its collect command outside collection work;
-// it closes with its title strip's OK.
+// The schedule of an inspection, repair or meter-reading task
+// (IDD_TASK_SCHEDULE): the work items of the task's "TaskRecord.csv"
+// (task_schedule.h) in one read-only list (IDC_LIST_SCHEDULE), one centred
+// column of 80 pixels per shown field. The map view runs it for its collect
+// command outside collection work; it closes with its title strip's OK.
 
 #include "ad_screen_dlg.h"
 #include "geo_string.h"

@@ -11,6 +11,7 @@
 #include "layer_journals.h"
 #include "project_setting.h"
 #include "projects_cleaning.h"
+#include "task_type.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot) {
   for (const Geo_string& file : ProjectFiles(TaskDownloadFolder(dataRoot))) {
     const Geo_string name = TaskNameOf(file);
     if (Geo_IsPlainName(name))
-      rows.push_back({name, ProjectTaskTypeName(CProjectSetting::ReadTaskType(file))});
+      rows.push_back({name, TaskTypeRowOf(CProjectSetting::ReadTaskType(file)).name});
   }
   return rows;
 }

@@ -6,16 +6,12 @@
 #include "find_file_in_folder.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
+#include "task_type.h"
 
 namespace {
 
 constexpr std::uint32_t kOffered = 24;
 constexpr std::uint32_t kNeverListed[] = {21, 27};
-
-constexpr const wchar_t* kCollection = L"采集任务";
-constexpr const wchar_t* kInspection = L"巡检任务";
-constexpr const wchar_t* kRepair = L"抢修任务";
-constexpr const wchar_t* kMeterReading = L"抄表任务";
 
 // The task's name when it may become a folder name.
 bool ReadTaskName(const Comm_UpTaskAck& task, Geo_string& name) {
@@ -23,32 +19,6 @@ bool ReadTaskName(const Comm_UpTaskAck& task, Geo_string& name) {
 }
 
 }  // namespace
-
-const wchar_t* ServerTaskTypeName(std::uint32_t taskType) {
-  switch (taskType) {
-    case 2:
-      return kInspection;
-    case 4:
-      return kRepair;
-    case 5:
-      return kMeterReading;
-    default:
-      return kCollection;
-  }
-}
-
-const wchar_t* ProjectTaskTypeName(int taskType) {
-  switch (taskType) {
-    case 2:
-      return kInspection;
-    case 3:
-      return kRepair;
-    case 4:
-      return kMeterReading;
-    default:
-      return kCollection;
-  }
-}
 
 Geo_string TaskProjectFile(const Geo_string& downloadFolder, const Geo_string& name) {
   return Geo_JoinPath(Geo_JoinPath(downloadFolder, name), name + L".xml");
@@ -65,7 +35,7 @@ SortedTasks SortTaskList(const std::vector<Comm_UpTaskAck>& tasks,
   for (const Comm_UpTaskAck& task : tasks) {
     Geo_string name;
     if (!ReadTaskName(task, name)) continue;
-    const TaskRow row{name, ServerTaskTypeName(task.taskType)};
+    const TaskRow row{name, TaskTypeRowOf(TaskTypeOfServerNumber(task.taskType)).name};
     if (task.taskState == kOffered) {
       sorted.offered.push_back(row);
     } else if (std::find(std::begin(kNeverListed), std::end(kNeverListed), task.taskState) ==

@@ -1,7 +1,6 @@
 #pragma once
 // The tasks as the chooser lists them: the server's task list sorted into
-// the tasks it offers and those already on the device, and the names of
-// the two numberings of task types.
+// the tasks it offers and those already on the device.
 //
 // A task's name comes from the server and becomes a folder and a file name
 // under the download folder, so only a name that reads as GBK within its
@@ -14,19 +13,14 @@
 #include "comm_session_records.h"
 #include "geo_string.h"
 
-// One row of the chooser's lists: the name and the name of its type.
+// One row of the chooser's lists: the name and the name of its type
+// (task_type.h).
 struct TaskRow {
   Geo_string name;
   Geo_string typeName;
 
   bool operator==(const TaskRow&) const = default;
 };
-
-// The server numbers task types 2 inspection, 4 repair, 5 meter reading;
-// project files 2 inspection, 3 repair, 4 meter reading; any other value is
-// a collection task in both.
-const wchar_t* ServerTaskTypeName(std::uint32_t taskType);
-const wchar_t* ProjectTaskTypeName(int taskType);
 
 // The project file of task `name` in the download folder:
 // <folder>/<name>/<name>.xml.

@@ -1,7 +1,8 @@
 #pragma once
-// The one-line input dialog "输入名称" (template 506): an editable combo
-// box (1045) whose sorted list offers choices, OK (1) and Cancel (2). The
-// caller sets the choices, runs it and on IDOK reads the text entered:
+// The one-line input dialog "输入名称" (IDD_INPUT): an editable combo
+// box (IDC_COMBO_INPUT) whose sorted list offers choices, OK (1) and Cancel
+// (2). The caller sets the choices, runs it and on IDOK reads the text
+// entered:
 //   CDlgInput dlg(this);
 //   dlg.SetChoices(controlPoints);
 //   if (dlg.DoModal() == IDOK) { name = dlg.GetResultText(); ... }

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,6 @@ class CListCtrlCl : public QTableWidget {
   // Doubled in high resolution.
   void SetRowHeight(int pixels);
   int GetRowHeight() const { return m_rowHeight; }
-  void EnableFieldTypeButtons() { m_fieldTypeButtons = TRUE; }
   void SetBkColor(COLORREF colour) { m_backColour = colour; }
   COLORREF GetBkColor() const { return m_backColour; }
   // Adds styles to those set.
@@ -84,11 +84,23 @@ class CListCtrlCl : public QTableWidget {
   int ClickRadioCheck(int row);
   int ToggleCheck(int row);
 
-  // Row buttons, made once each. A picture id below 0 takes the default; in
-  // high resolution the pictures are always the large ones.
-  void CreateRowButtons(BOOL second = TRUE, BOOL first = TRUE, int secondPressedId = -1,
-                        int secondNormalId = -1, int firstPressedId = -1, int firstNormalId = -1);
+  // What the selected row shows of the row buttons.
+  enum class RowButtons {
+    None,      // neither button
+    Standard,  // the buttons made, the second with its own pictures
+    Camera,    // the buttons made, the second with the camera's pictures
+  };
+  using RowButtonRule = std::function<RowButtons(int row)>;
+
+  // The row buttons a list makes: the first stands left of the second.
+  enum class RowButtonSet { Both, FirstOnly, SecondOnly };
+  // Row buttons, made once each; in high resolution with the large pictures.
+  void CreateRowButtons(RowButtonSet made = RowButtonSet::Both);
   void HideRowButtons();
+  // Without a rule every row shows the buttons made. With one, each row
+  // shows what the rule answers for it, and no row shows a button while
+  // the second is not made.
+  void SetRowButtonRule(RowButtonRule rule) { m_rowButtonRule = std::move(rule); }
   // Null when that button was not created.
   CCeButtonST* GetRowButton(int index) const { return m_buttons[index]; }
 
@@ -140,7 +152,7 @@ class CListCtrlCl : public QTableWidget {
   std::array<CCeButtonST*, 2> m_buttons{};
   SecondPictures m_secondPictures = SecondPictures::AsCreated;
   std::vector<int16_t> m_checkStates;  // one per row, in row order
-  BOOL m_fieldTypeButtons = FALSE;
+  RowButtonRule m_rowButtonRule;
   int m_columnCount = 0;
   QImage m_image;  // the rows' off-screen picture
 };

@@ -2,31 +2,18 @@
 #include "ce_button_st.h"
 #include "list_ctrl_cl.h"
 #include "owner_drawn.h"
+#include "resource_ids.h"
 #include "screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {
 
-// Pressed and normal pictures of each button.
-constexpr UINT kFirstPressed = 498, kFirstNormal = 499;
-constexpr UINT kSecondPressed = 501, kSecondNormal = 500;
-constexpr UINT kFirstPressedHiRes = 511, kFirstNormalHiRes = 510;
-constexpr UINT kSecondPressedHiRes = 513, kSecondNormalHiRes = 512;
-constexpr UINT kCameraPressed = 662, kCameraNormal = 661;
-
-// Field types whose rows get no buttons.
-constexpr const wchar_t* kNoButtonTypes[] = {L"日期型", L"面积型", L"长度型"};
-constexpr wchar_t kPhotoType[] = L"照片型";
-
 int ButtonWidth() { return AssumedScreenHiRes() ? 60 : 30; }
 int PictureWidth() { return ButtonWidth() - 1; }
 
-UINT PictureId(int wanted, UINT fallback) { return wanted < 0 ? fallback : UINT(wanted); }
-
 }  // namespace
 
-void CListCtrlCl::CreateRowButtons(BOOL second, BOOL first, int secondPressedId, int secondNormalId,
-                                   int firstPressedId, int firstNormalId) {
+void CListCtrlCl::CreateRowButtons(RowButtonSet made) {
   if (m_suppressRowButtons) return;
   const int height = ItemHeight(), pictureHeight = height - 1;
   const auto make = [&](int index, int id, UINT pressed, UINT normal) {
@@ -42,14 +29,13 @@ void CListCtrlCl::CreateRowButtons(BOOL second, BOOL first, int secondPressedId,
     m_buttons[size_t(index)] = button;
   };
   const bool hiRes = AssumedScreenHiRes();
-  if (first && !m_buttons[0]) {
-    make(0, kFirstButtonId, hiRes ? kFirstPressedHiRes : PictureId(firstPressedId, kFirstPressed),
-         hiRes ? kFirstNormalHiRes : PictureId(firstNormalId, kFirstNormal));
+  if (made != RowButtonSet::SecondOnly && !m_buttons[0]) {
+    make(0, kFirstButtonId, hiRes ? IDI_ROW_DELETE_PRESSED_HIRES : IDI_ROW_DELETE_PRESSED,
+         hiRes ? IDI_ROW_DELETE_HIRES : IDI_ROW_DELETE);
   }
-  if (second && !m_buttons[1]) {
-    make(1, kSecondButtonId,
-         hiRes ? kSecondPressedHiRes : PictureId(secondPressedId, kSecondPressed),
-         hiRes ? kSecondNormalHiRes : PictureId(secondNormalId, kSecondNormal));
+  if (made != RowButtonSet::FirstOnly && !m_buttons[1]) {
+    make(1, kSecondButtonId, hiRes ? IDI_ROW_EDIT_PRESSED_HIRES : IDI_ROW_EDIT_PRESSED,
+         hiRes ? IDI_ROW_EDIT_HIRES : IDI_ROW_EDIT);
   }
   m_secondPictures = SecondPictures::AsCreated;
   PlaceRowButtons();
@@ -85,23 +71,22 @@ void CListCtrlCl::PlaceRowButtons() {
 
 bool CListCtrlCl::RowWantsButtons(int row) {
   if (!m_buttons[0] && !m_buttons[1]) return false;
-  if (!m_fieldTypeButtons) return true;
+  if (!m_rowButtonRule) return true;
   if (!m_buttons[1]) return false;
-  const std::wstring type = GetItemText(row, 1);
-  for (const wchar_t* none : kNoButtonTypes) {
-    if (type == none) return false;
-  }
-  SetSecondPictures(type == kPhotoType ? SecondPictures::Camera : SecondPictures::Standard);
+  const RowButtons shown = m_rowButtonRule(row);
+  if (shown == RowButtons::None) return false;
+  SetSecondPictures(shown == RowButtons::Camera ? SecondPictures::Camera
+                                                : SecondPictures::Standard);
   return true;
 }
 
 void CListCtrlCl::SetSecondPictures(SecondPictures pictures) {
   if (pictures == m_secondPictures) return;
   m_secondPictures = pictures;
-  UINT pressed = kCameraPressed, normal = kCameraNormal;
+  UINT pressed = IDI_ROW_CAMERA_PRESSED, normal = IDI_ROW_CAMERA;
   if (pictures == SecondPictures::Standard) {
-    pressed = AssumedScreenHiRes() ? kSecondPressedHiRes : kSecondPressed;
-    normal = AssumedScreenHiRes() ? kSecondNormalHiRes : kSecondNormal;
+    pressed = AssumedScreenHiRes() ? IDI_ROW_EDIT_PRESSED_HIRES : IDI_ROW_EDIT_PRESSED;
+    normal = AssumedScreenHiRes() ? IDI_ROW_EDIT_HIRES : IDI_ROW_EDIT;
   }
   const int pictureHeight = ItemHeight() - 1;
   m_buttons[1]->SetIconIds(pressed, PictureWidth(), pictureHeight, normal, PictureWidth(),

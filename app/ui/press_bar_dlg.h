@@ -1,10 +1,10 @@
 #pragma once
-// "气压测高计" (template 627): the barometric altimeter. Once a second it
+// "气压测高计" (IDD_PRESS_BAR): the barometric altimeter. Once a second it
 // reads the pressure sensor "PRS1:" and shows the pressure and the height
-// derived from it on the gauge (control 1327). Its menu bar (628) offers
-// "设置" > "校准" (33016): the user enters the height where the handheld
-// stands, which becomes the height offset, and the pressure read then the
-// reference for later heights.
+// derived from it on the gauge (IDC_GAUGE). Its menu bar (IDR_MENU)
+// offers "设置" > "校准" (ID_PRESS_CALIBRATE): the user enters the height
+// where the handheld stands, which becomes the height offset, and the
+// pressure read then the reference for later heights.
 //
 // Without a sensor, or while it fails to answer, the gauge keeps what it
 // showed last; a calibration then sets only the offset.
@@ -21,7 +21,7 @@ class Cthermometer;
 class CDlgPressBar : public CAdScreenDlg {
  public:
   static constexpr UINT IDD = IDD_PRESS_BAR;
-  static constexpr UINT IDR_MENU = 628;
+  static constexpr UINT IDR_MENU = IDR_MENU_PRESS_BAR;
   static constexpr int IDC_GAUGE = 1327;
   static constexpr UINT_PTR kReadTimer = 1;
 

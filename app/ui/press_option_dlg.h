@@ -1,5 +1,5 @@
 #pragma once
-// "校准高度" (template 629): the height in metres at which the altimeter
+// "校准高度" (IDD_PRESS_OPTION): the height in metres at which the altimeter
 // stands now, entered to calibrate it. A tap on the height box raises the
 // soft input panel, a tap anywhere else in the dialog lowers it.
 //   CDlgPressOption dlg(this);

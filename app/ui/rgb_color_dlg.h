@@ -1,5 +1,5 @@
 #pragma once
-// "自定义颜色选择" (template 318): red, green and blue each by a slider and a
+// "自定义颜色选择" (IDD_RGB_COLOR): red, green and blue each by a slider and a
 // number, with a preview of the colour at alpha 200. Run modally; on IDOK
 // GetColor answers RGB(red, green, blue).
 //

@@ -108,21 +108,21 @@ bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-CBackupDb::CBackupDb(const Geo_string& path, int workMode) : m_db(new CppSQLite3DB) {
+CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode) : m_db(new CppSQLite3DB) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
   switch (workMode) {
-    case 1:
+    case kCollectionTask:
       CreateMissing(kGatherTable, kGatherColumns);
       CreateMissing(kShapeTable, kShapeColumns);
       CreateMissing(kEditTable, kEditColumns);
       break;
-    case 2:
+    case kInspectionTask:
       CreateMissing(kInspectTable, kDefectColumns);
       CreateMissing(kInPlaceTable, kInPlaceColumns);
       CreateMissing(kFaultEditTable, kDefectColumns);
       m_noteTable = kFaultEditTable;
       break;
-    case 3:
+    case kRepairTask:
       CreateMissing(kRepairTable, kDefectColumns);
       CreateMissing(kFaultEditTable, kDefectColumns);
       m_noteTable = kFaultEditTable;

@@ -13,6 +13,7 @@
 #include "cpp_sqlite3_db.h"
 #include "geo_string.h"
 #include "itf_geometry.h"
+#include "task_type.h"
 
 // A row of BACKUP_GATHER.
 struct GatherRow {
@@ -85,11 +86,11 @@ class CBackupDb {
   static constexpr const char* kFaultEditTable = "BACKUP_FAULT_EDIT";
 
   // Opens the file, made when missing, and creates the tables of the work
-  // mode (1 collection, 2 inspection, 3 repair) that it lacks; a table
+  // mode (a TaskType, task_type.h) that it lacks; a table
   // that cannot be made is passed over, so a file that is no database
   // opens all the same (and fails every later statement, untouched).
   // Throws when the file cannot be opened at all.
-  CBackupDb(const Geo_string& path, int workMode);
+  CBackupDb(const Geo_string& path, TaskType workMode);
 
   // Opened for reading only: the file or its card is read-only, and every
   // write fails.

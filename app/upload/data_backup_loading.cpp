@@ -12,19 +12,19 @@
 
 bool CDataBackupSender::Requeue(const Geo_string& dataId) {
   switch (m_workMode) {
-    case 1: {
+    case kCollectionTask: {
       GatherSendItem item;
       if (!LoadGatherRecord(dataId, item)) return false;
       item.revision = CurrentRevision(dataId);
       return m_gatherQueue.push(item);
     }
-    case 2:
+    case kInspectionTask:
       if (!IsDefectDataId(dataId)) {
         Comm_Defect_InPlace record;
         return LoadInPlaceRecord(dataId, record) && m_inPlaceQueue.push(record);
       }
       [[fallthrough]];
-    case 3: {
+    case kRepairTask: {
       DefectSendItem item;
       if (!LoadDefectRecord(dataId, item)) return false;
       item.revision = CurrentRevision(dataId);

@@ -66,13 +66,13 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_projectFolder = Geo_JoinPath(projectsFolder, m_projectName);
   m_workMode = workspace->GetTaskType();
   switch (m_workMode) {
-    case 1:
+    case kCollectionTask:
       m_table = CBackupDb::kGatherTable;
       break;
-    case 2:
+    case kInspectionTask:
       m_table = CBackupDb::kInspectTable;
       break;
-    case 3:
+    case kRepairTask:
       m_table = CBackupDb::kRepairTable;
       break;
     default:
@@ -97,7 +97,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   }
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
   LoadPending();
-  if (m_dbOpen && m_workMode == 1) RecoverGatherEdits();
+  if (m_dbOpen && m_workMode == kCollectionTask) RecoverGatherEdits();
   m_opening = false;
 }
 
@@ -144,7 +144,7 @@ void CDataBackupSender::AddStoredPending() {
     // Sent again once their first interval has passed, not at once: the
     // server may have them already.
     for (const Geo_string& id : m_db->DataIds(m_table)) AddPending(id, 0);
-    if (m_workMode == 2)
+    if (m_workMode == kInspectionTask)
       for (const Geo_string& id : m_db->UnsentInPlaceIds()) AddPending(id, 0);
     m_storedPendingUnread = false;
   } catch (const CppSQLite3Exception&) {

@@ -24,6 +24,7 @@
 #include "geo_thread.h"
 #include "itf_vector_feature.h"
 #include "sent_revisions.h"
+#include "task_type.h"
 #include "upload_records.h"
 
 class CListCtrlCl;
@@ -144,7 +145,7 @@ class CDataBackupSender {
   SendQueue<Comm_Defect_InPlace>& InPlaceQueue() { return m_inPlaceQueue; }
   SendQueue<DefectSendItem>& RepairQueue() { return m_repairQueue; }
   const std::map<Geo_string, PendingEntry>& Pending() const { return m_pending; }
-  int GetWorkMode() const { return m_workMode; }
+  TaskType GetWorkMode() const { return m_workMode; }
   const char* GetTable() const { return m_table; }
 
  private:
@@ -205,7 +206,7 @@ class CDataBackupSender {
   bool IsIdle();
   // The queue of defect records of the work mode: repairs have their own.
   SendQueue<DefectSendItem>& DefectQueue() {
-    return m_workMode == 3 ? m_repairQueue : m_inspectQueue;
+    return m_workMode == kRepairTask ? m_repairQueue : m_inspectQueue;
   }
 
   bool StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
@@ -242,8 +243,8 @@ class CDataBackupSender {
   CWorkspaceMgr* m_workspace = nullptr;  // the view's, set by Open
   Geo_string m_projectFolder;
   Geo_string m_projectName;
-  std::atomic<int> m_workMode{1};                 // 1 collection, 2 inspection, 3 repair
-  const char* m_table = CBackupDb::kGatherTable;  // the work mode's table
+  std::atomic<TaskType> m_workMode{kCollectionTask};  // the open project's
+  const char* m_table = CBackupDb::kGatherTable;      // the work mode's table
   Geo_ThreadHandle m_thread{};
   bool m_threadRunning = false;
   Geo_Event m_wakeEvent{false};  // cuts the thread's sleep short: a stop or a login

@@ -2,24 +2,18 @@
 
 #include "engine_binding.h"
 #include "engine_out.h"
+#include "field_type.h"
 
 using namespace korvath_map;
 
 namespace {
 
-// The server's names of the field value types.
-const wchar_t* TypeText(std::int32_t type) {
-  switch (type) {
-    case 1:
-    case 2:
-      return L"整型";
-    case 4:
-      return L"浮点型";
-    case 5:
-      return L"字符型";
-    default:
-      return L"未知类型";
-  }
+// The server is told a value's engine storage, by the name of the field
+// type that storage reads back as; 16-bit integers travel as integers.
+const wchar_t* TypeText(std::int32_t storage) {
+  const FieldTypeRow* row =
+      FieldTypeReadBackFrom(storage == kFieldInt16 ? std::int32_t(kFieldInt32) : storage);
+  return row ? row->name : L"未知类型";
 }
 
 bool ReadWkb(const Gis_ObjPtr<ITF_Geometry>& geometry, std::vector<std::uint8_t>& wkb) {

@@ -47,8 +47,8 @@ void AppendRow(CListCtrlCl& list, const wchar_t* kind, const UnsentRow& row) {
 
 void CDataBackupSender::SetupUnsentList(CListCtrlCl& list) const {
   list.ApplyDefaultStyle();
-  const bool collection = m_workMode == 1;
-  const bool defects = m_workMode == 2 || m_workMode == 3;
+  const bool collection = m_workMode == kCollectionTask;
+  const bool defects = m_workMode == kInspectionTask || m_workMode == kRepairTask;
   const int scale = AssumedScreenScale();
   for (int i = 0; i < int(kColumns.size()); ++i) {
     const wchar_t* title = kColumns[std::size_t(i)].title;
@@ -64,15 +64,15 @@ bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {
   if (!m_dbOpen) return false;
   try {
     switch (m_workMode) {
-      case 1:
+      case kCollectionTask:
         for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kUnsentGather, row);
         break;
-      case 2:
-      case 3:
+      case kInspectionTask:
+      case kRepairTask:
         // Repair records are defects too; arrival reports exist only in
         // inspection work.
         for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kUnsentDefect, row);
-        if (m_workMode == 2)
+        if (m_workMode == kInspectionTask)
           for (const UnsentRow& row : m_db->UnsentInPlaceRows())
             AppendRow(list, kUnsentInPlace, row);
         break;

@@ -33,15 +33,15 @@ void CDataBackupSender::SendWorker() {
     }
     bool took = false;
     switch (m_workMode) {
-      case 1:
+      case kCollectionTask:
         took = SendGatherStep();
         break;
-      case 2:
+      case kInspectionTask:
         // Both steps run in every pass.
         took = SendInPlaceStep();
         took = SendInspectStep() || took;
         break;
-      case 3:
+      case kRepairTask:
         took = SendRepairStep();
         break;
       default:

@@ -151,11 +151,11 @@ class CKel_MapperView : public QWidget,
   // nothing for an empty name; layers that failed to load are appended to
   // `errors`.
   bool OpenProject(const Geo_string& name, std::vector<Geo_string>& errors) override;
-  // Basic-mode first screen: the start-up workspace dialog (475).
+  // Basic-mode first screen: the start-up workspace dialog (IDD_WORK_INIT).
   void RunWorkspaceDialog();
   // False when no collection sketch holds vertices; otherwise the
-  // collected-data dialog (481) runs and this answers true unless it was
-  // left with Cancel, and the caller goes no further.
+  // collected-data dialog (IDD_GATHER_DATA) runs and this answers true
+  // unless it was left with Cancel, and the caller goes no further.
   bool CheckPendingEdits() override;
   // The frame that holds the view; none in a view made alone.
   void SetFrame(IMapFrame* frame) { m_frame = frame; }
@@ -169,11 +169,11 @@ class CKel_MapperView : public QWidget,
 
   // Identify (view_identify.cpp): the layers holding selected features,
   // chosen in a popup at the press point when there are several; the
-  // attribute dialog (50052) shows the first selected feature of the
-  // layer. While it runs, its feature and layer are these.
+  // attribute dialog (IDD_TAB_ATTRITUTE) shows the first selected feature
+  // of the layer. While it runs, its feature and layer are these.
   void Identify(const POINT& press);
-  // The attribute dialog (50052) of a feature of `layer`, over `parent`;
-  // its result.
+  // The attribute dialog (IDD_TAB_ATTRITUTE) of a feature of `layer`, over
+  // `parent`; its result.
   int ShowFeatureAttributes(const Geo_string& layer, const ITF_VectorFeaturePtr& feature,
                             QWidget* parent) override;
   ITF_VectorFeaturePtr GetIdentifiedFeature() const { return m_identifiedFeature; }
@@ -207,10 +207,11 @@ class CKel_MapperView : public QWidget,
   void DrawZoomRubber();
 
   // Vertex editing (view_vertex_edit.cpp, view_vertex_draw.cpp): the
-  // sub-mode commands 32905, 32906, 32907, 32913, 32908, 32909 (sub-modes
-  // 1 to 6) and the finish 32911 on the editing band; false for another
-  // command. Cancelling discards the unfinished edit and the edit layer's
-  // selection; the sub-mode stays.
+  // sub-mode commands ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE,
+  // ID_VERTEX_INSERT, ID_VERTEX_EXTEND, ID_VERTEX_MOVE, ID_VERTEX_DELETE
+  // (sub-modes 1 to 6) and the finish ID_VERTEX_FINISH on the editing band;
+  // false for another command. Cancelling discards the unfinished edit and
+  // the edit layer's selection; the sub-mode stays.
   bool OnVertexCommand(UINT command);
   void OnVertexTool(int subMode);
   void OnFinishVertexEdit();
@@ -237,11 +238,12 @@ class CKel_MapperView : public QWidget,
   void ResetTools();
 
   // Band 0's work buttons and combo box (view_work_buttons.cpp,
-  // view_layer_combo.cpp). The pictures of 50015 to 50017 by task type; a
-  // collection project's combo lists its work layers, an inspection or
-  // repair project's the poles near the position, a meter project's
-  // nothing. 50017 opens the sketch popup, the current pole's defect list,
-  // or the meter dialog of the customer on a tag.
+  // view_layer_combo.cpp). The pictures of ID_WORK_COLLECT_MODE to
+  // ID_WORK_BUTTON by task type; a collection project's combo lists its
+  // work layers, an inspection or repair project's the poles near the
+  // position, a meter project's nothing. ID_WORK_BUTTON opens the sketch
+  // popup, the current pole's defect list, or the meter dialog of the
+  // customer on a tag.
   void SetupTaskButtons(int taskType);
   void OnWorkButton();
   // The combo lists the work layers and selects `name`, the edit layer's
@@ -308,8 +310,9 @@ class CKel_MapperView : public QWidget,
   // The frame's GNSS source is open.
   bool IsGnssOpen() const override;
 
-  // Waypoints (view_waypoints.cpp): the manager of 33016, and the map pick
-  // of its editor, whose next tap reopens the manager at the tapped place.
+  // Waypoints (view_waypoints.cpp): the manager of ID_NAVI_WAYPOINTS, and
+  // the map pick of its editor, whose next tap reopens the manager at the
+  // tapped place.
   void OpenWaypointManager();
   void PickWaypointOnMap() override;
 
@@ -444,7 +447,7 @@ class CKel_MapperView : public QWidget,
   void OnEditBandButton();
   void RefreshModeImages();
   void OpenCollectModePopup();
-  // 50017 in inspection and meter work (view_work_buttons.cpp).
+  // ID_WORK_BUTTON in inspection and meter work (view_work_buttons.cpp).
   void OpenCurrentPoleFaults();
   void ReadCustomerMeter();
   // Shows the popup, its entries in their commands' states, and runs the
@@ -490,9 +493,11 @@ class CKel_MapperView : public QWidget,
   void AddTapVertex(const korvath_map::Gis_PointXYZ& at);
   ItfPtr<korvath_map::ITF_ScreenBrowser> GetScreenBrowser() const;
 
-  // Navigation (view_navigation.cpp): 33016, 33019 and 33020.
+  // Navigation (view_navigation.cpp): ID_NAVI_WAYPOINTS, ID_NAVI_COMPASS
+  // and ID_NAVI_END.
   bool OnNavigationCommand(UINT command);
-  // The attribute query (view_query.cpp): 32996, and 33017 to navigate.
+  // The attribute query (view_query.cpp): ID_QUERY, and ID_NAVI_OBJECT to
+  // navigate.
   bool OnQueryCommand(UINT command);
 
   // Identify (view_identify.cpp).
@@ -537,8 +542,8 @@ class CKel_MapperView : public QWidget,
   std::optional<MapPlace> m_mapPlace;   // as last shown; empty before the map is attached
   HDC m_dc = nullptr;                   // over m_image; the active view draws there
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
-  CCeButtonST* m_gpsButton = nullptr;                                    // 50034, top left; a child
-  QPushButton* m_insertPointButton = nullptr;            // 50021 "插点", top right; a child
+  CCeButtonST* m_gpsButton = nullptr;                                    // top left; a child
+  QPushButton* m_insertPointButton = nullptr;            // "插点", top right; a child
   CVertexEditor m_vertexEditor;                          // its sub-mode first; -1 none
   CNaviPointDB m_naviPoints;                             // waypoints and the navigation state
   korvath_map::Gis_PointXYZ m_currentPosition{0, 0, 0};  // last fix, map coordinates
@@ -548,7 +553,7 @@ class CKel_MapperView : public QWidget,
   CMeasureTool m_measureTool;
   int m_currentTool = 0;  // MapTool
   CReportedPosition m_reported;
-  CCeButtonST* m_onlineButton = nullptr;  // 50036, left edge above the bars; a child
+  CCeButtonST* m_onlineButton = nullptr;  // left edge above the bars; a child
   QRect m_onlineButtonRect;               // its place and size as made
   UINT m_onlineIcon = 0;                  // the picture it shows
   IMapFrame* m_frame = nullptr;           // the frame holding the view; not owned

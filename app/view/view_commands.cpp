@@ -150,8 +150,8 @@ void CKel_MapperView::OnGpsMode() {
   RefreshModeImages();
 }
 
-// 50016 shows whether a collection runs, 50015 the edit layer's kind and
-// the collection mode.
+// ID_WORK_GPS_COLLECT shows whether a collection runs, ID_WORK_COLLECT_MODE
+// the edit layer's kind and the collection mode.
 void CKel_MapperView::RefreshModeImages() {
   SetBandButtonImage(ID_WORK_GPS_COLLECT,
                      m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);

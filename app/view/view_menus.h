@@ -8,12 +8,12 @@
 #include "menu_resource.h"
 #include "resource_ids.h"
 
-// Popups of menu 314.
+// Popups of menu IDR_MENU_NAVIGATION.
 inline constexpr size_t kPopupStartNavigation = 0;
 inline constexpr size_t kPopupEndNavigation = 1;
 inline constexpr size_t kPopupToolBars = 2;
 
-// Popups of menu 356.
+// Popups of menu IDR_MENU_COLLECTION.
 inline constexpr size_t kPopupSketchEdit = 0;
 inline constexpr size_t kPopupMeasure = 1;
 inline constexpr size_t kPopupCollectMode = 2;

@@ -1,5 +1,6 @@
-// The attribute query from the map view: 32996 finds features, 33017
-// finds the one to navigate to; the map pick of a target gives way to it.
+// The attribute query from the map view: ID_QUERY finds features,
+// ID_NAVI_OBJECT finds the one to navigate to; the map pick of a target
+// gives way to it.
 
 #include "collect_status.h"
 #include "dlg_query.h"

@@ -1,5 +1,5 @@
 // Band 0's work buttons by the open project's task type: their pictures,
-// and what the third one (50017) does in each kind of work.
+// and what the third one (ID_WORK_BUTTON) does in each kind of work.
 
 #include "cmd_band_helper.h"
 #include "comm_msghead.h"
@@ -19,7 +19,8 @@
 
 namespace {
 
-// Pictures of 50015, 50016 and 50017 in each kind of work.
+// Pictures of ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT and ID_WORK_BUTTON
+// in each kind of work.
 struct WorkButtonImages {
   int taskType;
   int images[3];

@@ -5,38 +5,17 @@
 
 #include "engine_binding.h"
 #include "engine_out.h"
+#include "field_type.h"
 #include "workspace_mgr.h"
 
 using namespace korvath_map;
 
 namespace {
 
-// The engine keeps three value types for the seven field types. A type
-// text or engine type outside the table is taken as text, the one type
-// that holds any value.
-struct EngineFieldType {
-  const wchar_t* typeName;
-  std::int32_t engineType;
-};
-constexpr EngineFieldType kEngineTypes[] = {
-    {L"整型", kFieldInt32},    {L"浮点型", kFieldDouble}, {L"长度型", kFieldDouble},
-    {L"面积型", kFieldDouble}, {L"字符型", kFieldText},   {L"照片型", kFieldText},
-    {L"日期型", kFieldText},
-};
-
-std::int32_t EngineTypeOf(const Geo_string& typeName) {
-  for (const EngineFieldType& entry : kEngineTypes) {
-    if (typeName == entry.typeName) return entry.engineType;
-  }
-  return kFieldText;
-}
-
-// The first entry of an engine type is its type text when read back.
+// A storage no type uses reads as text, the one type that holds any value.
 const wchar_t* TypeNameOf(std::int32_t engineType) {
-  for (const EngineFieldType& entry : kEngineTypes) {
-    if (entry.engineType == engineType) return entry.typeName;
-  }
-  return L"字符型";
+  const FieldTypeRow* row = FieldTypeReadBackFrom(engineType);
+  return (row ? *row : FieldTypeRowOf(FieldType::Text)).name;
 }
 
 }  // namespace
@@ -48,7 +27,7 @@ CWorkspaceMgr::ItfPtr<ITF_Obj> CWorkspaceMgr::BuildFields(
   CreateEngineObject(L"Gis_Fields", object);
   if (!schema.QueryFrom(object.get(), L"ITF_Fields")) return nullptr;
   for (const FieldDef& field : fields) {
-    schema->AddField(field.name.c_str(), EngineTypeOf(field.typeName), 0, 0,
+    schema->AddField(field.name.c_str(), FieldTypeNamed(field.typeName).storage, 0, 0,
                      field.defaultValue.c_str());
   }
   return object;

@@ -101,7 +101,7 @@ class CWorkspaceMgr {
   // projects): its features measure on that plane, else on the ground from
   // longitude and latitude, whatever its parameter text holds.
   bool HasPlaneCoordinates() const { return IsProjected() != kProjectionNone; }
-  int GetTaskType() const { return m_taskType; }
+  TaskType GetTaskType() const { return m_taskType; }
   // Projection kind of the transformation: 0 none, 1 Gauss-Krueger.
   int IsProjected() const;
 
@@ -241,7 +241,7 @@ class CWorkspaceMgr {
   Geo_string m_workPath;
   Geo_string m_projectName;  // empty while closed
   bool m_open = false;
-  int m_taskType = kCollectionTask;
+  TaskType m_taskType = kCollectionTask;
   int m_baseMapType = 0;
   Geo_string m_baseMapPath;
   Geo_string m_ledgerPath;

@@ -16,6 +16,7 @@
 #include "engine_binding.h"
 #include "engine_out.h"
 #include "feature_type_db.h"
+#include "field_type.h"
 #include "geo_wgs84_text.h"
 #include "global_data.h"
 #include "itf_displaytrans.h"
@@ -62,22 +63,22 @@ FeatureTypeRec TypeRecord(FeatureKind kind, std::vector<FieldDef> fields) {
 }
 
 const std::vector<std::pair<const wchar_t*, FeatureTypeRec>>& FeatureTypes() {
+  using enum FieldType;
   static const std::vector<std::pair<const wchar_t*, FeatureTypeRec>> types = {
-      {kPoleType, TypeRecord(FeatureKindPoint, {{L"编号", L"字符型", L"", L""},
-                                                {L"材质", L"字符型", L"水泥", L"水泥,钢管,木杆"},
-                                                {L"高度", L"浮点型", L"12", L""},
-                                                {L"照片", L"照片型", L"", L""},
-                                                {L"日期", L"日期型", L"", L""}})},
-      {kRoadType, TypeRecord(FeatureKindLine, {{L"名称", L"字符型", L"", L""},
-                                               {L"路面", L"字符型", L"沥青", L"沥青,水泥,土路"},
-                                               {L"宽度", L"浮点型", L"6", L""},
-                                               {L"长度", L"长度型", L"", L""},
-                                               {L"日期", L"日期型", L"", L""}})},
-      {kParcelType, TypeRecord(FeatureKindPolygon, {{L"名称", L"字符型", L"", L""},
-                                                    {L"作物", L"字符型", L"", L""},
-                                                    {L"长度", L"长度型", L"", L""},
-                                                    {L"面积", L"面积型", L"", L""},
-                                                    {L"日期", L"日期型", L"", L""}})},
+      {kPoleType,
+       TypeRecord(FeatureKindPoint, {FieldOfType(L"编号", Text),
+                                     FieldOfType(L"材质", Text, L"水泥", L"水泥,钢管,木杆"),
+                                     FieldOfType(L"高度", Float, L"12"),
+                                     FieldOfType(L"照片", Photo), FieldOfType(L"日期", Date)})},
+      {kRoadType,
+       TypeRecord(FeatureKindLine, {FieldOfType(L"名称", Text),
+                                    FieldOfType(L"路面", Text, L"沥青", L"沥青,水泥,土路"),
+                                    FieldOfType(L"宽度", Float, L"6"), FieldOfType(L"长度", Length),
+                                    FieldOfType(L"日期", Date)})},
+      {kParcelType,
+       TypeRecord(FeatureKindPolygon, {FieldOfType(L"名称", Text), FieldOfType(L"作物", Text),
+                                       FieldOfType(L"长度", Length), FieldOfType(L"面积", Area),
+                                       FieldOfType(L"日期", Date)})},
   };
   return types;
 }

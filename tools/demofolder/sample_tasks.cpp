@@ -33,11 +33,10 @@ LayerItem PoleLayer() {
   LayerItem item;
   item.name = kPoleLayer;
   item.LayerType = FeatureKindPoint;
-  item.fields = {{L"线路", L"字符型", L"", L""},
-                 {L"材质", L"字符型", L"水泥", L"水泥,钢管,木杆"},
-                 {L"高度", L"浮点型", L"12", L""},
-                 {L"照片", L"照片型", L"", L""},
-                 {L"杆号", L"字符型", L"", L""}};
+  using enum FieldType;
+  item.fields = {FieldOfType(L"线路", Text), FieldOfType(L"材质", Text, L"水泥", L"水泥,钢管,木杆"),
+                 FieldOfType(L"高度", Float, L"12"), FieldOfType(L"照片", Photo),
+                 FieldOfType(L"杆号", Text)};
   item.LayerVisible = 1;
   item.LayerVector = 1;
   return item;

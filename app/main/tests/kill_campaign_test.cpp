@@ -175,7 +175,7 @@ const char* g_commitStep = nullptr;
 class CampaignChild {
  public:
   // On the backup's records of `workMode` in `recordTable`.
-  CampaignChild(CMainFrame& frame, std::filesystem::path progress, int workMode,
+  CampaignChild(CMainFrame& frame, std::filesystem::path progress, TaskType workMode,
                 const char* recordTable)
       : m_frame(frame),
         m_workspace(*frame.GetView()->GetWorkspaceMgr()),
@@ -249,7 +249,7 @@ class CampaignChild {
   CMainFrame& m_frame;
   CWorkspaceMgr& m_workspace;
   const std::filesystem::path m_progress;
-  const int m_workMode;
+  const TaskType m_workMode;
   const char* const m_recordTable;
 };
 
@@ -257,7 +257,7 @@ class CampaignChild {
 class FeatureChild : public CampaignChild {
  public:
   FeatureChild(CMainFrame& frame, std::filesystem::path progress)
-      : CampaignChild(frame, std::move(progress), 1, CBackupDb::kGatherTable) {}
+      : CampaignChild(frame, std::move(progress), kCollectionTask, CBackupDb::kGatherTable) {}
 
   bool ReadHeld(HeldItems& features) override {
     features.clear();
@@ -318,7 +318,8 @@ const wchar_t* const kPoleLayer = L"杆塔";
 class DefectChild : public CampaignChild {
  public:
   // On the backup's inspection records; a repair child on its repairs.
-  DefectChild(CMainFrame& frame, std::filesystem::path progress, int workMode = 2,
+  DefectChild(CMainFrame& frame, std::filesystem::path progress,
+              TaskType workMode = kInspectionTask,
               const char* recordTable = CBackupDb::kInspectTable)
       : CampaignChild(frame, std::move(progress), workMode, recordTable) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
@@ -423,7 +424,7 @@ class DefectChild : public CampaignChild {
 class RepairChild : public DefectChild {
  public:
   RepairChild(CMainFrame& frame, std::filesystem::path progress)
-      : DefectChild(frame, std::move(progress), 3, CBackupDb::kRepairTable) {}
+      : DefectChild(frame, std::move(progress), kRepairTask, CBackupDb::kRepairTable) {}
 
   // The ids of the defects not yet repaired, in order; none when the
   // defect database cannot be read.

@@ -300,8 +300,8 @@ TEST_F(FeatureTypeDBTest, FieldTypeNamesAndCodes) {
     EXPECT_EQ(CFeatureTypeDB::TypeCodeOf(p.name), p.code);
     EXPECT_EQ(CFeatureTypeDB::TypeNameOf(p.code), p.name);
   }
-  EXPECT_EQ(CFeatureTypeDB::TypeCodeOf(L"文本型"), FieldTypeInteger);
-  EXPECT_EQ(CFeatureTypeDB::TypeCodeOf(L""), FieldTypeInteger);
+  EXPECT_EQ(CFeatureTypeDB::TypeCodeOf(L"文本型"), 2);
+  EXPECT_EQ(CFeatureTypeDB::TypeCodeOf(L""), 2);
   for (const std::int32_t code : {0, 1, 3, 99, 104, -2})
     EXPECT_EQ(CFeatureTypeDB::TypeNameOf(code), L"字符型") << code;
 

@@ -1,6 +1,6 @@
 // The styled list and its header, off screen: the theme's pixels, the
 // alignments, the row buttons on the selected row, the check column,
-// moving rows and the field-type buttons.
+// moving rows and the row buttons a caller's rule chooses per row.
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -168,7 +168,7 @@ TEST(StyledList, PutsTheRowButtonsOnTheSelectedRow) {
 
 TEST(StyledList, ALoneRowButtonSitsAtTheRightEdge) {
   Fixture f(2);
-  f.list->CreateRowButtons(TRUE, FALSE);
+  f.list->CreateRowButtons(CListCtrlCl::RowButtonSet::SecondOnly);
   EXPECT_EQ(f.list->GetRowButton(0), nullptr);
   int row = 0;
   f.list->SelectRow(row);
@@ -338,12 +338,12 @@ TEST(StyledList, MovedRowKeepsItsTextsAndCheckAndIsSelected) {
   EXPECT_EQ(f.list->GetSelectedRow(), 2);
 }
 
+// The rule is the caller's (the attribute page's decides by field type).
 TEST(StyledList, FieldTypeModeChoosesTheButtonsByType) {
+  using enum CListCtrlCl::RowButtons;
   Fixture f(3);
-  f.list->SetItemText(0, 1, L"日期型");
-  f.list->SetItemText(1, 1, L"照片型");
-  f.list->SetItemText(2, 1, L"文本型");
-  f.list->EnableFieldTypeButtons();
+  const CListCtrlCl::RowButtons byRow[] = {None, Camera, Standard};
+  f.list->SetRowButtonRule([&](int row) { return byRow[row]; });
   f.list->CreateRowButtons();
   CCeButtonST* second = f.list->GetRowButton(1);
   const struct {
@@ -364,9 +364,8 @@ TEST(StyledList, FieldTypeModeChoosesTheButtonsByType) {
 
 TEST(StyledList, FieldTypeModeWithoutTheSecondButtonShowsNone) {
   Fixture f(1);
-  f.list->SetItemText(0, 1, L"文本型");
-  f.list->EnableFieldTypeButtons();
-  f.list->CreateRowButtons(FALSE, TRUE);
+  f.list->SetRowButtonRule([](int) { return CListCtrlCl::RowButtons::Standard; });
+  f.list->CreateRowButtons(CListCtrlCl::RowButtonSet::FirstOnly);
   int row = 0;
   f.list->SelectRow(row);
   EXPECT_FALSE(f.list->GetRowButton(0)->isVisible());
