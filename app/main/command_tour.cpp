@@ -351,8 +351,13 @@ class CommandTour : public QObject {
     const wchar_t* name = table.Caption(command, network);
     if (!name || !*name) name = table.Tip(command, network);
     std::string text = "walk-" + std::to_string(command);
-    // A caption's "/" would name a folder.
-    if (name && *name) text += "-" + QString::fromWCharArray(name).replace('/', '-').toStdString();
+    // A caption's "/" would name a folder. Appended in two steps: GCC 12
+    // inlines "-" + std::string&& into a copy it wrongly flags as
+    // overlapping (-Wrestrict).
+    if (name && *name) {
+      text += '-';
+      text += QString::fromWCharArray(name).replace('/', '-').toStdString();
+    }
     return text;
   }
 
