@@ -7,18 +7,18 @@
 #include <string>
 
 #include "carto_exports.h"
+#include "data/gis_column_info.h"
+#include "data/gis_fields.h"
 #include "feature_grid.h"
 #include "geo_path.h"
-#include "gis_column_info.h"
-#include "gis_fields.h"
-#include "gis_kel_layer.h"
-#include "gis_path.h"
-#include "gis_point.h"
-#include "gis_polygon.h"
-#include "gis_polyline.h"
-#include "gis_ring.h"
+#include "geometry/gis_path.h"
+#include "geometry/gis_point.h"
+#include "geometry/gis_polygon.h"
+#include "geometry/gis_polyline.h"
+#include "geometry/gis_ring.h"
 #include "itf_geometry.h"
-#include "sqlite_database.h"
+#include "layers/gis_kel_layer.h"
+#include "layers/sqlite_database.h"
 
 namespace ombrix_bench {
 

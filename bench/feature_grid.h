@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry_stream.h"
-#include "gis_memory_stream.h"
-#include "gis_point.h"
+#include "core/gis_memory_stream.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/gis_point.h"
 #include "itf_geometry.h"
 
 namespace ombrix_bench {

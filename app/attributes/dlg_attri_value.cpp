@@ -1,26 +1,26 @@
-#include "dlg_attri_value.h"
+#include "attributes/dlg_attri_value.h"
 
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
 
-#include "coord_transform.h"
-#include "dialog_registry.h"
-#include "dlg_edit_value.h"
-#include "field_image_dlg.h"
-#include "field_type.h"
+#include "attributes/dlg_edit_value.h"
 #include "geo_path.h"
-#include "geo_qstring.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "page_fit.h"
-#include "photo_extension.h"
-#include "photo_file_name.h"
-#include "spin_button_ctrl.h"
-#include "task_type.h"
+#include "geodesy/coord_transform.h"
+#include "photos/field_image_dlg.h"
+#include "settings/field_type.h"
+#include "settings/global_data.h"
+#include "settings/task_type.h"
+#include "ui/dialog_registry.h"
+#include "ui/geo_qstring.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/page_fit.h"
+#include "ui/spin_button_ctrl.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/photo_extension.h"
+#include "workspace/photo_file_name.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -20,11 +20,11 @@
 #include <functional>
 #include <vector>
 
-#include "dialog.h"
-#include "field_records.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "settings/field_records.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 class CWorkspaceMgr;

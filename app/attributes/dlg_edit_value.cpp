@@ -1,4 +1,4 @@
-#include "dlg_edit_value.h"
+#include "attributes/dlg_edit_value.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -8,16 +8,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "geo_qstring.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "project_setting.h"
-#include "rgba_color_ctrl.h"
-#include "screen_metrics.h"
-#include "soft_input_panel.h"
-#include "text_formats.h"
-#include "value_domain.h"
-#include "workspace_mgr.h"
+#include "geodesy/text_formats.h"
+#include "settings/project_setting.h"
+#include "settings/value_domain.h"
+#include "ui/geo_qstring.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/rgba_color_ctrl.h"
+#include "ui/screen_metrics.h"
+#include "ui/soft_input_panel.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include <vector>
 
-#include "dialog.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 class CRgbaColorCtrl;

@@ -1,4 +1,4 @@
-#include "control_point_csv.h"
+#include "coords/control_point_csv.h"
 
 #include <array>
 

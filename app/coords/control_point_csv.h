@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "control_point.h"
 #include "geo_string.h"
+#include "geodesy/control_point.h"
 
 // The header of an import file; what the user is told otherwise.
 bool IsControlPointCsvHeader(const Geo_string& line);

@@ -1,10 +1,10 @@
-#include "control_point_export.h"
+#include "coords/control_point_export.h"
 
-#include "cpp_sqlite3_db.h"
-#include "cpp_sqlite3_transaction.h"
 #include "geo_file.h"
-#include "store_operation.h"
-#include "stored_decimals.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_transaction.h"
+#include "stores/store_operation.h"
+#include "stores/stored_decimals.h"
 
 namespace {
 

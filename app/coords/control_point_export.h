@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "control_point.h"
 #include "geo_string.h"
+#include "geodesy/control_point.h"
 
 // Creates (or replaces) the file and writes the lines in the system code
 // page. False when the file cannot be made or written.

@@ -1,4 +1,4 @@
-#include "coord_page.h"
+#include "coords/coord_page.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "screen_metrics.h"
-#include "soft_input_panel.h"
+#include "ui/screen_metrics.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 class ISpatialRefHost;
 class QLabel;

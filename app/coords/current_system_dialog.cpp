@@ -1,6 +1,6 @@
-#include "current_system_dialog.h"
+#include "coords/current_system_dialog.h"
 
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 std::unique_ptr<CDlgSpacialRef> MakeCurrentSystemDialog(QWidget* parent, CWorkspaceMgr* workspace) {
   if (!workspace) return nullptr;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "dlg_spacial_ref.h"
+#include "coords/dlg_spacial_ref.h"
 
 class CWorkspaceMgr;
 

@@ -4,8 +4,8 @@
 // axis and inverse flattening. Choosing a target puts that built-in
 // ellipsoid into the transformation; in mode 2 the target is read-only.
 
-#include "coord_page.h"
-#include "resource_ids.h"
+#include "coords/coord_page.h"
+#include "resources/resource_ids.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "dlg_gps_emend.h"
+#include "coords/dlg_gps_emend.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -8,22 +8,22 @@
 #include <algorithm>
 #include <array>
 
-#include "control_point_csv.h"
-#include "control_point_export.h"
-#include "coord_transform.h"
-#include "dlg_input_pt.h"
-#include "file_dialog.h"
+#include "coords/control_point_csv.h"
+#include "coords/control_point_export.h"
+#include "coords/dlg_input_pt.h"
+#include "coords/page_message.h"
+#include "coords/spatial_ref_host.h"
 #include "geo_file.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_split_lines.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "packed_angle.h"
-#include "page_message.h"
-#include "screen_metrics.h"
-#include "spatial_ref_db.h"
-#include "spatial_ref_host.h"
+#include "geodesy/coord_transform.h"
+#include "geodesy/packed_angle.h"
+#include "stores/spatial_ref_db.h"
+#include "ui/file_dialog.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
-#include "control_point.h"
-#include "dialog.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "geodesy/control_point.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 class CSpatialRefDB;

@@ -1,4 +1,4 @@
-#include "dlg_input_pt.h"
+#include "coords/dlg_input_pt.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -8,14 +8,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "collect_messages.h"
 #include "geo_mercator.h"
 #include "geo_number_text.h"
-#include "global_data.h"
-#include "message_box.h"
-#include "soft_input_panel.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/soft_input_panel.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/collect_messages.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

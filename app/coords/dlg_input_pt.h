@@ -17,9 +17,9 @@
 
 #include <array>
 
-#include "control_point.h"
-#include "dialog.h"
-#include "resource_ids.h"
+#include "geodesy/control_point.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 struct CollectPosition;
 class CWorkspaceMgr;

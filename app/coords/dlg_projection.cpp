@@ -1,12 +1,12 @@
-#include "dlg_projection.h"
+#include "coords/dlg_projection.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "coord_transform.h"
-#include "number_field.h"
-#include "spatial_ref_host.h"
+#include "coords/number_field.h"
+#include "coords/spatial_ref_host.h"
+#include "geodesy/coord_transform.h"
 
 namespace {
 

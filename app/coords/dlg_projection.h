@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "coord_page.h"
-#include "resource_ids.h"
+#include "coords/coord_page.h"
+#include "resources/resource_ids.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,15 +1,15 @@
-#include "dlg_seven_setting.h"
+#include "coords/dlg_seven_setting.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "coord_transform.h"
-#include "number_field.h"
-#include "page_message.h"
-#include "screen_metrics.h"
-#include "spatial_ref_host.h"
+#include "coords/number_field.h"
+#include "coords/page_message.h"
+#include "coords/spatial_ref_host.h"
+#include "geodesy/coord_transform.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // transformation; the page is refreshed whenever it shows, so it follows a
 // target chosen on the ellipsoid page.
 
-#include "coord_page.h"
-#include "resource_ids.h"
+#include "coords/coord_page.h"
+#include "resources/resource_ids.h"
 
 class QComboBox;
 class QGroupBox;

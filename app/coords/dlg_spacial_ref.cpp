@@ -1,19 +1,19 @@
-#include "dlg_spacial_ref.h"
+#include "coords/dlg_spacial_ref.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dlg_ellipsoid.h"
-#include "dlg_gps_emend.h"
-#include "dlg_input.h"
-#include "dlg_projection.h"
-#include "dlg_seven_setting.h"
-#include "geo_qstring.h"
-#include "message_box.h"
-#include "soft_input_panel.h"
-#include "tab_sheet.h"
+#include "coords/dlg_ellipsoid.h"
+#include "coords/dlg_gps_emend.h"
+#include "coords/dlg_projection.h"
+#include "coords/dlg_seven_setting.h"
+#include "ui/dlg_input.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
+#include "ui/soft_input_panel.h"
+#include "ui/tab_sheet.h"
 
 CDlgSpacialRef::CDlgSpacialRef(QWidget* parent)
     : CAdScreenDlg(IDD, parent),

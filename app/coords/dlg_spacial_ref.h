@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "ad_screen_dlg.h"
-#include "coord_transform.h"
+#include "coords/spatial_ref_host.h"
 #include "geo_string.h"
-#include "resource_ids.h"
-#include "spatial_ref_db.h"
-#include "spatial_ref_host.h"
+#include "geodesy/coord_transform.h"
+#include "resources/resource_ids.h"
+#include "stores/spatial_ref_db.h"
+#include "ui/ad_screen_dlg.h"
 
 class CDlgEllipsoid;
 class CDlgGpsEmend;

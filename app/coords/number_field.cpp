@@ -1,4 +1,4 @@
-#include "number_field.h"
+#include "coords/number_field.h"
 
 #include <QLineEdit>
 

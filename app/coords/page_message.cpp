@@ -1,4 +1,4 @@
-#include "page_message.h"
+#include "coords/page_message.h"
 
 #include <QLabel>
 

@@ -1,24 +1,24 @@
-#include "dlg_fault_info.h"
+#include "defects/dlg_fault_info.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
 
-#include "data_backup_sender.h"
-#include "dlg_tab_faults_info.h"
-#include "fault_store.h"
-#include "fault_upload.h"
-#include "fault_work.h"
+#include "defects/dlg_tab_faults_info.h"
+#include "defects/fault_store.h"
+#include "defects/fault_upload.h"
+#include "defects/fault_work.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
-#include "geo_qstring.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "screen_metrics.h"
-#include "upload_operation.h"
+#include "ui/geo_qstring.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "upload/data_backup_sender.h"
+#include "upload/upload_operation.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

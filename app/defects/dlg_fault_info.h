@@ -14,10 +14,10 @@
 
 #include <cstdint>
 
-#include "ad_screen_dlg.h"
-#include "fault_record.h"
+#include "defects/fault_record.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CListCtrlCl;
 class QLabel;

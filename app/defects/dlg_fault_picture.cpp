@@ -1,18 +1,18 @@
-#include "dlg_fault_picture.h"
+#include "defects/dlg_fault_picture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <string>
 
-#include "capture_run.h"
-#include "fault_work.h"
+#include "defects/fault_work.h"
 #include "geo_datetime.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "message_box.h"
-#include "meter_page_size.h"
-#include "pic_static.h"
+#include "meters/meter_page_size.h"
+#include "photos/capture_run.h"
+#include "photos/pic_static.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // takes a new photo through the camera helper into the project folder
 // (fault_work.h), named after the page's prefix and the GNSS time.
 
-#include "dialog.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CPicStatic;
 class QLineEdit;

@@ -1,12 +1,12 @@
-#include "dlg_fill_fault_info.h"
+#include "defects/dlg_fill_fault_info.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
-#include "geo_qstring.h"
-#include "meter_page_size.h"
+#include "meters/meter_page_size.h"
+#include "ui/geo_qstring.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include <array>
 
-#include "dialog.h"
-#include "fault_dictionary.h"
-#include "fault_record.h"
-#include "resource_ids.h"
+#include "defects/fault_dictionary.h"
+#include "defects/fault_record.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class QComboBox;
 

@@ -1,21 +1,21 @@
-#include "dlg_tab_faults_info.h"
+#include "defects/dlg_tab_faults_info.h"
 
 #include <QPushButton>
 #include <optional>
 #include <string>
 
-#include "dlg_fault_picture.h"
-#include "dlg_fill_fault_info.h"
-#include "fault_store.h"
-#include "fault_upload.h"
-#include "fault_work.h"
-#include "find_file_in_folder.h"
+#include "defects/dlg_fault_picture.h"
+#include "defects/dlg_fill_fault_info.h"
+#include "defects/fault_store.h"
+#include "defects/fault_upload.h"
+#include "defects/fault_work.h"
 #include "geo_path.h"
-#include "message_box.h"
-#include "screen_metrics.h"
-#include "tab_sheet.h"
-#include "upload_operation.h"
-#include "upload_photos.h"
+#include "settings/find_file_in_folder.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "ui/tab_sheet.h"
+#include "upload/upload_operation.h"
+#include "upload/upload_photos.h"
 
 namespace {
 

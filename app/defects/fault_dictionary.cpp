@@ -1,12 +1,12 @@
-#include "fault_dictionary.h"
+#include "defects/fault_dictionary.h"
 
-#include "cpp_sqlite3_db.h"
-#include "fault_record.h"
-#include "find_file_in_folder.h"
+#include "defects/fault_record.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
-#include "sql_identifier.h"
-#include "store_operation.h"
+#include "settings/find_file_in_folder.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/sql_identifier.h"
+#include "stores/store_operation.h"
 
 namespace {
 

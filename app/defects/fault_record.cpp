@@ -1,8 +1,8 @@
-#include "fault_record.h"
+#include "defects/fault_record.h"
 
 #include <string_view>
 
-#include "xml_file.h"
+#include "settings/xml_file.h"
 
 std::array<Geo_string*, FaultRecord::kLevelCount> FaultRecord::Levels() {
   return {&deviceType,        &deviceKind,        &component,    &componentKind,

@@ -15,20 +15,20 @@
 // AUTOINCREMENT keeps the id of a deleted row from coming back, since the
 // server knows defects by it. Texts are UTF-8.
 
-#include "fault_store.h"
+#include "defects/fault_store.h"
 
-#include "cpp_sqlite3_db.h"
-#include "engine_out.h"
-#include "fault_store_host.h"
+#include "defects/fault_store_host.h"
+#include "engine_binding/engine_out.h"
 #include "geo_message_box.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "itf_arrays.h"
-#include "list_ctrl_cl.h"
-#include "sql_identifier.h"
-#include "store_operation.h"
-#include "workspace_mgr.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/sql_identifier.h"
+#include "stores/store_operation.h"
+#include "ui/list_ctrl_cl.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

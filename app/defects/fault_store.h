@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "fault_record.h"
+#include "defects/fault_record.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
 #include "itf_vector_layer_agent.h"

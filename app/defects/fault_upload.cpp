@@ -1,18 +1,18 @@
-#include "fault_upload.h"
+#include "defects/fault_upload.h"
 
 #include <optional>
 #include <vector>
 
-#include "backup_data_ids.h"
-#include "data_backup_sender.h"
-#include "fault_store.h"
-#include "fault_work.h"
+#include "defects/fault_store.h"
+#include "defects/fault_work.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
 #include "map_comm.h"
-#include "upload_operation.h"
-#include "upload_photos.h"
-#include "workspace_mgr.h"
+#include "upload/backup_data_ids.h"
+#include "upload/data_backup_sender.h"
+#include "upload/upload_operation.h"
+#include "upload/upload_photos.h"
+#include "workspace/workspace_mgr.h"
 
 FaultUpload FaultRecordUpload(const Geo_string& layerName, std::int32_t faultId,
                               const FaultRecord& record, std::int16_t operation) {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "comm_line_records.h"
-#include "fault_record.h"
+#include "defects/fault_record.h"
 #include "geo_string.h"
 
 class IFaultWork;

@@ -1,7 +1,7 @@
-#include "fault_work.h"
+#include "defects/fault_work.h"
 
 #include "geo_path.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 Geo_string FaultPhotoFolder(const CWorkspaceMgr& workspace) {
   Geo_string projects, project;

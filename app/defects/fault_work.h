@@ -6,10 +6,10 @@
 // itself as their host for its life (FaultWork()); without it the dialogs
 // show nothing and change nothing. UI thread.
 
+#include "frame/registered_host.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
-#include "registered_host.h"
-#include "task_type.h"
+#include "settings/task_type.h"
 
 class CDataBackupSender;
 class CMapComm;

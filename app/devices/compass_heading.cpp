@@ -1,4 +1,4 @@
-#include "compass_heading.h"
+#include "devices/compass_heading.h"
 
 #include <cmath>
 

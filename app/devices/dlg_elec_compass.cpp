@@ -1,9 +1,9 @@
-#include "dlg_elec_compass.h"
+#include "devices/dlg_elec_compass.h"
 
-#include "compass_ctrl.h"
-#include "compass_heading.h"
 #include "device_compass.h"
-#include "kels_data_box_ctrl.h"
+#include "devices/compass_heading.h"
+#include "ui/compass_ctrl.h"
+#include "ui/kels_data_box_ctrl.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 

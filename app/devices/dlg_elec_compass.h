@@ -8,8 +8,8 @@
 //   dlg.DoModal();
 
 #include "device_file.h"
-#include "dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CCompassCtrl;
 class CKelsDataBoxCtrl;

@@ -1,11 +1,11 @@
-#include "dlg_rfid.h"
+#include "devices/dlg_rfid.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "message_box.h"
-#include "rfid_reader.h"
+#include "devices/rfid_reader.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class QComboBox;
 class QLabel;

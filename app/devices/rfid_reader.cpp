@@ -1,10 +1,10 @@
-#include "rfid_reader.h"
+#include "devices/rfid_reader.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <optional>
 
-#include "program_key.h"
+#include "login/program_key.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include <cstdint>
 
+#include "devices/rfid_user_number.h"
 #include "geo_string.h"
 #include "platform_dll.h"
 #include "rfid_library.h"
-#include "rfid_user_number.h"
 
 class RfidReader {
  public:

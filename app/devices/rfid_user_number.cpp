@@ -1,4 +1,4 @@
-#include "rfid_user_number.h"
+#include "devices/rfid_user_number.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "dictionary_rules.h"
+#include "dicts/dictionary_rules.h"
 
 #include <algorithm>
 
-#include "field_type.h"
+#include "settings/field_type.h"
 
 namespace {
 

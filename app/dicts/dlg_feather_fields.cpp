@@ -1,4 +1,4 @@
-#include "dlg_feather_fields.h"
+#include "dicts/dlg_feather_fields.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "dictionary_rules.h"
-#include "field_type.h"
-#include "geo_qstring.h"
-#include "message_box.h"
-#include "panel_on_tap.h"
-#include "soft_input_panel.h"
-#include "value_domain.h"
+#include "dicts/dictionary_rules.h"
+#include "dicts/panel_on_tap.h"
+#include "settings/field_type.h"
+#include "settings/value_domain.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

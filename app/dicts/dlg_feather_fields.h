@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "field_records.h"
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "settings/field_records.h"
+#include "ui/non_fs_dialog.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "dlg_new_feather.h"
+#include "dicts/dlg_new_feather.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "dictionary_rules.h"
-#include "dlg_feather_fields.h"
-#include "feature_type_db.h"
-#include "geo_qstring.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "panel_on_tap.h"
+#include "dicts/dictionary_rules.h"
+#include "dicts/dlg_feather_fields.h"
+#include "dicts/panel_on_tap.h"
+#include "stores/feature_type_db.h"
+#include "ui/geo_qstring.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "panel_on_tap.h"
+#include "dicts/panel_on_tap.h"
 
 #include <QEvent>
 #include <QWidget>
 
-#include "soft_input_panel.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The engine's entry-point table: loaded before main, freed last at exit.
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 
 #include <algorithm>
 #include <tuple>

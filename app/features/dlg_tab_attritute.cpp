@@ -1,4 +1,4 @@
-#include "dlg_tab_attritute.h"
+#include "features/dlg_tab_attritute.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dlg_position.h"
-#include "engine_out.h"
-#include "feature_geometry.h"
-#include "field_type.h"
+#include "engine_binding/engine_out.h"
+#include "features/dlg_position.h"
+#include "features/measure_text.h"
 #include "geo_path.h"
-#include "ledger_link.h"
-#include "measure_text.h"
-#include "screen_metrics.h"
-#include "tab_sheet.h"
-#include "workspace_mgr.h"
+#include "geometry/feature_geometry.h"
+#include "ledgers/ledger_link.h"
+#include "settings/field_type.h"
+#include "ui/screen_metrics.h"
+#include "ui/tab_sheet.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

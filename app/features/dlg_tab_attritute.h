@@ -20,15 +20,15 @@
 #include <QComboBox>
 #include <vector>
 
-#include "ad_screen_dlg.h"
-#include "dlg_attri_value.h"
-#include "field_records.h"
+#include "attributes/dlg_attri_value.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
 #include "itf_vector_layer_agent.h"
-#include "ledger_row.h"
-#include "resource_ids.h"
-#include "task_type.h"
+#include "ledgers/ledger_row.h"
+#include "resources/resource_ids.h"
+#include "settings/field_records.h"
+#include "settings/task_type.h"
+#include "ui/ad_screen_dlg.h"
 
 class CDataBackupSender;
 class CDlgPosition;

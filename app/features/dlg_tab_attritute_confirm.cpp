@@ -4,18 +4,18 @@
 
 #include <QPushButton>
 
-#include "card_space.h"
-#include "data_backup_sender.h"
-#include "dialog_registry.h"
-#include "dlg_ledger_query.h"
-#include "dlg_tab_attritute.h"
-#include "field_type.h"
-#include "global_data.h"
-#include "ledger_link.h"
-#include "message_box.h"
-#include "resource_ids.h"
-#include "upload_operation.h"
-#include "workspace_mgr.h"
+#include "features/dlg_tab_attritute.h"
+#include "ledgers/dlg_ledger_query.h"
+#include "ledgers/ledger_link.h"
+#include "resources/resource_ids.h"
+#include "settings/field_type.h"
+#include "settings/global_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "upload/data_backup_sender.h"
+#include "upload/upload_operation.h"
+#include "workspace/card_space.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

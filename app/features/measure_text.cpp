@@ -1,4 +1,4 @@
-#include "measure_text.h"
+#include "features/measure_text.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "button_strip.h"
+#include "frame/button_strip.h"
 
-#include "colour_key.h"
-#include "resource_picture.h"
+#include "resources/resource_picture.h"
+#include "ui/colour_key.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cmd_band_helper.h"
+#include "frame/cmd_band_helper.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "button_strip.h"
+#include "frame/button_strip.h"
 #include "gdi/font_objects.h"
-#include "resource_ids.h"
-#include "resource_picture.h"
-#include "scoped_gdi.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_picture.h"
+#include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "command_table.h"
+#include "frame/true_color_command_bar.h"
 #include "gdi/gdi_types.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
 
 class QComboBox;
 class QLabel;

@@ -1,6 +1,6 @@
-#include "dlg_process_msg.h"
+#include "frame/dlg_process_msg.h"
 
-#include "rgba_color_ctrl.h"
+#include "ui/rgba_color_ctrl.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 

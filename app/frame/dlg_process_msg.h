@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/non_fs_dialog.h"
 
 class CRgbaColorCtrl;
 

@@ -1,4 +1,4 @@
-#include "make_brush.h"
+#include "frame/make_brush.h"
 
 HBRUSH MakeBrushFromLogBrush(const LOGBRUSH* brush) {
   if (!brush) return nullptr;

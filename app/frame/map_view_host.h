@@ -4,8 +4,8 @@
 // track recorder. The view implements it and registers itself while it
 // exists (MapViewHost); the dialogs never know the view's class. UI thread.
 
-#include "registered_host.h"
-#include "task_type.h"
+#include "frame/registered_host.h"
+#include "settings/task_type.h"
 
 class CTrackRecorder;
 class CWorkspaceMgr;

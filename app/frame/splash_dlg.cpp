@@ -1,9 +1,9 @@
-#include "splash_dlg.h"
+#include "frame/splash_dlg.h"
 
 #include <QImage>
 
 #include "geo_path.h"
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CSplashDlg : public CDialog {
  public:

@@ -1,4 +1,4 @@
-#include "true_color_command_bar.h"
+#include "frame/true_color_command_bar.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "button_strip.h"
-#include "screen_metrics.h"
+#include "frame/button_strip.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

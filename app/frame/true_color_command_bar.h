@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command_table.h"
 #include "gdi/gdi_types.h"
+#include "resources/command_table.h"
 
 class QAction;
 class QToolButton;

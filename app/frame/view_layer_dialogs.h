@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "field_records.h"
+#include "settings/field_records.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 // The map view's workspace manager, which holds the open project; null
 // while there is no view.
 
-#include "map_view_host.h"
+#include "frame/map_view_host.h"
 
 inline CWorkspaceMgr* ViewWorkspace() {
   IMapViewHost* view = MapViewHost();

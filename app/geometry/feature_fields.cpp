@@ -1,9 +1,9 @@
-#include "feature_fields.h"
+#include "geometry/feature_fields.h"
 
 #include <cmath>
 
-#include "engine_out.h"
-#include "field_type.h"
+#include "engine_binding/engine_out.h"
+#include "settings/field_type.h"
 
 using namespace korvath_map;
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "field_records.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
+#include "settings/field_records.h"
 
 // Every length field of a line or polygon gets `length`, every area field
 // of a polygon `area`, as texts with six decimals; a stored value already

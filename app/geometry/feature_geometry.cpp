@@ -1,16 +1,16 @@
-#include "feature_geometry.h"
+#include "geometry/feature_geometry.h"
 
 #include <cmath>
 
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "geometry_points.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
+#include "geometry/geometry_points.h"
+#include "geometry/measure_routines.h"
+#include "geometry/measure_tool.h"
 #include "itf_column_info.h"
 #include "itf_points.h"
 #include "itf_vector_layer_agent.h"
-#include "measure_routines.h"
-#include "measure_tool.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -1,12 +1,12 @@
-#include "feature_list.h"
+#include "geometry/feature_list.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine_out.h"
+#include "engine_binding/engine_out.h"
 #include "geo_string.h"
-#include "list_ctrl_cl.h"
-#include "screen_metrics.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/screen_metrics.h"
 
 using namespace korvath_map;
 

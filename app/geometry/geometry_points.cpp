@@ -1,8 +1,8 @@
-#include "geometry_points.h"
+#include "geometry/geometry_points.h"
 
 #include "itf_points.h"
 #include "itf_polys.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -1,9 +1,9 @@
-#include "measure_routines.h"
+#include "geometry/measure_routines.h"
 
 #include <cmath>
 
-#include "engine_binding.h"
-#include "geometry_points.h"
+#include "engine_binding/engine_binding.h"
+#include "geometry/geometry_points.h"
 
 using namespace korvath_map;
 

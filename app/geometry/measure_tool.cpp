@@ -1,11 +1,11 @@
-#include "measure_tool.h"
+#include "geometry/measure_tool.h"
 
 #include <cmath>
 
 #include "geo_mercator.h"
-#include "measure_routines.h"
-#include "packed_angle.h"
-#include "plane_once.h"
+#include "geodesy/packed_angle.h"
+#include "geodesy/plane_once.h"
+#include "geometry/measure_routines.h"
 
 using namespace korvath_map;
 

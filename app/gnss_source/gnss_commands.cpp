@@ -1,4 +1,4 @@
-#include "gnss_commands.h"
+#include "gnss_source/gnss_commands.h"
 
 std::string GnssSetConfigCommand(const GpsConfig& config) {
   Geo_string command;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gps_config.h"
+#include "nmea/gps_config.h"
 
 // The open command, wrapped in "test" on both sides.
 inline constexpr std::string_view kGnssOpenCommand = "test$GPCMD,opengps,$GPENDtest";

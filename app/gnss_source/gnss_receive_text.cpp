@@ -1,4 +1,4 @@
-#include "gnss_receive_text.h"
+#include "gnss_source/gnss_receive_text.h"
 
 std::string GnssReceiveText::Add(std::string_view bytes) {
   m_text.append(bytes);

@@ -1,4 +1,4 @@
-#include "gnss_source.h"
+#include "gnss_source/gnss_source.h"
 
 #include "geo_env_setting.h"
 

@@ -1,4 +1,4 @@
-#include "nmea_framer.h"
+#include "gnss_source/nmea_framer.h"
 
 #include "geo_number_text.h"
 

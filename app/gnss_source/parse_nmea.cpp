@@ -10,10 +10,10 @@
 #include "geo_env_setting.h"
 #include "geo_error.h"
 #include "geo_message_box.h"
-#include "global_data.h"
-#include "gnss_commands.h"
+#include "gnss_source/gnss_commands.h"
+#include "gnss_source/parse_nmea.h"
 #include "ntrip_api.h"
-#include "parse_nmea.h"
+#include "settings/global_data.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "gnss_commands.h"
-#include "parse_nmea.h"
+#include "gnss_source/gnss_commands.h"
+#include "gnss_source/parse_nmea.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "geo_message_box.h"
-#include "gga_diff_state.h"
-#include "global_data.h"
-#include "parse_nmea.h"
+#include "gnss_source/parse_nmea.h"
+#include "settings/gga_diff_state.h"
+#include "settings/global_data.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "dlg_main.h"
+#include "launcher/dlg_main.h"
 
 #include <iterator>
 
-#include "coord_transform.h"
-#include "dialog_registry.h"
-#include "dlg_port_setting.h"
-#include "dlg_set.h"
-#include "dlg_spacial_ref.h"
-#include "dlg_tools.h"
-#include "global_data.h"
-#include "launcher_button.h"
-#include "message_box.h"
-#include "screen_metrics.h"
-#include "transform_change.h"
-#include "workspace_mgr.h"
+#include "coords/dlg_spacial_ref.h"
+#include "geodesy/coord_transform.h"
+#include "launcher/dlg_set.h"
+#include "launcher/dlg_tools.h"
+#include "launcher/launcher_button.h"
+#include "launcher/transform_change.h"
+#include "receiver/dlg_port_setting.h"
+#include "settings/global_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

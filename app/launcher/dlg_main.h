@@ -8,11 +8,11 @@
 // Query and coordinate system need a map with layers and no collection in
 // progress. The login button is offered in network mode only.
 
-#include "icon_button_page.h"
 #include "itf_map.h"
-#include "main_menu_result.h"
+#include "launcher/icon_button_page.h"
+#include "launcher/main_menu_result.h"
 #include "platform_dll.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 class CWorkspaceMgr;
 

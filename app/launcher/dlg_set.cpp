@@ -1,14 +1,14 @@
-#include "dlg_set.h"
+#include "launcher/dlg_set.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 
 #include "geo_path.h"
-#include "geo_qstring.h"
-#include "global_data.h"
-#include "message_box.h"
-#include "storage_card.h"
-#include "web_tile_cache.h"
+#include "launcher/web_tile_cache.h"
+#include "settings/global_data.h"
+#include "settings/storage_card.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 //   CDlgSet dlg(this, map);
 //   dlg.DoModal();
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_map.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class QComboBox;
 

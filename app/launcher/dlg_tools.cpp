@@ -1,11 +1,10 @@
-#include "dlg_tools.h"
+#include "launcher/dlg_tools.h"
 
 #include <iterator>
 
-#include "dialog_registry.h"
-#include "launcher_button.h"
-#include "press_bar_dlg.h"
-#include "screen_metrics.h"
+#include "launcher/launcher_button.h"
+#include "ui/dialog_registry.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 
@@ -54,12 +53,10 @@ BOOL CDlgTools::OnCommand(UINT id) {
       RunDialog(IDD_EXPORT_DATA_TO_CSV, this);
       EndDialog(0);
       return TRUE;
-    case IDC_BUTTON_ALTIMETER: {
-      CDlgPressBar dlg(this);
-      dlg.DoModal();
+    case IDC_BUTTON_ALTIMETER:
+      RunDialog(IDD_PRESS_BAR, this);
       EndDialog(0);
       return TRUE;
-    }
     case IDC_BUTTON_COMPASS:
       RunDialog(IDD_ELEC_COMPASS, this);
       EndDialog(2);

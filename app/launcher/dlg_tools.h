@@ -6,9 +6,9 @@
 //   CDlgTools dlg(this, iconLibrary);
 //   dlg.DoModal();
 
-#include "icon_button_page.h"
+#include "launcher/icon_button_page.h"
 #include "platform_dll.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 class CDlgTools : public CIconButtonPage {
  public:

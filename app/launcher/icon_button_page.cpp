@@ -1,9 +1,9 @@
-#include "icon_button_page.h"
+#include "launcher/icon_button_page.h"
 
 #include <QPalette>
 
-#include "launcher_button.h"
-#include "screen_metrics.h"
+#include "launcher/launcher_button.h"
+#include "ui/screen_metrics.h"
 
 CIconButtonPage::CIconButtonPage(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
 

@@ -5,7 +5,7 @@
 
 #include <QSize>
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 class CLauncherButton;
 

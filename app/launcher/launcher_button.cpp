@@ -1,7 +1,7 @@
-#include "launcher_button.h"
+#include "launcher/launcher_button.h"
 
 #include "gdi/owner_draw.h"
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
 
 CLauncherButton::CLauncherButton(QWidget* parent) : CCeButtonST(parent) {
   SetFlat(TRUE, FALSE);

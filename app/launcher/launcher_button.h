@@ -5,8 +5,8 @@
 
 #include <QSize>
 
-#include "ce_button_st.h"
 #include "platform_dll.h"
+#include "ui/ce_button_st.h"
 
 class CLauncherButton : public CCeButtonST {
  public:

@@ -1,10 +1,10 @@
-#include "transform_change.h"
+#include "launcher/transform_change.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <utility>
 
-#include "coord_transform.h"
+#include "geodesy/coord_transform.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "dlg_blayer_manager.h"
+#include "layer_dialogs/dlg_blayer_manager.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "layer_dialogs_host.h"
-#include "message_box.h"
-#include "rich_list_ctrl.h"
-#include "screen_metrics.h"
-#include "web_layer.h"
+#include "layer_dialogs/layer_dialogs_host.h"
+#include "ui/message_box.h"
+#include "ui/rich_list_ctrl.h"
+#include "ui/screen_metrics.h"
+#include "workspace/web_layer.h"
 
 using namespace korvath_map;
 

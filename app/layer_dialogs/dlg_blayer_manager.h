@@ -4,8 +4,8 @@
 // after the work layers in the map. On the web base map it also chooses the
 // tiles the web layer shows.
 
-#include "layer_page.h"
-#include "resource_ids.h"
+#include "layer_dialogs/layer_page.h"
+#include "resources/resource_ids.h"
 
 class QRadioButton;
 

@@ -1,14 +1,14 @@
-#include "dlg_layer.h"
+#include "layer_dialogs/dlg_layer.h"
 
 #include <QAbstractEventDispatcher>
 
-#include "colour_key.h"
-#include "dialog_registry.h"
-#include "dlg_blayer_manager.h"
-#include "dlg_layer_manager.h"
-#include "layer_dialogs_host.h"
-#include "layer_list_images.h"
-#include "tab_sheet.h"
+#include "layer_dialogs/dlg_blayer_manager.h"
+#include "layer_dialogs/dlg_layer_manager.h"
+#include "layer_dialogs/layer_dialogs_host.h"
+#include "layer_dialogs/layer_list_images.h"
+#include "ui/colour_key.h"
+#include "ui/dialog_registry.h"
+#include "ui/tab_sheet.h"
 
 namespace {
 

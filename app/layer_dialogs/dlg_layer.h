@@ -6,10 +6,10 @@
 
 #include <QAction>
 
-#include "ad_screen_dlg.h"
-#include "layer_manage.h"
-#include "resource_ids.h"
-#include "true_color_tool_bar.h"
+#include "frame/true_color_tool_bar.h"
+#include "layer_dialogs/layer_manage.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CDlgBLayerManager;
 class CDlgLayerManager;

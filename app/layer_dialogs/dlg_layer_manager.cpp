@@ -1,10 +1,10 @@
-#include "dlg_layer_manager.h"
+#include "layer_dialogs/dlg_layer_manager.h"
 
-#include "layer_dialogs_host.h"
-#include "map_view_host.h"
-#include "message_box.h"
-#include "overlay_layer_names.h"
-#include "rich_list_ctrl.h"
+#include "frame/map_view_host.h"
+#include "layer_dialogs/layer_dialogs_host.h"
+#include "layer_dialogs/overlay_layer_names.h"
+#include "ui/message_box.h"
+#include "ui/rich_list_ctrl.h"
 
 CDlgLayerManager::CDlgLayerManager(ILayerDialogsHost* view, QWidget* parent)
     : CLayerPage(IDD, IDC_LIST, view, parent) {}

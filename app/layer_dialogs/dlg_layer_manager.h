@@ -4,8 +4,8 @@
 // visibility, which one is the edit layer and their colour. The view's own
 // overlay layers are never listed.
 
-#include "layer_page.h"
-#include "resource_ids.h"
+#include "layer_dialogs/layer_page.h"
+#include "resources/resource_ids.h"
 
 class CDlgLayerManager : public CLayerPage {
  public:

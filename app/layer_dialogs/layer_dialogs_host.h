@@ -5,12 +5,12 @@
 // view implements it and registers itself while it exists
 // (LayerDialogsHost). UI thread.
 
+#include "frame/registered_host.h"
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
 #include "itf_display.h"
 #include "itf_layer.h"
 #include "itf_map.h"
-#include "registered_host.h"
 
 class CWorkspaceMgr;
 

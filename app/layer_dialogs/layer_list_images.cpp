@@ -1,9 +1,9 @@
-#include "layer_list_images.h"
+#include "layer_dialogs/layer_list_images.h"
 
 #include <QPainter>
 
-#include "resource_ids.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The commands of the layer dialog's tool bar, which the dialog sends to
 // the page shown: each page acts on its own kind of layer.
 
-#include "cmd_ui.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/cmd_ui.h"
 
 class CLayerManage {
  public:

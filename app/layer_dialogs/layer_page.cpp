@@ -1,13 +1,13 @@
-#include "layer_page.h"
+#include "layer_dialogs/layer_page.h"
 
 #include <QHeaderView>
 
-#include "layer_dialogs_host.h"
-#include "layer_list_images.h"
-#include "layer_style_dlg.h"
-#include "map_tool.h"
-#include "message_box.h"
-#include "rich_list_ctrl.h"
+#include "frame/map_tool.h"
+#include "layer_dialogs/layer_dialogs_host.h"
+#include "layer_dialogs/layer_list_images.h"
+#include "layer_dialogs/layer_style_dlg.h"
+#include "ui/message_box.h"
+#include "ui/rich_list_ctrl.h"
 
 using namespace korvath_map;
 

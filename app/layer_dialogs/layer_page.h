@@ -10,11 +10,11 @@
 
 #include <memory>
 
-#include "ad_screen_dlg.h"
-#include "image_list.h"
-#include "layer_manage.h"
-#include "resource_ids.h"
-#include "workspace_mgr.h"
+#include "layer_dialogs/layer_manage.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
+#include "ui/image_list.h"
+#include "workspace/workspace_mgr.h"
 
 class ILayerDialogsHost;
 class CRichListCtrl;

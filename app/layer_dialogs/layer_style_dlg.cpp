@@ -1,4 +1,4 @@
-#include "layer_style_dlg.h"
+#include "layer_dialogs/layer_style_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,21 +8,21 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "colour_picker.h"
-#include "engine_binding.h"
-#include "engine_out.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
 #include "gdi/owner_draw.h"
-#include "geo_qstring.h"
+#include "geometry/measure_routines.h"
 #include "itf_multi_symbols.h"
-#include "layer_dialogs_host.h"
-#include "measure_routines.h"
-#include "message_box.h"
-#include "num_spin_ctrl.h"
-#include "owner_drawn.h"
-#include "rich_list_ctrl.h"
-#include "screen_metrics.h"
+#include "layer_dialogs/layer_dialogs_host.h"
+#include "ui/colour_picker.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
+#include "ui/num_spin_ctrl.h"
+#include "ui/owner_drawn.h"
+#include "ui/rich_list_ctrl.h"
+#include "ui/screen_metrics.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -10,12 +10,12 @@
 
 #include <QImage>
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_area_text_symbols.h"
 #include "itf_symbol.h"
-#include "layer_geom_kind.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "settings/layer_geom_kind.h"
+#include "ui/ad_screen_dlg.h"
 
 class CColourPicker;
 class ILayerDialogsHost;

@@ -1,4 +1,4 @@
-#include "csv_row.h"
+#include "layer_export/csv_row.h"
 
 void AppendCsvCell(std::string& line, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {

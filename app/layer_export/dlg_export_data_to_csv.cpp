@@ -1,4 +1,4 @@
-#include "dlg_export_data_to_csv.h"
+#include "layer_export/dlg_export_data_to_csv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 #include "geo_path.h"
-#include "geo_qstring.h"
-#include "layer_export.h"
-#include "message_box.h"
-#include "task_schedule.h"
-#include "wait_cursor.h"
-#include "workspace_mgr.h"
+#include "layer_export/layer_export.h"
+#include "tasks/task_schedule.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
+#include "ui/wait_cursor.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 //   CDlgExportDataToCSV dlg(this, workspace);
 //   dlg.DoModal();
 
-#include "dialog.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CWorkspaceMgr;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "layer_export.h"
+#include "layer_export/layer_export.h"
 
 #include <cerrno>
 #include <cmath>
@@ -7,20 +7,20 @@
 #include <fstream>
 #include <iterator>
 
-#include "csv_row.h"
-#include "engine_binding.h"
-#include "engine_out.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
-#include "geometry_points.h"
+#include "geodesy/packed_angle.h"
+#include "geodesy/text_formats.h"
+#include "geometry/geometry_points.h"
 #include "itf_arrays.h"
 #include "itf_column_info.h"
 #include "itf_fields.h"
-#include "layer_geom_kind.h"
-#include "message_box.h"
-#include "packed_angle.h"
-#include "text_formats.h"
+#include "layer_export/csv_row.h"
+#include "settings/layer_geom_kind.h"
+#include "ui/message_box.h"
 #include "xls/workbook_writer.h"
 
 using namespace korvath_map;

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "coord_transform.h"
 #include "geo_string.h"
+#include "geodesy/coord_transform.h"
+#include "geometry/measure_tool.h"
 #include "itf_layer.h"
 #include "itf_vector_feature.h"
 #include "itf_vector_layer_agent.h"
-#include "measure_tool.h"
 
 class CLayerExport {
  public:

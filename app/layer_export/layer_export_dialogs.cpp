@@ -1,10 +1,10 @@
-#include "layer_export_dialogs.h"
+#include "layer_export/layer_export_dialogs.h"
 
 #include <memory>
 
-#include "dialog_registry.h"
-#include "dlg_export_data_to_csv.h"
-#include "view_workspace.h"
+#include "frame/view_workspace.h"
+#include "layer_export/dlg_export_data_to_csv.h"
+#include "ui/dialog_registry.h"
 
 void RegisterLayerExportDialog() {
   RegisterDialog(CDlgExportDataToCSV::IDD, [](QWidget* parent) {

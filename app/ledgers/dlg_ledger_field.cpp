@@ -1,6 +1,6 @@
-#include "dlg_ledger_field.h"
+#include "ledgers/dlg_ledger_field.h"
 
-#include "list_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 
 CDlgLedgerField::CDlgLedgerField(QWidget* parent) : CDialog(IDD, parent), m_list(new CListCtrlCl) {
   setWindowTitle(QStringLiteral("台帐字段"));

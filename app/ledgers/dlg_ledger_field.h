@@ -7,9 +7,9 @@
 //   if (dlg.DoModal() == IDOK) fields = dlg.GetFieldMatch();
 // Every row starts unchecked; "确定" keeps the checked rows.
 
-#include "dialog.h"
-#include "ledger_entry.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "stores/ledger_entry.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 

@@ -1,16 +1,16 @@
-#include "dlg_ledger_query.h"
+#include "ledgers/dlg_ledger_query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <algorithm>
 
-#include "dlg_ledger_result.h"
 #include "geo_path.h"
-#include "geo_qstring.h"
-#include "project_setting.h"
-#include "value_domain.h"
-#include "workspace_mgr.h"
+#include "ledgers/dlg_ledger_result.h"
+#include "settings/project_setting.h"
+#include "settings/value_domain.h"
+#include "ui/geo_qstring.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

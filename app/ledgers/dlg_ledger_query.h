@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "dialog.h"
-#include "ledger_row.h"
-#include "ledger_sql.h"
-#include "resource_ids.h"
+#include "ledgers/ledger_row.h"
+#include "ledgers/ledger_sql.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CWorkspaceMgr;
 class QCheckBox;

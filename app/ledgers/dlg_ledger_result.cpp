@@ -1,11 +1,11 @@
-#include "dlg_ledger_result.h"
+#include "ledgers/dlg_ledger_result.h"
 
 #include <QLabel>
 #include <QTableWidget>
 
-#include "list_table_setup.h"
-#include "message_box.h"
-#include "screen_metrics.h"
+#include "ui/list_table_setup.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "dialog.h"
-#include "ledger_pages.h"
-#include "resource_ids.h"
+#include "ledgers/ledger_pages.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class QLabel;
 class QTableWidget;

@@ -1,12 +1,12 @@
-#include "ledger_link.h"
+#include "ledgers/ledger_link.h"
 
 #include <sstream>
 
-#include "cpp_sqlite3_db.h"
-#include "cpp_sqlite3_exception.h"
-#include "cpp_sqlite3_transaction.h"
 #include "geo_utf8.h"
-#include "ledger_sql.h"
+#include "ledgers/ledger_sql.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_transaction.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ledger_pages.h"
+#include "ledgers/ledger_pages.h"
 
 #include <algorithm>
 
-#include "cpp_sqlite3_exception.h"
 #include "geo_utf8.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 bool CLedgerPages::Open(const Geo_string& path, const Geo_string& table) {
   try {

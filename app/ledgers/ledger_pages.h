@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
-#include "ledger_row.h"
-#include "ledger_sql.h"
+#include "ledgers/ledger_row.h"
+#include "ledgers/ledger_sql.h"
+#include "stores/cpp_sqlite3_db.h"
 
 class CLedgerPages {
  public:

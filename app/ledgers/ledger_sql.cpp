@@ -1,4 +1,4 @@
-#include "ledger_sql.h"
+#include "ledgers/ledger_sql.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
-#include "sql_identifier.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/sql_identifier.h"
 
 struct LedgerSql {
   std::string text;         // UTF-8

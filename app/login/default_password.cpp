@@ -1,5 +1,5 @@
-#include "default_password.h"
+#include "login/default_password.h"
 
-#include "program_key.h"
+#include "login/program_key.h"
 
 Geo_string ReadDefaultPassword() { return ReadProgramKeyText(L"DefaultPassword"); }

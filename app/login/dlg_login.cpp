@@ -1,4 +1,4 @@
-#include "dlg_login.h"
+#include "login/dlg_login.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,14 +9,14 @@
 
 #include "comm_message_types.h"
 #include "comm_msghead.h"
-#include "default_password.h"
-#include "global_data.h"
-#include "login_host.h"
-#include "login_state.h"
+#include "login/default_password.h"
+#include "login/login_host.h"
+#include "login/login_state.h"
 #include "map_comm.h"
-#include "message_box.h"
-#include "server_requests.h"
-#include "wait_cursor.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/wait_cursor.h"
+#include "upload/server_requests.h"
 
 namespace {
 

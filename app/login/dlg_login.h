@@ -16,9 +16,9 @@
 #include <cstdint>
 
 #include "geo_string.h"
-#include "network_dialogs.h"
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "login/network_dialogs.h"
+#include "resources/resource_ids.h"
+#include "ui/non_fs_dialog.h"
 
 class QLabel;
 class QLineEdit;

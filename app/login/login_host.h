@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "frame/registered_host.h"
 #include "geo_string.h"
-#include "registered_host.h"
 
 class CLoginState;
 class CMapComm;

@@ -1,4 +1,4 @@
-#include "login_state.h"
+#include "login/login_state.h"
 
 #include <algorithm>
 

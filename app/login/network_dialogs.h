@@ -6,8 +6,8 @@
 
 #include "comm_meter_records.h"
 #include "comm_task_data_records.h"
+#include "frame/registered_host.h"
 #include "geo_string.h"
-#include "registered_host.h"
 
 // The login dialog (IDD_LOGIN).
 class ILoginDlg {

@@ -1,4 +1,4 @@
-#include "program_key.h"
+#include "login/program_key.h"
 
 #include <algorithm>
 #include <cstdint>

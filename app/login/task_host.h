@@ -4,8 +4,8 @@
 // registers itself as the host for its life (TaskHost()); without a frame
 // the chooser sees a link that is not logged in. UI thread.
 
+#include "frame/registered_host.h"
 #include "geo_string.h"
-#include "registered_host.h"
 
 class ITaskHost {
  public:

@@ -1,8 +1,8 @@
-#include "about_dlg.h"
+#include "main/about_dlg.h"
 
 #include <QLabel>
 
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

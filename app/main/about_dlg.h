@@ -3,8 +3,8 @@
 // IDD_ABOUT_PORTRAIT while the screen is taller than wide, else from
 // IDD_ABOUT_LANDSCAPE.
 
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/non_fs_dialog.h"
 
 class QLabel;
 

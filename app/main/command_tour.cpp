@@ -1,4 +1,4 @@
-#include "command_tour.h"
+#include "main/command_tour.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,15 +24,15 @@
 #include <string>
 #include <vector>
 
-#include "command_table.h"
-#include "frame_menu_bar.h"
+#include "frame/true_color_command_bar.h"
 #include "geo_env_setting.h"
-#include "kel_mapper_app.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "resource_ids.h"
-#include "tour_cut_check.h"
-#include "true_color_command_bar.h"
+#include "main/frame_menu_bar.h"
+#include "main/kel_mapper_app.h"
+#include "main/main_frame.h"
+#include "main/tour_cut_check.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "view/kel_mapper_view.h"
 
 namespace {
 

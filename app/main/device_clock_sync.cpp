@@ -1,8 +1,8 @@
-#include "device_clock_sync.h"
+#include "main/device_clock_sync.h"
 
 #include "device_clock.h"
 #include "geo_env_setting.h"
-#include "global_data.h"
+#include "settings/global_data.h"
 
 bool SyncDeviceClock() {
   int year, month, day, hour, minute, second;

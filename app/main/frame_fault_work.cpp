@@ -1,8 +1,8 @@
 // The defect dialogs reach the map view's defect store, workspace and
 // overlay layers through the frame, which holds the view.
 
-#include "kel_mapper_view.h"
-#include "main_frame.h"
+#include "main/main_frame.h"
+#include "view/kel_mapper_view.h"
 
 FaultStore* CMainFrame::GetFaultStore() {
   CKel_MapperView* view = GetView();

@@ -1,11 +1,11 @@
-#include "frame_menu_bar.h"
+#include "main/frame_menu_bar.h"
 
 #include <QToolButton>
 
-#include "frame_menus.h"
-#include "main_frame.h"
-#include "popup_menu.h"
-#include "screen_metrics.h"
+#include "main/frame_menus.h"
+#include "main/main_frame.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_metrics.h"
 
 CFrameMenuBar::CFrameMenuBar(CMainFrame* frame, UINT menuId) : QToolBar(frame), m_menuId(menuId) {
   setObjectName(QString::number(menuId));

@@ -1,4 +1,4 @@
-#include "frame_menus.h"
+#include "main/frame_menus.h"
 
 UINT FrameMenuId(bool networkMode) { return networkMode ? IDR_MENU_NETWORK : IDR_MENU_BASIC; }
 

@@ -7,10 +7,10 @@
 // their popups, so that one tap on a title and one on an entry reach it;
 // the commands nothing handles are shown greyed.
 
-#include "command_table.h"
 #include "gdi/gdi_types.h"
-#include "menu_resource.h"
-#include "resource_ids.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "ui/menu_resource.h"
 
 // The menu of a working mode.
 UINT FrameMenuId(bool networkMode);

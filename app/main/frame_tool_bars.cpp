@@ -1,10 +1,10 @@
-#include "frame_tool_bars.h"
+#include "main/frame_tool_bars.h"
 
 #include <QAction>
 #include <QWidget>
 
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "frame/true_color_command_bar.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // and IDB_COMMAND_BAR_HIRES), 22 and 44 on the tool bars (IDR_TOOL_BAR,
 // IDR_TOOL_BAR_HIRES, IDR_EDIT_TOOL_BAR and IDR_EDIT_TOOL_BAR_HIRES).
 
-#include "command_table.h"
 #include "gdi/gdi_types.h"
+#include "resources/command_table.h"
 
 class CTrueColorCommandBar;
 

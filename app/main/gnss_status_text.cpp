@@ -1,4 +1,4 @@
-#include "gnss_status_text.h"
+#include "main/gnss_status_text.h"
 
 #include <cmath>
 #include <cwchar>

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "gdi/gdi_types.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 class CKel_MapperDoc;
 class CMainFrame;

@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "command_tour.h"
-#include "kel_mapper_app.h"
-#include "program_application.h"
-#include "screen_choice.h"
-#include "ui_services.h"
+#include "main/command_tour.h"
+#include "main/kel_mapper_app.h"
+#include "main/program_application.h"
+#include "main/screen_choice.h"
+#include "ui/ui_services.h"
 
 namespace {
 

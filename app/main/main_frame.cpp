@@ -1,4 +1,4 @@
-#include "main_frame.h"
+#include "main/main_frame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,28 +7,28 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "device_clock_sync.h"
-#include "dlg_process_msg.h"
-#include "frame_menu_bar.h"
-#include "frame_menus.h"
-#include "frame_tool_bars.h"
-#include "global_data.h"
-#include "kel_mapper_app.h"
-#include "kel_mapper_view.h"
-#include "message_box.h"
-#include "parse_nmea.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
-#include "resource_picture.h"
-#include "screen_metrics.h"
-#include "server_tick.h"
-#include "soft_input_panel.h"
-#include "splash_dlg.h"
-#include "true_color_command_bar.h"
-#include "view_menus.h"
+#include "frame/dlg_process_msg.h"
+#include "frame/splash_dlg.h"
+#include "frame/true_color_command_bar.h"
+#include "gnss_source/parse_nmea.h"
+#include "main/device_clock_sync.h"
+#include "main/frame_menu_bar.h"
+#include "main/frame_menus.h"
+#include "main/frame_tool_bars.h"
+#include "main/kel_mapper_app.h"
+#include "main/server_tick.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_picture.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_metrics.h"
+#include "ui/soft_input_panel.h"
+#include "view/kel_mapper_view.h"
+#include "view/view_menus.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

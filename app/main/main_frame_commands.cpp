@@ -6,21 +6,21 @@
 #include <QAction>
 #include <QApplication>
 
-#include "dialog_registry.h"
-#include "dlg_login.h"
-#include "dlg_port_setting.h"
-#include "dlg_sat_status.h"
+#include "login/dlg_login.h"
+#include "receiver/dlg_port_setting.h"
+#include "satellite/dlg_sat_status.h"
+#include "ui/dialog_registry.h"
 
-#include "command_table.h"
-#include "frame_menus.h"
-#include "global_data.h"
-#include "kel_mapper_app.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "message_box.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "frame/true_color_command_bar.h"
+#include "main/frame_menus.h"
+#include "main/kel_mapper_app.h"
+#include "main/main_frame.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+#include "view/kel_mapper_view.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The frame's GNSS and coordinate commands: opening and closing the GNSS
 // source, the tracking toggle and the coordinate-system dialog.
 
-#include "current_system_dialog.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "message_box.h"
-#include "parse_nmea.h"
-#include "true_color_command_bar.h"
-#include "wait_cursor.h"
-#include "workspace_mgr.h"
+#include "coords/current_system_dialog.h"
+#include "frame/true_color_command_bar.h"
+#include "gnss_source/parse_nmea.h"
+#include "main/main_frame.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/wait_cursor.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 // display mode 3, and the silence of a receiver that stopped sending.
 
 #include "geo_mercator.h"
-#include "global_data.h"
-#include "gnss_status_text.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "measure_tool.h"
-#include "packed_angle.h"
-#include "parse_nmea.h"
-#include "text_formats.h"
-#include "workspace_mgr.h"
+#include "geodesy/packed_angle.h"
+#include "geodesy/text_formats.h"
+#include "geometry/measure_tool.h"
+#include "gnss_source/parse_nmea.h"
+#include "main/gnss_status_text.h"
+#include "main/main_frame.h"
+#include "settings/global_data.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

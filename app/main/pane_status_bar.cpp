@@ -1,11 +1,11 @@
-#include "pane_status_bar.h"
+#include "main/pane_status_bar.h"
 
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "map_view_host.h"
-#include "screen_metrics.h"
-#include "workspace_mgr.h"
+#include "frame/map_view_host.h"
+#include "ui/screen_metrics.h"
+#include "workspace/workspace_mgr.h"
 
 CPaneStatusBar::CPaneStatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);

@@ -1,13 +1,13 @@
-#include "position_report.h"
+#include "main/position_report.h"
 
 #include <cmath>
 
 #include "comm_message_types.h"
 #include "geo_datetime.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "server_frames.h"
+#include "main/main_frame.h"
+#include "settings/global_data.h"
+#include "upload/server_frames.h"
+#include "view/kel_mapper_view.h"
 
 namespace {
 

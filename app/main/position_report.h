@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "comm_session_records.h"
-#include "nmea_gga.h"
-#include "nmea_rmc.h"
+#include "nmea/nmea_gga.h"
+#include "nmea/nmea_rmc.h"
 
 Comm_PosOrReport MakePositionReport(std::uint16_t terminalId, const CDataGPGGA& gga,
                                     const CDataGPRMC& rmc);

@@ -1,4 +1,4 @@
-#include "program_application.h"
+#include "main/program_application.h"
 
 #include <clocale>
 

@@ -1,4 +1,4 @@
-#include "screen_choice.h"
+#include "main/screen_choice.h"
 
 #include "geo_env_setting.h"
 

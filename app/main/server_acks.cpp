@@ -5,13 +5,13 @@
 // layer name and numbers in the form the upload queue stored it under
 // (backup_data_ids.h); repair records are stored under the inspection form.
 
-#include "backup_data_ids.h"
 #include "comm_message_types.h"
 #include "geo_gbk_field.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "meter_store.h"
-#include "workspace_mgr.h"
+#include "main/main_frame.h"
+#include "meters/meter_store.h"
+#include "upload/backup_data_ids.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

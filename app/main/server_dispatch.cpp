@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "comm_message_types.h"
-#include "main_frame.h"
-#include "network_dialogs.h"
+#include "login/network_dialogs.h"
+#include "main/main_frame.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "comm_message_types.h"
 #include "comm_msghead.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "network_dialogs.h"
-#include "server_requests.h"
+#include "login/network_dialogs.h"
+#include "main/main_frame.h"
+#include "upload/server_requests.h"
+#include "view/kel_mapper_view.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <cstring>
 
 #include "comm_message_types.h"
-#include "file_block.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "message_box.h"
-#include "network_dialogs.h"
-#include "projects_cleaning.h"
-#include "server_frames.h"
-#include "server_requests.h"
-#include "task_type.h"
-#include "workspace_mgr.h"
+#include "login/network_dialogs.h"
+#include "main/main_frame.h"
+#include "settings/task_type.h"
+#include "stores/file_block.h"
+#include "tasks/projects_cleaning.h"
+#include "ui/message_box.h"
+#include "upload/server_frames.h"
+#include "upload/server_requests.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

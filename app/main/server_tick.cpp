@@ -1,4 +1,4 @@
-#include "server_tick.h"
+#include "main/server_tick.h"
 
 #include "geo_env_setting.h"
 

@@ -1,9 +1,9 @@
-#include "tour_cut_check.h"
+#include "main/tour_cut_check.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cut_texts.h"
+#include "ui/cut_texts.h"
 
 void TourCutCheck::Look(const std::vector<QWidget*>& windows, const std::string& name) {
   for (QWidget* window : windows) {

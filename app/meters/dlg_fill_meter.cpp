@@ -1,4 +1,4 @@
-#include "dlg_fill_meter.h"
+#include "meters/dlg_fill_meter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,14 +8,14 @@
 #include "comm_msghead.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
-#include "geo_qstring.h"
-#include "global_data.h"
 #include "map_comm.h"
-#include "message_box.h"
-#include "meter_frames.h"
-#include "meter_page_size.h"
-#include "meter_reading.h"
-#include "meter_store.h"
+#include "meters/meter_frames.h"
+#include "meters/meter_page_size.h"
+#include "meters/meter_reading.h"
+#include "meters/meter_store.h"
+#include "settings/global_data.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // confirmed an unusual usage the page asks no more while it lives.
 
 #include "comm_meter_records.h"
-#include "dialog.h"
 #include "geo_string.h"
-#include "meter_reading.h"
-#include "resource_ids.h"
+#include "meters/meter_reading.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CMapComm;
 class QComboBox;

@@ -1,8 +1,8 @@
-#include "dlg_meter_info.h"
+#include "meters/dlg_meter_info.h"
 
-#include "list_ctrl_cl.h"
-#include "meter_page_size.h"
-#include "meter_text.h"
+#include "meters/meter_page_size.h"
+#include "meters/meter_text.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace {
 

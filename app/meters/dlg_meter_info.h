@@ -3,8 +3,8 @@
 // as eleven rows of field name and value.
 
 #include "comm_meter_records.h"
-#include "dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 

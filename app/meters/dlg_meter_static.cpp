@@ -1,17 +1,17 @@
-#include "dlg_meter_static.h"
+#include "meters/dlg_meter_static.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 #include "comm_msghead.h"
-#include "dlg_fill_meter.h"
-#include "list_ctrl_cl.h"
 #include "map_comm.h"
-#include "message_box.h"
-#include "meter_frames.h"
-#include "meter_page_size.h"
-#include "meter_store.h"
-#include "meter_text.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/meter_frames.h"
+#include "meters/meter_page_size.h"
+#include "meters/meter_store.h"
+#include "meters/meter_text.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
 
 namespace {
 

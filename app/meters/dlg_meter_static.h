@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "comm_meter_records.h"
-#include "dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 class CMapComm;

@@ -1,9 +1,9 @@
-#include "dlg_tab_meter.h"
+#include "meters/dlg_tab_meter.h"
 
-#include "dlg_fill_meter.h"
-#include "dlg_meter_info.h"
-#include "dlg_meter_static.h"
-#include "tab_sheet.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/dlg_meter_info.h"
+#include "meters/dlg_meter_static.h"
+#include "ui/tab_sheet.h"
 
 CDlgTabMeter::CDlgTabMeter(const Geo_string& customer, CMapComm* link, QWidget* parent)
     : CAdScreenDlg(IDD, parent),

@@ -5,10 +5,10 @@
 // While it exists the main frame hands it the server's meter records
 // through MeterTabDlg() (network_dialogs.h).
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
-#include "network_dialogs.h"
-#include "resource_ids.h"
+#include "login/network_dialogs.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CDlgFillMeter;
 class CDlgMeterInfo;

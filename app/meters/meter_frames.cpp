@@ -1,6 +1,6 @@
-#include "meter_frames.h"
+#include "meters/meter_frames.h"
 
-#include "server_frames.h"
+#include "upload/server_frames.h"
 
 bool SendMeterData(CMapComm* link, std::uint16_t idTo, std::uint16_t type,
                    const Comm_Meter& meter) {

@@ -1,4 +1,4 @@
-#include "meter_reading.h"
+#include "meters/meter_reading.h"
 
 #include <cmath>
 

@@ -14,16 +14,16 @@
 // travels to the server in the record's id and comes back in the
 // acknowledgement. The usages two and three months before are not kept.
 
-#include "meter_store.h"
+#include "meters/meter_store.h"
 
-#include "cpp_sqlite3_db.h"
-#include "find_file_in_folder.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
-#include "meter_text.h"
-#include "store_operation.h"
-#include "stored_decimals.h"
+#include "meters/meter_text.h"
+#include "settings/find_file_in_folder.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/store_operation.h"
+#include "stores/stored_decimals.h"
 
 namespace {
 

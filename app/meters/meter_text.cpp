@@ -1,4 +1,4 @@
-#include "meter_text.h"
+#include "meters/meter_text.h"
 
 #include <cstring>
 #include <vector>

@@ -1,16 +1,16 @@
-#include "com_pass.h"
+#include "navigation/com_pass.h"
 
-#include "compass_ctrl.h"
-#include "global_data.h"
-#include "kels_data_box_ctrl.h"
-#include "navi_point_db.h"
-#include "navi_target.h"
-#include "navigation_host.h"
-#include "screen_metrics.h"
-#include "turn_angle.h"
+#include "navigation/navigation_host.h"
+#include "navigation/turn_angle.h"
+#include "settings/global_data.h"
+#include "ui/compass_ctrl.h"
+#include "ui/kels_data_box_ctrl.h"
+#include "ui/screen_metrics.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/navi_point_db.h"
+#include "workspace/navi_target.h"
+#include "workspace/workspace_mgr.h"
 
 using korvath_map::Gis_PointXYZ;
 

@@ -8,8 +8,8 @@
 //   CComPass dlg(this, NavigationHost());
 //   dlg.DoModal();
 
-#include "ad_screen_dlg.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CCompassCtrl;
 class CKelsDataBoxCtrl;

@@ -1,4 +1,4 @@
-#include "dlg_edit_nav_point.h"
+#include "navigation/dlg_edit_nav_point.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,12 +9,12 @@
 #include <cmath>
 
 #include "geo_number_text.h"
-#include "message_box.h"
-#include "navi_point_db.h"
-#include "navigation_host.h"
-#include "screen_metrics.h"
-#include "soft_input_panel.h"
-#include "workspace_mgr.h"
+#include "navigation/navigation_host.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "ui/soft_input_panel.h"
+#include "workspace/navi_point_db.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 //   if (dlg.DoModal() == IDOK) manager->FillWaypointList();
 
 #include "geo_string.h"
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/non_fs_dialog.h"
 
 class INavigationHost;
 class CNaviPointDB;

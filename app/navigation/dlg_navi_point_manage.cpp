@@ -1,19 +1,19 @@
-#include "dlg_navi_point_manage.h"
+#include "navigation/dlg_navi_point_manage.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 
-#include "dlg_edit_nav_point.h"
-#include "file_dialog.h"
 #include "geo_number_text.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "navigation_host.h"
-#include "wait_cursor.h"
+#include "navigation/dlg_edit_nav_point.h"
+#include "navigation/navigation_host.h"
+#include "ui/file_dialog.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/wait_cursor.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 //   dlg.DoModal();
 // Ends with 1 when navigation starts or the editor's map pick leaves it.
 
-#include "ad_screen_dlg.h"
-#include "navi_point_db.h"
-#include "navi_target.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
+#include "workspace/navi_point_db.h"
+#include "workspace/navi_target.h"
 
 class INavigationHost;
 class CListCtrlCl;

@@ -1,10 +1,10 @@
-#include "navigation_dialogs.h"
+#include "navigation/navigation_dialogs.h"
 
 #include <memory>
 
-#include "com_pass.h"
-#include "dialog_registry.h"
-#include "navigation_host.h"
+#include "navigation/com_pass.h"
+#include "navigation/navigation_host.h"
+#include "ui/dialog_registry.h"
 
 void RegisterNavigationDialogs() {
   RegisterDialog(CComPass::IDD, [](QWidget* parent) {

@@ -1,4 +1,4 @@
-#include "navigation_host.h"
+#include "navigation/navigation_host.h"
 
 Geo_string INavigationHost::FormatNaviDistance(double metres) {
   if (InMetres(metres)) return Geo_string(static_cast<int>(metres));

@@ -4,9 +4,9 @@
 // base map and the pick of a waypoint on the map. The view implements it
 // and registers itself while it exists (NavigationHost). UI thread.
 
+#include "frame/registered_host.h"
 #include "geo_string.h"
 #include "itf_geometry.h"
-#include "registered_host.h"
 
 class CNaviPointDB;
 class CWorkspaceMgr;

@@ -1,4 +1,4 @@
-#include "capture_run.h"
+#include "photos/capture_run.h"
 
 #include <QEventLoop>
 #include <QTimer>

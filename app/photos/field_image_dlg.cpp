@@ -1,4 +1,4 @@
-#include "field_image_dlg.h"
+#include "photos/field_image_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <vector>
 
-#include "capture_run.h"
-#include "dlg_process_msg.h"
+#include "frame/dlg_process_msg.h"
 #include "geo_path.h"
-#include "message_box.h"
-#include "photo_stamp_style.h"
-#include "photo_stamping.h"
-#include "pic_static.h"
+#include "photos/capture_run.h"
+#include "photos/photo_stamp_style.h"
+#include "photos/photo_stamping.h"
+#include "photos/pic_static.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_vector_feature.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CPicStatic;
 class IPhotoStamping;

@@ -1,4 +1,4 @@
-#include "photo_queue.h"
+#include "photos/photo_queue.h"
 
 #include <gdi/gdi.h>
 #include <gdi/select_guard.h>
@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "imaging/photo_stamp.h"
-#include "photo_stamp_style.h"
+#include "photos/photo_stamp_style.h"
 
 namespace {
 

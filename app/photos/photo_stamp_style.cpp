@@ -1,4 +1,4 @@
-#include "photo_stamp_style.h"
+#include "photos/photo_stamp_style.h"
 
 #include <algorithm>
 #include <string_view>

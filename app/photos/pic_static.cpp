@@ -1,4 +1,4 @@
-#include "pic_static.h"
+#include "photos/pic_static.h"
 
 #include <gdi/image_objects.h>
 
@@ -6,7 +6,7 @@
 
 #include "geo_path.h"
 #include "imaging/photo_stamp.h"
-#include "photo_stamp_style.h"
+#include "photos/photo_stamp_style.h"
 
 namespace {
 

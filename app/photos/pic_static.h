@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "geo_string.h"
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 
 class CPicStatic : public COwnerDrawn<QWidget> {
  public:

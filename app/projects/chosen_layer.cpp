@@ -1,6 +1,6 @@
-#include "chosen_layer.h"
+#include "projects/chosen_layer.h"
 
-#include "feature_type_db.h"
+#include "stores/feature_type_db.h"
 
 std::optional<LayerItem> ChosenLayer(CFeatureTypeDB& store, const Geo_string& name) {
   LayerItem item;

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "field_records.h"
 #include "geo_string.h"
+#include "settings/field_records.h"
 
 class CFeatureTypeDB;
 

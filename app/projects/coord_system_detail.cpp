@@ -1,6 +1,6 @@
-#include "coord_system_detail.h"
+#include "projects/coord_system_detail.h"
 
-#include "coord_transform.h"
+#include "geodesy/coord_transform.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "dlg_feather_layer.h"
+#include "projects/dlg_feather_layer.h"
 
 #include <QPushButton>
 #include <algorithm>
 
-#include "chosen_layer.h"
-#include "feature_type_db.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "screen_metrics.h"
+#include "projects/chosen_layer.h"
+#include "settings/global_data.h"
+#include "stores/feature_type_db.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -19,12 +19,12 @@
 
 #include <vector>
 
-#include "ad_screen_dlg.h"
-#include "field_records.h"
 #include "geo_string.h"
-#include "ledger_db.h"
-#include "resource_ids.h"
-#include "spatial_ref_db.h"
+#include "resources/resource_ids.h"
+#include "settings/field_records.h"
+#include "stores/ledger_db.h"
+#include "stores/spatial_ref_db.h"
+#include "ui/ad_screen_dlg.h"
 
 class CFeatureTypeDB;
 class CListCtrlCl;

@@ -1,15 +1,15 @@
-#include "dlg_layer_list.h"
+#include "projects/dlg_layer_list.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 
+#include "frame/view_workspace.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "layer_files.h"
-#include "list_ctrl_cl.h"
-#include "view_workspace.h"
-#include "workspace_mgr.h"
+#include "projects/layer_files.h"
+#include "settings/global_data.h"
+#include "ui/list_ctrl_cl.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include <vector>
 
-#include "ad_screen_dlg.h"
-#include "field_records.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "settings/field_records.h"
+#include "ui/ad_screen_dlg.h"
 
 class CListCtrlCl;
 

@@ -1,7 +1,7 @@
-#include "dlg_pro_list.h"
+#include "projects/dlg_pro_list.h"
 
-#include "list_ctrl_cl.h"
-#include "project_names.h"
+#include "projects/project_names.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace {
 

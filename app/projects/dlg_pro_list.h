@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CListCtrlCl;
 

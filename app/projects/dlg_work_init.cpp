@@ -1,4 +1,4 @@
-#include "dlg_work_init.h"
+#include "projects/dlg_work_init.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -6,16 +6,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "dlg_feather_layer.h"
-#include "dlg_layer_list.h"
-#include "dlg_pro_list.h"
+#include "dicts/panel_on_tap.h"
+#include "frame/view_workspace.h"
 #include "geo_path.h"
-#include "geo_qstring.h"
-#include "global_data.h"
-#include "panel_on_tap.h"
-#include "soft_input_panel.h"
-#include "view_workspace.h"
-#include "workspace_mgr.h"
+#include "projects/dlg_feather_layer.h"
+#include "projects/dlg_layer_list.h"
+#include "projects/dlg_pro_list.h"
+#include "settings/global_data.h"
+#include "ui/geo_qstring.h"
+#include "ui/soft_input_panel.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "device_clock.h"
 #include "geo_string.h"
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/non_fs_dialog.h"
 
 class CDataBackupSender;
 class CDlgFeatherLayer;

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "chosen_layer.h"
-#include "dlg_feather_layer.h"
-#include "dlg_ledger_field.h"
-#include "dlg_new_feather.h"
-#include "feature_type_db.h"
-#include "file_dialog.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
+#include "dicts/dlg_new_feather.h"
+#include "ledgers/dlg_ledger_field.h"
+#include "projects/chosen_layer.h"
+#include "projects/dlg_feather_layer.h"
+#include "stores/feature_type_db.h"
+#include "ui/file_dialog.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // as "上一次", then the systems of the store, each with its short
 // description. The default row stands for whatever the configuration holds
 // when the page is confirmed, so it can be neither edited nor deleted here.
-#include "config_file.h"
-#include "coord_system_detail.h"
-#include "dlg_feather_layer.h"
-#include "dlg_spacial_ref.h"
+#include "coords/dlg_spacial_ref.h"
 #include "geo_wgs84_text.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "workspace_mgr.h"
+#include "projects/coord_system_detail.h"
+#include "projects/dlg_feather_layer.h"
+#include "settings/config_file.h"
+#include "settings/global_data.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "layer_errors.h"
+#include "projects/layer_errors.h"
 
-#include "message_box.h"
+#include "ui/message_box.h"
 
 void ShowLayerErrors(QWidget* owner, const std::vector<Geo_string>& layerNames) {
   for (const Geo_string& name : layerNames) {

@@ -1,4 +1,4 @@
-#include "layer_files.h"
+#include "projects/layer_files.h"
 
 #include <cwctype>
 #include <filesystem>

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "field_records.h"
 #include "geo_string.h"
+#include "settings/field_records.h"
 
 // Named by the file name without its extension, type -1 (not known until
 // loaded), visible, IsBaseMap and LayerEdit as given; in the folder's

@@ -1,8 +1,8 @@
-#include "project_layer_dialogs.h"
+#include "projects/project_layer_dialogs.h"
 
-#include "dlg_feather_layer.h"
-#include "dlg_layer_list.h"
-#include "view_workspace.h"
+#include "frame/view_workspace.h"
+#include "projects/dlg_feather_layer.h"
+#include "projects/dlg_layer_list.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "project_names.h"
+#include "projects/project_names.h"
 
-#include "file_block.h"
 #include "geo_path.h"
+#include "stores/file_block.h"
 
 std::vector<Geo_string> FindProjectNames(const Geo_string& folder) {
   std::vector<Geo_string> paths;

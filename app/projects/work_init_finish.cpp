@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data_backup_sender.h"
-#include "dlg_feather_layer.h"
-#include "dlg_work_init.h"
+#include "frame/map_view_host.h"
+#include "frame/view_workspace.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "layer_errors.h"
-#include "ledger_db.h"
-#include "map_view_host.h"
-#include "message_box.h"
-#include "track_recorder.h"
-#include "view_workspace.h"
-#include "workspace_mgr.h"
+#include "projects/dlg_feather_layer.h"
+#include "projects/dlg_work_init.h"
+#include "projects/layer_errors.h"
+#include "receiver/track_recorder.h"
+#include "settings/global_data.h"
+#include "stores/ledger_db.h"
+#include "ui/message_box.h"
+#include "upload/data_backup_sender.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dlg_query.h"
+#include "query/dlg_query.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -6,14 +6,14 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "dlg_query_result.h"
-#include "engine_out.h"
-#include "geo_qstring.h"
-#include "message_box.h"
-#include "overlay_layer_names.h"
-#include "query_host.h"
-#include "value_domain.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_out.h"
+#include "layer_dialogs/overlay_layer_names.h"
+#include "query/dlg_query_result.h"
+#include "query/query_host.h"
+#include "settings/value_domain.h"
+#include "ui/geo_qstring.h"
+#include "ui/message_box.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -13,10 +13,10 @@
 #include <map>
 #include <vector>
 
-#include "ad_screen_dlg.h"
-#include "field_records.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "settings/field_records.h"
+#include "ui/ad_screen_dlg.h"
 
 class IQueryHost;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "dlg_query_result.h"
+#include "query/dlg_query_result.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -6,18 +6,18 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "dlg_fault_info.h"
-#include "end_dialog_up.h"
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "fault_store.h"
-#include "feature_list.h"
-#include "geo_qstring.h"
-#include "list_ctrl_cl.h"
-#include "map_view_host.h"
-#include "page_step_spin.h"
-#include "query_host.h"
-#include "workspace_mgr.h"
+#include "defects/dlg_fault_info.h"
+#include "defects/fault_store.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
+#include "frame/map_view_host.h"
+#include "geometry/feature_list.h"
+#include "query/query_host.h"
+#include "ui/end_dialog_up.h"
+#include "ui/geo_qstring.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/page_step_spin.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -12,11 +12,11 @@
 
 #include <map>
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class IQueryHost;
 class CListCtrlCl;

@@ -1,10 +1,10 @@
-#include "query_dialogs.h"
+#include "query/query_dialogs.h"
 
 #include <memory>
 
-#include "dialog_registry.h"
-#include "dlg_query.h"
-#include "query_host.h"
+#include "query/dlg_query.h"
+#include "query/query_host.h"
+#include "ui/dialog_registry.h"
 
 void RegisterQueryDialog() {
   RegisterDialog(DlgQuery::IDD, [](QWidget* parent) {

@@ -4,10 +4,10 @@
 // The view implements it and registers itself while it exists
 // (QueryHost). UI thread.
 
+#include "frame/registered_host.h"
 #include "geo_string.h"
 #include "itf_map.h"
 #include "itf_vector_feature.h"
-#include "registered_host.h"
 
 class CWorkspaceMgr;
 class FaultStore;

@@ -1,7 +1,7 @@
-#include "ansi_field.h"
+#include "receiver/ansi_field.h"
 
 #include "geo_gbk_field.h"
-#include "xml_file.h"
+#include "settings/xml_file.h"
 
 bool ToAnsiField(const Geo_string& text, std::size_t fieldSize, std::string& bytes) {
   if (!XmlToCodePage(text, bytes)) {

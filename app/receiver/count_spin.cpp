@@ -1,4 +1,4 @@
-#include "count_spin.h"
+#include "receiver/count_spin.h"
 
 #include <QIntValidator>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // ends of its range. The value lives in the buddy's text, so what the user
 // typed is what the next step starts from.
 
-#include "spin_button_ctrl.h"
+#include "ui/spin_button_ctrl.h"
 
 class CCountSpin : public CSpinButtonCtrl {
  public:

@@ -1,4 +1,4 @@
-#include "dlg_ntrip_set.h"
+#include "receiver/dlg_ntrip_set.h"
 
 #include <fcntl.h>
 
@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "ansi_field.h"
-#include "global_data.h"
-#include "message_box.h"
-#include "ntrip_api_table.h"
-#include "parse_nmea.h"
+#include "gnss_source/parse_nmea.h"
+#include "receiver/ansi_field.h"
+#include "receiver/ntrip_api_table.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 

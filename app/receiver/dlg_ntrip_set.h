@@ -14,9 +14,9 @@
 
 #include <string>
 
-#include "dialog.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "dlg_port_setting.h"
+#include "receiver/dlg_port_setting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,19 +8,19 @@
 #include <QPushButton>
 #include <iterator>
 
-#include "count_spin.h"
-#include "dlg_ntrip_set.h"
-#include "global_data.h"
-#include "gnss_source.h"
-#include "map_view_host.h"
-#include "message_box.h"
-#include "parse_nmea.h"
+#include "frame/map_view_host.h"
+#include "gnss_source/gnss_source.h"
+#include "gnss_source/parse_nmea.h"
 #include "platform_proc.h"
-#include "screen_metrics.h"
-#include "track_recorder.h"
+#include "receiver/count_spin.h"
+#include "receiver/dlg_ntrip_set.h"
+#include "receiver/track_recorder.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 // OK stores and saves what was chosen; a failed save of the receiver
 // settings shows "gps配置存入失败！" and the rest still applies.
 
-#include "ad_screen_dlg.h"
-#include "gps_config.h"
-#include "resource_ids.h"
+#include "nmea/gps_config.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CCountSpin;
 class QCheckBox;

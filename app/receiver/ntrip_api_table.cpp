@@ -1,8 +1,8 @@
-#include "ntrip_api_table.h"
+#include "receiver/ntrip_api_table.h"
 
-#include "message_box.h"
-#include "parse_nmea.h"
+#include "gnss_source/parse_nmea.h"
 #include "platform_debug.h"
+#include "ui/message_box.h"
 
 NtripApiTable g_ntripApi;
 

@@ -15,7 +15,7 @@
 // three are finite numbers; other lines are skipped. A file whose first
 // line is not the header is not read at all.
 
-#include "track_recorder.h"
+#include "receiver/track_recorder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +25,7 @@
 
 #include "geo_number_text.h"
 #include "geo_path.h"
-#include "nmea_rmc.h"
+#include "nmea/nmea_rmc.h"
 
 using korvath_map::Gis_PointXYZ;
 

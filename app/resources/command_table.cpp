@@ -1,4 +1,4 @@
-#include "command_table.h"
+#include "resources/command_table.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 // What the rules read, taken when the states are refreshed.
 struct CommandState {

@@ -1,7 +1,7 @@
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
 
 #include "gdi/image_objects.h"
-#include "resource_picture.h"
+#include "resources/resource_picture.h"
 
 HMODULE ProgramInstance() { return nullptr; }
 

@@ -1,4 +1,4 @@
-#include "resource_picture.h"
+#include "resources/resource_picture.h"
 
 #include "icon_library.h"
 

@@ -2,7 +2,7 @@
 // pictures, or an icon library's export.
 #pragma once
 
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
 
 #include <QImage>
 

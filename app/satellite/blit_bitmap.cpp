@@ -1,4 +1,4 @@
-#include "blit_bitmap.h"
+#include "satellite/blit_bitmap.h"
 
 #include "gdi/select_guard.h"
 

@@ -1,7 +1,7 @@
-#include "dlg_sat_info.h"
+#include "satellite/dlg_sat_info.h"
 
-#include "global_data.h"
-#include "list_ctrl_cl.h"
+#include "settings/global_data.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // live GSV record on every refresh. Each satellite of the record is put
 // in as the new first row, so the table lists the record in reverse.
 
-#include "resource_ids.h"
-#include "sat_page.h"
+#include "resources/resource_ids.h"
+#include "satellite/sat_page.h"
 
 class CListCtrlCl;
 

@@ -1,11 +1,11 @@
-#include "dlg_sat_pos.h"
+#include "satellite/dlg_sat_pos.h"
 
 #include <QGroupBox>
 #include <QLabel>
 
-#include "global_data.h"
-#include "packed_angle.h"
-#include "text_formats.h"
+#include "geodesy/packed_angle.h"
+#include "geodesy/text_formats.h"
+#include "settings/global_data.h"
 
 namespace {
 

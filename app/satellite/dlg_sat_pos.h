@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "nmea_gga.h"
-#include "resource_ids.h"
-#include "sat_page.h"
+#include "nmea/nmea_gga.h"
+#include "resources/resource_ids.h"
+#include "satellite/sat_page.h"
 
 class QLabel;
 

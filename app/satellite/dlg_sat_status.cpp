@@ -1,12 +1,12 @@
-#include "dlg_sat_status.h"
+#include "satellite/dlg_sat_status.h"
 
 #include <QTabBar>
 #include <algorithm>
 
-#include "dlg_sat_info.h"
-#include "dlg_sat_pos.h"
-#include "dlg_sat_view.h"
-#include "screen_metrics.h"
+#include "satellite/dlg_sat_info.h"
+#include "satellite/dlg_sat_pos.h"
+#include "satellite/dlg_sat_view.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

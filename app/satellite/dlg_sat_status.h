@@ -10,8 +10,8 @@
 #include <array>
 #include <functional>
 
-#include "ad_screen_dlg.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CSatPage;
 class QTabBar;

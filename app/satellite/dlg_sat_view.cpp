@@ -1,11 +1,11 @@
-#include "dlg_sat_view.h"
+#include "satellite/dlg_sat_view.h"
 
 #include <algorithm>
 
-#include "global_data.h"
-#include "sat_ctrl.h"
-#include "sat_pillar_ctrl.h"
-#include "screen_metrics.h"
+#include "satellite/sat_ctrl.h"
+#include "satellite/sat_pillar_ctrl.h"
+#include "settings/global_data.h"
+#include "ui/screen_metrics.h"
 
 CDlgSatView::CDlgSatView(QWidget* parent) : CSatPage(IDD, parent) {
   GetContentArea()->setAutoFillBackground(true);

@@ -8,10 +8,10 @@
 
 #include <array>
 
-#include "nmea_gsv.h"
-#include "resource_ids.h"
-#include "sat_page.h"
-#include "sat_slot.h"
+#include "nmea/nmea_gsv.h"
+#include "resources/resource_ids.h"
+#include "satellite/sat_page.h"
+#include "satellite/sat_slot.h"
 
 class CSatCtrl;
 class CSatPillarCtrl;

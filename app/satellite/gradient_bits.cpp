@@ -1,4 +1,4 @@
-#include "gradient_bits.h"
+#include "satellite/gradient_bits.h"
 
 #include <algorithm>
 #include <cstdint>

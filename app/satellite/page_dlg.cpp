@@ -1,6 +1,6 @@
-#include "page_dlg.h"
+#include "satellite/page_dlg.h"
 
-#include "title_strip.h"
+#include "ui/title_strip.h"
 
 CPageDlg::CPageDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {
   m_bFullScreen = FALSE;

@@ -4,7 +4,7 @@
 // title strip, its controls fill the whole window, and it takes the size
 // its host gives it.
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 class CPageDlg : public CDialog {
  public:

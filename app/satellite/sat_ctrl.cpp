@@ -1,16 +1,16 @@
-#include "sat_ctrl.h"
+#include "satellite/sat_ctrl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "blit_bitmap.h"
 #include "gdi/owner_draw.h"
 #include "geo_string.h"
-#include "mem_dc.h"
-#include "resource_loader.h"
-#include "scoped_gdi.h"
-#include "screen_metrics.h"
+#include "resources/resource_loader.h"
+#include "satellite/blit_bitmap.h"
+#include "ui/mem_dc.h"
+#include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QRect>
 #include <array>
 
-#include "owner_drawn.h"
-#include "sat_slot.h"
+#include "satellite/sat_slot.h"
+#include "ui/owner_drawn.h"
 
 class CSatCtrl : public COwnerDrawn<QWidget> {
  public:

@@ -1,4 +1,4 @@
-#include "sat_page.h"
+#include "satellite/sat_page.h"
 
 #include "win/timers.h"
 #include "win/window_messages.h"

@@ -3,7 +3,7 @@
 // GNSS state on its timer 4, once a second, which the dialog runs only
 // while the page is the selected one.
 
-#include "page_dlg.h"
+#include "satellite/page_dlg.h"
 
 class CSatPage : public CPageDlg {
  public:

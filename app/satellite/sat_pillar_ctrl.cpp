@@ -1,14 +1,14 @@
-#include "sat_pillar_ctrl.h"
+#include "satellite/sat_pillar_ctrl.h"
 
 #include <algorithm>
 
-#include "blit_bitmap.h"
 #include "gdi/owner_draw.h"
 #include "geo_string.h"
-#include "gradient_bits.h"
-#include "mem_dc.h"
-#include "scoped_gdi.h"
-#include "screen_metrics.h"
+#include "satellite/blit_bitmap.h"
+#include "satellite/gradient_bits.h"
+#include "ui/mem_dc.h"
+#include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

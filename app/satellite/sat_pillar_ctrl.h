@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "owner_drawn.h"
-#include "sat_slot.h"
+#include "satellite/sat_slot.h"
+#include "ui/owner_drawn.h"
 
 class CSatPillarCtrl : public COwnerDrawn<QWidget> {
  public:

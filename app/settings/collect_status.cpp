@@ -1,6 +1,6 @@
-#include "collect_status.h"
+#include "settings/collect_status.h"
 
-#include "layer_geom_kind.h"
+#include "settings/layer_geom_kind.h"
 
 namespace {
 

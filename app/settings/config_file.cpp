@@ -32,7 +32,7 @@
 // the file is therefore created and rewritten with mode 0600, and no value
 // of VeltoGPS_Config or VeltoComm_Config is ever logged.
 
-#include "config_file.h"
+#include "settings/config_file.h"
 
 #include <cstdio>
 #include <memory>
@@ -41,8 +41,8 @@
 
 #include "geo_path.h"
 #include "geo_wgs84_text.h"
-#include "layer_xml.h"
-#include "xml_file.h"
+#include "settings/layer_xml.h"
+#include "settings/xml_file.h"
 
 namespace {
 

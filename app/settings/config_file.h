@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "field_records.h"
 #include "geo_string.h"
 #include "geo_sync.h"
-#include "gps_config.h"
+#include "nmea/gps_config.h"
+#include "settings/field_records.h"
 
 class TiXmlElement;
 class XmlFile;

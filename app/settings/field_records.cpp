@@ -1,4 +1,4 @@
-#include "field_records.h"
+#include "settings/field_records.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "field_type.h"
 #include "geo_string.h"
+#include "settings/field_type.h"
 
 // One attribute field of a feature type or work layer.
 struct FieldDef {

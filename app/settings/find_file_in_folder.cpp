@@ -1,4 +1,4 @@
-#include "find_file_in_folder.h"
+#include "settings/find_file_in_folder.h"
 
 #include <dirent.h>
 

@@ -1,6 +1,6 @@
-#include "gga_diff_state.h"
+#include "settings/gga_diff_state.h"
 
-#include "global_data.h"
+#include "settings/global_data.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The differential state of receivers read directly, without the GNSS
 // bridge's correction status: it comes from the fix quality of their GGA.
 
-#include "nmea_gga.h"
+#include "nmea/nmea_gga.h"
 
 class CGlobalData;
 

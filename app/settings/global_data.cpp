@@ -1,6 +1,6 @@
 // The object's life and its collection settings and working mode.
 
-#include "global_data.h"
+#include "settings/global_data.h"
 
 #include <atomic>
 #include <mutex>

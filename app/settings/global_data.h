@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "config_file.h"
-#include "field_records.h"
 #include "geo_string.h"
-#include "gnss_live_state.h"
-#include "gps_config.h"
-#include "locked_value.h"
-#include "nmea_rcg.h"
+#include "nmea/gps_config.h"
+#include "nmea/nmea_rcg.h"
+#include "settings/config_file.h"
+#include "settings/field_records.h"
+#include "settings/gnss_live_state.h"
+#include "settings/locked_value.h"
 
 class CGlobalData {
  public:

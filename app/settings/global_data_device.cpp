@@ -2,7 +2,7 @@
 
 #include "device_power.h"
 #include "device_sound.h"
-#include "global_data.h"
+#include "settings/global_data.h"
 
 namespace {
 

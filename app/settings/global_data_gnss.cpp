@@ -5,8 +5,8 @@
 
 #include "device_clock.h"
 #include "geo_datetime.h"
-#include "gga_diff_state.h"
-#include "global_data.h"
+#include "settings/gga_diff_state.h"
+#include "settings/global_data.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "find_file_in_folder.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "storage_card.h"
+#include "settings/find_file_in_folder.h"
+#include "settings/global_data.h"
+#include "settings/storage_card.h"
 
 namespace {
 

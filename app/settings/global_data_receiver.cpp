@@ -2,7 +2,7 @@
 // bridge's receiver configuration) and by the user interface, under a lock
 // of their own.
 
-#include "global_data.h"
+#include "settings/global_data.h"
 
 int CGlobalData::LoadGpsConfig(GpsConfig& config) { return m_config.ReadGpsConfig(config) ? 2 : 1; }
 

@@ -6,14 +6,14 @@
 // it. Every value is copied whole under its own lock.
 
 #include "geo_sync.h"
-#include "locked_value.h"
-#include "nmea_gga.h"
-#include "nmea_gsa.h"
-#include "nmea_gst.h"
-#include "nmea_gsv.h"
-#include "nmea_rmc.h"
-#include "nmea_rtcm.h"
-#include "nmea_zda.h"
+#include "nmea/nmea_gga.h"
+#include "nmea/nmea_gsa.h"
+#include "nmea/nmea_gst.h"
+#include "nmea/nmea_gsv.h"
+#include "nmea/nmea_rmc.h"
+#include "nmea/nmea_rtcm.h"
+#include "nmea/nmea_zda.h"
+#include "settings/locked_value.h"
 
 struct GnssLiveState {
   LockedValue<CDataGPGGA> gga;

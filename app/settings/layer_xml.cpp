@@ -18,12 +18,12 @@
 // sits in tells it. config.xml's writer leaves out the field elements; every
 // reader takes them when present, a missing child text reading as empty.
 
-#include "layer_xml.h"
+#include "settings/layer_xml.h"
 
 #include <memory>
 #include <utility>
 
-#include "config_file.h"
+#include "settings/config_file.h"
 
 namespace {
 

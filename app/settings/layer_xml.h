@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "field_records.h"
-#include "xml_file.h"
+#include "settings/field_records.h"
+#include "settings/xml_file.h"
 
 // The entry of an "item" element's "name" child: name from its first
 // attribute, the four integers from their attributes, the field list from

@@ -22,15 +22,15 @@
 // layers with their fields. A LayerName may be a file path: the readers by
 // layer name compare its file name without folder and extension.
 
-#include "project_setting.h"
+#include "settings/project_setting.h"
 
 #include <memory>
 #include <string_view>
 
 #include "geo_path.h"
-#include "layer_xml.h"
-#include "value_domain.h"
-#include "xml_file.h"
+#include "settings/layer_xml.h"
+#include "settings/value_domain.h"
+#include "settings/xml_file.h"
 
 namespace {
 

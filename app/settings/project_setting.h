@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "field_records.h"
 #include "geo_string.h"
-#include "task_type.h"
+#include "settings/field_records.h"
+#include "settings/task_type.h"
 
 class TiXmlElement;
 class XmlFile;

@@ -1,10 +1,10 @@
-#include "storage_card.h"
+#include "settings/storage_card.h"
 
 #include <vector>
 
 #include "geo_env_setting.h"
 #include "geo_path.h"
-#include "global_data.h"
+#include "settings/global_data.h"
 
 Geo_string GetProgramFolder() { return Geo_GetProgramFolder(); }
 

@@ -1,4 +1,4 @@
-#include "value_domain.h"
+#include "settings/value_domain.h"
 
 static constexpr std::wstring_view kSeparator = L",";
 

@@ -1,4 +1,4 @@
-#include "xml_file.h"
+#include "settings/xml_file.h"
 
 #include <sys/stat.h>
 

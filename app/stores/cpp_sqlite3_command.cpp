@@ -1,4 +1,4 @@
-#include "cpp_sqlite3_command.h"
+#include "stores/cpp_sqlite3_command.h"
 
 CppSQLite3Command::CppSQLite3Command(CppSQLite3DB& db, const std::string& sql)
     : m_db(db), m_statement(db.prepare(sql)) {}

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_db.h"
 
 class CppSQLite3Command {
  public:

@@ -1,10 +1,10 @@
-#include "cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_db.h"
 
 #include <type_traits>
 
-#include "cpp_sqlite3_command.h"
-#include "cpp_sqlite3_exception.h"
 #include "geo_path.h"
+#include "stores/cpp_sqlite3_command.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 namespace {
 

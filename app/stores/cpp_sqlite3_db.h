@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "cpp_sqlite3_query.h"
 #include "geo_string.h"
+#include "stores/cpp_sqlite3_query.h"
 
 // Values bound to a statement's "?" parameters, in order. Text is bound as
 // the bytes given: UTF-8, or code-page bytes where a store keeps those.

@@ -1,4 +1,4 @@
-#include "cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "cpp_sqlite3_query.h"
+#include "stores/cpp_sqlite3_query.h"
 
-#include "cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 CppSQLite3Query::CppSQLite3Query(sqlite3* db, CppSQLite3Statement statement)
     : m_db(db), m_statement(std::move(statement)) {

@@ -1,6 +1,6 @@
-#include "cpp_sqlite3_transaction.h"
+#include "stores/cpp_sqlite3_transaction.h"
 
-#include "cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 CppSQLite3Transaction::CppSQLite3Transaction(CppSQLite3DB& db) : m_db(db) {
   m_db.execDML("begin immediate");

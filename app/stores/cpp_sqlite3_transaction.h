@@ -3,7 +3,7 @@
 // operation failing halfway (an error thrown, a refusal returned) leaves
 // nothing written.
 
-#include "cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_db.h"
 
 class CppSQLite3Transaction {
  public:

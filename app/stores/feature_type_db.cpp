@@ -15,17 +15,17 @@
 // (GBK), as the files already written hold them. A name or value without
 // a GBK form is refused rather than stored altered.
 
-#include "feature_type_db.h"
+#include "stores/feature_type_db.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "cpp_sqlite3_transaction.h"
-#include "field_type.h"
-#include "find_file_in_folder.h"
 #include "geo_path.h"
-#include "store_operation.h"
-#include "xml_file.h"
+#include "settings/field_type.h"
+#include "settings/find_file_in_folder.h"
+#include "settings/xml_file.h"
+#include "stores/cpp_sqlite3_transaction.h"
+#include "stores/store_operation.h"
 
 namespace {
 

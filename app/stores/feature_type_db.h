@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
-#include "field_records.h"
 #include "geo_string.h"
+#include "settings/field_records.h"
+#include "stores/cpp_sqlite3_db.h"
 
 class CFeatureTypeDB {
  public:

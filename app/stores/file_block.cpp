@@ -2,7 +2,7 @@
 // removed, so a link planted under a received name is replaced, never
 // written through.
 
-#include "file_block.h"
+#include "stores/file_block.h"
 
 #include <fcntl.h>
 #include <unistd.h>

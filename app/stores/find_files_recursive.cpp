@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "file_block.h"
 #include "geo_path.h"
+#include "stores/file_block.h"
 
 namespace {
 

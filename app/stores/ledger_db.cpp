@@ -9,16 +9,16 @@
 // Names and values are UTF-8. The spreadsheet's first worksheet holds the
 // titles in row 0 and one record in each later row.
 
-#include "ledger_db.h"
+#include "stores/ledger_db.h"
 
-#include "cpp_sqlite3_command.h"
-#include "cpp_sqlite3_exception.h"
-#include "cpp_sqlite3_transaction.h"
-#include "feature_type_db.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "ledger_db_path.h"
+#include "settings/global_data.h"
+#include "stores/cpp_sqlite3_command.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_transaction.h"
+#include "stores/feature_type_db.h"
+#include "stores/ledger_db_path.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
-#include "ledger_entry.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/ledger_entry.h"
 #include "xls/basic_excel.h"
 
 class CLedgerDB {

@@ -1,4 +1,4 @@
-#include "ledger_db_path.h"
+#include "stores/ledger_db_path.h"
 
 #include "geo_path.h"
 

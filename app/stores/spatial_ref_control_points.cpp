@@ -11,12 +11,12 @@
 // No key, index or constraint: a name may stand on several rows, and the
 // operations by name act on all of them.
 
-#include "cpp_sqlite3_transaction.h"
-#include "spatial_ref_db.h"
-#include "store_operation.h"
-#include "store_table.h"
-#include "stored_decimals.h"
-#include "xml_file.h"
+#include "settings/xml_file.h"
+#include "stores/cpp_sqlite3_transaction.h"
+#include "stores/spatial_ref_db.h"
+#include "stores/store_operation.h"
+#include "stores/store_table.h"
+#include "stores/stored_decimals.h"
 
 namespace {
 

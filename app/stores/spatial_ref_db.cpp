@@ -8,11 +8,11 @@
 // No key, index or constraint: names are kept unique by AddSpatialRef's
 // look-up. The texts are never parsed here.
 
-#include "spatial_ref_db.h"
+#include "stores/spatial_ref_db.h"
 
-#include "store_operation.h"
-#include "store_table.h"
-#include "xml_file.h"
+#include "settings/xml_file.h"
+#include "stores/store_operation.h"
+#include "stores/store_table.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "control_point.h"
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
+#include "geodesy/control_point.h"
+#include "stores/cpp_sqlite3_db.h"
 
 class CSpatialRefDB {
  public:

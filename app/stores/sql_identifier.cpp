@@ -1,4 +1,4 @@
-#include "sql_identifier.h"
+#include "stores/sql_identifier.h"
 
 std::string QuoteSqlIdentifier(const Geo_string& name) {
   std::string quoted = "\"";

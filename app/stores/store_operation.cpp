@@ -1,4 +1,4 @@
-#include "store_operation.h"
+#include "stores/store_operation.h"
 
 #include "geo_message_box.h"
 #include "geo_string.h"

@@ -5,7 +5,7 @@
 // quiet, and answered with the operation's failure value, so that no
 // database error leaves a store.
 
-#include "cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 void ShowStoreError(const CppSQLite3Exception& error);
 

@@ -1,4 +1,4 @@
-#include "store_table.h"
+#include "stores/store_table.h"
 
 #include "geo_path.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
+#include "stores/cpp_sqlite3_db.h"
 
 // Throws CppSQLite3Exception.
 void OpenStoreTable(CppSQLite3DB& db, const wchar_t* fileName, const std::string& table,

@@ -1,22 +1,22 @@
-#include "dlg_chose_proj.h"
+#include "task_dialogs/dlg_chose_proj.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "end_dialog_up.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "screen_metrics.h"
-#include "task_folders.h"
-#include "task_host.h"
-#include "task_view.h"
-#include "view_workspace.h"
+#include "frame/view_workspace.h"
+#include "login/task_host.h"
+#include "settings/global_data.h"
+#include "task_dialogs/task_view.h"
+#include "tasks/task_folders.h"
+#include "ui/end_dialog_up.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

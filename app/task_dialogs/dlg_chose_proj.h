@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
-#include "network_dialogs.h"
-#include "resource_ids.h"
-#include "task_list.h"
+#include "login/network_dialogs.h"
+#include "resources/resource_ids.h"
+#include "tasks/task_list.h"
+#include "ui/ad_screen_dlg.h"
 
 class CListCtrlCl;
 class QLabel;

@@ -1,25 +1,25 @@
-#include "dlg_data_not_send.h"
+#include "task_dialogs/dlg_data_not_send.h"
 
 #include <QLabel>
 
 #include "comm_message_types.h"
 #include "comm_msghead.h"
-#include "data_backup_sender.h"
-#include "dlg_tab_attritute.h"
-#include "dlg_tab_faults_info.h"
-#include "engine_out.h"
-#include "fault_store.h"
-#include "fault_work.h"
+#include "defects/dlg_tab_faults_info.h"
+#include "defects/fault_store.h"
+#include "defects/fault_work.h"
+#include "engine_binding/engine_out.h"
+#include "features/dlg_tab_attritute.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
-#include "list_ctrl_cl.h"
 #include "map_comm.h"
-#include "message_box.h"
-#include "screen_metrics.h"
-#include "send_status_answer.h"
-#include "server_requests.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "upload/data_backup_sender.h"
+#include "upload/send_status_answer.h"
+#include "upload/server_requests.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

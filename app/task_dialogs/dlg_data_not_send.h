@@ -14,10 +14,10 @@
 //   auto* page = new CDlgDataNotSend(sheet);
 //   sheet->AddPage(L"数据发送", page, CDlgDataNotSend::IDD);
 
-#include "dialog.h"
 #include "geo_string.h"
-#include "network_dialogs.h"
-#include "resource_ids.h"
+#include "login/network_dialogs.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog.h"
 
 class CListCtrlCl;
 class QLabel;

@@ -1,9 +1,9 @@
-#include "dlg_gather_data.h"
+#include "task_dialogs/dlg_gather_data.h"
 
 #include <QLabel>
 #include <string>
 
-#include "list_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 
 DlgGatherData::DlgGatherData(QWidget* parent) : CNonFSDialog(IDD, parent), m_list(new CListCtrlCl) {
   setWindowTitle(QStringLiteral("提示："));

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "geo_string.h"
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/non_fs_dialog.h"
 
 class CListCtrlCl;
 

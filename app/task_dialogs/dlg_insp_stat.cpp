@@ -1,4 +1,4 @@
-#include "dlg_insp_stat.h"
+#include "task_dialogs/dlg_insp_stat.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -7,18 +7,18 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "dlg_fault_info.h"
-#include "end_dialog_up.h"
-#include "engine_out.h"
-#include "fault_store.h"
-#include "feature_list.h"
-#include "geo_qstring.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "page_step_spin.h"
-#include "screen_metrics.h"
-#include "task_view.h"
-#include "workspace_mgr.h"
+#include "defects/dlg_fault_info.h"
+#include "defects/fault_store.h"
+#include "engine_binding/engine_out.h"
+#include "geometry/feature_list.h"
+#include "task_dialogs/task_view.h"
+#include "ui/end_dialog_up.h"
+#include "ui/geo_qstring.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/page_step_spin.h"
+#include "ui/screen_metrics.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -1,4 +1,4 @@
-#include "dlg_task_comp_info.h"
+#include "task_dialogs/dlg_task_comp_info.h"
 
 #include <sqlite3.h>
 #include <QComboBox>
@@ -7,20 +7,20 @@
 
 #include "comm_message_types.h"
 #include "comm_msghead.h"
-#include "cpp_sqlite3_exception.h"
-#include "dialog_registry.h"
-#include "dlg_login.h"
 #include "geo_gbk_field.h"
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
-#include "ledger_progress.h"
-#include "list_column_shares.h"
-#include "list_ctrl_cl.h"
+#include "login/dlg_login.h"
 #include "map_comm.h"
-#include "message_box.h"
-#include "screen_metrics.h"
-#include "server_requests.h"
-#include "task_work_layers.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "task_dialogs/ledger_progress.h"
+#include "tasks/task_work_layers.h"
+#include "ui/dialog_registry.h"
+#include "ui/list_column_shares.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "upload/server_requests.h"
 
 using namespace korvath_map;
 

@@ -18,12 +18,12 @@
 #include <memory>
 #include <vector>
 
-#include "ad_screen_dlg.h"
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
 #include "itf_map.h"
-#include "resource_ids.h"
-#include "workspace_mgr.h"
+#include "resources/resource_ids.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "ui/ad_screen_dlg.h"
+#include "workspace/workspace_mgr.h"
 
 class CListCtrlCl;
 class CMapComm;

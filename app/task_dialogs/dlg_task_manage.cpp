@@ -1,12 +1,12 @@
-#include "dlg_task_manage.h"
+#include "task_dialogs/dlg_task_manage.h"
 
-#include "dlg_chose_proj.h"
-#include "dlg_data_not_send.h"
-#include "dlg_insp_stat.h"
-#include "dlg_task_comp_info.h"
-#include "tab_sheet.h"
-#include "task_type.h"
-#include "workspace_mgr.h"
+#include "settings/task_type.h"
+#include "task_dialogs/dlg_chose_proj.h"
+#include "task_dialogs/dlg_data_not_send.h"
+#include "task_dialogs/dlg_insp_stat.h"
+#include "task_dialogs/dlg_task_comp_info.h"
+#include "ui/tab_sheet.h"
+#include "workspace/workspace_mgr.h"
 
 CDlgTaskManage::CDlgTaskManage(korvath_map::ITF_Map* map, CWorkspaceMgr* workspace, CMapComm* link,
                                QWidget* parent)

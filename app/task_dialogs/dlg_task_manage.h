@@ -15,9 +15,9 @@
 
 #include <memory>
 
-#include "ad_screen_dlg.h"
 #include "itf_map.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CDlgChoseProj;
 class CDlgDataNotSend;

@@ -1,11 +1,11 @@
-#include "dlg_task_schedule.h"
+#include "task_dialogs/dlg_task_schedule.h"
 
+#include "frame/view_workspace.h"
 #include "geo_path.h"
-#include "list_ctrl_cl.h"
-#include "screen_metrics.h"
-#include "task_schedule.h"
-#include "view_workspace.h"
-#include "workspace_mgr.h"
+#include "tasks/task_schedule.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/screen_metrics.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // column of 80 pixels per shown field. The map view runs it for its collect
 // command outside collection work; it closes with its title strip's OK.
 
-#include "ad_screen_dlg.h"
 #include "geo_string.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class CListCtrlCl;
 

@@ -1,10 +1,10 @@
-#include "ledger_progress.h"
+#include "task_dialogs/ledger_progress.h"
 
 #include <set>
 
-#include "cpp_sqlite3_exception.h"
 #include "geo_utf8.h"
-#include "ledger_sql.h"
+#include "ledgers/ledger_sql.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
+#include "stores/cpp_sqlite3_db.h"
 
 struct LedgerProgress {
   int finished = 0;    // records linked to a feature

@@ -1,19 +1,19 @@
-#include "task_dialogs.h"
+#include "task_dialogs/task_dialogs.h"
 
 #include <memory>
 #include <vector>
 
-#include "dialog_registry.h"
-#include "dlg_chose_proj.h"
-#include "dlg_gather_data.h"
-#include "dlg_insp_stat.h"
-#include "dlg_login.h"
-#include "dlg_task_comp_info.h"
-#include "dlg_task_manage.h"
-#include "dlg_task_schedule.h"
-#include "login_host.h"
-#include "task_view.h"
-#include "workspace_mgr.h"
+#include "login/dlg_login.h"
+#include "login/login_host.h"
+#include "task_dialogs/dlg_chose_proj.h"
+#include "task_dialogs/dlg_gather_data.h"
+#include "task_dialogs/dlg_insp_stat.h"
+#include "task_dialogs/dlg_task_comp_info.h"
+#include "task_dialogs/dlg_task_manage.h"
+#include "task_dialogs/dlg_task_schedule.h"
+#include "task_dialogs/task_view.h"
+#include "ui/dialog_registry.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // view the dialogs see no open project. UI thread.
 #include <vector>
 
+#include "frame/registered_host.h"
 #include "geo_string.h"
-#include "registered_host.h"
 
 class CWorkspaceMgr;
 class FaultStore;

@@ -1,10 +1,10 @@
-#include "layer_journals.h"
+#include "tasks/layer_journals.h"
 
 #include <vector>
 
-#include "engine_binding.h"
-#include "file_block.h"
+#include "engine_binding/engine_binding.h"
 #include "geo_path.h"
+#include "stores/file_block.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "projects_cleaning.h"
+#include "tasks/projects_cleaning.h"
 
 #include <filesystem>
 #include <string>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
-#include "cpp_sqlite3_exception.h"
-#include "folder_tree.h"
 #include "geo_path.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "workspace/folder_tree.h"
 
 namespace fs = std::filesystem;
 

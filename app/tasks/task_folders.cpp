@@ -1,17 +1,17 @@
-#include "task_folders.h"
+#include "tasks/task_folders.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 
-#include "file_block.h"
-#include "folder_tree.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "layer_journals.h"
-#include "project_setting.h"
-#include "projects_cleaning.h"
-#include "task_type.h"
+#include "settings/global_data.h"
+#include "settings/project_setting.h"
+#include "settings/task_type.h"
+#include "stores/file_block.h"
+#include "tasks/layer_journals.h"
+#include "tasks/projects_cleaning.h"
+#include "workspace/folder_tree.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geo_string.h"
-#include "task_list.h"
+#include "tasks/task_list.h"
 
 Geo_string TaskDownloadFolder(const Geo_string& dataRoot);
 Geo_string TaskCompletedFolder(const Geo_string& dataRoot);

@@ -1,12 +1,12 @@
-#include "task_list.h"
+#include "tasks/task_list.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "find_file_in_folder.h"
 #include "geo_gbk_field.h"
 #include "geo_path.h"
-#include "task_type.h"
+#include "settings/find_file_in_folder.h"
+#include "settings/task_type.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "task_schedule.h"
+#include "tasks/task_schedule.h"
 
 #include "geo_file.h"
 #include "geo_split_lines.h"

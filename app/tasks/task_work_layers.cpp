@@ -1,4 +1,4 @@
-#include "task_work_layers.h"
+#include "tasks/task_work_layers.h"
 
 #include "itf_layer.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "itf_map.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 std::vector<CWorkspaceMgr::Layer> CollectTaskWorkLayers(korvath_map::ITF_Map* map,
                                                         CWorkspaceMgr& workspace);

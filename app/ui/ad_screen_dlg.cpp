@@ -1,4 +1,4 @@
-#include "ad_screen_dlg.h"
+#include "ui/ad_screen_dlg.h"
 
 CAdScreenDlg::CAdScreenDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
 

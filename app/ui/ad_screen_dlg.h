@@ -3,7 +3,7 @@
 // system, task and settings pages): shown the way the device shows a
 // dialog by default, covering the screen.
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 class CAdScreenDlg : public CDialog {
  public:

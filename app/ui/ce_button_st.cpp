@@ -1,10 +1,10 @@
-#include "ce_button_st.h"
+#include "ui/ce_button_st.h"
 
 #include <QMouseEvent>
 
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
+#include "ui/mem_dc.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
 

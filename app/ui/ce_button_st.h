@@ -15,7 +15,7 @@
 #include <string>
 
 #include "gdi/gdi_types.h"
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 #include "win/window_messages_qt.h"
 
 // Button styles read when the button is made or restyled.

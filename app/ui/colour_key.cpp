@@ -1,4 +1,4 @@
-#include "colour_key.h"
+#include "ui/colour_key.h"
 
 QImage TransparentWhere(const QImage& picture, COLORREF mask) {
   const QRgb masked = qRgb(GetRValue(mask), GetGValue(mask), GetBValue(mask)) & RGB_MASK;

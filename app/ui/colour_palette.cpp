@@ -1,4 +1,4 @@
-#include "colour_palette.h"
+#include "ui/colour_palette.h"
 
 namespace {
 

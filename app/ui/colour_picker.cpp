@@ -1,12 +1,12 @@
-#include "colour_picker.h"
+#include "ui/colour_picker.h"
 
 #include <QFontInfo>
 #include <algorithm>
 
-#include "colour_palette.h"
-#include "colour_popup.h"
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
+#include "ui/colour_palette.h"
+#include "ui/colour_popup.h"
+#include "ui/mem_dc.h"
 #include "win/window_messages.h"
 
 namespace {

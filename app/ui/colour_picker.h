@@ -12,7 +12,7 @@
 #include <string>
 
 #include "gdi/gdi_types.h"
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 #include "win/window_messages_qt.h"
 
 class CColourPicker : public COwnerDrawn<QPushButton>, public CWindowMessages {

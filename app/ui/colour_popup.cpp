@@ -1,4 +1,4 @@
-#include "colour_popup.h"
+#include "ui/colour_popup.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -6,12 +6,12 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "colour_palette.h"
-#include "colour_picker.h"
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
-#include "rgb_color_dlg.h"
-#include "screen_metrics.h"
+#include "ui/colour_palette.h"
+#include "ui/colour_picker.h"
+#include "ui/mem_dc.h"
+#include "ui/rgb_color_dlg.h"
+#include "ui/screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "combo_in_place.h"
+#include "ui/combo_in_place.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "in_place_support.h"
-#include "rich_list_ctrl.h"
+#include "ui/in_place_support.h"
+#include "ui/rich_list_ctrl.h"
 #include "win/window_messages.h"
 
 namespace {

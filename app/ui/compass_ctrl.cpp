@@ -1,4 +1,4 @@
-#include "compass_ctrl.h"
+#include "ui/compass_ctrl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
-#include "scoped_gdi.h"
+#include "ui/mem_dc.h"
+#include "ui/scoped_gdi.h"
 
 namespace {
 

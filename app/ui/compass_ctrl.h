@@ -14,7 +14,7 @@
 
 #include <QWidget>
 
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 
 class CCompassCtrl : public COwnerDrawn<QWidget> {
  public:

@@ -1,4 +1,4 @@
-#include "cut_texts.h"
+#include "ui/cut_texts.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -15,11 +15,11 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "ce_button_st.h"
-#include "dialog.h"
-#include "header_ctrl_cl.h"
-#include "owner_drawn.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ce_button_st.h"
+#include "ui/dialog.h"
+#include "ui/header_ctrl_cl.h"
+#include "ui/owner_drawn.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "date_time_in_place.h"
+#include "ui/date_time_in_place.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "device_clock.h"
-#include "in_place_support.h"
-#include "rich_list_ctrl.h"
+#include "ui/in_place_support.h"
+#include "ui/rich_list_ctrl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "degrees_minutes_text.h"
+#include "ui/degrees_minutes_text.h"
 
 #include <cmath>
 #include <cwchar>

@@ -1,12 +1,12 @@
-#include "dialog.h"
+#include "ui/dialog.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QPushButton>
 
-#include "modal_run.h"
-#include "screen_metrics.h"
-#include "title_strip.h"
+#include "ui/modal_run.h"
+#include "ui/screen_metrics.h"
+#include "ui/title_strip.h"
 
 CDialog::CDialog(UINT templateId, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_templateId(templateId) {

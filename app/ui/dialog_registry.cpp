@@ -1,8 +1,8 @@
-#include "dialog_registry.h"
+#include "ui/dialog_registry.h"
 
 #include <map>
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 namespace {
 

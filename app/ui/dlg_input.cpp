@@ -1,10 +1,10 @@
-#include "dlg_input.h"
+#include "ui/dlg_input.h"
 
 #include <QComboBox>
 
-#include "message_box.h"
-#include "soft_input_panel.h"
-#include "sorted_combo.h"
+#include "ui/message_box.h"
+#include "ui/soft_input_panel.h"
+#include "ui/sorted_combo.h"
 
 CDlgInput::CDlgInput(QWidget* parent) : CNonFSDialog(IDD, parent), m_combo(new QComboBox) {
   setWindowTitle(QStringLiteral("输入名称"));

@@ -1,4 +1,4 @@
-#include "edit_in_place.h"
+#include "ui/edit_in_place.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 
 #include "device_sound.h"
 #include "geo_message_box.h"
-#include "in_place_support.h"
-#include "rich_list_ctrl.h"
+#include "ui/in_place_support.h"
+#include "ui/rich_list_ctrl.h"
 #include "win/window_messages.h"
 
 namespace {

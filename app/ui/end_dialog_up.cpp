@@ -1,6 +1,6 @@
-#include "end_dialog_up.h"
+#include "ui/end_dialog_up.h"
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 namespace {
 

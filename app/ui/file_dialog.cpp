@@ -1,11 +1,11 @@
-#include "file_dialog.h"
+#include "ui/file_dialog.h"
 
 #include <QFileDialog>
 #include <deque>
 
-#include "file_filter.h"
-#include "screen_metrics.h"
-#include "ui_services.h"
+#include "ui/file_filter.h"
+#include "ui/screen_metrics.h"
+#include "ui/ui_services.h"
 
 namespace {
 

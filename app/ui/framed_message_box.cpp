@@ -1,4 +1,4 @@
-#include "framed_message_box.h"
+#include "ui/framed_message_box.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "screen_metrics.h"
-#include "title_strip.h"
+#include "ui/screen_metrics.h"
+#include "ui/title_strip.h"
 
 namespace {
 

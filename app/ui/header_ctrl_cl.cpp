@@ -1,15 +1,15 @@
-#include "header_ctrl_cl.h"
+#include "ui/header_ctrl_cl.h"
 
 #include <QPainter>
 
 #include "gdi/font_objects.h"
 #include "gdi/owner_draw.h"
 #include "gdi/select_guard.h"
-#include "owner_drawn.h"
-#include "resource_ids.h"
-#include "resource_loader.h"
-#include "scoped_gdi.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_loader.h"
+#include "ui/owner_drawn.h"
+#include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

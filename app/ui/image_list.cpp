@@ -1,8 +1,8 @@
-#include "image_list.h"
+#include "ui/image_list.h"
 
-#include "colour_key.h"
 #include "gdi/image_objects.h"
 #include "gdi/owner_draw.h"
+#include "ui/colour_key.h"
 
 CImageList::~CImageList() { Clear(); }
 

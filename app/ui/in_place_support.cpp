@@ -1,10 +1,10 @@
-#include "in_place_support.h"
+#include "ui/in_place_support.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "owner_drawn.h"
-#include "rich_list_ctrl.h"
+#include "ui/owner_drawn.h"
+#include "ui/rich_list_ctrl.h"
 #include "win/window_messages.h"
 
 void WriteCellText(CRichListCtrl* list, int row, int column, const std::wstring& text) {

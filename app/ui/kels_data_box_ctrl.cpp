@@ -1,13 +1,13 @@
-#include "kels_data_box_ctrl.h"
+#include "ui/kels_data_box_ctrl.h"
 
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
-#include "degrees_minutes_text.h"
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
-#include "q710_db_combo_box_ctrl.h"
+#include "ui/degrees_minutes_text.h"
+#include "ui/mem_dc.h"
+#include "ui/q710_db_combo_box_ctrl.h"
 
 namespace {
 

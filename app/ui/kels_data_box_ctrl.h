@@ -11,8 +11,8 @@
 #include <string>
 
 #include "gdi/gdi_types.h"
-#include "owner_drawn.h"
-#include "scoped_gdi.h"
+#include "ui/owner_drawn.h"
+#include "ui/scoped_gdi.h"
 #include "win/window_messages_qt.h"
 
 class CQ710DBComboBoxCtrl;

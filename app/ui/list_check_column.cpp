@@ -4,10 +4,10 @@
 
 #include "gdi/owner_draw.h"
 #include "gdi/select_guard.h"
-#include "list_ctrl_cl.h"
-#include "resource_ids.h"
-#include "resource_loader.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_loader.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "list_column_shares.h"
+#include "ui/list_column_shares.h"
 
 #include <QStyle>
 #include <QTableView>

@@ -1,15 +1,15 @@
 // The list's set-up, styling, columns and rows.
-#include "list_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 
 #include "gdi/owner_draw.h"
-#include "header_ctrl_cl.h"
-#include "list_table_setup.h"
-#include "list_theme.h"
-#include "screen_metrics.h"
-#include "table_cell_text.h"
+#include "ui/header_ctrl_cl.h"
+#include "ui/list_table_setup.h"
+#include "ui/list_theme.h"
+#include "ui/screen_metrics.h"
+#include "ui/table_cell_text.h"
 
 namespace {
 

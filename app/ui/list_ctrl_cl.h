@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "gdi/gdi_types.h"
-#include "list_view_types.h"
+#include "ui/list_view_types.h"
 
 class CCeButtonST;
 class CHeaderCtrlCl;

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "gdi/owner_draw.h"
-#include "header_ctrl_cl.h"
-#include "list_ctrl_cl.h"
-#include "list_grid_lines.h"
-#include "owner_drawn.h"
-#include "screen_metrics.h"
+#include "ui/header_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/list_grid_lines.h"
+#include "ui/owner_drawn.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "list_grid_lines.h"
+#include "ui/list_grid_lines.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The two picture buttons at the right end of the selected row.
-#include "ce_button_st.h"
-#include "list_ctrl_cl.h"
-#include "owner_drawn.h"
-#include "resource_ids.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
+#include "ui/ce_button_st.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/owner_drawn.h"
+#include "ui/screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {

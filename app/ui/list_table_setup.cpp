@@ -1,4 +1,4 @@
-#include "list_table_setup.h"
+#include "ui/list_table_setup.h"
 
 #include <QHeaderView>
 #include <QTableView>

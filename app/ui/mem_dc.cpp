@@ -1,4 +1,4 @@
-#include "mem_dc.h"
+#include "ui/mem_dc.h"
 
 #include "gdi/owner_draw.h"
 

@@ -1,11 +1,11 @@
-#include "menu_bar.h"
+#include "ui/menu_bar.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
 
-#include "dialog.h"
-#include "screen_metrics.h"
+#include "ui/dialog.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QMenuBar>
 
-#include "menu_resource.h"
+#include "ui/menu_resource.h"
 
 class CDialog;
 

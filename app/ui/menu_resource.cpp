@@ -1,4 +1,4 @@
-#include "menu_resource.h"
+#include "ui/menu_resource.h"
 
 MenuResource MenuFromLayout(UINT id, const CommandLayout& layout, const CommandTable& table,
                             bool networkMode) {

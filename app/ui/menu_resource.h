@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "command_table.h"
 #include "gdi/gdi_types.h"
+#include "resources/command_table.h"
 
 struct MenuCommand {
   UINT id;

@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "ui/message_box.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "framed_message_box.h"
-#include "ui_services.h"
+#include "ui/framed_message_box.h"
+#include "ui/ui_services.h"
 
 namespace {
 

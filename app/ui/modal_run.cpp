@@ -1,9 +1,9 @@
-#include "modal_run.h"
+#include "ui/modal_run.h"
 
 #include <map>
 
-#include "dialog.h"
-#include "ui_services.h"
+#include "ui/dialog.h"
+#include "ui/ui_services.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "non_fs_dialog.h"
+#include "ui/non_fs_dialog.h"
 
 #include <algorithm>
 
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 
 CNonFSDialog::CNonFSDialog(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {
   m_bFullScreen = FALSE;

@@ -7,7 +7,7 @@
 // strip), and nothing moves it afterwards: activation and setting changes
 // (the soft input panel opening or closing) leave it where it is.
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 class CNonFSDialog : public CDialog {
  public:

@@ -1,4 +1,4 @@
-#include "num_spin_ctrl.h"
+#include "ui/num_spin_ctrl.h"
 
 #include <QLineEdit>
 #include <algorithm>

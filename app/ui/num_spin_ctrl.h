@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "spin_button_ctrl.h"
+#include "ui/spin_button_ctrl.h"
 
 class CNumSpinCtrl : public CSpinButtonCtrl {
  public:

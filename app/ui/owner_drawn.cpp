@@ -1,4 +1,4 @@
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 
 #include <QFontInfo>
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "page_fit.h"
+#include "ui/page_fit.h"
 
 #include <QWidget>
 #include <algorithm>
 
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 
 void FitListAboveBottomRow(const PlacedControl& list, std::initializer_list<PlacedControl> row,
                            int height) {

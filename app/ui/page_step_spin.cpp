@@ -1,4 +1,4 @@
-#include "page_step_spin.h"
+#include "ui/page_step_spin.h"
 
 CPageStepSpin::CPageStepSpin(std::function<void(int delta)> onStep, QWidget* parent)
     : CSpinButtonCtrl(parent), m_onStep(std::move(onStep)) {}

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "spin_button_ctrl.h"
+#include "ui/spin_button_ctrl.h"
 
 class CPageStepSpin : public CSpinButtonCtrl {
  public:

@@ -1,4 +1,4 @@
-#include "popup_menu.h"
+#include "ui/popup_menu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,8 +6,8 @@
 #include <deque>
 #include <memory>
 
-#include "screen_metrics.h"
-#include "ui_services.h"
+#include "ui/screen_metrics.h"
+#include "ui/ui_services.h"
 
 namespace {
 

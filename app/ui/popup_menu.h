@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gdi/gdi_types.h"
-#include "menu_resource.h"
+#include "ui/menu_resource.h"
 
 class QMenu;
 class QWidget;

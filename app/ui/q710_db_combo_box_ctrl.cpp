@@ -1,4 +1,4 @@
-#include "q710_db_combo_box_ctrl.h"
+#include "ui/q710_db_combo_box_ctrl.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -7,8 +7,8 @@
 #include <QProxyStyle>
 #include <algorithm>
 
-#include "owner_drawn.h"
-#include "screen_metrics.h"
+#include "ui/owner_drawn.h"
+#include "ui/screen_metrics.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QPointer>
 
 #include "gdi/gdi_types.h"
-#include "kels_combo_box_ctrl.h"
+#include "ui/kels_combo_box_ctrl.h"
 
 class CQ710DBComboBoxCtrl : public CKelsComboBoxCtrl {
  public:

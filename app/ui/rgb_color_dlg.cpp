@@ -1,12 +1,12 @@
-#include "rgb_color_dlg.h"
+#include "ui/rgb_color_dlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "message_box.h"
-#include "rgba_color_ctrl.h"
+#include "ui/message_box.h"
+#include "ui/rgba_color_ctrl.h"
 
 namespace {
 

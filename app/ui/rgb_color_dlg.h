@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "ad_screen_dlg.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
 
 class QLineEdit;
 class QSlider;

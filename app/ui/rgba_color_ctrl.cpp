@@ -1,9 +1,9 @@
-#include "rgba_color_ctrl.h"
+#include "ui/rgba_color_ctrl.h"
 
 #include <algorithm>
 
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
+#include "ui/mem_dc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gdi/gdi_types.h"
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 
 class CRgbaColorCtrl : public COwnerDrawn<QWidget> {
  public:

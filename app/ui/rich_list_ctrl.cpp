@@ -1,17 +1,17 @@
 // The rich list's columns, rows, row records and cell colours.
-#include "rich_list_ctrl.h"
+#include "ui/rich_list_ctrl.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
 
-#include "combo_in_place.h"
-#include "date_time_in_place.h"
-#include "edit_in_place.h"
 #include "gdi/owner_draw.h"
-#include "list_table_setup.h"
-#include "sort_header_ctrl.h"
-#include "table_cell_text.h"
+#include "ui/combo_in_place.h"
+#include "ui/date_time_in_place.h"
+#include "ui/edit_in_place.h"
+#include "ui/list_table_setup.h"
+#include "ui/sort_header_ctrl.h"
+#include "ui/table_cell_text.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "gdi/gdi_types.h"
-#include "list_view_types.h"
+#include "ui/list_view_types.h"
 #include "win/window_messages_qt.h"
 
 class CImageList;

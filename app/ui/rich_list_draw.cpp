@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "gdi/owner_draw.h"
-#include "image_list.h"
-#include "list_grid_lines.h"
-#include "owner_drawn.h"
-#include "rich_list_ctrl.h"
+#include "ui/image_list.h"
+#include "ui/list_grid_lines.h"
+#include "ui/owner_drawn.h"
+#include "ui/rich_list_ctrl.h"
 
 namespace {
 

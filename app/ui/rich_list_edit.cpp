@@ -5,12 +5,12 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "combo_in_place.h"
-#include "date_time_in_place.h"
-#include "edit_in_place.h"
-#include "owner_drawn.h"
-#include "rich_list_ctrl.h"
-#include "sort_header_ctrl.h"
+#include "ui/combo_in_place.h"
+#include "ui/date_time_in_place.h"
+#include "ui/edit_in_place.h"
+#include "ui/owner_drawn.h"
+#include "ui/rich_list_ctrl.h"
+#include "ui/sort_header_ctrl.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scoped_gdi.h"
+#include "ui/scoped_gdi.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "screen_style.h"
+#include "ui/screen_style.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

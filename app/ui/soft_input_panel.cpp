@@ -1,4 +1,4 @@
-#include "soft_input_panel.h"
+#include "ui/soft_input_panel.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,4 +1,4 @@
-#include "spin_button_ctrl.h"
+#include "ui/spin_button_ctrl.h"
 
 #include <QMouseEvent>
 #include <algorithm>

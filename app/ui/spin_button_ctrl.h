@@ -10,7 +10,7 @@
 #include <QPointer>
 
 #include "gdi/gdi_types.h"
-#include "owner_drawn.h"
+#include "ui/owner_drawn.h"
 
 class CSpinButtonCtrl : public COwnerDrawn<QWidget> {
  public:

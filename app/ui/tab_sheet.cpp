@@ -1,8 +1,8 @@
-#include "tab_sheet.h"
+#include "ui/tab_sheet.h"
 
 #include <QTabBar>
 
-#include "dialog.h"
+#include "ui/dialog.h"
 
 CTabSheet::CTabSheet(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this)) {
   m_tabs->setDrawBase(false);

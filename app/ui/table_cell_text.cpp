@@ -1,4 +1,4 @@
-#include "table_cell_text.h"
+#include "ui/table_cell_text.h"
 
 bool PutCellText(QTableWidget& list, int row, int column, const wchar_t* text) {
   if (row < 0 || row >= list.rowCount() || column < 0 || column >= list.columnCount()) {

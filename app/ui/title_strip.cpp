@@ -1,4 +1,4 @@
-#include "title_strip.h"
+#include "ui/title_strip.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,13 +1,13 @@
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 #include <atomic>
 
-#include "file_dialog.h"
 #include "geo_message_box.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "popup_menu.h"
-#include "screen_style.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "ui/popup_menu.h"
+#include "ui/screen_style.h"
 
 namespace {
 

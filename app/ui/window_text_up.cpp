@@ -1,4 +1,4 @@
-#include "window_text_up.h"
+#include "ui/window_text_up.h"
 
 void SetWindowTextUp(HWND window, const Geo_string& text) {
   constexpr int kLevels = 3;

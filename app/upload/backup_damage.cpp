@@ -1,12 +1,12 @@
-#include "backup_damage.h"
+#include "upload/backup_damage.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "cpp_sqlite3_db.h"
-#include "cpp_sqlite3_exception.h"
 #include "geo_number_text.h"
 #include "geo_utf8.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_exception.h"
 
 namespace {
 

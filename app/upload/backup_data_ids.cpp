@@ -1,4 +1,4 @@
-#include "backup_data_ids.h"
+#include "upload/backup_data_ids.h"
 
 Geo_string GatherDataId(const Geo_string& layer, std::uint32_t featureId, std::int16_t operation,
                         std::uint32_t time) {

@@ -42,15 +42,15 @@
 // a cache meet each other's locks as an immediate SQLITE_LOCKED, where
 // private connections wait out the busy timeout as separate processes do.
 
-#include "backup_db.h"
+#include "upload/backup_db.h"
 
 #include <cstring>
 
-#include "cpp_sqlite3_exception.h"
-#include "cpp_sqlite3_transaction.h"
 #include "geo_number_text.h"
 #include "geo_utf8.h"
-#include "upload_operation.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_transaction.h"
+#include "upload/upload_operation.h"
 
 namespace {
 

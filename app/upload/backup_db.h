@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
 #include "itf_geometry.h"
-#include "task_type.h"
+#include "settings/task_type.h"
+#include "stores/cpp_sqlite3_db.h"
 
 // A row of BACKUP_GATHER.
 struct GatherRow {

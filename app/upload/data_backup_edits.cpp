@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-#include "cpp_sqlite3_exception.h"
-#include "data_backup_sender.h"
-#include "engine_out.h"
-#include "feature_upload.h"
+#include "engine_binding/engine_out.h"
 #include "geo_datetime.h"
-#include "upload_operation.h"
-#include "upload_photos.h"
-#include "workspace_mgr.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "upload/data_backup_sender.h"
+#include "upload/feature_upload.h"
+#include "upload/upload_operation.h"
+#include "upload/upload_photos.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -2,13 +2,13 @@
 // while the server has not confirmed them, and the confirmations that end
 // that.
 
-#include "backup_data_ids.h"
-#include "cpp_sqlite3_exception.h"
-#include "data_backup_sender.h"
-#include "feature_upload.h"
 #include "geo_gbk_field.h"
-#include "upload_operation.h"
-#include "upload_photos.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "upload/backup_data_ids.h"
+#include "upload/data_backup_sender.h"
+#include "upload/feature_upload.h"
+#include "upload/upload_operation.h"
+#include "upload/upload_photos.h"
 
 bool CDataBackupSender::Requeue(const Geo_string& dataId) {
   switch (m_workMode) {

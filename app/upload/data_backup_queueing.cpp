@@ -3,15 +3,15 @@
 // goes out once from memory, and a row the card refuses (full, read-only)
 // waits in memory until it takes it.
 
-#include "backup_data_ids.h"
-#include "cpp_sqlite3_exception.h"
-#include "data_backup_sender.h"
-#include "engine_out.h"
-#include "feature_upload.h"
+#include "engine_binding/engine_out.h"
 #include "geo_gbk_field.h"
-#include "upload_operation.h"
-#include "upload_photos.h"
-#include "workspace_mgr.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "upload/backup_data_ids.h"
+#include "upload/data_backup_sender.h"
+#include "upload/feature_upload.h"
+#include "upload/upload_operation.h"
+#include "upload/upload_photos.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

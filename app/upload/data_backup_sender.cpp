@@ -2,14 +2,14 @@
 // (upload_sender.cpp), opening a project's backup, the pending map and the
 // re-queue timer.
 
-#include "data_backup_sender.h"
+#include "upload/data_backup_sender.h"
 
-#include "backup_damage.h"
-#include "cpp_sqlite3_exception.h"
 #include "geo_message_box.h"
 #include "geo_path.h"
 #include "map_comm.h"
-#include "workspace_mgr.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "upload/backup_damage.h"
+#include "workspace/workspace_mgr.h"
 
 CDataBackupSender::~CDataBackupSender() { Stop(); }
 

@@ -18,14 +18,14 @@
 #include <memory>
 #include <vector>
 
-#include "backup_db.h"
 #include "geo_string.h"
 #include "geo_sync.h"
 #include "geo_thread.h"
 #include "itf_vector_feature.h"
-#include "sent_revisions.h"
-#include "task_type.h"
-#include "upload_records.h"
+#include "settings/task_type.h"
+#include "upload/backup_db.h"
+#include "upload/sent_revisions.h"
+#include "upload/upload_records.h"
 
 class CListCtrlCl;
 class CMapComm;

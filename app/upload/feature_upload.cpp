@@ -1,8 +1,8 @@
-#include "feature_upload.h"
+#include "upload/feature_upload.h"
 
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "field_type.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
+#include "settings/field_type.h"
 
 using namespace korvath_map;
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "backup_db.h"
 #include "geo_string.h"
-#include "workspace_mgr.h"
+#include "upload/backup_db.h"
+#include "workspace/workspace_mgr.h"
 
 // False when the layer, the feature or its geometry cannot be had.
 bool ReadFeatureForUpload(const CWorkspaceMgr& workspace, const Geo_string& layerName,

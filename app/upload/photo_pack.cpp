@@ -1,11 +1,11 @@
-#include "photo_pack.h"
+#include "upload/photo_pack.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "geo_path.h"
-#include "upload_photos.h"
+#include "upload/upload_photos.h"
 
 namespace {
 

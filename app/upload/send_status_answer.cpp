@@ -1,4 +1,4 @@
-#include "send_status_answer.h"
+#include "upload/send_status_answer.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "server_frames.h"
+#include "upload/server_frames.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "server_requests.h"
+#include "upload/server_requests.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "geo_gbk_field.h"
-#include "server_frames.h"
+#include "upload/server_frames.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "cpp_sqlite3_exception.h"
-#include "data_backup_sender.h"
-#include "list_ctrl_cl.h"
-#include "screen_metrics.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/screen_metrics.h"
+#include "upload/data_backup_sender.h"
 
 namespace {
 

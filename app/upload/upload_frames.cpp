@@ -26,7 +26,7 @@
 // The header's length counts the header, the body and every photo record;
 // the photos are sized before the header goes out and streamed after it.
 
-#include "upload_frames.h"
+#include "upload/upload_frames.h"
 
 #include <cstring>
 #include <limits>
@@ -36,7 +36,7 @@
 #include "comm_frame_writer.h"
 #include "geo_checksum.h"
 #include "map_comm.h"
-#include "photo_pack.h"
+#include "upload/photo_pack.h"
 
 namespace {
 

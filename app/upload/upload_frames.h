@@ -8,7 +8,7 @@
 #include "comm_defect_records.h"
 #include "comm_geometry_records.h"
 #include "comm_line_records.h"
-#include "upload_records.h"
+#include "upload/upload_records.h"
 
 class CMapComm;
 class PhotoPack;

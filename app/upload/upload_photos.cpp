@@ -1,9 +1,9 @@
-#include "upload_photos.h"
+#include "upload/upload_photos.h"
 
-#include "engine_out.h"
+#include "engine_binding/engine_out.h"
 #include "geo_path.h"
-#include "photo_extension.h"
-#include "photo_pack.h"
+#include "upload/photo_pack.h"
+#include "workspace/photo_extension.h"
 
 using namespace korvath_map;
 

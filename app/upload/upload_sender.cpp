@@ -5,11 +5,11 @@
 
 #include "comm_message_types.h"
 #include "comm_msghead.h"
-#include "data_backup_sender.h"
 #include "map_comm.h"
-#include "photo_pack.h"
-#include "server_requests.h"
-#include "upload_frames.h"
+#include "upload/data_backup_sender.h"
+#include "upload/photo_pack.h"
+#include "upload/server_requests.h"
+#include "upload/upload_frames.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "banner_band.h"
+#include "view/banner_band.h"
 
 #include "gdi/select_guard.h"
-#include "scoped_gdi.h"
+#include "ui/scoped_gdi.h"
 
 namespace {
 

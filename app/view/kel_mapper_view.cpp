@@ -1,24 +1,24 @@
 // The view's creation, size, paint and end, and the engine objects it
 // hands out.
 
-#include "kel_mapper_view.h"
+#include "view/kel_mapper_view.h"
 
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "ce_button_st.h"
-#include "collect_messages.h"
-#include "engine_binding.h"
-#include "engine_out.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
 #include "gdi/gdi.h"
-#include "global_data.h"
-#include "message_box.h"
-#include "resource_loader.h"
-#include "screen_metrics.h"
+#include "resources/resource_loader.h"
+#include "settings/global_data.h"
+#include "ui/ce_button_st.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 #include "win/timers.h"
 #include "win/window_messages.h"
-#include "workspace_mgr.h"
+#include "workspace/collect_messages.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

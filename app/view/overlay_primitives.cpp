@@ -1,9 +1,9 @@
-#include "overlay_primitives.h"
+#include "view/overlay_primitives.h"
 
+#include "frame/make_brush.h"
 #include "gdi/select_guard.h"
-#include "make_brush.h"
-#include "scoped_gdi.h"
-#include "screen_metrics.h"
+#include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "reported_position.h"
+#include "view/reported_position.h"
 
-#include "measure_tool.h"
+#include "geometry/measure_tool.h"
 
 bool CReportedPosition::MovedSince(double longitude, double latitude) {
   m_pending = {longitude, latitude};

@@ -1,4 +1,4 @@
-#include "segment_clip.h"
+#include "view/segment_clip.h"
 
 #include <cstdint>
 

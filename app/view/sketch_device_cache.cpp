@@ -1,8 +1,8 @@
-#include "sketch_device_cache.h"
+#include "view/sketch_device_cache.h"
 
 #include <cstring>
 
-#include "sketch_runs.h"
+#include "view/sketch_runs.h"
 
 using namespace korvath_map;
 

@@ -12,10 +12,10 @@
 #include <map>
 #include <vector>
 
-#include "collect_status.h"
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
 #include "itf_displaytrans.h"
+#include "settings/collect_status.h"
 
 class CSketchDeviceCache {
  public:

@@ -1,8 +1,8 @@
-#include "sketch_runs.h"
+#include "view/sketch_runs.h"
 
 #include <cstdlib>
 
-#include "segment_clip.h"
+#include "view/segment_clip.h"
 
 std::vector<POINT> KeepDistinctVertices(const std::vector<POINT>& vertices) {
   std::vector<POINT> kept;

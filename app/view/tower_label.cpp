@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine_out.h"
-#include "kel_mapper_view.h"
+#include "engine_binding/engine_out.h"
+#include "view/kel_mapper_view.h"
 
 using namespace korvath_map;
 

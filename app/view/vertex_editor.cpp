@@ -1,11 +1,11 @@
-#include "vertex_editor.h"
+#include "view/vertex_editor.h"
 
-#include "engine_out.h"
-#include "feature_geometry.h"
+#include "engine_binding/engine_out.h"
+#include "geometry/feature_geometry.h"
+#include "geometry/measure_routines.h"
 #include "itf_paths.h"
 #include "itf_points.h"
 #include "itf_polys.h"
-#include "measure_routines.h"
 
 using namespace korvath_map;
 

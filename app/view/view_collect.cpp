@@ -4,19 +4,19 @@
 // and by averaged inserts. Saving offers the sketch's feature in the
 // attribute dialog, which stores it.
 
-#include "collect_status.h"
-#include "dialog_registry.h"
-#include "engine_out.h"
-#include "feature_fields.h"
-#include "feature_geometry.h"
-#include "global_data.h"
+#include "engine_binding/engine_out.h"
+#include "frame/map_frame.h"
+#include "geometry/feature_fields.h"
+#include "geometry/feature_geometry.h"
 #include "itf_layer.h"
 #include "itf_vector_layer_agent.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "message_box.h"
-#include "wait_cursor.h"
-#include "workspace_mgr.h"
+#include "settings/collect_status.h"
+#include "settings/global_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "ui/wait_cursor.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

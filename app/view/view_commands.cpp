@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "ce_button_st.h"
-#include "dialog_registry.h"
-#include "dlg_login.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "message_box.h"
-#include "resource_ids.h"
-#include "stand_in_calls.h"
-#include "workspace_mgr.h"
+#include "frame/map_frame.h"
+#include "login/dlg_login.h"
+#include "resources/resource_ids.h"
+#include "settings/global_data.h"
+#include "ui/ce_button_st.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "view/kel_mapper_view.h"
+#include "view/stand_in_calls.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

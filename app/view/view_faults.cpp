@@ -2,13 +2,13 @@
 // distance to a pole measured as the project's coordinates call for, the
 // zoom to a pole, and the command band's combo box.
 
-#include "cmd_band_helper.h"
-#include "fault_upload.h"
-#include "fault_work.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "measure_tool.h"
-#include "workspace_mgr.h"
+#include "defects/fault_upload.h"
+#include "defects/fault_work.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_frame.h"
+#include "geometry/measure_tool.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

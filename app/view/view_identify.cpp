@@ -6,14 +6,14 @@
 
 #include <QString>
 
-#include "dialog_registry.h"
-#include "engine_out.h"
+#include "engine_binding/engine_out.h"
 #include "itf_arrays.h"
-#include "kel_mapper_view.h"
-#include "overlay_layer_names.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
-#include "workspace_mgr.h"
+#include "layer_dialogs/overlay_layer_names.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
+#include "ui/popup_menu.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <string>
 
-#include "cmd_band_helper.h"
-#include "command_table.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "resource_ids.h"
-#include "stand_in_calls.h"
-#include "workspace_mgr.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_frame.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "settings/global_data.h"
+#include "view/kel_mapper_view.h"
+#include "view/stand_in_calls.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

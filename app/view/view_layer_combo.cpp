@@ -1,11 +1,11 @@
 // Band 0's combo box (3): the edit layer in collection work, the poles
 // near the position in inspection and repair work.
 
-#include "cmd_band_helper.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "task_work_layers.h"
-#include "workspace_mgr.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_frame.h"
+#include "tasks/task_work_layers.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

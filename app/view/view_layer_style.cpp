@@ -2,9 +2,9 @@
 // set by the style dialog. The agent hands out a copy of the symbol, so a
 // change counts only once the copy is handed back.
 
-#include "engine_out.h"
-#include "kel_mapper_view.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_out.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

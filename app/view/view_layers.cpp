@@ -3,16 +3,16 @@
 // base map's tile kind, the overlay layers of inspection work; and the
 // export of a work layer to a file.
 
-#include "dialog_registry.h"
-#include "dlg_export_data_to_csv.h"
-#include "engine_out.h"
-#include "kel_mapper_view.h"
-#include "message_box.h"
-#include "overlay_layer_names.h"
-#include "resource_ids.h"
-#include "view_layer_dialogs.h"
-#include "web_layer.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_out.h"
+#include "frame/view_layer_dialogs.h"
+#include "layer_dialogs/overlay_layer_names.h"
+#include "layer_export/dlg_export_data_to_csv.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/web_layer.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

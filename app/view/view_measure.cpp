@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "command_table.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "measure_routines.h"
-#include "resource_ids.h"
-#include "workspace_mgr.h"
+#include "frame/map_frame.h"
+#include "geometry/measure_routines.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

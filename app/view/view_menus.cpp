@@ -1,6 +1,6 @@
-#include "view_menus.h"
+#include "view/view_menus.h"
 
-#include "command_table.h"
+#include "resources/command_table.h"
 
 const MenuResource& NavigationMenu() {
   static const MenuResource menu =

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "menu_resource.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/menu_resource.h"
 
 // Popups of menu IDR_MENU_NAVIGATION.
 inline constexpr size_t kPopupStartNavigation = 0;

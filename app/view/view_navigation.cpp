@@ -3,18 +3,18 @@
 // arrival. The state itself (active flag, mode, the target) is the
 // waypoint store's.
 
-#include "dialog_registry.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "measure_routines.h"
-#include "measure_tool.h"
-#include "message_box.h"
-#include "navi_target.h"
-#include "resource_ids.h"
-#include "turn_angle.h"
-#include "wait_cursor.h"
-#include "web_layer.h"
-#include "workspace_mgr.h"
+#include "geometry/measure_routines.h"
+#include "geometry/measure_tool.h"
+#include "navigation/turn_angle.h"
+#include "resources/resource_ids.h"
+#include "settings/global_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "ui/wait_cursor.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/navi_target.h"
+#include "workspace/web_layer.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -3,10 +3,10 @@
 // of the map with its selection, so that banners blend over both. The
 // engine then presents base and overlays on the window.
 
-#include "engine_out.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_out.h"
+#include "settings/global_data.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

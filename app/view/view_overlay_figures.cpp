@@ -1,10 +1,10 @@
 // The measuring figures and the recorded track, drawn from the point lists
 // their owners keep in map coordinates.
 
-#include "kel_mapper_view.h"
-#include "overlay_primitives.h"
-#include "scoped_gdi.h"
-#include "segment_clip.h"
+#include "ui/scoped_gdi.h"
+#include "view/kel_mapper_view.h"
+#include "view/overlay_primitives.h"
+#include "view/segment_clip.h"
 
 using namespace korvath_map;
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "banner_band.h"
-#include "ce_button_st.h"
 #include "gdi/owner_draw.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "navi_target.h"
-#include "resource_ids.h"
-#include "resource_loader.h"
-#include "scoped_gdi.h"
-#include "screen_metrics.h"
-#include "workspace_mgr.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_loader.h"
+#include "settings/global_data.h"
+#include "ui/ce_button_st.h"
+#include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
+#include "view/banner_band.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/navi_target.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

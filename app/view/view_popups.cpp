@@ -2,13 +2,13 @@
 // 0's mode button, and navigation and tool bars at the view's bottom-right
 // corner. A chosen command runs as if it came from a menu.
 
-#include "cmd_band_helper.h"
-#include "command_table.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
-#include "view_menus.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_frame.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "ui/popup_menu.h"
+#include "view/kel_mapper_view.h"
+#include "view/view_menus.h"
 
 void CKel_MapperView::OpenCollectModePopup() {
   QPoint at = mapToGlobal(QPoint(0, 0));

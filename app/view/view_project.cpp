@@ -1,14 +1,14 @@
 // Opening projects, the dialogs around them and the map refreshes.
 
-#include "dialog_registry.h"
+#include "frame/map_frame.h"
 #include "geo_message_box.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "overlay_layer_names.h"
-#include "wait_cursor.h"
-#include "workspace_mgr.h"
+#include "layer_dialogs/overlay_layer_names.h"
+#include "settings/global_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/wait_cursor.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

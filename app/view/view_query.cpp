@@ -2,10 +2,10 @@
 // ID_NAVI_OBJECT finds the one to navigate to; the map pick of a target
 // gives way to it.
 
-#include "collect_status.h"
-#include "dlg_query.h"
-#include "kel_mapper_view.h"
-#include "resource_ids.h"
+#include "query/dlg_query.h"
+#include "resources/resource_ids.h"
+#include "settings/collect_status.h"
+#include "view/kel_mapper_view.h"
 
 bool CKel_MapperView::OnQueryCommand(UINT command) {
   BYTE mode = DlgQuery::kQueryMode;

@@ -2,15 +2,15 @@
 // vertices, then the edit layer's, with a rubber band to the GNSS position
 // while the receiver feeds GPS collection.
 
-#include "collect_status.h"
+#include "frame/make_brush.h"
 #include "itf_layer.h"
-#include "kel_mapper_view.h"
-#include "make_brush.h"
-#include "overlay_primitives.h"
-#include "scoped_gdi.h"
-#include "segment_clip.h"
-#include "sketch_runs.h"
-#include "workspace_mgr.h"
+#include "settings/collect_status.h"
+#include "ui/scoped_gdi.h"
+#include "view/kel_mapper_view.h"
+#include "view/overlay_primitives.h"
+#include "view/segment_clip.h"
+#include "view/sketch_runs.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

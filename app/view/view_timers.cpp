@@ -1,11 +1,11 @@
 // The view's two timers: the GNSS tick (1) and the proximity check of
 // inspection and repair work (2).
 
-#include "engine_out.h"
-#include "global_data.h"
+#include "engine_binding/engine_out.h"
 #include "itf_arrays.h"
-#include "kel_mapper_view.h"
-#include "workspace_mgr.h"
+#include "settings/global_data.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -4,14 +4,14 @@
 
 #include <QMouseEvent>
 
-#include "cmd_band_helper.h"
-#include "dialog_registry.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "overlay_primitives.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
-#include "workspace_mgr.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_frame.h"
+#include "frame/true_color_command_bar.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
+#include "view/kel_mapper_view.h"
+#include "view/overlay_primitives.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

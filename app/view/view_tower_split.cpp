@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
-#include "data_backup_sender.h"
-#include "engine_out.h"
+#include "engine_binding/engine_out.h"
+#include "frame/map_frame.h"
 #include "itf_arrays.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "workspace_mgr.h"
+#include "upload/data_backup_sender.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

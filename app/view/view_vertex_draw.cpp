@@ -3,9 +3,9 @@
 // marked as stored), the vertex the sub-mode works on in red and, while a
 // vertex moves, its stored place in yellow.
 
-#include "kel_mapper_view.h"
-#include "overlay_primitives.h"
-#include "scoped_gdi.h"
+#include "ui/scoped_gdi.h"
+#include "view/kel_mapper_view.h"
+#include "view/overlay_primitives.h"
 
 using namespace korvath_map;
 

@@ -7,22 +7,22 @@
 #include <algorithm>
 #include <iterator>
 
-#include "card_space.h"
-#include "command_table.h"
-#include "data_backup_sender.h"
-#include "engine_out.h"
-#include "feature_fields.h"
-#include "global_data.h"
+#include "engine_binding/engine_out.h"
+#include "frame/map_frame.h"
+#include "geometry/feature_fields.h"
 #include "itf_arrays.h"
 #include "itf_layer.h"
 #include "itf_vector_layer_agent.h"
-#include "kel_mapper_view.h"
-#include "ledger_link.h"
-#include "map_frame.h"
-#include "message_box.h"
-#include "resource_ids.h"
-#include "upload_operation.h"
-#include "workspace_mgr.h"
+#include "ledgers/ledger_link.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "upload/data_backup_sender.h"
+#include "upload/upload_operation.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/card_space.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -2,10 +2,10 @@
 // and after its editor's map pick at the tapped place, where the editor
 // opens by itself with that position.
 
-#include "dlg_navi_point_manage.h"
 #include "geo_mercator.h"
-#include "kel_mapper_view.h"
-#include "workspace_mgr.h"
+#include "navigation/dlg_navi_point_manage.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -1,21 +1,21 @@
 // Band 0's work buttons by the open project's task type: their pictures,
 // and what the third one (ID_WORK_BUTTON) does in each kind of work.
 
-#include "cmd_band_helper.h"
 #include "comm_msghead.h"
-#include "dlg_fault_info.h"
-#include "dlg_fill_meter.h"
-#include "dlg_tab_meter.h"
-#include "fault_work.h"
+#include "defects/dlg_fault_info.h"
+#include "defects/fault_work.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_frame.h"
 #include "geo_gbk_field.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "map_frame.h"
-#include "message_box.h"
-#include "meter_frames.h"
-#include "popup_menu.h"
-#include "view_menus.h"
-#include "workspace_mgr.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/dlg_tab_meter.h"
+#include "meters/meter_frames.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+#include "view/kel_mapper_view.h"
+#include "view/view_menus.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "average_clock.h"
+#include "workspace/average_clock.h"
 
 #include <chrono>
 #include <thread>

@@ -1,9 +1,9 @@
-#include "card_space.h"
+#include "workspace/card_space.h"
 
 #include <sys/statvfs.h>
 
 #include "geo_path.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 bool IsProjectCardFull(const CWorkspaceMgr& workspace) {
   Geo_string projects, name;

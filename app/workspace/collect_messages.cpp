@@ -1,4 +1,4 @@
-#include "collect_messages.h"
+#include "workspace/collect_messages.h"
 
 #include "win/window_messages.h"
 

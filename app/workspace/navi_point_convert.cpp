@@ -4,8 +4,8 @@
 // handed out unconverted.
 
 #include "geo_mercator.h"
-#include "navi_point_db.h"
-#include "workspace_mgr.h"
+#include "workspace/navi_point_db.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

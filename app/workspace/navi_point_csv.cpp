@@ -11,8 +11,8 @@
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_split_lines.h"
-#include "navi_point_db.h"
-#include "workspace_mgr.h"
+#include "workspace/navi_point_db.h"
+#include "workspace/workspace_mgr.h"
 
 bool CNaviPointDB::ParseCsvLine(const Geo_string& line, NaviPoint& point) {
   std::vector<Geo_string> fields;

@@ -9,12 +9,12 @@
 // No key, index or constraint: insert and update look the name up before
 // they write.
 
-#include "navi_point_db.h"
+#include "workspace/navi_point_db.h"
 
-#include "store_operation.h"
-#include "store_table.h"
-#include "stored_decimals.h"
-#include "xml_file.h"
+#include "settings/xml_file.h"
+#include "stores/store_operation.h"
+#include "stores/store_table.h"
+#include "stores/stored_decimals.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cpp_sqlite3_db.h"
 #include "geo_string.h"
-#include "navi_target.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "workspace/navi_target.h"
 
 class CWorkspaceMgr;
 

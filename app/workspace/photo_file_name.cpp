@@ -1,9 +1,9 @@
 // The layer and field names come from task files; the name is refused
 // unless it stays one component, so no photo is written outside its folder.
 
-#include "photo_file_name.h"
+#include "workspace/photo_file_name.h"
 
-#include "engine_out.h"
+#include "engine_binding/engine_out.h"
 #include "geo_path.h"
 
 using namespace korvath_map;

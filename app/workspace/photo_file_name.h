@@ -3,7 +3,7 @@
 
 #include "geo_string.h"
 #include "itf_vector_feature.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 // <layer>_<id>_<field>.jpg for photo field `fieldIndex` of `feature`; a feature not yet stored
 // (id < 1) takes the layer's highest id + 1. False (name unchanged) for a missing feature or

@@ -1,4 +1,4 @@
-#include "web_layer.h"
+#include "workspace/web_layer.h"
 
 using namespace korvath_map;
 

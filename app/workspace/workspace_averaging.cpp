@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "collect_messages.h"
 #include "geo_mercator.h"
-#include "global_data.h"
-#include "workspace_mgr.h"
+#include "settings/global_data.h"
+#include "workspace/collect_messages.h"
+#include "workspace/workspace_mgr.h"
 
 namespace {
 

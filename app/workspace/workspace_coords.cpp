@@ -2,8 +2,8 @@
 // the live receiver position, from any thread.
 
 #include "geo_mercator.h"
-#include "global_data.h"
-#include "workspace_mgr.h"
+#include "settings/global_data.h"
+#include "workspace/workspace_mgr.h"
 
 void CWorkspaceMgr::GetSpatialReference(Geo_string& text) const {
   std::lock_guard lock(m_coordLock);

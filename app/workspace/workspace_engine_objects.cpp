@@ -1,9 +1,9 @@
 // The engine's view objects and the helper objects the workspace hands
 // out, each as a new reference for the caller.
 
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

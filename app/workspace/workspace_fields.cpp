@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "field_type.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
+#include "settings/field_type.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -1,8 +1,8 @@
 // The edit layer, and showing, hiding, moving and removing layers with the
 // project settings file kept in step.
 
-#include "engine_out.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_out.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

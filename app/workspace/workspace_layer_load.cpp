@@ -1,9 +1,9 @@
 // Opening layer files into the map and creating new work layers, with the
 // project settings file kept in step.
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "geo_path.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

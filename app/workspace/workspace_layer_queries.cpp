@@ -1,7 +1,7 @@
 // Which layers the map holds, by name and position, and which of them are
 // work layers and which base-map layers.
 
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

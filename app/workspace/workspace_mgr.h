@@ -18,20 +18,20 @@
 #include <mutex>
 #include <vector>
 
-#include "average_clock.h"
-#include "collect_status.h"
-#include "coord_transform.h"
-#include "field_records.h"
 #include "geo_string.h"
 #include "geo_sync.h"
 #include "geo_thread.h"
+#include "geodesy/coord_transform.h"
 #include "itf_display.h"
 #include "itf_map.h"
 #include "itf_vector_layer_agent.h"
-#include "layer_geom_kind.h"
-#include "project_setting.h"
-#include "task_type.h"
+#include "settings/collect_status.h"
+#include "settings/field_records.h"
+#include "settings/layer_geom_kind.h"
+#include "settings/project_setting.h"
+#include "settings/task_type.h"
 #include "win/window_handle.h"
+#include "workspace/average_clock.h"
 
 // The coordinate system of a project. Type 1: the map works in Mercator
 // metres on WGS 84 and shows the web tile base map; any other value: plane

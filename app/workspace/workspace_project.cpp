@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "engine_binding.h"
-#include "folder_tree.h"
+#include "engine_binding/engine_binding.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "workspace_mgr.h"
-#include "xml_file.h"
+#include "settings/global_data.h"
+#include "settings/xml_file.h"
+#include "workspace/folder_tree.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

@@ -3,8 +3,8 @@
 // and password. The engine library provides no such source: its two
 // entries stay empty and every load or create through them fails.
 
-#include "engine_binding.h"
-#include "workspace_mgr.h"
+#include "engine_binding/engine_binding.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

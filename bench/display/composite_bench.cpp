@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "core/gis_class_registry.h"
+#include "core/gis_memory_stream.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_multi_fill_symbol.h"
+#include "display/gis_multi_line_symbol.h"
 #include "draw_bench.h"
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
-#include "gis_display_trans.h"
-#include "gis_memory_stream.h"
-#include "gis_multi_fill_symbol.h"
-#include "gis_multi_line_symbol.h"
-#include "gis_path.h"
-#include "gis_polygon.h"
-#include "gis_ring.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/gis_path.h"
+#include "geometry/gis_polygon.h"
+#include "geometry/gis_ring.h"
 #include "itf_area_text_symbols.h"
 
 namespace {

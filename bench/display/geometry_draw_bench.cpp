@@ -14,11 +14,11 @@
 #include <cstdio>
 
 #include "bench_ratio.h"
+#include "core/gis_memory_stream.h"
+#include "core/stream_io.h"
+#include "display/gis_display_trans.h"
+#include "display/stream_drawing.h"
 #include "draw_bench.h"
-#include "gis_display_trans.h"
-#include "gis_memory_stream.h"
-#include "stream_drawing.h"
-#include "stream_io.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "byte_access.h"
-#include "gis_display_trans.h"
-#include "gis_point.h"
-#include "gis_simple_point_symbol.h"
+#include "core/byte_access.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_simple_point_symbol.h"
+#include "geometry/gis_point.h"
 
 using namespace korvath_map;
 

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "bench_ratio.h"
-#include "gis_screen_display.h"
-#include "scale_bar.h"
+#include "display/gis_screen_display.h"
+#include "display/scale_bar.h"
 
 using namespace korvath_map;
 

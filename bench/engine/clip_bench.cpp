@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "envelope_clip.h"
+#include "geometry/envelope_clip.h"
 
 using namespace korvath_map;
 

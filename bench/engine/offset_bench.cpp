@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "offset_lines.h"
+#include "geometry/offset_lines.h"
 
 using namespace korvath_map;
 

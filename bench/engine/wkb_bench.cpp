@@ -13,8 +13,8 @@
 
 #include "bench_ratio.h"
 #include "carto_exports.h"
-#include "gis_memory_stream.h"
-#include "gis_polygon.h"
+#include "core/gis_memory_stream.h"
+#include "geometry/gis_polygon.h"
 
 using namespace korvath_map;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "coord_transform.h"
 #include "geo_angles.h"
+#include "geodesy/coord_transform.h"
 
 namespace {
 constexpr int kPoints = 1000000;

@@ -5,8 +5,8 @@
 // insertions also rewrites the tree header, as the layers' trees do.
 
 #include "bench_ratio.h"
-#include "geo_block_manager.h"
-#include "geo_cache_rtree.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_cache_rtree.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

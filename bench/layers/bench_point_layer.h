@@ -6,12 +6,12 @@
 #include <string>
 
 #include "carto_exports.h"
+#include "data/gis_column_info.h"
+#include "data/gis_fields.h"
 #include "feature_grid.h"
 #include "geo_path.h"
-#include "gis_column_info.h"
-#include "gis_fields.h"
-#include "gis_kel_layer.h"
-#include "sqlite_database.h"
+#include "layers/gis_kel_layer.h"
+#include "layers/sqlite_database.h"
 
 namespace ombrix_bench {
 

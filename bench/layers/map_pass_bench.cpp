@@ -14,7 +14,7 @@
 
 #include "bench_ratio.h"
 #include "fake_layer.h"
-#include "gis_geo_map.h"
+#include "layers/gis_geo_map.h"
 
 using namespace korvath_map;
 using korvath_map::test::FakeLayer;

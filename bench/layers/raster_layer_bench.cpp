@@ -20,8 +20,8 @@
 
 #include "bench_ratio.h"
 #include "carto_exports.h"
+#include "core/gis_class_registry.h"
 #include "geo_path.h"
-#include "gis_class_registry.h"
 #include "itf_layer.h"
 #include "peer_program.h"
 #include "temp_folder.h"

@@ -11,9 +11,9 @@
 
 #include "bench_point_layer.h"
 #include "bench_ratio.h"
-#include "gis_class_registry.h"
-#include "gis_kel_layer.h"
+#include "core/gis_class_registry.h"
 #include "itf_vector_layer_agent.h"
+#include "layers/gis_kel_layer.h"
 #include "peer_program.h"
 #include "temp_folder.h"
 

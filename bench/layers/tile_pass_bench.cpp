@@ -28,10 +28,10 @@
 #include "bench_ratio.h"
 #include "geo_mercator.h"
 #include "geo_path.h"
-#include "gis_tile_downloader.h"
+#include "layers/gis_tile_downloader.h"
+#include "layers/tile_addressing.h"
 #include "peer_program.h"
 #include "temp_folder.h"
-#include "tile_addressing.h"
 
 using namespace korvath_map;
 namespace fs = std::filesystem;

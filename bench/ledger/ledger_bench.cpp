@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench_ratio.h"
-#include "feature_type_db.h"
 #include "geo_string.h"
-#include "ledger_db.h"
 #include "peer_program.h"
 #include "program_folder.h"
+#include "stores/feature_type_db.h"
+#include "stores/ledger_db.h"
 #include "xls/basic_excel.h"
 
 namespace {

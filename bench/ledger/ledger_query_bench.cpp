@@ -13,7 +13,7 @@
 
 #include "bench_ratio.h"
 #include "geo_utf8.h"
-#include "ledger_pages.h"
+#include "ledgers/ledger_pages.h"
 #include "temp_folder.h"
 
 namespace {

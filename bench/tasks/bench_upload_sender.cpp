@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "data_backup_sender.h"
 #include "geo_socket.h"
 #include "map_comm.h"
+#include "upload/data_backup_sender.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "cmd_band_helper.h"
+#include "frame/cmd_band_helper.h"
 
 namespace {
 

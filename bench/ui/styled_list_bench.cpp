@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_ratio.h"
-#include "list_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace {
 

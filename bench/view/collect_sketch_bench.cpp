@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "bench_ratio.h"
-#include "collect_status.h"
 #include "engine_program.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "workspace_mgr.h"
+#include "settings/collect_status.h"
+#include "settings/global_data.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 using namespace korvath_map;
 

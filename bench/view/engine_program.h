@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "temp_folder.h"
 
 namespace ombrix_bench {

@@ -20,7 +20,7 @@
 
 #include "bench_ratio.h"
 #include "geo_path.h"
-#include "photo_queue.h"
+#include "photos/photo_queue.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine_text.h"
+#include "core/engine_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // an exception out: a failure becomes the documented 0 result.
 
 #include "carto_exports.h"
-#include "engine_text.h"
-#include "gis_class_registry.h"
-#include "object_record.h"
+#include "core/engine_text.h"
+#include "core/gis_class_registry.h"
+#include "core/object_record.h"
 
 using namespace korvath_map;
 

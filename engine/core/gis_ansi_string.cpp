@@ -1,7 +1,7 @@
-#include "gis_ansi_string.h"
+#include "core/gis_ansi_string.h"
 
-#include "gis_class_registry.h"
-#include "string_record.h"
+#include "core/gis_class_registry.h"
+#include "core/string_record.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 namespace korvath_map {
 

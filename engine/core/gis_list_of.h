@@ -14,9 +14,9 @@
 #include <new>
 #include <vector>
 
-#include "gis_persistent.h"
-#include "list_elements.h"
-#include "stream_io.h"
+#include "core/gis_persistent.h"
+#include "core/list_elements.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

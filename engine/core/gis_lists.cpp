@@ -1,6 +1,6 @@
-#include "gis_lists.h"
+#include "core/gis_lists.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 GIS_REGISTER_CLASS(Gis_IntArray)
 GIS_REGISTER_CLASS(Gis_DoubleArray)

@@ -1,7 +1,7 @@
 #pragma once
 // The five value lists, one per element kind.
 
-#include "gis_list_of.h"
+#include "core/gis_list_of.h"
 #include "itf_arrays.h"
 
 namespace korvath_map {

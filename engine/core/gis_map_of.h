@@ -15,9 +15,9 @@
 #include <map>
 #include <new>
 
-#include "gis_persistent.h"
-#include "list_elements.h"
-#include "stream_io.h"
+#include "core/gis_persistent.h"
+#include "core/list_elements.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "gis_maps.h"
+#include "core/gis_maps.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 GIS_REGISTER_CLASS(Gis_IntMapInt)
 GIS_REGISTER_CLASS(Gis_IntMapDouble)

@@ -1,8 +1,8 @@
 #pragma once
 // The nine ordered maps, one per key and value kind.
 
-#include "gis_lists.h"
-#include "gis_map_of.h"
+#include "core/gis_lists.h"
+#include "core/gis_map_of.h"
 #include "itf_maps.h"
 
 namespace korvath_map {

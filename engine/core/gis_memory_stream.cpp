@@ -1,14 +1,14 @@
 // A growable byte buffer in memory. Its file form (SaveToFile,
 // LoadFromFile) is in stream_file_form.cpp.
 
-#include "gis_memory_stream.h"
+#include "core/gis_memory_stream.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "gis_class_registry.h"
-#include "stream_file_form.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_file_form.h"
 
 namespace korvath_map {
 

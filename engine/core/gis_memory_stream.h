@@ -3,7 +3,7 @@
 // receive encoded geometries (callers read the result in place through
 // GetBuffer and GetSize) and by engine code for metadata and blobs.
 
-#include "gis_stream.h"
+#include "core/gis_stream.h"
 
 namespace korvath_map {
 

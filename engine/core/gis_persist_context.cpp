@@ -1,4 +1,4 @@
-#include "gis_persist_context.h"
+#include "core/gis_persist_context.h"
 
 namespace korvath_map {
 

@@ -3,8 +3,8 @@
 // two SaveObject forms write an object record (object_record.h) around the
 // class's own Save. Classes implement Save and Load only.
 
-#include "gis_object.h"
-#include "object_record.h"
+#include "core/gis_object.h"
+#include "core/object_record.h"
 
 namespace korvath_map {
 

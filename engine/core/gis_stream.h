@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gis_object.h"
+#include "core/gis_object.h"
 #include "itf_streamx.h"
 
 namespace korvath_map {

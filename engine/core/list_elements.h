@@ -14,11 +14,11 @@
 
 #include <string>
 
-#include "gis_ansi_string.h"
-#include "gis_persist_context.h"
-#include "object_record.h"
-#include "stream_io.h"
-#include "string_record.h"
+#include "core/gis_ansi_string.h"
+#include "core/gis_persist_context.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
 
 namespace korvath_map {
 

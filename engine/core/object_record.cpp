@@ -1,11 +1,11 @@
-#include "object_record.h"
+#include "core/object_record.h"
 
 #include <string>
 
+#include "core/gis_class_registry.h"
+#include "core/gis_persist_context.h"
+#include "core/stream_io.h"
 #include "geo_string.h"
-#include "gis_class_registry.h"
-#include "gis_persist_context.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

@@ -6,14 +6,14 @@
 // Nothing else; the position is not stored. Paths arrive as ANSI code page
 // text and are handed to the system as UTF-8.
 
-#include "stream_file_form.h"
+#include "core/stream_file_form.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "byte_access.h"
+#include "core/byte_access.h"
 #include "geo_replace_file.h"
 #include "geo_string.h"
 

@@ -1,4 +1,4 @@
-#include "stream_io.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

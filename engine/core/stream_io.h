@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "byte_access.h"
+#include "core/byte_access.h"
 #include "itf_streamx.h"
 
 namespace korvath_map {

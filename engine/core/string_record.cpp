@@ -1,9 +1,9 @@
-#include "string_record.h"
+#include "core/string_record.h"
 
 #include <algorithm>
 
+#include "core/stream_io.h"
 #include "geo_string.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

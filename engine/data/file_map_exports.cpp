@@ -2,7 +2,7 @@
 // one from outside the library.
 
 #include "carto_stream_exports.h"
-#include "gis_file_map_stream.h"
+#include "data/gis_file_map_stream.h"
 
 using namespace korvath_map;
 

@@ -16,13 +16,13 @@
 //
 // A record cut short changes nothing; the result tells how much was read.
 
-#include "gis_column_info.h"
+#include "data/gis_column_info.h"
 
 #include <cstring>
 
-#include "byte_access.h"
-#include "gis_class_registry.h"
-#include "stream_io.h"
+#include "core/byte_access.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

@@ -2,7 +2,7 @@
 // The descriptor of a vector layer as a whole (itf_column_info.h), kept in
 // the layer's metadata as a fixed record.
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
 #include "itf_column_info.h"
 
 namespace korvath_map {

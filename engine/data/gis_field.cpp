@@ -5,14 +5,14 @@
 //   flag     u8              kept for the main program
 //   default  object record   a Gis_FieldValue written with id 0 (no context)
 
-#include "gis_field.h"
+#include "data/gis_field.h"
 
-#include "engine_text.h"
-#include "gis_class_registry.h"
-#include "gis_field_value.h"
-#include "object_record.h"
-#include "stream_io.h"
-#include "string_record.h"
+#include "core/engine_text.h"
+#include "core/gis_class_registry.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
+#include "data/gis_field_value.h"
 
 namespace korvath_map {
 

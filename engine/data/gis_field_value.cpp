@@ -11,15 +11,15 @@
 // A single-precision value (type 3) stays a 32-bit float on file, so a
 // double set into it comes back rounded to single precision.
 
-#include "gis_field_value.h"
+#include "data/gis_field_value.h"
 
 #include <cstring>
 
-#include "byte_access.h"
-#include "engine_text.h"
-#include "gis_ansi_string.h"
-#include "gis_class_registry.h"
-#include "stream_io.h"
+#include "core/byte_access.h"
+#include "core/engine_text.h"
+#include "core/gis_ansi_string.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

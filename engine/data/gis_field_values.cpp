@@ -9,13 +9,13 @@
 // EscapeText), a value without text as an empty line. Values reach SQL
 // only as bound parameters, so single quotes are left as they are.
 
-#include "gis_field_values.h"
+#include "data/gis_field_values.h"
 
-#include "engine_text.h"
-#include "gis_class_registry.h"
-#include "gis_field_value.h"
-#include "object_record.h"
-#include "stream_io.h"
+#include "core/engine_text.h"
+#include "core/gis_class_registry.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "data/gis_field_value.h"
 
 namespace korvath_map {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
 #include "itf_fields.h"
 
 namespace korvath_map {

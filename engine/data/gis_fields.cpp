@@ -6,17 +6,17 @@
 // Loading adds each field through the common step, so an element with an
 // empty name, type 0 or a name read before is dropped.
 
-#include "gis_fields.h"
+#include "data/gis_fields.h"
 
 #include <cwchar>
 
-#include "engine_text.h"
+#include "core/engine_text.h"
+#include "core/gis_class_registry.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "data/gis_field.h"
+#include "data/gis_field_value.h"
 #include "geo_string.h"
-#include "gis_class_registry.h"
-#include "gis_field.h"
-#include "gis_field_value.h"
-#include "object_record.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

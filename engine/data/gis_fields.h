@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
 #include "itf_fields.h"
 
 namespace korvath_map {

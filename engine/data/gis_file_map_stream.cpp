@@ -21,7 +21,7 @@
 // SaveToFile and LoadFromFile use the plain form of every stream: u32 size
 // and the data (stream_file_form.cpp).
 
-#include "gis_file_map_stream.h"
+#include "data/gis_file_map_stream.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -31,12 +31,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "byte_access.h"
+#include "core/byte_access.h"
+#include "core/stream_file_form.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
 #include "geo_path.h"
 #include "geo_string.h"
-#include "stream_file_form.h"
-#include "stream_io.h"
-#include "string_record.h"
 
 namespace korvath_map {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "gis_stream.h"
+#include "core/gis_stream.h"
 
 namespace korvath_map {
 

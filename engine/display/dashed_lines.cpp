@@ -1,4 +1,4 @@
-#include "dashed_lines.h"
+#include "display/dashed_lines.h"
 
 #include <gdi/gdi.h>
 
@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include "device_points.h"
-#include "device_units.h"
-#include "display_math.h"
-#include "draw_tools.h"
-#include "gis_line_template.h"
-#include "offset_lines.h"
-#include "plane_geometry.h"
-#include "render_context.h"
+#include "display/device_points.h"
+#include "display/device_units.h"
+#include "display/display_math.h"
+#include "display/draw_tools.h"
+#include "display/gis_line_template.h"
+#include "display/render_context.h"
+#include "geometry/offset_lines.h"
+#include "geometry/plane_geometry.h"
 
 namespace korvath_map {
 

@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "device_units.h"
+#include "display/device_units.h"
+#include "geometry/plane_geometry.h"
 #include "itf_displaytrans.h"
 #include "itf_paths.h"
-#include "plane_geometry.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "display_math.h"
+#include "display/display_math.h"
 
-#include "device_units.h"
+#include "display/device_units.h"
 
 namespace korvath_map {
 

@@ -1,9 +1,9 @@
-#include "display_symbols.h"
+#include "display/display_symbols.h"
 
-#include "gis_symbol.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "display/gis_symbol.h"
 #include "itf_area_text_symbols.h"
-#include "object_record.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

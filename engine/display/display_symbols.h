@@ -3,7 +3,7 @@
 // display's caches): the one of each kind, and which of them draws a
 // geometry type.
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 #include "itf_area_text_symbols.h"
 #include "itf_display.h"
 

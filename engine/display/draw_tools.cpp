@@ -1,4 +1,4 @@
-#include "draw_tools.h"
+#include "display/draw_tools.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "envelope_fill.h"
+#include "display/envelope_fill.h"
 
 #include <gdi/gdi.h>
 

@@ -17,15 +17,15 @@
 // are not stored, so a name of more than 16 units does not survive a save
 // and a load into a new symbol.
 
-#include "font_record.h"
+#include "display/font_record.h"
 
 #include <algorithm>
 #include <array>
 #include <cwchar>
 #include <string>
 
+#include "core/stream_io.h"
 #include "geo_string.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

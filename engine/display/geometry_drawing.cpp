@@ -1,4 +1,4 @@
-#include "geometry_drawing.h"
+#include "display/geometry_drawing.h"
 
 #include <gdi/gdi.h>
 
@@ -8,11 +8,11 @@
 #include <cwchar>
 #include <vector>
 
-#include "byte_access.h"
-#include "dashed_lines.h"
-#include "device_points.h"
-#include "device_units.h"
-#include "display_math.h"
+#include "core/byte_access.h"
+#include "display/dashed_lines.h"
+#include "display/device_points.h"
+#include "display/device_units.h"
+#include "display/display_math.h"
 #include "itf_points.h"
 #include "itf_polys.h"
 #include "itf_shapes.h"

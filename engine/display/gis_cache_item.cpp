@@ -1,6 +1,6 @@
-#include "gis_cache_item.h"
+#include "display/gis_cache_item.h"
 
-#include "envelope_fill.h"
+#include "display/envelope_fill.h"
 
 namespace korvath_map {
 

@@ -5,10 +5,10 @@
 // class is not in the registry); its record keeps them as cache entries
 // (screen_display_record.cpp).
 
-#include "device_area.h"
-#include "display_symbols.h"
-#include "gis_object.h"
-#include "memory_surface.h"
+#include "core/gis_object.h"
+#include "display/device_area.h"
+#include "display/display_symbols.h"
+#include "display/memory_surface.h"
 
 namespace korvath_map {
 

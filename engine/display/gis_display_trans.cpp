@@ -27,16 +27,16 @@
 //   scale:     S = 1 / (((1 / inches per unit) / dpiX) f)
 // Device y grows downwards, map y upwards.
 
-#include "gis_display_trans.h"
+#include "display/gis_display_trans.h"
 
 #include <cmath>
 
-#include "device_units.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
+#include "display/device_units.h"
+#include "display/map_units.h"
 #include "geo_string.h"
-#include "gis_class_registry.h"
-#include "map_units.h"
-#include "stream_io.h"
-#include "string_record.h"
 
 namespace korvath_map {
 

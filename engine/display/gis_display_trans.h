@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "device_units.h"
+#include "core/gis_persistent.h"
+#include "display/device_units.h"
 #include "geo_wgs84_text.h"
-#include "gis_persistent.h"
 #include "itf_displaytrans.h"
 
 namespace korvath_map {

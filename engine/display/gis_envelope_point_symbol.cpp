@@ -6,9 +6,9 @@
 //        0     8   f64 width, mm
 //        8     8   f64 height, mm
 
-#include "gis_envelope_point_symbol.h"
+#include "display/gis_envelope_point_symbol.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 namespace korvath_map {
 

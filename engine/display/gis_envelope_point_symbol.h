@@ -2,7 +2,7 @@
 // The rectangle point symbol. Its record is described in
 // gis_envelope_point_symbol.cpp.
 
-#include "gis_point_symbol.h"
+#include "display/gis_point_symbol.h"
 #include "itf_point_symbols.h"
 
 namespace korvath_map {

@@ -8,7 +8,7 @@
 //                  template shared by symbols of one save is written once
 //                  and then as its id
 
-#include "gis_line_symbol.h"
+#include "display/gis_line_symbol.h"
 
 #include "itf_polys.h"
 

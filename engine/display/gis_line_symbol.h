@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "gis_symbol.h"
+#include "display/gis_symbol.h"
 #include "itf_line_symbols.h"
 #include "itf_paths.h"
 

@@ -12,13 +12,13 @@
 // Load keeps the values as stored, in or out of the setters' ranges; a
 // record the remaining bytes cannot hold is refused whole.
 
-#include "gis_line_template.h"
+#include "display/gis_line_template.h"
 
 #include <cmath>
 #include <new>
 
-#include "gis_class_registry.h"
-#include "stream_io.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

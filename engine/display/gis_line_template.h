@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
 #include "itf_line_template.h"
 
 namespace korvath_map {

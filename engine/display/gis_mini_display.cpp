@@ -6,19 +6,19 @@
 // which a load can leave, as a record without a class). The device
 // context, the back colour and the drawing state are not stored.
 
-#include "gis_mini_display.h"
+#include "display/gis_mini_display.h"
 
 #include <gdi/gdi.h>
 
-#include "envelope_fill.h"
-#include "gis_class_registry.h"
-#include "gis_display_trans.h"
-#include "gis_point.h"
-#include "gis_symbol.h"
+#include "core/gis_class_registry.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "display/envelope_fill.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_symbol.h"
+#include "geometry/gis_point.h"
 #include "itf_area_text_symbols.h"
 #include "itf_multi_symbols.h"
-#include "object_record.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

@@ -3,8 +3,8 @@
 // given, with no caches. The screen display keeps one inside as its base
 // image. Its record is described in gis_mini_display.cpp.
 
-#include "display_symbols.h"
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
+#include "display/display_symbols.h"
 #include "itf_display.h"
 
 namespace korvath_map {

@@ -1,4 +1,4 @@
-#include "gis_multi_fill_symbol.h"
+#include "display/gis_multi_fill_symbol.h"
 
 #include "itf_area_text_symbols.h"
 

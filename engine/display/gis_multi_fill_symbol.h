@@ -3,7 +3,7 @@
 // every area. It imposes nothing but its colour. The record is described
 // in gis_multi_symbol.cpp.
 
-#include "gis_multi_symbol.h"
+#include "display/gis_multi_symbol.h"
 #include "itf_multi_symbols.h"
 
 namespace korvath_map {

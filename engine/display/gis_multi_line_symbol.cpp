@@ -1,4 +1,4 @@
-#include "gis_multi_line_symbol.h"
+#include "display/gis_multi_line_symbol.h"
 
 #include "itf_line_symbols.h"
 

@@ -1,4 +1,4 @@
-#include "gis_multi_point_symbol.h"
+#include "display/gis_multi_point_symbol.h"
 
 #include "itf_point_symbols.h"
 

@@ -3,9 +3,9 @@
 // every point. Its angle, offset and scale are imposed on every member.
 // The record is described in gis_multi_symbol.cpp.
 
-#include "gis_multi_symbol.h"
+#include "display/gis_multi_symbol.h"
+#include "geometry/plane_geometry.h"
 #include "itf_multi_symbols.h"
-#include "plane_geometry.h"
 
 namespace korvath_map {
 

@@ -14,7 +14,7 @@
 // line or fill composite 46. Load is all or nothing; the colour is the
 // record's, not a member's.
 
-#include "gis_multi_symbol.h"
+#include "display/gis_multi_symbol.h"
 
 namespace korvath_map {
 

@@ -21,10 +21,10 @@
 
 #include <algorithm>
 
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
-#include "gis_symbol.h"
-#include "symbol_list.h"
+#include "core/gis_class_registry.h"
+#include "display/gis_symbol.h"
+#include "display/symbol_list.h"
+#include "geometry/geometry_stream.h"
 
 namespace korvath_map {
 

@@ -11,21 +11,21 @@
 // The symbol has no colour of its own (its point symbol's is used). The
 // placement is never persisted nor cloned.
 
-#include "gis_point_line_symbol.h"
+#include "display/gis_point_line_symbol.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "dashed_lines.h"
-#include "device_points.h"
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
-#include "gis_display_trans.h"
-#include "gis_line_template.h"
-#include "gis_point.h"
-#include "gis_simple_point_symbol.h"
-#include "offset_lines.h"
+#include "core/gis_class_registry.h"
+#include "display/dashed_lines.h"
+#include "display/device_points.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_line_template.h"
+#include "display/gis_simple_point_symbol.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/gis_point.h"
+#include "geometry/offset_lines.h"
 
 namespace korvath_map {
 

@@ -3,7 +3,7 @@
 // along the geometry wherever its dash template is drawn, one point per
 // template unit. Its record is described in gis_point_line_symbol.cpp.
 
-#include "gis_line_symbol.h"
+#include "display/gis_line_symbol.h"
 
 namespace korvath_map {
 

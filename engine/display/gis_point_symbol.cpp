@@ -14,7 +14,7 @@
 //
 // The placement is never persisted nor cloned.
 
-#include "gis_point_symbol.h"
+#include "display/gis_point_symbol.h"
 
 #include <algorithm>
 #include <limits>

@@ -13,12 +13,12 @@
 // and reads and writes its part of the record:
 //   void Write(ITF_StreamX*) const;   bool Read(ITF_StreamX*);  (whole or false)
 
-#include "draw_tools.h"
-#include "geometry_stream.h"
-#include "gis_symbol.h"
+#include "display/draw_tools.h"
+#include "display/gis_symbol.h"
+#include "display/kept_tools.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/plane_geometry.h"
 #include "itf_points.h"
-#include "kept_tools.h"
-#include "plane_geometry.h"
 
 namespace korvath_map {
 

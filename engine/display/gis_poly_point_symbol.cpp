@@ -7,12 +7,12 @@
 //                  hold n vertices)
 //        4   16n   n vertices: f64 x, f64 y, mm (y up)
 
-#include "gis_poly_point_symbol.h"
+#include "display/gis_poly_point_symbol.h"
 
 #include <algorithm>
 #include <array>
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 namespace korvath_map {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gis_point_symbol.h"
+#include "display/gis_point_symbol.h"
 #include "itf_point_symbols.h"
 
 namespace korvath_map {

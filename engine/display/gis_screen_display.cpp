@@ -1,15 +1,15 @@
 // The screen display: its base display, its attachment to the window and
 // the device frame, and the presenting of the picture.
 
-#include "gis_screen_display.h"
+#include "display/gis_screen_display.h"
 
-#include "envelope_fill.h"
-#include "gis_class_registry.h"
-#include "gis_mini_display.h"
+#include "core/gis_class_registry.h"
+#include "display/envelope_fill.h"
+#include "display/gis_mini_display.h"
+#include "display/scale_bar.h"
 #include "itf_area_text_symbols.h"
 #include "itf_line_symbols.h"
 #include "itf_point_symbols.h"
-#include "scale_bar.h"
 
 namespace korvath_map {
 

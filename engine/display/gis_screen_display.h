@@ -20,10 +20,10 @@
 
 #include <map>
 
-#include "gis_cache_item.h"
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
+#include "display/gis_cache_item.h"
+#include "display/memory_surface.h"
 #include "itf_display.h"
-#include "memory_surface.h"
 
 namespace korvath_map {
 

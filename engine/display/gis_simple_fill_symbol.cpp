@@ -11,12 +11,12 @@
 //
 // 46 bytes with the head and the default name.
 
-#include "gis_simple_fill_symbol.h"
+#include "display/gis_simple_fill_symbol.h"
 
-#include "draw_tools.h"
-#include "geometry_drawing.h"
-#include "gis_class_registry.h"
-#include "stream_drawing.h"
+#include "core/gis_class_registry.h"
+#include "display/draw_tools.h"
+#include "display/geometry_drawing.h"
+#include "display/stream_drawing.h"
 
 namespace korvath_map {
 

@@ -2,9 +2,9 @@
 // The simple fill symbol: an outline pen and a solid, hollow or hatched
 // interior. Its record is described in gis_simple_fill_symbol.cpp.
 
-#include "gis_symbol.h"
+#include "display/gis_symbol.h"
+#include "display/kept_tools.h"
 #include "itf_area_text_symbols.h"
-#include "kept_tools.h"
 
 namespace korvath_map {
 

@@ -10,18 +10,18 @@
 //
 // The placement is never persisted nor cloned.
 
-#include "gis_simple_line_symbol.h"
+#include "display/gis_simple_line_symbol.h"
 
 #include <cmath>
 
-#include "dashed_lines.h"
-#include "envelope_rect.h"
-#include "geometry_clip.h"
-#include "geometry_drawing.h"
-#include "gis_class_registry.h"
-#include "gis_point_symbol.h"
-#include "stream_drawing.h"
-#include "thinned_geometry_reader.h"
+#include "core/gis_class_registry.h"
+#include "display/dashed_lines.h"
+#include "display/geometry_drawing.h"
+#include "display/gis_point_symbol.h"
+#include "display/stream_drawing.h"
+#include "display/thinned_geometry_reader.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_clip.h"
 
 namespace korvath_map {
 

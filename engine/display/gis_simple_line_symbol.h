@@ -3,9 +3,9 @@
 // or along a dash template, and shifted sideways by an offset. Its record
 // is described in gis_simple_line_symbol.cpp.
 
-#include "draw_tools.h"
-#include "gis_line_symbol.h"
-#include "kept_tools.h"
+#include "display/draw_tools.h"
+#include "display/gis_line_symbol.h"
+#include "display/kept_tools.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "gis_simple_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 namespace korvath_map {
 

@@ -3,7 +3,7 @@
 // and the point part (gis_point_symbol.cpp), 67 bytes with the default
 // name.
 
-#include "gis_point_symbol.h"
+#include "display/gis_point_symbol.h"
 #include "itf_point_symbols.h"
 
 namespace korvath_map {

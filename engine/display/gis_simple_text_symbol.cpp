@@ -12,18 +12,18 @@
 //
 // 113 bytes with the head, the default name and no text.
 
-#include "gis_simple_text_symbol.h"
+#include "display/gis_simple_text_symbol.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <limits>
 
-#include "draw_tools.h"
-#include "font_record.h"
-#include "geometry_drawing.h"
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
-#include "string_record.h"
+#include "core/gis_class_registry.h"
+#include "core/string_record.h"
+#include "display/draw_tools.h"
+#include "display/font_record.h"
+#include "display/geometry_drawing.h"
+#include "geometry/geometry_stream.h"
 
 namespace korvath_map {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gis_symbol.h"
+#include "display/gis_symbol.h"
 #include "itf_area_text_symbols.h"
 
 namespace korvath_map {

@@ -9,9 +9,9 @@
 //   12 + n   ...   the class's part (its colour and flag among it, where
 //                  the class puts them)
 
-#include "gis_symbol.h"
+#include "display/gis_symbol.h"
 
-#include "string_record.h"
+#include "core/string_record.h"
 
 namespace korvath_map {
 

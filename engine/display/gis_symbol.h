@@ -20,10 +20,10 @@
 #include <string>
 #include <utility>
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
+#include "core/stream_io.h"
+#include "display/render_context.h"
 #include "itf_symbol.h"
-#include "render_context.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

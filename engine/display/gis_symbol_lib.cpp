@@ -15,12 +15,12 @@
 //       38 n - 34  the library record; the symbols (and their own members)
 //                  take the ids 2, 3, ... in the order they are first written
 
-#include "gis_symbol_lib.h"
+#include "display/gis_symbol_lib.h"
 
 #include <new>
 
-#include "gis_class_registry.h"
-#include "gis_memory_stream.h"
+#include "core/gis_class_registry.h"
+#include "core/gis_memory_stream.h"
 
 namespace korvath_map {
 

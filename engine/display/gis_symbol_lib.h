@@ -3,9 +3,9 @@
 // as one object and kept in a file of its own. Its record and file are
 // described in gis_symbol_lib.cpp.
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
+#include "display/symbol_list.h"
 #include "itf_symbol_lib.h"
-#include "symbol_list.h"
 
 namespace korvath_map {
 

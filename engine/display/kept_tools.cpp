@@ -1,4 +1,4 @@
-#include "kept_tools.h"
+#include "display/kept_tools.h"
 
 namespace korvath_map {
 

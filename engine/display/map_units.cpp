@@ -1,4 +1,4 @@
-#include "map_units.h"
+#include "display/map_units.h"
 
 #include "itf_displaytrans.h"
 

@@ -1,4 +1,4 @@
-#include "memory_surface.h"
+#include "display/memory_surface.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "render_context.h"
+#include "display/render_context.h"
 
-#include "map_units.h"
+#include "display/map_units.h"
 
 namespace korvath_map {
 

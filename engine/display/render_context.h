@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "device_units.h"
+#include "display/device_units.h"
 #include "itf_displaytrans.h"
 
 namespace korvath_map {

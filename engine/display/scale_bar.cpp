@@ -1,11 +1,11 @@
-#include "scale_bar.h"
+#include "display/scale_bar.h"
 
 #include <gdi/gdi.h>
 
-#include "device_units.h"
-#include "draw_tools.h"
+#include "display/device_units.h"
+#include "display/draw_tools.h"
+#include "display/map_units.h"
 #include "geo_string.h"
-#include "map_units.h"
 
 namespace korvath_map {
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "envelope_fill.h"
-#include "envelope_rect.h"
-#include "gis_screen_display.h"
+#include "display/envelope_fill.h"
+#include "display/gis_screen_display.h"
+#include "display/scale_bar.h"
+#include "geometry/envelope_rect.h"
 #include "platform_debug.h"
-#include "scale_bar.h"
 
 namespace korvath_map {
 

@@ -4,10 +4,10 @@
 
 #include <iterator>
 
-#include "envelope_fill.h"
-#include "gis_point.h"
-#include "gis_screen_display.h"
-#include "gis_symbol.h"
+#include "display/envelope_fill.h"
+#include "display/gis_screen_display.h"
+#include "display/gis_symbol.h"
+#include "geometry/gis_point.h"
 
 namespace korvath_map {
 

@@ -22,9 +22,9 @@
 #include <set>
 #include <vector>
 
-#include "gis_screen_display.h"
-#include "object_record.h"
-#include "stream_io.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "display/gis_screen_display.h"
 
 namespace korvath_map {
 

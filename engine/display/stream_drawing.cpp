@@ -1,17 +1,17 @@
-#include "stream_drawing.h"
+#include "display/stream_drawing.h"
 
 #include <gdi/gdi.h>
 
 #include <vector>
 
-#include "device_points.h"
-#include "display_math.h"
-#include "envelope_clip.h"
-#include "envelope_rect.h"
-#include "geometry_drawing.h"
-#include "geometry_stream.h"
-#include "stream_io.h"
-#include "thinned_geometry_reader.h"
+#include "core/stream_io.h"
+#include "display/device_points.h"
+#include "display/display_math.h"
+#include "display/geometry_drawing.h"
+#include "display/thinned_geometry_reader.h"
+#include "geometry/envelope_clip.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
 
 namespace korvath_map {
 

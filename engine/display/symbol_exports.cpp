@@ -3,16 +3,16 @@
 // ITF_Symbol with one reference for the caller. None lets an exception out.
 
 #include "carto_exports.h"
-#include "gis_envelope_point_symbol.h"
-#include "gis_multi_fill_symbol.h"
-#include "gis_multi_line_symbol.h"
-#include "gis_multi_point_symbol.h"
-#include "gis_point_line_symbol.h"
-#include "gis_poly_point_symbol.h"
-#include "gis_simple_fill_symbol.h"
-#include "gis_simple_line_symbol.h"
-#include "gis_simple_point_symbol.h"
-#include "gis_simple_text_symbol.h"
+#include "display/gis_envelope_point_symbol.h"
+#include "display/gis_multi_fill_symbol.h"
+#include "display/gis_multi_line_symbol.h"
+#include "display/gis_multi_point_symbol.h"
+#include "display/gis_point_line_symbol.h"
+#include "display/gis_poly_point_symbol.h"
+#include "display/gis_simple_fill_symbol.h"
+#include "display/gis_simple_line_symbol.h"
+#include "display/gis_simple_point_symbol.h"
+#include "display/gis_simple_text_symbol.h"
 
 using namespace korvath_map;
 

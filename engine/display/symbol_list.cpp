@@ -1,4 +1,4 @@
-#include "symbol_list.h"
+#include "display/symbol_list.h"
 
 namespace korvath_map {
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gis_symbol.h"
+#include "display/gis_symbol.h"
 
 namespace korvath_map {
 

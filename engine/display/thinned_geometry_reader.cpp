@@ -1,12 +1,12 @@
-#include "thinned_geometry_reader.h"
+#include "display/thinned_geometry_reader.h"
 
 #include <limits>
 
-#include "envelope_clip.h"
-#include "geometry_factory.h"
-#include "gis_path.h"
-#include "gis_ring.h"
-#include "stream_io.h"
+#include "core/stream_io.h"
+#include "geometry/envelope_clip.h"
+#include "geometry/geometry_factory.h"
+#include "geometry/gis_path.h"
+#include "geometry/gis_ring.h"
 
 namespace korvath_map {
 

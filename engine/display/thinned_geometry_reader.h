@@ -4,7 +4,7 @@
 // drawn line by less than 0.9 device pixel at the current view. The simple
 // line symbol draws a feature's record through it.
 
-#include "geometry_stream.h"
+#include "geometry/geometry_stream.h"
 #include "itf_displaytrans.h"
 
 namespace korvath_map {

@@ -1,11 +1,11 @@
-#include "envelope_clip.h"
+#include "geometry/envelope_clip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "byte_access.h"
-#include "direction_window.h"
+#include "core/byte_access.h"
+#include "geometry/direction_window.h"
 #include "itf_streamx.h"
 
 namespace korvath_map {

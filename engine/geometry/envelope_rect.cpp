@@ -1,9 +1,9 @@
-#include "envelope_rect.h"
+#include "geometry/envelope_rect.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 namespace korvath_map {
 

@@ -5,7 +5,7 @@
 // less than a metre. Matching the routine's roundings keeps our tiles on
 // the positions other implementations compute.
 
-#include "gcj_offset.h"
+#include "geometry/gcj_offset.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "geometry_clip.h"
+#include "geometry/geometry_clip.h"
 
-#include "envelope_clip.h"
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
+#include "geometry/envelope_clip.h"
 
 namespace korvath_map {
 

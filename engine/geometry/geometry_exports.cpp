@@ -3,10 +3,10 @@
 // out address is written only when a geometry was made.
 
 #include "carto_exports.h"
-#include "geometry_factory.h"
-#include "geometry_stream.h"
-#include "geometry_wkb.h"
-#include "gis_object.h"
+#include "core/gis_object.h"
+#include "geometry/geometry_factory.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/geometry_wkb.h"
 
 using namespace korvath_map;
 

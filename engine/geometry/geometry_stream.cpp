@@ -25,13 +25,13 @@
 // put back, geometry unchanged), and the record reader then refuses the
 // whole record.
 
-#include "geometry_stream.h"
+#include "geometry/geometry_stream.h"
 
-#include "byte_access.h"
-#include "geometry_factory.h"
-#include "gis_path.h"
-#include "gis_ring.h"
-#include "stream_io.h"
+#include "core/byte_access.h"
+#include "core/stream_io.h"
+#include "geometry/geometry_factory.h"
+#include "geometry/gis_path.h"
+#include "geometry/gis_ring.h"
 
 namespace korvath_map {
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "gis_geometry.h"
+#include "geometry/gis_geometry.h"
 #include "itf_polys.h"
 
 namespace korvath_map {

@@ -1,4 +1,4 @@
-#include "geometry_type.h"
+#include "geometry/geometry_type.h"
 
 #include "itf_geometry.h"
 

@@ -34,18 +34,18 @@
 // Every count is checked against the bytes that remain before anything
 // is read on it; WKB that does not hold together is refused as a whole.
 
-#include "geometry_wkb.h"
+#include "geometry/geometry_wkb.h"
 
 #include <vector>
 
-#include "byte_access.h"
-#include "geometry_type.h"
-#include "gis_multipoint.h"
-#include "gis_point.h"
-#include "gis_polygon.h"
-#include "gis_polyline.h"
+#include "core/byte_access.h"
+#include "core/stream_io.h"
+#include "geometry/geometry_type.h"
+#include "geometry/gis_multipoint.h"
+#include "geometry/gis_point.h"
+#include "geometry/gis_polygon.h"
+#include "geometry/gis_polyline.h"
 #include "itf_points.h"
-#include "stream_io.h"
 
 namespace korvath_map {
 

@@ -1,10 +1,10 @@
-#include "gis_circle.h"
+#include "geometry/gis_circle.h"
 
 #include <cmath>
 
-#include "envelope_rect.h"
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
 
 namespace korvath_map {
 

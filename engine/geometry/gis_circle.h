@@ -2,7 +2,7 @@
 // A circle: centre and radius, the radius kept as set (negative too). Its
 // body is the centre's x, y, z and the radius (geometry_stream.cpp).
 
-#include "gis_geometry.h"
+#include "geometry/gis_geometry.h"
 #include "itf_shapes.h"
 
 namespace korvath_map {

@@ -1,5 +1,5 @@
-#include "gis_ellipse.h"
+#include "geometry/gis_ellipse.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 GIS_REGISTER_CLASS(Gis_Ellipse)

@@ -3,7 +3,7 @@
 // tested and stored by that rectangle; it is not measured (area and
 // perimeter are 0).
 
-#include "gis_rect_shape_of.h"
+#include "geometry/gis_rect_shape_of.h"
 #include "itf_shapes.h"
 
 namespace korvath_map {

@@ -1,8 +1,8 @@
-#include "gis_envelope.h"
+#include "geometry/gis_envelope.h"
 
 #include <cmath>
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 namespace korvath_map {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An axis-parallel rectangle as a geometry.
 
-#include "gis_rect_shape_of.h"
+#include "geometry/gis_rect_shape_of.h"
 #include "itf_shapes.h"
 
 namespace korvath_map {

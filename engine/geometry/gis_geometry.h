@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
 #include "itf_geometry.h"
 
 namespace korvath_map {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gis_geometry.h"
+#include "geometry/gis_geometry.h"
 
 namespace korvath_map {
 

@@ -1,8 +1,8 @@
-#include "gis_multipoint.h"
+#include "geometry/gis_multipoint.h"
 
-#include "envelope_rect.h"
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
 
 namespace korvath_map {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gis_geometry.h"
+#include "geometry/gis_geometry.h"
 #include "itf_points.h"
 
 namespace korvath_map {

@@ -1,7 +1,7 @@
 #pragma once
 // An open line of vertices; the part of a polyline.
 
-#include "gis_vertex_list_of.h"
+#include "geometry/gis_vertex_list_of.h"
 #include "itf_paths.h"
 
 namespace korvath_map {

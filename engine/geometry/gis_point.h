@@ -2,7 +2,7 @@
 // The point geometry: one Gis_PointXYZ. Its body is x, y, z
 // (geometry_stream.cpp).
 
-#include "gis_geometry.h"
+#include "geometry/gis_geometry.h"
 #include "itf_points.h"
 
 namespace korvath_map {

@@ -1,7 +1,7 @@
-#include "gis_polygon.h"
+#include "geometry/gis_polygon.h"
 
-#include "geometry_stream.h"
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
+#include "geometry/geometry_stream.h"
 
 namespace korvath_map {
 

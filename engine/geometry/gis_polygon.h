@@ -3,8 +3,8 @@
 // ring running the other way round, so its signed area subtracts. Its
 // body is a ring count and a ring body per ring (geometry_stream.cpp).
 
-#include "gis_member_list_of.h"
-#include "gis_ring.h"
+#include "geometry/gis_member_list_of.h"
+#include "geometry/gis_ring.h"
 #include "itf_polys.h"
 
 namespace korvath_map {

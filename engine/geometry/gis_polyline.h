@@ -2,8 +2,8 @@
 // A line feature: a list of held paths. Its body is a part count and a
 // path body per part (geometry_stream.cpp).
 
-#include "gis_member_list_of.h"
-#include "gis_path.h"
+#include "geometry/gis_member_list_of.h"
+#include "geometry/gis_path.h"
 #include "itf_polys.h"
 
 namespace korvath_map {

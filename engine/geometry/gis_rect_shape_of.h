@@ -4,9 +4,9 @@
 // need a proper rectangle normalise a copy. The body is the four doubles
 // left, top, right, bottom (geometry_stream.cpp).
 
-#include "envelope_rect.h"
-#include "geometry_stream.h"
-#include "gis_geometry.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/gis_geometry.h"
 
 namespace korvath_map {
 

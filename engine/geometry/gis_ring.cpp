@@ -1,7 +1,7 @@
-#include "gis_ring.h"
+#include "geometry/gis_ring.h"
 
-#include "gis_class_registry.h"
-#include "plane_geometry.h"
+#include "core/gis_class_registry.h"
+#include "geometry/plane_geometry.h"
 
 namespace korvath_map {
 

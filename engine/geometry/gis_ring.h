@@ -3,7 +3,7 @@
 // the main program repeat their first vertex at the end; the area and
 // perimeter count the closing edge either way.
 
-#include "gis_vertex_list_of.h"
+#include "geometry/gis_vertex_list_of.h"
 #include "itf_paths.h"
 
 namespace korvath_map {

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "envelope_rect.h"
-#include "geometry_stream.h"
-#include "gis_geometry.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/gis_geometry.h"
 
 namespace korvath_map {
 

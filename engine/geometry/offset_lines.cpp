@@ -1,4 +1,4 @@
-#include "offset_lines.h"
+#include "geometry/offset_lines.h"
 
 #include <cmath>
 #include <memory>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 #include <bit>
 #include <cmath>

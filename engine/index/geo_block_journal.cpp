@@ -51,11 +51,11 @@
 //
 // Check words are FNV-1a over the bytes named, 32 bits.
 
-#include "geo_block_journal.h"
+#include "index/geo_block_journal.h"
 
-#include "geo_byte_cursor.h"
-#include "geo_rtree_exception.h"
-#include "geo_write_steps.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_write_steps.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -56,12 +56,12 @@
 // A journal that opening cannot match to the files leaves them as they
 // are, and the owner rebuilds them from its own store before it commits.
 
-#include "geo_block_manager.h"
+#include "index/geo_block_manager.h"
 
-#include "geo_byte_cursor.h"
 #include "geo_path.h"
-#include "geo_rtree_exception.h"
-#include "geo_write_steps.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_write_steps.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -2,10 +2,10 @@
 // The storage manager of every vector layer: entries in pages of a data
 // file (".gdt"), their page lists in an index file (".gdx").
 
-#include "geo_block_journal.h"
-#include "geo_held_pages.h"
-#include "geo_propset.h"
-#include "itc_storage_manager.h"
+#include "index/geo_block_journal.h"
+#include "index/geo_held_pages.h"
+#include "index/geo_propset.h"
+#include "index/itc_storage_manager.h"
 
 #include <map>
 #include <memory>

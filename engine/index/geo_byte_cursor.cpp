@@ -1,6 +1,6 @@
-#include "geo_byte_cursor.h"
+#include "index/geo_byte_cursor.h"
 
-#include "geo_rtree_exception.h"
+#include "index/geo_rtree_exception.h"
 
 #include <stdexcept>
 

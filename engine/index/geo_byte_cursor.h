@@ -6,7 +6,7 @@
 // state with the text its owner gives, the same failure as any other
 // malformed input.
 
-#include "byte_access.h"
+#include "core/byte_access.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "geo_cache_rtree.h"
+#include "index/geo_cache_rtree.h"
 
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_node.h"
 
 #include <algorithm>
 #include <cstring>

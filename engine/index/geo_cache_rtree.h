@@ -19,8 +19,8 @@
 // Shut-down order for the owner: flush the storage manager, delete the
 // tree, delete the storage manager (whose destructor does not flush).
 
-#include "geo_kept_node_bytes.h"
-#include "geo_rtree.h"
+#include "index/geo_kept_node_bytes.h"
+#include "index/geo_rtree.h"
 
 #include <cstddef>
 #include <list>

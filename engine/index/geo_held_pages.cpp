@@ -1,4 +1,4 @@
-#include "geo_held_pages.h"
+#include "index/geo_held_pages.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "geo_kept_node_bytes.h"
+#include "index/geo_kept_node_bytes.h"
 
 #include <algorithm>
 #include <cstring>

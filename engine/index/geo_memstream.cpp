@@ -1,4 +1,4 @@
-#include "geo_memstream.h"
+#include "index/geo_memstream.h"
 
 #include <cstdlib>
 #include <new>

@@ -6,11 +6,11 @@
 //
 // 4 + 8d bytes: a 2-D point is 20 bytes.
 
-#include "geo_point.h"
+#include "index/geo_point.h"
 
-#include "geo_byte_cursor.h"
-#include "geo_region.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_region.h"
+#include "index/geo_rtree_exception.h"
 
 #include <algorithm>
 #include <cfloat>

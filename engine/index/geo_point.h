@@ -1,7 +1,7 @@
 #pragma once
 // A point of any number of dimensions: centres of regions and query shapes.
 
-#include "itc_shape.h"
+#include "index/itc_shape.h"
 
 #include <memory>
 

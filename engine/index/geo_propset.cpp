@@ -12,10 +12,10 @@
 // An empty set is 00 00 00 00. Loading keeps the first of two properties
 // with one name.
 
-#include "geo_propset.h"
+#include "index/geo_propset.h"
 
-#include "geo_byte_cursor.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_rtree_exception.h"
 
 #include <memory>
 

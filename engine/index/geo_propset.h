@@ -2,8 +2,8 @@
 // A set of named variants: the construction parameters of the storage
 // manager and of the R-tree, and the parameters an existing tree reports.
 
-#include "geo_variant.h"
-#include "itc_object.h"
+#include "index/geo_variant.h"
+#include "index/itc_object.h"
 
 #include <map>
 #include <string>

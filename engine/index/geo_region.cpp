@@ -8,11 +8,11 @@
 // 4 + 16d bytes: a 2-D region is 36 bytes (2, low x, low y, high x, high y).
 // The vector layer stores each feature's MBR in this form.
 
-#include "geo_region.h"
+#include "index/geo_region.h"
 
-#include "geo_byte_cursor.h"
-#include "geo_point.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_point.h"
+#include "index/geo_rtree_exception.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,7 +2,7 @@
 // An axis-aligned box of any number of dimensions: MBRs of entries and
 // nodes, query windows, and (inverted) the empty start value for combining.
 
-#include "itc_shape.h"
+#include "index/itc_shape.h"
 
 #include <memory>
 

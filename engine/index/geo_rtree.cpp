@@ -3,13 +3,13 @@
 // deletion that the node code builds on, and node storage. Set-up and the
 // header record are in geo_rtree_header.cpp.
 
-#include "geo_rtree.h"
+#include "index/geo_rtree.h"
 
-#include "byte_access.h"
-#include "geo_rtree_exception.h"
-#include "geo_rtree_node.h"
+#include "core/byte_access.h"
 #include "geo_stopwatch.h"
 #include "geo_string.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_rtree_node.h"
 #include "platform_debug.h"
 
 #include <cfloat>

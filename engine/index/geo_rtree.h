@@ -4,11 +4,11 @@
 // node stays in memory between operations except as a pool spare (or, in
 // Geo_CacheRTree, as a cached node or the bytes of a node queries read).
 
-#include "geo_object_pool.h"
-#include "geo_point.h"
-#include "geo_region.h"
-#include "itc_spatial_index.h"
-#include "itc_storage_manager.h"
+#include "index/geo_object_pool.h"
+#include "index/geo_point.h"
+#include "index/geo_region.h"
+#include "index/itc_spatial_index.h"
+#include "index/itc_storage_manager.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 // The index node: choosing the child to descend into, following a
 // deletion's search down, and carrying MBR changes and splits upwards.
 
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_node.h"
 
-#include "geo_rtree_exception.h"
+#include "index/geo_rtree_exception.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "geo_rtree_exception.h"
+#include "index/geo_rtree_exception.h"
 
 namespace {
 

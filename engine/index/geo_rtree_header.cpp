@@ -26,11 +26,11 @@
 // created with, or whose dimension the root node's bytes cannot hold, is
 // refused as corrupt (GEO_INDEX_BAD_STATE).
 
-#include "geo_rtree.h"
+#include "index/geo_rtree.h"
 
-#include "geo_byte_cursor.h"
-#include "geo_rtree_exception.h"
-#include "geo_rtree_node.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_rtree_node.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The leaf: the node of data entries, where insertions end, where a
 // deletion finds its entry, and where the condensing walk starts.
 
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_node.h"
 
-#include "geo_rtree_exception.h"
 #include "geo_string.h"
+#include "index/geo_rtree_exception.h"
 #include "platform_debug.h"
 
 Geo_RTreeLeaf::Geo_RTreeLeaf(Geo_RTree* tree, int32_t id)

@@ -3,9 +3,9 @@
 // splitting) and condensing after a removal. The byte form is in
 // geo_rtree_node_bytes.cpp, the splits in geo_rtree_split.cpp.
 
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_node.h"
 
-#include "geo_rtree_exception.h"
+#include "index/geo_rtree_exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // Entry arrays have capacity + 1 slots, so a full node can take one more
 // entry while it is split or sheds entries for reinsertion.
 
-#include "geo_byte_cursor.h"
-#include "geo_rtree.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_rtree.h"
 
 #include <memory>
 

@@ -20,10 +20,10 @@
 // node's capacity and every length against the bytes there are: a corrupt
 // node is reported as the index exception GEO_INDEX_BAD_STATE.
 
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_node.h"
 
-#include "geo_byte_cursor.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_byte_cursor.h"
+#include "index/geo_rtree_exception.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // seed picking) and the split of the R*-tree, and the steps both kinds of
 // node share when they split.
 
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_node.h"
 
-#include "geo_rtree_exception.h"
 #include "geo_stopwatch.h"
 #include "geo_string.h"
+#include "index/geo_rtree_exception.h"
 #include "platform_debug.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "geo_write_steps.h"
+#include "index/geo_write_steps.h"
 
 #include <atomic>
 

@@ -14,15 +14,15 @@
 //
 // A key or id read twice keeps the later entry.
 
-#include "gis_multi_quad_tree.h"
+#include "index/gis_multi_quad_tree.h"
 
 #include <cmath>
 
-#include "envelope_rect.h"
-#include "gis_class_registry.h"
-#include "object_record.h"
-#include "quad_cell_params.h"
-#include "stream_io.h"
+#include "core/gis_class_registry.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "geometry/envelope_rect.h"
+#include "index/quad_cell_params.h"
 
 namespace korvath_map {
 

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "gis_persistent.h"
-#include "gis_single_quad_tree.h"
+#include "core/gis_persistent.h"
+#include "index/gis_single_quad_tree.h"
 
 namespace korvath_map {
 

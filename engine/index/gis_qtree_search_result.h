@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "gis_object.h"
-#include "gis_spatial_index.h"
+#include "core/gis_object.h"
+#include "index/gis_spatial_index.h"
 
 namespace korvath_map {
 

@@ -16,15 +16,15 @@
 // Quadrant boxes are not stored; they are computed again from the node's
 // box. Loading does not check the nodes against the parameters.
 
-#include "gis_single_quad_tree.h"
+#include "index/gis_single_quad_tree.h"
 
 #include <new>
 
-#include "byte_access.h"
-#include "envelope_rect.h"
-#include "gis_class_registry.h"
-#include "quad_cell_params.h"
-#include "stream_io.h"
+#include "core/byte_access.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_io.h"
+#include "geometry/envelope_rect.h"
+#include "index/quad_cell_params.h"
 
 namespace korvath_map {
 

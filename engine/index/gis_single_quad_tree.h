@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "gis_persistent.h"
-#include "gis_qtree_search_result.h"
-#include "gis_spatial_index.h"
+#include "core/gis_persistent.h"
+#include "index/gis_qtree_search_result.h"
+#include "index/gis_spatial_index.h"
 
 namespace korvath_map {
 

@@ -4,7 +4,7 @@
 // touchesShape, getCenter, getDimension, getMBR, getArea,
 // getMinimumDistance.
 
-#include "itc_object.h"
+#include "index/itc_object.h"
 
 class Geo_Point;
 class Geo_Region;

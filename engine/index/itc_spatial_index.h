@@ -5,9 +5,9 @@
 // checkConsistency, copyStatistics, destructor. Every failure is thrown as
 // Geo_RTree_Exception.
 
-#include "geo_propset.h"
-#include "geo_statistics.h"
-#include "itc_shape.h"
+#include "index/geo_propset.h"
+#include "index/geo_statistics.h"
+#include "index/itc_shape.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // failure is thrown as Geo_RTree_Exception. Slot order is fixed: the R-tree
 // and the vector layer call through it.
 
-#include "geo_memstream.h"
-#include "geo_object_pool.h"
+#include "index/geo_memstream.h"
+#include "index/geo_object_pool.h"
 
 #include <cstdint>
 #include <vector>

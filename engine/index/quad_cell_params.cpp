@@ -7,9 +7,9 @@
 //   24  i32  depth
 //   28  i32  reserved
 
-#include "quad_cell_params.h"
+#include "index/quad_cell_params.h"
 
-#include "byte_access.h"
+#include "core/byte_access.h"
 
 namespace korvath_map {
 

@@ -2,8 +2,8 @@
 // The parameters both quadtrees keep for a square cell: asked for one by
 // one, and stored as one 32-byte block in their bodies.
 
-#include "gis_spatial_index.h"
-#include "stream_io.h"
+#include "core/stream_io.h"
+#include "index/gis_spatial_index.h"
 
 namespace korvath_map {
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "gis_kel_layer.h"
-#include "gis_path.h"
-#include "gis_point.h"
-#include "gis_polyline.h"
-#include "gis_vector_layer_agent.h"
+#include "geometry/gis_path.h"
+#include "geometry/gis_point.h"
+#include "geometry/gis_polyline.h"
+#include "layers/gis_kel_layer.h"
+#include "layers/gis_vector_layer_agent.h"
 
 namespace korvath_map {
 

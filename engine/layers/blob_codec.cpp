@@ -1,4 +1,4 @@
-#include "blob_codec.h"
+#include "layers/blob_codec.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "directions_reply.h"
+#include "layers/directions_reply.h"
 
 #include <tinyxml.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "web_decoders.h"
+#include "layers/web_decoders.h"
 
 namespace korvath_map {
 

@@ -6,8 +6,8 @@
 
 #include <gdi/input_probe.h>
 
-#include "gis_geo_map.h"
-#include "layer_cache_drawing.h"
+#include "layers/gis_geo_map.h"
+#include "layers/layer_cache_drawing.h"
 
 namespace korvath_map {
 

@@ -4,8 +4,8 @@
 // aside): a layer that refuses a step stops neither the others nor the
 // map.
 
-#include "gis_geo_map.h"
-#include "layer_tree.h"
+#include "layers/gis_geo_map.h"
+#include "layers/layer_tree.h"
 
 namespace korvath_map {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cwchar>
 
-#include "gis_geo_map.h"
-#include "layer_tree.h"
+#include "layers/gis_geo_map.h"
+#include "layers/layer_tree.h"
 
 namespace korvath_map {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
-#include "gis_geo_map.h"
-#include "object_record.h"
-#include "stream_io.h"
-#include "string_record.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
+#include "layers/gis_geo_map.h"
 
 namespace korvath_map {
 

@@ -1,7 +1,7 @@
-#include "gis_active_view.h"
+#include "layers/gis_active_view.h"
 
-#include "layer_cache_drawing.h"
-#include "raw_out.h"
+#include "layers/layer_cache_drawing.h"
+#include "layers/raw_out.h"
 
 namespace korvath_map {
 

@@ -4,7 +4,7 @@
 // redraws that erase and then run a pass). It holds no data; the map
 // class binds the display and runs the passes.
 
-#include "gis_object.h"
+#include "core/gis_object.h"
 #include "itf_map.h"
 
 namespace korvath_map {

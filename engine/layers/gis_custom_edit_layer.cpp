@@ -1,8 +1,8 @@
-#include "gis_custom_edit_layer.h"
+#include "layers/gis_custom_edit_layer.h"
 
-#include "layer_cache_drawing.h"
-#include "layer_scale_range.h"
-#include "stream_io.h"
+#include "core/stream_io.h"
+#include "layers/layer_cache_drawing.h"
+#include "layers/layer_scale_range.h"
 
 namespace korvath_map {
 

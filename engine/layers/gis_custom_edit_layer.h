@@ -13,7 +13,7 @@
 // The record's body: the layer properties (layer_properties.h), then the
 // class body, what SaveExtra writes.
 
-#include "gis_layer_with_properties.h"
+#include "layers/gis_layer_with_properties.h"
 
 namespace korvath_map {
 

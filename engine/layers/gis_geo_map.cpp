@@ -2,11 +2,11 @@
 // that display is bound to, and what it reads of the display's
 // transformation.
 
-#include "gis_geo_map.h"
+#include "layers/gis_geo_map.h"
 
-#include "gis_class_registry.h"
-#include "gis_display_trans.h"
-#include "gis_screen_display.h"
+#include "core/gis_class_registry.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_screen_display.h"
 
 namespace korvath_map {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "gis_active_view.h"
-#include "gis_map.h"
-#include "gis_persistent.h"
-#include "map_edit_history.h"
+#include "core/gis_persistent.h"
+#include "layers/gis_active_view.h"
+#include "layers/gis_map.h"
+#include "layers/map_edit_history.h"
 
 namespace korvath_map {
 

@@ -1,11 +1,11 @@
-#include "gis_group_layer.h"
+#include "layers/gis_group_layer.h"
 
 #include <algorithm>
 
-#include "gis_class_registry.h"
-#include "layer_cache_drawing.h"
-#include "layer_scale_range.h"
-#include "stream_io.h"
+#include "core/gis_class_registry.h"
+#include "core/stream_io.h"
+#include "layers/layer_cache_drawing.h"
+#include "layers/layer_scale_range.h"
 
 namespace korvath_map {
 

@@ -21,9 +21,9 @@
 
 #include <vector>
 
-#include "gis_layer_with_properties.h"
-#include "gis_layer_with_scale_range.h"
-#include "gis_persistent.h"
+#include "core/gis_persistent.h"
+#include "layers/gis_layer_with_properties.h"
+#include "layers/gis_layer_with_scale_range.h"
 
 namespace korvath_map {
 

@@ -1,8 +1,8 @@
-#include "gis_kel_feature.h"
+#include "layers/gis_kel_feature.h"
 
-#include "engine_text.h"
-#include "gis_class_registry.h"
-#include "gis_field_values.h"
+#include "core/engine_text.h"
+#include "core/gis_class_registry.h"
+#include "data/gis_field_values.h"
 
 namespace korvath_map {
 

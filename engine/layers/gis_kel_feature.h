@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "gis_persistent.h"
-#include "gis_vector_layer.h"
+#include "core/gis_persistent.h"
 #include "itf_vector_feature.h"
+#include "layers/gis_vector_layer.h"
 
 namespace korvath_map {
 

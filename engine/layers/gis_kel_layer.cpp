@@ -1,14 +1,14 @@
-#include "gis_kel_layer.h"
+#include "layers/gis_kel_layer.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "engine_text.h"
+#include "core/engine_text.h"
+#include "core/gis_class_registry.h"
 #include "geo_path.h"
-#include "gis_class_registry.h"
-#include "kel_default_symbol.h"
-#include "kel_open_files.h"
+#include "layers/kel_default_symbol.h"
+#include "layers/kel_open_files.h"
 
 namespace korvath_map {
 

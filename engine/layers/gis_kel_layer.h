@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "geo_block_manager.h"
-#include "gis_memory_stream.h"
-#include "gis_persistent.h"
-#include "gis_vector_layer.h"
-#include "itc_spatial_index.h"
-#include "kel_columns.h"
-#include "kel_metadata.h"
-#include "kel_row_read_ahead.h"
-#include "kel_selection.h"
-#include "sqlite_database.h"
+#include "core/gis_memory_stream.h"
+#include "core/gis_persistent.h"
+#include "index/geo_block_manager.h"
+#include "index/itc_spatial_index.h"
+#include "layers/gis_vector_layer.h"
+#include "layers/kel_columns.h"
+#include "layers/kel_metadata.h"
+#include "layers/kel_row_read_ahead.h"
+#include "layers/kel_selection.h"
+#include "layers/sqlite_database.h"
 
 namespace korvath_map {
 

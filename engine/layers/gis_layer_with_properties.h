@@ -4,9 +4,9 @@
 // class. `Itf` is the layer interface the class serves: ITF_Layer, or one
 // that continues it. A class sets its own default name when it is made.
 
-#include "gis_object.h"
+#include "core/gis_object.h"
 #include "itf_layer.h"
-#include "layer_properties.h"
+#include "layers/layer_properties.h"
 
 namespace korvath_map {
 

@@ -3,7 +3,7 @@
 // itself (group and raster layers); `Base` is the class it continues,
 // usually Gis_LayerWithProperties of the layer's interface.
 
-#include "layer_scale_range.h"
+#include "layers/layer_scale_range.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "gis_map.h"
+#include "layers/gis_map.h"
 
-#include "raw_out.h"
+#include "layers/raw_out.h"
 
 namespace korvath_map {
 

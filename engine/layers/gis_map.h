@@ -4,7 +4,7 @@
 // form that takes smart pointers. It holds no data; the map class does
 // the work.
 
-#include "gis_object.h"
+#include "core/gis_object.h"
 #include "itf_map.h"
 
 namespace korvath_map {

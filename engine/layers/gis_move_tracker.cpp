@@ -1,6 +1,6 @@
-#include "gis_move_tracker.h"
+#include "layers/gis_move_tracker.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 #include "itf_area_text_symbols.h"
 #include "itf_line_symbols.h"
 #include "itf_point_symbols.h"

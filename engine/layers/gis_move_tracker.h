@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "display_symbols.h"
-#include "gis_object.h"
+#include "core/gis_object.h"
+#include "display/display_symbols.h"
 #include "itf_tracker.h"
 
 namespace korvath_map {

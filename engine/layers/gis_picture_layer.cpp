@@ -1,6 +1,6 @@
-#include "gis_picture_layer.h"
+#include "layers/gis_picture_layer.h"
 
-#include "envelope_rect.h"
+#include "geometry/envelope_rect.h"
 
 namespace korvath_map {
 

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "gis_layer_with_properties.h"
-#include "gis_layer_with_scale_range.h"
-#include "layer_cache_drawing.h"
+#include "layers/gis_layer_with_properties.h"
+#include "layers/gis_layer_with_scale_range.h"
+#include "layers/layer_cache_drawing.h"
 
 namespace korvath_map {
 

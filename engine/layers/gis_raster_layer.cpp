@@ -1,8 +1,8 @@
-#include "gis_raster_layer.h"
+#include "layers/gis_raster_layer.h"
 
+#include "core/gis_class_registry.h"
 #include "geo_path.h"
-#include "gis_class_registry.h"
-#include "raster_image_drawing.h"
+#include "layers/raster_image_drawing.h"
 
 namespace korvath_map {
 

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "gis_persistent.h"
-#include "gis_picture_layer.h"
-#include "gis_raster_reader.h"
+#include "core/gis_persistent.h"
 #include "itf_raster_layer.h"
+#include "layers/gis_picture_layer.h"
+#include "layers/gis_raster_reader.h"
 
 namespace korvath_map {
 

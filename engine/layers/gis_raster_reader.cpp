@@ -1,4 +1,4 @@
-#include "gis_raster_reader.h"
+#include "layers/gis_raster_reader.h"
 
 #include <cwctype>
 #include <utility>

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "raster_mosaic.h"
-#include "raster_records.h"
-#include "raster_tile_index.h"
+#include "layers/raster_mosaic.h"
+#include "layers/raster_records.h"
+#include "layers/raster_tile_index.h"
 
 namespace korvath_map {
 

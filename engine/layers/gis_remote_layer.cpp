@@ -1,13 +1,13 @@
-#include "gis_remote_layer.h"
+#include "layers/gis_remote_layer.h"
 
 #include <gdi/gdi.h>
 #include <gdi/select_guard.h>
 #include <imaging/png_draw.h>
 
+#include "core/gis_class_registry.h"
 #include "geo_env_setting.h"
 #include "geo_mercator.h"
-#include "gis_class_registry.h"
-#include "tile_addressing.h"
+#include "layers/tile_addressing.h"
 
 namespace korvath_map {
 

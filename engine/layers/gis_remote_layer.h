@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "gis_persistent.h"
-#include "gis_picture_layer.h"
-#include "gis_tile_downloader.h"
+#include "core/gis_persistent.h"
 #include "itf_remote_layer.h"
-#include "progress_throttle.h"
+#include "layers/gis_picture_layer.h"
+#include "layers/gis_tile_downloader.h"
+#include "layers/progress_throttle.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "gis_tile_downloader.h"
+#include "layers/gis_tile_downloader.h"
 
 #include <gdi/input_probe.h>
 #include <platform_debug.h>
@@ -16,8 +16,8 @@
 #include "geo_path.h"
 #include "geo_replace_file.h"
 #include "geo_socket.h"
-#include "tile_addressing.h"
-#include "web_request_texts.h"
+#include "layers/tile_addressing.h"
+#include "layers/web_request_texts.h"
 
 namespace korvath_map {
 

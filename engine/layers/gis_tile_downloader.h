@@ -26,9 +26,9 @@
 #include "geo_thread.h"
 #include "itf_display.h"
 #include "itf_track_cancel.h"
-#include "tile_batch.h"
-#include "web_decoders.h"
-#include "web_fetch.h"
+#include "layers/tile_batch.h"
+#include "layers/web_decoders.h"
+#include "layers/web_fetch.h"
 
 namespace korvath_map {
 

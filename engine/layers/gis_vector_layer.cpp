@@ -1,4 +1,4 @@
-#include "gis_vector_layer.h"
+#include "layers/gis_vector_layer.h"
 
 namespace korvath_map {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "gis_custom_edit_layer.h"
 #include "itf_column_info.h"
 #include "itf_symbol.h"
 #include "itf_vector_feature.h"
+#include "layers/gis_custom_edit_layer.h"
 
 namespace korvath_map {
 

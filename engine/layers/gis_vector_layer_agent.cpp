@@ -1,10 +1,10 @@
-#include "gis_vector_layer_agent.h"
+#include "layers/gis_vector_layer_agent.h"
 
 #include <vector>
 
-#include "gis_ansi_string.h"
-#include "gis_class_registry.h"
-#include "gis_lists.h"
+#include "core/gis_ansi_string.h"
+#include "core/gis_class_registry.h"
+#include "core/gis_lists.h"
 
 namespace korvath_map {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gis_object.h"
-#include "gis_vector_layer.h"
+#include "core/gis_object.h"
 #include "itf_vector_layer_agent.h"
+#include "layers/gis_vector_layer.h"
 
 namespace korvath_map {
 

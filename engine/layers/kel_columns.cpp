@@ -1,9 +1,9 @@
-#include "kel_columns.h"
+#include "layers/kel_columns.h"
 
 #include <set>
 
-#include "engine_text.h"
-#include "gis_fields.h"
+#include "core/engine_text.h"
+#include "data/gis_fields.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "kel_default_symbol.h"
+#include "layers/kel_default_symbol.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 #include "itf_area_text_symbols.h"
 #include "itf_multi_symbols.h"
 

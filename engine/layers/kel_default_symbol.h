@@ -1,7 +1,7 @@
 #pragma once
 // The symbol a vector layer draws with until it is given one.
 
-#include "gis_column_info.h"
+#include "data/gis_column_info.h"
 #include "itf_symbol.h"
 
 namespace korvath_map {

@@ -22,16 +22,16 @@
 // commit of the storage that fails after it (a full card) is made by a
 // later one, or by the journal at the next opening.
 
-#include "blob_codec.h"
-#include "engine_text.h"
-#include "envelope_rect.h"
-#include "geo_region.h"
-#include "geo_write_steps.h"
-#include "geometry_stream.h"
-#include "gis_field_values.h"
-#include "gis_kel_feature.h"
-#include "gis_kel_layer.h"
-#include "map_units.h"
+#include "core/engine_text.h"
+#include "data/gis_field_values.h"
+#include "display/map_units.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
+#include "index/geo_region.h"
+#include "index/geo_write_steps.h"
+#include "layers/blob_codec.h"
+#include "layers/gis_kel_feature.h"
+#include "layers/gis_kel_layer.h"
 
 namespace korvath_map {
 

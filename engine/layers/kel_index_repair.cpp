@@ -26,9 +26,9 @@
 #include <utility>
 #include <vector>
 
-#include "blob_codec.h"
-#include "geo_region.h"
-#include "gis_kel_layer.h"
+#include "index/geo_region.h"
+#include "layers/blob_codec.h"
+#include "layers/gis_kel_layer.h"
 
 namespace korvath_map {
 

@@ -1,8 +1,8 @@
-#include "kel_labels.h"
+#include "layers/kel_labels.h"
 
-#include "engine_text.h"
-#include "gis_field_values.h"
-#include "kel_columns.h"
+#include "core/engine_text.h"
+#include "data/gis_field_values.h"
+#include "layers/kel_columns.h"
 
 namespace korvath_map {
 

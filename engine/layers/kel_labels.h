@@ -8,7 +8,7 @@
 #include <string>
 
 #include "itf_display.h"
-#include "sqlite_database.h"
+#include "layers/sqlite_database.h"
 
 namespace korvath_map {
 

@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-#include "engine_text.h"
-#include "gis_field_values.h"
-#include "gis_kel_layer.h"
+#include "core/engine_text.h"
+#include "data/gis_field_values.h"
+#include "layers/gis_kel_layer.h"
 
 namespace korvath_map {
 

@@ -13,14 +13,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "envelope_rect.h"
-#include "geo_region.h"
 #include "geo_stopwatch.h"
 #include "geo_string.h"
-#include "geometry_stream.h"
-#include "gis_kel_layer.h"
-#include "kel_labels.h"
-#include "progress_throttle.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
+#include "index/geo_region.h"
+#include "layers/gis_kel_layer.h"
+#include "layers/kel_labels.h"
+#include "layers/progress_throttle.h"
 
 namespace korvath_map {
 

@@ -1,15 +1,15 @@
 // Creating and opening a vector layer's three files, and moving its
 // metadata entry between the storage and the layer.
 
-#include "engine_text.h"
-#include "geo_block_manager.h"
-#include "geo_cache_rtree.h"
+#include "core/engine_text.h"
 #include "geo_path.h"
-#include "geo_rtree_exception.h"
-#include "geo_write_steps.h"
-#include "gis_kel_layer.h"
-#include "kel_default_symbol.h"
-#include "kel_open_files.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_cache_rtree.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_write_steps.h"
+#include "layers/gis_kel_layer.h"
+#include "layers/kel_default_symbol.h"
+#include "layers/kel_open_files.h"
 
 namespace korvath_map {
 

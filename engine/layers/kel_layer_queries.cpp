@@ -1,14 +1,14 @@
 // The read side of a vector layer: features, values and boxes by id, id
 // listings, and the selection.
 
-#include "blob_codec.h"
-#include "engine_text.h"
-#include "envelope_rect.h"
-#include "geo_region.h"
-#include "geometry_stream.h"
-#include "gis_field_values.h"
-#include "gis_kel_feature.h"
-#include "gis_kel_layer.h"
+#include "core/engine_text.h"
+#include "data/gis_field_values.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_stream.h"
+#include "index/geo_region.h"
+#include "layers/blob_codec.h"
+#include "layers/gis_kel_feature.h"
+#include "layers/gis_kel_layer.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "kel_layer_record.h"
+#include "layers/kel_layer_record.h"
 
-#include "stream_io.h"
+#include "core/stream_io.h"
 
 namespace korvath_map {
 

@@ -21,16 +21,16 @@
 // count and per value symbol (keys in byte order) the key as a string
 // record and the symbol's object record.
 
-#include "kel_metadata.h"
+#include "layers/kel_metadata.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 
-#include "engine_text.h"
-#include "object_record.h"
-#include "stream_io.h"
-#include "string_record.h"
+#include "core/engine_text.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
 
 namespace korvath_map {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "gis_column_info.h"
+#include "data/gis_column_info.h"
 #include "itf_geometry.h"
 #include "itf_streamx.h"
 #include "itf_symbol.h"
-#include "kel_layer_record.h"
+#include "layers/kel_layer_record.h"
 
 namespace korvath_map {
 

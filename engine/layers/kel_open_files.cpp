@@ -1,4 +1,4 @@
-#include "kel_open_files.h"
+#include "layers/kel_open_files.h"
 
 #include <filesystem>
 #include <map>

@@ -4,11 +4,11 @@
 // the R-tree, and each value's text is converted once, from UTF-8 to the
 // ANSI code page, then given the form ITF_FieldValue::ToString gives it.
 
-#include "blob_codec.h"
-#include "engine_text.h"
-#include "geometry_stream.h"
-#include "gis_field_values.h"
-#include "gis_kel_layer.h"
+#include "core/engine_text.h"
+#include "data/gis_field_values.h"
+#include "geometry/geometry_stream.h"
+#include "layers/blob_codec.h"
+#include "layers/gis_kel_layer.h"
 
 namespace korvath_map {
 

@@ -1,8 +1,8 @@
-#include "kel_row_read_ahead.h"
+#include "layers/kel_row_read_ahead.h"
 
 #include <algorithm>
 
-#include "engine_text.h"
+#include "core/engine_text.h"
 
 namespace korvath_map {
 

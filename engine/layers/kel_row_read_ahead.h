@@ -13,7 +13,7 @@
 #include <deque>
 #include <string>
 
-#include "sqlite_database.h"
+#include "layers/sqlite_database.h"
 
 namespace korvath_map {
 

@@ -1,6 +1,6 @@
-#include "kel_selection.h"
+#include "layers/kel_selection.h"
 
-#include "envelope_rect.h"
+#include "geometry/envelope_rect.h"
 
 namespace korvath_map {
 

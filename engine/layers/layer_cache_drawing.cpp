@@ -1,4 +1,4 @@
-#include "layer_cache_drawing.h"
+#include "layers/layer_cache_drawing.h"
 
 namespace korvath_map {
 

@@ -3,9 +3,9 @@
 // before the call returns. None lets an exception out.
 
 #include "carto_exports.h"
-#include "gis_kel_layer.h"
-#include "gis_raster_layer.h"
-#include "gis_remote_layer.h"
+#include "layers/gis_kel_layer.h"
+#include "layers/gis_raster_layer.h"
+#include "layers/gis_remote_layer.h"
 
 using namespace korvath_map;
 

@@ -1,7 +1,7 @@
-#include "layer_properties.h"
+#include "layers/layer_properties.h"
 
-#include "stream_io.h"
-#include "string_record.h"
+#include "core/stream_io.h"
+#include "core/string_record.h"
 
 namespace korvath_map {
 

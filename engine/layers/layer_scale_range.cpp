@@ -1,4 +1,4 @@
-#include "layer_scale_range.h"
+#include "layers/layer_scale_range.h"
 
 namespace korvath_map {
 

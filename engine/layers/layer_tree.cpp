@@ -1,4 +1,4 @@
-#include "layer_tree.h"
+#include "layers/layer_tree.h"
 
 namespace korvath_map {
 

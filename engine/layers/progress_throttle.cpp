@@ -1,4 +1,4 @@
-#include "progress_throttle.h"
+#include "layers/progress_throttle.h"
 
 #include <gdi/system_time.h>
 

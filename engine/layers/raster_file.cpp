@@ -1,4 +1,4 @@
-#include "raster_file.h"
+#include "layers/raster_file.h"
 
 #include "geo_path.h"
 

@@ -1,4 +1,4 @@
-#include "raster_image_drawing.h"
+#include "layers/raster_image_drawing.h"
 
 #include <algorithm>
 #include <cstdint>

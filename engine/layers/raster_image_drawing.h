@@ -13,7 +13,7 @@
 
 #include <gdi/gdi.h>
 
-#include "raster_mosaic.h"
+#include "layers/raster_mosaic.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "raster_mosaic.h"
+#include "layers/raster_mosaic.h"
 
 #include <algorithm>
 #include <cstring>

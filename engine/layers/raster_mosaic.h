@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster_file.h"
-#include "raster_tile_index.h"
+#include "layers/raster_file.h"
+#include "layers/raster_tile_index.h"
 
 namespace korvath_map {
 

@@ -1,8 +1,8 @@
-#include "raster_records.h"
+#include "layers/raster_records.h"
 
 #include <cmath>
 
-#include "byte_access.h"
+#include "core/byte_access.h"
 
 namespace korvath_map {
 

@@ -46,7 +46,7 @@
 #include <cstdint>
 
 #include "itf_geometry.h"
-#include "raster_file.h"
+#include "layers/raster_file.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "raster_tile_index.h"
+#include "layers/raster_tile_index.h"
 
 #include <algorithm>
 #include <set>

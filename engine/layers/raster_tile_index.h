@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "grs_mbr.h"
-#include "raster_records.h"
+#include "layers/grs_mbr.h"
+#include "layers/raster_records.h"
 
 namespace korvath_map {
 

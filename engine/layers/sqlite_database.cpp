@@ -1,4 +1,4 @@
-#include "sqlite_database.h"
+#include "layers/sqlite_database.h"
 
 namespace korvath_map {
 

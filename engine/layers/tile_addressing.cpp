@@ -1,11 +1,11 @@
-#include "tile_addressing.h"
+#include "layers/tile_addressing.h"
 
 #include <cmath>
 #include <limits>
 
-#include "gcj_offset.h"
 #include "geo_angles.h"
 #include "geo_mercator.h"
+#include "geometry/gcj_offset.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "web_decoders.h"
+#include "layers/web_decoders.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "web_fetch.h"
+#include "layers/web_fetch.h"
 
 #include <chrono>
 #include <cwctype>
 
 #include "geo_number_text.h"
 #include "geo_socket.h"
-#include "web_reply.h"
+#include "layers/web_reply.h"
 
 namespace korvath_map {
 

@@ -1,4 +1,4 @@
-#include "web_reply.h"
+#include "layers/web_reply.h"
 
 #include <algorithm>
 #include <charconv>

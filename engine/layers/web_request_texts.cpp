@@ -1,4 +1,4 @@
-#include "web_request_texts.h"
+#include "layers/web_request_texts.h"
 
 #include "geo_number_text.h"
 

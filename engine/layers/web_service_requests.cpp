@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "directions_reply.h"
 #include "geo_mercator.h"
 #include "geo_socket.h"
-#include "gis_tile_downloader.h"
-#include "tile_addressing.h"
-#include "web_request_texts.h"
+#include "layers/directions_reply.h"
+#include "layers/gis_tile_downloader.h"
+#include "layers/tile_addressing.h"
+#include "layers/web_request_texts.h"
 
 namespace korvath_map {
 

@@ -12,23 +12,23 @@
 #include <vector>
 
 #include "base_map.h"
-#include "config_file.h"
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "feature_type_db.h"
-#include "field_type.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
 #include "geo_wgs84_text.h"
-#include "global_data.h"
 #include "itf_displaytrans.h"
 #include "itf_paths.h"
 #include "itf_points.h"
 #include "itf_polys.h"
 #include "itf_symbol.h"
 #include "itf_vector_feature.h"
-#include "navi_point_db.h"
 #include "sample_scene.h"
 #include "sample_tasks.h"
-#include "workspace_mgr.h"
+#include "settings/config_file.h"
+#include "settings/field_type.h"
+#include "settings/global_data.h"
+#include "stores/feature_type_db.h"
+#include "workspace/navi_point_db.h"
+#include "workspace/workspace_mgr.h"
 
 namespace sample_folder {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "field_records.h"
+#include "settings/field_records.h"
 
 namespace sample_folder {
 

@@ -2,19 +2,19 @@
 
 #include <cstdint>
 
-#include "cpp_sqlite3_db.h"
-#include "cpp_sqlite3_exception.h"
-#include "engine_binding.h"
-#include "engine_out.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
 #include "geo_path.h"
 #include "itf_points.h"
 #include "itf_vector_feature.h"
 #include "sample_folder.h"
 #include "sample_scene.h"
-#include "sql_identifier.h"
-#include "task_type.h"
-#include "workspace_mgr.h"
-#include "xml_file.h"
+#include "settings/task_type.h"
+#include "settings/xml_file.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "stores/sql_identifier.h"
+#include "workspace/workspace_mgr.h"
 
 namespace sample_tasks {
 

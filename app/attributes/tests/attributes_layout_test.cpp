@@ -6,16 +6,16 @@
 
 #include <QPainter>
 
+#include "attributes/dlg_attri_value.h"
+#include "attributes/dlg_edit_value.h"
 #include "attributes_fixture.h"
-#include "ce_button_st.h"
 #include "dialog_tidiness.h"
-#include "dlg_attri_value.h"
-#include "dlg_edit_value.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
-#include "screen_metrics.h"
 #include "screen_mode.h"
-#include "tab_sheet.h"
+#include "ui/ce_button_st.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/screen_metrics.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace attributes_test {

@@ -15,20 +15,20 @@
 #include <functional>
 #include <memory>
 
+#include "attributes/dlg_attri_value.h"
+#include "attributes/dlg_edit_value.h"
 #include "attributes_fixture.h"
-#include "ce_button_st.h"
-#include "dialog_registry.h"
-#include "dlg_attri_value.h"
-#include "dlg_edit_value.h"
-#include "field_image_dlg.h"
 #include "geo_mercator.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
-#include "photo_file_name.h"
-#include "screen_metrics.h"
-#include "spin_button_ctrl.h"
+#include "photos/field_image_dlg.h"
+#include "settings/global_data.h"
+#include "ui/ce_button_st.h"
+#include "ui/dialog_registry.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/screen_metrics.h"
+#include "ui/spin_button_ctrl.h"
+#include "workspace/photo_file_name.h"
 
 namespace attributes_test {
 namespace {

@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+#include "attributes/dlg_edit_value.h"
 #include "attributes_fixture.h"
-#include "dlg_edit_value.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
-#include "soft_input_panel.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/soft_input_panel.h"
 
 namespace attributes_test {
 namespace {

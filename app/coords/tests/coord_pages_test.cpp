@@ -11,15 +11,15 @@
 #include <cstdint>
 
 #include "comma_locale.h"
-#include "dlg_ellipsoid.h"
-#include "dlg_gps_emend.h"
-#include "dlg_projection.h"
-#include "dlg_seven_setting.h"
-#include "list_ctrl_cl.h"
-#include "packed_angle.h"
-#include "soft_input_panel.h"
+#include "coords/dlg_ellipsoid.h"
+#include "coords/dlg_gps_emend.h"
+#include "coords/dlg_projection.h"
+#include "coords/dlg_seven_setting.h"
+#include "geodesy/packed_angle.h"
 #include "spacial_ref_fixture.h"
-#include "spatial_ref_db.h"
+#include "stores/spatial_ref_db.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/soft_input_panel.h"
 
 namespace coords_test {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "control_point.h"
 #include "dialog_driving.h"
-#include "spatial_ref_db.h"
+#include "geodesy/control_point.h"
+#include "stores/spatial_ref_db.h"
 
 namespace coords_test {
 

@@ -7,17 +7,17 @@
 #include <QCheckBox>
 #include <QTabBar>
 
+#include "coords/dlg_gps_emend.h"
+#include "coords/dlg_input_pt.h"
 #include "coords_fixture.h"
 #include "dialog_tidiness.h"
-#include "dlg_gps_emend.h"
-#include "dlg_input_pt.h"
 #include "host_double.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
 #include "program_folder.h"
 #include "screen_mode.h"
-#include "tab_sheet.h"
 #include "target_transform.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace {

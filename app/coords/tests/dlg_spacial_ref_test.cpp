@@ -7,16 +7,16 @@
 #include <fstream>
 #include <functional>
 
-#include "dlg_ellipsoid.h"
-#include "dlg_gps_emend.h"
-#include "dlg_input.h"
-#include "dlg_projection.h"
-#include "dlg_seven_setting.h"
+#include "coords/dlg_ellipsoid.h"
+#include "coords/dlg_gps_emend.h"
+#include "coords/dlg_projection.h"
+#include "coords/dlg_seven_setting.h"
 #include "settings_test_files.h"
-#include "soft_input_panel.h"
 #include "spacial_ref_fixture.h"
-#include "spatial_ref_db.h"
-#include "tab_sheet.h"
+#include "stores/spatial_ref_db.h"
+#include "ui/dlg_input.h"
+#include "ui/soft_input_panel.h"
+#include "ui/tab_sheet.h"
 
 namespace coords_test {
 namespace {

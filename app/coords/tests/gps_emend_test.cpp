@@ -8,19 +8,19 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "ce_button_st.h"
+#include "coords/dlg_gps_emend.h"
+#include "coords/dlg_input_pt.h"
 #include "coords_fixture.h"
-#include "dlg_gps_emend.h"
-#include "dlg_input_pt.h"
-#include "file_dialog.h"
 #include "geo_number_text.h"
 #include "host_double.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
 #include "peer_program.h"
 #include "program_folder.h"
 #include "settings_test_files.h"
 #include "target_transform.h"
+#include "ui/ce_button_st.h"
+#include "ui/file_dialog.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
 #include "win/window_handle.h"
 #include "win/window_messages.h"
 

@@ -2,8 +2,8 @@
 // The coordinate-system dialog as its pages see it: a transformation, a
 // mode, and a record of the tab it was asked to show and of its cancel.
 
-#include "coord_transform.h"
-#include "spatial_ref_host.h"
+#include "coords/spatial_ref_host.h"
+#include "geodesy/coord_transform.h"
 
 class HostDouble : public ISpatialRefHost {
  public:

@@ -7,12 +7,12 @@
 #include <QCheckBox>
 #include <atomic>
 
+#include "coords/dlg_input_pt.h"
 #include "coords_fixture.h"
-#include "dlg_input_pt.h"
 #include "geo_number_text.h"
 #include "gga_fixes.h"
-#include "message_box.h"
-#include "modal_run.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 #include "workspace_fixture.h"
 
 namespace {

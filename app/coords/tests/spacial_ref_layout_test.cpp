@@ -6,14 +6,14 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "coords/dlg_ellipsoid.h"
+#include "coords/dlg_gps_emend.h"
+#include "coords/dlg_projection.h"
+#include "coords/dlg_seven_setting.h"
 #include "dialog_tidiness.h"
-#include "dlg_ellipsoid.h"
-#include "dlg_gps_emend.h"
-#include "dlg_projection.h"
-#include "dlg_seven_setting.h"
 #include "screen_mode.h"
 #include "spacial_ref_fixture.h"
-#include "tab_sheet.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace coords_test {

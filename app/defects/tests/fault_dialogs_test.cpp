@@ -7,17 +7,17 @@
 
 #include <map>
 
-#include "ce_button_st.h"
 #include "codec_decode.h"
-#include "data_backup_sender.h"
-#include "dlg_tab_attritute.h"
-#include "fault_work.h"
+#include "defects/fault_work.h"
 #include "fault_work_fixture.h"
+#include "features/dlg_tab_attritute.h"
 #include "geo_gbk_field.h"
 #include "geo_utf8.h"
-#include "tab_sheet.h"
+#include "ui/ce_button_st.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
-#include "upload_photos.h"
+#include "upload/data_backup_sender.h"
+#include "upload/upload_photos.h"
 
 namespace fault_test {
 namespace {

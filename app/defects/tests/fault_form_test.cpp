@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "defects/dlg_fill_fault_info.h"
 #include "dialog_tidiness.h"
-#include "dlg_fill_fault_info.h"
 #include "geo_path.h"
 #include "peer_program.h"
 #include "program_folder.h"
 #include "screen_mode.h"
-#include "tab_sheet.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace {

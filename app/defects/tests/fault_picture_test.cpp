@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fault_work_fixture.h"
-#include "pic_static.h"
+#include "photos/pic_static.h"
 
 namespace fault_test {
 namespace {

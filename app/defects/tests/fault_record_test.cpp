@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_record.h"
+#include "defects/fault_record.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "compass_heading.h"
+#include "devices/compass_heading.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <cmath>
 #include <functional>
 
-#include "compass_ctrl.h"
-#include "compass_heading.h"
 #include "device_compass.h"
+#include "devices/compass_heading.h"
+#include "devices/dlg_elec_compass.h"
 #include "dialog_tidiness.h"
-#include "dlg_elec_compass.h"
-#include "kels_data_box_ctrl.h"
-#include "modal_run.h"
 #include "program_folder.h"
 #include "screen_mode.h"
+#include "ui/compass_ctrl.h"
+#include "ui/kels_data_box_ctrl.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
 #include "win/testing/fire_timer.h"
 

@@ -11,16 +11,16 @@
 #include <QPushButton>
 #include <functional>
 
-#include "device_dialogs.h"
-#include "dialog_registry.h"
+#include "devices/device_dialogs.h"
+#include "devices/dlg_elec_compass.h"
+#include "devices/dlg_rfid.h"
+#include "devices/rfid_reader.h"
 #include "dialog_tidiness.h"
-#include "dlg_elec_compass.h"
-#include "dlg_rfid.h"
-#include "message_box.h"
-#include "modal_run.h"
 #include "rfid_fixture.h"
-#include "rfid_reader.h"
 #include "screen_mode.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <set>
 #include <sstream>
 
+#include "devices/rfid_reader.h"
 #include "geo_path.h"
 #include "peer_program.h"
 #include "registry/registry.h"
 #include "rfid_fixture.h"
-#include "rfid_reader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "rfid_user_number.h"
+#include "devices/rfid_user_number.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The name and number rules the data-dictionary dialogs check by.
 #include <gtest/gtest.h>
 
-#include "dictionary_rules.h"
+#include "dicts/dictionary_rules.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <QAbstractItemView>
 #include <functional>
 
-#include "ce_button_st.h"
 #include "dialog_driving.h"
 #include "dialog_tidiness.h"
-#include "dlg_feather_fields.h"
-#include "dlg_new_feather.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
-#include "screen_metrics.h"
+#include "dicts/dlg_feather_fields.h"
+#include "dicts/dlg_new_feather.h"
 #include "screen_mode.h"
+#include "ui/ce_button_st.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/screen_metrics.h"
 #include "ui_pictures.h"
 
 namespace {

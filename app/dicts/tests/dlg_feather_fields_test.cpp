@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "dialog_driving.h"
-#include "dlg_feather_fields.h"
-#include "modal_run.h"
-#include "resource_ids.h"
-#include "soft_input_panel.h"
+#include "dicts/dlg_feather_fields.h"
+#include "resources/resource_ids.h"
+#include "ui/modal_run.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

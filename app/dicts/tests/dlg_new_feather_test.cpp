@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <functional>
 
-#include "ce_button_st.h"
 #include "dialog_driving.h"
-#include "dlg_feather_fields.h"
-#include "dlg_new_feather.h"
+#include "dicts/dlg_feather_fields.h"
+#include "dicts/dlg_new_feather.h"
 #include "geo_path.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
 #include "peer_program.h"
-#include "resource_ids.h"
-#include "soft_input_panel.h"
+#include "resources/resource_ids.h"
+#include "ui/ce_button_st.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "counted_objects.h"
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "exit_order.h"
 
 using korvath_map::Gis_ObjPtr;

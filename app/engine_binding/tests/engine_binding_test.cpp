@@ -3,7 +3,7 @@
 // the probe program, which loads whatever its program folder holds before
 // main, as the main program does.
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 
 #include <QTest>
 
-#include "ce_button_st.h"
-#include "dlg_edit_value.h"
+#include "attributes/dlg_edit_value.h"
 #include "features_fixture.h"
-#include "list_ctrl_cl.h"
+#include "ui/ce_button_st.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace features_test {
 namespace {

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "dialog_registry.h"
 #include "features_fixture.h"
 #include "itf_polys.h"
-#include "list_ctrl_cl.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace features_test {
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "data_backup_sender.h"
 #include "dialog_driving.h"
-#include "dialog_registry.h"
-#include "dlg_tab_attritute.h"
-#include "engine_out.h"
-#include "feature_geometry.h"
-#include "global_data.h"
-#include "modal_run.h"
-#include "resource_ids.h"
+#include "engine_binding/engine_out.h"
+#include "features/dlg_tab_attritute.h"
+#include "geometry/feature_geometry.h"
+#include "resources/resource_ids.h"
+#include "settings/global_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/modal_run.h"
+#include "upload/data_backup_sender.h"
 #include "workspace_fixture.h"
 
 namespace features_test {

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "dialog_tidiness.h"
-#include "dlg_position.h"
+#include "features/dlg_position.h"
 #include "features_fixture.h"
 #include "screen_mode.h"
-#include "tab_sheet.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace features_test {

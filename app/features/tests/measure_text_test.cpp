@@ -2,7 +2,7 @@
 // by the area combo, and numbers rounded half away from zero.
 #include <gtest/gtest.h>
 
-#include "measure_text.h"
+#include "features/measure_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "cmd_band_helper.h"
+#include "frame/cmd_band_helper.h"
 #include "screen_mode.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "cmd_band_helper.h"
-#include "resource_ids.h"
+#include "frame/cmd_band_helper.h"
+#include "resources/resource_ids.h"
 #include "screen_mode.h"
 #include "ui_pictures.h"
 

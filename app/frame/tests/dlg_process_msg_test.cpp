@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-#include "dlg_process_msg.h"
+#include "frame/dlg_process_msg.h"
 #include "message_pane_picture.h"
-#include "rgba_color_ctrl.h"
+#include "ui/rgba_color_ctrl.h"
 #include "win/testing/fire_timer.h"
 
 namespace {

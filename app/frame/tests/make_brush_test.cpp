@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "make_brush.h"
+#include "frame/make_brush.h"
 #include "pixels.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <QImageReader>
 #include <QTest>
 
+#include "frame/splash_dlg.h"
 #include "geo_path.h"
-#include "modal_run.h"
-#include "splash_dlg.h"
+#include "ui/modal_run.h"
 #include "win/testing/fire_timer.h"
 
 namespace {

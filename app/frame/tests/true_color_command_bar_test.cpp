@@ -8,11 +8,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "resource_ids.h"
-#include "resource_picture.h"
+#include "frame/true_color_command_bar.h"
+#include "frame/true_color_tool_bar.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_picture.h"
 #include "screen_mode.h"
-#include "true_color_command_bar.h"
-#include "true_color_tool_bar.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <cmath>
 
-#include "engine_out.h"
-#include "feature_fields.h"
-#include "feature_geometry.h"
-#include "feature_list.h"
+#include "engine_binding/engine_out.h"
 #include "geo_mercator.h"
-#include "geometry_points.h"
+#include "geometry/feature_fields.h"
+#include "geometry/feature_geometry.h"
+#include "geometry/feature_list.h"
+#include "geometry/geometry_points.h"
 #include "itf_polys.h"
-#include "list_ctrl_cl.h"
 #include "screen_mode.h"
+#include "ui/list_ctrl_cl.h"
 #include "workspace_fixture.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "geo_mercator.h"
+#include "geometry/measure_routines.h"
+#include "geometry/measure_tool.h"
 #include "itf_points.h"
-#include "measure_routines.h"
-#include "measure_tool.h"
 #include "peer_program.h"
 
 namespace {

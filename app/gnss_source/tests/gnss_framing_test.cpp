@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "gnss_client_fixture.h"
-#include "gnss_commands.h"
-#include "gnss_receive_text.h"
-#include "gnss_source.h"
-#include "nmea_framer.h"
+#include "gnss_source/gnss_commands.h"
+#include "gnss_source/gnss_receive_text.h"
+#include "gnss_source/gnss_source.h"
+#include "gnss_source/nmea_framer.h"
 
 namespace {
 

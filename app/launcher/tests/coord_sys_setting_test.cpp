@@ -2,11 +2,11 @@
 // of the parameters in the coordinate-system dialog, the question each
 // kind of change asks, and what Yes applies to the project, its layers and
 // the default system.
-#include "coord_transform.h"
-#include "dlg_main.h"
-#include "dlg_spacial_ref.h"
+#include "coords/dlg_spacial_ref.h"
+#include "geodesy/coord_transform.h"
+#include "launcher/dlg_main.h"
+#include "launcher/transform_change.h"
 #include "launcher_fixture.h"
-#include "transform_change.h"
 
 namespace launcher_test {
 namespace {

@@ -1,12 +1,12 @@
 // The launcher page: which buttons it offers, the pictures it gives them
 // and how each button ends the page.
-#include "dlg_main.h"
+#include "launcher/dlg_main.h"
 
-#include "end_dialog_up.h"
 #include "launcher_fixture.h"
-#include "resource_ids.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
 #include "screen_mode.h"
+#include "ui/end_dialog_up.h"
+#include "ui/screen_metrics.h"
 
 namespace launcher_test {
 namespace {

@@ -1,15 +1,15 @@
 // The settings page over a temporary program folder and storage card: the
 // working mode written for the next start, and the data root moved between
 // the machine's memory and the card, with the web tile cache following it.
-#include "dlg_set.h"
+#include "launcher/dlg_set.h"
 
 #include <stdlib.h>
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "itf_remote_layer.h"
 #include "launcher_fixture.h"
-#include "screen_metrics.h"
 #include "screen_mode.h"
+#include "ui/screen_metrics.h"
 
 namespace launcher_test {
 namespace {

@@ -1,14 +1,14 @@
 // The tools page: only the export is offered, with its library picture,
 // and it runs the export dialog (the real one, registered as the program
 // registers it).
-#include "dlg_tools.h"
+#include "launcher/dlg_tools.h"
 
-#include "dlg_export_data_to_csv.h"
 #include "launcher_fixture.h"
-#include "layer_export_dialogs.h"
-#include "resource_ids.h"
-#include "screen_metrics.h"
+#include "layer_export/dlg_export_data_to_csv.h"
+#include "layer_export/layer_export_dialogs.h"
+#include "resources/resource_ids.h"
 #include "screen_mode.h"
+#include "ui/screen_metrics.h"
 
 namespace launcher_test {
 namespace {

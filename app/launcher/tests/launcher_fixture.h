@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "dialog_driving.h"
-#include "dialog_registry.h"
 #include "gdi/image_objects.h"
 #include "icon_library.h"
-#include "launcher_button.h"
-#include "modal_run.h"
+#include "launcher/launcher_button.h"
 #include "platform_dll.h"
-#include "resource_ids.h"
-#include "resource_loader.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_loader.h"
+#include "ui/dialog_registry.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
 #include "workspace_fixture.h"
 
@@ -28,9 +28,9 @@ namespace launcher_test {
 using namespace workspace_test;
 
 // The dialogs of other parts that the pages run by template id.
-inline constexpr UINT kRegisteredDialogs[] = {IDD_TASK_MANAGE,  IDD_LAYER,
-                                              IDD_QUERY_DIALOG, IDD_EXPORT_DATA_TO_CSV,
-                                              IDD_ELEC_COMPASS, IDD_RFID};
+inline constexpr UINT kRegisteredDialogs[] = {
+    IDD_TASK_MANAGE,  IDD_LAYER, IDD_QUERY_DIALOG, IDD_EXPORT_DATA_TO_CSV,
+    IDD_ELEC_COMPASS, IDD_RFID,  IDD_PRESS_BAR};
 
 class PageTest : public WorkspaceTest {
  public:

@@ -8,14 +8,14 @@
 #include <memory>
 #include <regex>
 
-#include "dlg_blayer_manager.h"
-#include "dlg_layer.h"
-#include "dlg_layer_manager.h"
 #include "geo_utf8.h"
-#include "overlay_layer_names.h"
-#include "resource_ids.h"
-#include "rich_list_ctrl.h"
-#include "tab_sheet.h"
+#include "layer_dialogs/dlg_blayer_manager.h"
+#include "layer_dialogs/dlg_layer.h"
+#include "layer_dialogs/dlg_layer_manager.h"
+#include "layer_dialogs/overlay_layer_names.h"
+#include "resources/resource_ids.h"
+#include "ui/rich_list_ctrl.h"
+#include "ui/tab_sheet.h"
 #include "view_fixture.h"
 
 namespace view_test {

@@ -10,14 +10,14 @@
 #include <QTimer>
 
 #include "dialog_driving.h"
-#include "dialog_registry.h"
 #include "dialog_tidiness.h"
 #include "layer_dialog_fixture.h"
-#include "layer_list_images.h"
-#include "layer_style_dlg.h"
-#include "resource_ids.h"
+#include "layer_dialogs/layer_list_images.h"
+#include "layer_dialogs/layer_style_dlg.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
 #include "ui_pictures.h"
-#include "web_layer.h"
+#include "workspace/web_layer.h"
 
 namespace view_test {
 namespace {

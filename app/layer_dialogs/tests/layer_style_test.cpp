@@ -12,14 +12,14 @@
 #include <fstream>
 #include <map>
 
-#include "colour_picker.h"
 #include "dialog_driving.h"
 #include "dialog_tidiness.h"
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "itf_multi_symbols.h"
 #include "layer_dialog_fixture.h"
-#include "layer_style_dlg.h"
-#include "num_spin_ctrl.h"
+#include "layer_dialogs/layer_style_dlg.h"
+#include "ui/colour_picker.h"
+#include "ui/num_spin_ctrl.h"
 #include "ui_pictures.h"
 #include "win/window_messages.h"
 

@@ -13,10 +13,10 @@
 #include <functional>
 
 #include "dialog_tidiness.h"
-#include "dlg_export_data_to_csv.h"
-#include "layer_export_dialogs.h"
+#include "layer_export/dlg_export_data_to_csv.h"
+#include "layer_export/layer_export_dialogs.h"
 #include "layer_export_fixture.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "ui_pictures.h"
 
 namespace view_test {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "feature_geometry.h"
+#include "geometry/feature_geometry.h"
 #include "itf_polys.h"
-#include "layer_export.h"
+#include "layer_export/layer_export.h"
 #include "view_fixture.h"
 
 namespace view_test {

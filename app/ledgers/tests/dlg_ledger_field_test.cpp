@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "dialog_driving.h"
-#include "dlg_ledger_field.h"
-#include "list_ctrl_cl.h"
-#include "modal_run.h"
+#include "ledgers/dlg_ledger_field.h"
 #include "settings_test_files.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger_fixture.h"
-#include "ledger_link.h"
+#include "ledgers/ledger_link.h"
 
 namespace {
 

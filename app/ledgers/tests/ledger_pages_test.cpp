@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ledger_pages.h"
+#include "ledgers/ledger_pages.h"
 #include "settings_test_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // never in the text, the LIKE pattern's own characters escaped.
 #include <gtest/gtest.h>
 
-#include "ledger_sql.h"
+#include "ledgers/ledger_sql.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QAbstractItemView>
 
 #include "dialog_tidiness.h"
-#include "dlg_ledger_field.h"
 #include "ledger_fixture.h"
-#include "list_ctrl_cl.h"
+#include "ledgers/dlg_ledger_field.h"
 #include "screen_mode.h"
+#include "ui/list_ctrl_cl.h"
 #include "ui_pictures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "login_state.h"
+#include "login/login_state.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <set>
 
 #include "card_faults.h"
-#include "card_space.h"
 #include "carto_exports.h"
-#include "message_box.h"
 #include "self_child.h"
+#include "ui/message_box.h"
 #include "upload_project.h"
+#include "workspace/card_space.h"
 
 namespace program_test {
 namespace {

@@ -13,20 +13,20 @@
 #include <map>
 #include <set>
 
-#include "command_table.h"
-#include "frame_menu_bar.h"
-#include "frame_menus.h"
-#include "frame_tool_bars.h"
-#include "kel_mapper_view.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "popup_menu.h"
+#include "frame/true_color_command_bar.h"
+#include "main/frame_menu_bar.h"
+#include "main/frame_menus.h"
+#include "main/frame_tool_bars.h"
 #include "program_fixture.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "ui/popup_menu.h"
+#include "view/kel_mapper_view.h"
 #include "view_fixture.h"
+#include "workspace/workspace_mgr.h"
 #include "workspace_fixture.h"
-#include "workspace_mgr.h"
 
 namespace program_test {
 namespace {

@@ -2,7 +2,7 @@
 // time only in another minute, and is set only where the program may.
 #include "device_clock.h"
 #include "gnss_frame_fixture.h"
-#include "message_box.h"
+#include "ui/message_box.h"
 
 namespace program_test {
 namespace {

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dlg_fill_meter.h"
-#include "dlg_login.h"
-#include "dlg_meter_info.h"
-#include "dlg_tab_meter.h"
-#include "list_ctrl_cl.h"
-#include "meter_text.h"
+#include "login/dlg_login.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/dlg_meter_info.h"
+#include "meters/dlg_tab_meter.h"
+#include "meters/meter_text.h"
 #include "server_fixture.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace program_test {
 namespace {

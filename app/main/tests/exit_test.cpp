@@ -12,22 +12,22 @@
 #include <sstream>
 
 #include "data_server.h"
-#include "dialog_registry.h"
-#include "dlg_gather_data.h"
-#include "fault_work.h"
+#include "defects/fault_work.h"
+#include "frame/map_view_host.h"
 #include "geo_socket.h"
 #include "gnss_client_fixture.h"
-#include "kel_mapper_view.h"
 #include "list_texts.h"
-#include "login_host.h"
-#include "map_view_host.h"
-#include "message_box.h"
-#include "modal_run.h"
+#include "login/login_host.h"
 #include "peer_program.h"
 #include "program_fixture.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "task_dialogs/dlg_gather_data.h"
+#include "ui/dialog_registry.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "view/kel_mapper_view.h"
 #include "win/testing/fire_timer.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace program_test {
 namespace {

@@ -13,20 +13,20 @@
 #include <cstdio>
 #include <fstream>
 
-#include "dlg_fault_info.h"
-#include "dlg_fill_fault_info.h"
-#include "dlg_fill_meter.h"
-#include "dlg_meter_static.h"
-#include "dlg_tab_faults_info.h"
-#include "dlg_tab_meter.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "resource_ids.h"
+#include "defects/dlg_fault_info.h"
+#include "defects/dlg_fill_fault_info.h"
+#include "defects/dlg_tab_faults_info.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/dlg_meter_static.h"
+#include "meters/dlg_tab_meter.h"
+#include "resources/resource_ids.h"
 #include "sample_scene.h"
 #include "sample_tasks.h"
 #include "server_fixture.h"
+#include "settings/global_data.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 
 namespace program_test {
 namespace {

@@ -4,16 +4,16 @@
 #include <QAction>
 #include <QTest>
 
-#include "command_table.h"
-#include "dlg_spacial_ref.h"
-#include "frame_menus.h"
+#include "coords/dlg_spacial_ref.h"
 #include "gnss_frame_fixture.h"
-#include "kel_mapper_view.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
+#include "main/frame_menus.h"
+#include "resources/command_table.h"
+#include "resources/resource_ids.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "ui/popup_menu.h"
 #include "ui_pictures.h"
+#include "view/kel_mapper_view.h"
 #include "workspace_fixture.h"
 
 namespace program_test {

@@ -3,11 +3,11 @@
 // tray message does.
 #include "data_server.h"
 #include "device_power.h"
-#include "dlg_process_msg.h"
+#include "frame/dlg_process_msg.h"
 #include "frame_backup.h"
 #include "message_pane_picture.h"
 #include "program_fixture.h"
-#include "rgba_color_ctrl.h"
+#include "ui/rgba_color_ctrl.h"
 #include "win/testing/fire_timer.h"
 #include "win/window_messages.h"
 

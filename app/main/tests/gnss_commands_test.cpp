@@ -5,13 +5,13 @@
 #include <signal.h>
 
 #include "gnss_frame_fixture.h"
-#include "kel_mapper_view.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 #include "workspace_fixture.h"
-#include "workspace_mgr.h"
 
 namespace program_test {
 namespace {

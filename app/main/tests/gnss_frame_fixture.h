@@ -7,12 +7,12 @@
 #include <QLabel>
 
 #include "device_sound.h"
+#include "frame/true_color_command_bar.h"
 #include "gnss_client_fixture.h"
-#include "message_box.h"
 #include "program_fixture.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "scripted_server.h"
-#include "true_color_command_bar.h"
+#include "ui/message_box.h"
 #include "win/testing/fire_timer.h"
 
 namespace program_test {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "geo_mercator.h"
+#include "geodesy/packed_angle.h"
+#include "geodesy/text_formats.h"
 #include "gnss_frame_fixture.h"
-#include "gnss_status_text.h"
-#include "kel_mapper_view.h"
-#include "packed_angle.h"
-#include "resource_ids.h"
-#include "text_formats.h"
+#include "main/gnss_status_text.h"
+#include "resources/resource_ids.h"
 #include "ui_pictures.h"
+#include "view/kel_mapper_view.h"
 #include "workspace_fixture.h"
 
 namespace program_test {

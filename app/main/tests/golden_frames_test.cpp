@@ -9,9 +9,9 @@
 #include "comm_session_records.h"
 #include "geo_gbk_field.h"
 #include "hex_text.h"
+#include "main/position_report.h"
 #include "peer_program.h"
-#include "position_report.h"
-#include "server_frames.h"
+#include "upload/server_frames.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // modes, or four while the open project is projected.
 #include <QTest>
 
-#include "kel_mapper_view.h"
-#include "modal_run.h"
 #include "program_fixture.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/modal_run.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 #include "workspace_fixture.h"
-#include "workspace_mgr.h"
 
 namespace program_test {
 namespace {

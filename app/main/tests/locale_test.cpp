@@ -10,8 +10,8 @@
 #include <string>
 
 #include "geo_string.h"
+#include "main/program_application.h"
 #include "peer_program.h"
-#include "program_application.h"
 #include "temp_folder.h"
 
 namespace {

@@ -15,14 +15,14 @@
 #include <functional>
 #include <iterator>
 
-#include "config_file.h"
 #include "dialog_tidiness.h"
-#include "dlg_login.h"
 #include "full_listener.h"
-#include "message_box.h"
-#include "modal_run.h"
+#include "login/dlg_login.h"
 #include "registry/registry.h"
 #include "server_fixture.h"
+#include "settings/config_file.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
 
 namespace program_test {

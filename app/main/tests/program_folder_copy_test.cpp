@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "geo_path.h"
-#include "kel_mapper_view.h"
-#include "modal_run.h"
 #include "peer_program.h"
 #include "program_fixture.h"
-#include "resource_ids.h"
-#include "workspace_mgr.h"
+#include "resources/resource_ids.h"
+#include "ui/modal_run.h"
+#include "view/kel_mapper_view.h"
+#include "workspace/workspace_mgr.h"
 
 namespace program_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "screen_choice.h"
+#include "main/screen_choice.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "full_listener.h"
 #include "geo_error.h"
 #include "geo_gbk_field.h"
-#include "meter_frames.h"
+#include "meters/meter_frames.h"
 #include "server_fixture.h"
 
 namespace program_test {

@@ -6,10 +6,10 @@
 
 #include "frame_backup.h"
 #include "geo_gbk_field.h"
-#include "message_box.h"
-#include "meter_store.h"
+#include "meters/meter_store.h"
 #include "peer_program.h"
 #include "server_fixture.h"
+#include "ui/message_box.h"
 
 namespace program_test {
 namespace {

@@ -7,13 +7,13 @@
 #include <iterator>
 #include <map>
 
-#include "dlg_chose_proj.h"
 #include "geo_path.h"
-#include "list_ctrl_cl.h"
-#include "message_box.h"
 #include "peer_program.h"
 #include "sample_tasks.h"
 #include "server_fixture.h"
+#include "task_dialogs/dlg_chose_proj.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
 
 namespace program_test {
 namespace {

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dlg_login.h"
-#include "dlg_task_comp_info.h"
-#include "message_box.h"
-#include "modal_run.h"
+#include "login/dlg_login.h"
 #include "peer_program.h"
 #include "server_fixture.h"
+#include "task_dialogs/dlg_task_comp_info.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 
 namespace program_test {
 namespace {

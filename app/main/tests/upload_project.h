@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "dlg_tab_attritute.h"
-#include "engine_out.h"
+#include "engine_binding/engine_out.h"
+#include "features/dlg_tab_attritute.h"
 #include "frame_backup.h"
 #include "itf_arrays.h"
 #include "itf_paths.h"
 #include "itf_polys.h"
-#include "kel_mapper_app.h"
-#include "server_requests.h"
+#include "main/kel_mapper_app.h"
+#include "upload/server_requests.h"
 #include "workspace_fixture.h"
 
 namespace program_test {

@@ -16,7 +16,7 @@
 
 #include "geo_datetime.h"
 #include "self_child.h"
-#include "server_requests.h"
+#include "upload/server_requests.h"
 #include "upload_project.h"
 
 namespace program_test {

@@ -11,16 +11,16 @@
 #include <QTest>
 
 #include "dialog_tidiness.h"
-#include "dlg_fill_meter.h"
-#include "dlg_meter_info.h"
-#include "dlg_meter_static.h"
-#include "dlg_tab_meter.h"
-#include "list_ctrl_cl.h"
 #include "map_comm.h"
 #include "meter_fixture.h"
-#include "meter_store.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/dlg_meter_info.h"
+#include "meters/dlg_meter_static.h"
+#include "meters/dlg_tab_meter.h"
+#include "meters/meter_store.h"
 #include "screen_mode.h"
-#include "tab_sheet.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace meter_test {

@@ -15,9 +15,9 @@
 #include "geo_gbk_field.h"
 #include "geo_path.h"
 #include "link_fixture.h"
-#include "message_box.h"
 #include "peer_program.h"
 #include "program_folder.h"
+#include "ui/message_box.h"
 
 namespace meter_test {
 

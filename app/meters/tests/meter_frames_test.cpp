@@ -15,7 +15,7 @@
 #include "comm_session_records.h"
 #include "hex_text.h"
 #include "meter_fixture.h"
-#include "meter_frames.h"
+#include "meters/meter_frames.h"
 
 namespace meter_test {
 namespace {

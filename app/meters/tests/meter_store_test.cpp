@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "meter_fixture.h"
-#include "meter_store.h"
-#include "meter_text.h"
+#include "meters/meter_store.h"
+#include "meters/meter_text.h"
 
 namespace meter_test {
 namespace {

@@ -5,11 +5,11 @@
 // Pictures on both screens go to OMBRIX_UI_PICTURES.
 #include <functional>
 
-#include "com_pass.h"
-#include "compass_ctrl.h"
 #include "dialog_tidiness.h"
-#include "kels_data_box_ctrl.h"
-#include "resource_ids.h"
+#include "navigation/com_pass.h"
+#include "resources/resource_ids.h"
+#include "ui/compass_ctrl.h"
+#include "ui/kels_data_box_ctrl.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 

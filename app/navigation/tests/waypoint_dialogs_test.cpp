@@ -11,19 +11,19 @@
 #include <QTest>
 #include <fstream>
 
-#include "ce_button_st.h"
 #include "dialog_pictures.h"
-#include "dlg_edit_nav_point.h"
-#include "dlg_navi_point_manage.h"
-#include "file_dialog.h"
 #include "geo_mercator.h"
-#include "list_ctrl_cl.h"
-#include "resource_ids.h"
-#include "screen_metrics.h"
-#include "soft_input_panel.h"
+#include "navigation/dlg_edit_nav_point.h"
+#include "navigation/dlg_navi_point_manage.h"
+#include "resources/resource_ids.h"
 #include "tile_server.h"
+#include "ui/ce_button_st.h"
+#include "ui/file_dialog.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/screen_metrics.h"
+#include "ui/soft_input_panel.h"
 #include "view_fixture.h"
-#include "web_layer.h"
+#include "workspace/web_layer.h"
 
 namespace view_test {
 namespace {

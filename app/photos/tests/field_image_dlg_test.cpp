@@ -20,16 +20,16 @@
 #include <optional>
 
 #include "dialog_tidiness.h"
-#include "dlg_process_msg.h"
-#include "field_image_dlg.h"
+#include "frame/dlg_process_msg.h"
 #include "geo_path.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "photo_stamping.h"
-#include "pic_static.h"
+#include "photos/field_image_dlg.h"
+#include "photos/photo_stamping.h"
+#include "photos/pic_static.h"
 #include "program_folder.h"
 #include "screen_mode.h"
 #include "temp_folder.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
 
 namespace {

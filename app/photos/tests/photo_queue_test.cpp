@@ -18,7 +18,7 @@
 
 #include "geo_path.h"
 #include "imaging/photo_stamp.h"
-#include "photo_queue.h"
+#include "photos/photo_queue.h"
 #include "temp_folder.h"
 
 namespace {

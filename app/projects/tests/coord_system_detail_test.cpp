@@ -2,10 +2,10 @@
 // and the configuration keep.
 #include <gtest/gtest.h>
 
-#include "config_file.h"
-#include "coord_system_detail.h"
 #include "geo_wgs84_text.h"
+#include "projects/coord_system_detail.h"
 #include "projects_fixture.h"
+#include "settings/config_file.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // gives its caller.
 #include <gtest/gtest.h>
 
-#include "dlg_feather_fields.h"
-#include "dlg_ledger_field.h"
-#include "dlg_new_feather.h"
-#include "feature_type_db.h"
+#include "dicts/dlg_feather_fields.h"
+#include "dicts/dlg_new_feather.h"
+#include "ledgers/dlg_ledger_field.h"
 #include "projects_fixture.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "stores/feature_type_db.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // naming a folder, each screen is also saved there as a PNG.
 #include <gtest/gtest.h>
 
-#include "ce_button_st.h"
 #include "dialog_tidiness.h"
-#include "feature_type_db.h"
 #include "projects_fixture.h"
 #include "screen_mode.h"
-#include "spatial_ref_db.h"
+#include "stores/feature_type_db.h"
+#include "stores/spatial_ref_db.h"
+#include "ui/ce_button_st.h"
 #include "ui_pictures.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <QComboBox>
 
-#include "config_file.h"
-#include "dlg_ellipsoid.h"
-#include "dlg_spacial_ref.h"
+#include "coords/dlg_ellipsoid.h"
+#include "coords/dlg_spacial_ref.h"
 #include "geo_wgs84_text.h"
 #include "projects_fixture.h"
-#include "spatial_ref_db.h"
+#include "settings/config_file.h"
+#include "stores/spatial_ref_db.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "ce_button_st.h"
 #include "dialog_driving.h"
-#include "dlg_feather_layer.h"
-#include "file_dialog.h"
 #include "geo_path.h"
-#include "global_data.h"
-#include "list_ctrl_cl.h"
 #include "list_taps.h"
-#include "modal_run.h"
 #include "peer_program.h"
 #include "program_folder.h"
+#include "projects/dlg_feather_layer.h"
+#include "settings/global_data.h"
 #include "spacial_ref_fixture.h"
+#include "ui/ce_button_st.h"
+#include "ui/file_dialog.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
 #include "workspace_fixture.h"
 
 namespace projects_test {

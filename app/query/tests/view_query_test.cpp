@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <ostream>
 
+#include "defects/dlg_fault_info.h"
 #include "dialog_driving.h"
 #include "dialog_pictures.h"
-#include "dlg_fault_info.h"
-#include "dlg_main.h"
-#include "dlg_query.h"
-#include "dlg_query_result.h"
-#include "list_ctrl_cl.h"
-#include "resource_ids.h"
-#include "spin_button_ctrl.h"
+#include "launcher/dlg_main.h"
+#include "query/dlg_query.h"
+#include "query/dlg_query_result.h"
+#include "resources/resource_ids.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/spin_button_ctrl.h"
 #include "view_fixture.h"
 
 namespace view_test {

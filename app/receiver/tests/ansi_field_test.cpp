@@ -2,7 +2,7 @@
 // character boundary, or refused without a code-page form.
 #include <gtest/gtest.h>
 
-#include "ansi_field.h"
+#include "receiver/ansi_field.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <mutex>
 
-#include "dlg_ntrip_set.h"
-#include "dlg_port_setting.h"
 #include "platform_debug.h"
+#include "receiver/dlg_ntrip_set.h"
+#include "receiver/dlg_port_setting.h"
 #include "receiver_fixture.h"
 
 namespace {

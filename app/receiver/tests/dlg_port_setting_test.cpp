@@ -7,12 +7,12 @@
 #include <QCheckBox>
 #include <filesystem>
 
-#include "config_file.h"
-#include "count_spin.h"
-#include "dlg_port_setting.h"
-#include "map_view_host.h"
+#include "frame/map_view_host.h"
+#include "receiver/count_spin.h"
+#include "receiver/dlg_port_setting.h"
+#include "receiver/track_recorder.h"
 #include "receiver_fixture.h"
-#include "track_recorder.h"
+#include "settings/config_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ntrip_api_table.h"
+#include "receiver/ntrip_api_table.h"
 #include "receiver_fixture.h"
 #include "temp_folder.h"
 

@@ -11,9 +11,9 @@
 
 #include "dialog_driving.h"
 #include "gnss_client_fixture.h"
-#include "modal_run.h"
 #include "ntrip_api.h"
-#include "title_strip.h"
+#include "ui/modal_run.h"
+#include "ui/title_strip.h"
 #include "win/window_messages.h"
 
 namespace receiver_test {

@@ -9,11 +9,11 @@
 #include <QLabel>
 
 #include "dialog_tidiness.h"
-#include "dlg_ntrip_set.h"
-#include "dlg_port_setting.h"
+#include "receiver/dlg_ntrip_set.h"
+#include "receiver/dlg_port_setting.h"
 #include "receiver_fixture.h"
-#include "screen_metrics.h"
 #include "screen_mode.h"
+#include "ui/screen_metrics.h"
 #include "ui_pictures.h"
 
 namespace {

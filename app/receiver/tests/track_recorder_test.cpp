@@ -10,9 +10,9 @@
 
 #include "geo_string.h"
 #include "hex_text.h"
-#include "nmea_rmc.h"
+#include "nmea/nmea_rmc.h"
+#include "receiver/track_recorder.h"
 #include "temp_folder.h"
-#include "track_recorder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
-#include "resource_ids.h"
-#include "resource_picture.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_picture.h"
 
 namespace {
 

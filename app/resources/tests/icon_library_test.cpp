@@ -1,7 +1,7 @@
 // The loader over an icon library loaded as the program loads it: the
 // double, copied into a program folder as "resource.dll", gives pictures
 // 1000 and 1026 and nothing else; a library without the export gives none.
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program's compiled-in pictures through the loader: each icon at its
 // own and at an asked size, the direction markers pointing their ways, a
 // bitmap's pixels, and nothing for an id the program has not.
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "gdi/gdi.h"
 #include "gdi/image_objects.h"
 #include "pixels.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_geometry.h"
-#include "geometry_points.h"
+#include "geometry/geometry_points.h"
 
 namespace {
 

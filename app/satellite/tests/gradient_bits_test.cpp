@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/gdi.h"
-#include "gradient_bits.h"
+#include "satellite/gradient_bits.h"
 
 namespace {
 

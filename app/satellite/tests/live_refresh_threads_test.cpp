@@ -8,11 +8,11 @@
 #include <chrono>
 #include <thread>
 
-#include "dlg_sat_info.h"
-#include "dlg_sat_pos.h"
-#include "dlg_sat_view.h"
-#include "list_ctrl_cl.h"
 #include "live_state_fixture.h"
+#include "satellite/dlg_sat_info.h"
+#include "satellite/dlg_sat_pos.h"
+#include "satellite/dlg_sat_view.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace {
 

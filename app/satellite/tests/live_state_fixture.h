@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <vector>
 
-#include "dialog.h"
-#include "global_data.h"
 #include "program_folder.h"
+#include "settings/global_data.h"
+#include "ui/dialog.h"
 
 namespace satellite_test {
 

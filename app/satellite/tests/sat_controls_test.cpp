@@ -8,11 +8,11 @@
 
 #include "gdi/owner_draw.h"
 #include "live_state_fixture.h"
-#include "owner_drawn.h"
-#include "sat_ctrl.h"
-#include "sat_pillar_ctrl.h"
-#include "scoped_gdi.h"
+#include "satellite/sat_ctrl.h"
+#include "satellite/sat_pillar_ctrl.h"
 #include "screen_mode.h"
+#include "ui/owner_drawn.h"
+#include "ui/scoped_gdi.h"
 #include "ui_pictures.h"
 
 namespace {

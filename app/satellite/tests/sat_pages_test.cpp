@@ -3,15 +3,15 @@
 // the satellite table's order and formats, and the sky-plot page's slots.
 #include <gtest/gtest.h>
 
-#include "dlg_sat_info.h"
-#include "dlg_sat_pos.h"
-#include "dlg_sat_view.h"
-#include "list_ctrl_cl.h"
+#include "geodesy/packed_angle.h"
+#include "geodesy/text_formats.h"
 #include "live_state_fixture.h"
-#include "packed_angle.h"
-#include "sat_ctrl.h"
-#include "sat_pillar_ctrl.h"
-#include "text_formats.h"
+#include "satellite/dlg_sat_info.h"
+#include "satellite/dlg_sat_pos.h"
+#include "satellite/dlg_sat_view.h"
+#include "satellite/sat_ctrl.h"
+#include "satellite/sat_pillar_ctrl.h"
+#include "ui/list_ctrl_cl.h"
 
 namespace {
 

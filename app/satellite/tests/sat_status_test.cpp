@@ -7,13 +7,13 @@
 #include <QTabBar>
 
 #include "dialog_tidiness.h"
-#include "dlg_sat_pos.h"
-#include "dlg_sat_status.h"
-#include "dlg_sat_view.h"
 #include "live_state_fixture.h"
-#include "sat_page.h"
-#include "screen_metrics.h"
+#include "satellite/dlg_sat_pos.h"
+#include "satellite/dlg_sat_status.h"
+#include "satellite/dlg_sat_view.h"
+#include "satellite/sat_page.h"
 #include "screen_mode.h"
+#include "ui/screen_metrics.h"
 #include "ui_pictures.h"
 #include "win/testing/fire_timer.h"
 

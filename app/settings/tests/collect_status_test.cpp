@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "collect_status.h"
+#include "settings/collect_status.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "config_file.h"
 #include "geo_path.h"
+#include "settings/config_file.h"
 #include "settings_test_files.h"
 
 namespace {

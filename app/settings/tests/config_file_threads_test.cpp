@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "config_file.h"
+#include "settings/config_file.h"
 #include "settings_test_files.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "field_records.h"
-#include "photo_extension.h"
-#include "value_domain.h"
+#include "settings/field_records.h"
+#include "settings/value_domain.h"
 
 namespace {
 
@@ -25,25 +24,6 @@ TEST(ValueDomainTest, SplitDropsTrailingSeparatorsAndKeepsEmptyValues) {
     EXPECT_EQ(SplitValueDomain(c.text), c.values);
   }
   EXPECT_EQ(TrimValueDomain(L"1,2,,"), Geo_string(L"1,2"));
-}
-
-TEST(PhotoExtensionTest, TheLastExtensionCountsInAnyLetterCase) {
-  const struct {
-    const wchar_t* name;
-    bool page;    // jpg, bmp, png
-    bool upload;  // jpg, bmp
-  } cases[] = {
-      {L"道路_1_照片.jpg", true, true}, {L"a.JPG", true, true},
-      {L"a.Bmp", true, true},           {L"a.png", true, false},
-      {L"a.png.jpeg", false, false},    {L"a.jpg.txt", false, false},
-      {L"jpg", false, false},           {L"a.", false, false},
-      {L".png", true, false},           {L"", false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Geo_string(c.name).toMultiByte());
-    EXPECT_EQ(HasPhotoExtension(c.name, {L"jpg", L"bmp", L"png"}), c.page);
-    EXPECT_EQ(HasPhotoExtension(c.name, {L"jpg", L"bmp"}), c.upload);
-  }
 }
 
 TEST(FieldRecordsTest, FindLayerItemGivesTheFirstOfTheName) {

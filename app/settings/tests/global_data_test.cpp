@@ -1,14 +1,14 @@
 // The settings object over a configuration file in a temporary program
 // folder: its settings, device answers, sound cues and data folders.
-#include "global_data.h"
+#include "settings/global_data.h"
 #include "device_clock.h"
 #include "device_power.h"
 #include "device_sound.h"
-#include "find_file_in_folder.h"
 #include "geo_datetime.h"
 #include "geo_path.h"
+#include "settings/find_file_in_folder.h"
+#include "settings/storage_card.h"
 #include "settings_test_files.h"
-#include "storage_card.h"
 #include "temp_folder.h"
 
 namespace {

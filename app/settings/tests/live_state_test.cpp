@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "gga_diff_state.h"
-#include "global_data.h"
+#include "settings/gga_diff_state.h"
+#include "settings/global_data.h"
 #include "settings_test_files.h"
 
 namespace {

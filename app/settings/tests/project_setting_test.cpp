@@ -1,4 +1,4 @@
-#include "project_setting.h"
+#include "settings/project_setting.h"
 #include "comma_locale.h"
 #include "settings_test_files.h"
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "config_file.h"
 #include "program_folder.h"
-#include "project_setting.h"
+#include "settings/config_file.h"
+#include "settings/project_setting.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "cpp_sqlite3_db.h"
-#include "cpp_sqlite3_exception.h"
-#include "cpp_sqlite3_transaction.h"
 #include "geo_path.h"
 #include "settings_test_files.h"
+#include "stores/cpp_sqlite3_db.h"
+#include "stores/cpp_sqlite3_exception.h"
+#include "stores/cpp_sqlite3_transaction.h"
 
 namespace {
 

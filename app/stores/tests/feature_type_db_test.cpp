@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "feature_type_db.h"
 #include "settings_test_files.h"
+#include "stores/feature_type_db.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "file_block.h"
 #include "geo_path.h"
 #include "settings_test_files.h"
+#include "stores/file_block.h"
 
 namespace settings_test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "cpp_sqlite3_transaction.h"
-#include "feature_type_db.h"
-#include "ledger_db.h"
-#include "ledger_db_path.h"
 #include "settings_test_files.h"
+#include "stores/cpp_sqlite3_transaction.h"
+#include "stores/feature_type_db.h"
+#include "stores/ledger_db.h"
+#include "stores/ledger_db_path.h"
 
 namespace {
 

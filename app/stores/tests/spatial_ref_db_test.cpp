@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "settings_test_files.h"
-#include "spatial_ref_db.h"
+#include "stores/spatial_ref_db.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <map>
 
 #include "dialog_tidiness.h"
-#include "dlg_chose_proj.h"
 #include "geo_path.h"
-#include "list_ctrl_cl.h"
 #include "list_texts.h"
-#include "message_box.h"
 #include "peer_program.h"
 #include "server_fixture.h"
+#include "task_dialogs/dlg_chose_proj.h"
 #include "task_list_options.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/message_box.h"
 #include "ui_pictures.h"
 
 namespace program_test {

@@ -7,21 +7,21 @@
 #include <QLabel>
 #include <QTest>
 
-#include "ce_button_st.h"
 #include "codec_decode.h"
 #include "comm_geometry_records.h"
-#include "data_backup_sender.h"
-#include "dlg_data_not_send.h"
-#include "dlg_tab_attritute.h"
-#include "fault_upload.h"
-#include "fault_work.h"
+#include "defects/fault_upload.h"
+#include "defects/fault_work.h"
 #include "fault_work_fixture.h"
+#include "features/dlg_tab_attritute.h"
 #include "geo_datetime.h"
 #include "geo_gbk_field.h"
-#include "send_status_answer.h"
-#include "tab_sheet.h"
-#include "task_type.h"
+#include "settings/task_type.h"
+#include "task_dialogs/dlg_data_not_send.h"
+#include "ui/ce_button_st.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
+#include "upload/data_backup_sender.h"
+#include "upload/send_status_answer.h"
 
 namespace fault_test {
 namespace {

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "dialog_tidiness.h"
-#include "dlg_gather_data.h"
-#include "header_ctrl_cl.h"
-#include "list_ctrl_cl.h"
 #include "list_texts.h"
-#include "modal_run.h"
 #include "screen_mode.h"
+#include "task_dialogs/dlg_gather_data.h"
+#include "ui/header_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
 #include "ui_pictures.h"
 
 namespace {

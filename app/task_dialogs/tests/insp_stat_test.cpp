@@ -10,14 +10,14 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "dialog_registry.h"
-#include "dlg_insp_stat.h"
 #include "fault_work_fixture.h"
 #include "geo_gbk_field.h"
 #include "list_texts.h"
-#include "resource_ids.h"
-#include "spin_button_ctrl.h"
-#include "tab_sheet.h"
+#include "resources/resource_ids.h"
+#include "task_dialogs/dlg_insp_stat.h"
+#include "ui/dialog_registry.h"
+#include "ui/spin_button_ctrl.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace fault_test {

@@ -11,19 +11,19 @@
 #include <QTest>
 
 #include "dialog_tidiness.h"
-#include "dlg_chose_proj.h"
-#include "dlg_data_not_send.h"
-#include "dlg_insp_stat.h"
-#include "dlg_main.h"
-#include "dlg_task_comp_info.h"
-#include "dlg_task_manage.h"
 #include "frame_backup.h"
-#include "list_ctrl_cl.h"
+#include "launcher/dlg_main.h"
 #include "list_texts.h"
-#include "modal_run.h"
 #include "server_fixture.h"
-#include "tab_sheet.h"
+#include "task_dialogs/dlg_chose_proj.h"
+#include "task_dialogs/dlg_data_not_send.h"
+#include "task_dialogs/dlg_insp_stat.h"
+#include "task_dialogs/dlg_task_comp_info.h"
+#include "task_dialogs/dlg_task_manage.h"
 #include "task_list_options.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/modal_run.h"
+#include "ui/tab_sheet.h"
 #include "ui_pictures.h"
 
 namespace program_test {

@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "dialog_registry.h"
 #include "dialog_tidiness.h"
-#include "dlg_task_schedule.h"
 #include "geo_path.h"
-#include "list_ctrl_cl.h"
 #include "server_fixture.h"
+#include "task_dialogs/dlg_task_schedule.h"
 #include "temp_folder.h"
+#include "ui/dialog_registry.h"
+#include "ui/list_ctrl_cl.h"
 #include "ui_pictures.h"
 
 namespace program_test {

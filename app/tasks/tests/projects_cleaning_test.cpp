@@ -9,7 +9,7 @@
 
 #include "geo_path.h"
 #include "peer_program.h"
-#include "projects_cleaning.h"
+#include "tasks/projects_cleaning.h"
 #include "temp_folder.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <cstring>
 
 #include "carto_exports.h"
-#include "engine_out.h"
-#include "folder_tree.h"
+#include "engine_binding/engine_out.h"
 #include "itf_arrays.h"
-#include "layer_journals.h"
 #include "platform_dll.h"
-#include "task_folders.h"
+#include "tasks/layer_journals.h"
+#include "tasks/task_folders.h"
+#include "workspace/folder_tree.h"
 #include "workspace_fixture.h"
 
 namespace workspace_test {

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ce_button_st.h"
 #include "gdi/image_objects.h"
 #include "gdi/owner_draw.h"
+#include "ui/ce_button_st.h"
 #include "win/testing/fire_timer.h"
 
 namespace {

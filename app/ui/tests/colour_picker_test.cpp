@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "colour_palette.h"
-#include "colour_picker.h"
-#include "colour_popup.h"
-#include "modal_run.h"
 #include "recording_parent.h"
-#include "rgb_color_dlg.h"
+#include "ui/colour_palette.h"
+#include "ui/colour_picker.h"
+#include "ui/colour_popup.h"
+#include "ui/modal_run.h"
+#include "ui/rgb_color_dlg.h"
 #include "win/window_messages.h"
 
 namespace {

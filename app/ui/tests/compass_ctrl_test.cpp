@@ -7,8 +7,8 @@
 #include <limits>
 #include <numbers>
 
-#include "compass_ctrl.h"
 #include "gdi/owner_draw.h"
+#include "ui/compass_ctrl.h"
 #include "ui_pictures.h"
 
 namespace {

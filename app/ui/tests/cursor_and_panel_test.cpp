@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "soft_input_panel.h"
-#include "wait_cursor.h"
+#include "ui/soft_input_panel.h"
+#include "ui/wait_cursor.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ad_screen_dlg.h"
-#include "modal_run.h"
-#include "screen_metrics.h"
 #include "screen_mode.h"
-#include "title_strip.h"
+#include "ui/ad_screen_dlg.h"
+#include "ui/modal_run.h"
+#include "ui/screen_metrics.h"
+#include "ui/title_strip.h"
 #include "win/testing/fire_timer.h"
 #include "win/timers.h"
 #include "win/window_messages.h"

@@ -9,13 +9,13 @@
 #include <QTest>
 #include <list>
 
-#include "control_point.h"
-#include "dlg_input.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "resource_ids.h"
+#include "geodesy/control_point.h"
+#include "resources/resource_ids.h"
 #include "screen_mode.h"
-#include "soft_input_panel.h"
+#include "ui/dlg_input.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

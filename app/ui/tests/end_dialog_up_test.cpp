@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "dialog.h"
-#include "end_dialog_up.h"
+#include "ui/dialog.h"
+#include "ui/end_dialog_up.h"
 #include "win/window_messages_qt.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QFileDialog>
 #include <QTimer>
 
-#include "file_dialog.h"
-#include "file_filter.h"
 #include "real_ui_services.h"
 #include "temp_folder.h"
+#include "ui/file_dialog.h"
+#include "ui/file_filter.h"
 
 namespace {
 

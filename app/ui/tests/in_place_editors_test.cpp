@@ -10,13 +10,13 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "combo_in_place.h"
-#include "date_time_in_place.h"
 #include "device_clock.h"
 #include "device_sound.h"
-#include "edit_in_place.h"
 #include "geo_message_box.h"
 #include "rich_list_fixture.h"
+#include "ui/combo_in_place.h"
+#include "ui/date_time_in_place.h"
+#include "ui/edit_in_place.h"
 
 namespace {
 

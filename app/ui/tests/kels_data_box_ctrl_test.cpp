@@ -6,11 +6,11 @@
 #include <cwchar>
 #include <set>
 
-#include "degrees_minutes_text.h"
 #include "gdi/owner_draw.h"
-#include "kels_data_box_ctrl.h"
-#include "q710_db_combo_box_ctrl.h"
 #include "recording_parent.h"
+#include "ui/degrees_minutes_text.h"
+#include "ui/kels_data_box_ctrl.h"
+#include "ui/q710_db_combo_box_ctrl.h"
 
 namespace {
 

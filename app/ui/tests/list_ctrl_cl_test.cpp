@@ -6,11 +6,11 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "ce_button_st.h"
-#include "header_ctrl_cl.h"
-#include "list_ctrl_cl.h"
 #include "recording_parent.h"
 #include "screen_mode.h"
+#include "ui/ce_button_st.h"
+#include "ui/header_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 #include "win/window_messages.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <memory>
 #include <thread>
 
-#include "message_box.h"
 #include "real_ui_services.h"
-#include "screen_metrics.h"
 #include "screen_mode.h"
-#include "title_strip.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
+#include "ui/title_strip.h"
 #include "ui_pictures.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <QTest>
 
-#include "ad_screen_dlg.h"
-#include "dialog_registry.h"
-#include "modal_run.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/ad_screen_dlg.h"
+#include "ui/dialog_registry.h"
+#include "ui/modal_run.h"
 
 namespace {
 

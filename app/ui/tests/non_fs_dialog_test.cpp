@@ -6,12 +6,12 @@
 #include <QScreen>
 #include <QTest>
 
-#include "modal_run.h"
-#include "non_fs_dialog.h"
-#include "resource_ids.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
 #include "screen_mode.h"
-#include "soft_input_panel.h"
+#include "ui/modal_run.h"
+#include "ui/non_fs_dialog.h"
+#include "ui/screen_metrics.h"
+#include "ui/soft_input_panel.h"
 
 namespace {
 

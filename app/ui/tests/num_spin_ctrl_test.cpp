@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "num_spin_ctrl.h"
+#include "ui/num_spin_ctrl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The popup-menu service in test mode: the items a popup shows, where its
 // corner lies, and the command the script picks.
-#include "popup_menu.h"
+#include "ui/popup_menu.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "q710_db_combo_box_ctrl.h"
 #include "recording_parent.h"
 #include "screen_mode.h"
+#include "ui/q710_db_combo_box_ctrl.h"
 #include "win/window_messages.h"
 
 namespace {

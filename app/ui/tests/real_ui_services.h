@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui_services.h"
+#include "ui/ui_services.h"
 
 class RealUiServices : public ::testing::Test {
  protected:

@@ -8,10 +8,10 @@
 #include <QSlider>
 #include <QTest>
 
-#include "message_box.h"
-#include "modal_run.h"
-#include "rgb_color_dlg.h"
-#include "rgba_color_ctrl.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "ui/rgb_color_dlg.h"
+#include "ui/rgba_color_ctrl.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "gdi/owner_draw.h"
-#include "image_list.h"
 #include "rich_list_fixture.h"
-#include "sort_header_ctrl.h"
+#include "ui/image_list.h"
+#include "ui/sort_header_ctrl.h"
 
 namespace {
 

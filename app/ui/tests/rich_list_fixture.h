@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "list_view_types.h"
-#include "rich_list_ctrl.h"
+#include "ui/list_view_types.h"
+#include "ui/rich_list_ctrl.h"
 #include "win/window_messages.h"
 #include "win/window_messages_qt.h"
 

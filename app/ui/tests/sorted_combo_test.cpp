@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 
-#include "sorted_combo.h"
+#include "ui/sorted_combo.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gdi/owner_draw.h"
-#include "mem_dc.h"
-#include "rgba_color_ctrl.h"
+#include "ui/mem_dc.h"
+#include "ui/rgba_color_ctrl.h"
 
 namespace {
 

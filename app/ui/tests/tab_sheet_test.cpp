@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog.h"
-#include "tab_sheet.h"
+#include "ui/dialog.h"
+#include "ui/tab_sheet.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "ui/window_text_up.h"
 #include "win/window_messages_qt.h"
-#include "window_text_up.h"
 
 namespace {
 

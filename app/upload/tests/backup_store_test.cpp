@@ -8,14 +8,14 @@
 #include <set>
 #include <sstream>
 
-#include "backup_data_ids.h"
 #include "backup_fixture.h"
 #include "comm_session_records.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "hex_text.h"
-#include "message_box.h"
-#include "upload_records.h"
+#include "ui/message_box.h"
+#include "upload/backup_data_ids.h"
+#include "upload/upload_records.h"
 
 namespace backup_test {
 namespace {

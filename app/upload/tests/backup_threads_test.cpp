@@ -8,10 +8,10 @@
 #include <optional>
 #include <thread>
 
-#include "backup_data_ids.h"
 #include "backup_fixture.h"
 #include "map_comm.h"
 #include "temp_folder.h"
+#include "upload/backup_data_ids.h"
 
 namespace backup_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "map_comm.h"
 #include "peer_program.h"
 #include "request_generator.h"
-#include "server_requests.h"
+#include "upload/server_requests.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "upload_records.h"
+#include "upload/upload_records.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "hex_text.h"
 #include "map_comm.h"
 #include "request_cases.h"
-#include "server_requests.h"
+#include "upload/server_requests.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "geo_datetime.h"
 #include "peer_program.h"
 #include "request_generator.h"
-#include "server_frames.h"
 #include "test_frames.h"
+#include "upload/server_frames.h"
 #include "upload_fixture.h"
 
 namespace backup_test {

@@ -1,6 +1,6 @@
 // The banner band: where it lies in the client area, the blend of its fill
 // over the map, and its text.
-#include "banner_band.h"
+#include "view/banner_band.h"
 
 #include <gtest/gtest.h>
 

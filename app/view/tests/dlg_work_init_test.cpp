@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "data_backup_sender.h"
-#include "dlg_layer_list.h"
-#include "dlg_pro_list.h"
-#include "dlg_work_init.h"
-#include "feature_geometry.h"
-#include "list_ctrl_cl.h"
-#include "soft_input_panel.h"
+#include "geometry/feature_geometry.h"
+#include "projects/dlg_layer_list.h"
+#include "projects/dlg_pro_list.h"
+#include "projects/dlg_work_init.h"
+#include "ui/list_ctrl_cl.h"
+#include "ui/soft_input_panel.h"
+#include "upload/data_backup_sender.h"
 #include "workspace_dialogs_fixture.h"
 
 namespace projects_test {

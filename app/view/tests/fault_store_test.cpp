@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "cmd_band_helper.h"
+#include "frame/cmd_band_helper.h"
 #include "itf_arrays.h"
-#include "list_ctrl_cl.h"
 #include "list_texts.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/list_ctrl_cl.h"
 #include "view_fixture.h"
 
 namespace view_test {

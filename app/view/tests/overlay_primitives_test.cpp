@@ -1,6 +1,6 @@
 // The cross, the rubber rectangle and the vertex marks, pixel for pixel,
 // and the context left as they found it.
-#include "overlay_primitives.h"
+#include "view/overlay_primitives.h"
 
 #include <gtest/gtest.h>
 

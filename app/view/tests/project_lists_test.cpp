@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "dlg_layer_list.h"
-#include "dlg_pro_list.h"
-#include "layer_errors.h"
-#include "layer_files.h"
-#include "list_ctrl_cl.h"
+#include "projects/dlg_layer_list.h"
+#include "projects/dlg_pro_list.h"
+#include "projects/layer_errors.h"
+#include "projects/layer_files.h"
+#include "ui/list_ctrl_cl.h"
 #include "workspace_dialogs_fixture.h"
 
 namespace projects_test {

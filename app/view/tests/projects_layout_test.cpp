@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "dialog_tidiness.h"
-#include "dlg_layer_list.h"
-#include "dlg_pro_list.h"
-#include "dlg_work_init.h"
-#include "list_ctrl_cl.h"
+#include "projects/dlg_layer_list.h"
+#include "projects/dlg_pro_list.h"
+#include "projects/dlg_work_init.h"
 #include "screen_mode.h"
+#include "ui/list_ctrl_cl.h"
 #include "ui_pictures.h"
 #include "workspace_dialogs_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "measure_routines.h"
-#include "reported_position.h"
+#include "geometry/measure_routines.h"
+#include "view/reported_position.h"
 
 namespace {
 

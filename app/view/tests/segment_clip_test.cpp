@@ -1,5 +1,5 @@
 // Clipping track segments to the screen, with points far off it.
-#include "segment_clip.h"
+#include "view/segment_clip.h"
 
 #include <gtest/gtest.h>
 

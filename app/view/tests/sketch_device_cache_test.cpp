@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <functional>
 
-#include "sketch_device_cache.h"
-#include "sketch_runs.h"
+#include "view/sketch_device_cache.h"
+#include "view/sketch_runs.h"
 #include "view_fixture.h"
 
 namespace view_test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sketch_runs.h"
+#include "view/sketch_runs.h"
 
 namespace {
 

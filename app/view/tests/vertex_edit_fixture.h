@@ -8,12 +8,12 @@
 
 #include <QTest>
 
-#include "engine_out.h"
-#include "geometry_points.h"
+#include "engine_binding/engine_out.h"
+#include "geometry/geometry_points.h"
 #include "itf_arrays.h"
 #include "itf_paths.h"
 #include "itf_polys.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "view_fixture.h"
 
 namespace view_test {

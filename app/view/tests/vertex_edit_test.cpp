@@ -3,11 +3,11 @@
 // the editing band's button states, and taps and finishes that find
 // nothing to work on.
 
-#include "cmd_band_helper.h"
-#include "collect_status.h"
-#include "map_tool.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "frame/cmd_band_helper.h"
+#include "frame/map_tool.h"
+#include "frame/true_color_command_bar.h"
+#include "resources/resource_ids.h"
+#include "settings/collect_status.h"
 #include "ui_pictures.h"
 #include "vertex_edit_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "data_server.h"
 #include "geo_utf8.h"
 #include "map_comm.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "vertex_edit_fixture.h"
 
 namespace view_test {

@@ -12,22 +12,22 @@
 #include <set>
 #include <sstream>
 
-#include "average_clock.h"
-#include "collect_status.h"
-#include "config_file.h"
 #include "device_sound.h"
-#include "dialog.h"
+#include "frame/map_tool.h"
 #include "geo_wgs84_text.h"
-#include "geometry_points.h"
+#include "geometry/geometry_points.h"
 #include "itf_arrays.h"
 #include "itf_fields.h"
 #include "itf_vector_layer_agent.h"
-#include "map_tool.h"
 #include "peer_program.h"
-#include "resource_ids.h"
-#include "screen_metrics.h"
+#include "resources/resource_ids.h"
+#include "settings/collect_status.h"
+#include "settings/config_file.h"
+#include "ui/dialog.h"
+#include "ui/screen_metrics.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
+#include "workspace/average_clock.h"
 
 namespace view_test {
 namespace {

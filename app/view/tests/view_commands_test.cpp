@@ -7,11 +7,11 @@
 #include <functional>
 #include <iterator>
 
-#include "ce_button_st.h"
-#include "dialog_registry.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "frame/true_color_command_bar.h"
+#include "resources/resource_ids.h"
+#include "ui/ce_button_st.h"
+#include "ui/dialog_registry.h"
+#include "ui/popup_menu.h"
 #include "view_fixture.h"
 #include "wait_until.h"
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <functional>
 
-#include "dialog_registry.h"
-#include "dlg_tab_attritute.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
+#include "features/dlg_tab_attritute.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
+#include "ui/popup_menu.h"
 #include "view_fixture.h"
 
 namespace view_test {

@@ -5,14 +5,14 @@
 #include <fstream>
 
 #include "dialog_driving.h"
-#include "dlg_feather_layer.h"
-#include "dlg_layer_list.h"
-#include "feature_type_db.h"
 #include "itf_remote_layer.h"
-#include "list_ctrl_cl.h"
-#include "resource_ids.h"
+#include "projects/dlg_feather_layer.h"
+#include "projects/dlg_layer_list.h"
+#include "resources/resource_ids.h"
+#include "stores/feature_type_db.h"
+#include "ui/list_ctrl_cl.h"
 #include "view_fixture.h"
-#include "web_layer.h"
+#include "workspace/web_layer.h"
 
 namespace view_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "geo_mercator.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
+#include "ui/popup_menu.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 

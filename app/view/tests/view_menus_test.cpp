@@ -1,14 +1,14 @@
 // The view's menus 314 and 356 as the popup-menu service shows them, with
 // pictures of the navigation popup at the view's bottom-right corner.
-#include "view_menus.h"
+#include "view/view_menus.h"
 
 #include <QMenu>
 #include <QPainter>
 #include <QWidget>
 
-#include "popup_menu.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "screen_mode.h"
+#include "ui/popup_menu.h"
 #include "ui_pictures.h"
 
 namespace {

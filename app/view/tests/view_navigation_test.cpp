@@ -10,12 +10,12 @@
 
 #include "geo_mercator.h"
 #include "itf_remote_layer.h"
-#include "navi_target.h"
-#include "resource_ids.h"
+#include "resources/resource_ids.h"
 #include "tile_server.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
-#include "web_layer.h"
+#include "workspace/navi_target.h"
+#include "workspace/web_layer.h"
 
 namespace view_test {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <QPainter>
 
-#include "banner_band.h"
-#include "ce_button_st.h"
 #include "gdi/gdi.h"
 #include "gdi/owner_draw.h"
-#include "navi_target.h"
-#include "resource_loader.h"
+#include "resources/resource_loader.h"
+#include "ui/ce_button_st.h"
 #include "ui_pictures.h"
+#include "view/banner_band.h"
 #include "view_fixture.h"
+#include "workspace/navi_target.h"
 
 namespace view_test {
 namespace {

@@ -3,9 +3,9 @@
 // position.
 
 #include "device_sound.h"
+#include "frame/true_color_command_bar.h"
 #include "itf_arrays.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "resources/resource_ids.h"
 #include "view_fixture.h"
 
 namespace view_test {

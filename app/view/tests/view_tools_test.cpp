@@ -5,10 +5,10 @@
 
 #include <QTest>
 
-#include "current_system_dialog.h"
-#include "dialog_registry.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "coords/current_system_dialog.h"
+#include "frame/true_color_command_bar.h"
+#include "resources/resource_ids.h"
+#include "ui/dialog_registry.h"
 #include "ui_pictures.h"
 #include "view_fixture.h"
 

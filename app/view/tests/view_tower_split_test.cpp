@@ -3,8 +3,8 @@
 // project: defects stored by the defect store, arrival reports queued in
 // the frame's upload queue and kept in the project's backup database.
 
-#include "data_backup_sender.h"
 #include "geo_gbk_field.h"
+#include "upload/data_backup_sender.h"
 #include "view_fixture.h"
 
 namespace view_test {

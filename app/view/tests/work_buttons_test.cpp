@@ -13,14 +13,14 @@
 #include <fstream>
 
 #include "data_server.h"
+#include "defects/dlg_fault_info.h"
 #include "device_sound.h"
-#include "dlg_fault_info.h"
-#include "dlg_fill_meter.h"
-#include "dlg_tab_meter.h"
+#include "frame/true_color_command_bar.h"
 #include "map_comm.h"
-#include "popup_menu.h"
-#include "resource_ids.h"
-#include "true_color_command_bar.h"
+#include "meters/dlg_fill_meter.h"
+#include "meters/dlg_tab_meter.h"
+#include "resources/resource_ids.h"
+#include "ui/popup_menu.h"
 #include "ui_pictures.h"
 #include "vertex_edit_fixture.h"
 

@@ -5,12 +5,12 @@
 
 #include <QLineEdit>
 
-#include "dlg_feather_layer.h"
-#include "dlg_ledger_field.h"
-#include "dlg_work_init.h"
-#include "file_dialog.h"
 #include "geo_path.h"
+#include "ledgers/dlg_ledger_field.h"
 #include "list_taps.h"
+#include "projects/dlg_feather_layer.h"
+#include "projects/dlg_work_init.h"
+#include "ui/file_dialog.h"
 #include "workspace_dialogs_fixture.h"
 
 namespace projects_test {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "dialog_driving.h"
-#include "global_data.h"
-#include "kel_mapper_view.h"
-#include "modal_run.h"
+#include "settings/global_data.h"
 #include "settings_test_files.h"
-#include "stand_in_calls.h"
+#include "ui/modal_run.h"
+#include "view/kel_mapper_view.h"
+#include "view/stand_in_calls.h"
+#include "workspace/workspace_mgr.h"
 #include "workspace_fixture.h"
-#include "workspace_mgr.h"
 
 namespace projects_test {
 

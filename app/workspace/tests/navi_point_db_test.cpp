@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "geo_mercator.h"
-#include "navi_point_db.h"
+#include "workspace/navi_point_db.h"
 #include "workspace_fixture.h"
 
 namespace workspace_test {

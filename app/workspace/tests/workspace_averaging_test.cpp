@@ -15,11 +15,11 @@
 #include <mutex>
 #include <thread>
 
-#include "collect_messages.h"
 #include "geo_mercator.h"
 #include "gga_fixes.h"
 #include "win/window_messages.h"
 #include "win/window_messages_qt.h"
+#include "workspace/collect_messages.h"
 #include "workspace_fixture.h"
 
 namespace workspace_test {

@@ -1,7 +1,7 @@
 // Photo file names of features in a real work layer.
 
 #include "itf_geometry.h"
-#include "photo_file_name.h"
+#include "workspace/photo_file_name.h"
 #include "workspace_fixture.h"
 
 namespace workspace_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_access.h"
+#include "core/byte_access.h"
 
 using namespace korvath_map;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "carto_exports.h"
-#include "engine_text.h"
+#include "core/engine_text.h"
 
 using namespace korvath_map;
 

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "gis_class_registry.h"
-#include "gis_memory_stream.h"
-#include "gis_persist_context.h"
+#include "core/gis_class_registry.h"
+#include "core/gis_memory_stream.h"
+#include "core/gis_persist_context.h"
+#include "core/object_record.h"
+#include "core/stream_io.h"
 #include "itf_maps.h"
-#include "object_record.h"
-#include "stream_io.h"
 
 using namespace korvath_map;
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object_record.h"
 #include "core_test_util.h"
 #include "itf_maps.h"
-#include "object_record.h"
 
 using namespace korvath_map;
 using korvath_map::test::Hex;

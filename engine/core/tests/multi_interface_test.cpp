@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/gis_persist_context.h"
+#include "core/gis_persistent.h"
 #include "core_test_util.h"
-#include "gis_persist_context.h"
-#include "gis_persistent.h"
 
 using namespace korvath_map;
 using korvath_map::test::Hex;

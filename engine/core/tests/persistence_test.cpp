@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "carto_exports.h"
+#include "core/gis_persist_context.h"
+#include "core/object_record.h"
+#include "core/string_record.h"
 #include "core_test_util.h"
-#include "gis_persist_context.h"
 #include "itf_maps.h"
-#include "object_record.h"
-#include "string_record.h"
 
 using namespace korvath_map;
 using korvath_map::test::Hex;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_test_util.h"
-#include "gis_column_info.h"
+#include "data/gis_column_info.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

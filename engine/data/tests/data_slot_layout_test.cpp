@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gis_file_map_stream.h"
-#include "gis_spatial_index.h"
+#include "data/gis_file_map_stream.h"
+#include "index/gis_spatial_index.h"
 #include "itf_column_info.h"
 #include "itf_fields.h"
 #include "slot_test_util.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core_test_util.h"
-#include "gis_field_values.h"
+#include "data/gis_field_values.h"
 #include "itf_fields.h"
 
 using namespace korvath_map;

@@ -9,7 +9,7 @@
 
 #include "carto_stream_exports.h"
 #include "core_test_util.h"
-#include "gis_file_map_stream.h"
+#include "data/gis_file_map_stream.h"
 #include "temp_folder.h"
 
 using namespace korvath_map;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gis_memory_stream.h"
-#include "object_record.h"
+#include "core/gis_memory_stream.h"
+#include "core/object_record.h"
 
 using namespace korvath_map;
 

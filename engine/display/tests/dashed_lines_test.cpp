@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "dashed_lines.h"
+#include "display/dashed_lines.h"
+#include "display/gis_display_trans.h"
 #include "drawing_fixture.h"
-#include "gis_display_trans.h"
-#include "plane_geometry.h"
+#include "geometry/plane_geometry.h"
 #include "test_dash_template.h"
 
 using namespace korvath_map;

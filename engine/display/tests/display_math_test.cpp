@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "display_math.h"
+#include "display/display_math.h"
 
 using namespace korvath_map;
 

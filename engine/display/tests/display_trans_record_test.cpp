@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core_test_util.h"
-#include "gis_display_trans.h"
+#include "display/gis_display_trans.h"
 
 using namespace korvath_map;
 using korvath_map::test::Hex;

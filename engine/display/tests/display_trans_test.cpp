@@ -10,10 +10,10 @@
 #include <limits>
 #include <vector>
 
-#include "device_points.h"
-#include "gis_class_registry.h"
-#include "gis_display_trans.h"
-#include "map_units.h"
+#include "core/gis_class_registry.h"
+#include "display/device_points.h"
+#include "display/gis_display_trans.h"
+#include "display/map_units.h"
 
 using namespace korvath_map;
 

@@ -8,8 +8,8 @@
 
 #include <gdi/select_guard.h>
 
+#include "display/gis_simple_fill_symbol.h"
 #include "drawing_fixture.h"
-#include "gis_simple_fill_symbol.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;

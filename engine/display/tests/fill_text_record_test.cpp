@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core_test_util.h"
-#include "gis_display_trans.h"
-#include "gis_simple_fill_symbol.h"
-#include "gis_simple_text_symbol.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_simple_fill_symbol.h"
+#include "display/gis_simple_text_symbol.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;

@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gis_display_trans.h"
-#include "gis_memory_stream.h"
-#include "stream_drawing.h"
-#include "thinned_geometry_reader.h"
+#include "core/gis_memory_stream.h"
+#include "display/gis_display_trans.h"
+#include "display/stream_drawing.h"
+#include "display/thinned_geometry_reader.h"
 
 using namespace korvath_map;
 

@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "display/geometry_drawing.h"
 #include "drawing_fixture.h"
-#include "geometry_drawing.h"
-#include "gis_circle.h"
-#include "gis_ellipse.h"
-#include "gis_envelope.h"
+#include "geometry/gis_circle.h"
+#include "geometry/gis_ellipse.h"
+#include "geometry/gis_envelope.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "display/gis_line_template.h"
+#include "display/gis_multi_fill_symbol.h"
+#include "display/gis_multi_line_symbol.h"
+#include "display/gis_simple_point_symbol.h"
 #include "drawing_fixture.h"
-#include "geometry_stream.h"
+#include "geometry/geometry_stream.h"
 #include "geometry_test_util.h"
-#include "gis_line_template.h"
-#include "gis_multi_fill_symbol.h"
-#include "gis_multi_line_symbol.h"
-#include "gis_simple_point_symbol.h"
 #include "itf_area_text_symbols.h"
 #include "itf_line_symbols.h"
 #include "symbol_scene.h"

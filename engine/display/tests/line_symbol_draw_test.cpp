@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "display/gis_point_line_symbol.h"
+#include "display/gis_point_symbol.h"
+#include "display/gis_simple_line_symbol.h"
+#include "display/gis_simple_point_symbol.h"
 #include "drawing_fixture.h"
-#include "gis_point_line_symbol.h"
-#include "gis_point_symbol.h"
-#include "gis_simple_line_symbol.h"
-#include "gis_simple_point_symbol.h"
 #include "test_dash_template.h"
 
 using namespace korvath_map;

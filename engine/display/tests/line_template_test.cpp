@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core_test_util.h"
-#include "gis_line_template.h"
+#include "display/gis_line_template.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;

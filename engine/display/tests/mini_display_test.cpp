@@ -6,8 +6,8 @@
 
 #include "core_test_util.h"
 #include "drawing_fixture.h"
-#include "gis_envelope.h"
-#include "gis_point.h"
+#include "geometry/gis_envelope.h"
+#include "geometry/gis_point.h"
 #include "itf_area_text_symbols.h"
 #include "itf_display.h"
 #include "itf_line_symbols.h"

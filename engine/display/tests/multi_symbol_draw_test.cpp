@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core_test_util.h"
-#include "geometry_stream.h"
-#include "gis_multi_point_symbol.h"
-#include "gis_simple_point_symbol.h"
+#include "display/gis_multi_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
+#include "geometry/geometry_stream.h"
 #include "symbol_scene.h"
 #include "symbol_test_util.h"
 

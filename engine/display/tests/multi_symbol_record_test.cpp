@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/gis_persist_context.h"
 #include "core_test_util.h"
-#include "gis_display_trans.h"
-#include "gis_line_template.h"
-#include "gis_multi_fill_symbol.h"
-#include "gis_multi_line_symbol.h"
-#include "gis_multi_point_symbol.h"
-#include "gis_persist_context.h"
-#include "gis_point.h"
-#include "gis_simple_point_symbol.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_line_template.h"
+#include "display/gis_multi_fill_symbol.h"
+#include "display/gis_multi_line_symbol.h"
+#include "display/gis_multi_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
+#include "geometry/gis_point.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core_test_util.h"
-#include "gis_multi_fill_symbol.h"
-#include "gis_multi_line_symbol.h"
-#include "gis_multi_point_symbol.h"
-#include "gis_simple_point_symbol.h"
+#include "display/gis_multi_fill_symbol.h"
+#include "display/gis_multi_line_symbol.h"
+#include "display/gis_multi_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
 #include "symbol_scene.h"
 #include "symbol_test_util.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_envelope_point_symbol.h"
+#include "display/gis_poly_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
 #include "geometry_test_util.h"
-#include "gis_display_trans.h"
-#include "gis_envelope_point_symbol.h"
-#include "gis_poly_point_symbol.h"
-#include "gis_simple_point_symbol.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;

@@ -7,12 +7,12 @@
 #include <limits>
 #include <string>
 
+#include "core/stream_io.h"
 #include "core_test_util.h"
+#include "display/gis_display_trans.h"
+#include "display/scale_bar.h"
 #include "drawing_fixture.h"
-#include "gis_display_trans.h"
-#include "scale_bar.h"
 #include "screen_display_fixture.h"
-#include "stream_io.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/stream_io.h"
+#include "display/gis_display_trans.h"
+#include "display/gis_mini_display.h"
+#include "display/gis_simple_point_symbol.h"
 #include "geo_string.h"
-#include "gis_display_trans.h"
-#include "gis_mini_display.h"
-#include "gis_point.h"
-#include "gis_simple_point_symbol.h"
+#include "geometry/gis_point.h"
 #include "screen_display_fixture.h"
-#include "stream_io.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

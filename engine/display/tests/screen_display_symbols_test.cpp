@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "geometry_stream.h"
+#include "core/gis_class_registry.h"
+#include "geometry/geometry_stream.h"
 #include "geometry_test_util.h"
-#include "gis_class_registry.h"
 #include "itf_area_text_symbols.h"
 #include "itf_line_symbols.h"
 #include "itf_multi_symbols.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "geometry_stream.h"
-#include "gis_point.h"
-#include "gis_simple_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
+#include "display/scale_bar.h"
+#include "geometry/geometry_stream.h"
+#include "geometry/gis_point.h"
 #include "itf_point_symbols.h"
-#include "scale_bar.h"
 #include "screen_display_fixture.h"
 
 using namespace korvath_map;

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "display/stream_drawing.h"
 #include "drawing_fixture.h"
-#include "stream_drawing.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core_test_util.h"
-#include "gis_line_template.h"
-#include "gis_multi_fill_symbol.h"
-#include "gis_multi_line_symbol.h"
-#include "gis_multi_point_symbol.h"
-#include "gis_simple_point_symbol.h"
-#include "gis_symbol_lib.h"
+#include "display/gis_line_template.h"
+#include "display/gis_multi_fill_symbol.h"
+#include "display/gis_multi_line_symbol.h"
+#include "display/gis_multi_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
+#include "display/gis_symbol_lib.h"
 #include "symbol_test_util.h"
 #include "temp_folder.h"
 

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-#include "gis_display_trans.h"
-#include "gis_point.h"
+#include "display/gis_display_trans.h"
+#include "geometry/gis_point.h"
 #include "pixels.h"
 #include "symbol_test_util.h"
 

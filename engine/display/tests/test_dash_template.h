@@ -5,9 +5,9 @@
 
 #include <initializer_list>
 
+#include "core/stream_io.h"
 #include "core_test_util.h"
-#include "gis_line_template.h"
-#include "stream_io.h"
+#include "display/gis_line_template.h"
 
 namespace korvath_map::test {
 

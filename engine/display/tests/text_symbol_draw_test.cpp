@@ -15,10 +15,10 @@
 #include <cwchar>
 #include <limits>
 
+#include "core/string_record.h"
+#include "display/gis_simple_text_symbol.h"
 #include "drawing_fixture.h"
-#include "gis_circle.h"
-#include "gis_simple_text_symbol.h"
-#include "string_record.h"
+#include "geometry/gis_circle.h"
 #include "symbol_test_util.h"
 
 using namespace korvath_map;

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/gis_memory_stream.h"
+#include "display/gis_display_trans.h"
+#include "display/thinned_geometry_reader.h"
+#include "geometry/gis_circle.h"
+#include "geometry/gis_envelope.h"
+#include "geometry/gis_multipoint.h"
+#include "geometry/gis_point.h"
+#include "geometry/gis_polygon.h"
+#include "geometry/gis_polyline.h"
 #include "geometry_test_util.h"
-#include "gis_circle.h"
-#include "gis_display_trans.h"
-#include "gis_envelope.h"
-#include "gis_memory_stream.h"
-#include "gis_multipoint.h"
-#include "gis_point.h"
-#include "gis_polygon.h"
-#include "gis_polyline.h"
-#include "thinned_geometry_reader.h"
 
 using namespace korvath_map;
 using korvath_map::test::XY;

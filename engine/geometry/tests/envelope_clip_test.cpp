@@ -8,12 +8,12 @@
 #include <limits>
 #include <random>
 
+#include "core/stream_io.h"
 #include "core_test_util.h"
-#include "envelope_clip.h"
-#include "geometry_clip.h"
+#include "geometry/envelope_clip.h"
+#include "geometry/geometry_clip.h"
 #include "geometry_test_util.h"
 #include "geos_reference.h"
-#include "stream_io.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "carto_exports.h"
-#include "gis_memory_stream.h"
+#include "core/gis_memory_stream.h"
 
 using namespace korvath_map;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gcj_offset.h"
 #include "geo_angles.h"
+#include "geometry/gcj_offset.h"
 #include "peer_program.h"
 #include "temp_folder.h"
 

@@ -9,9 +9,9 @@
 
 #include "carto_exports.h"
 #include "core_test_util.h"
-#include "envelope_rect.h"
+#include "geometry/envelope_rect.h"
+#include "geometry/geometry_type.h"
 #include "geometry_test_util.h"
-#include "geometry_type.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

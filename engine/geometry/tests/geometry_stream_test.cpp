@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object_record.h"
 #include "core_test_util.h"
-#include "geometry_stream.h"
+#include "geometry/geometry_stream.h"
 #include "geometry_test_util.h"
-#include "object_record.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

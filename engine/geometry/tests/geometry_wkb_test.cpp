@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core_test_util.h"
+#include "geometry/geometry_wkb.h"
 #include "geometry_test_util.h"
-#include "geometry_wkb.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

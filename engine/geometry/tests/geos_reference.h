@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/plane_geometry.h"
 #include "itf_geometry.h"
-#include "plane_geometry.h"
 
 namespace korvath_map::test {
 

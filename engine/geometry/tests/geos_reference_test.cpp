@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "geometry/geometry_wkb.h"
 #include "geometry_test_util.h"
-#include "geometry_wkb.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

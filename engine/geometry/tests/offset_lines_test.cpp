@@ -6,8 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include "geometry/offset_lines.h"
 #include "geos_reference.h"
-#include "offset_lines.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

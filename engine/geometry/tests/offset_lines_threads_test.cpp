@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "offset_lines.h"
+#include "geometry/offset_lines.h"
 
 using namespace korvath_map;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plane_geometry.h"
+#include "geometry/plane_geometry.h"
 
 using namespace korvath_map;
 

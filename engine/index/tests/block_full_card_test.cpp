@@ -4,8 +4,8 @@
 // change still puts the files back as their last commit left them.
 
 #include "card_faults.h"
-#include "geo_block_manager.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_rtree_exception.h"
 #include "index_test_util.h"
 
 #include <gtest/gtest.h>

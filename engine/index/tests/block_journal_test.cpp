@@ -3,8 +3,8 @@
 // the files then open as the last commit left them or as this flush did,
 // every entry whole.
 
-#include "geo_block_manager.h"
-#include "geo_write_steps.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_write_steps.h"
 #include "index_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The paged block storage against real files in a temporary folder, with
 // the page lists checked by the independent Python reader of the files.
 
-#include "geo_block_manager.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_rtree_exception.h"
 #include "index_test_util.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // loads every entry: a corrupt index must give the index exception, never a
 // read or write outside a buffer.
 
-#include "geo_block_manager.h"
 #include "geo_error.h"
+#include "index/geo_block_manager.h"
 #include "temp_folder.h"
 
 #include <cstdio>

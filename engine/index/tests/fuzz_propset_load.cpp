@@ -3,7 +3,7 @@
 // store and load again to the same form.
 
 #include "geo_error.h"
-#include "geo_propset.h"
+#include "index/geo_propset.h"
 
 #include <cstdlib>
 #include <cstring>

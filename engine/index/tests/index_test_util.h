@@ -4,8 +4,8 @@
 // files. Temporary folders and hex text come from the test-support library.
 
 #include "hex_text.h"
-#include "itc_object.h"
-#include "itc_storage_manager.h"
+#include "index/itc_object.h"
+#include "index/itc_storage_manager.h"
 #include "temp_folder.h"
 
 #include <cstdint>

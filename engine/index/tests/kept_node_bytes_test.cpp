@@ -1,7 +1,7 @@
 // The node bytes the R-tree's cache keeps for queries: copies that follow
 // every store, within a bound on the bytes held.
 
-#include "geo_kept_node_bytes.h"
+#include "index/geo_kept_node_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Object pools, pooled pointers, statistics and the memory stream.
 
-#include "geo_memstream.h"
-#include "geo_object_pool.h"
-#include "geo_region.h"
-#include "geo_rtree_exception.h"
-#include "geo_statistics.h"
+#include "index/geo_memstream.h"
+#include "index/geo_object_pool.h"
+#include "index/geo_region.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_statistics.h"
 #include "index_test_util.h"
 
 #include <gtest/gtest.h>

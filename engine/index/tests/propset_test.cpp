@@ -1,7 +1,7 @@
 // Property sets, their byte form, and the messages of the index exception.
 
-#include "geo_propset.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_propset.h"
+#include "index/geo_rtree_exception.h"
 #include "index_test_util.h"
 
 #include <gtest/gtest.h>

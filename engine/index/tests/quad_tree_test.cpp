@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core_test_util.h"
-#include "gis_multi_quad_tree.h"
-#include "gis_single_quad_tree.h"
+#include "index/gis_multi_quad_tree.h"
+#include "index/gis_single_quad_tree.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

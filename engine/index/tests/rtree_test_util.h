@@ -2,10 +2,10 @@
 // A tree on real storage files in a temporary folder, the boxes it holds
 // as a plain list for brute-force answers, and query helpers.
 
-#include "geo_block_manager.h"
-#include "geo_cache_rtree.h"
-#include "geo_propset.h"
-#include "geo_region.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_cache_rtree.h"
+#include "index/geo_propset.h"
+#include "index/geo_region.h"
 #include "index_test_util.h"
 
 #include <memory>

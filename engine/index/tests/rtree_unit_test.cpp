@@ -2,8 +2,8 @@
 // reinsertion numbers, the header record, corrupt nodes, the node cache,
 // the busy flag, pruning and the property checks.
 
-#include "geo_rtree_exception.h"
-#include "geo_rtree_node.h"
+#include "index/geo_rtree_exception.h"
+#include "index/geo_rtree_node.h"
 #include "rtree_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Regions and points: predicates, measures, byte forms and refusals.
 
-#include "geo_point.h"
-#include "geo_region.h"
-#include "geo_rtree_exception.h"
+#include "index/geo_point.h"
+#include "index/geo_region.h"
+#include "index/geo_rtree_exception.h"
 #include "index_test_util.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "blob_codec.h"
+#include "layers/blob_codec.h"
 
 using namespace korvath_map;
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "geo_path.h"
-#include "gis_raster_reader.h"
+#include "layers/gis_raster_reader.h"
 #include "temp_folder.h"
 
 using namespace korvath_map;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "directions_reply.h"
-#include "web_decoders.h"
-#include "web_reply.h"
+#include "layers/directions_reply.h"
+#include "layers/web_decoders.h"
+#include "layers/web_reply.h"
 
 using namespace korvath_map;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/gis_persist_context.h"
 #include "core_test_util.h"
 #include "fake_layer.h"
-#include "gis_persist_context.h"
 #include "layer_drawing_fixture.h"
 
 using namespace korvath_map;

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "core/gis_lists.h"
 #include "core_test_util.h"
-#include "gis_field_values.h"
-#include "gis_lists.h"
+#include "data/gis_field_values.h"
 #include "itf_vector_layer_agent.h"
 #include "kel_layer_fixture.h"
 #include "peer_program.h"

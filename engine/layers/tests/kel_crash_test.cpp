@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "geo_block_manager.h"
-#include "geo_cache_rtree.h"
-#include "geo_write_steps.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_cache_rtree.h"
+#include "index/geo_write_steps.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

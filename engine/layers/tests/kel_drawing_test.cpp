@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <random>
 
+#include "data/gis_field_values.h"
 #include "debug_lines.h"
-#include "gis_field_values.h"
 #include "kel_drawing_fixture.h"
-#include "kel_labels.h"
+#include "layers/kel_labels.h"
 #include "map_fixture.h"
 
 using namespace korvath_map;

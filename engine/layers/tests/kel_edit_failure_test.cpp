@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "geo_block_manager.h"
-#include "geo_cache_rtree.h"
-#include "sqlite_database.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_cache_rtree.h"
+#include "layers/sqlite_database.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

@@ -13,9 +13,9 @@
 #include <random>
 #include <sstream>
 
-#include "kel_metadata.h"
+#include "layers/kel_metadata.h"
+#include "layers/sqlite_database.h"
 #include "peer_program.h"
-#include "sqlite_database.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

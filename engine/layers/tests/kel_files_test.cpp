@@ -10,7 +10,7 @@
 #include <memory>
 #include <sstream>
 
-#include "geo_block_manager.h"
+#include "index/geo_block_manager.h"
 #include "peer_program.h"
 
 using namespace korvath_map;

@@ -11,9 +11,9 @@
 #include <random>
 
 #include "card_faults.h"
-#include "geo_block_manager.h"
-#include "geo_cache_rtree.h"
-#include "sqlite_database.h"
+#include "index/geo_block_manager.h"
+#include "index/geo_cache_rtree.h"
+#include "layers/sqlite_database.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "carto_exports.h"
+#include "data/gis_column_info.h"
+#include "data/gis_fields.h"
 #include "geo_path.h"
+#include "geometry/gis_point.h"
 #include "geometry_test_util.h"
-#include "gis_column_info.h"
-#include "gis_fields.h"
-#include "gis_kel_layer.h"
-#include "gis_point.h"
+#include "layers/gis_kel_layer.h"
 #include "temp_folder.h"
 
 namespace korvath_map::test {

@@ -4,8 +4,8 @@
 
 #include "kel_layer_fixture.h"
 
-#include "gis_class_registry.h"
-#include "gis_field_values.h"
+#include "core/gis_class_registry.h"
+#include "data/gis_field_values.h"
 #include "itf_multi_symbols.h"
 
 using namespace korvath_map;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fake_layer.h"
-#include "gis_geo_map.h"
+#include "layers/gis_geo_map.h"
 #include "screen_display_fixture.h"
 
 namespace korvath_map::test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_text.h"
+#include "core/engine_text.h"
 #include "geo_wgs84_text.h"
 #include "map_fixture.h"
 

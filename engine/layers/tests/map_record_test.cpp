@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "engine_text.h"
-#include "gis_ansi_string.h"
-#include "gis_persist_context.h"
+#include "core/engine_text.h"
+#include "core/gis_ansi_string.h"
+#include "core/gis_persist_context.h"
+#include "core/string_record.h"
 #include "map_fixture.h"
-#include "string_record.h"
 
 using namespace korvath_map;
 using namespace korvath_map::test;

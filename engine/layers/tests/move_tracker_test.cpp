@@ -6,8 +6,8 @@
 
 #include <gdi/select_guard.h>
 
-#include "gis_envelope.h"
-#include "gis_point.h"
+#include "geometry/gis_envelope.h"
+#include "geometry/gis_point.h"
 #include "itf_tracker.h"
 #include "screen_display_fixture.h"
 

@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "gis_persistent.h"
-#include "progress_throttle.h"
+#include "core/gis_persistent.h"
+#include "layers/progress_throttle.h"
 
 using namespace korvath_map;
 

@@ -14,9 +14,9 @@
 #include "carto_exports.h"
 #include "core_test_util.h"
 #include "geo_path.h"
-#include "gis_raster_reader.h"
 #include "itf_raster_layer.h"
 #include "layer_drawing_fixture.h"
+#include "layers/gis_raster_reader.h"
 #include "raster_pair_fixture.h"
 
 using namespace korvath_map;

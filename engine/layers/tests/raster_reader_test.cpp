@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "gis_raster_reader.h"
+#include "layers/gis_raster_reader.h"
 #include "raster_pair_fixture.h"
 
 using namespace korvath_map;

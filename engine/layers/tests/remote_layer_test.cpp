@@ -15,8 +15,8 @@
 #include "hex_text.h"
 #include "itf_remote_layer.h"
 #include "layer_drawing_fixture.h"
+#include "layers/tile_addressing.h"
 #include "program_folder.h"
-#include "tile_addressing.h"
 #include "tile_server.h"
 
 using namespace korvath_map;

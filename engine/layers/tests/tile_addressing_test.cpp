@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "geo_mercator.h"
-#include "tile_addressing.h"
+#include "layers/tile_addressing.h"
 
 using namespace korvath_map;
 

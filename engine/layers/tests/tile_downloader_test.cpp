@@ -18,9 +18,9 @@
 #include "geo_mercator.h"
 #include "geo_number_text.h"
 #include "geo_path.h"
-#include "gis_tile_downloader.h"
+#include "layers/gis_tile_downloader.h"
+#include "layers/tile_addressing.h"
 #include "program_folder.h"
-#include "tile_addressing.h"
 #include "tile_server.h"
 #include "wait_until.h"
 

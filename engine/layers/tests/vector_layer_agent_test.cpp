@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/gis_lists.h"
 #include "core_test_util.h"
-#include "geometry_stream.h"
-#include "gis_lists.h"
+#include "geometry/geometry_stream.h"
 #include "itf_polys.h"
 #include "itf_vector_layer_agent.h"
 #include "kel_drawing_fixture.h"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "control_point.h"
-#include "coord_transform.h"
-#include "packed_angle.h"
+#include "geodesy/control_point.h"
+#include "geodesy/coord_transform.h"
+#include "geodesy/packed_angle.h"
 
 // A transformation whose target is ellipsoid `type` with projection `kind`
 // on `meridian` (packed); the other projection parameters keep their

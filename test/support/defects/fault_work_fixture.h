@@ -16,13 +16,13 @@
 
 #include "await_server.h"
 #include "data_server.h"
+#include "defects/dlg_fault_info.h"
+#include "defects/dlg_fault_picture.h"
+#include "defects/dlg_fill_fault_info.h"
+#include "defects/dlg_tab_faults_info.h"
 #include "dialog_tidiness.h"
-#include "dlg_fault_info.h"
-#include "dlg_fault_picture.h"
-#include "dlg_fill_fault_info.h"
-#include "dlg_tab_faults_info.h"
 #include "hex_text.h"
-#include "list_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 #include "view_fixture.h"
 
 namespace fault_test {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog.h"
-#include "message_box.h"
+#include "ui/dialog.h"
+#include "ui/message_box.h"
 
 template <class Control = QWidget>
 Control* Item(CDialog& dialog, int id) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog.h"
-#include "screen_metrics.h"
+#include "ui/dialog.h"
+#include "ui/screen_metrics.h"
 #include "ui_pictures.h"
 
 namespace view_test {

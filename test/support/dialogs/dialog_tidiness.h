@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <string>
 
-#include "cut_texts.h"
-#include "dialog.h"
-#include "screen_metrics.h"
+#include "ui/cut_texts.h"
+#include "ui/dialog.h"
+#include "ui/screen_metrics.h"
 
 inline int TextWidth(const QWidget* control, const QString& text) {
   return control->fontMetrics().horizontalAdvance(text);

@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-#include "ce_button_st.h"
 #include "dialog_driving.h"
-#include "list_ctrl_cl.h"
+#include "ui/ce_button_st.h"
+#include "ui/list_ctrl_cl.h"
 
 // Taps a row, then one of its buttons (0 deletes, 1 edits).
 inline void RowButton(CDialog& dialog, int listId, int row, int button) {

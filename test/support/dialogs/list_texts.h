@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "list_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 
 using ListRows = std::vector<std::vector<std::wstring>>;
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <string>
 
-#include "rgba_color_ctrl.h"
+#include "ui/rgba_color_ctrl.h"
 
 inline QImage Rgb(const QPixmap& pixmap) {
   return pixmap.toImage().convertToFormat(QImage::Format_RGB32);

@@ -2,7 +2,7 @@
 // Runs a test at the normal or the high resolution, and back to normal
 // afterwards.
 
-#include "screen_metrics.h"
+#include "ui/screen_metrics.h"
 
 class ScreenMode {
  public:

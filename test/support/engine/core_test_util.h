@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "gis_class_registry.h"
-#include "gis_memory_stream.h"
+#include "core/gis_class_registry.h"
+#include "core/gis_memory_stream.h"
+#include "core/object_record.h"
 #include "hex_text.h"
-#include "object_record.h"
 
 namespace korvath_map::test {
 

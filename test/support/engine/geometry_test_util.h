@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "gis_circle.h"
-#include "gis_ellipse.h"
-#include "gis_envelope.h"
-#include "gis_multipoint.h"
-#include "gis_point.h"
-#include "gis_polygon.h"
-#include "gis_polyline.h"
+#include "geometry/gis_circle.h"
+#include "geometry/gis_ellipse.h"
+#include "geometry/gis_envelope.h"
+#include "geometry/gis_multipoint.h"
+#include "geometry/gis_point.h"
+#include "geometry/gis_polygon.h"
+#include "geometry/gis_polyline.h"
 
 namespace korvath_map::test {
 

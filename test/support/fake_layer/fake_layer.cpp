@@ -1,6 +1,6 @@
 #include "fake_layer.h"
 
-#include "gis_class_registry.h"
+#include "core/gis_class_registry.h"
 
 namespace korvath_map::test {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gdi/gdi.h>
 
-#include "gis_custom_edit_layer.h"
-#include "gis_persistent.h"
-#include "stream_io.h"
+#include "core/gis_persistent.h"
+#include "core/stream_io.h"
+#include "layers/gis_custom_edit_layer.h"
 
 namespace korvath_map::test {
 

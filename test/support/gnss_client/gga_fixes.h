@@ -1,8 +1,8 @@
 #pragma once
 // The fixes the averaging tests publish into the live state, one a second.
 
-#include "global_data.h"
-#include "nmea_gga.h"
+#include "nmea/nmea_gga.h"
+#include "settings/global_data.h"
 
 namespace workspace_test {
 

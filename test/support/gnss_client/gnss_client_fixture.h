@@ -20,9 +20,9 @@
 
 #include "free_port.h"
 #include "geo_message_box.h"
-#include "global_data.h"
-#include "parse_nmea.h"
+#include "gnss_source/parse_nmea.h"
 #include "scripted_server.h"
+#include "settings/global_data.h"
 #include "settings_test_files.h"
 
 namespace gnss_test {

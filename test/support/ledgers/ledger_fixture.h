@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dialog_driving.h"
-#include "dlg_ledger_query.h"
-#include "dlg_ledger_result.h"
-#include "modal_run.h"
+#include "ledgers/dlg_ledger_query.h"
+#include "ledgers/dlg_ledger_result.h"
+#include "ui/modal_run.h"
 #include "workspace_fixture.h"
 
 namespace ledger_test {

@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "engine_out.h"
-#include "global_data.h"
+#include "engine_binding/engine_out.h"
 #include "itf_points.h"
-#include "kel_mapper_view.h"
-#include "main_frame.h"
-#include "message_box.h"
-#include "modal_run.h"
-#include "pane_status_bar.h"
+#include "main/main_frame.h"
+#include "main/pane_status_bar.h"
 #include "peer_program.h"
 #include "program_fixture.h"
+#include "settings/global_data.h"
+#include "ui/message_box.h"
+#include "ui/modal_run.h"
+#include "view/kel_mapper_view.h"
 #include "win/testing/fire_timer.h"
+#include "workspace/workspace_mgr.h"
 #include "workspace_fixture.h"
-#include "workspace_mgr.h"
 
 namespace view_test {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "main_frame.h"
+#include "main/main_frame.h"
 #include "peer_program.h"
 #include "server_fixture.h"
 

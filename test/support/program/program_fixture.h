@@ -18,16 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "dialog.h"
-#include "dialog_registry.h"
 #include "free_port.h"
 #include "geo_message_box.h"
-#include "global_data.h"
-#include "kel_mapper_app.h"
-#include "main_frame.h"
-#include "parse_nmea.h"
-#include "stand_in_calls.h"
+#include "gnss_source/parse_nmea.h"
+#include "main/kel_mapper_app.h"
+#include "main/main_frame.h"
+#include "settings/global_data.h"
 #include "temp_folder.h"
+#include "ui/dialog.h"
+#include "ui/dialog_registry.h"
+#include "view/stand_in_calls.h"
 
 namespace program_test {
 

@@ -9,13 +9,13 @@
 
 #include "data_server.h"
 #include "hex_text.h"
-#include "kel_mapper_view.h"
-#include "network_dialogs.h"
+#include "login/network_dialogs.h"
 #include "program_fixture.h"
 #include "ras_scripted_provider.h"
 #include "test_frames.h"
+#include "view/kel_mapper_view.h"
 #include "win/testing/fire_timer.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace program_test {
 

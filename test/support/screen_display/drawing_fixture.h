@@ -11,11 +11,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "byte_access.h"
-#include "geometry_stream.h"
+#include "core/byte_access.h"
+#include "core/gis_memory_stream.h"
+#include "display/gis_display_trans.h"
+#include "geometry/geometry_stream.h"
 #include "geometry_test_util.h"
-#include "gis_display_trans.h"
-#include "gis_memory_stream.h"
 #include "pixels.h"
 
 namespace korvath_map::test {

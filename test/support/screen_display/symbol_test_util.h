@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core_test_util.h"
-#include "gis_simple_point_symbol.h"
+#include "display/gis_simple_point_symbol.h"
+#include "geometry/plane_geometry.h"
 #include "itf_point_symbols.h"
-#include "plane_geometry.h"
 
 namespace korvath_map::test {
 

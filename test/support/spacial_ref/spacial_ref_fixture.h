@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <memory>
 
+#include "coords/dlg_spacial_ref.h"
 #include "dialog_driving.h"
-#include "dlg_spacial_ref.h"
-#include "modal_run.h"
 #include "program_folder.h"
+#include "ui/modal_run.h"
 
 namespace coords_test {
 

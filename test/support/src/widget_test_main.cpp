@@ -11,8 +11,8 @@
 #include <clocale>
 
 #include "program_folder.h"
-#include "screen_metrics.h"
-#include "ui_services.h"
+#include "ui/screen_metrics.h"
+#include "ui/ui_services.h"
 
 namespace {
 

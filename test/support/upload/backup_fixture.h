@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data_backup_sender.h"
 #include "geo_gbk_field.h"
 #include "itf_paths.h"
 #include "itf_polys.h"
+#include "upload/data_backup_sender.h"
 #include "workspace_fixture.h"
 
 namespace backup_test {

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "engine_binding.h"
+#include "engine_binding/engine_binding.h"
 #include "gtest/gtest.h"
 #include "temp_folder.h"
 

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "coord_transform.h"
-#include "engine_binding.h"
-#include "engine_out.h"
-#include "global_data.h"
+#include "engine_binding/engine_binding.h"
+#include "engine_binding/engine_out.h"
+#include "geodesy/coord_transform.h"
 #include "itf_fields.h"
 #include "itf_points.h"
 #include "itf_vector_feature.h"
+#include "settings/global_data.h"
 #include "settings_test_files.h"
-#include "workspace_mgr.h"
+#include "workspace/workspace_mgr.h"
 
 namespace workspace_test {
 
