@@ -3,11 +3,12 @@
 
 The order is scripts/include_order.txt: one line a level, lowest first; a
 file may include its own folder's headers and those of the lines before
-its own. An include is found by its path beside the including file, or
-else by the folders that hold a file of that name (a bare name is looked
-for in every checked folder, as the include directories make it found);
-a name held by the including folder is its own, and a name held by several
-other folders passes if one of them may be included. Headers outside the
+its own. The folder is read from the include: a header of app/ or engine/
+is named with its folder, relative to app/ or engine/ ("ui/dialog.h",
+"core/map_object.h"), the only way the build finds it, and one named
+without its folder fails; a library's public header (an include/ folder:
+common, platform, the engine's interfaces, the codec) keeps its bare name.
+An include beside the including file is that file. Headers outside the
 checked folders (the system's, Qt's) are not checked. A fixture of
 test/support is not a folder of the order: its includes count as made by
 each file that includes it, directly or through another fixture, so a
@@ -72,6 +73,10 @@ def read_order(path):
     return levels, program_fixtures
 
 
+# The folders whose headers are named relative to them.
+NAMED_ROOTS = ("app", "engine")
+
+
 class Tree:
     """The source files of the checked folders, by path and by name."""
 
@@ -81,10 +86,13 @@ class Tree:
         self.files = set()
         self.by_name = {}
         self.support = set()
+        self.include_folders = set()
         self.program_fixtures = tuple(folder + "/" for folder in program_fixtures)
         for folder in folders:
             self.walk(folder, self.files)
         self.walk(SUPPORT, self.support)
+        self.include_folders = {path[:path.index("/include/") + 8] for path in self.files
+                                if "/include/" in path}
 
     def walk(self, folder, into):
         for top, dirs, names in os.walk(os.path.join(ROOT, folder)):
@@ -103,12 +111,38 @@ class Tree:
         return None
 
     def resolve(self, source, include):
-        """The files the include may name."""
+        """The file the include names, or None for a header outside the
+        checked folders."""
         beside = os.path.normpath(os.path.join(os.path.dirname(source), include)).replace(os.sep, "/")
         if beside in self.files or beside in self.support:
-            return [beside]
-        return [path for path in self.by_name.get(os.path.basename(include), [])
-                if path == include or path.endswith("/" + include)]
+            return beside
+        for root in NAMED_ROOTS:
+            path = f"{root}/{include}"
+            if path in self.files and named_root(path) == root:
+                return path
+        for folder in sorted(self.include_folders):
+            path = f"{folder}/{include}"
+            if path in self.files:
+                return path
+        for path in self.by_name.get(os.path.basename(include), []):
+            if path in self.support and path.endswith("/" + include):
+                return path
+        return None
+
+    def named_header(self, include):
+        """The app/ or engine/ header a bare include means, if any."""
+        for path in self.by_name.get(os.path.basename(include), []):
+            if path.endswith("/" + include) and named_root(path):
+                return path
+        return None
+
+
+def named_root(path):
+    """app or engine for a header named with its folder, else None."""
+    parts = path.split("/")
+    if len(parts) >= 3 and (parts[0] == "app" or (parts[0] == "engine" and parts[1] != "include")):
+        return parts[0]
+    return None
 
 
 def includes(path):
@@ -121,49 +155,60 @@ def includes(path):
 
 
 def reached(tree, source):
-    """(line number in `source`, include, the file it names, the chain of
-    fixtures it came through) for every include of `source` and of the
-    test/support fixtures it includes, each fixture followed once."""
+    """(line number in `source`, include, the file it names or None, the
+    chain of fixtures it came through) for every include of `source` and
+    of the test/support fixtures it includes, each fixture followed once."""
     pending = [(source, None, ())]
     seen = {source}
     while pending:
         path, number_in_source, chain = pending.pop(0)
         for number, include in includes(path):
             at = number if number_in_source is None else number_in_source
-            for target in tree.resolve(path, include):
-                if target.startswith(tree.program_fixtures):
-                    continue
-                yield at, include, target, chain
-                if target in tree.support and target not in seen:
-                    seen.add(target)
-                    pending.append((target, at, chain + (target,)))
+            target = tree.resolve(path, include)
+            if target is not None and target.startswith(tree.program_fixtures):
+                continue
+            yield at, include, target, chain
+            if target in tree.support and target not in seen:
+                seen.add(target)
+                pending.append((target, at, chain + (target,)))
+
+
+def unnamed_folder(tree, include, target):
+    """The include's header as it should be named, when it is an app/ or
+    engine/ header named without its folder."""
+    named = target if target is not None else tree.named_header(include)
+    root = named_root(named) if named else None
+    if not root or "/tests/" in named:
+        return None
+    proper = os.path.relpath(named, root)
+    return proper if include != proper else None
 
 
 def breaches(tree, levels):
-    """(file, line number, include, its folder, the folder it names, the
-    fixtures it came through)."""
+    """(file, line number, include, what is wrong, the fixtures it came
+    through)."""
     for source in sorted(tree.files):
         own = tree.folder_of(source)
-        by_include = {}
         for number, include, target, chain in reached(tree, source):
-            by_include.setdefault((number, include, chain), set()).add(tree.folder_of(target))
-        for (number, include, chain), targets in sorted(by_include.items()):
-            targets.discard(None)
-            if not targets or own in targets:
+            if not chain:
+                proper = unnamed_folder(tree, include, target)
+                if proper:
+                    yield source, number, include, f'without its folder: "{proper}"', chain
+                    continue
+            folder = tree.folder_of(target) if target else None
+            if folder is None or folder == own or levels[folder] < levels[own]:
                 continue
-            if any(levels[target] < levels[own] for target in targets):
-                continue
-            yield source, number, include, own, min(targets, key=levels.get), chain
+            place = "a peer of" if levels[folder] == levels[own] else "above"
+            yield source, number, include, f"of {folder}, {place} {own}", chain
 
 
 def main():
     levels, program_fixtures = read_order(ORDER_FILE)
     tree = Tree(levels, program_fixtures)
     failures = []
-    for source, number, include, own, target, chain in breaches(tree, levels):
-        place = "a peer of" if levels[target] == levels[own] else "above"
+    for source, number, include, wrong, chain in breaches(tree, levels):
         through = "".join(f" through {fixture}" for fixture in chain)
-        failures.append(f'{source}:{number}: includes "{include}" of {target}, {place} {own}{through}')
+        failures.append(f'{source}:{number}: includes "{include}" {wrong}{through}')
     if failures:
         print("includes against the folder order (scripts/include_order.txt):")
         print("\n".join(failures))

@@ -1,5 +1,5 @@
 // One debugger output for the whole process: the engine's R-tree, the
-// seven-parameter estimate of app_gnss and a caller of the drawing layer
+// seven-parameter estimate of app_geodesy and a caller of the drawing layer
 // all write to the sink a test installs through the drawing layer's header.
 #include <gtest/gtest.h>
 
