@@ -6,21 +6,27 @@
 
 namespace {
 
-std::map<UINT, DialogFactory> g_factories;
+// Never destroyed: the application object, a global of another file,
+// takes its factories out as it goes, whichever of the two the exit would
+// destroy first.
+std::map<UINT, DialogFactory>& Factories() {
+  static auto* const factories = new std::map<UINT, DialogFactory>;
+  return *factories;
+}
 
 }  // namespace
 
 void RegisterDialog(UINT templateId, DialogFactory factory) {
   if (factory) {
-    g_factories[templateId] = std::move(factory);
+    Factories()[templateId] = std::move(factory);
   } else {
-    g_factories.erase(templateId);
+    Factories().erase(templateId);
   }
 }
 
 std::unique_ptr<CDialog> MakeDialog(UINT templateId, QWidget* parent) {
-  const auto entry = g_factories.find(templateId);
-  return entry == g_factories.end() ? nullptr : entry->second(parent);
+  const auto entry = Factories().find(templateId);
+  return entry == Factories().end() ? nullptr : entry->second(parent);
 }
 
 int RunDialog(UINT templateId, QWidget* parent) {

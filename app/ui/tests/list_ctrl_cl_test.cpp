@@ -341,9 +341,10 @@ TEST(StyledList, MovedRowKeepsItsTextsAndCheckAndIsSelected) {
 // The rule is the caller's (the attribute page's decides by field type).
 TEST(StyledList, FieldTypeModeChoosesTheButtonsByType) {
   using enum CListCtrlCl::RowButtons;
+  // Outlives the list, which asks the rule again as it goes.
+  static constexpr CListCtrlCl::RowButtons byRow[] = {None, Camera, Standard};
   Fixture f(3);
-  const CListCtrlCl::RowButtons byRow[] = {None, Camera, Standard};
-  f.list->SetRowButtonRule([&](int row) { return byRow[row]; });
+  f.list->SetRowButtonRule([](int row) { return byRow[row]; });
   f.list->CreateRowButtons();
   CCeButtonST* second = f.list->GetRowButton(1);
   const struct {

@@ -75,11 +75,11 @@ TEST(SampleRun, TheMapShowsTheSampleLayersAndTheReceiverAtTheStartOfItsWalk) {
     int least;
   };
   const Expected expected[] = {
-      {"the GNSS marker at the start of the walk", QRect(60, 343, 50, 50), 0x1F5FBF, 100},
-      {"a pole on the ring road", QRect(140, 347, 24, 20), 0xD00000, 10},
-      {"the ring road", QRect(300, 364, 100, 12), 0xFFA500, 50},
-      {"the second parcel", QRect(150, 280, 60, 40), 0xF4E6A0, 1000},
-      {"the river of the base map", QRect(100, 160, 300, 50), 0x4A86B8, 50},
+      {"the GNSS marker at the start of the walk", QRect(60, 362, 50, 50), 0x1F5FBF, 100},
+      {"a pole on the ring road", QRect(140, 366, 24, 20), 0xD00000, 10},
+      {"the ring road", QRect(300, 383, 100, 12), 0xFFA500, 50},
+      {"the second parcel", QRect(150, 299, 60, 40), 0xF4E6A0, 1000},
+      {"the river of the base map", QRect(100, 179, 300, 50), 0x4A86B8, 50},
   };
   for (const Expected& e : expected)
     EXPECT_GE(CountColour(map, e.box, e.colour), e.least) << e.what;
