@@ -469,7 +469,15 @@ TEST_P(MapPlace, StaysWhenABarAppears) {
           return view->geometry() != shown;
         },
         std::chrono::seconds(10)));
-    EXPECT_EQ(onWindow(), before);
+    // The frame may lay its bars out in more than one pass under load: the
+    // place is what the view shows once they are done.
+    EXPECT_TRUE(ombrix_test::WaitUntil(
+        [&] {
+          QCoreApplication::processEvents();
+          return onWindow() == before;
+        },
+        std::chrono::seconds(10)))
+        << onWindow().x() << "," << onWindow().y() << " for " << before.x() << "," << before.y();
   }
 }
 
