@@ -68,8 +68,9 @@ void ExpectEachSlotItsOwnEntry(const std::vector<std::string>& names) {
   std::set<std::string> seen;
   for (int index = 1; index < EngineBinding::kSlotCount; ++index) {
     EXPECT_EQ(names[index].empty(), IsSourceLayerSlot(index)) << "slot " << index;
-    if (!names[index].empty())
+    if (!names[index].empty()) {
       EXPECT_TRUE(seen.insert(names[index]).second) << names[index] << " in two slots";
+    }
   }
 }
 
