@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "comm_msghead.h"
 #include "full_listener.h"
 #include "geo_error.h"
 #include "geo_gbk_field.h"
