@@ -501,13 +501,19 @@ class CommandReachInState : public view_test::ViewTest,
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     const CommandState state = frame->GetCommandState();
-    if (state.vertexSubMode != -1)
+    if (state.vertexSubMode != -1) {
       EXPECT_TRUE(frame->IsCommandEnabled(SubModeCommand(state.vertexSubMode)))
           << "vertex sub-mode " << state.vertexSubMode;
-    if (state.toolCommand && state.toolCommand != ID_NAVI_MAP_TARGET)
+    }
+    if (state.toolCommand && state.toolCommand != ID_NAVI_MAP_TARGET) {
       EXPECT_TRUE(frame->IsCommandEnabled(state.toolCommand)) << "tool " << state.toolCommand;
-    if (state.manualToolChosen) EXPECT_TRUE(frame->IsCommandEnabled(ID_COLLECT_GPS));
-    if (state.navigating) EXPECT_TRUE(frame->IsCommandEnabled(ID_NAVI_END));
+    }
+    if (state.manualToolChosen) {
+      EXPECT_TRUE(frame->IsCommandEnabled(ID_COLLECT_GPS));
+    }
+    if (state.navigating) {
+      EXPECT_TRUE(frame->IsCommandEnabled(ID_NAVI_END));
+    }
   }
   static UINT SubModeCommand(int subMode) {
     constexpr UINT commands[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE,
@@ -531,9 +537,11 @@ TEST_P(CommandReachInState, EachCommandShowsItsRulesStateWhereverItShows) {
   }
   // The rules above are tried where their commands show; the insert-point
   // button shows only while it may be pressed.
-  for (const Rule& rule : kRules)
-    if (rule.command != ID_WORK_INSERT_POINT)
+  for (const Rule& rule : kRules) {
+    if (rule.command != ID_WORK_INSERT_POINT) {
       EXPECT_TRUE(shownCommands.count(rule.command)) << rule.command;
+    }
+  }
 }
 
 // A tap on any enabled command leaves no dialog or popup open, and nothing

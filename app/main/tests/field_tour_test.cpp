@@ -43,7 +43,8 @@ std::string LoggedText(const std::wstring& text) {
       logged += char(c);
       continue;
     }
-    char escaped[8];
+    // Room for any unsigned value, so no conversion is cut short.
+    char escaped[16];
     std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
     logged += escaped;
   }
