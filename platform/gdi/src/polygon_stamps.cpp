@@ -1,13 +1,13 @@
 // A stamp is exact: with whole-pixel vertices, aliased drawing and opaque
 // colours copied onto the image (R2_COPYPEN), which pixels a polygon's
 // outline and interior cover depends neither on the colours nor on where
-// the shape lies, since Qt rasterizes it in fixed point from the same
-// coordinates relative to one another. A stamp is made by Qt itself, the
-// shape drawn in marker colours on a scratch image at the same distance
-// from its edges, and read back as runs of outline and interior pixels.
-// Shapes the image would cut, pattern brushes (aligned to the device
-// origin), dashed pens and the other ROP2 codes keep the painter's own
-// drawing.
+// the shape lies whole inside the image; the tests hold Qt's own drawing
+// of thousands of shapes, pens and places against the stamps. A stamp is
+// made by Qt itself, the shape drawn in marker colours on a scratch image
+// with room round it for the pen, and read back as runs of outline and
+// interior pixels. Shapes the image would cut, pattern brushes (aligned
+// to the device origin), dashed pens and the other ROP2 codes keep the
+// painter's own drawing.
 //
 // The stamps are kept by the thread, not the context: a layer draws each
 // pass into a context made for the pass, and the shapes repeat from one
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,18 +29,20 @@ namespace {
 constexpr int kMostPoints = 32;
 constexpr int kWidestShape = 16;  // pixels between the outermost vertices, either way
 constexpr int kWidestPen = 8;
-// Room round the vertices for the pen's round ends and joins, with a
-// pixel to spare: half the width would do.
-constexpr int kMargin = kWidestPen;
-constexpr int kScratchSide = kWidestShape + 1 + 2 * kMargin;
-// Shapes a thread keeps; all are dropped when one more comes, so a run
-// of shapes that never repeat costs a bounded amount of memory.
+constexpr int kScratchSide = kWidestShape + 1 + 2 * (kWidestPen + 1);
+// Shapes a thread keeps, stamped or seen once; all are dropped when one
+// more comes, so a run of shapes that never repeat costs a bounded amount
+// of memory.
 constexpr size_t kMostStamps = 1024;
 
 // The scratch image's marker colours: background, outline, interior.
 constexpr QRgb kUntouched = 0xFF000000;
 constexpr QRgb kOutline = 0xFF000001;
 constexpr QRgb kInterior = 0xFF000002;
+
+// Room round the vertices for the pen's round ends and joins, half its
+// width, with a pixel to spare either way.
+int MarginFor(int penWidth) { return penWidth + 1; }
 
 // Pixels [left, right) of row y of a stamp, relative to the vertices' box.
 struct Run {
@@ -61,12 +64,14 @@ struct StampKeyHash {
   }
 };
 
+// A shape is stamped the second time it comes: one that never comes again
+// costs its painter's drawing and a look-up, not a stamp as well.
 class PolygonStamps {
  public:
-  // The stamp of the polygon whose vertices' box starts at `origin`, made
-  // first when the shape is new. The key is built in a buffer kept
-  // between calls, so that a shape already stamped costs no allocation.
-  const std::vector<Run>& Of(const LOGPEN& pen, int penWidth, bool hollow, const POINT* points,
+  // The stamp of the polygon whose vertices' box starts at `origin`, or
+  // null the first time the shape comes. The key is built in a buffer
+  // kept between calls, so that a shape already seen costs no allocation.
+  const std::vector<Run>* Of(const LOGPEN& pen, int penWidth, bool hollow, const POINT* points,
                              int count, POINT origin) {
     m_key.clear();
     m_key.push_back(penWidth);
@@ -76,50 +81,79 @@ class PolygonStamps {
       m_key.push_back(points[i].y - origin.y);
     }
     const auto found = m_stamps.find(m_key);
-    if (found != m_stamps.end()) return found->second;
-    if (m_stamps.size() >= kMostStamps) m_stamps.clear();
-    return m_stamps.emplace(m_key, Make(pen, hollow, points, count, origin)).first->second;
+    if (found == m_stamps.end()) {
+      if (m_stamps.size() >= kMostStamps) m_stamps.clear();
+      m_stamps.emplace(m_key, std::nullopt);
+      return nullptr;
+    }
+    std::optional<std::vector<Run>>& stamp = found->second;
+    if (!stamp) stamp = Make(pen, penWidth, hollow, points, count, origin);
+    return &*stamp;
   }
 
  private:
-  std::vector<Run> Make(const LOGPEN& pen, bool hollow, const POINT* points, int count,
-                        POINT origin) {
-    if (m_scratch.isNull()) m_scratch = QImage(kScratchSide, kScratchSide, QImage::Format_RGB32);
-    m_scratch.fill(kUntouched);
+  std::vector<Run> Make(const LOGPEN& pen, int penWidth, bool hollow, const POINT* points,
+                        int count, POINT origin) {
+    const int margin = MarginFor(penWidth);
+    int side = 0;  // of the square of the scratch image the shape is drawn in
     m_shifted.resize(size_t(count));
-    for (int i = 0; i < count; ++i)
-      m_shifted[size_t(i)] =
-          QPoint(points[i].x - origin.x + kMargin, points[i].y - origin.y + kMargin);
-    {
-      // As PrepareShape sets the context's painter for R2_COPYPEN.
-      QPainter p(&m_scratch);
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      QPen outline = ToQPen(pen);
-      outline.setColor(QColor::fromRgb(kOutline));
-      p.setPen(outline);
-      p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(kInterior)));
-      p.drawPolygon(m_shifted.data(), count, Qt::OddEvenFill);
+    for (int i = 0; i < count; ++i) {
+      const QPoint at(points[i].x - origin.x + margin, points[i].y - origin.y + margin);
+      side = std::max({side, at.x() + margin + 1, at.y() + margin + 1});
+      m_shifted[size_t(i)] = at;
     }
+    QPainter& p = Painter(pen, penWidth, hollow);
+    uchar* bits = m_scratch.bits();
+    const qsizetype stride = m_scratch.bytesPerLine();
+    for (int y = 0; y < side; ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), side, kUntouched);
+    p.drawPolygon(m_shifted.data(), count, Qt::OddEvenFill);
+
     std::vector<Run> runs;
-    for (int y = 0; y < kScratchSide; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(m_scratch.constScanLine(y));
-      for (int x = 0; x < kScratchSide;) {
+    for (int y = 0; y < side; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(bits + y * stride);
+      for (int x = 0; x < side;) {
         const QRgb colour = row[x];
         const int start = x;
-        while (x < kScratchSide && row[x] == colour) ++x;
+        while (x < side && row[x] == colour) ++x;
         if (colour != kUntouched)
-          runs.push_back(Run{int16_t(y - kMargin), int16_t(start - kMargin), int16_t(x - kMargin),
+          runs.push_back(Run{int16_t(y - margin), int16_t(start - margin), int16_t(x - margin),
                              colour == kOutline});
       }
     }
     return runs;
   }
 
-  std::unordered_map<StampKey, std::vector<Run>, StampKeyHash> m_stamps;
+  // The scratch image's painter, kept open between stamps and set up as
+  // PrepareShape sets a context's painter for R2_COPYPEN, with the pen
+  // and brush in the marker colours.
+  QPainter& Painter(const LOGPEN& pen, int penWidth, bool hollow) {
+    if (!m_painter.isActive()) {
+      m_scratch = QImage(kScratchSide, kScratchSide, QImage::Format_RGB32);
+      m_painter.begin(&m_scratch);
+      m_painter.setRenderHint(QPainter::Antialiasing, false);
+      m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    if (penWidth != m_penWidth) {
+      QPen outline = ToQPen(pen);
+      outline.setColor(QColor::fromRgb(kOutline));
+      m_painter.setPen(outline);
+      m_penWidth = penWidth;
+    }
+    if (hollow != m_hollow) {
+      m_painter.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(QColor::fromRgb(kInterior)));
+      m_hollow = hollow;
+    }
+    return m_painter;
+  }
+
+  std::unordered_map<StampKey, std::optional<std::vector<Run>>, StampKeyHash> m_stamps;
   StampKey m_key;
   QImage m_scratch;               // where a new stamp is drawn
-  std::vector<QPoint> m_shifted;  // its vertices there
+  QPainter m_painter;             // open on it once the first is drawn
+  int m_penWidth = -1;            // of the pen the painter holds, none yet
+  std::optional<bool> m_hollow;   // whether its brush is hollow, none yet
+  std::vector<QPoint> m_shifted;  // the new stamp's vertices there
 };
 
 PolygonStamps& ThreadStamps() {
@@ -154,18 +188,20 @@ bool DrawPolygonStamp(HDC dc, const POINT* points, int count) {
   if (int64_t{high.x} - low.x > kWidestShape || int64_t{high.y} - low.y > kWidestShape)
     return false;
   const QImage& target = *dc->target;
-  if (low.x < kMargin || low.y < kMargin || high.x >= target.width() - kMargin ||
-      high.y >= target.height() - kMargin)
+  const int margin = MarginFor(penWidth);
+  if (low.x < margin || low.y < margin || high.x >= target.width() - margin ||
+      high.y >= target.height() - margin)
     return false;
 
-  const std::vector<Run>& runs = ThreadStamps().Of(pen, penWidth, brush.hollow, points, count, low);
+  const std::vector<Run>* runs = ThreadStamps().Of(pen, penWidth, brush.hollow, points, count, low);
+  if (!runs) return false;
 
   QImage* image = WritablePixels(dc);
   uchar* bits = image->bits();
   const qsizetype stride = image->bytesPerLine();
   const QRgb outline = ToQRgb(pen.lopnColor);
   const QRgb interior = brush.solid ? ToQRgb(*brush.solid) : 0;
-  for (const Run& run : runs)
+  for (const Run& run : *runs)
     std::fill_n(reinterpret_cast<QRgb*>(bits + (low.y + run.y) * stride) + low.x + run.left,
                 run.right - run.left, run.outline ? outline : interior);
   return true;

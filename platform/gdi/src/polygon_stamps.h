@@ -9,6 +9,7 @@
 #include "gdi/gdi_types.h"
 
 // Draws the polygon of the context's pen and brush from its stamp, made
-// first when the shape is new; false when the polygon is not one a stamp
-// draws exactly, which the caller then draws through the painter.
+// when the shape comes a second time; false the first time, and for a
+// polygon a stamp does not draw exactly, which the caller then draws
+// through the painter.
 bool DrawPolygonStamp(HDC dc, const POINT* points, int count);

@@ -1,7 +1,7 @@
-// Small polygons are drawn from stamps kept between draws: whatever the
-// shape, pen, brush and place, and however often a shape comes again, the
-// pixels are those Qt paints for the polygon with the pen GDI promises
-// (round ends and joins for a wide pen) and the brush drawn over white.
+// Small polygons that come again are drawn from stamps kept between
+// draws: whatever the shape, pen, brush and place, and however often a
+// shape comes, the pixels are those Qt paints for the polygon with the pen
+// GDI promises (round ends and joins for a wide pen) and the brush.
 #include "gdi/gdi.h"
 #include "gdi/select_guard.h"
 #include "pixels.h"
@@ -97,8 +97,8 @@ TEST(PolygonStamps, DrawWhatThePainterDraws) {
     for (const Tools& t : tools) {
       Canvas canvas(kSide, kSide);
       QImage expected = canvas.image.copy();
-      // Twice in the middle, the second time from the stamp the first made,
-      // then in other colours, and cut by each edge of the image.
+      // In the middle: painted the first time, stamped the second, from
+      // the stamp in other colours the third; then cut by each edge.
       for (const POINT at : {POINT{14, 14}, POINT{20, 22}})
         ExpectSameAsQt(canvas, expected, Moved(shape.points, at.x, at.y), t, shape.name);
       const Tools recoloured{t.penWidth, RGB(255, 0, 0), t.hollow, RGB(0, 0, 0)};
@@ -122,22 +122,26 @@ TEST(PolygonStamps, FarOffVertices) {
                  "beyond");
 }
 
-// Shapes of every kind at every place, more of them than a thread keeps
-// stamps of, so that the kept ones are dropped and made again.
+// Shapes of every kind, each at three places (painted, stamped, drawn from
+// the stamp), more of them than a thread keeps, so that the kept ones are
+// dropped and seen anew.
 TEST(PolygonStamps, ManyShapesAnywhere) {
   std::mt19937 random(124);
   auto below = [&](int n) { return int(random() % unsigned(n)); };
   Canvas canvas(kSide, kSide);
   QImage expected = canvas.image.copy();
-  for (int i = 0; i < 1500; ++i) {
-    std::vector<POINT> points(size_t(2 + below(8)));
+  for (int i = 0; i < 1200 && !HasFailure(); ++i) {
+    std::vector<POINT> shape(size_t(2 + below(8)));
     const int span = 1 + below(12);
-    const int x = below(kSide + 8) - 4, y = below(kSide + 8) - 4;
-    for (POINT& p : points) p = POINT{x + below(span + 1), y + below(span + 1)};
-    const Tools tools{below(5) == 0 ? 0 : 2 + below(7), RGB(below(256), 0, 90), below(4) == 0,
-                      RGB(0, below(256), 200)};
-    ExpectSameAsQt(canvas, expected, points, tools, "random");
-    if (HasFailure()) break;
+    for (POINT& p : shape) p = POINT{below(span + 1), below(span + 1)};
+    const int penWidth = below(5) == 0 ? 0 : 2 + below(7);
+    const bool hollow = below(4) == 0;
+    for (int place = 0; place < 3; ++place) {
+      const Tools tools{penWidth, RGB(below(256), 0, 90), hollow, RGB(0, below(256), 200)};
+      const std::vector<POINT> points =
+          Moved(shape, below(kSide + 8) - 4 - span / 2, below(kSide + 8) - 4 - span / 2);
+      ExpectSameAsQt(canvas, expected, points, tools, "random");
+    }
   }
 }
 
