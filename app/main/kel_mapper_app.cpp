@@ -24,6 +24,8 @@
 #include "settings/global_data.h"
 #include "task_dialogs/dlg_chose_proj.h"
 #include "task_dialogs/task_dialogs.h"
+#include "tasks/task_folders.h"
+#include "tasks/task_unpack.h"
 #include "ui/ce_button_st.h"
 #include "ui/dialog_registry.h"
 #include "ui/message_box.h"
@@ -153,6 +155,11 @@ void CKel_MapperApp::OpenDataRoot() {
                    global->DamagedConfigKeptAs())
                       .c_str());
   if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
+  // A download a kill cut short leaves the task as it was before.
+  Geo_string dataRoot;
+  int rootType = 0;
+  global->GetDataRoot(dataRoot, rootType);
+  RemoveUnpackLeftovers(TaskDownloadFolder(dataRoot));
 }
 
 void CKel_MapperApp::ShowFirstScreen() {

@@ -7,6 +7,7 @@
 
 #include "frame/view_workspace.h"
 #include "login/task_host.h"
+#include "projects/layer_errors.h"
 #include "settings/global_data.h"
 #include "task_dialogs/task_view.h"
 #include "tasks/task_folders.h"
@@ -40,9 +41,12 @@ Geo_string OpenProjectName() {
   return name;
 }
 
-void OpenProject(const Geo_string& name) {
+// Layers that fail to load are told by name; the project opens without
+// them.
+void OpenProject(QWidget* owner, const Geo_string& name) {
   std::vector<Geo_string> errors;
-  if (ITaskView* view = TaskView()) view->OpenProject(name, errors);
+  ITaskView* view = TaskView();
+  if (view && view->OpenProject(name, errors)) ShowLayerErrors(owner, errors);
 }
 
 void RequestDownload(const Geo_string& name) {
@@ -290,7 +294,7 @@ void CDlgChoseProj::OnChoose() {
 
 bool CDlgChoseProj::ChooseDownloaded(const Geo_string& name) {
   if (HasTaskProjectFile(DownloadFolder(), name)) {
-    if (name != OpenProjectName()) OpenProject(name);
+    if (name != OpenProjectName()) OpenProject(this, name);
     return true;
   }
   if (MessageBox(this, L"该任务已被下载，但在本地找不到工程文件，是否重新下载？", nullptr,

@@ -21,6 +21,7 @@
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "ui_pictures.h"
+#include "workspace_fixture.h"
 
 namespace program_test {
 namespace {
@@ -355,6 +356,30 @@ TEST_F(ChoseProj, ChoosingOpensADownloadedTaskOrRequestsANewOne) {
     EXPECT_EQ(Requested(server), std::vector<std::string>{Gbk(L"新")});
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A layer of the chosen task that does not load is told by name, as
+// everywhere a project opens; the task opens without it.
+TEST_F(ChoseProj, ALayerOfTheChosenTaskThatDoesNotLoadIsToldByName) {
+  DataServer server({}, {}, TaskListOptions({{"甲", 1, 25}}));
+  CMainFrame& frame = StartOnline(server);
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(workspace.CreateProject(L"甲", workspace_test::Gauss117(),
+                                      {workspace_test::Item(L"线路", 3)}, {}, errors));
+  ASSERT_TRUE(CreateProject(frame, L"乙"));  // open: 乙
+  for (const char* extension : {".db", ".gdx", ".gdt"})
+    ASSERT_TRUE(fs::remove(Downloads() / "甲" / (U8(L"线路") + extension)));
+  auto chooser = OpenAnswered(frame);
+  ClearMessageBoxScript();
+  Tap(*chooser->GetDownloadedList(), 0);
+  Press(*chooser, CDlgChoseProj::IDC_BUTTON_CHOOSE);
+  Geo_string open;
+  workspace.GetProjectName(open);
+  EXPECT_EQ(open, L"甲");
+  EXPECT_EQ(Boxes(),
+            std::vector<std::wstring>{
+                L"图层 \"线路\" 加载失败！\r\n请检查图层文件是否存在、坐标系统是否匹配！"});
 }
 
 TEST_F(ChoseProj, ADownloadedTaskWhoseFileIsGoneIsAskedForAgainOnlyAfterYes) {
