@@ -308,7 +308,7 @@ TEST_F(TaskKills, ATaskMoveKilledAtAnyRenameIsFinishedByTheNextTidy) {
       {"线路.gdx", "index"},
       {"线路.gdt", "tree"},
       {name + ".csv", "track"},
-      {fs::path("照片") / "1.jpg", Photo(4096)},
+      {fs::path("照片") / "1.jpg", "photo"},
   };
   for (const auto& [file, content] : task) WriteFile(Downloads() / name / file, content);
   // The completed folder holds a task of that name already: the files go
