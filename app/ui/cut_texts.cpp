@@ -19,6 +19,7 @@
 #include "ui/ce_button_st.h"
 #include "ui/dialog.h"
 #include "ui/header_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 #include "ui/owner_drawn.h"
 
 namespace {
@@ -33,6 +34,7 @@ class CutFinder {
   std::vector<CutText> cuts;
 
   void Check(QWidget* control) {
+    if (auto* list = dynamic_cast<CListCtrlCl*>(control)) CheckCells(list);
     if (auto* header = qobject_cast<QHeaderView*>(control)) return CheckHeader(header);
     if (auto* tabs = qobject_cast<QTabBar*>(control)) return CheckTabs(tabs);
     if (auto* label = qobject_cast<QLabel*>(control)) return CheckLabel(label);
@@ -165,6 +167,28 @@ class CutFinder {
       const QSize size = TextSize(tabs->fontMetrics(), text);
       Fit(tabs, i, text, QSize(size.width() + space, size.height()), shown.size());
     }
+  }
+
+  // A cell's text shows from its start: one wider than its column is cut
+  // at its end, never at its beginning, as a centred or right-aligned
+  // placement would cut it. Rows the list shows.
+  void CheckCells(CListCtrlCl* list) {
+    const QFontMetrics metrics(list->font());
+    const int height = list->viewport()->height();
+    const int first = std::max(list->rowAt(0), 0);
+    int last = list->rowAt(height - 1);
+    if (last < 0) last = list->rowCount() - 1;
+    for (int row = first; row <= last; ++row)
+      for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column) || list->columnWidth(column) <= 0 ||
+            list->CellTextAlignment(row, column) == DT_LEFT)
+          continue;
+        const QString text = QString::fromStdWString(list->GetItemText(row, column));
+        const QRect box = list->CellTextBox(row, column);
+        const QSize size = TextSize(metrics, text);
+        if (text.isEmpty() || size.width() <= box.width()) continue;
+        cuts.push_back({list, column, text, size, QSize(box.width(), size.height())});
+      }
   }
 
   // A column title must lie in the part of its column the list shows; a
