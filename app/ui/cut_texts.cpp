@@ -15,7 +15,6 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "resources/resource_ids.h"
 #include "ui/ce_button_st.h"
 #include "ui/dialog.h"
 #include "ui/header_ctrl_cl.h"
@@ -235,10 +234,6 @@ const ForcedCut kForcedCuts[] = {
     {0, 3, -1,
      "the layer combo box of the first command band is 92 pixels wide (190 on the large "
      "screen) beside the band's fixed buttons: a long layer name shows its beginning"},
-    {IDD_DATA_NOT_SEND, 1317, 3,
-     "the unsent list's columns are 100, 0, 100, 50, 80, 80 and 130 pixels wide (twice that on "
-     "the large screen), 540 on a 240-pixel screen: the object or device id's column reaches "
-     "past the list's right edge, where the scroll bar brings it and the columns after it in"},
 };
 
 }  // namespace
