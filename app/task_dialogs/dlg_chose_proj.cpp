@@ -12,6 +12,7 @@
 #include "task_dialogs/task_view.h"
 #include "tasks/task_folders.h"
 #include "ui/end_dialog_up.h"
+#include "ui/list_column_shares.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
@@ -22,9 +23,11 @@
 namespace {
 
 constexpr int IDC_STATIC = -1;
-// Pixels, doubled in high resolution: the two columns fill the screen's
-// width, so each list spans the whole dialog and never scrolls sideways.
-constexpr int kNameWidth = 160, kTypeWidth = 80;
+// The name column twice as wide as the type column, both within the list
+// beside the room of its vertical scroll bar: each list spans the whole
+// dialog, never scrolls sideways, and its scroll bar, once the tasks fill
+// it, lies over no type.
+void ShareTaskColumns(CListCtrlCl& list) { ShareColumnWidths(list, {2, 1}); }
 // Dialog units: the lists' tops below their titles, what the rows under
 // the lists take, and the lists' height before the dialog knows its size.
 constexpr int kFirstListTop = 13, kBetweenLists = 14, kUnderLists = 33;
@@ -105,10 +108,11 @@ void CDlgChoseProj::PlaceUnderTitle(int listHeight, int width) {
   const auto place = [](QWidget* control, const QRect& units) {
     control->setGeometry(MapDialogRect(units));
   };
-  const auto placeList = [&](QWidget* list, int top) {
+  const auto placeList = [&](CListCtrlCl* list, int top) {
     QRect shown = MapDialogRect(QRect(0, top, 160, listHeight));
     shown.setWidth(width);
     list->setGeometry(shown);
+    ShareTaskColumns(*list);
   };
   const int newList = kFirstListTop + listHeight + kBetweenLists;
   const int bottom = newList + listHeight;
@@ -135,11 +139,11 @@ void CDlgChoseProj::resizeEvent(QResizeEvent* event) {
 }
 
 void CDlgChoseProj::SetUpList(CListCtrlCl& list) {
-  const int scale = AssumedScreenHiRes() ? 2 : 1;
   list.ApplyDefaultStyle();
   list.m_checkColumn = TRUE;
-  list.InsertColumn(0, L"任务名称", LVCFMT_CENTER, kNameWidth * scale);
-  list.InsertColumn(1, L"任务类型", LVCFMT_CENTER, kTypeWidth * scale);
+  list.InsertColumn(0, L"任务名称", LVCFMT_CENTER);
+  list.InsertColumn(1, L"任务类型", LVCFMT_CENTER);
+  ShareTaskColumns(list);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.viewport()->installEventFilter(this);
 }

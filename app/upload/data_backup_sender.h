@@ -123,6 +123,11 @@ class CDataBackupSender {
   // while no backup is open. Column 0 names the record's kind.
   void SetupUnsentList(CListCtrlCl& list) const;
   bool FillUnsentList(CListCtrlCl& list);
+  // The kind, layer and feature columns share what the list shows beside
+  // the room of its vertical scroll bar, so that their titles show whole
+  // and the columns after them come in by the sideways scroll bar; called
+  // again whenever the list's width changes.
+  static void FitUnsentColumns(CListCtrlCl& list);
   static constexpr const wchar_t* kUnsentGather = L"采集数据";
   static constexpr const wchar_t* kUnsentDefect = L"缺陷数据";
   static constexpr const wchar_t* kUnsentInPlace = L"巡检到位";

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -470,6 +471,23 @@ TEST_P(ChoseProjLayout, FitsTheScreen) {
   for (const CListCtrlCl* list : {chooser->GetDownloadedList(), chooser->GetNewList()})
     EXPECT_GE(WholeRowsShown(*list), 3);
   SaveUiPicture(OnScreen(*chooser), "task-chooser-" + Resolution(GetParam()));
+}
+
+// More offered tasks than the list shows: its scroll bar lies over no
+// type, and the types' column ends inside the list.
+TEST_P(ChoseProjLayout, AFullListKeepsItsTypesClearOfTheScrollBar) {
+  std::vector<Task> tasks;
+  for (int i = 1; i <= 12; ++i) tasks.push_back({"巡检任务" + std::to_string(i), 2, 24});
+  DataServer server({}, {}, TaskListOptions(tasks));
+  CMainFrame& frame = StartOnline(server, GetParam() ? QSize(480, 640) : QSize(240, 320));
+  auto chooser = OpenAnswered(frame);
+  const CListCtrlCl& offered = *chooser->GetNewList();
+  ASSERT_EQ(offered.GetItemCount(), 12);
+  ASSERT_TRUE(PumpUntil(frame, [&] { return offered.verticalScrollBar()->isVisible(); }));
+  EXPECT_LE(offered.columnViewportPosition(1) + offered.columnWidth(1),
+            offered.viewport()->width());
+  ExpectTidy(*chooser, CDlgChoseProj::IDC_LIST_NEW);
+  SaveUiPicture(OnScreen(*chooser), "task-chooser-full-" + Resolution(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ChoseProjLayout, ::testing::Values(false, true),
