@@ -165,7 +165,7 @@ class CKel_MapperView : public QWidget,
   // Tools and the stylus (view_tools.cpp). A tool command chooses or
   // leaves its tool; false for any other command.
   bool OnToolCommand(UINT command);
-  int GetCurrentTool() const override { return m_currentTool; }
+  int GetCurrentTool() const { return m_currentTool; }
   int GetVertexEditMode() const { return m_vertexEditor.subMode; }
   void SetVertexEditMode(int mode) { m_vertexEditor.subMode = mode; }
 
@@ -232,7 +232,7 @@ class CKel_MapperView : public QWidget,
                                 uint32_t featureId);
   // The edit layer holds points or multipoints.
   bool IsPointKindLayer() const;
-  bool IsVertexEditActive() const { return m_vertexEditor.subMode != -1; }
+  bool IsVertexEditActive() const override { return m_vertexEditor.subMode != -1; }
   const CVertexEditor& GetVertexEditor() const { return m_vertexEditor; }
   void DrawVertexEdit(HDC dc);
 
