@@ -43,12 +43,18 @@ bool CFramedMessageBox::event(QEvent* event) {
 }
 
 // As wide as the text's longest line needs, within the screen; as tall as
-// the text then wraps to.
+// the text then wraps to. Qt lets a text wrap only when it is too long for
+// a desktop's box, so one that a desktop shows on a line and the handheld's
+// screen does not is made to wrap here.
 void CFramedMessageBox::FitToScreen() {
   const QSize screen = AssumedScreenSize();
   const int widest = screen.width() - 2 * kScreenMargin * AssumedScreenScale();
   int width = std::max(this->width(), layout()->totalMinimumSize().width());
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    if (!label->wordWrap()) {
+      label->setWordWrap(true);
+      layout()->invalidate();
+    }
     int longest = 0;
     for (const QString& line : label->text().split('\n'))
       longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));

@@ -108,14 +108,21 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_opening = false;
 }
 
+// A copy that is damaged or cannot be opened serves no more: the backup
+// does, and the copy is moved aside, so that no later opening puts its old
+// rows in place of the backup's newer ones.
 void CDataBackupSender::TakeUpCopy() {
+  if (IsDamagedBackup(m_copyPath)) {
+    SetBackupAside(m_copyPath);
+    return;
+  }
   if (WriteCopyBack()) return;
   try {
     m_db = std::make_unique<CBackupDb>(m_copyPath, m_workMode);
     m_onCopy = true;
     m_dbOpen = true;
   } catch (const CppSQLite3Exception&) {
-    // Left where it is for the next opening; the backup serves meanwhile.
+    SetBackupAside(m_copyPath);
   }
 }
 

@@ -210,7 +210,8 @@ class CDataBackupSender {
   // A record's time from the caller's local fix time.
   static std::uint32_t RecordTime(std::uint32_t fixTime);
   // The copy a run left holds the backup's latest rows: they go into the
-  // backup, or the copy takes its place while the backup only reads.
+  // backup, or the copy takes its place while the backup only reads; one
+  // that is damaged or cannot be opened is moved aside.
   void TakeUpCopy();
   // Moves the damaged file aside and starts a new database, which takes
   // what can be read of it, and tells the user; false when the file could

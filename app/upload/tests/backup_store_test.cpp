@@ -396,6 +396,25 @@ TEST_F(BackupStore, ACopyLeftOfTheBackupGivesItsRowsBackAtTheNextOpening) {
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+// A copy cut short (no database): the backup's rows stay, and the copy
+// is moved aside, never to replace them later.
+TEST_F(BackupStore, ADamagedCopyIsMovedAsideAndTheBackupServes) {
+  OpenProject(1);
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000));
+  const std::string stored = Sql("select dataid from BACKUP_GATHER");
+  sender.Stop();
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
+  fs::create_directories(copy.parent_path());
+  std::ofstream(copy) << "SQLite format 3";
+
+  sender.Open(manager.get());
+  EXPECT_EQ(Sql("select dataid from BACKUP_GATHER"), stored);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(copy.string() + ".damaged"));
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1001));
+  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "2");
+}
+
 TEST_F(BackupStore, ARefusedStoreAnswersFalseAndTheRecordStillGoesFromMemory) {
   OpenProject(1);
   const Feature feature = StoreLine({kFrom, kTo});
