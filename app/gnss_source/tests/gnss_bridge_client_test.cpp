@@ -304,6 +304,9 @@ TEST_F(GnssBridgeClientTest, ABridgeStartedElsewhereIsNeverToldToExit) {
   ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
   Client().CloseGnssSource();
   Client().ExitGnssService();
+  // The close read before the test's own client comes: the stand-in reads
+  // each client on a thread of its own.
+  ASSERT_TRUE(Eventually([&] { return Received().size() == 2; }));
   // No client came between the source's and the test's own.
   EXPECT_EQ(NumberOfNextClient(bridgePort, folder / "commands.jsonl"), 2);
   EXPECT_EQ(Received(), (std::vector<std::string>{kOpen, kClose, "$GPCMD,probe,$GPEND"}));
