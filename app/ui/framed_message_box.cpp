@@ -54,7 +54,10 @@ void CFramedMessageBox::FitToScreen() {
   const int widest = screen.width() - 2 * kScreenMargin * AssumedScreenScale();
   int width = std::max(this->width(), layout()->totalMinimumSize().width());
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    label->setWordWrap(true);
+    if (!label->wordWrap()) {
+      label->setWordWrap(true);
+      layout()->invalidate();
+    }
     // Advances in fractions of a pixel: a line rounded down would wrap
     // its last character.
     const QFontMetricsF metrics(label->font());

@@ -157,6 +157,30 @@ TEST_F(RealMessageBox, ShowsTheChineseButtonsAndAnswersTheOneClicked) {
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+// A text that a desktop's box shows on one line and the small screen
+// cannot wraps there, and all of it shows.
+TEST_F(RealMessageBox, ATextTooLongForTheSmallScreenWrapsWhole) {
+  const ScreenMode screen(false);
+  bool wraps = false;
+  int height = 0, needed = 0, line = 0;
+  QTimer::singleShot(0, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    wraps = label->wordWrap();
+    height = label->height();
+    needed = label->heightForWidth(label->width());
+    line = label->fontMetrics().lineSpacing();
+    shown->buttons().front()->click();
+  });
+  MessageBox(nullptr, L"程序已在运行，同一程序目录不能同时运行两个程序！", nullptr,
+             MB_OK | MB_ICONWARNING);
+  EXPECT_TRUE(wraps);
+  EXPECT_GE(needed, 2 * line);
+  EXPECT_GE(height, needed);
+}
+
 // On both screens a box shows a frame, its caption in the title strip, the
 // icon asked for, and its text in the dialogs' font above the buttons,
 // all inside the screen.
