@@ -11,7 +11,7 @@
 # ombrix-screen.png once the first screen has settled; for a folder with a
 # scenario, the start-up dialog is confirmed, the GPS is switched on and,
 # once the receiver's position shows, the map is saved as ombrix-screen.png
-# and the satellite status dialog as ombrix-satellites.png. Then both the
+# and the satellite status's sky view as ombrix-satellites.png. Then both the
 # program and the display are ended.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

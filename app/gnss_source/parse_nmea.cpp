@@ -10,6 +10,7 @@
 #include "geo_env_setting.h"
 #include "geo_error.h"
 #include "geo_message_box.h"
+#include "gnss_source/bridge_record.h"
 #include "gnss_source/gnss_commands.h"
 #include "gnss_source/parse_nmea.h"
 #include "ntrip_api.h"
@@ -28,6 +29,11 @@ constexpr std::uint8_t kDataBits = 8;
 // gap of a slow line.
 constexpr long kSilenceMilliseconds = 3000;
 
+// How long a bridge is given for each way of ending it; the bridge ends at
+// once on svrexit and on the system's request.
+constexpr auto kBridgeEndingGrace = std::chrono::seconds(1);
+constexpr auto kBridgeExitPoll = std::chrono::milliseconds(20);
+
 }  // namespace
 
 CParseNMEA* CParseNMEA::GetInstance() {
@@ -45,11 +51,13 @@ void CParseNMEA::DestroyInstance() {
 CParseNMEA::CParseNMEA() { Geo_SocketStartup(GEO_SOCKET_VERSION); }
 
 // A source still open at exit is only stopped: the commands of a close are
-// for the caller to send.
+// for the caller to send. A bridge of this program still running then (it
+// missed its svrexit, or never got one) would outlive the program.
 CParseNMEA::~CParseNMEA() {
   StopReader();
   CloseConnection();
   m_serial.reset();
+  if (m_bridge.ProcessId() > 0) EndBridge();
   Geo_SocketCleanup();
 }
 
@@ -164,16 +172,42 @@ bool CParseNMEA::LaunchGnssService() {
     EndBridge();
   }
   m_bridgeExitSent = false;
-  return m_bridge.Start(L"gnss_bridge.exe", {});
+  if (!m_bridge.Start(L"gnss_bridge.exe", {})) return false;
+  if (const std::optional<Geo_ProcessStamp> bridge = Geo_ProcessStamp::Of(m_bridge.ProcessId()))
+    KeepBridgeRecord(*bridge);
+  return true;
+}
+
+void CParseNMEA::StartGnssService(const GpsConfig& config) {
+  const bool kept = OwnBridgeRuns() && !m_bridgeExitSent;
+  LaunchGnssService();
+  if (SendGnssConfig(config) || !kept) return;
+  EndBridge();
+  LaunchGnssService();
+  SendGnssConfig(config);
 }
 
 void CParseNMEA::EndBridge() {
   for (const int ending : {0, SIGTERM, SIGKILL}) {
-    if (ending != 0) ::kill(m_bridge.ProcessId(), ending);
-    for (int wait = 0; wait < 50; ++wait) {
-      if (m_bridge.PollExit()) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ending == 0 && !m_bridgeExitSent) continue;
+    // Signalled only while not reaped: its id cannot name another process.
+    if (ending != 0 && !m_bridge.PollExit()) ::kill(m_bridge.ProcessId(), ending);
+    for (std::chrono::milliseconds waited{0}; waited < kBridgeEndingGrace;
+         waited += kBridgeExitPoll) {
+      if (m_bridge.PollExit()) {
+        ForgetBridgeRecord();
+        return;
+      }
+      std::this_thread::sleep_for(kBridgeExitPoll);
     }
+  }
+}
+
+void CParseNMEA::EndLeftoverBridge() {
+  const std::optional<Geo_ProcessStamp> leftover = ReadBridgeRecord();
+  if (leftover && leftover->ProcessId() != m_bridge.ProcessId()) {
+    leftover->End(kBridgeEndingGrace);
+    ForgetBridgeRecord();
   }
 }
 

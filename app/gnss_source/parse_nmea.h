@@ -14,11 +14,16 @@
 // $GPRCG) are taken only from its loopback connection, so no UDP sender or
 // serial device can rewrite the stored receiver settings.
 //
-// Calling order: types 0 and 1 LaunchGnssService, SendGnssConfig with a
-// copy of the stored settings, then OpenGnssSource; the others
-// OpenGnssSource alone. CloseGnssSource closes any of them; at exit
-// CloseGnssSource when a source is open, else ExitGnssService, then
-// DestroyInstance.
+// Calling order: types 0 and 1 StartGnssService with a copy of the stored
+// settings (LaunchGnssService, then SendGnssConfig), then OpenGnssSource;
+// the others OpenGnssSource alone. CloseGnssSource closes any of them; at
+// exit CloseGnssSource when a source is open, else ExitGnssService, then
+// DestroyInstance, which ends a bridge of this program that has not ended
+// by then.
+//
+// The bridge this program started is recorded in the program folder
+// (bridge_record.h) while it may run: the program that next starts on the
+// folder ends one that a crashed run left (EndLeftoverBridge).
 
 #include <atomic>
 #include <chrono>
@@ -76,10 +81,19 @@ class CParseNMEA {
   // starts.
   bool LaunchGnssService();
   // Sends setconfig (connecting first, up to 10 attempts) / setgps (up to
-  // 3) and dispatches the $GPRCG reply awaited for at most 3 s. A
-  // connection made here is closed again.
-  void SendGnssConfig(GpsConfig config);
+  // 3) and dispatches the $GPRCG reply awaited for at most 3 s; whether
+  // the bridge answered. A connection made here is closed again.
+  bool SendGnssConfig(GpsConfig config);
   void SendSetGps();
+  // LaunchGnssService, then SendGnssConfig: a bridge of this program kept
+  // running that does not answer (hung, or deaf on a port another process
+  // took) is ended, and a new one is started and configured in its place.
+  void StartGnssService(const GpsConfig& config);
+  // Ends the bridge that the record of the program folder names, when it
+  // still runs and is not this program's own, and forgets the record.
+  // Only the program holding the folder's lock may: then no live program
+  // owns that bridge.
+  void EndLeftoverBridge();
   // Sent only on an open connection; no reply is read.
   void StartVrs();
   void StopVrs();
@@ -145,8 +159,9 @@ class CParseNMEA {
   bool ConnectToBridge();
   void CloseConnection();
   Geo_Socket Connection();
-  // setconfig and setgps: connect, send, await and dispatch the reply.
-  void SendAndDispatchReply(std::string_view command, int attempts, int replySize);
+  // setconfig and setgps: connect, send, await and dispatch the reply;
+  // whether one came.
+  bool SendAndDispatchReply(std::string_view command, int attempts, int replySize);
 
   std::mutex m_lock;
   GnssReceiveText m_received;  // not yet dispatched
@@ -173,7 +188,9 @@ class CParseNMEA {
   bool m_readerStarted = false;     // m_reader is to be joined
   HMODULE m_ntripModule = nullptr;  // never freed: its workers may outlive a source
   bool m_diffHandleGiven = false;
-  // Waits up to a second for the bridge to end, then ends it.
+  // Ends the bridge this program started: one told to exit gets a second
+  // for it, then the system asks it to end, then kills it. Its record goes
+  // with it.
   void EndBridge();
   bool OwnBridgeRuns();
   // The receiver was heard now: a sentence came, or the source opened.

@@ -67,8 +67,8 @@ void CParseNMEA::SendSvrExit() {
   CloseConnection();
 }
 
-void CParseNMEA::SendGnssConfig(GpsConfig config) {
-  SendAndDispatchReply(GnssSetConfigCommand(config), kConfigAttempts, kConfigReplySize);
+bool CParseNMEA::SendGnssConfig(GpsConfig config) {
+  return SendAndDispatchReply(GnssSetConfigCommand(config), kConfigAttempts, kConfigReplySize);
 }
 
 void CParseNMEA::SendSetGps() {
@@ -77,20 +77,23 @@ void CParseNMEA::SendSetGps() {
 
 // The first retry comes at once, every later one a second after the
 // previous failure, which gives a bridge just started its time to listen.
-void CParseNMEA::SendAndDispatchReply(std::string_view command, int attempts, int replySize) {
+bool CParseNMEA::SendAndDispatchReply(std::string_view command, int attempts, int replySize) {
   bool connectedHere = false;
   for (int attempt = 1; attempt <= attempts && !IsConnected(); ++attempt) {
     connectedHere = ConnectToBridge();
     if (!connectedHere && attempt > 1 && attempt < attempts)
       std::this_thread::sleep_for(kAttemptPause);
   }
-  if (!IsConnected()) return;
+  if (!IsConnected()) return false;
   SendGnssCommand(command);
   Geo_Socket connection = Connection();
   std::string reply(static_cast<std::size_t>(replySize), '\0');
+  bool answered = false;
   if (connection.waitReadable(kReplyWaitMicroseconds) > 0) {
     const std::int32_t count = connection.recv(reply.data(), replySize, 0);
-    if (count > 0) TakeReceived(std::string_view(reply.data(), count), true);
+    answered = count > 0;
+    if (answered) TakeReceived(std::string_view(reply.data(), count), true);
   }
   if (connectedHere) CloseConnection();
+  return answered;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the layer dialog's pages and the layer style dialog use of the map
 // view: its map and workspace, loading the layers chosen, the symbol
-// colours of its layers, the web base map's kind and the tool in use. The
-// view implements it and registers itself while it exists
-// (LayerDialogsHost). UI thread.
+// colours of its layers, the web base map's kind and whether a vertex edit
+// is under way. The view implements it and registers itself while it
+// exists (LayerDialogsHost). UI thread.
 
 #include "frame/registered_host.h"
 #include "gdi/gdi_types.h"
@@ -31,7 +31,9 @@ class ILayerDialogsHost {
   // The tiles last asked of the web layer: 0 road map, 1 imagery.
   virtual int GetWebMapType() const = 0;
   virtual void SetWebMapType(int type) = 0;
-  virtual int GetCurrentTool() const = 0;
+  // A vertex-edit sub-mode is chosen, whatever tool a zoom or a pan has
+  // put over it since.
+  virtual bool IsVertexEditActive() const = 0;
 
  protected:
   ~ILayerDialogsHost() = default;

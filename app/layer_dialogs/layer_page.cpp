@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 
-#include "frame/map_tool.h"
 #include "layer_dialogs/layer_dialogs_host.h"
 #include "layer_dialogs/layer_list_images.h"
 #include "layer_dialogs/layer_style_dlg.h"
@@ -163,9 +162,7 @@ bool CLayerPage::IsCollectBusy() const {
   return m_workspace && m_workspace->GetCollectStatus().IsBusy();
 }
 
-bool CLayerPage::IsVertexEditing() const {
-  return m_view && m_view->GetCurrentTool() == int(MapTool::ToolVertexEdit);
-}
+bool CLayerPage::IsVertexEditing() const { return m_view && m_view->IsVertexEditActive(); }
 
 int CLayerPage::LayerCount() const {
   return IsProjectOpen() ? int(m_view->GetMap()->GetLayerCount()) : 0;

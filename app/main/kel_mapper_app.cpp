@@ -8,6 +8,8 @@
 #include "devices/device_dialogs.h"
 #include "features/dlg_tab_attritute.h"
 #include "geo_error.h"
+#include "geo_path.h"
+#include "gnss_source/parse_nmea.h"
 #include "launcher/dlg_main.h"
 #include "layer_dialogs/dlg_layer.h"
 #include "layer_export/layer_export_dialogs.h"
@@ -24,6 +26,8 @@
 #include "settings/global_data.h"
 #include "task_dialogs/dlg_chose_proj.h"
 #include "task_dialogs/task_dialogs.h"
+#include "tasks/task_folders.h"
+#include "tasks/task_unpack.h"
 #include "ui/ce_button_st.h"
 #include "ui/dialog_registry.h"
 #include "ui/message_box.h"
@@ -45,6 +49,7 @@ CKel_MapperApp::~CKel_MapperApp() {
 }
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
+  if (!LockProgramFolder()) return FALSE;
   RegisterDialogs();
   if (!CreateMainFrame(screen)) return FALSE;
   RefreshButtonsWhenIdle();
@@ -52,6 +57,18 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
   ShowFirstScreen();
   SetTimer(m_frame->GetSafeHwnd(), CMainFrame::kTimerClock, 5000, nullptr);
   return TRUE;
+}
+
+bool CKel_MapperApp::LockProgramFolder() {
+  const std::string lockFile =
+      Geo_PathToNative(Geo_JoinPath(Geo_GetProgramFolder(), kLockFileName));
+  const Geo_FileLock::Result lock = m_folderLock.Take(lockFile);
+  if (lock == Geo_FileLock::Result::kHeld) {
+    AfxMessageBox(kAlreadyRunning);
+    return false;
+  }
+  if (lock == Geo_FileLock::Result::kTaken) CParseNMEA::GetInstance()->EndLeftoverBridge();
+  return true;
 }
 
 void CKel_MapperApp::RegisterDialogs() {
@@ -153,6 +170,11 @@ void CKel_MapperApp::OpenDataRoot() {
                    global->DamagedConfigKeptAs())
                       .c_str());
   if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
+  // A download a kill cut short leaves the task as it was before.
+  Geo_string dataRoot;
+  int rootType = 0;
+  global->GetDataRoot(dataRoot, rootType);
+  RemoveUnpackLeftovers(TaskDownloadFolder(dataRoot));
 }
 
 void CKel_MapperApp::ShowFirstScreen() {
@@ -182,6 +204,15 @@ void CKel_MapperApp::OnAppExit() {
                  MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) == IDNO)
     return;
   if (m_frame->GetView()->CheckPendingEdits()) return;
+  // Rows a full card refused, with no copy to hold them, live in memory
+  // only: the crew may make room first.
+  if (const int unbacked = m_frame->GetBackupSender().RecordsOnlyInMemory()) {
+    Geo_string text;
+    text.format(kUnbackedAtExit, unbacked);
+    if (MessageBox(m_frame.get(), text.c_str(), nullptr, MB_YESNO | MB_ICONWARNING | MB_TOPMOST) ==
+        IDNO)
+      return;
+  }
   m_frame.reset();
   // Every setting was written when it changed: nothing is saved here.
   CGlobalData::DestroyInstance();

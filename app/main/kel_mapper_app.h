@@ -1,16 +1,16 @@
 #pragma once
-// The application object: the start-up order (the dialogs made by template
-// id, document and main frame, data root, the first screen of the working
-// mode, the clock timer), the refresh of the frame's and the view's buttons
-// whenever the event loop is about to wait, the About box and the user's
-// exit path. The dialogs it registers itself work over its frame and are
-// removed with it.
+// The application object: the start-up order (the program folder's lock,
+// the dialogs made by template id, document and main frame, data root, the
+// first screen of the working mode, the clock timer), the refresh of the frame's and the view's
+// buttons whenever the event loop is about to wait, the About box and the user's exit path. The
+// dialogs it registers itself work over its frame and are removed with it.
 
 #include <QMetaObject>
 #include <QSize>
 #include <memory>
 
 #include "gdi/gdi_types.h"
+#include "geo_file_lock.h"
 #include "resources/resource_ids.h"
 
 class CKel_MapperDoc;
@@ -24,21 +24,40 @@ class CKel_MapperApp {
   CKel_MapperApp& operator=(const CKel_MapperApp&) = delete;
 
   // The main window gets a client area of `screen`. The first screen's
-  // dialogs run inside. FALSE, with nothing shown, when the main frame
-  // cannot be made.
+  // dialogs run inside. FALSE when another program runs on the program
+  // folder (said with kAlreadyRunning), and, with nothing shown, when the
+  // main frame cannot be made.
   BOOL InitInstance(const QSize& screen);
   void OnIdle();
-  // Asks, lets the view keep pending sketches, then destroys the frame and
-  // the settings object and ends the event loop.
+  // Asks, lets the view keep pending sketches, asks again while records
+  // wait for the backup in memory only (kUnbackedAtExit), then destroys
+  // the frame and the settings object and ends the event loop.
   void OnAppExit();
   void OnAppAbout();
   int ExitInstance() { return 0; }
 
   CMainFrame* GetMainWnd() const { return m_frame.get(); }
+
+  // What a second start on a program folder in use is told.
+  static constexpr const wchar_t* kAlreadyRunning =
+      L"程序已在运行，同一程序目录不能同时运行两个程序！";
+  // The exit's question while that many records wait for the backup in
+  // memory alone.
+  static constexpr const wchar_t* kUnbackedAtExit =
+      L"%d条数据尚未备份，退出将丢失这些数据；可腾出存储空间或解除只读后再退出。是否仍要退出？";
+  // The file in the program folder whose lock the running program holds.
+  static constexpr const wchar_t* kLockFileName = L"Ombrix.lock";
   CKel_MapperDoc* GetDocument() const { return m_doc.get(); }
 
  private:
   // The steps of InitInstance, in their order.
+  // Two programs on one folder would hand out the same feature ids from
+  // their own counters and upload over each other's backups: the lock is
+  // held for the program's life, and the system lets it go when the
+  // program dies. A folder that cannot hold the lock file (read-only) is
+  // run without it. Then the GNSS bridge a crashed run of this folder
+  // left is ended: no live program owns it any more.
+  bool LockProgramFolder();
   void RegisterDialogs();
   void RegisterProgramDialogs();
   bool CreateMainFrame(const QSize& screen);
@@ -50,6 +69,7 @@ class CKel_MapperApp {
   // dialog otherwise.
   void ShowFirstScreen();
 
+  Geo_FileLock m_folderLock;  // held from the start to the object's end
   std::unique_ptr<CKel_MapperDoc> m_doc;
   std::unique_ptr<CMainFrame> m_frame;
   QMetaObject::Connection m_idle;

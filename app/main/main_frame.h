@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,9 @@ class CMainFrame : public QMainWindow,
   void DropWaitingFrames();
   void OnTaskList(const Comm_TQueryAck_Group* list);
   void OnTaskContent(const Comm_UpTask* task);
-  // Cleans the projects folder and unpacks the task's files into its folder.
+  // Unpacks the task's files and puts them in place of its folder, then
+  // cleans the projects folder; false, with nothing changed, when the
+  // files are not stored whole.
   bool StoreTask(const Geo_string& name, const std::vector<std::uint8_t>& files);
   // The project of that name holds records the server has not confirmed:
   // a download must not overwrite it, or the records would be lost or
@@ -292,4 +295,7 @@ class CMainFrame : public QMainWindow,
   QPointer<CDlgProcessMsg> m_processMsg;
   CPhotoQueue m_photoQueue;
   CDataBackupSender m_backupSender;
+  // Names (the GBK field as sent) of the tasks asked for whose content has
+  // not come; forgotten with the frames waiting on the link.
+  std::set<std::string> m_requestedTasks;
 };

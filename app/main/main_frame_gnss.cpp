@@ -26,10 +26,7 @@ void CMainFrame::OnGpsOpenClose() {
   CGlobalData* global = CGlobalData::GetInstance();
   if (!m_bGnssOpen) {
     const int hardType = global->GetHardType();
-    if (UsesBridgeService(hardType)) {
-      m_gnss->LaunchGnssService();
-      m_gnss->SendGnssConfig(global->GetGpsConfig());
-    }
+    if (UsesBridgeService(hardType)) m_gnss->StartGnssService(global->GetGpsConfig());
     if (!m_gnss->OpenGnssSource(hardType)) return;
     m_bGnssOpen = true;
     global->PlayStartSound();

@@ -73,7 +73,12 @@ void CMainFrame::OnLoginAck(const Comm_LoginAck& ack) {
 // in, with its terminal id: after a refusal or under another user they
 // must never go out. What matters of them waits in its owner's queue (the
 // upload backup, the meter store) and is sent again after the next login.
-void CMainFrame::DropWaitingFrames() { m_mapComm.beforeDiscon(); }
+// The task downloads asked for go with them: no content is taken for them
+// any more.
+void CMainFrame::DropWaitingFrames() {
+  m_mapComm.beforeDiscon();
+  m_requestedTasks.clear();
+}
 
 void CMainFrame::Reconnect() {
   if (!m_mapComm.connSvr(m_serverAddress, static_cast<std::uint16_t>(m_serverPort), true)) return;

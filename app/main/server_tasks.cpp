@@ -1,19 +1,18 @@
 // Tasks from the server: the list of offered tasks, the requests for the
 // list and for one task, and the task's content stored, opened and answered.
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "comm_message_types.h"
 #include "geo_gbk_field.h"
-#include "geo_path.h"
 #include "login/network_dialogs.h"
 #include "main/main_frame.h"
+#include "projects/layer_errors.h"
 #include "settings/task_type.h"
-#include "stores/file_block.h"
 #include "tasks/projects_cleaning.h"
+#include "tasks/task_list.h"
+#include "tasks/task_unpack.h"
 #include "ui/message_box.h"
 #include "upload/server_frames.h"
 #include "upload/server_requests.h"
@@ -35,6 +34,11 @@ constexpr const wchar_t* kSendOpenProjectFirst =
     L"请先在任务管理的“数据发送”页核查，数据发送完毕后再下载。";
 constexpr const wchar_t* kSendOtherProjectFirst =
     L"请先打开该任务，在任务管理的“数据发送”页核查，数据发送完毕后再下载。";
+
+// The text of a GBK field as its bytes, up to its first 0.
+std::string FieldText(const char* field, std::size_t width) {
+  return std::string(field, strnlen(field, width));
+}
 
 Geo_string OpenProjectName(const CKel_MapperView* view) {
   Geo_string name;
@@ -84,6 +88,7 @@ void CMainFrame::RequestTaskDownload(const Geo_string& name) {
   Comm_DownTask request;
   Geo_FillGbkField(request.taskName, sizeof request.taskName, name);
   SendTaskDownload(&m_mapComm, kCommServerId, kMsgDownTask, request);
+  m_requestedTasks.insert(FieldText(request.taskName, sizeof request.taskName));
   ShowMessage(L"任务下载中...", 7000);
 }
 
@@ -91,20 +96,27 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
   if (!task || task->taskFileLength == 0 || task->taskFile.empty()) return;
   Comm_DownTaskAck answer;
   // The server knows the task by the name it sent.
-  std::memcpy(answer.taskName, task->taskName, strnlen(task->taskName, sizeof task->taskName));
+  const std::string sentName = FieldText(task->taskName, sizeof task->taskName);
+  std::memcpy(answer.taskName, sentName.data(), sentName.size());
+  // Content is taken once, for a task asked for: never in place of a
+  // project nobody chose to replace.
+  const bool requested = m_requestedTasks.erase(sentName) == 1;
   // A name from the server becomes a folder: one plain component only.
   Geo_string name;
   const bool named =
-      Geo_ReadGbkField(task->taskName, sizeof task->taskName, name) && Geo_IsPlainName(name);
+      Geo_ReadGbkField(task->taskName, sizeof task->taskName, name) && IsTaskFolderName(name);
   CKel_MapperView* view = GetView();
   std::vector<Geo_string> errors;
   std::wstring message = L"任务下载成功！    ";
   answer.result = kTaskStored;
-  if (named && view && HoldsUnsentRecords(name)) {
+  if (!requested || !named || !view) {
+    answer.result = kTaskNotStored;
+    message = L"任务解析失败！    ";
+  } else if (HoldsUnsentRecords(name)) {
     // Asked for before the project's records were handed in.
     answer.result = kTaskNotStored;
     message = kUnsentProjectText;
-  } else if (!named || !view || !StoreTask(name, task->taskFile)) {
+  } else if (!StoreTask(name, task->taskFile)) {
     answer.result = kTaskNotStored;
     message = L"任务解析失败！    ";
   } else if (!view->OpenProject(name, errors)) {
@@ -116,16 +128,28 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
   }
   ShowMessage(message, 3000);
   SendTaskDownloadAck(answer);
+  if (answer.result == kTaskStored) ShowLayerErrors(this, errors);
 }
 
+// Stored whole or not at all, and nothing else changes until it is: the
+// files are unpacked beside the projects, then put in place, then the
+// projects folder is cleaned.
 bool CMainFrame::StoreTask(const Geo_string& name, const std::vector<std::uint8_t>& files) {
   CWorkspaceMgr* workspace = GetView()->GetWorkspaceMgr();
   Geo_string projects;
   workspace->GetProjectsFolder(projects);
-  CleanProjectsFolder(projects, OpenProjectName(GetView()));
-  const Geo_string folder = Geo_JoinPath(projects, name);
-  if (mkdir(Geo_PathToNative(folder).c_str(), 0777) != 0 && errno != EEXIST) return false;
-  return SaveBufferToFile(files.data(), files.size(), folder + L"/");
+  if (!UnpackTask(projects, name, files)) return false;
+  const Geo_string open = OpenProjectName(GetView());
+  // The open project writes its settings as it closes: into the folder
+  // replaced, never into the task's new files.
+  if (name == open) workspace->CloseProject();
+  if (!PlaceUnpackedTask(projects, name)) {
+    std::vector<Geo_string> errors;
+    if (name == open) GetView()->OpenProject(name, errors);
+    return false;
+  }
+  CleanProjectsFolder(projects, {open, name});
+  return true;
 }
 
 bool CMainFrame::HoldsUnsentRecords(const Geo_string& name) {

@@ -140,9 +140,25 @@ void CDlgFillMeter::SetRecord(const Comm_Meter& meter) {
   ShowNumber(IDC_FEE, MeterFee(meter, meter.amtthis));
 }
 
-bool CDlgFillMeter::CheckMeterReading() {
+bool CDlgFillMeter::TypedReading(float& reading) {
   const QString typed = static_cast<QLineEdit*>(GetDlgItem(IDC_READING))->text();
-  const float reading = float(Geo_TextToDouble(typed.toStdWString()));
+  double value = 0;
+  // Text that is no number must not pass as a reading of 0: its usage,
+  // negative, would be stored and billed.
+  if (!Geo_FieldNumber(typed.toStdWString(), value) || !std::isfinite(float(value))) {
+    MessageBox(this, L"请输入数字！", nullptr, MB_OK);
+    return false;
+  }
+  reading = float(value);
+  return true;
+}
+
+bool CDlgFillMeter::CheckMeterReading() {
+  float reading = 0;
+  return TypedReading(reading) && TakeReading(reading);
+}
+
+bool CDlgFillMeter::TakeReading(float reading) {
   const float usage = reading - m_record.numpre;
   const double previous = m_record.amtpre;
   if (std::abs(usage - previous) >= kUnusualShare * previous && !m_confirmed) {
@@ -213,7 +229,10 @@ bool CDlgFillMeter::SaveReading() {
 }
 
 void CDlgFillMeter::OnRead() {
-  const bool done = CheckMeterReading() && SaveReading();
+  // A reading refused as no number was told as such; nothing was read.
+  float reading = 0;
+  if (!TypedReading(reading)) return;
+  const bool done = TakeReading(reading) && SaveReading();
   MessageBox(this, done ? L"本次抄表成功！" : L"抄表失败！", nullptr, MB_OK);
 }
 

@@ -60,10 +60,11 @@ class CDlgFillMeter : public CDialog {
   const Comm_Meter& GetRecord() const { return m_record; }
   // Names the month's rows after year/month and the months before it.
   void SetMonthLabels(int year, int month);
-  // Takes the typed reading (0 when it is no number) into the record, with
-  // its usage and fee shown, after the user confirmed a usage far from the
-  // previous month's; a record that names no month takes the one the page
-  // shows. False, nothing changed, when the user did not.
+  // Takes the typed reading into the record, with its usage and fee shown,
+  // after the user confirmed a usage far from the previous month's; a
+  // record that names no month takes the one the page shows. False,
+  // nothing changed, when the user did not, or when the typed text is no
+  // number (empty included), which the user is asked to mend.
   bool CheckMeterReading();
 
   BOOL OnInitDialog() override;
@@ -73,6 +74,10 @@ class CDlgFillMeter : public CDialog {
   QLineEdit* AddRow(int row, int labelId, const QString& label, int valueId);
   void ShowNumber(int id, double value);
   bool HasRecord() const { return m_record.gid[0] != 0; }
+  // The typed reading; false after asking the user for a number.
+  bool TypedReading(float& reading);
+  // CheckMeterReading for a reading that is a number.
+  bool TakeReading(float reading);
   void OnAverage();
   void OnQuery();
   void OnRead();

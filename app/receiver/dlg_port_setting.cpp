@@ -193,8 +193,7 @@ void CDlgPortSetting::OnHardTypeChanged(int index) {
   m_baudCombo->setEnabled(HasSerialSettings(index));
   if (UsesBridge(index)) {
     CParseNMEA* client = CParseNMEA::GetInstance();
-    client->LaunchGnssService();
-    client->SendGnssConfig(CGlobalData::GetInstance()->GetGpsConfig());
+    client->StartGnssService(CGlobalData::GetInstance()->GetGpsConfig());
     client->SendSetGps();
   } else if (index == GNSS_SOURCE_UDP) {
     // The receiver's own settings program; without it nothing happens.

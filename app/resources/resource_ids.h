@@ -261,3 +261,23 @@ inline constexpr unsigned int IDI_MARKER_NW_HIRES = 673;
 inline constexpr unsigned int IDI_MARKER_PLAIN_HIRES = 665;
 inline constexpr unsigned int IDI_NAVI_TARGET = 252;
 inline constexpr unsigned int IDI_NAVI_TARGET_HIRES = 674;
+
+// The satellite sky plot: its ground, the symbols of used, unused and
+// system-1 satellites and its four direction marks (north, east, south,
+// west), each with its high-resolution twin.
+inline constexpr unsigned int IDB_SKY_PLOT = 539;
+inline constexpr unsigned int IDB_SKY_PLOT_HIRES = 517;
+inline constexpr unsigned int IDI_SATELLITE_USED = 536;
+inline constexpr unsigned int IDI_SATELLITE_UNUSED = 537;
+inline constexpr unsigned int IDI_SATELLITE_SYSTEM1 = 543;
+inline constexpr unsigned int IDI_SATELLITE_USED_HIRES = 540;
+inline constexpr unsigned int IDI_SATELLITE_UNUSED_HIRES = 542;
+inline constexpr unsigned int IDI_SATELLITE_SYSTEM1_HIRES = 545;
+inline constexpr unsigned int IDI_SKY_NORTH = 320;
+inline constexpr unsigned int IDI_SKY_EAST = 319;
+inline constexpr unsigned int IDI_SKY_SOUTH = 321;
+inline constexpr unsigned int IDI_SKY_WEST = 322;
+inline constexpr unsigned int IDI_SKY_NORTH_HIRES = 335;
+inline constexpr unsigned int IDI_SKY_EAST_HIRES = 334;
+inline constexpr unsigned int IDI_SKY_SOUTH_HIRES = 338;
+inline constexpr unsigned int IDI_SKY_WEST_HIRES = 339;

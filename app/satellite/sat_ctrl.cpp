@@ -6,6 +6,7 @@
 
 #include "gdi/owner_draw.h"
 #include "geo_string.h"
+#include "resources/resource_ids.h"
 #include "resources/resource_loader.h"
 #include "satellite/blit_bitmap.h"
 #include "ui/mem_dc.h"
@@ -18,8 +19,13 @@ namespace {
 struct PictureIds {
   UINT background, used, unused, system1, north, east, south, west;
 };
-constexpr PictureIds kNormal{539, 536, 537, 543, 320, 319, 321, 322};
-constexpr PictureIds kHiRes{517, 540, 542, 545, 335, 334, 338, 339};
+constexpr PictureIds kNormal{IDB_SKY_PLOT,          IDI_SATELLITE_USED, IDI_SATELLITE_UNUSED,
+                             IDI_SATELLITE_SYSTEM1, IDI_SKY_NORTH,      IDI_SKY_EAST,
+                             IDI_SKY_SOUTH,         IDI_SKY_WEST};
+constexpr PictureIds kHiRes{IDB_SKY_PLOT_HIRES,         IDI_SATELLITE_USED_HIRES,
+                            IDI_SATELLITE_UNUSED_HIRES, IDI_SATELLITE_SYSTEM1_HIRES,
+                            IDI_SKY_NORTH_HIRES,        IDI_SKY_EAST_HIRES,
+                            IDI_SKY_SOUTH_HIRES,        IDI_SKY_WEST_HIRES};
 
 constexpr int kSystem1 = 1;  // drawn with its own symbol and a blue "D" label
 constexpr int kGlonass = 2;  // labelled "R"

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "geo_path.h"
 
@@ -32,6 +33,13 @@ Geo_string PlainNameOf(const std::string& bytes) {
   return name;
 }
 
+// One record of a block, its content still in the block.
+struct ReceivedFile {
+  Geo_string name;
+  const uint8_t* content;
+  size_t size;
+};
+
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, data, size);
@@ -50,7 +58,9 @@ bool ReplaceFile(const Geo_string& path, const uint8_t* content, size_t size) {
   if (unlink(native.c_str()) != 0 && errno != ENOENT) return false;
   const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, content, size);
+  // On the card before the block counts as stored: a task is renamed into
+  // place once its files are written.
+  const bool written = WriteAll(fd, content, size) && fdatasync(fd) == 0;
   return close(fd) == 0 && written;
 }
 
@@ -74,21 +84,27 @@ void RemoveStaleLayerJournal(const Geo_string& folder, const Geo_string& name) {
 
 bool SaveBufferToFile(const uint8_t* block, size_t size, const Geo_string& folder) {
   if (block == nullptr || size == 0 || folder.empty()) return false;
-  size_t offset = 0;
-  while (size - offset >= kLengthBytes) {
+  // Read whole before anything is written: a block that ends inside a
+  // record, or names a file that could not land in the folder, writes
+  // nothing.
+  std::vector<ReceivedFile> files;
+  for (size_t offset = 0; offset < size;) {
+    if (size - offset < kLengthBytes) return false;
     const uint32_t length = ReadLength(block + offset);
-    if (length < kShortestRecord || length > size - offset) break;
+    if (length < kShortestRecord || length > size - offset) return false;
     const uint8_t* name = block + offset + kLengthBytes;
     const size_t nameRoom = length - kLengthBytes;
     const auto* end = static_cast<const uint8_t*>(std::memchr(name, 0, nameRoom));
-    if (end == nullptr) break;
+    if (end == nullptr) return false;
     const size_t nameBytes = static_cast<size_t>(end - name);
-    const Geo_string plain =
-        PlainNameOf(std::string(reinterpret_cast<const char*>(name), nameBytes));
-    if (!plain.empty() &&
-        ReplaceFile(Geo_JoinPath(folder, plain), end + 1, nameRoom - nameBytes - 1))
-      RemoveStaleLayerJournal(folder, plain);
+    Geo_string plain = PlainNameOf(std::string(reinterpret_cast<const char*>(name), nameBytes));
+    if (plain.empty()) return false;
+    files.push_back({std::move(plain), end + 1, nameRoom - nameBytes - 1});
     offset += length;
+  }
+  for (const ReceivedFile& file : files) {
+    if (!ReplaceFile(Geo_JoinPath(folder, file.name), file.content, file.size)) return false;
+    RemoveStaleLayerJournal(folder, file.name);
   }
   return true;
 }

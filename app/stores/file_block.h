@@ -10,8 +10,9 @@
 //   4+n     1     0
 //   5+n     L-n-5 the file's bytes
 //
-// Names come from the server, so a name that is not one plain path
-// component in GBK is skipped: every file lands inside its folder.
+// A block is stored whole or not at all: it must end exactly where its last
+// record ends, and every name must be one plain path component in GBK (it
+// comes from the server, and every file must land inside its folder).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,9 @@
 #include "geo_string.h"
 
 // Unpacks a multi-file block (records: u32 LE length, GBK name, 0, content) into `folder`
-// (a folder path ending in the separator). False only for an empty block or folder text.
+// (a folder path ending in the separator). False for an empty block or folder text and for a
+// block that is not whole, with nothing written; false too when a file could not be written,
+// and then the files before it stay: the caller unpacks into a folder of its own.
 bool SaveBufferToFile(const uint8_t* block, size_t size, const Geo_string& folder);
 // Appends folder + "/" + name of every file below `folder` whose extension equals `extension`
 // exactly (every file when empty); depth first in listing order; no descent into symbolic links.

@@ -7,10 +7,12 @@
 
 #include "frame/view_workspace.h"
 #include "login/task_host.h"
+#include "projects/layer_errors.h"
 #include "settings/global_data.h"
 #include "task_dialogs/task_view.h"
 #include "tasks/task_folders.h"
 #include "ui/end_dialog_up.h"
+#include "ui/list_column_shares.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
@@ -21,9 +23,11 @@
 namespace {
 
 constexpr int IDC_STATIC = -1;
-// Pixels, doubled in high resolution: the two columns fill the screen's
-// width, so each list spans the whole dialog and never scrolls sideways.
-constexpr int kNameWidth = 160, kTypeWidth = 80;
+// The name column twice as wide as the type column, both within the list
+// beside the room of its vertical scroll bar: each list spans the whole
+// dialog, never scrolls sideways, and its scroll bar, once the tasks fill
+// it, lies over no type.
+void ShareTaskColumns(CListCtrlCl& list) { ShareColumnWidths(list, {2, 1}); }
 // Dialog units: the lists' tops below their titles, what the rows under
 // the lists take, and the lists' height before the dialog knows its size.
 constexpr int kFirstListTop = 13, kBetweenLists = 14, kUnderLists = 33;
@@ -40,9 +44,12 @@ Geo_string OpenProjectName() {
   return name;
 }
 
-void OpenProject(const Geo_string& name) {
+// Layers that fail to load are told by name; the project opens without
+// them.
+void OpenProject(QWidget* owner, const Geo_string& name) {
   std::vector<Geo_string> errors;
-  if (ITaskView* view = TaskView()) view->OpenProject(name, errors);
+  ITaskView* view = TaskView();
+  if (view && view->OpenProject(name, errors)) ShowLayerErrors(owner, errors);
 }
 
 void RequestDownload(const Geo_string& name) {
@@ -101,10 +108,11 @@ void CDlgChoseProj::PlaceUnderTitle(int listHeight, int width) {
   const auto place = [](QWidget* control, const QRect& units) {
     control->setGeometry(MapDialogRect(units));
   };
-  const auto placeList = [&](QWidget* list, int top) {
+  const auto placeList = [&](CListCtrlCl* list, int top) {
     QRect shown = MapDialogRect(QRect(0, top, 160, listHeight));
     shown.setWidth(width);
     list->setGeometry(shown);
+    ShareTaskColumns(*list);
   };
   const int newList = kFirstListTop + listHeight + kBetweenLists;
   const int bottom = newList + listHeight;
@@ -131,11 +139,11 @@ void CDlgChoseProj::resizeEvent(QResizeEvent* event) {
 }
 
 void CDlgChoseProj::SetUpList(CListCtrlCl& list) {
-  const int scale = AssumedScreenHiRes() ? 2 : 1;
   list.ApplyDefaultStyle();
   list.m_checkColumn = TRUE;
-  list.InsertColumn(0, L"任务名称", LVCFMT_CENTER, kNameWidth * scale);
-  list.InsertColumn(1, L"任务类型", LVCFMT_CENTER, kTypeWidth * scale);
+  list.InsertColumn(0, L"任务名称", LVCFMT_CENTER);
+  list.InsertColumn(1, L"任务类型", LVCFMT_CENTER);
+  ShareTaskColumns(list);
   list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list.viewport()->installEventFilter(this);
 }
@@ -290,7 +298,7 @@ void CDlgChoseProj::OnChoose() {
 
 bool CDlgChoseProj::ChooseDownloaded(const Geo_string& name) {
   if (HasTaskProjectFile(DownloadFolder(), name)) {
-    if (name != OpenProjectName()) OpenProject(name);
+    if (name != OpenProjectName()) OpenProject(this, name);
     return true;
   }
   if (MessageBox(this, L"该任务已被下载，但在本地找不到工程文件，是否重新下载？", nullptr,

@@ -120,6 +120,7 @@ void CDlgDataNotSend::resizeEvent(QResizeEvent* event) {
   button->setGeometry(place);
   const int top = m_list->geometry().top();
   m_list->setGeometry(QRect(0, top, area.width(), place.top() - gap - top));
+  CDataBackupSender::FitUnsentColumns(*m_list);
   QRect count = m_countText->geometry();
   count.setRight(area.right());
   m_countText->setGeometry(count);

@@ -1,5 +1,6 @@
 #include "tasks/projects_cleaning.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "geo_path.h"
 #include "stores/cpp_sqlite3_db.h"
 #include "stores/cpp_sqlite3_exception.h"
+#include "tasks/task_unpack.h"
 #include "workspace/folder_tree.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +45,8 @@ bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name)
   }
 }
 
-void CleanProjectsFolder(const Geo_string& projectsFolder, const Geo_string& openProject) {
+void CleanProjectsFolder(const Geo_string& projectsFolder,
+                         const std::vector<Geo_string>& keptProjects) {
   // Listed first: the folder is not changed under the listing.
   std::vector<std::pair<Geo_string, bool>> entries;  // name, a folder (not a link to one)
   std::error_code error;
@@ -55,7 +58,8 @@ void CleanProjectsFolder(const Geo_string& projectsFolder, const Geo_string& ope
     const Geo_string path = Geo_JoinPath(projectsFolder, name);
     if (!isFolder) {
       Geo_DeleteFile(path);
-    } else if (name != openProject && !HoldsUnsentBackup(projectsFolder, name)) {
+    } else if (std::find(keptProjects.begin(), keptProjects.end(), name) == keptProjects.end() &&
+               !IsUnpackFolderName(name) && !HoldsUnsentBackup(projectsFolder, name)) {
       DeleteFolderFiles(path);
     }
   }

@@ -5,6 +5,8 @@
 // confirmed: those records would be lost with the folder, and the upload
 // sends them once that project is open again.
 
+#include <vector>
+
 #include "geo_string.h"
 
 // Whether the backup database of project `name` in `projectsFolder` holds
@@ -15,6 +17,9 @@
 bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name);
 
 // Deletes every file directly in `projectsFolder` and every sub-folder but
-// `openProject`'s and those HoldsUnsentBackup keeps. Links are deleted as
+// those of `keptProjects` (the open project, the task being stored, which
+// its unpack replaces whole), the hidden folders of unpacks
+// (task_unpack.h) and those HoldsUnsentBackup keeps. Links are deleted as
 // links, never followed.
-void CleanProjectsFolder(const Geo_string& projectsFolder, const Geo_string& openProject);
+void CleanProjectsFolder(const Geo_string& projectsFolder,
+                         const std::vector<Geo_string>& keptProjects);

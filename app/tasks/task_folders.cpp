@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "geo_path.h"
 #include "settings/global_data.h"
@@ -11,21 +13,53 @@
 #include "stores/file_block.h"
 #include "tasks/layer_journals.h"
 #include "tasks/projects_cleaning.h"
+#include "tasks/task_list.h"
+#include "tasks/task_unpack.h"
 #include "workspace/folder_tree.h"
 
-namespace {
+namespace fs = std::filesystem;
 
-// The project files below the download folder (none without one).
-std::vector<Geo_string> ProjectFiles(const Geo_string& downloadFolder) {
-  std::vector<Geo_string> files;
-  FindFilesRecursive(downloadFolder, files, L"xml");
-  return files;
-}
+namespace {
 
 Geo_string TaskNameOf(const Geo_string& projectFile) {
   Geo_string folder, name;
   if (!Geo_SplitPath(projectFile, folder, name)) name = projectFile;
   return Geo_RemoveExtension(name);
+}
+
+// The first name below `folder` on the way to `path`, a path below it.
+Geo_string FirstNameBelow(const Geo_string& folder, const Geo_string& path) {
+  Geo_string below = path.substr(folder.size());
+  while (!below.empty() && (below.front() == L'/' || below.front() == L'\\')) below.erase(0, 1);
+  return below.substr(0, below.find_first_of(L"/\\"));
+}
+
+// The project files below the download folder (none without one), but
+// those of unpacks.
+std::vector<Geo_string> ProjectFiles(const Geo_string& downloadFolder) {
+  std::vector<Geo_string> found, files;
+  FindFilesRecursive(downloadFolder, found, L"xml");
+  for (const Geo_string& file : found)
+    if (!IsUnpackFolderName(FirstNameBelow(downloadFolder, file))) files.push_back(file);
+  return files;
+}
+
+// The task folders to move: a folder whose project file is found, by its
+// name, and a folder whose name already stands in the completed folder
+// without a project file of its own: a move a kill interrupted after the
+// project file went, which the rest of the folder follows now.
+std::vector<Geo_string> TaskFolderNames(const Geo_string& downloads, const Geo_string& completed) {
+  std::vector<Geo_string> names;
+  for (const Geo_string& file : ProjectFiles(downloads)) names.push_back(TaskNameOf(file));
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(Geo_PathToNative(downloads), error)) {
+    const Geo_string name = Geo_PathFromNative(entry.path().filename().string());
+    if (!entry.is_symlink(error) && entry.is_directory(error) && !IsUnpackFolderName(name) &&
+        !HasTaskProjectFile(downloads, name) && IsFolder(Geo_JoinPath(completed, name)))
+      names.push_back(name);
+  }
+  return names;
 }
 
 void MakeFolder(const Geo_string& folder) { mkdir(Geo_PathToNative(folder).c_str(), 0777); }
@@ -67,8 +101,7 @@ void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& 
   // On one file system a task folder moves by renames, which keep its
   // layers' journals valid; a copy needs the layers repaired first.
   const bool copied = !OnOneFileSystem(downloads, completed);
-  for (const Geo_string& file : ProjectFiles(downloads)) {
-    const Geo_string name = TaskNameOf(file);
+  for (const Geo_string& name : TaskFolderNames(downloads, completed)) {
     // A file named ".xml" or "...xml" would name the download folder or
     // the data root itself.
     if (!Geo_IsPlainName(name) || name == openProject ||
@@ -77,6 +110,8 @@ void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& 
       continue;
     const Geo_string folder = Geo_JoinPath(downloads, name);
     if (copied) ReplayLayerJournals(folder);
-    MoveFolder(folder, Geo_JoinPath(completed, name), true);
+    // The project file goes last: until then the task is found by it, and
+    // found again, with what has not moved yet, after a kill.
+    MoveFolder(folder, Geo_JoinPath(completed, name), true, name + L".xml");
   }
 }

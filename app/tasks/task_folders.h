@@ -14,18 +14,24 @@ Geo_string TaskDownloadFolder(const Geo_string& dataRoot);
 Geo_string TaskCompletedFolder(const Geo_string& dataRoot);
 
 // The tasks on the device as the chooser lists them without the server: a
-// row for every ".xml" file below the download folder whose name without
-// the extension is a plain path component, typed by the task type the file
-// holds.
+// row for every ".xml" file below the download folder (but in the hidden
+// folders of unpacks, task_unpack.h) whose name without the extension is a
+// plain path component, typed by the task type the file holds.
 std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot);
 
 // Makes both folders when missing, then moves to the completed folder every
 // task folder of the download folder whose name (a project file's name
-// without ".xml", found anywhere below) is none of `listedNames`, nor the
-// open project's, nor a name that is no plain path component. A folder whose
-// backup database holds rows the server has not confirmed stays (the upload
-// reads only the download folder); so does every file the completed folder
-// already holds under the same path, and then its copy in the task folder.
+// without ".xml", found anywhere below but in unpacks) is none of
+// `listedNames`, nor the open project's, nor a name that is no plain path
+// component. A folder whose backup database holds rows the server has not
+// confirmed stays (the upload reads only the download folder); so does
+// every file the completed folder already holds under the same path, and
+// then its copy in the task folder.
+// A task folder goes in one rename when the completed folder has none of
+// its name; else its files go one by one, the project file N.xml last, so
+// that a kill leaves the task found by its project file until the rest has
+// moved. A folder without its project file whose name stands in the
+// completed folder is the rest of a move a kill interrupted: it follows.
 // Where both folders lie on one file system the files move by renames, so
 // a layer's journal left by a crash stays valid; elsewhere the layers are
 // repaired before their copies are made (layer_journals.h).

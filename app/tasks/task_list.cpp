@@ -7,6 +7,7 @@
 #include "geo_path.h"
 #include "settings/find_file_in_folder.h"
 #include "settings/task_type.h"
+#include "tasks/task_unpack.h"
 
 namespace {
 
@@ -15,10 +16,14 @@ constexpr std::uint32_t kNeverListed[] = {21, 27};
 
 // The task's name when it may become a folder name.
 bool ReadTaskName(const Comm_UpTaskAck& task, Geo_string& name) {
-  return Geo_ReadGbkField(task.taskName, sizeof task.taskName, name) && Geo_IsPlainName(name);
+  return Geo_ReadGbkField(task.taskName, sizeof task.taskName, name) && IsTaskFolderName(name);
 }
 
 }  // namespace
+
+bool IsTaskFolderName(const Geo_string& name) {
+  return Geo_IsPlainName(name) && !IsUnpackFolderName(name);
+}
 
 Geo_string TaskProjectFile(const Geo_string& downloadFolder, const Geo_string& name) {
   return Geo_JoinPath(Geo_JoinPath(downloadFolder, name), name + L".xml");

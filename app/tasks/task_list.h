@@ -4,8 +4,8 @@
 //
 // A task's name comes from the server and becomes a folder and a file name
 // under the download folder, so only a name that reads as GBK within its
-// 128-byte field and is one plain path component (Geo_IsPlainName) is
-// listed; a task with any other name is left out of both lists.
+// 128-byte field and is a task folder's name (IsTaskFolderName) is listed;
+// a task with any other name is left out of both lists.
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +21,11 @@ struct TaskRow {
 
   bool operator==(const TaskRow&) const = default;
 };
+
+// Whether a name from the server may name a task's folder: one plain path
+// component (Geo_IsPlainName) that no unpack's hidden folder bears
+// (task_unpack.h).
+bool IsTaskFolderName(const Geo_string& name);
 
 // The project file of task `name` in the download folder:
 // <folder>/<name>/<name>.xml.

@@ -15,10 +15,10 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "resources/resource_ids.h"
 #include "ui/ce_button_st.h"
 #include "ui/dialog.h"
 #include "ui/header_ctrl_cl.h"
+#include "ui/list_ctrl_cl.h"
 #include "ui/owner_drawn.h"
 
 namespace {
@@ -33,6 +33,7 @@ class CutFinder {
   std::vector<CutText> cuts;
 
   void Check(QWidget* control) {
+    if (auto* list = dynamic_cast<CListCtrlCl*>(control)) CheckCells(list);
     if (auto* header = qobject_cast<QHeaderView*>(control)) return CheckHeader(header);
     if (auto* tabs = qobject_cast<QTabBar*>(control)) return CheckTabs(tabs);
     if (auto* label = qobject_cast<QLabel*>(control)) return CheckLabel(label);
@@ -167,6 +168,28 @@ class CutFinder {
     }
   }
 
+  // A cell's text shows from its start: one wider than its column is cut
+  // at its end, never at its beginning, as a centred or right-aligned
+  // placement would cut it. Rows the list shows.
+  void CheckCells(CListCtrlCl* list) {
+    const QFontMetrics metrics(list->font());
+    const int height = list->viewport()->height();
+    const int first = std::max(list->rowAt(0), 0);
+    int last = list->rowAt(height - 1);
+    if (last < 0) last = list->rowCount() - 1;
+    for (int row = first; row <= last; ++row)
+      for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column) || list->columnWidth(column) <= 0 ||
+            list->CellTextAlignment(row, column) == DT_LEFT)
+          continue;
+        const QString text = QString::fromStdWString(list->GetItemText(row, column));
+        const QRect box = list->CellTextBox(row, column);
+        const QSize size = TextSize(metrics, text);
+        if (text.isEmpty() || size.width() <= box.width()) continue;
+        cuts.push_back({list, column, text, size, QSize(box.width(), size.height())});
+      }
+  }
+
   // A column title must lie in the part of its column the list shows; a
   // column wholly beyond the list's edge is one its scroll bar reaches.
   void CheckHeader(QHeaderView* header) {
@@ -211,10 +234,6 @@ const ForcedCut kForcedCuts[] = {
     {0, 3, -1,
      "the layer combo box of the first command band is 92 pixels wide (190 on the large "
      "screen) beside the band's fixed buttons: a long layer name shows its beginning"},
-    {IDD_DATA_NOT_SEND, 1317, 3,
-     "the unsent list's columns are 100, 0, 100, 50, 80, 80 and 130 pixels wide (twice that on "
-     "the large screen), 540 on a 240-pixel screen: the object or device id's column reaches "
-     "past the list's right edge, where the scroll bar brings it and the columns after it in"},
 };
 
 }  // namespace

@@ -22,10 +22,11 @@ struct CutText {
 
 // Every text cut inside `window`, the window itself included: labels, push
 // buttons, check and radio boxes, line edits, the current entry of combo
-// boxes, group box titles, tab captions and the column titles of lists as
-// far as the list shows them. Controls not shown are left out, and so are
-// texts a control scrolls through by design: an edit box with the input
-// focus.
+// boxes, group box titles, tab captions, the column titles of lists as far
+// as the list shows them, and the cells of the styled lists that a centred
+// or right-aligned column shows without their start. Controls not shown
+// are left out, and so are texts a control scrolls through by design: an
+// edit box with the input focus.
 std::vector<CutText> FindCutTexts(QWidget* window);
 
 // Why the screen's fixed sizes cut this text, where they do; null for a

@@ -1,10 +1,13 @@
 #include "ui/framed_message_box.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/screen_metrics.h"
 #include "ui/title_strip.h"
@@ -24,7 +27,6 @@ CFramedMessageBox::CFramedMessageBox(Icon icon, const QString& caption, const QS
   m_title->SetCaption(caption);
   const int edge = EdgeWidth();
   setContentsMargins(edge, edge + TitleStripHeight(), edge, edge);
-  if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);
 }
 
 int CFramedMessageBox::EdgeWidth() const { return AssumedScreenScale(); }
@@ -43,16 +45,27 @@ bool CFramedMessageBox::event(QEvent* event) {
 }
 
 // As wide as the text's longest line needs, within the screen; as tall as
-// the text then wraps to.
+// the text then wraps to. Qt's own sizing, which runs first, lets a text
+// that is short beside the desktop's screen run on one line unwrapped: on
+// the handheld's screen it would run past the box, so the text always
+// wraps.
 void CFramedMessageBox::FitToScreen() {
   const QSize screen = AssumedScreenSize();
   const int widest = screen.width() - 2 * kScreenMargin * AssumedScreenScale();
   int width = std::max(this->width(), layout()->totalMinimumSize().width());
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    int longest = 0;
+    if (!label->wordWrap()) {
+      label->setWordWrap(true);
+      layout()->invalidate();
+    }
+    // Advances in fractions of a pixel: a line rounded down would wrap
+    // its last character.
+    const QFontMetricsF metrics(label->font());
+    qreal longest = 0;
     for (const QString& line : label->text().split('\n'))
-      longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
-    width = std::max(width, longest + this->width() - label->width());
+      longest = std::max(longest, metrics.horizontalAdvance(line));
+    width =
+        std::max(width, int(std::ceil(longest)) + this->width() - label->contentsRect().width());
   }
   width = std::min(width, widest);
   const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
@@ -60,6 +73,9 @@ void CFramedMessageBox::FitToScreen() {
   setFixedSize(width, std::min(height, screen.height()));
   move(AssumedScreenOrigin() +
        QPoint((screen.width() - this->width()) / 2, (screen.height() - this->height()) / 2));
+  // The layout pass this sizing asks for would run Qt's sizing again, and
+  // this after it, without end.
+  QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
 void CFramedMessageBox::resizeEvent(QResizeEvent* event) {

@@ -78,8 +78,8 @@ RECT CListCtrlCl::CheckBoxRect(int row) const {
   return box;
 }
 
-bool CListCtrlCl::DrawCheckBox(HDC dc, int row) {
-  if (!HasCheckState(row) || columnCount() == 0) return false;
+void CListCtrlCl::DrawCheckBox(HDC dc, int row) {
+  if (!HasCheckState(row) || columnCount() == 0) return;
   RECT box = CheckBoxRect(row);
   FillSolidRect(dc, box, RGB(255, 255, 255));
   Draw3dRect(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, kBoxFrame,
@@ -90,7 +90,6 @@ bool CListCtrlCl::DrawCheckBox(HDC dc, int row) {
   } else if (state != 0) {
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_INACTIVE);
   }
-  return true;
 }
 
 void CListCtrlCl::TapCheckBox(const QPoint& at) {

@@ -106,6 +106,13 @@ class CListCtrlCl : public QTableWidget {
 
   // The visible rows drawn afresh, as the screen shows them.
   QImage Snapshot();
+  // Where a cell's text is drawn, in viewport coordinates: its column less
+  // the blank before the text and, in column 0 of a row with a check box,
+  // the box; the row's height.
+  QRect CellTextBox(int row, int column) const;
+  // How the cell places its text: DT_LEFT, DT_CENTER or DT_RIGHT, as its
+  // column is aligned, but DT_LEFT for a text wider than the cell.
+  UINT CellTextAlignment(int row, int column) const;
 
   // Public switches, read on every draw and tap. The check states exist
   // only for rows inserted while the check column is on.
@@ -130,8 +137,8 @@ class CListCtrlCl : public QTableWidget {
 
   void DrawRows(HDC dc, const RECT& client);
   void DrawRow(HDC dc, int row, bool selected);
-  // Draws the row's box when it has one; false when it has none.
-  bool DrawCheckBox(HDC dc, int row);
+  // Draws the row's box when it has one.
+  void DrawCheckBox(HDC dc, int row);
   RECT CheckBoxRect(int row) const;
   bool HasCheckState(int row) const;
   // A tap at `at` (viewport coordinates) on a check box.

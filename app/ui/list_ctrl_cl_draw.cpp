@@ -14,6 +14,9 @@
 
 namespace {
 
+// The blank before a cell's text.
+constexpr int kCellTextIndent = 2;
+
 // How much further right column 0's text starts beside a check box: 13, or
 // 30 in high resolution; never less than the box is wide, since the high
 // resolution's square box of a 38-pixel row is 34 wide and would meet the
@@ -23,19 +26,27 @@ int CheckBoxIndent(const RECT& box) {
   return std::max(nominal, int(box.right - box.left));
 }
 
-UINT CellAlignment(const std::string& alignment, int column) {
-  if (size_t(column) >= alignment.size()) return DT_LEFT;
-  switch (alignment[size_t(column)]) {
-    case '0':
-      return DT_LEFT;
-    case '2':
-      return DT_RIGHT;
-    default:
-      return DT_CENTER;
-  }
+}  // namespace
+
+// A text wider than its cell starts at the cell's left edge whatever the
+// column's alignment: centred or right-aligned it would lose its
+// beginning, the part that tells one name from another.
+UINT CListCtrlCl::CellTextAlignment(int row, int column) const {
+  const std::string& alignment = m_header->GetAlignment();
+  if (column < 0 || size_t(column) >= alignment.size() || alignment[size_t(column)] == '0')
+    return DT_LEFT;
+  const QString text = QString::fromStdWString(GetItemText(row, column));
+  if (fontMetrics().horizontalAdvance(text) > CellTextBox(row, column).width()) return DT_LEFT;
+  return alignment[size_t(column)] == '2' ? DT_RIGHT : DT_CENTER;
 }
 
-}  // namespace
+QRect CListCtrlCl::CellTextBox(int row, int column) const {
+  int left = columnViewportPosition(column) + kCellTextIndent;
+  if (column == 0 && HasCheckState(row)) left += CheckBoxIndent(CheckBoxRect(row));
+  const int right = columnViewportPosition(column) + columnWidth(column);
+  return QRect(QPoint(left, rowViewportPosition(row)),
+               QPoint(right - 1, rowViewportPosition(row) + rowHeight(row) - 1));
+}
 
 QImage CListCtrlCl::Snapshot() {
   DrawOnImage(&m_image, viewport()->size(), font(),
@@ -68,18 +79,16 @@ void CListCtrlCl::DrawRow(HDC dc, int row, bool selected) {
     for (int c = 0; c < columnCount(); ++c) right += columnWidth(c);
     FillSolidRect(dc, RECT{left, top, right, bottom}, m_selectedColour);
   }
-  const bool boxed = DrawCheckBox(dc, row);
+  DrawCheckBox(dc, row);
   SIZE character{};
   GetTextExtentPoint32(dc, L"A", 1, &character);
   ::SetTextColor(dc, m_textColour);
   for (int c = 0; c < columnCount(); ++c) {
     if (isColumnHidden(c) || columnWidth(c) <= 0) continue;
-    const int left = columnViewportPosition(c);
-    RECT cell{left, top, left + columnWidth(c), bottom};
+    const QRect box = CellTextBox(row, c);
+    RECT cell{box.left(), top, box.right() + 1, bottom};
     OffsetRect(&cell, 0, (bottom - top - character.cy) / 2);
-    cell.left += 2;
-    if (c == 0 && boxed) cell.left += CheckBoxIndent(CheckBoxRect(row));
     const std::wstring text = GetItemText(row, c);
-    DrawText(dc, text.c_str(), int(text.size()), &cell, CellAlignment(m_header->GetAlignment(), c));
+    DrawText(dc, text.c_str(), int(text.size()), &cell, CellTextAlignment(row, c));
   }
 }

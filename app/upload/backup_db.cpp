@@ -108,6 +108,11 @@ bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+// Every table a backup may hold, of every work mode.
+const char* const CBackupDb::kEveryTable[] = {kGatherTable,   kShapeTable,   kEditTable,
+                                              kInspectTable,  kInPlaceTable, kRepairTable,
+                                              kFaultEditTable};
+
 CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode) : m_db(new CppSQLite3DB) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
   switch (workMode) {
@@ -144,16 +149,10 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   // They are read before anything is written, and copied one by one by
   // their row ids: an error reading the damaged file ends the transaction
   // it happens in, and a range of rows would read the row after its last.
-  for (const char* table : {kGatherTable, kShapeTable, kEditTable, kInspectTable, kInPlaceTable,
-                            kRepairTable, kFaultEditTable}) {
+  for (const char* table : kEveryTable) {
     std::vector<int> rows;
     try {
-      if (!m_db->tableExists(table) ||
-          m_db->execQuery(
-                  "select count(*) from damaged.sqlite_master where type='table' and name=?",
-                  {table})
-                  .getIntField(0) == 0)
-        continue;
+      if (!HoldsTableWith("damaged", table)) continue;
       for (CppSQLite3Query query = m_db->execQuery(std::string("select rowid from damaged.") +
                                                    table + " order by rowid");
            !query.eof(); query.nextRow())
@@ -183,6 +182,40 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   } catch (const CppSQLite3Exception&) {
   }
   return taken;
+}
+
+void CBackupDb::CopyInto(const Geo_string& path) { m_db->execDML("vacuum into ?", {Utf8(path)}); }
+
+void CBackupDb::TakeRowsOf(const Geo_string& path) {
+  m_db->execDML("attach database ? as copy", {Utf8(path)});
+  const auto detach = [this] {
+    try {
+      m_db->execDML("detach database copy");
+    } catch (const CppSQLite3Exception&) {
+      // The connection goes soon enough; the rows are taken or not.
+    }
+  };
+  try {
+    CppSQLite3Transaction transaction(*m_db);
+    for (const char* table : kEveryTable) {
+      if (!HoldsTableWith("copy", table)) continue;
+      m_db->execDML(std::string("delete from main.") + table);
+      m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
+    }
+    transaction.commit();
+  } catch (const CppSQLite3Exception&) {
+    detach();
+    throw;
+  }
+  detach();
+}
+
+bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
+  return m_db->tableExists(table) &&
+         m_db->execQuery(std::string("select count(*) from ") + attached +
+                             ".sqlite_master where type='table' and name=?",
+                         {table})
+                 .getIntField(0) != 0;
 }
 
 void CBackupDb::CreateMissing(const char* table, const char* columns) {

@@ -100,6 +100,12 @@ class CBackupDb {
   // read of the same tables of the damaged database at `path`, row by row,
   // so that a page that cannot be read loses only its own rows.
   TakenRows TakeReadableRows(const Geo_string& path);
+  // Writes the whole database as a new file at `path`, which must not
+  // exist; a database that only reads can be copied.
+  void CopyInto(const Geo_string& path);
+  // One transaction: each table of the backup that this database and the
+  // database at `path` both hold takes that one's rows in place of its own.
+  void TakeRowsOf(const Geo_string& path);
 
   // The data ids of `table`, in the database's order.
   std::vector<Geo_string> DataIds(const char* table);
@@ -156,6 +162,10 @@ class CBackupDb {
   void DeleteRows(const char* table, const Geo_string& dataId);
 
  private:
+  static const char* const kEveryTable[7];
+  // Whether this database and the one attached under that name both hold
+  // the table.
+  bool HoldsTableWith(const char* attached, const char* table);
   void CreateMissing(const char* table, const char* columns);
   void InsertDefect(const char* table, const DefectRow& row);
   // The rows of a defect table that `condition` ("", or a where clause

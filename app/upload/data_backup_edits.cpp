@@ -68,14 +68,16 @@ bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
   std::optional<GatherShape> kept;
   if (deletion) kept = shape;
   try {
-    if (WriteBackup([row, kept](CBackupDb& db) { db.NoteEdit(row, kept ? &*kept : nullptr); }))
+    if (WriteBackup([row, kept](CBackupDb& db) { db.NoteEdit(row, kept ? &*kept : nullptr); }) !=
+        BackupWrite::kRefused)
       return true;
   } catch (const CppSQLite3Exception&) {
     return true;
   }
-  // A backup that only reads keeps the note in memory, and the edit goes
-  // on. On a full card the edit is not made: its upload would rest on
-  // memory alone, and the layer needs room as well.
+  // A backup that only reads, with no copy to take its place, keeps the
+  // note in memory, and the edit goes on. On a full card the edit is not
+  // made: its upload would rest on memory alone, and the layer needs room
+  // as well.
   if ((m_refusal & 0xFF) != SQLITE_FULL) return true;
   m_refusedWrites.pop_back();
   return false;

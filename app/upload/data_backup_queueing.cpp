@@ -102,14 +102,15 @@ bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_
   // kept beside the row.
   std::optional<GatherShape> kept;
   if (record.operation == kOperationDelete) kept = shape;
+  BackupWrite written;
   try {
-    if (WriteBackup([row, kept](CBackupDb& db) { db.StoreGather(row, kept ? &*kept : nullptr); }))
-      return true;
+    written = WriteBackup(
+        [row, kept](CBackupDb& db) { db.StoreGather(row, kept ? &*kept : nullptr); }, dataId);
   } catch (const CppSQLite3Exception&) {
     return false;
   }
-  TellRowRefused();
-  return false;
+  TellRowRefused(written);
+  return written != BackupWrite::kRefused;
 }
 
 void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
@@ -135,13 +136,14 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   row.dataId = QueuedDataId(record);
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
   const char* table = m_table;
+  BackupWrite written;
   try {
-    if (WriteBackup([table, row](CBackupDb& db) { db.StoreDefect(table, row); })) return true;
+    written = WriteBackup([table, row](CBackupDb& db) { db.StoreDefect(table, row); }, row.dataId);
   } catch (const CppSQLite3Exception&) {
     return false;
   }
-  TellRowRefused();
-  return false;
+  TellRowRefused(written);
+  return written != BackupWrite::kRefused;
 }
 
 void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
@@ -153,10 +155,10 @@ void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
   AddPending(dataId, kInPlaceCountedBytes);
   const std::uint32_t featureId = record.geoId;
   try {
-    if (!WriteBackup([dataId, layerName, featureId](CBackupDb& db) {
-          db.InsertInPlace(dataId, layerName, featureId);
-        }))
-      TellRowRefused();
+    TellRowRefused(
+        WriteBackup([dataId, layerName,
+                     featureId](CBackupDb& db) { db.InsertInPlace(dataId, layerName, featureId); },
+                    dataId));
   } catch (const CppSQLite3Exception&) {
   }
 }

@@ -8,6 +8,7 @@
 #include "geo_path.h"
 #include "map_comm.h"
 #include "stores/cpp_sqlite3_exception.h"
+#include "upload/backup_copy.h"
 #include "upload/backup_damage.h"
 #include "workspace/workspace_mgr.h"
 
@@ -35,7 +36,9 @@ void CDataBackupSender::Stop() {
   m_workspace = nullptr;
   m_db.reset();
   m_dbOpen = false;
+  m_onCopy = false;
   m_backupPath.clear();
+  m_copyPath.clear();
   m_gatherQueue.clear();
   m_inspectQueue.clear();
   m_inPlaceQueue.clear();
@@ -80,12 +83,15 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   }
   m_db.reset();
   m_dbOpen = false;
+  m_onCopy = false;
   m_backupPath = Geo_JoinPath(m_projectFolder, m_projectName + L".bak");
+  m_copyPath.clear();
   if (IsDamagedBackup(m_backupPath) && !SetDamagedBackupAside()) {
     LoadPending();
     m_opening = false;
     return;
   }
+  m_copyPath = BackupCopyPath(m_backupPath);
   if (!m_db) {
     try {
       m_db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
@@ -96,9 +102,28 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
     }
   }
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
+  if (Geo_FileExists(m_copyPath)) TakeUpCopy();
   LoadPending();
   if (m_dbOpen && m_workMode == kCollectionTask) RecoverGatherEdits();
   m_opening = false;
+}
+
+// A copy that is damaged or cannot be opened serves no more: the backup
+// does, and the copy is moved aside, so that no later opening puts its old
+// rows in place of the backup's newer ones.
+void CDataBackupSender::TakeUpCopy() {
+  if (IsDamagedBackup(m_copyPath)) {
+    SetBackupAside(m_copyPath);
+    return;
+  }
+  if (WriteCopyBack()) return;
+  try {
+    m_db = std::make_unique<CBackupDb>(m_copyPath, m_workMode);
+    m_onCopy = true;
+    m_dbOpen = true;
+  } catch (const CppSQLite3Exception&) {
+    SetBackupAside(m_copyPath);
+  }
 }
 
 bool CDataBackupSender::SetDamagedBackupAside() {
@@ -149,93 +174,6 @@ void CDataBackupSender::AddStoredPending() {
     m_storedPendingUnread = false;
   } catch (const CppSQLite3Exception&) {
     // Read once the database can be (a journal only a writer can roll back).
-  }
-}
-
-namespace {
-
-// Codes of a card that does not take a write now (full, read-only, failing,
-// busy) but may later; any other failure is the statement's own.
-bool IsRefusal(int code) {
-  switch (code & 0xFF) {
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-bool CDataBackupSender::WriteBackup(std::function<void(CBackupDb&)> write) {
-  if (m_refusedWrites.empty() && m_db) {
-    try {
-      write(*m_db);
-      return true;
-    } catch (const CppSQLite3Exception& error) {
-      if (!IsRefusal(error.errorCode())) throw;
-      m_refusal = error.errorCode();
-    }
-  }
-  m_refusedWrites.push_back(std::move(write));
-  return WriteRefused();
-}
-
-bool CDataBackupSender::WriteRefused() {
-  if (m_refusedWrites.empty() && !m_storedPendingUnread) return true;
-  if (!m_db || m_db->IsReadOnly()) ReopenBackup();
-  if (!m_db) {
-    m_refusal = SQLITE_CANTOPEN;
-    return m_refusedWrites.empty();
-  }
-  while (!m_refusedWrites.empty()) {
-    try {
-      m_refusedWrites.front()(*m_db);
-    } catch (const CppSQLite3Exception& error) {
-      if (IsRefusal(error.errorCode())) {
-        m_refusal = error.errorCode();
-        return false;
-      }
-      // Refused for good, by the statement itself: nothing to wait for.
-    }
-    m_refusedWrites.pop_front();
-  }
-  // Rows out of reach at the opening are pending now; those confirmed in
-  // the meantime were deleted above, so none comes back.
-  if (m_storedPendingUnread) AddStoredPending();
-  return true;
-}
-
-void CDataBackupSender::ReopenBackup() {
-  if (m_backupPath.empty()) return;
-  try {
-    auto db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
-    if (m_db && db->IsReadOnly()) return;
-    m_db = std::move(db);
-    m_dbOpen = true;
-  } catch (const CppSQLite3Exception&) {
-  }
-}
-
-void CDataBackupSender::TellRowRefused() const {
-  if (m_opening) return;
-  switch (m_refusal & 0xFF) {
-    case SQLITE_FULL:
-      Geo_MessageBox(kRowRefusedCardFull, nullptr, MB_OK);
-      break;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-      Geo_MessageBox(kRowRefusedReadOnly, nullptr, MB_OK);
-      break;
-    default:
-      Geo_MessageBox(kRowRefused, nullptr, MB_OK);
-      break;
   }
 }
 

@@ -55,12 +55,17 @@ class CDataBackupSender {
   // damaged database is moved aside and a new one started, which takes
   // what can still be read of it; the user is told how many records that
   // was, and when some could not be read. A database that cannot be
-  // written (a read-only file or card) is said at once.
+  // written (a read-only file or card) is said at once. The copy that a
+  // run left of a backup that only read (backup_copy.h) holds its latest
+  // rows: they go into the backup, or the copy goes on taking its place.
   void Open(CWorkspaceMgr* workspace);
   // Every second of the frame's server pump: makes the backup writes
   // refused before, then counts the pending records' idle, logged-in
   // seconds and sends again those whose interval is up.
   void OnTimer(std::uint32_t seconds);
+  // The records whose rows neither the backup nor its copy took, after one
+  // more try: they live in memory only, and an exit now would lose them.
+  int RecordsOnlyInMemory();
 
   // What the user is told when the backup could not take a record's row
   // (which then waits in memory, and is written once the card takes it),
@@ -123,6 +128,11 @@ class CDataBackupSender {
   // while no backup is open. Column 0 names the record's kind.
   void SetupUnsentList(CListCtrlCl& list) const;
   bool FillUnsentList(CListCtrlCl& list);
+  // The kind, layer and feature columns share what the list shows beside
+  // the room of its vertical scroll bar, so that their titles show whole
+  // and the columns after them come in by the sideways scroll bar; called
+  // again whenever the list's width changes.
+  static void FitUnsentColumns(CListCtrlCl& list);
   static constexpr const wchar_t* kUnsentGather = L"采集数据";
   static constexpr const wchar_t* kUnsentDefect = L"缺陷数据";
   static constexpr const wchar_t* kUnsentInPlace = L"巡检到位";
@@ -167,18 +177,36 @@ class CDataBackupSender {
   // keeping their entries.
   void AddStoredPending();
   void RecoverGatherEdits();
+  // Where a backup write went.
+  enum class BackupWrite {
+    kMade,     // into the backup
+    kInCopy,   // into the copy that takes the place of a backup that only reads
+    kRefused,  // nowhere yet: kept in memory, for WriteRefused
+  };
   // Makes `write` on the backup database after the writes it refused
-  // before; false when it is refused as well (a full or read-only card),
-  // and kept, in its turn, for WriteRefused. A write that fails for
-  // another reason is dropped (made at once, it throws).
-  bool WriteBackup(std::function<void(CBackupDb&)> write);
+  // before: on the backup, or on its copy while the backup only reads. A
+  // write refused there as well (a full card, a copy that cannot be made)
+  // is kept, in its turn, for WriteRefused, under the data id of the
+  // record whose row it writes (`dataId`, empty for other writes). A
+  // write that fails for another reason is dropped (made at once, it
+  // throws).
+  BackupWrite WriteBackup(std::function<void(CBackupDb&)> write, const Geo_string& dataId = {});
   // Makes the refused writes, in their order, opening the database anew
   // first while it could only be read (its card may take writes again);
-  // true when none is left.
+  // while the backup only reads they go into its copy, made at the first
+  // of them. Puts the copy's rows back into the backup once it takes
+  // writes. True when no write is left.
   bool WriteRefused();
   void ReopenBackup();
-  // Tells the user a record's row was refused, and why.
-  void TellRowRefused() const;
+  // The backup only reads: its rows go on in a copy, made of it (or empty,
+  // when the backup file is not there at all); false when no copy could be
+  // made.
+  bool MoveToCopy();
+  // The backup takes writes again: the copy's rows take the place of its
+  // own, and the copy goes; false while it does not.
+  bool WriteCopyBack();
+  // Tells the user a record's row did not go into the backup, and why.
+  void TellRowRefused(BackupWrite result) const;
   // Stores and queues a collected feature's record; the feature at its id
   // as the layer holds it, for QueueLayerFeature.
   bool QueueGatherShape(const GatherRow& row, const GatherShape& shape);
@@ -186,6 +214,10 @@ class CDataBackupSender {
                          std::uint32_t recordTime);
   // A record's time from the caller's local fix time.
   static std::uint32_t RecordTime(std::uint32_t fixTime);
+  // The copy a run left holds the backup's latest rows: they go into the
+  // backup, or the copy takes its place while the backup only reads; one
+  // that is damaged or cannot be opened is moved aside.
+  void TakeUpCopy();
   // Moves the damaged file aside and starts a new database, which takes
   // what can be read of it, and tells the user; false when the file could
   // not be moved.
@@ -234,8 +266,14 @@ class CDataBackupSender {
   // Backup writes refused for want of room or of write access, oldest
   // first; they are of the open project's database, and their records are
   // pending (and queued) meanwhile.
-  std::deque<std::function<void(CBackupDb&)>> m_refusedWrites;
-  int m_refusal = 0;  // SQLite's code of the last refusal
+  struct RefusedWrite {
+    std::function<void(CBackupDb&)> write;
+    Geo_string dataId;  // of the record whose row it writes; empty for other writes
+  };
+  std::deque<RefusedWrite> m_refusedWrites;
+  int m_refusal = 0;      // SQLite's code of the last refusal
+  Geo_string m_copyPath;  // of the open project's backup (backup_copy.h)
+  bool m_onCopy = false;  // m_db is the copy: the backup only reads
   // The database's records could not be read at the opening; they become
   // pending once they can.
   bool m_storedPendingUnread = false;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "stores/cpp_sqlite3_exception.h"
+#include "ui/list_column_shares.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/screen_metrics.h"
 #include "upload/data_backup_sender.h"
@@ -13,11 +14,12 @@ namespace {
 
 struct Column {
   const wchar_t* title;
-  int width;  // on the small screen
+  int width;  // on the small screen; the first four share the list's width alike
 };
 
 // Columns 3 and 4 take their titles from the work mode; column 1, the
-// data id, is hidden.
+// data id, is hidden. Laid side by side at these widths the list's edge
+// would cross the feature column and cut its title on either screen.
 constexpr std::array<Column, 7> kColumns = {{{L"数据类型", 100},
                                              {L"数据描述", 0},
                                              {L"图层名", 100},
@@ -56,7 +58,14 @@ void CDataBackupSender::SetupUnsentList(CListCtrlCl& list) const {
     if (i == kUnsentLinkColumn) title = collection ? L"关联台账" : defects ? L"缺陷编号" : L"";
     list.InsertColumn(i, title, LVCFMT_CENTER, kColumns[std::size_t(i)].width * scale);
   }
+  FitUnsentColumns(list);
   list.CreateRowButtons();
+}
+
+void CDataBackupSender::FitUnsentColumns(CListCtrlCl& list) {
+  ShareColumnWidths(list,
+                    {kColumns[kUnsentKindColumn].width, kColumns[kUnsentDataIdColumn].width,
+                     kColumns[kUnsentLayerColumn].width, kColumns[kUnsentFeatureColumn].width});
 }
 
 bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {

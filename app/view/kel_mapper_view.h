@@ -51,6 +51,7 @@
 #include "win/window_messages_qt.h"
 #include "workspace/navi_point_db.h"
 
+struct BannerRoom;
 class CCeButtonST;
 class CPopupMenu;
 enum class PopupAlign;
@@ -135,9 +136,10 @@ class CKel_MapperView : public QWidget,
   void DrawCollectBanner(HDC dc);
   void DrawNaviMarks(HDC dc, const POINT& gnss);
   void DrawNaviBanner(HDC dc, const korvath_map::Gis_PointXYZ& position);
-  // How far a banner's text starts into its band: `shift`, or further, to
-  // begin clear of the GPS button in the view's top-left corner.
-  int BannerTextShift(const RECT& band, int shift) const;
+  // Where a banner's text may lie: from `shift` into its band, or further,
+  // to begin clear of the GPS button in the view's top-left corner, up to
+  // the "插点" button in its top-right corner while that shows.
+  BannerRoom BannerTextRoom(const RECT& band, int shift) const;
   void DrawMeasureArea(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
   void DrawMeasurePath(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
   void DrawMeasureAngle(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& points);
@@ -163,7 +165,7 @@ class CKel_MapperView : public QWidget,
   // Tools and the stylus (view_tools.cpp). A tool command chooses or
   // leaves its tool; false for any other command.
   bool OnToolCommand(UINT command);
-  int GetCurrentTool() const override { return m_currentTool; }
+  int GetCurrentTool() const { return m_currentTool; }
   int GetVertexEditMode() const { return m_vertexEditor.subMode; }
   void SetVertexEditMode(int mode) { m_vertexEditor.subMode = mode; }
 
@@ -230,7 +232,7 @@ class CKel_MapperView : public QWidget,
                                 uint32_t featureId);
   // The edit layer holds points or multipoints.
   bool IsPointKindLayer() const;
-  bool IsVertexEditActive() const { return m_vertexEditor.subMode != -1; }
+  bool IsVertexEditActive() const override { return m_vertexEditor.subMode != -1; }
   const CVertexEditor& GetVertexEditor() const { return m_vertexEditor; }
   void DrawVertexEdit(HDC dc);
 

@@ -101,10 +101,13 @@ void CKel_MapperView::OnCollectPosition(double x, double y, double z, bool valid
   m_bTracking = false;
   const int kind = m_workspace->GetEditGeomType();
   if (!valid) {
-    AfxMessageBox(kNoFixCollect);
+    // Nothing collects any more: the start button and the banner say so
+    // before the message does.
     m_collect->SetInserting(false);
     if (kind == kPointKind) m_collect->SetCollecting(false);
+    RefreshModeImages();
     RefreshOverlay();
+    AfxMessageBox(kNoFixCollect);
     return;
   }
   const Gis_PointXYZ at{x, y, z};

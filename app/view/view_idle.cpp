@@ -109,12 +109,16 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
     case ViewButton::LayerCombo:
       EnableBandButton(CCmdBandHelper::kComboId, !state.collectBusy);
       return;
-    case ViewButton::InsertPoint:
-      m_insertPointButton->setVisible(!state.collecting && state.gpsMode &&
-                                      m_workspace->GetEditGeomType() != kPointKind &&
-                                      state.mapHasLayers);
+    case ViewButton::InsertPoint: {
+      const bool shown = !state.collecting && state.gpsMode &&
+                         m_workspace->GetEditGeomType() != kPointKind && state.mapHasLayers;
       m_insertPointButton->setEnabled(commands.IsEnabled(ID_WORK_INSERT_POINT, state));
+      if (shown != m_insertPointButton->isHidden()) return;
+      m_insertPointButton->setVisible(shown);
+      // A banner's text lies clear of the button: it is laid out anew.
+      RefreshOverlay();
       return;
+    }
     default:
       RecordStandInCall("CKel_MapperView::UpdateButton " +
                         std::to_string(static_cast<int>(button)));

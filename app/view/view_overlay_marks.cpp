@@ -20,7 +20,7 @@ using namespace korvath_map;
 namespace {
 
 constexpr int kPlainMarker = 8;    // after the eight direction icons
-constexpr int kBannerTextGap = 4;  // pixels between the GPS button and a banner's text
+constexpr int kBannerTextGap = 4;  // pixels between a button over the band and its text
 constexpr COLORREF kNaviLine = 255;
 
 // 0 for courses from 337.5 up to 22.5 degrees, then one sector every 45
@@ -53,14 +53,19 @@ void CKel_MapperView::DrawCollectBanner(HDC dc) {
     text = FormatCollectStatus(name, m_workspace->GetEditGeomType());
   }
   const int shift = ((band.right - band.left) / 400 + 1) * 10;
-  DrawBanner(dc, band, text.toWString(), BannerTextShift(band, shift));
+  DrawBanner(dc, band, text.toWString(), BannerTextRoom(band, shift));
 }
 
-int CKel_MapperView::BannerTextShift(const RECT& band, int shift) const {
-  if (!m_gpsButton || m_gpsButton->isHidden()) return shift;
-  const QRect button = m_gpsButton->geometry();
-  if (button.top() >= band.bottom) return shift;
-  return std::max(shift, button.right() + 1 + kBannerTextGap - int(band.left));
+BannerRoom CKel_MapperView::BannerTextRoom(const RECT& band, int shift) const {
+  BannerRoom room{int(band.left) + shift, int(band.right)};
+  const auto overBand = [&band](const QWidget* button) {
+    return button && !button->isHidden() && button->geometry().top() < band.bottom;
+  };
+  if (overBand(m_gpsButton))
+    room.left = std::max(room.left, m_gpsButton->geometry().right() + 1 + kBannerTextGap);
+  if (overBand(m_insertPointButton))
+    room.right = std::min(room.right, m_insertPointButton->geometry().left() - kBannerTextGap);
+  return room;
 }
 
 void CKel_MapperView::DrawNaviMarks(HDC dc, const POINT& gnss) {
@@ -86,5 +91,5 @@ void CKel_MapperView::DrawNaviBanner(HDC dc, const Gis_PointXYZ& position) {
   if (m_naviPoints.GetNaviMode() != 1 || !m_naviPoints.GetTarget(0, target)) return;
   const Geo_string text = FormatNaviText(position.x, position.y, target.x, target.y);
   const RECT band = BannerBand(RECT{0, 0, width(), height()});
-  DrawBanner(dc, band, text.toWString(), BannerTextShift(band, 0));
+  DrawBanner(dc, band, text.toWString(), BannerTextRoom(band, 0));
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -162,7 +163,7 @@ bool CopyContents(int from, int to, bool failIfExists) {
   return true;
 }
 
-bool MoveContents(int from, int to, bool failIfExists);
+bool MoveContents(int from, int to, bool failIfExists, const std::string& last = {});
 
 // Moves one entry of the source folder into the target folder. An entry
 // the target lacks is renamed there whole where both lie on one file
@@ -191,17 +192,25 @@ bool MoveEntry(int from, int to, const Entry& entry, bool failIfExists) {
 }
 
 // Moves what the source folder holds into the target folder, entry by
-// entry; a sub-folder goes when it is left empty. False when something
-// stays or the source cannot be listed.
-bool MoveContents(int from, int to, bool failIfExists) {
+// entry, the entry named `last` after every other; a sub-folder goes when
+// it is left empty. False when something stays or the source cannot be
+// listed.
+bool MoveContents(int from, int to, bool failIfExists, const std::string& last) {
   std::vector<Entry> entries;
   if (!ListFolder(from, entries)) return false;
+  std::stable_partition(entries.begin(), entries.end(),
+                        [&](const Entry& entry) { return entry.name != last; });
   bool all = true;
   for (const Entry& entry : entries) all = MoveEntry(from, to, entry, failIfExists) && all;
   return all;
 }
 
 }  // namespace
+
+bool IsFolder(const Geo_string& path) {
+  struct stat status {};
+  return lstat(NativeFolder(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 bool DeleteFolder(const Geo_string& folder) { return DeleteTree(folder, false); }
 
@@ -218,16 +227,21 @@ bool CopyFolder(const Geo_string& source, const Geo_string& target, bool failIfE
   return !to.IsOpen() || CopyContents(from.Fd(), to.Fd(), failIfExists);
 }
 
-bool MoveFolder(const Geo_string& source, const Geo_string& target, bool failIfExists) {
+bool MoveFolder(const Geo_string& source, const Geo_string& target, bool failIfExists,
+                const Geo_string& lastEntry) {
   const std::string sourcePath = NativeFolder(source);
   const std::string targetPath = NativeFolder(target);
   bool all = false;
   {
     const FolderHandle from(open(sourcePath.c_str(), kFolderFlags));
     if (!from.IsOpen()) return false;
+    if (renameat2(AT_FDCWD, sourcePath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE) ==
+        0)
+      return true;
     mkdir(targetPath.c_str(), 0777);
     const FolderHandle to(open(targetPath.c_str(), kFolderFlags));
-    all = to.IsOpen() && MoveContents(from.Fd(), to.Fd(), failIfExists);
+    all =
+        to.IsOpen() && MoveContents(from.Fd(), to.Fd(), failIfExists, Geo_PathToNative(lastEntry));
   }
   return all && rmdir(sourcePath.c_str()) == 0;
 }

@@ -38,8 +38,9 @@ class CGPServer : public IReceiverEvents, public BridgeHost {
   CGPServer(const CGPServer&) = delete;
   CGPServer& operator=(const CGPServer&) = delete;
 
-  // Waits until "svrexit" (forever while nothing listens), joins every
-  // worker, closes the receiver and logs; the process's exit code.
+  // Waits until "svrexit", joins every worker, closes the receiver and
+  // logs; the process's exit code. A bridge that could not listen unloads
+  // the receiver and ends at once with 1.
   int Run();
 
   // The receiver's events.

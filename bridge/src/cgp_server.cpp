@@ -88,6 +88,13 @@ void CGPServer::ShutDown() {
 
 int CGPServer::Run() {
   if (!m_receiver) return 0;
+  // A bridge that cannot listen (its port is another's) serves no client,
+  // so no client could ever tell it to exit.
+  if (!m_started) {
+    ServiceLog(L"创建服务器失败！");
+    UnloadReceiverSdk();
+    return 1;
+  }
   m_exitAsked.wait();
   for (std::thread& worker : m_workers) worker.join();
   m_workers.clear();

@@ -131,6 +131,21 @@ TEST(BridgeService, AReceiverThatCannotBeCreatedEndsTheProcess) {
   EXPECT_FALSE(bridge.Listening());
 }
 
+// Its port held by another listener (a bridge of an earlier run, any
+// program): the bridge says so in its log and ends with 1, so it never
+// lingers where no client can reach it.
+TEST(BridgeService, ABridgeThatCannotListenEnds) {
+  BridgeProcess bridge;
+  Geo_Socket holder;
+  ASSERT_TRUE(holder.createTcpServerOn(L"127.0.0.1", bridge.port()));
+  bridge.Start(kNewYear);
+  EXPECT_EQ(bridge.WaitExit(), 1);
+  const std::string log = bridge.Log();
+  EXPECT_NE(log.find(Gbk(L":创建服务器失败！\r\n")), std::string::npos) << log;
+  EXPECT_NE(log.find(Gbk(L":服务器成功退出！\r\n")), std::string::npos) << log;
+  holder.close(false);
+}
+
 // gpsLog.txt starts anew at every run; np.log and nq.log keep growing by
 // one line per position and status event; no value of setconfig is logged.
 TEST(BridgeService, LogsOfTwoRuns) {

@@ -106,6 +106,10 @@ class SVRLINK_EXPORT CMapComm : public obsver {
  private:
   SVRLINK_INTERNAL bool takeSend(uint32_t ms);
   SVRLINK_INTERNAL Geo_Socket currentSocket();
+  // The connection the receive step reads, for the interface thread: bytes
+  // kept from a connection that has since been replaced or dropped are
+  // emptied out of the receive buffers first.
+  SVRLINK_INTERNAL Geo_Socket receivingSocket();
   SVRLINK_INTERNAL void installSocket(const Geo_Socket& fresh);
   // `which`: the connection meant; GEO_INVALID_SOCKET for whichever stands.
   SVRLINK_INTERNAL bool dropConnection(uint32_t which);
@@ -145,4 +149,6 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   std::atomic<bool> lossPending;         // a loss met under the send lock, told on release
   std::atomic<uint32_t> heldHandle;      // the connection the current send-lock hold is bound to
   std::mutex bufferLock;                 // guards sendBuf; taken after the send lock, never before
+  uint32_t connectionSerial;             // counts connections made and dropped; under stateLock
+  uint32_t receivedSerial;  // the connection recvBuf's bytes came from; interface thread only
 };

@@ -23,7 +23,9 @@ CMapComm::CMapComm()
       id(0),
       terminalType(0),
       lossPending(false),
-      heldHandle(GEO_INVALID_SOCKET) {
+      heldHandle(GEO_INVALID_SOCKET),
+      connectionSerial(0),
+      receivedSerial(0) {
   Geo_SocketStartup(GEO_SOCKET_VERSION);
   DataObjRegistry* registry = DataObjRegistry::instance();
   if (!registry->load(L"msgcodec_ce.dll")) {

@@ -20,9 +20,22 @@ Geo_Socket CMapComm::currentSocket() {
   return sock;
 }
 
+// A half frame of one connection never completes with the bytes of
+// another: the receive buffers hold one connection's bytes only.
+Geo_Socket CMapComm::receivingSocket() {
+  std::lock_guard<Geo_Lock> guard(stateLock);
+  if (receivedSerial != connectionSerial) {
+    recvBuf.reset();
+    tmpBuf.reset();
+    receivedSerial = connectionSerial;
+  }
+  return sock;
+}
+
 void CMapComm::installSocket(const Geo_Socket& fresh) {
   std::lock_guard<Geo_Lock> guard(stateLock);
   sock = fresh;
+  ++connectionSerial;
 }
 
 // Takes a live connection out of use at once: no further byte leaves on it
@@ -38,6 +51,7 @@ bool CMapComm::dropConnection(uint32_t which) {
   }
   sock.shutdown(SHUT_RDWR);
   droppedHandles.push_back(sock.detach());
+  ++connectionSerial;
   return true;
 }
 

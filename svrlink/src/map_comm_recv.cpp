@@ -18,15 +18,16 @@ void CMapComm::exRecvX() {
   if (exitFlag.load()) {
     return;
   }
-  if (!currentSocket().isOpen()) {
+  if (!receivingSocket().isOpen()) {
     recvBuf.reset();
     return;
   }
   Geo_Stopwatch watch;
   unsigned char block[kReadBlock];
   for (int64_t taken = 0; taken < limits.receiveStepBytes;) {
-    // The observer may have closed the link during the last split.
-    Geo_Socket s = currentSocket();
+    // The observer may have closed or replaced the link during the last
+    // split.
+    Geo_Socket s = receivingSocket();
     if (s.waitReadable(kReadWaitMicroseconds) <= 0) {
       break;
     }

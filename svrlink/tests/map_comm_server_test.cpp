@@ -224,6 +224,28 @@ TEST_F(LinkTest, LoginAnswerFollowsTheFrameTheServerIsSending) {
   EXPECT_EQ(notices[1].digest, "2|258,10,0");
 }
 
+// The user logs in again while a task's content is half received: the
+// new connection's bytes are never read as the rest of the old one's frame,
+// so the login answer on the new connection is reported.
+TEST_F(LinkTest, ALoginAnswerAfterAReconnectMidFrameIsReported) {
+  const std::vector<uint8_t> config = makeFrame(22, Body().u32(0).u32(7).bytes);
+  const std::vector<uint8_t> content = makeFrame(7, std::vector<uint8_t>(5000, 0x41));
+  // One write: the whole configuration, then the head and 300 bytes of the
+  // content, which never comes whole.
+  std::vector<uint8_t> bytes = config;
+  bytes.insert(bytes.end(), content.begin(), content.begin() + 300);
+  startServer({sendHexStep(bytes)});
+  ASSERT_TRUE(connect());
+  ASSERT_TRUE(pumpUntil(link, [&] { return !observer.notices().empty(); }));
+  EXPECT_EQ(observer.notices()[0].type, 22);
+
+  const DataServer second;
+  ASSERT_TRUE(link.connSvr(L"127.0.0.1", second.port(), false));
+  queueFrame(link, loginFrame(link, "survey01", "field-pass"));
+  ASSERT_TRUE(pumpUntil(link, [&] { return observer.notices().back().type == 2; }));
+  EXPECT_EQ(observer.notices().back().digest, "2|258,10,0");
+}
+
 TEST_F(LinkTest, KeepAliveOnlyWhenLoggedInButSequenceAlwaysDrawn) {
   startServer();
   ASSERT_TRUE(connect());

@@ -288,22 +288,20 @@ bool AddWaypoints(std::string& error) {
   return true;
 }
 
-// The receiver stands at the start for a while, so a picture of the
-// first fix can settle, then walks at 1.5 m/s: a fix a second, with a
-// differential correction and nine satellites of which seven are used.
-constexpr int kStandingSeconds = 20;
+// The receiver walks at 1.5 m/s: a fix a second, with a differential
+// correction and nine satellites of which seven are used.
 constexpr double kWalkingStep = 1.5;
 
-std::vector<Offset> FixesOfTheWalk() {
-  const std::vector<Offset>& corners = sample_scene::Walk();
-  std::vector<Offset> fixes(kStandingSeconds, corners.front());
-  for (std::size_t leg = 1; leg < corners.size(); ++leg) {
-    const Offset a = corners[leg - 1], b = corners[leg];
+std::vector<Offset> FixesOf(const std::vector<sample_scene::Stop>& route) {
+  std::vector<Offset> fixes(std::size_t(route.front().standSeconds), route.front().at);
+  for (std::size_t leg = 1; leg < route.size(); ++leg) {
+    const Offset a = route[leg - 1].at, b = route[leg].at;
     const int steps = std::max(1, int(sample_scene::PathLength({a, b}) / kWalkingStep));
     for (int i = 1; i <= steps; ++i) {
       const double t = double(i) / steps;
       fixes.push_back({a.east + (b.east - a.east) * t, a.north + (b.north - a.north) * t});
     }
+    fixes.insert(fixes.end(), std::size_t(route[leg].standSeconds), b);
   }
   return fixes;
 }
@@ -316,10 +314,53 @@ struct Velocity {
 };
 constexpr double kMetresPerSecondInKnots = 1852.0 / 3600.0;
 
-Velocity VelocityOf(Offset from, Offset to) {
+// Standing, the course stays the one the receiver came on.
+Velocity VelocityOf(Offset from, Offset to, double lastCourse) {
   const double east = to.east - from.east, north = to.north - from.north;
+  if (east == 0 && north == 0) return {lastCourse, 0};
   const double course = std::atan2(east, north) * 180 / 3.14159265358979323846;
   return {course < 0 ? course + 360 : course, std::hypot(east, north) / kMetresPerSecondInKnots};
+}
+
+// A scenario of the simulated receiver following `route`, headed by the
+// comment `title`: a fix a second, each of its own time, standing as
+// walking, and the course and speed over ground as a receiver reports
+// them.
+bool WriteScenario(const std::string& path, const std::vector<sample_scene::Stop>& route,
+                   const std::string& title) {
+  std::ofstream out(path);
+  out << "# " << title << "\n"
+      << "info 24\n"
+         "0 status 0 9 fix\n"
+         "0 satellites 2,62,45,46,1 5,48,140,44,1 9,35,300,41,1 12,71,210,47,1 15,22,95,38,1 "
+         "18,15,255,33,0 21,40,20,42,1 25,9,170,30,0 29,55,330,45,1\n"
+         "0 pdop 1.6\n0 hdop 0.9\n"
+         "0 corrsource 3 beacon\n0 diffstate 1 differential\n";
+  const std::vector<Offset> fixes = FixesOf(route);
+  // The receiver's velocity before it reports one.
+  Velocity velocity{0, 0};
+  std::string velocityShown = "0.00 0.000";
+  for (std::size_t second = 0; second < fixes.size(); ++second) {
+    const sample_scene::LonLat at = sample_scene::ToLonLat(fixes[second]);
+    // A fix a second, standing too: averaging takes fixes of distinct
+    // times.
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%zu position 2026-11-20T%02zu:%02zu:%02zu %.9f %.9f 18.5 7 0.45\n",
+                  second * 1000, 1 + second / 3600, second / 60 % 60, second % 60, at.lat, at.lon);
+    out << line;
+    // The receiver reports the course and speed of each leg with its first
+    // fix, so the marker points the way it goes, and a speed of 0 when it
+    // stops.
+    if (second == 0) continue;
+    velocity = VelocityOf(fixes[second - 1], fixes[second], velocity.course);
+    char values[64];
+    std::snprintf(values, sizeof values, "%.2f %.3f", velocity.course, velocity.speed);
+    if (values == velocityShown) continue;
+    velocityShown = values;
+    out << second * 1000 << " velocity " << values << "\n";
+  }
+  return bool(out);
 }
 
 }  // namespace
@@ -335,40 +376,6 @@ std::vector<LayerItem> WorkLayerDefinitions() {
     definitions.push_back(item);
   }
   return definitions;
-}
-
-bool WriteScenario(const std::string& path) {
-  std::ofstream out(path);
-  out << "# The sample walk: south ring road east, then north up the industrial avenue.\n"
-         "info 24\n"
-         "0 status 0 9 fix\n"
-         "0 satellites 2,62,45,46,1 5,48,140,44,1 9,35,300,41,1 12,71,210,47,1 15,22,95,38,1 "
-         "18,15,255,33,0 21,40,20,42,1 25,9,170,30,0 29,55,330,45,1\n"
-         "0 pdop 1.6\n0 hdop 0.9\n"
-         "0 corrsource 3 beacon\n0 diffstate 1 differential\n";
-  const std::vector<Offset> fixes = FixesOfTheWalk();
-  std::string velocityShown;
-  for (std::size_t second = 0; second < fixes.size(); ++second) {
-    const sample_scene::LonLat at = sample_scene::ToLonLat(fixes[second]);
-    // Standing, the fix keeps its time too, so the satellite status
-    // shows a still picture.
-    const std::size_t time = std::max<std::size_t>(second, kStandingSeconds - 1);
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "%zu position 2026-11-20T01:%02zu:%02zu %.9f %.9f 18.5 7 0.45\n", second * 1000,
-                  time / 60, time % 60, at.lat, at.lon);
-    out << line;
-    // Walking, the receiver reports the course and speed of each leg with
-    // its first fix, so the marker points the way it goes; standing, none.
-    if (second < kStandingSeconds) continue;
-    const Velocity velocity = VelocityOf(fixes[second - 1], fixes[second]);
-    char values[64];
-    std::snprintf(values, sizeof values, "%.2f %.3f", velocity.course, velocity.speed);
-    if (values == velocityShown) continue;
-    velocityShown = values;
-    out << second * 1000 << " velocity " << values << "\n";
-  }
-  return bool(out);
 }
 
 bool Make(const std::string& folder, const std::string& rasterPair, std::string& error) {
@@ -394,7 +401,11 @@ bool Make(const std::string& folder, const std::string& rasterPair, std::string&
   const bool made = AddFeatureTypes(global, error) && AddWaypoints(error) &&
                     MakeProject(global, kPlaneProject, true, kPlaneBaseMap, rasterPair, error) &&
                     MakeProject(global, kLonLatProject, false, kLonLatBaseMap, rasterPair, error) &&
-                    WriteScenario(folder + "/" + kScenarioFile) &&
+                    WriteScenario(folder + "/" + kScenarioFile, sample_scene::Walk(),
+                                  "The sample walk: south ring road east, then north up the "
+                                  "industrial avenue.") &&
+                    WriteScenario(folder + "/" + kPatrolScenarioFile, sample_scene::LinePatrol(),
+                                  "The power line's patrol: west to east beside the poles.") &&
                     (mkdir(tasks.c_str(), 0777) == 0 || errno == EEXIST) &&
                     sample_tasks::Make(tasks, error);
   CGlobalData::DestroyInstance();

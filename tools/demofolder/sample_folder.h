@@ -19,8 +19,10 @@
 
 namespace sample_folder {
 
-// The scenario file's name in the folder.
+// The scenario files' names in the folder: the walk the program plays by
+// default, and the power line's patrol for inspection and repair work.
 inline constexpr char kScenarioFile[] = "receiver.scenario";
+inline constexpr char kPatrolScenarioFile[] = "line-patrol.scenario";
 // The folder of the sample's tasks (sample_tasks.h) in the program folder.
 inline constexpr char kTaskFolder[] = "tasks";
 
@@ -36,9 +38,5 @@ bool Make(const std::string& folder, const std::string& rasterPair, std::string&
 // The work layers of the sample projects, one per feature type of the
 // dictionary: poles, roads and parcels.
 std::vector<LayerItem> WorkLayerDefinitions();
-
-// The simulated receiver's walk: a fix a second, and while it walks its
-// course and speed over ground, as a receiver reports them.
-bool WriteScenario(const std::string& path);
 
 }  // namespace sample_folder

@@ -69,12 +69,29 @@ const std::vector<Waypoint>& Waypoints() {
   return waypoints;
 }
 
-const std::vector<Offset>& Walk() {
+const std::vector<Stop>& Walk() {
   // Along the south ring road, then north up the industrial avenue: about
   // 690 metres on the roads' verges.
-  static const std::vector<Offset> walk = {
-      {-300, -118}, {-120, -116}, {54, -118}, {58, 120}, {62, 200}};
+  static const std::vector<Stop> walk = {
+      {{-300, -118}, 60}, {{-120, -116}, 0}, {{54, -118}, 0}, {{58, 120}, 0}, {{62, 200}, 0}};
   return walk;
+}
+
+const std::vector<Stop>& LinePatrol() {
+  // South of the line, out of the poles' 10 metres at either end.
+  constexpr double kBeside = -2.0;
+  constexpr double kApproach = 40.0;
+  constexpr int kStartSeconds = 20;
+  constexpr int kPoleSeconds = 30;
+  static const std::vector<Stop> patrol = [] {
+    const std::vector<Pole>& poles = Poles();
+    const double north = poles.front().at.north + kBeside;
+    std::vector<Stop> stops = {{{poles.front().at.east - kApproach, north}, kStartSeconds}};
+    for (const Pole& pole : poles) stops.push_back({{pole.at.east, north}, kPoleSeconds});
+    stops.push_back({{poles.back().at.east + kApproach, north}, 0});
+    return stops;
+  }();
+  return patrol;
 }
 
 double PathLength(const std::vector<Offset>& path) {

@@ -57,13 +57,27 @@ struct Waypoint {
   Offset at;
 };
 
+// A place a walk reaches and the seconds the receiver stands there before
+// it walks on to the next.
+struct Stop {
+  Offset at;
+  int standSeconds;
+};
+
 const std::vector<Pole>& Poles();
 const std::vector<Road>& Roads();
 const std::vector<Parcel>& Parcels();
 const std::vector<Offset>& River();
 const std::vector<Waypoint>& Waypoints();
-// The walk, corner by corner; the receiver moves along it at walking pace.
-const std::vector<Offset>& Walk();
+// The walk the program plays by default, stop by stop; the receiver moves
+// between them at walking pace. It stands at its start long enough for an
+// averaged point, then walks east along the ring road and north up the
+// avenue, where lines and areas can be collected.
+const std::vector<Stop>& Walk();
+// The power line's patrol, for inspection and repair work: along the line
+// a couple of metres beside it, standing at every pole long enough to
+// record what is found there.
+const std::vector<Stop>& LinePatrol();
 
 double PathLength(const std::vector<Offset>& path);
 // The area a ring encloses, in square metres.

@@ -11,7 +11,9 @@
 #include <cstdint>
 
 #include "gnss_client_fixture.h"
+#include "gnss_source/bridge_record.h"
 #include "peer_program.h"
+#include "process_stamp.h"
 
 namespace {
 
@@ -302,12 +304,99 @@ TEST_F(GnssBridgeClientTest, ABridgeStartedElsewhereIsNeverToldToExit) {
   ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 1; }));
   Client().CloseGnssSource();
   Client().ExitGnssService();
+  // The close read before the test's own client comes: the stand-in reads
+  // each client on a thread of its own.
+  ASSERT_TRUE(Eventually([&] { return Received().size() == 2; }));
   // No client came between the source's and the test's own.
   EXPECT_EQ(NumberOfNextClient(bridgePort, folder / "commands.jsonl"), 2);
   EXPECT_EQ(Received(), (std::vector<std::string>{kOpen, kClose, "$GPCMD,probe,$GPEND"}));
   kill(other.pid, SIGTERM);
   waitpid(other.pid, nullptr, 0);
   close(other.output);
+}
+
+// A bridge a crashed run of the program folder left (started elsewhere
+// here, its record kept as that program kept it) holds the port: the next
+// start ends it and forgets the record, and the bridge it launches serves.
+// A record of a bridge long gone touches nothing.
+TEST_F(GnssBridgeClientTest, ABridgeACrashedRunLeftIsEndedAndTheNextOneServes) {
+  InstallStandIn(Log(2));
+  const ombrix_test::StartedProgram left =
+      ombrix_test::StartProgram({(folder / "gnss_bridge").string()});
+  ASSERT_TRUE(
+      Eventually([&] { return NumberOfNextClient(bridgePort, folder / "commands.jsonl"); }));
+  const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(left.pid);
+  ASSERT_TRUE(stamp);
+  KeepBridgeRecord(*stamp);
+  ASSERT_TRUE(ReadBridgeRecord());
+
+  Client().EndLeftoverBridge();
+  int status = 0;
+  ASSERT_EQ(waitpid(left.pid, &status, 0), left.pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  close(left.output);
+  EXPECT_FALSE(ReadBridgeRecord());
+  EXPECT_FALSE(fs::exists(folder / "gnss_bridge.pid"));
+
+  SetHardType(0);
+  LaunchAndConfigure(Global().GetGpsConfig());
+  ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
+  ASSERT_TRUE(Eventually([&] { return Global().GetGga().updateCount == 2; }));
+  Client().CloseGnssSource();
+  ASSERT_TRUE(Eventually([&] { return StandInExited(); }));
+
+  // The record of the ended bridge: nothing runs under it any more.
+  KeepBridgeRecord(*stamp);
+  Client().EndLeftoverBridge();
+  EXPECT_FALSE(ReadBridgeRecord());
+}
+
+// The bridge this program started is recorded while it may run, and the
+// record names it; the program's own bridge is no leftover. A client that
+// goes without having sent svrexit (an exit that missed it) ends its
+// bridge, and the record goes with it.
+TEST_F(GnssBridgeClientTest, TheOwnBridgeIsRecordedWhileItRunsAndEndedWithTheClient) {
+  InstallStandIn("");
+  LaunchAndConfigure(NetworkConfig());
+  const pid_t own = Client().GetBridgeProcessId();
+  const std::optional<Geo_ProcessStamp> record = ReadBridgeRecord();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->ProcessId(), own);
+  EXPECT_TRUE(record->IsRunning());
+  Client().EndLeftoverBridge();
+  EXPECT_TRUE(record->IsRunning());
+  EXPECT_TRUE(ReadBridgeRecord());
+
+  CParseNMEA::DestroyInstance();
+  EXPECT_FALSE(record->IsRunning());
+  EXPECT_FALSE(ReadBridgeRecord());
+}
+
+// A bridge of this program still running that no longer answers (here one
+// that keeps silent) is ended when the receiver is started again, and a
+// new one is started and configured in its place; one that answers serves
+// on.
+TEST_F(GnssBridgeClientTest, AKeptBridgeThatDoesNotAnswerIsReplaced) {
+  InstallStandIn("", {"--silent"});
+  ASSERT_TRUE(Client().LaunchGnssService());
+  const pid_t deaf = Client().GetBridgeProcessId();
+  const std::optional<Geo_ProcessStamp> deafStamp = Geo_ProcessStamp::Of(deaf);
+  ASSERT_TRUE(deafStamp);
+  ASSERT_TRUE(
+      Eventually([&] { return NumberOfNextClient(bridgePort, folder / "commands.jsonl"); }));
+  InstallStandIn("");
+  GpsConfig config = NetworkConfig();
+  config.HardType = 0;
+  Client().StartGnssService(config);
+  EXPECT_FALSE(deafStamp->IsRunning());
+  const pid_t answering = Client().GetBridgeProcessId();
+  EXPECT_NE(answering, deaf);
+  EXPECT_EQ(Global().GetGpsConfig().DGPSNtripServerName, L"RTCM32");
+  const std::size_t received = Received().size();
+  Client().StartGnssService(config);
+  EXPECT_EQ(Client().GetBridgeProcessId(), answering);
+  EXPECT_GT(Received().size(), received);
+  ExitStandIn();
 }
 
 // Open, stream and close, again and again, each cycle with a new bridge:

@@ -240,36 +240,50 @@ TEST_F(LayerDialog, RemovalIsAskedAndAYesRemovesTheLayerAndItsEntry) {
 }
 
 // Rows: the page, collection busy, vertex editing; the buttons enabled
-// after a turn of the event loop.
+// after a turn of the event loop. A vertex sub-mode greys them under any
+// tool: a zoom chosen in the middle of an edit leaves the edit waiting.
 TEST_F(LayerDialog, ButtonsFollowCollectionVertexEditingAndThePage) {
   const UINT create = ID_LAYER_CREATE, open = ID_LAYER_OPEN, remove = ID_LAYER_REMOVE;
   const std::vector<UINT> moves{ID_LAYER_TO_BOTTOM, ID_LAYER_MOVE_DOWN, ID_LAYER_MOVE_UP,
                                 ID_LAYER_TO_TOP};
+  enum Vertex { kNoVertexEdit, kVertexTool, kVertexUnderZoom };
   const struct {
     int tab;
     bool busy;
-    bool vertex;
+    Vertex vertex;
     std::vector<UINT> enabled;
   } cases[] = {
-      {0, false, false, {create, open, remove}}, {0, true, false, {}}, {0, false, true, {}},
-      {1, false, false, {open, remove}},         {1, true, false, {}}, {1, false, true, {}},
+      {0, false, kNoVertexEdit, {create, open, remove}},
+      {0, true, kNoVertexEdit, {}},
+      {0, false, kVertexTool, {}},
+      {0, false, kVertexUnderZoom, {}},
+      {1, false, kNoVertexEdit, {open, remove}},
+      {1, true, kNoVertexEdit, {}},
+      {1, false, kVertexTool, {}},
+      {1, false, kVertexUnderZoom, {}},
   };
   OpenCollection();
   const auto dialog = OpenDialog();
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tab) + (c.busy ? " busy" : "") + (c.vertex ? " vertex" : ""));
+    SCOPED_TRACE(std::to_string(c.tab) + (c.busy ? " busy" : "") + " vertex " +
+                 std::to_string(c.vertex));
     dialog->GetSheet()->SetCurSel(c.tab);
     Collect().SetCollecting(c.busy);
     view->SetVertexEditMode(-1);
     view->OnCommand(ID_TOOL_ZOOM_IN);
     if (view->GetCurrentTool() != ToolNone) view->OnCommand(ID_TOOL_ZOOM_IN);
-    if (c.vertex) EnterVertexEditing();
+    if (c.vertex != kNoVertexEdit) EnterVertexEditing();
+    if (c.vertex == kVertexUnderZoom) {
+      view->OnCommand(ID_TOOL_ZOOM_IN);
+      ASSERT_EQ(view->GetCurrentTool(), ToolZoomIn);
+      ASSERT_EQ(view->GetVertexEditMode(), 1);
+    }
     // A turn of the event loop refreshes the bar.
     QEventLoop loop;
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
     std::vector<UINT> expected = c.enabled;
-    if (!c.vertex) expected.insert(expected.end(), moves.begin(), moves.end());
+    if (c.vertex == kNoVertexEdit) expected.insert(expected.end(), moves.begin(), moves.end());
     for (UINT id : {create, open, remove, moves[0], moves[1], moves[2], moves[3]}) {
       const bool on = std::find(expected.begin(), expected.end(), id) != expected.end();
       EXPECT_EQ(dialog->GetButton(id)->isEnabled(), on) << id;

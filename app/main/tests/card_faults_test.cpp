@@ -2,9 +2,12 @@
 // card's stand-in of test/support/card_faults stands between every write
 // of this process and the C library): features saved through the
 // attribute dialog's OK, the user's messages, and what reaches the
-// data-server simulator once the card takes writes again.
+// data-server simulator once the card takes writes again, in the same run
+// or, after the program ended with its backup read-only (a child process),
+// in the next one.
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 
 #include <map>
 #include <set>
@@ -14,6 +17,7 @@
 #include "self_child.h"
 #include "ui/message_box.h"
 #include "upload_project.h"
+#include "wait_until.h"
 #include "workspace/card_space.h"
 
 namespace program_test {
@@ -25,6 +29,77 @@ bool Shown(const wchar_t* text) {
   for (const Geo_MessageBoxRecord& box : ShownMessageBoxes())
     if (box.text == text) return true;
   return false;
+}
+
+const char* const kChildFolderVariable = "CARD_FAULTS_PROGRAM_DIR";
+constexpr const char* kProgressFile = "card-progress.txt";
+constexpr int kSavedReadOnly = 5;
+
+// The backup database of P1 in the program folder's projects.
+std::filesystem::path UploadBackup(CMainFrame& frame) {
+  Geo_string projects;
+  frame.GetView()->GetWorkspaceMgr()->GetProjectsFolder(projects);
+  return std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
+}
+
+// While it lives, the card of `project` fills up at once after the
+// layer's row of a save committed, before the backup's row: the feature is
+// saved, its backup row refused.
+class CardFullAfterTheLayersRow {
+ public:
+  explicit CardFullAfterTheLayersRow(const std::string& project) {
+    s_project = project;
+    m_engine = dlopen("libcarto_ce.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(m_engine, nullptr);
+    if (m_engine)
+      m_setHook =
+          reinterpret_cast<decltype(&set_WriteStepHook)>(dlsym(m_engine, "set_WriteStepHook"));
+    EXPECT_NE(m_setHook, nullptr);
+    if (m_setHook)
+      m_setHook([](const char* step) {
+        if (std::string(step) == "row committed") CardFaults_SetFreeSpace(s_project.c_str(), 0);
+      });
+  }
+  ~CardFullAfterTheLayersRow() {
+    if (m_setHook) m_setHook(nullptr);
+    if (m_engine) dlclose(m_engine);
+  }
+  CardFullAfterTheLayersRow(const CardFullAfterTheLayersRow&) = delete;
+  CardFullAfterTheLayersRow& operator=(const CardFullAfterTheLayersRow&) = delete;
+
+ private:
+  static inline std::string s_project;
+  void* m_engine = nullptr;
+  decltype(&set_WriteStepHook) m_setHook = nullptr;
+};
+
+// The program on P1 of the parent's program folder, its backup file
+// read-only from the opening: saves lines, then ends through its exit.
+TEST(CardFaultsChild, SavesWithTheBackupReadOnlyAndEnds) {
+  const char* folder = std::getenv(kChildFolderVariable);
+  if (!folder) GTEST_SKIP() << "started by CardFaults only";
+  const std::filesystem::path progress = std::filesystem::path(folder) / kProgressFile;
+  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
+  CGlobalData::DestroyInstance();
+  CKel_MapperApp app;
+  ASSERT_TRUE(app.InitInstance(QSize(240, 320)));
+  CMainFrame& frame = *app.GetMainWnd();
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(workspace->OpenProject(L"P1", errors));
+  CardFaults_SetReadOnly(UploadBackup(frame).c_str());
+  frame.GetBackupSender().Open(workspace);
+  for (int n = 0; n < kSavedReadOnly; ++n) {
+    const std::uint32_t id = SaveUploadLine(frame, "r" + std::to_string(n), n);
+    ASSERT_NE(id, 0u);
+    std::ofstream(progress, std::ios::app) << "saved " << id << "\n";
+  }
+  ClearMessageBoxScript();
+  app.OnAppExit();
+  ASSERT_EQ(app.GetMainWnd(), nullptr);
+  // Only the exit's own question: no record waited in memory alone.
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  std::ofstream(progress, std::ios::app) << "ended\n";
 }
 
 class CardFaults : public ServerTest {
@@ -98,22 +173,13 @@ TEST_F(CardFaults, EveryFeatureIsSavedAndSentOnceOrSaidNotSavedAndAbsent) {
   EXPECT_GT(failed, 0);
   EXPECT_LT(failed, 8);
 
-  static std::string s_project;
-  s_project = project;
-  void* engine = dlopen("libcarto_ce.so", RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(engine, nullptr);
-  const auto setHook =
-      reinterpret_cast<decltype(&set_WriteStepHook)>(dlsym(engine, "set_WriteStepHook"));
-  ASSERT_NE(setHook, nullptr);
-  setHook([](const char* step) {
-    if (std::string(step) == "row committed") CardFaults_SetFreeSpace(s_project.c_str(), 0);
-  });
-  for (int n = 0; n < 3; ++n) {
-    CardFaults_SetFreeSpace(project.c_str(), 1 << 20);
-    EXPECT_TRUE(save(true));
+  {
+    const CardFullAfterTheLayersRow cardFull(project);
+    for (int n = 0; n < 3; ++n) {
+      CardFaults_SetFreeSpace(project.c_str(), 1 << 20);
+      EXPECT_TRUE(save(true));
+    }
   }
-  setHook(nullptr);
-  dlclose(engine);
   EXPECT_EQ(Held(frame), saved);
 
   // Room again: every row is written and sent, and confirmed.
@@ -198,6 +264,93 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
     Stop();
     std::filesystem::remove_all(backup.parent_path());
   }
+}
+
+// Ended through its exit while its backup file only read (a child), the
+// program leaves the rows it could not write where its next start finds
+// them: started again with the backup writable, it writes them there and
+// the server receives each record once.
+TEST_F(CardFaults, RecordsSavedWhileTheBackupOnlyReadOutliveTheProgramsEnd) {
+  WriteWorkingMode(1);
+  std::filesystem::path backup;
+  {
+    CMainFrame& frame = Start();
+    backup = OpenUploadProject(frame);
+    ASSERT_FALSE(backup.empty());
+    Stop();
+  }
+  const ChildLog childLog{Path("child.log")};
+  // The child's engine binding loads the engine from its program folder.
+  std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libcarto_ce.so",
+                                  Path("libcarto_ce.so"));
+  setenv(kChildFolderVariable, folder.path().c_str(), 1);
+  const pid_t child = StartSelfChild("CardFaultsChild.*", childLog.log);
+  unsetenv(kChildFolderVariable);
+  ASSERT_GT(child, 0);
+  int status = -1;
+  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; },
+                                     std::chrono::seconds(120)));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::multiset<std::uint32_t> saved;
+  std::vector<std::string> progress = ReadLines(Path(kProgressFile));
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "ended");
+  for (const std::string& line : progress)
+    if (line.rfind("saved ", 0) == 0) saved.insert(std::uint32_t(std::stoul(line.substr(6))));
+  ASSERT_EQ(saved.size(), std::size_t{kSavedReadOnly});
+  EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "0");
+
+  // Started again, the card writable: the rows reach the backup at the
+  // project's opening, and each record the server once.
+  DataServer server({}, {}, R"({"upload_result":30})");
+  CMainFrame& frame = StartOnline(server);
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
+  frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+  EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"),
+            std::to_string(kSavedReadOnly));
+  ASSERT_TRUE(PumpUntil(frame,
+                        [&] {
+                          return Arrived(server) == saved &&
+                                 BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0";
+                        }))
+      << Arrived(server).size() << " of " << saved.size() << " arrived";
+  EXPECT_FALSE(std::filesystem::exists(Path("BackupCopies")) &&
+               !std::filesystem::is_empty(Path("BackupCopies")));
+}
+
+// Rows a full card refused, with no copy to hold them, live in memory
+// only: the exit says how many and lets the crew keep the program open;
+// once the card has room, the exit writes them and asks nothing more.
+TEST_F(CardFaults, AnExitWhileRowsWaitInMemoryAloneAsksFirst) {
+  DataServer server;
+  CMainFrame& frame = StartNetwork(server);
+  const std::filesystem::path backup = OpenUploadProject(frame);
+  ASSERT_FALSE(backup.empty());
+  const std::string project = backup.parent_path().string();
+  {
+    const CardFullAfterTheLayersRow cardFull(project);
+    CardFaults_SetFreeSpace(project.c_str(), 1 << 20);
+    ASSERT_NE(SaveUploadLine(frame, "m0", 0), 0u);
+  }
+  ClearMessageBoxScript();
+  QueueMessageBoxAnswer(IDYES);
+  QueueMessageBoxAnswer(IDNO);
+  app->OnAppExit();
+  ASSERT_NE(app->GetMainWnd(), nullptr);
+  Geo_string asked;
+  asked.format(CKel_MapperApp::kUnbackedAtExit, 1);
+  ASSERT_EQ(ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(ShownMessageBoxes()[1].text, asked.toWString());
+  EXPECT_EQ(ShownMessageBoxes()[1].type, MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
+  EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "0");
+
+  CardFaults_Clear();
+  ClearMessageBoxScript();
+  app->OnAppExit();
+  EXPECT_EQ(app->GetMainWnd(), nullptr);
+  EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "1");
 }
 
 }  // namespace

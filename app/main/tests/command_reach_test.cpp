@@ -8,12 +8,14 @@
 #include <QAbstractButton>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <cctype>
 #include <map>
 #include <set>
 
 #include "frame/true_color_command_bar.h"
+#include "gnss_client_fixture.h"
 #include "main/frame_menu_bar.h"
 #include "main/frame_menus.h"
 #include "main/frame_tool_bars.h"
@@ -303,20 +305,31 @@ TEST_P(CommandReach, TheCollectModeArrowOpensItsPopupInACollectionTask) {
 
 // ---- The command states of each working state ----
 
-// The states the program is tried in.
+// The states the program is tried in. Each rule below is tried on both
+// of its sides: a state where it enables or checks its command and one
+// where it does not.
 enum State : unsigned {
-  kNoProject = 1u << 0,   // the first screen left without a project
-  kIdle = 1u << 1,        // a collection project, its line layer edited
-  kGpsLine = 1u << 2,     // collecting a line by GPS, the receiver open
-  kManualArea = 1u << 3,  // manual collection on an area layer
-  kMeasuring = 1u << 4,   // measuring a length
-  kNavigating = 1u << 5,  // to a target tapped on the map
-  kInspection = 1u << 6,  // an inspection task, its pole layer edited
+  kNoProject = 1u << 0,       // the first screen left without a project
+  kIdle = 1u << 1,            // a collection project, its line layer edited
+  kGpsLine = 1u << 2,         // collecting a line by GPS, the receiver open
+  kManualArea = 1u << 3,      // manual collection on an area layer
+  kMeasuring = 1u << 4,       // measuring a length
+  kNavigating = 1u << 5,      // to a target tapped on the map
+  kInspection = 1u << 6,      // an inspection task, its pole layer edited
+  kTracking = 1u << 7,        // the line layer edited, tracking turned on
+  kReceiverOpen = 1u << 8,    // the line layer edited, the receiver opened by its command
+  kZooming = 1u << 9,         // the line layer edited, the zoom-in tool chosen
+  kAveraging = 1u << 10,      // a point being averaged on the point layer
+  kInserting = 1u << 11,      // an averaged vertex pending on the line layer
+  kMeterWork = 1u << 12,      // a meter-reading task
+  kAtPole = 1u << 13,         // an inspection task, a pole at the fix
+  kMovingFeature = 1u << 14,  // vertex sub-mode 1 holding a point of the point layer
 };
-constexpr unsigned kEvery = (1u << 7) - 1;
+constexpr unsigned kEvery = (1u << 15) - 1;
 constexpr unsigned kNone = 0;
-constexpr State kStates[] = {kNoProject, kIdle,       kGpsLine,   kManualArea,
-                             kMeasuring, kNavigating, kInspection};
+constexpr State kStates[] = {kNoProject,  kIdle,       kGpsLine,   kManualArea,   kMeasuring,
+                             kNavigating, kInspection, kTracking,  kReceiverOpen, kZooming,
+                             kAveraging,  kInserting,  kMeterWork, kAtPole,       kMovingFeature};
 
 const char* StateName(State state) {
   switch (state) {
@@ -334,6 +347,22 @@ const char* StateName(State state) {
       return "navigating";
     case kInspection:
       return "inspection work";
+    case kTracking:
+      return "tracking";
+    case kReceiverOpen:
+      return "receiver open";
+    case kZooming:
+      return "zooming";
+    case kAveraging:
+      return "averaging a point";
+    case kInserting:
+      return "inserting a vertex";
+    case kMeterWork:
+      return "meter work";
+    case kAtPole:
+      return "inspection at a pole";
+    case kMovingFeature:
+      return "moving a feature";
   }
   return "?";
 }
@@ -346,39 +375,54 @@ struct Rule {
   unsigned enabledIn;
   unsigned checkedIn;
 };
+// Collection is busy while a line or a point is collected by GPS or an
+// averaged vertex is pending.
+constexpr unsigned kBusy = kGpsLine | kAveraging | kInserting;
+// The receiver is open.
+constexpr unsigned kReceiver = kGpsLine | kReceiverOpen | kAveraging | kInserting;
 // Vertex editing needs an edit layer, layers and no collection running;
 // its vertex sub-modes need a layer that is not of points.
-constexpr unsigned kFeatureEdit = kIdle | kManualArea | kMeasuring | kNavigating | kInspection;
-constexpr unsigned kVertexEdit = kIdle | kManualArea | kMeasuring | kNavigating;
+constexpr unsigned kFeatureEdit = kEvery & ~(kNoProject | kBusy);
+constexpr unsigned kPointLayer = kInspection | kAtPole | kMeterWork | kAveraging | kMovingFeature;
+constexpr unsigned kVertexEdit = kFeatureEdit & ~kPointLayer;
 const Rule kRules[] = {
     // The query: layers in the map and no collection running.
-    {ID_QUERY, kEvery & ~(kNoProject | kGpsLine), kNone},
+    {ID_QUERY, kEvery & ~(kNoProject | kBusy), kNone},
     // Picking a point needs an open project.
     {ID_TOOL_PICK_COORDINATE, kEvery & ~kNoProject, kNone},
+    // The tool buttons show the tool chosen.
+    {ID_TOOL_ZOOM_IN, kEvery, kZooming},
     // The collection modes are checked by the mode, the manual one only
     // with its stylus tool chosen.
     {ID_COLLECT_GPS, kEvery, kEvery & ~kManualArea},
     {ID_COLLECT_MANUAL, kEvery, kManualArea},
     {ID_MEASURE_PERIMETER, kEvery, kMeasuring},
     // The collection-mode button: in collection work with layers and
-    // nothing collecting; in inspection work with the defect store open.
-    {ID_WORK_COLLECT_MODE, kIdle | kManualArea | kMeasuring | kNavigating | kInspection, kNone},
+    // nothing collecting; in other work with the defect store open, which
+    // meter work leaves closed.
+    {ID_WORK_COLLECT_MODE, kEvery & ~(kNoProject | kBusy | kMeterWork), kNone},
     // Start and pause: in collection work only in GPS mode with the
-    // receiver open and layers; always in other work.
-    {ID_WORK_GPS_COLLECT, kGpsLine | kInspection, kNone},
+    // receiver open and layers, no vertex insert pending and no point
+    // being averaged; always in other work.
+    {ID_WORK_GPS_COLLECT, kGpsLine | kReceiverOpen | kInspection | kMeterWork | kAtPole, kNone},
     // In inspection work the work button waits for a pole nearby.
     {ID_WORK_BUTTON, kEvery & ~kInspection, kNone},
-    {ID_WORK_INSERT_POINT, kGpsLine, kNone},
-    {ID_VERTEX_MOVE_FEATURE, kFeatureEdit, kNone},
+    // With the receiver open and no insert pending; where it shows, below.
+    {ID_WORK_INSERT_POINT, kReceiver & ~kInserting, kNone},
+    {ID_VERTEX_MOVE_FEATURE, kFeatureEdit, kMovingFeature},
     {ID_VERTEX_DELETE_FEATURE, kFeatureEdit, kNone},
     {ID_VERTEX_INSERT, kVertexEdit, kNone},
     {ID_VERTEX_EXTEND, kVertexEdit, kNone},
     {ID_VERTEX_MOVE, kVertexEdit, kNone},
     {ID_VERTEX_DELETE, kVertexEdit, kNone},
     // Finishing needs a picked feature.
-    {ID_VERTEX_FINISH, kNone, kNone},
-    {ID_GPS_OPEN_CLOSE, kEvery, kGpsLine},
-    {ID_GPS_BUTTON, kEvery, kGpsLine},
+    {ID_VERTEX_FINISH, kMovingFeature, kNone},
+    {ID_GPS_OPEN_CLOSE, kEvery, kReceiver},
+    {ID_GPS_BUTTON, kEvery, kReceiver},
+    {ID_GPS_TRACKING, kEvery, kTracking},
+    {ID_GPS_TRACKING_BUTTON, kEvery, kTracking},
+    // The receiver opened by its command shows the coordinate bar.
+    {ID_VIEW_COORD_BAR, kEvery, kReceiverOpen},
     // Navigation starts while none runs; its compass and end are there
     // while one does.
     {ID_NAVI_MAP_TARGET, kEvery & ~kNavigating, kNone},
@@ -395,6 +439,11 @@ const Rule kRules[] = {
     {ID_SYSTEM_WEB_PROJECTS, kNone, kNone},
     {ID_SYSTEM_TASK_DOWNLOAD, kNone, kNone},
 };
+
+// The insert-point button shows while nothing is collecting, in GPS mode,
+// on layers whose edit layer is not of points.
+constexpr unsigned kInsertPointShown =
+    kIdle | kMeasuring | kNavigating | kTracking | kReceiverOpen | kZooming | kInserting;
 
 // A command not listed is enabled in every state and never checked.
 Rule RuleOf(UINT command) {
@@ -422,11 +471,25 @@ struct StateCase {
 class CommandReachInState : public view_test::ViewTest,
                             public ::testing::WithParamInterface<StateCase> {
  protected:
-  // The program in the working mode of the case, brought to its state.
+  // The receiver is opened by its command on the stand-in bridge, which
+  // stays heard however long a case takes.
+  void SetUp() override {
+    ViewTest::SetUp();
+    setenv("OMBRIX_GNSS_SILENCE_MS", "600000", 1);
+  }
+  void TearDown() override {
+    ViewTest::TearDown();
+    unsetenv("OMBRIX_GNSS_SILENCE_MS");
+  }
+
+  // The program in the working mode of the case, brought to its state as
+  // the user gets there, but for collection, whose flags are set.
   void Enter() {
     WriteWorkingMode(GetParam().workingMode);
+    gnss_test::InstallStandInBridge(folder.path(), "");
     StartView(GetParam().screen);
     frame->GetMenuBar()->show();
+    QCoreApplication::processEvents();
     const State state = GetParam().state;
     switch (state) {
       case kNoProject:
@@ -435,24 +498,78 @@ class CommandReachInState : public view_test::ViewTest,
       case kGpsLine:
       case kMeasuring:
       case kNavigating:
+      case kTracking:
+      case kReceiverOpen:
+      case kZooming:
+      case kInserting:
         OpenWithEditLayer(L"线路层", 3);
         break;
       case kManualArea:
         OpenWithEditLayer(L"地块", 4);
         view->OnCommand(ID_COLLECT_MANUAL);
         break;
+      case kAveraging:
+      case kMovingFeature:
+        OpenProject(CKel_MapperView::kCollectionTask);
+        break;
       case kInspection:
+      case kAtPole:
         OpenProject(CKel_MapperView::kInspectionTask);
         break;
+      case kMeterWork:
+        OpenProject(CKel_MapperView::kMeterTask);
+        break;
     }
-    if (state == kGpsLine) {
-      frame->m_bGnssOpen = true;
-      Collect().SetCollecting(true);
-    }
-    if (state == kMeasuring) view->OnCommand(ID_MEASURE_PERIMETER);
-    if (state == kNavigating) {
-      const korvath_map::Gis_PointXYZ centre = MapCentre();
-      view->NavigateToPoint(centre.x, centre.y);
+    switch (state) {
+      case kGpsLine:
+      case kAveraging:
+        frame->m_bGnssOpen = true;
+        Collect().SetCollecting(true);
+        break;
+      case kInserting:
+        frame->m_bGnssOpen = true;
+        Collect().SetInserting(true);
+        break;
+      case kMeasuring:
+        view->OnCommand(ID_MEASURE_PERIMETER);
+        break;
+      case kNavigating: {
+        const korvath_map::Gis_PointXYZ centre = MapCentre();
+        view->NavigateToPoint(centre.x, centre.y);
+        break;
+      }
+      case kTracking:
+        frame->OnCommand(ID_GPS_TRACKING);
+        break;
+      case kReceiverOpen: {
+        GpsConfig receiver = Global().GetGpsConfig();
+        receiver.HardType = 0;
+        Global().StoreGpsConfig(receiver);
+        frame->OnCommand(ID_GPS_OPEN_CLOSE);
+        ASSERT_TRUE(frame->m_bGnssOpen);
+        break;
+      }
+      case kZooming:
+        view->OnCommand(ID_TOOL_ZOOM_IN);
+        break;
+      case kAtPole:
+        SetFix(1);
+        AddPole(FixPosition());
+        FireTimer(CKel_MapperView::kTimerInspection);
+        ASSERT_FALSE(view->GetNearbyFeatures().empty());
+        break;
+      case kMovingFeature: {
+        const korvath_map::Gis_PointXYZ centre = MapCentre();
+        AddPole(centre);
+        view->OnCommand(ID_VERTEX_MOVE_FEATURE);
+        const POINT at = Device(centre);
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(at.x, at.y));
+        ASSERT_FALSE(view->GetVertexEditor().storedParts.empty());
+        break;
+      }
+      default:
+        break;
     }
     app->OnIdle();
     ClearPopupScript();
@@ -536,12 +653,15 @@ TEST_P(CommandReachInState, EachCommandShowsItsRulesStateWhereverItShows) {
     EXPECT_EQ(place.checked, ExpectedChecked(place.command, state));
   }
   // The rules above are tried where their commands show; the insert-point
-  // button shows only while it may be pressed.
+  // button shows only where it may be used.
   for (const Rule& rule : kRules) {
     if (rule.command != ID_WORK_INSERT_POINT) {
       EXPECT_TRUE(shownCommands.count(rule.command)) << rule.command;
     }
   }
+  EXPECT_EQ(view->GetInsertPointButton()->isVisible(), bool(kInsertPointShown & state));
+  // The edit-layer combo box waits for collection.
+  EXPECT_EQ(Combo()->isEnabled(), !(kBusy & state));
 }
 
 // A tap on any enabled command leaves no dialog or popup open, and nothing
@@ -635,11 +755,20 @@ TEST(CommandTable, MenusBarsAndBandsAreBuiltFromTheRows) {
   EXPECT_EQ(std::wstring(ProgramCommands().Caption(ID_NAVI_END, false)), L"结束导航");
 }
 
+// The first states in both working modes; the others, whose rules the
+// working mode does not touch, in the mode their work belongs to: the
+// tasks' work in the network mode, collection in the basic one.
+constexpr unsigned kBothModes =
+    kNoProject | kIdle | kGpsLine | kManualArea | kMeasuring | kNavigating | kInspection;
+constexpr unsigned kNetworkWork = kMeterWork | kAtPole;
+
 std::vector<StateCase> EveryStateCase() {
   std::vector<StateCase> cases;
   for (const QSize screen : {QSize(240, 320), QSize(480, 640)})
     for (const int workingMode : {0, 1})
-      for (const State state : kStates) cases.push_back({screen, workingMode, state});
+      for (const State state : kStates)
+        if ((kBothModes & state) || bool(kNetworkWork & state) == bool(workingMode))
+          cases.push_back({screen, workingMode, state});
   return cases;
 }
 

@@ -88,8 +88,12 @@ constexpr const char* kRepairStep = "repair committed";
 // deleted (committed).
 const char* const kBackupSteps[] = {"backup journal synced", "backup synced",
                                     "backup journal deleted"};
-// The server holds the first record mid-frame: the kill finds the sender
-// in the middle of it.
+// The server holds the first record (the check's new item's) mid-frame:
+// the kill finds the sender in the middle of it. The child edits nothing
+// in that run, so the script reaches each chosen step in the runs after it
+// at an edit of its own, whatever the moment of that kill: the chosen
+// steps' runs go through the script in its order, and the first edits of
+// the defect script are one of each kind.
 constexpr const char* kStallPoint = "mid-frame";
 // What the parent waits at most for one event of the child or the server;
 // only a broken program takes that long.
@@ -146,14 +150,6 @@ std::vector<ScriptEdit> MakeScript(std::uint32_t seed, std::size_t randomKills,
     }
   }
   return script;
-}
-
-// The progress file's lines: what the child did, one line each.
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -625,6 +621,13 @@ void RunChild(CampaignChild& child, const char* folder, bool everyKindFirst) {
   child.Report("check " + run + " " + std::to_string(opens) + " " + std::to_string(items.size()) +
                " " + std::to_string(probeId));
   g_endStep = std::getenv(kStepVariable);
+  if (g_endStep && std::string(g_endStep) == kStallPoint) {
+    g_endStep = nullptr;
+    // The event loop serves the sender until the parent kills the child.
+    const auto deadline = std::chrono::steady_clock::now() + kEventLimit;
+    while (std::chrono::steady_clock::now() < deadline) QTest::qWait(20);
+    FAIL() << "not killed at the stall";
+  }
   std::set<int> done;
   for (const std::string& line : ReadLines(std::filesystem::path(folder) / kProgressFile)) {
     const std::vector<std::string> words = Words(line);
@@ -998,7 +1001,7 @@ void KillCampaign::RunCampaign(const CampaignKind& kind) {
     const std::string& point = points[run];
     SCOPED_TRACE("run " + std::to_string(run) + " " + point);
     setenv(kRunVariable, std::to_string(run).c_str(), 1);
-    if (run >= 1 && run < chosen) {
+    if (run < chosen) {
       setenv(kStepVariable, point.c_str(), 1);
     } else {
       unsetenv(kStepVariable);

@@ -50,6 +50,14 @@ struct ChildLog {
   }
 };
 
+// The lines of a child's progress file: what it did, one line each.
+inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // A whole record of `type` the server read and decoded.
 inline bool IsWholeRecordOf(const std::string& line, const std::string& type) {
   return ombrix_test::JsonField(line, "dir") == "in" &&

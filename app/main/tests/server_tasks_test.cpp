@@ -14,9 +14,17 @@
 #include "task_dialogs/dlg_chose_proj.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
+#include "workspace_fixture.h"
 
 namespace program_test {
 namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+using ProjectFiles = std::vector<std::pair<std::string, std::string>>;  // GBK name, bytes
 
 class ServerTasks : public ServerTest {
  protected:
@@ -25,6 +33,29 @@ class ServerTasks : public ServerTest {
     frame.GetView()->GetWorkspaceMgr()->GetProjectsFolder(projects);
     return fs::path(Geo_ToUTF8(projects));
   }
+  // The files of project `name` made by the workspace with `layers`, as
+  // the server would send them; the program started for it is stopped
+  // again.
+  ProjectFiles FilesOfNewProject(const wchar_t* name, const std::vector<LayerItem>& layers) {
+    ProjectFiles files;
+    CMainFrame& frame = Start();
+    std::vector<Geo_string> errors;
+    CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+    if (workspace.CreateProject(name, workspace_test::Gauss117(), layers, {}, errors)) {
+      workspace.CloseProject();
+      const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(name);
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files.emplace_back(Geo_PathFromNative(entry.path().filename().string()).toMultiByte(),
+                           ReadFile(entry.path()));
+      fs::remove_all(folder);
+    }
+    Stop();
+    return files;
+  }
+  // The results of the task download answers (type 8) the server has, once
+  // the configuration ending the server's script was read and every frame
+  // queued until then has arrived.
+  static std::vector<std::uint32_t> AnswerResults(CMainFrame& frame, const DataServer& server);
   // Asks for the task list and pumps until the server has it: every frame
   // queued before it has arrived too.
   static bool Flush(CMainFrame& frame, const DataServer& server) {
@@ -101,6 +132,15 @@ std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, s
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
   return std::uint32_t(bytes[offset]) << 24 | std::uint32_t(bytes[offset + 1]) << 16 |
          std::uint32_t(bytes[offset + 2]) << 8 | bytes[offset + 3];
+}
+
+std::vector<std::uint32_t> ServerTasks::AnswerResults(CMainFrame& frame, const DataServer& server) {
+  std::vector<std::uint32_t> results;
+  if (!PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }) || !Flush(frame, server))
+    return results;
+  for (const std::string& answer : FramesOfType(server, 8))
+    results.push_back(U32At(FrameBytes(answer), 13 + 128));
+  return results;
 }
 
 // Task names asked for with type-6 requests (the name follows the request's
@@ -232,6 +272,14 @@ TEST_F(ServerTasks, TheSimulatorListsAndSendsTheTasksOfItsFolder) {
   EXPECT_EQ(contents, 4);
 }
 
+// Every path below `folder` with its contents ("/" for a folder).
+std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
+  std::map<fs::path, std::string> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    tree[entry.path()] = entry.is_directory() ? "/" : ReadFile(entry.path());
+  return tree;
+}
+
 // A backup database holding one row not yet sent, made by the sqlite3 tool.
 void MakeUnsentBackup(const fs::path& folder, const std::string& name) {
   fs::create_directories(folder / name);
@@ -244,43 +292,31 @@ void MakeUnsentBackup(const fs::path& folder, const std::string& name) {
 }
 
 TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
-  // The files of a project made by the workspace, as the server would send
-  // them.
-  std::vector<std::pair<std::string, std::string>> projectFiles;
-  {
-    CMainFrame& frame = Start();
-    ASSERT_TRUE(CreateProject(frame, L"任务一"));
-    frame.GetView()->GetWorkspaceMgr()->CloseProject();
-    const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(L"任务一");
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      projectFiles.emplace_back(Geo_PathFromNative(entry.path().filename().string()).toMultiByte(),
-                                std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    fs::remove_all(folder);
-    Stop();
-  }
+  const ProjectFiles projectFiles = FilesOfNewProject(L"任务一", {});
   ASSERT_FALSE(projectFiles.empty());
   const struct {
     const char* name;
+    const wchar_t* requested;  // the download asked for
     std::string task;
     std::vector<std::uint8_t> files;
     std::uint32_t result;  // 0: no answer
     const wchar_t* notice;
     const char* storedFile;  // below the projects folder, null: none
   } cases[] = {
-      {"a project", Gbk(L"任务一"), FileBlock(projectFiles), 25, L"任务下载成功！    ", nullptr},
-      {"files that are no project", Gbk(L"任务二"), FileBlock({{"readme.txt", "text"}}), 23,
-       L"任务打开失败！    ", "任务二/readme.txt"},
-      {"a name with a separator", "../x", FileBlock({{"readme.txt", "text"}}), 22,
+      {"a project", L"任务一", Gbk(L"任务一"), FileBlock(projectFiles), 25, L"任务下载成功！    ",
+       nullptr},
+      {"files that are no project", L"任务二", Gbk(L"任务二"), FileBlock({{"readme.txt", "text"}}),
+       23, L"任务打开失败！    ", "任务二/readme.txt"},
+      {"a name with a separator", L"../x", "../x", FileBlock({{"readme.txt", "text"}}), 22,
        L"任务解析失败！    ", nullptr},
-      {"a name that is not GBK", "\xFF\x41", FileBlock({{"readme.txt", "text"}}), 22,
+      {"a name that is not GBK", L"任务三", "\xFF\x41", FileBlock({{"readme.txt", "text"}}), 22,
        L"任务解析失败！    ", nullptr},
-      {"no files", Gbk(L"任务四"), {}, 0, nullptr, nullptr},
+      {"no files", L"任务四", Gbk(L"任务四"), {}, 0, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DataServer server({SendStep(TaskContent(c.task, c.files)), SendStep(Config(7))});
+    DataServer server(
+        {R"({"wait_type": 6})", SendStep(TaskContent(c.task, c.files)), SendStep(Config(7))});
     CMainFrame& frame = StartOnline(server);
     const fs::path projects = ProjectsFolder(frame);
     // Cleaning: a folder without unsent records goes, one with them stays,
@@ -291,6 +327,7 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     fs::remove_all(projects / "kept");
     MakeUnsentBackup(projects, "kept");
     ASSERT_TRUE(CreateProject(frame, L"opened"));
+    frame.RequestTaskDownload(c.requested);
 
     ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
     ASSERT_TRUE(Flush(frame, server));
@@ -332,11 +369,13 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
   const std::string task = Gbk(L"任务五");
   const std::string taskXml = Gbk(L"任务五.xml");
   const std::wstring refusal = L"该任务的工程中尚有未发送的数据，不能重新下载！";
-  // The server's copy arrives, as for a download asked for before the
+  // The server's copy arrives for a download asked for before the
   // project's records were handed in.
-  DataServer server(
-      {SendStep(TaskContent(task, FileBlock({{taskXml, "server copy"}}))), SendStep(Config(7))});
+  DataServer server({R"({"wait_type": 6})",
+                     SendStep(TaskContent(task, FileBlock({{taskXml, "server copy"}}))),
+                     SendStep(Config(7))});
   CMainFrame& frame = StartOnline(server);
+  frame.RequestTaskDownload(L"任务五");
   const fs::path folder = ProjectsFolder(frame) / Geo_ToUTF8(L"任务五");
   MakeUnsentBackup(ProjectsFolder(frame), Geo_ToUTF8(L"任务五"));
   const fs::path projectFile = folder / Geo_ToUTF8(L"任务五.xml");
@@ -368,7 +407,8 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
     EXPECT_EQ(ShownMessageBoxes()[0].text, c.text);
   }
   ASSERT_TRUE(Flush(frame, server));
-  EXPECT_TRUE(Requested(server).empty());
+  // Only the download asked for before the records.
+  EXPECT_EQ(Requested(server), std::vector<std::string>{task});
   std::ifstream in(projectFile);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "user copy");
   EXPECT_EQ(
@@ -376,6 +416,84 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
                                "select count(*) from BACKUP_GATHER"})
           .output,
       "1\n");
+}
+
+// What a download must never do: content nobody asked for, a block with a
+// record's length past its end and a block cut short are answered 22 and
+// write nothing. The open project of the same name stays open and as it
+// was, and nothing of the projects folder is cleaned.
+TEST_F(ServerTasks, ContentNotAskedForOrNotWholeIsRefusedAndWritesNothing) {
+  const std::vector<std::uint8_t> whole = FileBlock(FilesOfNewProject(L"任务一", {}));
+  ASSERT_FALSE(whole.empty());
+  std::vector<std::uint8_t> damaged = whole;
+  // A record of 1000 bytes, 11 of them there: "a.txt", 0, "x".
+  for (const int byte : {0xE8, 0x03, 0x00, 0x00, 0x61, 0x2E, 0x74, 0x78, 0x74, 0x00, 0x78})
+    damaged.push_back(std::uint8_t(byte));
+  const std::vector<std::uint8_t> cut(whole.begin(), whole.end() - 10);
+  const struct {
+    const char* name;
+    bool requested;
+    std::vector<std::uint8_t> files;
+  } cases[] = {{"not asked for", false, whole}, {"damaged", true, damaged}, {"cut", true, cut}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> script = {SendStep(TaskContent(Gbk(L"任务一"), c.files)),
+                                       SendStep(Config(7))};
+    if (c.requested) script.insert(script.begin(), R"({"wait_type": 6})");
+    DataServer server(script);
+    CMainFrame& frame = StartOnline(server);
+    const fs::path projects = ProjectsFolder(frame);
+    fs::create_directories(projects / "old");
+    std::ofstream(projects / "old" / "old.xml") << "x";
+    std::ofstream(projects / "loose.txt") << "x";
+    ASSERT_TRUE(CreateProject(frame, L"任务一"));
+    const std::map<fs::path, std::string> before = Snapshot(projects);
+    ClearMessageBoxScript();
+    if (c.requested) {
+      QueueMessageBoxAnswer(IDYES);
+      frame.RequestTaskDownload(L"任务一");
+    }
+    EXPECT_EQ(AnswerResults(frame, server), std::vector<std::uint32_t>{22});
+    EXPECT_EQ(frame.GetProcessMsg()->GetText(), L"任务解析失败！    ");
+    Geo_string open;
+    frame.GetView()->GetWorkspaceMgr()->GetProjectName(open);
+    EXPECT_EQ(open, L"任务一");
+    EXPECT_EQ(Snapshot(projects), before);
+    Stop();
+  }
+}
+
+// A request is answered by one content: the same content sent again is
+// refused, and the task stays as the first one stored it.
+TEST_F(ServerTasks, ContentIsTakenOnceForARequest) {
+  const ProjectFiles files = FilesOfNewProject(L"任务二", {});
+  ProjectFiles again = files;
+  again.emplace_back("again.txt", "sent again");
+  DataServer server({R"({"wait_type": 6})", SendStep(TaskContent(Gbk(L"任务二"), FileBlock(files))),
+                     SendStep(TaskContent(Gbk(L"任务二"), FileBlock(again))), SendStep(Config(7))});
+  CMainFrame& frame = StartOnline(server);
+  frame.RequestTaskDownload(L"任务二");
+  EXPECT_EQ(AnswerResults(frame, server), (std::vector<std::uint32_t>{25, 22}));
+  EXPECT_FALSE(fs::exists(ProjectsFolder(frame) / Geo_ToUTF8(L"任务二") / "again.txt"));
+}
+
+// A layer of the task that does not load is told by name, as everywhere a
+// project opens; the task opens without it.
+TEST_F(ServerTasks, ALayerOfADownloadedTaskThatDoesNotLoadIsToldByName) {
+  ProjectFiles files = FilesOfNewProject(L"任务七", {workspace_test::Item(L"线路", 3)});
+  const std::string layer = Gbk(L"线路.");
+  ASSERT_EQ(std::erase_if(files, [&](const auto& file) { return file.first.starts_with(layer); }),
+            3u);
+  DataServer server({R"({"wait_type": 6})", SendStep(TaskContent(Gbk(L"任务七"), FileBlock(files))),
+                     SendStep(Config(7))});
+  CMainFrame& frame = StartOnline(server);
+  ClearMessageBoxScript();
+  frame.RequestTaskDownload(L"任务七");
+  EXPECT_EQ(AnswerResults(frame, server), std::vector<std::uint32_t>{25});
+  std::vector<std::wstring> texts;
+  for (const Geo_MessageBoxRecord& box : ShownMessageBoxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, std::vector<std::wstring>{
+                       L"图层 \"线路\" 加载失败！\r\n请检查图层文件是否存在、坐标系统是否匹配！"});
 }
 
 }  // namespace

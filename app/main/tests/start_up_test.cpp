@@ -163,6 +163,29 @@ TEST_F(StartUp, ADamagedConfigFileIsKeptAsideAndSaidOnce) {
   EXPECT_TRUE(frame.isVisible());
 }
 
+// A second program on the folder of a running one says why it does not
+// start, and makes no window; the first goes on. Once the first has
+// ended, the folder starts again.
+TEST_F(StartUp, ASecondStartOnAFolderInUseIsRefusedWithItsReason) {
+  CMainFrame& first = Start();
+  ClearMessageBoxScript();
+  {
+    CKel_MapperApp second;
+    EXPECT_FALSE(second.InitInstance(QSize(240, 320)));
+    EXPECT_EQ(second.GetMainWnd(), nullptr);
+  }
+  EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{CKel_MapperApp::kAlreadyRunning}));
+  EXPECT_TRUE(fs::is_regular_file(Path("Ombrix.lock")));
+  EXPECT_TRUE(first.isVisible());
+  EXPECT_TRUE(FireTimerForTest(first.GetSafeHwnd(), CMainFrame::kTimerReconnect));
+
+  ClearMessageBoxScript();
+  CMainFrame& again = Start();
+  EXPECT_TRUE(again.isVisible());
+  const std::vector<std::wstring> shown = ShownTexts();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), CKel_MapperApp::kAlreadyRunning), 0);
+}
+
 TEST_F(StartUp, TheIconLibraryIsLoadedWithTheFrameAndFreedWithIt) {
   const fs::path library = Path("libresource.so");
   fs::copy_file(ICON_LIBRARY_PATH, library);

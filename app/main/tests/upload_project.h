@@ -142,17 +142,18 @@ inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& ph
 }
 
 // In a child process that a test kills: the program started on the
-// program folder `folder`, where P1 is, with P1 open in its workspace and
-// upload queue, connected to the server at `port` and logging in; null
-// when a step failed.
-inline CMainFrame* StartUploadingChild(CKel_MapperApp& app, const char* folder, int port) {
+// program folder `folder`, where `project` is, with it open in its
+// workspace and upload queue, connected to the server at `port` and
+// logging in; null when a step failed.
+inline CMainFrame* StartUploadingChild(CKel_MapperApp& app, const char* folder, int port,
+                                       const wchar_t* project = L"P1") {
   setenv("OMBRIX_PROGRAM_DIR", folder, 1);
   CGlobalData::DestroyInstance();
   if (!app.InitInstance(QSize(240, 320))) return nullptr;
   CMainFrame& frame = *app.GetMainWnd();
   CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
-  if (!workspace->OpenProject(L"P1", errors)) return nullptr;
+  if (!workspace->OpenProject(project, errors)) return nullptr;
   frame.GetBackupSender().Open(workspace);
   frame.m_serverAddress = L"127.0.0.1";
   frame.m_serverPort = port;

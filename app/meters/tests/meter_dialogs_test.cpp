@@ -166,7 +166,6 @@ TEST_F(MeterDialogs, AUsageFarFromTheLastAsksUntilConfirmed) {
   } cases[] = {
       {"113", 10, true, 113}, {"112.9", 10, false, 112.9f}, {"87", 10, true, 87},
       {"107", 10, true, 107}, {"107.1", 10, false, 107.1f}, {"100", 0, true, 100},
-      {"abc", 10, true, 0},  // no number reads 0
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -197,6 +196,38 @@ TEST_F(MeterDialogs, AUsageFarFromTheLastAsksUntilConfirmed) {
     EXPECT_EQ(page.CheckMeterReading(), c.asks);
     EXPECT_EQ(Boxes().size(), c.asks ? 0u : 1u);
   }
+}
+
+// Text that is no reading is refused by every command that takes one, with
+// no question about the usage: nothing reaches the record, the store or
+// the server. The reading typed next goes out alone.
+TEST_F(MeterDialogs, AReadingThatIsNoNumberIsRefusedAndNothingIsStoredOrSent) {
+  Connect(true);
+  auto dialog = Open(&link);
+  Fill& page = *dialog->GetFillPage();
+  const Comm_Meter meter = Customer(L"0012-3456", 2014, 1);
+  page.SetRecord(meter);
+  for (const char* typed : {"abc", "", "  ", "12a", "1,5", "- 3", "1e39"}) {
+    for (const int command : {Fill::IDC_COMPUTE, Fill::IDC_READ, Fill::IDC_SEND}) {
+      SCOPED_TRACE(std::string("\"") + typed + "\" " + std::to_string(command));
+      Type(page, Fill::IDC_READING, QString::fromUtf8(typed));
+      Press(page, command);
+      EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"请输入数字！"});
+      EXPECT_EQ(page.GetRecord().numthis, meter.numthis);
+      EXPECT_EQ(page.GetRecord().amtthis, meter.amtthis);
+      EXPECT_EQ(Text(page, Fill::IDC_USAGE), QStringLiteral("12.50"));
+    }
+  }
+  EXPECT_FALSE(fs::exists(Store()));
+  EXPECT_EQ(link.sendBuf.used, 0);
+
+  Type(page, Fill::IDC_READING, QStringLiteral(" 111.5 "));
+  Press(page, Fill::IDC_SEND);
+  EXPECT_EQ(Boxes(), std::vector<std::wstring>{L"数据已发送！"});
+  ASSERT_TRUE(PumpUntil([&] { return !FramesOfType(35).empty(); }));
+  ASSERT_EQ(FramesOfType(35).size(), 1u);
+  EXPECT_NE(FramesOfType(35)[0].find("\"numthis\":111.5,"), std::string::npos);
+  EXPECT_EQ(Rows("select numthis,amtthis from MeterInfo"), "111.5|11.5\n");
 }
 
 TEST_F(MeterDialogs, WithNoUsageBeforeEveryReadingAsksUntilOneIsConfirmed) {

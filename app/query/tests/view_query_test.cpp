@@ -10,6 +10,7 @@
 #include "defects/dlg_fault_info.h"
 #include "dialog_driving.h"
 #include "dialog_pictures.h"
+#include "dialog_tidiness.h"
 #include "launcher/dlg_main.h"
 #include "query/dlg_query.h"
 #include "query/dlg_query_result.h"
@@ -465,12 +466,36 @@ TEST_P(QueryPictures, BothDialogsShowWhole) {
     SavePicture(query, "query");
     Press(query, DlgQuery::IDC_BROWSE_ALL);
   });
-  ScriptDialog(Result::IDD, [](CDialog& result) { SavePicture(result, "query_result"); });
+  ScriptDialog(Result::IDD, [](CDialog& result) {
+    ExpectNothingCut(&result);
+    SavePicture(result, "query_result");
+  });
   view->OnCommand(ID_QUERY);
   ScriptDialog(DlgQuery::IDD, [](CDialog& query) { Press(query, DlgQuery::IDC_BROWSE_ALL); });
   ScriptDialog(Result::IDD,
                [](CDialog& result) { SavePicture(result, "query_result_navigation"); });
   view->OnCommand(ID_NAVI_OBJECT);
+}
+
+// A name longer than its column: the hit list shows its beginning, and
+// nothing of the list is cut.
+TEST_P(QueryPictures, ALongNameShowsItsBeginning) {
+  Start(CKel_MapperView::kCollectionTask, GetParam());
+  const std::wstring longName = L"城北路十号配电变压器台区低压出线杆";
+  ASSERT_EQ(AddPoint(kOneField, DeviceAt(2), {longName}), 1u);
+  ScriptDialog(DlgQuery::IDD, [](CDialog& query) {
+    Choose(query, DlgQuery::IDC_LAYER, QString::fromWCharArray(kOneField));
+    Press(query, DlgQuery::IDC_BROWSE_ALL);
+  });
+  ScriptDialog(Result::IDD, [&](CDialog& result) {
+    CListCtrlCl& hits = List(result);
+    ASSERT_EQ(hits.GetItemText(0, 1), longName);
+    EXPECT_EQ(hits.CellTextAlignment(0, 1), UINT(DT_LEFT));
+    ExpectNothingCut(&result);
+    SavePicture(result, "query_result_long_name");
+  });
+  view->OnCommand(ID_QUERY);
+  EXPECT_EQ(RunDialogIds(), (std::vector<UINT>{DlgQuery::IDD, Result::IDD}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QueryPictures,

@@ -84,11 +84,12 @@ TEST(ButtonIcons, ACellShowsItsDesignOverTheKey) {
 }
 
 // The view's buttons are transparent icons: the design as drawn, smooth
-// edges and all.
+// edges and all (the GPS button's, in the theme's own colour; the
+// online-status button's are tinted).
 TEST(ButtonIcons, AnIconIsItsDesignWithItsEdgesSmoothed) {
-  const QImage icon = ResourcePicture(ProgramInstance(), ResourceKind::Icon, 640)
+  const QImage icon = ResourcePicture(ProgramInstance(), ResourceKind::Icon, 534)
                           .convertToFormat(QImage::Format_ARGB32);
-  EXPECT_EQ(icon, Rendered(ICON_THEME_DIR "/actions/16/network-connect.svg", 32));
+  EXPECT_EQ(icon, Rendered(ICON_THEME_DIR "/actions/16/mark-location.svg", 32));
 }
 
 TEST(ButtonIcons, NoStripIsNumbered) {

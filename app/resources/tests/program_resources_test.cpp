@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "gdi/gdi.h"
 #include "gdi/image_objects.h"
@@ -28,14 +29,19 @@ const UINT kNormalMarkers[] = {251, 253, 254, 255, 256, 257, 258, 259};
 const UINT kHighResolutionMarkers[] = {666, 670, 667, 671, 668, 672, 669, 673};
 
 const ProgramIcon kProgramIcons[] = {
-    {IDI_MARKER_N, 16},           {IDI_MARKER_NE, 16},         {IDI_MARKER_E, 16},
-    {IDI_MARKER_SE, 16},          {IDI_MARKER_S, 16},          {IDI_MARKER_SW, 16},
-    {IDI_MARKER_W, 16},           {IDI_MARKER_NW, 16},         {IDI_MARKER_N_HIRES, 32},
-    {IDI_MARKER_NE_HIRES, 32},    {IDI_MARKER_E_HIRES, 32},    {IDI_MARKER_SE_HIRES, 32},
-    {IDI_MARKER_S_HIRES, 32},     {IDI_MARKER_SW_HIRES, 32},   {IDI_MARKER_W_HIRES, 32},
-    {IDI_MARKER_NW_HIRES, 32},    {IDI_MARKER_PLAIN, 16},      {IDI_MARKER_PLAIN_HIRES, 32},
-    {IDI_NAVI_TARGET, 16},        {IDI_NAVI_TARGET_HIRES, 32}, {IDI_GPS_POSITION, 16},
-    {IDI_GPS_POSITION_HIRES, 32}, {IDI_OFFLINE, 16},           {IDI_OFFLINE_HIRES, 32},
+    {IDI_MARKER_N, 16},       {IDI_MARKER_NE, 16},
+    {IDI_MARKER_E, 16},       {IDI_MARKER_SE, 16},
+    {IDI_MARKER_S, 16},       {IDI_MARKER_SW, 16},
+    {IDI_MARKER_W, 16},       {IDI_MARKER_NW, 16},
+    {IDI_MARKER_N_HIRES, 32}, {IDI_MARKER_NE_HIRES, 32},
+    {IDI_MARKER_E_HIRES, 32}, {IDI_MARKER_SE_HIRES, 32},
+    {IDI_MARKER_S_HIRES, 32}, {IDI_MARKER_SW_HIRES, 32},
+    {IDI_MARKER_W_HIRES, 32}, {IDI_MARKER_NW_HIRES, 32},
+    {IDI_MARKER_PLAIN, 16},   {IDI_MARKER_PLAIN_HIRES, 32},
+    {IDI_NAVI_TARGET, 16},    {IDI_NAVI_TARGET_HIRES, 32},
+    {IDI_GPS_POSITION, 16},   {IDI_GPS_POSITION_HIRES, 32},
+    {IDI_OFFLINE, 16},        {IDI_OFFLINE_HIRES, 32},
+    {IDI_ONLINE, 16},         {IDI_ONLINE_HIRES, 32},
 };
 
 TEST(ProgramResources, EveryIconAtItsOwnAndAtAnAskedSize) {
@@ -134,6 +140,26 @@ TEST(ProgramResources, EveryIconIsOfOneColour) {
       for (int x = 0; x < image.width(); ++x)
         if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y));
     EXPECT_EQ(colours.size(), 1u) << p.id;
+  }
+}
+
+// The server link's button tells online (green) from offline (red) on
+// both screens.
+TEST(ProgramResources, TheServerLinkIconsTellOnlineFromOffline) {
+  const auto colour = [](UINT id) {
+    HICON icon = LoadIcon(nullptr, id);
+    const QImage image = GdiIconImage(icon).convertToFormat(QImage::Format_ARGB32);
+    DestroyIcon(icon);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) == 255) return image.pixel(x, y);
+    return QRgb(0);
+  };
+  for (const auto& [online, offline] :
+       {std::pair{IDI_ONLINE, IDI_OFFLINE}, std::pair{IDI_ONLINE_HIRES, IDI_OFFLINE_HIRES}}) {
+    SCOPED_TRACE(online);
+    EXPECT_GT(qGreen(colour(online)), qRed(colour(online)));
+    EXPECT_GT(qRed(colour(offline)), qGreen(colour(offline)));
   }
 }
 

@@ -70,20 +70,12 @@ class FileBlockTest : public TempFolderTest {
   const fs::path out = folder / "received";
 };
 
-TEST_F(FileBlockTest, WritesEveryFileByteForByteAndSkipsNamesThatLeaveTheFolder) {
+TEST_F(FileBlockTest, WritesEveryFileByteForByte) {
   const std::string gbkName = "\xca\xfd\xbe\xdd.dat";  // 数据.dat
   const std::string binary("\x00\x01\xff\r\n\x00", 6);
   const std::string block = Block({
       {"a.txt", "hello"},
       {gbkName, binary},
-      {"../x", "outside"},
-      {"a/b", "outside"},
-      {"a\\b", "outside"},
-      {".", "outside"},
-      {"..", "outside"},
-      {"", "outside"},
-      {"c\x01d", "outside"},
-      {"\x81", "outside"},  // a lead byte without its trail: no GBK text
       {"empty.bin", ""},
       {"z.txt", "last"},
   });
@@ -94,18 +86,32 @@ TEST_F(FileBlockTest, WritesEveryFileByteForByteAndSkipsNamesThatLeaveTheFolder)
                               {"empty.bin", ""},
                               {"z.txt", "last"},
                           }));
-  std::set<std::string> beside;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    beside.insert(entry.path().filename().string());
-  EXPECT_EQ(beside.count("x"), 0u);
-  EXPECT_EQ(beside.count("received"), 1u);
 }
 
-TEST_F(FileBlockTest, StopsAtTheFirstRecordThatDoesNotFitAndKeepsTheEarlierFiles) {
+// A task is stored whole or not at all: a name that would leave the folder
+// (or is no GBK text) refuses the whole block, and nothing of it is
+// written, neither the files before it nor those after.
+TEST_F(FileBlockTest, ANameThatCannotLandInTheFolderRefusesTheBlock) {
+  const char* const names[] = {
+      "../x", "a/b", "a\\b",   ".",
+      "..",   "",    "c\x01d", "\x81"};  // a lead byte without its trail: no GBK text
+  for (const char* name : names) {
+    SCOPED_TRACE(Hex(name));
+    EXPECT_FALSE(Save(Block({{"a.txt", "hello"}, {name, "outside"}, {"z.txt", "last"}})));
+    EXPECT_TRUE(FilesIn(out).empty());
+    std::set<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      beside.insert(entry.path().filename().string());
+    EXPECT_EQ(beside, (std::set<std::string>{"received"}));
+  }
+}
+
+TEST_F(FileBlockTest, ABlockThatIsNotWholeWritesNothing) {
   struct Case {
     const char* what;
     std::string block;
   };
+  const std::string whole = Block({{"a.txt", "1"}, {"b.txt", "22"}});
   const std::vector<Case> cases = {
       {"last record longer than the block",
        Block({{"a.txt", "1"}, {"b.txt", "2"}, {"c.txt", "333", 100}})},
@@ -114,13 +120,11 @@ TEST_F(FileBlockTest, StopsAtTheFirstRecordThatDoesNotFitAndKeepsTheEarlierFiles
       {"name without its zero inside the record",
        Block({{"a.txt", "1"}, {"b.txt", "2"}, {"cdefghij", "", 8}, {"c.txt", "3"}})},
       {"a piece of a length at the end", Block({{"a.txt", "1"}, {"b.txt", "2"}}) + "\x09"},
+      {"cut inside the last record's content", whole.substr(0, whole.size() - 1)},
   };
   for (const Case& c : cases) {
-    fs::remove_all(out);
-    fs::create_directory(out);
-    EXPECT_TRUE(Save(c.block)) << c.what;
-    EXPECT_EQ(FilesIn(out), (std::map<std::string, std::string>{{"a.txt", "1"}, {"b.txt", "2"}}))
-        << c.what;
+    EXPECT_FALSE(Save(c.block)) << c.what;
+    EXPECT_TRUE(FilesIn(out).empty()) << c.what;
   }
 }
 
@@ -153,21 +157,18 @@ TEST_F(FileBlockTest, ALayerFileReceivedRemovesTheBlockJournalBesideIt) {
   }
 }
 
-TEST_F(FileBlockTest, SkipsAFileThatCannotBeReplaced) {
+TEST_F(FileBlockTest, AFileThatCannotBeReplacedFailsTheBlock) {
   fs::create_directory(out / "taken");
-  ASSERT_TRUE(Save(Block({{"taken", "x"}, {"b.txt", "2"}})));
+  EXPECT_FALSE(Save(Block({{"taken", "x"}, {"b.txt", "2"}})));
   EXPECT_TRUE(fs::is_directory(out / "taken"));
-  EXPECT_EQ(ReadBytes(out / "b.txt"), "2");
 }
 
-TEST_F(FileBlockTest, RefusesOnlyAnEmptyBlockOrFolder) {
+TEST_F(FileBlockTest, RefusesAnEmptyBlockOrFolder) {
   const std::string block = Block({{"a.txt", "1"}});
   const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
   EXPECT_FALSE(SaveBufferToFile(bytes, 0, PathText(out) + L"/"));
   EXPECT_FALSE(SaveBufferToFile(nullptr, 0, PathText(out) + L"/"));
   EXPECT_FALSE(SaveBufferToFile(bytes, block.size(), L""));
-  EXPECT_TRUE(FilesIn(out).empty());
-  EXPECT_TRUE(Save(Block({{"../a.txt", "1"}})));
   EXPECT_TRUE(FilesIn(out).empty());
 }
 

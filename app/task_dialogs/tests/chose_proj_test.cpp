@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "ui_pictures.h"
+#include "workspace_fixture.h"
 
 namespace program_test {
 namespace {
@@ -357,6 +359,30 @@ TEST_F(ChoseProj, ChoosingOpensADownloadedTaskOrRequestsANewOne) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A layer of the chosen task that does not load is told by name, as
+// everywhere a project opens; the task opens without it.
+TEST_F(ChoseProj, ALayerOfTheChosenTaskThatDoesNotLoadIsToldByName) {
+  DataServer server({}, {}, TaskListOptions({{"甲", 1, 25}}));
+  CMainFrame& frame = StartOnline(server);
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(workspace.CreateProject(L"甲", workspace_test::Gauss117(),
+                                      {workspace_test::Item(L"线路", 3)}, {}, errors));
+  ASSERT_TRUE(CreateProject(frame, L"乙"));  // open: 乙
+  for (const char* extension : {".db", ".gdx", ".gdt"})
+    ASSERT_TRUE(fs::remove(Downloads() / "甲" / (U8(L"线路") + extension)));
+  auto chooser = OpenAnswered(frame);
+  ClearMessageBoxScript();
+  Tap(*chooser->GetDownloadedList(), 0);
+  Press(*chooser, CDlgChoseProj::IDC_BUTTON_CHOOSE);
+  Geo_string open;
+  workspace.GetProjectName(open);
+  EXPECT_EQ(open, L"甲");
+  EXPECT_EQ(Boxes(),
+            std::vector<std::wstring>{
+                L"图层 \"线路\" 加载失败！\r\n请检查图层文件是否存在、坐标系统是否匹配！"});
+}
+
 TEST_F(ChoseProj, ADownloadedTaskWhoseFileIsGoneIsAskedForAgainOnlyAfterYes) {
   DataServer server({}, {}, TaskListOptions({{"丢", 1, 25}}));
   CMainFrame& frame = StartOnline(server);
@@ -445,6 +471,23 @@ TEST_P(ChoseProjLayout, FitsTheScreen) {
   for (const CListCtrlCl* list : {chooser->GetDownloadedList(), chooser->GetNewList()})
     EXPECT_GE(WholeRowsShown(*list), 3);
   SaveUiPicture(OnScreen(*chooser), "task-chooser-" + Resolution(GetParam()));
+}
+
+// More offered tasks than the list shows: its scroll bar lies over no
+// type, and the types' column ends inside the list.
+TEST_P(ChoseProjLayout, AFullListKeepsItsTypesClearOfTheScrollBar) {
+  std::vector<Task> tasks;
+  for (int i = 1; i <= 12; ++i) tasks.push_back({"巡检任务" + std::to_string(i), 2, 24});
+  DataServer server({}, {}, TaskListOptions(tasks));
+  CMainFrame& frame = StartOnline(server, GetParam() ? QSize(480, 640) : QSize(240, 320));
+  auto chooser = OpenAnswered(frame);
+  const CListCtrlCl& offered = *chooser->GetNewList();
+  ASSERT_EQ(offered.GetItemCount(), 12);
+  ASSERT_TRUE(PumpUntil(frame, [&] { return offered.verticalScrollBar()->isVisible(); }));
+  EXPECT_LE(offered.columnViewportPosition(1) + offered.columnWidth(1),
+            offered.viewport()->width());
+  ExpectTidy(*chooser, CDlgChoseProj::IDC_LIST_NEW);
+  SaveUiPicture(OnScreen(*chooser), "task-chooser-full-" + Resolution(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ChoseProjLayout, ::testing::Values(false, true),

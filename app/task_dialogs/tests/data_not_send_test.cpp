@@ -11,6 +11,7 @@
 #include "comm_geometry_records.h"
 #include "defects/fault_upload.h"
 #include "defects/fault_work.h"
+#include "dialog_tidiness.h"
 #include "fault_work_fixture.h"
 #include "features/dlg_tab_attritute.h"
 #include "geo_datetime.h"
@@ -423,6 +424,34 @@ TEST_F(DataNotSend, ThePageFitsBothScreens) {
     SaveUiPicture(sheet->grab().toImage(), "data-not-send-" + size);
     ClosePage();
     Restart();
+  }
+}
+
+// The feature column's title, "对象ID" or "设备ID", shows whole on both
+// screens: the list's edge lies past it, with room for a vertical scroll
+// bar, and the columns after it come in by the sideways scroll.
+TEST_F(DataNotSend, TheFeatureTitleShowsWholeOnBothScreens) {
+  for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
+    for (const int taskType : {int(kCollectionTask), int(CKel_MapperView::kInspectionTask)}) {
+      const QString name = QString("data-not-send-%1-%2x%3")
+                               .arg(taskType == kCollectionTask ? "collection" : "inspection")
+                               .arg(screen.width())
+                               .arg(screen.height());
+      SCOPED_TRACE(name.toStdString());
+      StartWith(taskType, 2, screen);
+      if (taskType == kCollectionTask)
+        QueuePole(1, 0, 500);
+      else
+        QueueArrival(1);
+      OpenPage();
+      ExpectNothingCut(page);
+      const int feature = CDataBackupSender::kUnsentFeatureColumn;
+      EXPECT_LE(List().columnViewportPosition(feature) + List().columnWidth(feature),
+                List().viewport()->width());
+      SaveUiPicture(sheet->grab().toImage(), name);
+      ClosePage();
+      Restart();
+    }
   }
 }
 

@@ -64,6 +64,9 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
       {"no backup", "-", false},
       {"not a database", "=", true},
       {"open", "-", true},
+      {"incoming", "-", true},
+      {".unpack-任务", "-", true},
+      {".replaced-任务", "-", true},
       {"任务", std::string(kTables) + "insert into BACKUP_GATHER(dataid) values('x');", true},
   };
   const ombrix_test::TempFolder temp;
@@ -82,7 +85,7 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
   std::ofstream(fs::path(temp.path()) / "outside" / "keep.txt") << "x";
   fs::create_directory_symlink(fs::path(temp.path()) / "outside", projects / "link");
 
-  CleanProjectsFolder(Geo_PathFromNative(projects.string()), L"open");
+  CleanProjectsFolder(Geo_PathFromNative(projects.string()), {L"open", L"incoming"});
 
   for (const auto& c : cases) {
     EXPECT_EQ(fs::exists(projects / c.name), c.kept) << c.name;

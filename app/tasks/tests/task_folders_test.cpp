@@ -84,6 +84,12 @@ void ExpectWhole(const fs::path& folder) {
   EXPECT_FALSE(fs::exists(folder / kJournal));
 }
 
+// The file with its folders.
+void PutFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  WriteBytes(path, bytes);
+}
+
 ino_t InodeOf(const fs::path& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
@@ -113,6 +119,54 @@ TEST_F(TaskFolders, ATaskMovesWithItsLayersJournalValid) {
   EXPECT_EQ(InodeOf(moved / "poles.gdx"), index);
   EXPECT_TRUE(fs::exists(moved / kJournal));
   ExpectWhole(moved);
+}
+
+// Where the completed folder holds no task of its name, the task folder
+// goes in one rename: a kill finds it whole in one place or the other.
+TEST_F(TaskFolders, ATaskFolderGoesInOneRenameWhenTheCompletedFolderHasNoneOfItsName) {
+  const fs::path task = Root() / "NetProject" / "T1";
+  PutFile(task / "T1.xml", "<x/>");
+  PutFile(task / "photos" / "1.jpg", "jpg");
+  const ino_t folderItself = InodeOf(task);
+
+  TidyTaskFolders(PathText(Root()), {}, L"");
+  const fs::path moved = Root() / "ProjectNetCompleted" / "T1";
+  EXPECT_FALSE(fs::exists(task));
+  EXPECT_EQ(InodeOf(moved), folderItself);
+  EXPECT_EQ(ReadBytes(moved / "photos" / "1.jpg"), "jpg");
+}
+
+// A move that a kill cut short after the project file went (or that an
+// earlier version of the program split) leaves the rest of the task
+// without its project file: it follows to the folder its name stands in.
+// A folder of no task, whose name the completed folder does not hold,
+// stays where it is.
+TEST_F(TaskFolders, TheRestOfAMoveCutShortFollowsItsProjectFile) {
+  const fs::path downloads = Root() / "NetProject";
+  const fs::path completed = Root() / "ProjectNetCompleted";
+  for (const char* file : {"T1.gdx", "T1.gdt", "T1.csv"}) PutFile(downloads / "T1" / file, file);
+  for (const char* file : {"T1.xml", "T1.bak", "T1.db"}) PutFile(completed / "T1" / file, file);
+  PutFile(downloads / "other" / "notes.txt", "notes");
+
+  TidyTaskFolders(PathText(Root()), {}, L"");
+  EXPECT_FALSE(fs::exists(downloads / "T1"));
+  for (const char* file : {"T1.xml", "T1.bak", "T1.db", "T1.gdx", "T1.gdt", "T1.csv"})
+    EXPECT_EQ(ReadBytes(completed / "T1" / file), file);
+  EXPECT_EQ(ReadBytes(downloads / "other" / "notes.txt"), "notes");
+  EXPECT_FALSE(fs::exists(completed / "other"));
+}
+
+// The hidden folders of a download's unpack (task_unpack.h) hold project
+// files, but no task: they are neither listed nor moved.
+TEST_F(TaskFolders, TheFoldersOfAnUnpackAreNoTasks) {
+  const fs::path downloads = Root() / "NetProject";
+  PutFile(downloads / ".unpack-T1" / "T1.xml", "<x/>");
+  PutFile(downloads / ".replaced-T2" / "T2.xml", "<x/>");
+  EXPECT_TRUE(LocalTaskRows(PathText(Root())).empty());
+  TidyTaskFolders(PathText(Root()), {}, L"");
+  EXPECT_TRUE(fs::exists(downloads / ".unpack-T1" / "T1.xml"));
+  EXPECT_TRUE(fs::exists(downloads / ".replaced-T2" / "T2.xml"));
+  EXPECT_TRUE(fs::is_empty(Root() / "ProjectNetCompleted"));
 }
 
 // Before a folder is copied (to another file system) its layers are

@@ -131,6 +131,27 @@ TEST(StyledList, CaptionsFollowColumnZeroWhileCellsKeepTheirOwnAlignment) {
   }
 }
 
+// A text wider than its cell shows its beginning, whatever the column's
+// alignment: the centred and the right-aligned cell show it as the
+// left-aligned one does. A short text keeps its column's alignment.
+TEST(StyledList, ACellWiderThanItsColumnShowsItsBeginning) {
+  const std::wstring name = L"城北路十号配电变压器台区";  // 12 characters, 70 pixels of column
+  Fixture f(1, LVCFMT_LEFT);
+  for (int column : {0, 1, 2}) f.list->SetItemText(0, column, name.c_str());
+  const QImage rows = Rows(*f.list);
+  const QRect left = f.Cell(0, 0);
+  const QImage shown = rows.copy(left);
+  for (int column : {1, 2}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(f.list->CellTextAlignment(0, column), UINT(DT_LEFT));
+    EXPECT_EQ(rows.copy(f.Cell(0, column)), shown);
+  }
+  f.list->SetItemText(0, 1, L"短");
+  f.list->SetItemText(0, 2, L"8");
+  EXPECT_EQ(f.list->CellTextAlignment(0, 1), UINT(DT_CENTER));
+  EXPECT_EQ(f.list->CellTextAlignment(0, 2), UINT(DT_RIGHT));
+}
+
 TEST(StyledList, KeepsTheAlignmentStringWhenAColumnGoes) {
   Fixture f(0);
   EXPECT_EQ(f.list->GetHeaderCtrl()->GetAlignment(), "012");

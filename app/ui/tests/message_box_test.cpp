@@ -15,6 +15,7 @@
 
 #include "real_ui_services.h"
 #include "screen_mode.h"
+#include "ui/cut_texts.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
 #include "ui/title_strip.h"
@@ -156,6 +157,30 @@ TEST_F(RealMessageBox, ShowsTheChineseButtonsAndAnswersTheOneClicked) {
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+// A text that a desktop's box shows on one line and the small screen
+// cannot wraps there, and all of it shows.
+TEST_F(RealMessageBox, ATextTooLongForTheSmallScreenWrapsWhole) {
+  const ScreenMode screen(false);
+  bool wraps = false;
+  int height = 0, needed = 0, line = 0;
+  QTimer::singleShot(0, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    wraps = label->wordWrap();
+    height = label->height();
+    needed = label->heightForWidth(label->width());
+    line = label->fontMetrics().lineSpacing();
+    shown->buttons().front()->click();
+  });
+  MessageBox(nullptr, L"程序已在运行，同一程序目录不能同时运行两个程序！", nullptr,
+             MB_OK | MB_ICONWARNING);
+  EXPECT_TRUE(wraps);
+  EXPECT_GE(needed, 2 * line);
+  EXPECT_GE(height, needed);
+}
+
 // On both screens a box shows a frame, its caption in the title strip, the
 // icon asked for, and its text in the dialogs' font above the buttons,
 // all inside the screen.
@@ -218,6 +243,37 @@ TEST_F(RealMessageBox, IsFramedTitledAndFitsTheScreen) {
       EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(button));
       EXPECT_FALSE(button.intersects(label));
       EXPECT_FALSE(button.intersects(icon));
+    }
+  }
+}
+
+// Texts of the program's boxes, one line too long for the small screen's
+// box, on both screens: every character shows, the last one too.
+TEST_F(RealMessageBox, ShowsItsWholeTextOnBothScreens) {
+  const wchar_t* texts[] = {
+      L"操作失败，对象点数已达到最小值！",
+      L"该任务名称与当前打开的工程名称相同，是否下载并覆盖？",
+      L"图层 \"线路\" 加载失败！\r\n请检查图层文件是否存在、坐标系统是否匹配！",
+  };
+  for (const bool hiRes : {false, true}) {
+    const ScreenMode screen(hiRes);
+    for (const wchar_t* text : texts) {
+      SCOPED_TRACE(QString::fromWCharArray(text).toStdString() + (hiRes ? " 480" : " 240"));
+      std::vector<std::string> cuts;
+      bool shown = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = true;
+        for (const CutText& cut : FindCutTexts(box)) cuts.push_back(DescribeCutText(cut));
+        if (text == texts[0])
+          SaveUiPicture(box->grab().toImage(),
+                        "message-box-too-few-" + QString(hiRes ? "480x640" : "240x320"));
+        box->buttons().front()->click();
+      });
+      MessageBox(nullptr, text, nullptr, MB_OK | MB_ICONINFORMATION);
+      EXPECT_TRUE(shown);
+      EXPECT_EQ(cuts, std::vector<std::string>{});
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "geo_utf8.h"
 #include "hex_text.h"
 #include "ui/message_box.h"
+#include "upload/backup_copy.h"
 #include "upload/backup_data_ids.h"
 #include "upload/upload_records.h"
 
@@ -347,6 +348,71 @@ TEST_F(BackupStore, OnlyBarePhotoNamesInTheProjectFolderTravelWithARecord) {
                                                        PathText(ProjectFolder() / "missing.jpg")}));
   // A missing file sends no photo record.
   EXPECT_EQ(again.record.photoSize, 10u + 6 + 5);
+}
+
+// Where the copy of a backup that only reads is kept: in the program
+// folder, one file for each backup path, found again for the same path.
+TEST_F(BackupStore, ABackupsCopyLivesInTheProgramFolderUnderANameOfItsOwn) {
+  const Geo_string card = L"/media/card/VMapData/Project/P1/P1.bak";
+  const Geo_string memory = PathText(BackupFile());
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(memory));
+  EXPECT_EQ(copy.parent_path(), folder / "BackupCopies");
+  EXPECT_EQ(copy.filename().string().substr(0, 3), "P1-");
+  EXPECT_EQ(copy.extension(), ".bak");
+  EXPECT_EQ(BackupCopyPath(memory), BackupCopyPath(memory));
+  EXPECT_NE(BackupCopyPath(card), BackupCopyPath(memory));
+}
+
+// A copy a run left of its backup while the backup only read holds the
+// backup's latest rows (here: one record confirmed since, one more
+// saved): the next opening puts them in the backup in place of its own,
+// they are pending, and the copy goes.
+TEST_F(BackupStore, ACopyLeftOfTheBackupGivesItsRowsBackAtTheNextOpening) {
+  OpenProject(1);
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000));
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1001));
+  const std::set<std::string> stored = Lines(Sql("select dataid from BACKUP_GATHER"));
+  ASSERT_EQ(stored.size(), 2u);
+  sender.Stop();
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(BackupFile(), copy);
+  const std::string confirmed = *stored.begin();
+  const std::string saved = std::string(Geo_ToUTF8(kLayer)) + "_9_0_900";
+  ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
+                        "delete from BACKUP_GATHER where dataid='" + confirmed +
+                            "'; insert into BACKUP_GATHER values('" + saved + "','" +
+                            Geo_ToUTF8(kLayer) + "','9','0','0','900','')"})
+                .status,
+            0);
+
+  sender.Open(manager.get());
+  std::set<std::string> expected = {*stored.rbegin(), saved};
+  EXPECT_EQ(Lines(Sql("select dataid from BACKUP_GATHER")), expected);
+  EXPECT_FALSE(fs::exists(copy));
+  std::set<std::string> pending;
+  for (const auto& [dataId, entry] : sender.Pending()) pending.insert(Geo_ToUTF8(dataId));
+  EXPECT_EQ(pending, expected);
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+// A copy cut short (no database): the backup's rows stay, and the copy
+// is moved aside, never to replace them later.
+TEST_F(BackupStore, ADamagedCopyIsMovedAsideAndTheBackupServes) {
+  OpenProject(1);
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000));
+  const std::string stored = Sql("select dataid from BACKUP_GATHER");
+  sender.Stop();
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
+  fs::create_directories(copy.parent_path());
+  std::ofstream(copy) << "SQLite format 3";
+
+  sender.Open(manager.get());
+  EXPECT_EQ(Sql("select dataid from BACKUP_GATHER"), stored);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(copy.string() + ".damaged"));
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1001));
+  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "2");
 }
 
 TEST_F(BackupStore, ARefusedStoreAnswersFalseAndTheRecordStillGoesFromMemory) {

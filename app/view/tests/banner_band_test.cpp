@@ -47,7 +47,7 @@ TEST(DrawBanner, BlendsTheFillOverTheMapAndNothingElse) {
   const QImage map = canvas.image.copy();
   const RECT band = BannerBand({0, 0, 480, 80});
   const int live = GdiLiveObjectCount();
-  DrawBanner(canvas.dc, band, L"", 0);
+  DrawBanner(canvas.dc, band, L"", {band.left, band.right});
   EXPECT_EQ(GdiLiveObjectCount(), live);
   EXPECT_EQ(canvas.At(30, 4), 0xCDD8E9u);  // over white
   for (int y = 0; y < 80; ++y)
@@ -73,8 +73,10 @@ TEST(DrawBanner, WritesOneCentredLineInTheTextColourOverTheFill) {
     const RECT band = BannerBand(c.client);
     SetTextColor(canvas.dc, RGB(255, 255, 0));
     const int bkMode = GetBkMode(canvas.dc);
-    DrawBanner(canvas.dc, band, L"正在采集 GPS 点", c.shift);
+    const RECT drawn =
+        DrawBanner(canvas.dc, band, L"正在采集 GPS 点", {band.left + c.shift, band.right});
     EXPECT_EQ(GetBkMode(canvas.dc), bkMode) << c.name;
+    EXPECT_EQ(drawn.bottom, band.bottom) << c.name;
     const PixelSet text = OfColour(canvas.image, 0xFFFF00);
     ASSERT_FALSE(text.empty()) << c.name;
     int left = INT_MAX, top = INT_MAX, bottom = INT_MIN;
@@ -97,6 +99,84 @@ TEST(DrawBanner, WritesOneCentredLineInTheTextColourOverTheFill) {
     EXPECT_EQ(Minus(painted, Box(band.left, band.top, band.right, band.bottom)), PixelSet{})
         << c.name;
     SaveUiPicture(canvas.image, c.picture);
+  }
+}
+
+// Rows: the text, a text as wide as the room, and the lines the text
+// breaks into. A line breaks at a blank, never after a colon, and is as
+// long as fits.
+TEST(BannerLines, BreakAtBlanksNotAfterAColonAsLongAsFits) {
+  Canvas canvas(480, 80);
+  const auto width = [&](const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32(canvas.dc, text.c_str(), int(text.size()), &size);
+    return int(size.cx);
+  };
+  const struct {
+    std::wstring text;
+    std::wstring room;
+    std::vector<std::wstring> lines;
+  } cases[] = {
+      {L"   KM 距离:1.46 偏航角(°):R40",
+       L"   KM 距离:1.46 偏航角(°):R40",
+       {L"   KM 距离:1.46 偏航角(°):R40"}},
+      {L"   KM 距离:1.46 偏航角(°):R40",
+       L"   KM 距离:1.46 偏航角(°)",
+       {L"   KM 距离:1.46", L"偏航角(°):R40"}},
+      {L" 均值点数: 5 状态: 线插点中..  ",
+       L" 均值点数: 5 状态: 线插",
+       {L" 均值点数: 5", L"状态: 线插点中..  "}},
+      {L"", L"", {L""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromStdWString(c.text).toStdString());
+    EXPECT_EQ(BannerLines(canvas.dc, c.text, width(c.room)), c.lines);
+  }
+  // A word wider than the room is broken where it must, nothing lost.
+  const std::wstring word = L"偏航角(°):R129";
+  const std::vector<std::wstring> pieces = BannerLines(canvas.dc, word, width(L"偏航角"));
+  ASSERT_GE(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], L"偏航角");
+  std::wstring joined;
+  for (const std::wstring& piece : pieces) {
+    EXPECT_LE(width(piece), width(L"偏航角"));
+    joined += piece;
+  }
+  EXPECT_EQ(joined, word);
+  // No room at all: the text as it is.
+  EXPECT_EQ(BannerLines(canvas.dc, word, 0), std::vector<std::wstring>{word});
+}
+
+// A text wider than its room: a second row of the band's height below the
+// first, blended as well, and every line within the room.
+TEST(DrawBanner, TakesARowMoreForEachFurtherLineWithinTheRoom) {
+  for (const RECT client : {RECT{0, 0, 240, 80}, RECT{0, 0, 480, 120}}) {
+    SCOPED_TRACE(client.right);
+    Canvas canvas(client.right, client.bottom, 0xC0C0C0);
+    SetTextColor(canvas.dc, RGB(255, 255, 0));
+    const RECT band = BannerBand(client);
+    const std::wstring text = L" 均值点数: 5 状态: 线插点中    ";
+    SIZE whole{};
+    GetTextExtentPoint32(canvas.dc, text.c_str(), int(text.size()), &whole);
+    const BannerRoom room{band.left + 14, band.left + 14 + int(whole.cx) * 3 / 4};
+    const RECT drawn = DrawBanner(canvas.dc, band, text, room);
+    SaveUiPicture(canvas.image, QStringLiteral("banner_two_rows_%1").arg(client.right));
+    const int row = band.bottom - band.top;
+    EXPECT_EQ(drawn.top, band.top);
+    EXPECT_EQ(drawn.bottom, band.bottom + row);
+    EXPECT_EQ(Minus(Painted(canvas.image, 0xC0C0C0),
+                    Box(drawn.left, drawn.top, drawn.right, drawn.bottom)),
+              PixelSet{});
+    EXPECT_EQ(canvas.At(band.right - 1, band.bottom + row - 1), Blend(0xC0C0C0));
+    const PixelSet ink = OfColour(canvas.image, 0xFFFF00);
+    PixelSet first, second;
+    for (const auto& [x, y] : ink) {
+      EXPECT_GE(x, room.left);
+      EXPECT_LT(x, room.right);
+      (y < band.bottom ? first : second).insert({x, y});
+    }
+    EXPECT_FALSE(first.empty());
+    EXPECT_FALSE(second.empty());
   }
 }
 

@@ -258,16 +258,25 @@ TEST_F(ViewCollect, APointIsAveragedWithTheBannerCountingAndMadeOnce) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// The start button's picture follows: pause while averaging, start again
+// once the failure ends it.
 TEST_F(ViewCollect, AFixLostWhileAveragingMakesNothing) {
   Start(kPoint);
   ASSERT_TRUE(Global().SetCollectSettings(3, 3, 3));
+  const auto startImage = [&] {
+    return frame->GetCmdBands().GetCommandBar(0)->GetButtonImage(ID_WORK_GPS_COLLECT);
+  };
+  constexpr int kStart = 2, kPause = 10;
+  EXPECT_EQ(startImage(), kStart);
   view->OnCommand(ID_WORK_GPS_COLLECT);
+  EXPECT_EQ(startImage(), kPause);
   Feed(
       1, [&] { return !Collect().IsCollecting(); }, 0);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"采集失败，GPS未定位！"});
   EXPECT_FALSE(Collect().IsInserting());
   EXPECT_TRUE(Stored(kPoint).empty());
   EXPECT_TRUE(RunDialogIds().empty());
+  EXPECT_EQ(startImage(), kStart);
 }
 
 TEST_F(ViewCollect, AnAveragedInsertAddsOneVertexWithoutASound) {

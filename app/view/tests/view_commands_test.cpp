@@ -12,6 +12,7 @@
 #include "ui/ce_button_st.h"
 #include "ui/dialog_registry.h"
 #include "ui/popup_menu.h"
+#include "ui_pictures.h"
 #include "view_fixture.h"
 #include "wait_until.h"
 
@@ -436,6 +437,36 @@ TEST_F(ViewCommands, TheOnlineButtonSitsOnTheFirstBarShown) {
   EXPECT_EQ(button->geometry().bottom(), barTop(frame->GetCommandBar()) - 1);
   EXPECT_EQ(button->size(), size);
   EXPECT_EQ(button->x(), 0);
+}
+
+// On both screens the online-status button shows the link's state: a
+// green picture online, a red one offline, never a blank square.
+TEST_F(ViewCommands, TheOnlineButtonShowsTheLinkState) {
+  WriteWorkingMode(1);
+  for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
+    SCOPED_TRACE(screen.width());
+    StartView(screen);
+    CCeButtonST* button = view->GetOnlineButton();
+    for (const bool online : {true, false}) {
+      view->ShowOnlineState(online);
+      const QImage picture = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      SaveUiPicture(frame->grab().toImage(), QStringLiteral("online_button_%1_%2")
+                                                 .arg(online ? "online" : "offline")
+                                                 .arg(screen.width()));
+      int green = 0, red = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          const QRgb pixel = picture.pixel(x, y);
+          if (qGreen(pixel) > qRed(pixel) + 60) ++green;
+          if (qRed(pixel) > qGreen(pixel) + 60) ++red;
+        }
+      const int side = picture.width();
+      EXPECT_GT(online ? green : red, side * side / 20) << online;
+      EXPECT_EQ(online ? red : green, 0) << online;
+    }
+    app.reset();
+    CGlobalData::DestroyInstance();
+  }
 }
 
 // A bar appearing under the map (coordinates, measures) or a tool bar above

@@ -3,6 +3,7 @@
 // banners blended over the map, the track and the measuring figures.
 
 #include <QPainter>
+#include <QPushButton>
 
 #include "gdi/gdi.h"
 #include "gdi/owner_draw.h"
@@ -121,6 +122,8 @@ TEST_F(ViewOverlay, ThePictureShowsTheLayerTheMarkerTheTrackAndTheBanner) {
     Tick();
     const QImage map = MapWithoutMarker();
     Collect().SetCollecting(true);
+    // The idle pass, which hides "插点" while a point is collected.
+    view->UpdateButton(ViewButton::InsertPoint);
     view->RefreshOverlay();
     const QImage picture = Picture();
     SaveUiPicture(picture,
@@ -237,6 +240,50 @@ TEST_P(BannerText, BeginsClearOfTheGpsButton) {
         if (picture.pixel(x, y) != Blend(before.pixel(x, y))) left = std::min(left, x);
     ASSERT_LT(left, picture.width());
     EXPECT_GT(left, button.right());
+  }
+}
+
+// With "插点" in the view's top-right corner, each banner's text ends
+// before it, on a second row where one line would run under it: the
+// navigation text of a target kilometres away, the status while a vertex
+// is averaged.
+TEST_P(BannerText, EndsBeforeTheInsertPointButton) {
+  StartView(GetParam());
+  OpenProject(1, {L"线"}, 3);
+  ASSERT_TRUE(Workspace().SetEditLayerByName(L"线"));
+  SetFix(1, 0);
+  fix = FixPosition();
+  ShowAround(fix, 240);
+  const QImage before = Picture();
+  frame->m_bGnssOpen = true;
+  Tick();
+  CNaviPointDB& navigation = view->GetNaviPointDb();
+  navigation.AddTarget(NaviTarget{L"T", fix.x + 88000, fix.y - 3000, 0, 0, 10.0});
+  navigation.SetNaviMode(1);
+  QPushButton* insert = view->GetInsertPointButton();
+  const QRect gps = view->GetGpsButton()->geometry();
+  for (const bool inserting : {false, true}) {
+    SCOPED_TRACE(inserting);
+    Collect().SetInserting(inserting);
+    view->UpdateButton(ViewButton::InsertPoint);
+    ASSERT_TRUE(insert->isVisibleTo(view));
+    view->RefreshOverlay();
+    const QImage picture = Picture();
+    SaveUiPicture(view->grab().toImage(), QStringLiteral("banner_%1_%2x%3")
+                                              .arg(inserting ? "collect" : "navigation")
+                                              .arg(GetParam().width())
+                                              .arg(GetParam().height()));
+    // The text: what is neither the map nor the band's blend of it.
+    QRect ink;
+    for (int y = 0; y < picture.height() / 4; ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb shown = picture.pixel(x, y);
+        if (shown != before.pixel(x, y) && shown != Blend(before.pixel(x, y)))
+          ink |= QRect(x, y, 1, 1);
+      }
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), gps.right());
+    EXPECT_LT(ink.right(), insert->geometry().left());
   }
 }
 

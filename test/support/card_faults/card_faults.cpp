@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -44,11 +45,23 @@ std::recursive_mutex g_lock;
 std::string g_path;             // the folder or file the rule is about, made absolute
 unsigned long long g_room = 0;  // bytes the files under it may hold in all
 
-bool Under(const std::string& path) {
-  return path == g_path ||
-         (path.size() > g_path.size() && path.compare(0, g_path.size(), g_path) == 0 &&
-          path[g_path.size()] == '/');
+// Where the power fails: after a number of renames or of bytes written
+// under a folder (0: not counted that way). Under g_lock.
+struct PowerLoss {
+  std::string path;  // made absolute
+  unsigned renames = 0;
+  unsigned long long bytes = 0;
+};
+std::atomic<bool> g_powerLossDue{false};
+PowerLoss g_powerLoss;
+
+bool Below(const std::string& path, const std::string& folder) {
+  return path == folder ||
+         (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+          path[folder.size()] == '/');
 }
+
+bool Under(const std::string& path) { return Below(path, g_path); }
 
 std::string FdPath(int fd) {
   char link[64];
@@ -80,6 +93,36 @@ std::string AbsolutePath(int dirFd, const char* path) {
   if (!realpath(folder.c_str(), resolved)) return whole;
   return std::string(resolved) + (std::strcmp(resolved, "/") == 0 ? "" : "/") +
          whole.substr(slash + 1);
+}
+
+// A rename of `from` to `to` was made: the power fails when it was the
+// last one due.
+void CountRename(int fromDir, const char* from, int toDir, const char* to) {
+  if (!g_powerLossDue) return;
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  if (g_powerLoss.renames == 0) return;
+  if (!Below(AbsolutePath(fromDir, from), g_powerLoss.path) &&
+      !Below(AbsolutePath(toDir, to), g_powerLoss.path))
+    return;
+  if (--g_powerLoss.renames == 0) kill(getpid(), SIGKILL);
+}
+
+// How much of a write of some bytes to a file goes before the power fails,
+// and whether it fails right after them.
+struct WriteShare {
+  size_t bytes;
+  bool last;
+};
+
+WriteShare ShareBeforePowerLoss(int fd, size_t size) {
+  if (!g_powerLossDue) return {size, false};
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  if (g_powerLoss.bytes == 0 || !Below(FdPath(fd), g_powerLoss.path)) return {size, false};
+  if (size < g_powerLoss.bytes) {
+    g_powerLoss.bytes -= size;
+    return {size, false};
+  }
+  return {static_cast<size_t>(g_powerLoss.bytes), true};
 }
 
 // Bytes the regular files under `folder` hold.
@@ -187,6 +230,7 @@ int (*g_unlink)(const char*);
 int (*g_unlinkat)(int, const char*, int);
 int (*g_rename)(const char*, const char*);
 int (*g_renameat)(int, const char*, int, const char*);
+int (*g_renameat2)(int, const char*, int, const char*, unsigned);
 int (*g_statvfs)(const char*, struct statvfs*);
 int (*g_statvfs64)(const char*, struct statvfs64*);
 
@@ -215,9 +259,25 @@ void CardFaults_SetReadOnly(const char* path) {
   g_mode = Mode::kReadOnly;
 }
 
+void CardFaults_KillAfterRename(const char* folder, unsigned nth) {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  char resolved[PATH_MAX];
+  g_powerLoss = {realpath(folder, resolved) ? resolved : folder, nth, 0};
+  g_powerLossDue = nth > 0;
+}
+
+void CardFaults_KillAtWrittenBytes(const char* folder, unsigned long long bytes) {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  char resolved[PATH_MAX];
+  g_powerLoss = {realpath(folder, resolved) ? resolved : folder, 0, bytes};
+  g_powerLossDue = bytes > 0;
+}
+
 void CardFaults_Clear() {
   std::lock_guard<std::recursive_mutex> hold(g_lock);
   g_mode = Mode::kNone;
+  g_powerLossDue = false;
+  g_powerLoss = {};
 }
 
 unsigned long long CardFaults_Refused() { return g_refused; }
@@ -264,7 +324,11 @@ int creat(const char* path, mode_t mode) {
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {
-  return Limited(fd, -1, size, [&] { return Real(g_write, "write")(fd, bytes, size); });
+  const WriteShare share = ShareBeforePowerLoss(fd, size);
+  const ssize_t written =
+      Limited(fd, -1, share.bytes, [&] { return Real(g_write, "write")(fd, bytes, share.bytes); });
+  if (share.last) kill(getpid(), SIGKILL);
+  return written;
 }
 
 ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at) {
@@ -328,12 +392,23 @@ int unlinkat(int dirFd, const char* path, int flags) {
 
 int rename(const char* from, const char* to) {
   if (!NameMayChange(AT_FDCWD, from) || !NameMayChange(AT_FDCWD, to)) return -1;
-  return Real(g_rename, "rename")(from, to);
+  const int result = Real(g_rename, "rename")(from, to);
+  if (result == 0) CountRename(AT_FDCWD, from, AT_FDCWD, to);
+  return result;
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
   if (!NameMayChange(fromDir, from) || !NameMayChange(toDir, to)) return -1;
-  return Real(g_renameat, "renameat")(fromDir, from, toDir, to);
+  const int result = Real(g_renameat, "renameat")(fromDir, from, toDir, to);
+  if (result == 0) CountRename(fromDir, from, toDir, to);
+  return result;
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  if (!NameMayChange(fromDir, from) || !NameMayChange(toDir, to)) return -1;
+  const int result = Real(g_renameat2, "renameat2")(fromDir, from, toDir, to, flags);
+  if (result == 0) CountRename(fromDir, from, toDir, to);
+  return result;
 }
 
 int statvfs(const char* path, struct statvfs* buffer) {

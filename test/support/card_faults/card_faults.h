@@ -1,6 +1,7 @@
 #pragma once
 // A storage card that fills up or turns read-only under the program, with no
-// root and no file system of its own: this shared library, linked into a
+// root and no file system of its own, or whose power fails at a chosen
+// rename or byte: this shared library, linked into a
 // test program, comes before the C library in the search order, so every
 // write of the process (ours, SQLite's, the engine's; the sanitizers'
 // interceptors hand theirs on to it) passes through it first. Writes that
@@ -21,7 +22,16 @@ void CardFaults_SetFreeSpace(const char* folder, unsigned long long freeBytes);
 // written, cut, deleted or renamed: EROFS, as on a card remounted
 // read-only. Files open for writing before fail their writes as well.
 void CardFaults_SetReadOnly(const char* path);
-// The card as it was: no limit, writable.
+// The power fails under `folder`, as a dead battery ends the program
+// mid-work: the process is killed (SIGKILL) right after the `nth` rename
+// from now whose old or new name lies under it (1: the next one). Until
+// then renames go on.
+void CardFaults_KillAfterRename(const char* folder, unsigned nth);
+// The same, once `bytes` bytes in all have been written from now to files
+// under `folder` by write(): the write that reaches that count writes only
+// up to it, so a file is cut where the power failed.
+void CardFaults_KillAtWrittenBytes(const char* folder, unsigned long long bytes);
+// The card as it was: no limit, writable, no power failure due.
 void CardFaults_Clear();
 // Writes refused since the last setting, of either kind.
 unsigned long long CardFaults_Refused();

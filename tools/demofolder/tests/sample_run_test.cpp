@@ -1,9 +1,10 @@
 // "make run" without a display, on a sample folder made as the build makes
 // it: the map it saves shows the base map, the three work layers in their
 // colours and the receiver's marker where the walk starts, and the
-// satellite status is saved after it. The receiver plays the sample's own
-// scenario up to the end of its standing start, so it stays on its first
-// fix however long a loaded machine takes to get there.
+// satellite status is saved after it. The receiver plays the first 20
+// seconds of the sample's own scenario, all of them standing at the start,
+// so it stays on its first fix however long a loaded machine takes to get
+// there.
 
 #include <stdlib.h>
 
@@ -25,8 +26,7 @@ using ombrix_test::TempFolder;
 const std::string kSource = OMBRIX_SOURCE_DIR;
 const std::string kBin = OMBRIX_BIN_DIR;
 
-// The scenario's lines before the receiver starts walking (its first
-// position event after the standing start).
+// The scenario's lines before its 21st position.
 void WriteStandingScenario(const std::string& from, const std::string& to) {
   std::ifstream in(from);
   std::ofstream out(to);
