@@ -173,8 +173,10 @@ struct PlainDraw {
   }
 };
 
-void PlainRedraw(ombrix_bench::PlainRtreeStore& plain, QImage& image,
-                 const Gis_EnvelopeRect& visible) {
+// Kept a function of its own, so that callgrind's --toggle-collect can
+// count the reference's redraws apart from the building of its store.
+[[gnu::noinline]] void PlainRedraw(ombrix_bench::PlainRtreeStore& plain, QImage& image,
+                                   const Gis_EnvelopeRect& visible) {
   PlainDraw draw{visible, kWidth / (visible.right - visible.left),
                  kHeight / (visible.top - visible.bottom)};
   QPainter p(&image);
@@ -237,9 +239,12 @@ int main(int argc, char** argv) {
       char args[40];
       std::snprintf(args, sizeof args, "/%d/%d/iterations:3", kind, percent);
       if (const auto r = ombrix_bench::Ratio(seconds, std::string("LayerRedraw") + args,
-                                             std::string("PlainSqliteRedraw") + args))
-        std::printf("Redraw of %s at %d %% of the extent: layer / plain = %.2f (target <= %.2f)\n",
-                    names[kind], percent, *r, TargetAt(percent));
+                                             std::string("PlainSqliteRedraw") + args)) {
+        const double target = TargetAt(percent);
+        std::printf(
+            "Redraw of %s at %d %% of the extent: layer / plain = %.2f (target <= %.2f, %s)\n",
+            names[kind], percent, *r, target, *r <= target ? "met" : "NOT met");
+      }
     }
   }
   benchmark::Shutdown();

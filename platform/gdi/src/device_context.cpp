@@ -55,8 +55,13 @@ QPainter::CompositionMode CompositionFor(int rop2) {
   }
 }
 
-// A 1-pixel pen has flat caps, which leave out a line's last pixel as the
-// handheld does; wider pens are round at their ends and corners.
+// Pens that ToQPen turns into the same QPen.
+bool SamePen(const LOGPEN& a, const LOGPEN& b) {
+  return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x && a.lopnColor == b.lopnColor;
+}
+
+}  // namespace
+
 QPen ToQPen(const LOGPEN& p) {
   if (p.lopnStyle == PS_NULL) return QPen(Qt::NoPen);
   int width = p.lopnWidth.x;
@@ -71,13 +76,6 @@ QPen ToQPen(const LOGPEN& p) {
   if (p.lopnStyle == PS_DASH) pen.setStyle(Qt::DashLine);
   return pen;
 }
-
-// Pens that ToQPen turns into the same QPen.
-bool SamePen(const LOGPEN& a, const LOGPEN& b) {
-  return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x && a.lopnColor == b.lopnColor;
-}
-
-}  // namespace
 
 QPainter* OpenPainter(HDC dc) {
   if (!dc->target) return nullptr;

@@ -121,6 +121,10 @@ inline QBrush BrushLook::ToQBrush() const {
 QPainter* OpenPainter(HDC dc);
 void ClosePainter(HDC dc);
 
+// The QPen of a pen. A 1-pixel pen has flat caps, which leave out a line's
+// last pixel as the handheld does; wider pens are round at their ends and
+// corners.
+QPen ToQPen(const LOGPEN& pen);
 // Applies the pen, brush and ROP2 for a shape; false when the shape draws
 // nothing (no painter, or R2_NOP).
 bool PrepareShape(HDC dc);

@@ -6,6 +6,7 @@
 // handed to Qt is one pixel smaller: the outline lands on l..r-1 and a
 // null-pen interior on l..r-2, both as on the handheld.
 #include "gdi_object.h"
+#include "polygon_stamps.h"
 
 #include <QPoint>
 #include <QRectF>
@@ -87,6 +88,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (!dc || !points || count < 2) return FALSE;
   DcLock lock(dc);
   const bool thin = ThinSolidPen(dc);
+  if (!thin && DrawPolygonStamp(dc, points, count)) return TRUE;
   if (!(thin && dc->brush->look.hollow) && PrepareShape(dc)) {
     if (thin) {
       dc->painter.setPen(Qt::NoPen);  // the outline is stepped below
