@@ -15,7 +15,6 @@
 #include "layer_export/layer_export_dialogs.h"
 #include "login/dlg_login.h"
 #include "main/about_dlg.h"
-#include "main/kel_mapper_doc.h"
 #include "main/main_frame.h"
 #include "navigation/navigation_dialogs.h"
 #include "photos/field_image_dlg.h"
@@ -95,7 +94,7 @@ void CKel_MapperApp::RegisterProgramDialogs() {
     auto dialog = std::make_unique<CDlgMain>(parent, view ? view->GetMap() : nullptr,
                                              view ? view->GetWorkspaceMgr() : nullptr,
                                              m_frame ? m_frame->GetIconLibrary() : nullptr);
-    dialog->SetGnssOpen(m_frame && m_frame->m_bGnssOpen);
+    dialog->SetGnssOpen(m_frame && m_frame->IsGnssSourceOpen());
     return dialog;
   });
   // The map's pick-coordinate tool shows the open project's system.
@@ -130,14 +129,12 @@ void CKel_MapperApp::RegisterProgramDialogs() {
     return std::make_unique<CFieldImageDlg>(parent, m_frame.get());
   });
   RegisterDialog(CDlgSatStatus::IDD, [this](QWidget* parent) {
-    return std::make_unique<CDlgSatStatus>(parent,
-                                           [this] { return m_frame && m_frame->m_bGnssOpen; });
+    return std::make_unique<CDlgSatStatus>(
+        parent, [this] { return m_frame && m_frame->IsGnssSourceOpen(); });
   });
 }
 
 bool CKel_MapperApp::CreateMainFrame(const QSize& screen) {
-  m_doc = std::make_unique<CKel_MapperDoc>();
-  if (!m_doc->OnNewDocument()) return false;
   try {
     m_frame = std::make_unique<CMainFrame>();
   } catch (const Geo_Exception&) {

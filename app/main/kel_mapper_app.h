@@ -1,9 +1,10 @@
 #pragma once
 // The application object: the start-up order (the program folder's lock,
-// the dialogs made by template id, document and main frame, data root, the
-// first screen of the working mode, the clock timer), the refresh of the frame's and the view's
-// buttons whenever the event loop is about to wait, the About box and the user's exit path. The
-// dialogs it registers itself work over its frame and are removed with it.
+// the dialogs made by template id, the main frame, data root, the first
+// screen of the working mode, the clock timer), the refresh of the frame's
+// and the view's buttons whenever the event loop is about to wait, the
+// About box and the user's exit path. The dialogs it registers itself work
+// over its frame and are removed with it.
 
 #include <QMetaObject>
 #include <QSize>
@@ -13,7 +14,6 @@
 #include "geo_file_lock.h"
 #include "resources/resource_ids.h"
 
-class CKel_MapperDoc;
 class CMainFrame;
 
 class CKel_MapperApp {
@@ -47,7 +47,6 @@ class CKel_MapperApp {
       L"%d条数据尚未备份，退出将丢失这些数据；可腾出存储空间或解除只读后再退出。是否仍要退出？";
   // The file in the program folder whose lock the running program holds.
   static constexpr const wchar_t* kLockFileName = L"Ombrix.lock";
-  CKel_MapperDoc* GetDocument() const { return m_doc.get(); }
 
  private:
   // The steps of InitInstance, in their order.
@@ -70,7 +69,6 @@ class CKel_MapperApp {
   void ShowFirstScreen();
 
   Geo_FileLock m_folderLock;  // held from the start to the object's end
-  std::unique_ptr<CKel_MapperDoc> m_doc;
   std::unique_ptr<CMainFrame> m_frame;
   QMetaObject::Connection m_idle;
   bool m_dialogsRegistered = false;  // RegisterProgramDialogs ran

@@ -214,15 +214,19 @@ class CMainFrame : public QMainWindow,
   std::uint32_t GetServerTicks() const { return m_serverTicks; }
   bool IsHiRes() const { return m_bHiRes; }
 
-  // Written by the login dialog; read by the reconnect and the server pump.
-  Geo_string m_serverAddress;
-  int m_serverPort = 0;
-  Geo_string m_userName;
-  Geo_string m_password;
-
-  bool m_bGnssOpen = false;            // the GNSS source is open
-  bool m_bEditBandVisible = true;      // the view's editing band; the view toggles it
-  std::uint32_t m_reportInterval = 5;  // position reports, in ticks of timer 6
+  // Where the reconnect and the server pump connect, the account kept as
+  // it was; the login dialog sets both (SetServerSettings).
+  void SetServerAddress(const Geo_string& address, int port) {
+    m_serverAddress = address;
+    m_serverPort = port;
+  }
+  // Whether the reconnect logs in with `password`: compared, never handed
+  // out.
+  bool HoldsPassword(const Geo_string& password) const { return m_password == password; }
+  std::uint32_t GetReportInterval() const { return m_reportInterval; }
+  // The open flag alone, for a test that stands in for the GNSS source:
+  // nothing is opened or closed.
+  void SetGnssOpenForTest(bool open) { m_bGnssOpen = open; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -272,7 +276,16 @@ class CMainFrame : public QMainWindow,
   void ShowMessage(const std::wstring& text, DWORD durationMs);
   LRESULT OnTrayNotify(LPARAM mouseMessage);
 
-  HMODULE m_hIconLibrary = nullptr;  // the icon library, while loaded
+  // Written by the login dialog; read by the reconnect and the server pump.
+  Geo_string m_serverAddress;
+  int m_serverPort = 0;
+  Geo_string m_userName;
+  Geo_string m_password;  // in memory only, for the reconnect
+
+  bool m_bGnssOpen = false;            // the GNSS source is open
+  bool m_bEditBandVisible = true;      // the view's editing band; the view toggles it
+  std::uint32_t m_reportInterval = 5;  // position reports, in ticks of timer 6
+  HMODULE m_hIconLibrary = nullptr;    // the icon library, while loaded
   TrayIconRecord m_tray;
   QSystemTrayIcon* m_trayIcon = nullptr;  // only where a system tray exists
   CParseNMEA* m_gnss;                     // the process's GNSS source client

@@ -83,7 +83,7 @@ TEST(BridgeLifecycleChild, OpensTheGpsUntilKilled) {
   CMainFrame* frame = StartWithBridge(app);
   ASSERT_NE(frame, nullptr);
   frame->OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame->m_bGnssOpen);
+  ASSERT_TRUE(frame->IsGnssSourceOpen());
   ASSERT_TRUE(Eventually([] { return CGlobalData::GetInstance()->HasFix(); }));
   std::ofstream(fs::path(folder) / kBridgeProgressFile)
       << CParseNMEA::GetInstance()->GetBridgeProcessId() << "\n";
@@ -157,7 +157,7 @@ TEST_F(BridgeLifecycle, ABridgeOfAKilledProgramIsEndedAndGpsOffAndOnAlwaysFindsO
   global->StoreGpsConfig(config);
   ClearMessageBoxScript();
   frame.OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(frame.IsGnssSourceOpen());
   ASSERT_TRUE(Eventually([&] { return HasFix(); }));
   const pid_t own = CParseNMEA::GetInstance()->GetBridgeProcessId();
   EXPECT_EQ(BridgesOf(folder.path()), std::vector<pid_t>{own});
@@ -168,9 +168,9 @@ TEST_F(BridgeLifecycle, ABridgeOfAKilledProgramIsEndedAndGpsOffAndOnAlwaysFindsO
   ASSERT_TRUE(TickUntil(frame, [&] { return frame.GetGpsState() == CMainFrame::kGpsSilent; }));
   QueueMessageBoxAnswer(IDYES);
   frame.OnCommand(ID_GPS_OPEN_CLOSE);
-  ASSERT_FALSE(frame.m_bGnssOpen);
+  ASSERT_FALSE(frame.IsGnssSourceOpen());
   frame.OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(frame.IsGnssSourceOpen());
   EXPECT_TRUE(TickUntil(frame, [&] { return HasFix(); }));
   EXPECT_NE(CParseNMEA::GetInstance()->GetBridgeProcessId(), own);
   EXPECT_TRUE(ShownMessageBoxes().size() == 1 &&

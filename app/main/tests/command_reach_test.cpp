@@ -523,11 +523,11 @@ class CommandReachInState : public view_test::ViewTest,
     switch (state) {
       case kGpsLine:
       case kAveraging:
-        frame->m_bGnssOpen = true;
+        frame->SetGnssOpenForTest(true);
         Collect().SetCollecting(true);
         break;
       case kInserting:
-        frame->m_bGnssOpen = true;
+        frame->SetGnssOpenForTest(true);
         Collect().SetInserting(true);
         break;
       case kMeasuring:
@@ -546,7 +546,7 @@ class CommandReachInState : public view_test::ViewTest,
         receiver.HardType = 0;
         Global().StoreGpsConfig(receiver);
         frame->OnCommand(ID_GPS_OPEN_CLOSE);
-        ASSERT_TRUE(frame->m_bGnssOpen);
+        ASSERT_TRUE(frame->IsGnssSourceOpen());
         break;
       }
       case kZooming:

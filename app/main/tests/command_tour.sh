@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The picture tour of the real program on a virtual display: once at
-# 480 x 640, once on a 240 x 320 display with --screen 240x320. The program
-# taps its way through its own commands (OMBRIX_TOUR) and must end with
-# status 0 through the menu's exit question, having saved its pictures.
-# They go to <size>/ in the folder OMBRIX_UI_PICTURES names, else to a
-# temporary folder. Skipped (77) only when Xvfb is not installed.
+# The picture tour of the program on a virtual display: once at 480 x 640,
+# once on a 240 x 320 display with --screen 240x320. The tour program (the
+# program with the tour built in, command_tour.cpp) taps its way through
+# the program's commands and must end with status 0 through the menu's exit
+# question, having saved its pictures. They go to <size>/ in the folder
+# OMBRIX_UI_PICTURES names, else to a temporary folder. Skipped (77) only
+# when Xvfb is not installed.
 #
-# Usage: command_tour.sh <program folder>
+# Usage: command_tour.sh <tour program>
+# The program's libraries and helpers are the ones beside it.
 set -euo pipefail
-bin=$(cd "$1" && pwd)
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+bin=$(dirname "$program")
 here=$(cd "$(dirname "$0")" && pwd)
 # In a sanitized build: what the X11 platform's libraries keep is theirs.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/command_tour_leaks.supp"
@@ -57,13 +60,13 @@ tour() {
   rm -rf "${pictures:?}/$size"
   local status=0
   DISPLAY=":$(head -n1 "$display_file")" QT_QPA_PLATFORM=xcb OMBRIX_PROGRAM_DIR="$folder" \
-    OMBRIX_GNSS_BRIDGE_PORT="$(free_port)" OMBRIX_TOUR="$pictures/$size" \
-    timeout 300 "$bin/Ombrix" "$@" || status=$?
+    OMBRIX_GNSS_BRIDGE_PORT="$(free_port)" \
+    timeout 300 "$program" "$pictures/$size" "$@" || status=$?
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
   if [[ $status -ne 0 ]]; then
-    echo "command_tour: Ombrix $* at $size ended with status $status" >&2
+    echo "command_tour: the tour $* at $size ended with status $status" >&2
     exit 1
   fi
   ls "$pictures/$size" | grep -q -- '-exit-question\.png$' || {

@@ -205,7 +205,7 @@ TEST_F(FrameCommands, TheGpsEntryIsCheckedWhileTheSourceIsOpen) {
   CMainFrame& frame = StartWithReceiver();
   for (const bool open : {false, true}) {
     if (open) frame.OnCommand(ID_GPS_OPEN_CLOSE);
-    ASSERT_EQ(frame.m_bGnssOpen, open);
+    ASSERT_EQ(frame.IsGnssSourceOpen(), open);
     Open(frame, IDR_MENU_BASIC, PopupOf(IDR_MENU_BASIC, ID_GPS_OPEN_CLOSE));
     EXPECT_EQ(Entry(ID_GPS_OPEN_CLOSE).checked, open);
     frame.OnUpdateCommands();

@@ -49,8 +49,7 @@ TEST_F(FrameTimers, TheServerPumpRunsOnlyInNetworkModeWithAnAddressAndAPort) {
     WriteWorkingMode(c.mode);
     DataServer server;
     CMainFrame& frame = Start();
-    frame.m_serverAddress = c.address;
-    frame.m_serverPort = c.port ? server.port() : 0;
+    frame.SetServerAddress(c.address, c.port ? server.port() : 0);
     ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
     frame.GetMapComm().setLog(c.loggedIn);
     for (int tick = 1; tick <= 40; ++tick)
@@ -69,8 +68,7 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   WriteWorkingMode(1);
   DataServer server;
   CMainFrame& frame = Start();
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = server.port();
+  frame.SetServerAddress(L"127.0.0.1", server.port());
   ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
   frame.GetMapComm().setLog(true);
   // A record the server has not confirmed, pending from the backup.

@@ -25,7 +25,7 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
 
   frame.OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(frame.IsGnssSourceOpen());
   EXPECT_TRUE(Eventually([&] { return BridgeCommands().size() >= 2; }));
   EXPECT_EQ(BridgeCommands(), (std::vector<std::string>{"setconfig", "opengps"}));
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageNoPosition);
@@ -96,13 +96,13 @@ TEST_F(GnssCommands, OpeningFollowsTheFixAndClosingAsksFirst) {
   frame.OnCommand(ID_GPS_OPEN_CLOSE);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"是否真的要关闭GPS");
-  EXPECT_TRUE(frame.m_bGnssOpen);
+  EXPECT_TRUE(frame.IsGnssSourceOpen());
   EXPECT_EQ(GpsImage(frame), image);
   EXPECT_TRUE(Global().HasFix());
 
   QueueMessageBoxAnswer(IDYES);
   frame.OnCommand(ID_GPS_OPEN_CLOSE);
-  EXPECT_FALSE(frame.m_bGnssOpen);
+  EXPECT_FALSE(frame.IsGnssSourceOpen());
   EXPECT_FALSE(Global().HasFix());
   EXPECT_EQ(Global().GetGsv().satellitesInView, 0);
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
@@ -123,15 +123,15 @@ TEST_F(GnssCommands, NothingHappensWhileACollectionIsBusy) {
   CCollectStatus& collect = frame.GetView()->GetWorkspaceMgr()->GetCollectStatus();
   collect.SetCollecting(true);
   frame.OnCommand(ID_GPS_BUTTON);
-  EXPECT_FALSE(frame.m_bGnssOpen);
+  EXPECT_FALSE(frame.IsGnssSourceOpen());
   EXPECT_TRUE(PlayedSounds().empty());
 
   collect.SetCollecting(false);
   frame.OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(frame.IsGnssSourceOpen());
   collect.SetCollecting(true);
   frame.OnCommand(ID_GPS_BUTTON);
-  EXPECT_TRUE(frame.m_bGnssOpen);
+  EXPECT_TRUE(frame.IsGnssSourceOpen());
   EXPECT_TRUE(ShownMessageBoxes().empty());
   EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
 }
@@ -141,7 +141,7 @@ TEST_F(GnssCommands, AFailedOpenChangesNothing) {
   CMainFrame& frame = StartWithReceiver(QSize(240, 320), false);
   Tick(frame);
   frame.OnCommand(ID_GPS_BUTTON);
-  EXPECT_FALSE(frame.m_bGnssOpen);
+  EXPECT_FALSE(frame.IsGnssSourceOpen());
   EXPECT_EQ(GpsImage(frame), CMainFrame::kGpsImageClosed);
   EXPECT_FALSE(BarButtonChecked(frame, ID_GPS_BUTTON));
   EXPECT_FALSE(frame.GetGpsStatusBar()->isVisible());
@@ -175,7 +175,7 @@ TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAga
   const auto positioned = [&] { return frame.GetGpsState() == CMainFrame::kGpsDifferential; };
 
   frame.OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(frame.IsGnssSourceOpen());
   ASSERT_TRUE(Eventually(positioned));
   startOrPause();
   ASSERT_TRUE(collect.IsCollecting());
@@ -201,9 +201,9 @@ TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAga
   startOrPause();
   QueueMessageBoxAnswer(IDYES);
   frame.OnCommand(ID_GPS_OPEN_CLOSE);
-  ASSERT_FALSE(frame.m_bGnssOpen);
+  ASSERT_FALSE(frame.IsGnssSourceOpen());
   frame.OnCommand(ID_GPS_BUTTON);
-  ASSERT_TRUE(frame.m_bGnssOpen);
+  ASSERT_TRUE(frame.IsGnssSourceOpen());
   ASSERT_TRUE(Eventually(positioned));
   EXPECT_EQ(view->FormatCollectStatus(L"线", 3).toWString().find(L"GPS无数据"), std::wstring::npos);
   startOrPause();

@@ -58,7 +58,7 @@ class GnssPanes : public GnssFrameTest {
     const Geo_string name = L"P" + Geo_string(std::to_wstring(++m_projects).c_str());
     EXPECT_TRUE(Workspace(frame).CreateProject(name, coordSys, layers, {}, errors));
     frame.OnCommand(ID_GPS_BUTTON);
-    EXPECT_TRUE(frame.m_bGnssOpen);
+    EXPECT_TRUE(frame.IsGnssSourceOpen());
     SetFix(1, 0.5);
     return frame;
   }

@@ -201,8 +201,11 @@ TEST_F(LoginDialog, AClosedPortShowsTheFailureAndSendsNothing) {
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, std::wstring(L"连接服务器失败!"));
   EXPECT_EQ(frame.GetMapComm().sendBuf.used, 0);
-  EXPECT_EQ(frame.m_serverPort, port);
-  EXPECT_EQ(frame.m_userName, kUser.toStdWString());
+  Geo_string address, user;
+  int kept = 0;
+  frame.GetServerSettings(address, kept, user);
+  EXPECT_EQ(kept, port);
+  EXPECT_EQ(user, kUser.toStdWString());
 }
 
 // A server that never answers the connection: the connect gives up after
@@ -250,7 +253,7 @@ TEST_F(LoginDialog, TheSettingsFileKeepsAddressPortAndUserButNoPassword) {
       EXPECT_EQ(bytes.find(form), std::string::npos) << entry.path();
   }
   EXPECT_GT(files, 0);
-  EXPECT_EQ(frame.m_password, wide) << "kept in memory for the reconnect";
+  EXPECT_TRUE(frame.HoldsPassword(wide)) << "kept in memory for the reconnect";
 }
 
 TEST_F(LoginDialog, ASecondLoginAsTheSameUserSendsNothing) {

@@ -80,8 +80,8 @@ TEST_F(PositionReports, TheServerIntervalSetsTheReportingTicksAndZeroKeepsFive) 
                        SendStep(makeFrame(10, Body().text("", 128).u32(26).bytes))});
     CMainFrame& frame = StartOnline(server);
     ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetProcessMsg()->isVisible(); }));
-    EXPECT_EQ(frame.m_reportInterval, c.modulo);
-    frame.m_bGnssOpen = true;
+    EXPECT_EQ(frame.GetReportInterval(), c.modulo);
+    frame.SetGnssOpenForTest(true);
     const std::uint32_t start = frame.GetServerTicks();
     TicksMoving(frame, server, 10);
     std::vector<std::uint32_t> expected;
@@ -110,7 +110,7 @@ TEST_F(PositionReports, NoReportWithoutLoginFixLayoutOrSource) {
     CMainFrame& frame = StartOnline(server);
     frame.GetMapComm().setLog(c.loggedIn);
     frame.GetView()->SetReadyForTest(c.laidOut);
-    frame.m_bGnssOpen = c.sourceOpen;
+    frame.SetGnssOpenForTest(c.sourceOpen);
     for (int tick = 1; tick <= 10; ++tick) {
       SetFix(30, tick, c.fix ? 4 : 0);
       FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer);
@@ -131,7 +131,7 @@ TEST_F(PositionReports, AFixWithinTwoMetresOfTheLastReportIsNotReported) {
                {30.0021, false}, {30.0001, false}, {30.0022, true}};
   DataServer server;
   CMainFrame& frame = StartOnline(server);
-  frame.m_bGnssOpen = true;
+  frame.SetGnssOpenForTest(true);
   std::size_t expected = 0;
   for (const auto& move : moves) {
     SetFix(move.latitudeMinutes, 30);

@@ -29,8 +29,8 @@ TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassw
     SCOPED_TRACE(c.onlineIcon);
     DataServer server({}, users);
     CMainFrame& frame = StartNetwork(server, c.screen);
-    frame.m_userName = L"a外业测量员甲";
-    frame.m_password = L"0123456789abcdefghijklmnopqrst";
+    frame.SetServerSettings(L"127.0.0.1", server.port(), L"a外业测量员甲",
+                            L"0123456789abcdefghijklmnopqrst");
     Ras_ScriptedProvider cellular;
     cellular.destinations = {L"Internet 设置"};
     cellular.attempts = {Ras_ScriptedProvider::Attempt{}};
@@ -68,8 +68,7 @@ TEST_F(ServerLogin, RefusedLoginsCloseTheLinkWithTheirTexts) {
     SCOPED_TRACE(Geo_ToUTF8(c.text));
     DataServer server;
     CMainFrame& frame = StartNetwork(server);
-    frame.m_userName = c.user;
-    frame.m_password = c.password;
+    frame.SetServerSettings(L"127.0.0.1", server.port(), c.user, c.password);
     LoginDlgDouble login;
     RetryNow(frame);
     ASSERT_TRUE(PumpUntil(frame, [&] { return Closed(server); }));
@@ -162,8 +161,7 @@ TEST_F(ServerLogin, ARetryAgainstAFullAcceptQueueGivesUpAtTheConnectTimeOut) {
   ASSERT_TRUE(listener.full());
   WriteWorkingMode(1);
   CMainFrame& frame = Start();
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = listener.port();
+  frame.SetServerAddress(L"127.0.0.1", listener.port());
   // Returns, not connected, because the wait timed out (no refusal came).
   RetryNow(frame);
   EXPECT_EQ(Geo_GetLastError(), ETIMEDOUT);

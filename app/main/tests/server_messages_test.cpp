@@ -54,7 +54,7 @@ TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirReco
   EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(ShownMessageBoxes().empty());
   EXPECT_FALSE(frame.GetProcessMsg()->isVisible());
-  EXPECT_EQ(frame.m_reportInterval, 5u);
+  EXPECT_EQ(frame.GetReportInterval(), 5u);
   EXPECT_EQ(frame.GetLoginState().IsActive(), before.IsActive());
   EXPECT_EQ(frame.GetView()->GetOnlineIcon(), 639u);
   // The loss notice is handled whatever its type.
@@ -103,7 +103,7 @@ TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   // The rows become pending as they are when a project opens.
   frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
   StoreReadings(4);
-  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
   EXPECT_EQ(BackupSql(backup, "select dataid from BACKUP_INSPECT"), remaining);
   EXPECT_EQ(BackupSql(backup, "select dataid, bsendok from BACKUP_INPLACE"),
             "text_5.inplace|1\ntext_6.inplace|0");
@@ -135,7 +135,7 @@ TEST_F(ServerMessages, SubmittedAndApprovedTasksShowTheirNotices) {
     DataServer server({SendStep(c.frame), SendStep(Config(7))});
     CMainFrame& frame = StartOnline(server);
     ASSERT_TRUE(CreateProject(frame, L"Task-A"));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
     CDlgProcessMsg* notice = frame.GetProcessMsg();
     EXPECT_EQ(notice->isVisible(), c.notice != nullptr);
     if (c.notice) {

@@ -136,7 +136,7 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) 
 
 std::vector<std::uint32_t> ServerTasks::AnswerResults(CMainFrame& frame, const DataServer& server) {
   std::vector<std::uint32_t> results;
-  if (!PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }) || !Flush(frame, server))
+  if (!PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }) || !Flush(frame, server))
     return results;
   for (const std::string& answer : FramesOfType(server, 8))
     results.push_back(U32At(FrameBytes(answer), 13 + 128));
@@ -165,7 +165,7 @@ TEST_F(ServerTasks, TheEarlierOfTheNewestOfferedTasksIsProposedAndYesRequestsIt)
     CMainFrame& frame = StartOnline(server);
     ClearMessageBoxScript();
     QueueMessageBoxAnswer(c.answer);
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(ShownMessageBoxes()[0].text, L"有新任务:任务甲，是否查看和下载？");
     EXPECT_EQ(ShownMessageBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
@@ -185,7 +185,7 @@ TEST_F(ServerTasks, AnOpenChooserTakesTheListAndNothingIsProposed) {
   CMainFrame& frame = StartOnline(server);
   CDlgChoseProj chooser(&frame);
   ClearMessageBoxScript();
-  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
   // The offered task; the other, not on the device, is not listed.
   ASSERT_EQ(chooser.GetNewList()->GetItemCount(), 1);
   EXPECT_EQ(chooser.GetNewList()->GetItemText(0, 0), L"one");
@@ -329,7 +329,7 @@ TEST_F(ServerTasks, ATaskIsStoredOpenedAndAnswered) {
     ASSERT_TRUE(CreateProject(frame, L"opened"));
     frame.RequestTaskDownload(c.requested);
 
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
     ASSERT_TRUE(Flush(frame, server));
     const std::vector<std::string> answers = FramesOfType(server, 8);
     if (c.result == 0) {
@@ -381,7 +381,7 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
   const fs::path projectFile = folder / Geo_ToUTF8(L"任务五.xml");
   std::ofstream(projectFile) << "user copy";
   ClearMessageBoxScript();
-  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.m_reportInterval == 7; }));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
   ASSERT_TRUE(Flush(frame, server));
   const std::vector<std::string> answers = FramesOfType(server, 8);
   ASSERT_EQ(answers.size(), 1u);

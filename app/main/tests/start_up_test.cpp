@@ -102,8 +102,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
     CMainFrame& frame = *app->GetMainWnd();
     onlineShown = frame.GetView()->GetOnlineButton()->isVisible();
     loginWasOpen = LoginDlg() == dynamic_cast<CDlgLogin*>(&dialog);
-    frame.m_serverAddress = L"127.0.0.1";
-    frame.m_serverPort = server.port();
+    frame.SetServerAddress(L"127.0.0.1", server.port());
     // A login that was lost: timer 1 counts towards the next attempt.
     frame.GetLoginState().SetState(&CLoginState::kLoggedIn);
     frame.GetLoginState().SetState(&CLoginState::kLinkLost);

@@ -102,14 +102,13 @@ CMainFrame* StartChildProgram(CKel_MapperApp& app) {
   CGlobalData::DestroyInstance();
   if (!app.InitInstance(QSize(240, 320))) return nullptr;
   CMainFrame& frame = *app.GetMainWnd();
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = std::atoi(std::getenv(kPortVariable));
+  frame.SetServerAddress(L"127.0.0.1", std::atoi(std::getenv(kPortVariable)));
   return &frame;
 }
 
 bool LogIn(CMainFrame& frame) {
-  if (!frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(frame.m_serverPort), false))
-    return false;
+  const auto port = std::uint16_t(std::atoi(std::getenv(kPortVariable)));
+  if (!frame.GetMapComm().connSvr(L"127.0.0.1", port, false)) return false;
   constexpr std::uint16_t kLoginType = 1;
   SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
                 LoginRecord(L"survey01", L"field-pass"));

@@ -155,8 +155,7 @@ inline CMainFrame* StartUploadingChild(CKel_MapperApp& app, const char* folder, 
   std::vector<Geo_string> errors;
   if (!workspace->OpenProject(project, errors)) return nullptr;
   frame.GetBackupSender().Open(workspace);
-  frame.m_serverAddress = L"127.0.0.1";
-  frame.m_serverPort = port;
+  frame.SetServerAddress(L"127.0.0.1", port);
   if (!frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(port), false)) return nullptr;
   constexpr std::uint16_t kLoginType = 1;
   SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,

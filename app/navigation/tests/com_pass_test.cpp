@@ -68,7 +68,7 @@ TEST_F(ComPassTest, WithTheSourceClosedItShowsNotAvailableAndReadsNothing) {
 // the boxes and the compass show after a tick.
 TEST_F(ComPassTest, EachTickShowsTheCourseAndWhileNavigatingTheTarget) {
   StartView();
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   OpenProject();
   SetFix(1);
   const Gis_PointXYZ fix = FixPosition();
@@ -100,7 +100,7 @@ TEST_F(ComPassTest, EachTickShowsTheCourseAndWhileNavigatingTheTarget) {
 // is never asked about here.
 TEST_F(ComPassTest, NoPositionChangesNothingAndArrivalIsNotAsked) {
   StartView();
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   OpenProject();
   SetFix(1, 10);
   const Gis_PointXYZ fix = FixPosition();
@@ -124,7 +124,7 @@ class ComPassPictures : public ComPassTest, public ::testing::WithParamInterface
 
 TEST_P(ComPassPictures, EveryControlFitsTheScreen) {
   StartView(GetParam() ? QSize(480, 640) : QSize(240, 320));
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   OpenProject();
   SetFix(1, 30);
   const Gis_PointXYZ fix = FixPosition();

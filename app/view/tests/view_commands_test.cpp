@@ -217,7 +217,7 @@ TEST_F(ViewCommands, ZoomingToAFeatureAndTheGpsButtonCentreTheMap) {
 
   // The GPS button centres on the last position a tick took, also when it
   // is on screen.
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   SignalGga();
   FireTimer(CKel_MapperView::kTimerGnss);
   view->GetGpsButton()->click();
@@ -255,7 +255,7 @@ TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
     SCOPED_TRACE(c.name);
     Collect().SetCollecting(c.collecting);
     Collect().SetInserting(c.inserting);
-    frame->m_bGnssOpen = c.gnssOpen;
+    frame->SetGnssOpenForTest(c.gnssOpen);
     for (ViewButton button : kIdleButtons) view->UpdateButton(button);
     EXPECT_EQ(enabled(ID_WORK_COLLECT_MODE), c.modeEnabled);
     EXPECT_EQ(enabled(ID_WORK_GPS_COLLECT), c.collectEnabled);

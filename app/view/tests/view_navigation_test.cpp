@@ -98,7 +98,7 @@ TEST_F(ViewNavigation, DegreesAndTheWebBaseMapAreMeasuredOnTheGround) {
 // about again, and Yes ends navigation.
 TEST_F(ViewNavigation, ArrivalIsAskedOnceAfterThePaint) {
   StartView();
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   OpenProject();
   SetFix(1);
   const Gis_PointXYZ fix = FixPosition();

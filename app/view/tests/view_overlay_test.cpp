@@ -76,13 +76,13 @@ class ViewOverlay : public ViewTest {
     SetFix(1, course);
     fix = FixPosition();
     ShowAround(fix, 240);
-    frame->m_bGnssOpen = true;
+    frame->SetGnssOpenForTest(true);
   }
   // The picture with the GNSS marker left out, to lay the marks over.
   QImage MapWithoutMarker() {
-    frame->m_bGnssOpen = false;
+    frame->SetGnssOpenForTest(false);
     view->RefreshOverlay();
-    frame->m_bGnssOpen = true;
+    frame->SetGnssOpenForTest(true);
     return Picture();
   }
   // One GNSS tick that brings a new sentence.
@@ -181,11 +181,11 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
   StartAtFix();
   // A pole under the band, so that the band lies over the map's colours.
   AddPole(MapAt(100, 20));
-  frame->m_bGnssOpen = false;
+  frame->SetGnssOpenForTest(false);
   view->Refresh();
   const QImage before = Picture();
   ASSERT_NE(before.pixel(100, 20), qRgb(255, 255, 255));
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   CNaviPointDB& navigation = view->GetNaviPointDb();
   // Down and right, so that the line to it stays off the band.
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
@@ -219,10 +219,10 @@ class BannerText : public ViewOverlay, public ::testing::WithParamInterface<QSiz
 
 TEST_P(BannerText, BeginsClearOfTheGpsButton) {
   StartAtFix(0, GetParam());
-  frame->m_bGnssOpen = false;
+  frame->SetGnssOpenForTest(false);
   view->Refresh();
   const QImage before = Picture();
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   CNaviPointDB& navigation = view->GetNaviPointDb();
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
   navigation.SetNaviMode(1);
@@ -255,7 +255,7 @@ TEST_P(BannerText, EndsBeforeTheInsertPointButton) {
   fix = FixPosition();
   ShowAround(fix, 240);
   const QImage before = Picture();
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   Tick();
   CNaviPointDB& navigation = view->GetNaviPointDb();
   navigation.AddTarget(NaviTarget{L"T", fix.x + 88000, fix.y - 3000, 0, 0, 10.0});
@@ -341,7 +341,7 @@ TEST_F(ViewOverlay, TheRecordingTrackRunsToThePositionAndMarksIt) {
 
 TEST_F(ViewOverlay, MeasuringFiguresDrawTheirPointsAndLines) {
   StartAtFix();
-  frame->m_bGnssOpen = false;
+  frame->SetGnssOpenForTest(false);
   CMeasureTool& measure = view->GetMeasureTool();
   const std::vector<Gis_PointXYZ> two = {MapAt(100, 300), MapAt(300, 400)};
   const auto draw = [&](bool area, bool path, bool angle) {

@@ -70,7 +70,7 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
       {"fix", true, true, 1, false, true, true},
   };
   StartView();
-  frame->m_bGnssOpen = true;
+  frame->SetGnssOpenForTest(true);
   view->ToggleTracking();  // on: it starts off
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -372,8 +372,7 @@ class MeterWork : public WorkButtons {
     std::ofstream(Path("rfid.txt")) << tags;
     WriteWorkingMode(1);
     StartView();
-    frame->m_serverAddress = L"127.0.0.1";
-    frame->m_serverPort = server.port();
+    frame->SetServerAddress(L"127.0.0.1", server.port());
     CMapComm& link = frame->GetMapComm();
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
     link.setLog(true);

@@ -85,8 +85,7 @@ class FaultWorkTest : public ViewTest {
   // Connected to the simulator and logged in as terminal 0x0102; the
   // frame's server pump works on it.
   void GoOnline() {
-    frame->m_serverAddress = L"127.0.0.1";
-    frame->m_serverPort = server->port();
+    frame->SetServerAddress(L"127.0.0.1", server->port());
     CMapComm& link = frame->GetMapComm();
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
     link.setLog(true);

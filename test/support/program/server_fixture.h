@@ -51,8 +51,7 @@ class ServerTest : public ProgramTest {
   CMainFrame& StartNetwork(const DataServer& server, QSize screen = QSize(240, 320)) {
     WriteWorkingMode(1);
     CMainFrame& frame = Start(screen);
-    frame.m_serverAddress = L"127.0.0.1";
-    frame.m_serverPort = server.port();
+    frame.SetServerAddress(L"127.0.0.1", server.port());
     return frame;
   }
   // StartNetwork, connected and logged in as terminal 0x0102.

@@ -1,5 +1,14 @@
-#include "main/command_tour.h"
-
+// The command tour: the program itself on a virtual display, walking
+// through its main window's commands. It taps the program's own buttons,
+// menu titles and menu entries as a stylus would, saves a picture of each
+// dialog and popup they open, closes it again, then taps every command the
+// bars and menus enable in the project it made, leaving each dialog, popup
+// and mode it opens, and ends the program through the menu's "退出" and the
+// exit question. A step that does not come true within 20 s ends the
+// process with status 3 and says which; a text shown cut, with status 4.
+//
+// Usage: command_tour <pictures folder> [program arguments...]
+// (tests/command_tour.sh runs it at both screens).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -25,13 +34,13 @@
 #include <vector>
 
 #include "frame/true_color_command_bar.h"
-#include "geo_env_setting.h"
 #include "main/frame_menu_bar.h"
 #include "main/kel_mapper_app.h"
 #include "main/main_frame.h"
-#include "main/tour_cut_check.h"
+#include "main/run_program.h"
 #include "resources/command_table.h"
 #include "resources/resource_ids.h"
+#include "tour_cut_check.h"
 #include "view/kel_mapper_view.h"
 
 namespace {
@@ -133,6 +142,8 @@ Finder DialogButton(const QString& text) {
     return std::nullopt;
   };
 }
+
+CKel_MapperApp theApp;
 
 class CommandTour : public QObject {
  public:
@@ -535,9 +546,15 @@ class CommandTour : public QObject {
 
 }  // namespace
 
-void StartCommandTourFromSetting(const CKel_MapperApp& app) {
-  const std::string folder = Geo_GetEnvSetting("OMBRIX_TOUR");
-  if (folder.empty()) return;
-  // Lives as long as the Qt application, which `app` outlives.
-  new CommandTour(app, QString::fromStdString(folder));
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: command_tour <pictures folder> [program arguments...]\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  // The program reads the arguments after the folder as its own.
+  argv[1] = argv[0];
+  // The tour lives as long as the Qt application, which the application
+  // object outlives.
+  return RunProgram(theApp, argc - 1, argv + 1, [&folder] { new CommandTour(theApp, folder); });
 }

@@ -1,4 +1,4 @@
-#include "main/tour_cut_check.h"
+#include "tour_cut_check.h"
 
 #include <algorithm>
 #include <cstdio>
