@@ -205,7 +205,8 @@ TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAga
   frame.OnCommand(ID_GPS_BUTTON);
   ASSERT_TRUE(frame.m_bGnssOpen);
   ASSERT_TRUE(Eventually(positioned));
-  EXPECT_EQ(view->FormatCollectStatus(L"线", FeatureKindLine).toWString().find(L"GPS无数据"), std::wstring::npos);
+  EXPECT_EQ(view->FormatCollectStatus(L"线", FeatureKindLine).toWString().find(L"GPS无数据"),
+            std::wstring::npos);
   startOrPause();
   ASSERT_TRUE(collect.IsCollecting());
   EXPECT_TRUE(Eventually([&] { return vertices() > collected; }));
