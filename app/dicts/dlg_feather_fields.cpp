@@ -20,13 +20,6 @@ namespace {
 // The labels have no id of their own.
 constexpr int IDC_STATIC = -1;
 
-// The FieldKinds bit of a kind text; a point's for a text of no kind.
-unsigned KindOfText(const Geo_string& kindText) {
-  if (kindText == L"线") return kLineFields;
-  if (kindText == L"面") return kPolygonFields;
-  return kPointFields;
-}
-
 }  // namespace
 
 CDlgFeatherFields::CDlgFeatherFields(QWidget* parent)
@@ -62,13 +55,13 @@ void CDlgFeatherFields::SetNewField(const Geo_string& name) {
 
 void CDlgFeatherFields::SetEditedField(const FieldDef& field) { m_field = field; }
 
-void CDlgFeatherFields::SetKindText(const Geo_string& kind) { m_kindText = kind; }
+void CDlgFeatherFields::SetKind(FeatureKind kind) { m_kind = kind; }
 
 BOOL CDlgFeatherFields::OnInitDialog() {
   CNonFSDialog::OnInitDialog();
-  const unsigned kind = KindOfText(m_kindText);
   for (const FieldTypeRow& type : kFieldTypes)
-    if (type.kinds & kind) m_typeCombo->addItem(QString::fromWCharArray(type.name));
+    if (type.kinds & FeatureKindBit(m_kind))
+      m_typeCombo->addItem(QString::fromWCharArray(type.name));
   // A new field has no type yet, so it starts on the first.
   WriteControls();
   ApplyTypeRule();

@@ -1,11 +1,11 @@
 #pragma once
 // The field dialog "字段" (IDD_FEATHER_FIELDS): defines a new field of a feature
 // type, or edits one, for the data-dictionary dialog. The caller names the
-// type's kind ("点", "线" or "面"), which decides the field types offered,
+// type's kind, which decides the field types offered,
 // and the fields a new name must not repeat; on IDOK it reads the field:
 //   CDlgFeatherFields dlg(this);
 //   dlg.SetNewField(L"字段1");
-//   dlg.SetKindText(L"线");
+//   dlg.SetKind(FeatureKindLine);
 //   dlg.SetOtherFields(fields);
 //   if (dlg.DoModal() == IDOK) fields.push_back(dlg.GetField());
 // Nothing is written to the feature-type store here. The soft input panel
@@ -41,7 +41,7 @@ class CDlgFeatherFields : public CNonFSDialog {
   // else the first type).
   void SetNewField(const Geo_string& name);
   void SetEditedField(const FieldDef& field);
-  void SetKindText(const Geo_string& kind);
+  void SetKind(FeatureKind kind);
   // A name equal to one of theirs is refused.
   void SetOtherFields(std::vector<FieldDef> fields) { m_otherFields = std::move(fields); }
 
@@ -79,6 +79,6 @@ class CDlgFeatherFields : public CNonFSDialog {
   QPlainTextEdit* m_domainBox;
 
   FieldDef m_field;
-  Geo_string m_kindText;
+  FeatureKind m_kind = FeatureKindPoint;
   std::vector<FieldDef> m_otherFields;
 };

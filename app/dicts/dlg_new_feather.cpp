@@ -18,13 +18,13 @@
 
 namespace {
 
-// The kind box's items in their order, with the kinds they stand for.
-struct KindItem {
-  const wchar_t* text;
-  FeatureKind kind;
-};
-constexpr KindItem kKinds[] = {
-    {L"点", FeatureKindPoint}, {L"线", FeatureKindLine}, {L"面", FeatureKindPolygon}};
+// The kind box's items: the kinds a feature type may have, in their order.
+std::vector<FeatureKind> OfferedKinds() {
+  std::vector<FeatureKind> kinds;
+  for (const FeatureKindRow& row : kFeatureKinds)
+    if (row.name) kinds.push_back(row.kind);
+  return kinds;
+}
 
 constexpr const wchar_t* kColumns[] = {L"字段名", L"类型", L"默认值", L"值域"};
 
@@ -53,20 +53,21 @@ CDlgNewFeather::CDlgNewFeather(QWidget* parent)
   RaisePanelOnTap(m_nameBox);
 }
 
-void CDlgNewFeather::SetEditForm(const Geo_string& kindText, std::vector<FieldDef> fields) {
+void CDlgNewFeather::SetEditForm(FeatureKind kind, std::vector<FieldDef> fields) {
   m_newForm = false;
-  m_kindText = kindText;
+  m_chosenKind = kind;
   m_fields = std::move(fields);
 }
 
 BOOL CDlgNewFeather::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
-  for (const KindItem& item : kKinds) m_kindCombo->addItem(QString::fromWCharArray(item.text));
+  for (const FeatureKind kind : OfferedKinds())
+    m_kindCombo->addItem(QString::fromWCharArray(FeatureKindRowOf(kind).name), int(kind));
   m_kindCombo->setCurrentIndex(0);
   SetUpList();
   m_nameBox->setText(ToQ(m_name));
   if (!m_newForm) {
-    m_kindCombo->setCurrentIndex(std::max(m_kindCombo->findText(ToQ(m_kindText)), 0));
+    m_kindCombo->setCurrentIndex(std::max(m_kindCombo->findData(int(m_chosenKind)), 0));
     m_nameBox->setEnabled(false);
     m_kindCombo->setEnabled(false);
     for (int row = 0; row < int(m_fields.size()); ++row) InsertRow(row, m_fields[size_t(row)]);
@@ -105,7 +106,7 @@ void CDlgNewFeather::OnOK() {
     MessageBox(this, refusal, nullptr, MB_OK);
     return;
   }
-  m_kind = kKinds[std::max(m_kindCombo->currentIndex(), 0)].kind;
+  m_kind = m_chosenKind;
   EndDialog(IDOK);
 }
 
@@ -122,7 +123,7 @@ LRESULT CDlgNewFeather::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CDlgNewFeather::ReadControls() {
   m_name = m_nameBox->text().toStdWString();
-  m_kindText = m_kindCombo->currentText().toStdWString();
+  m_chosenKind = FeatureKindOf(m_kindCombo->currentData().toInt());
 }
 
 void CDlgNewFeather::SetUpList() {
@@ -143,7 +144,7 @@ void CDlgNewFeather::OnNewField() {
   Geo_string name;
   name.format(L"字段%d", m_list->GetItemCount() + 1);
   dialog.SetNewField(name);
-  dialog.SetKindText(m_kindText);
+  dialog.SetKind(m_chosenKind);
   dialog.SetOtherFields(m_fields);
   if (dialog.DoModal() != IDOK) return;
   m_changed = true;
@@ -154,7 +155,7 @@ void CDlgNewFeather::OnNewField() {
 void CDlgNewFeather::OnEditField(int row) {
   CDlgFeatherFields dialog(this);
   dialog.SetEditedField(m_fields[size_t(row)]);
-  dialog.SetKindText(m_kindText);
+  dialog.SetKind(m_chosenKind);
   std::vector<FieldDef> others = m_fields;
   others.erase(others.begin() + row);
   dialog.SetOtherFields(std::move(others));

@@ -6,7 +6,7 @@
 // stay fixed:
 //   CDlgNewFeather dlg(this);
 //   dlg.SetName(name);
-//   dlg.SetEditForm(L"线", fields);  // edit form only
+//   dlg.SetEditForm(FeatureKindLine, fields);  // edit form only
 //   if (dlg.DoModal() == IDOK && dlg.IsChanged()) store.ReplaceFeatureType(...);
 // Fields are added through the field dialog (CDlgFeatherFields); the list's
 // row buttons delete (0) and edit (1) the selected field. The list rows and
@@ -38,9 +38,9 @@ class CDlgNewFeather : public CAdScreenDlg {
 
   // Before the dialog is shown.
   void SetName(const Geo_string& name) { m_name = name; }
-  // Selects the edit form: the type's kind ("点", "线" or "面"; the first
-  // kind stays selected for any other text) and its fields.
-  void SetEditForm(const Geo_string& kindText, std::vector<FieldDef> fields);
+  // Selects the edit form: the type's kind (the first kind stays selected
+  // for a kind no feature type may have) and its fields.
+  void SetEditForm(FeatureKind kind, std::vector<FieldDef> fields);
 
   // After IDOK.
   const Geo_string& GetName() const { return m_name; }
@@ -74,7 +74,7 @@ class CDlgNewFeather : public CAdScreenDlg {
   CListCtrlCl* m_list;
 
   Geo_string m_name;
-  Geo_string m_kindText;  // as last read from the kind box
+  FeatureKind m_chosenKind = FeatureKindNone;  // as last read from the kind box
   FeatureKind m_kind = FeatureKindPoint;
   std::vector<FieldDef> m_fields;  // in the rows' order
   bool m_newForm = true;

@@ -41,21 +41,21 @@ Gis_ObjPtr<ITF_Geometry> BuildMultiPointGeometry(const std::vector<Gis_PointXYZ>
 
 }  // namespace
 
-bool BuildGeometry(const std::vector<Gis_PointXYZ>& points, int kind,
+bool BuildGeometry(const std::vector<Gis_PointXYZ>& points, FeatureKind kind,
                    Gis_ObjPtr<ITF_Geometry>& geometry) {
   geometry = nullptr;
   if (points.empty()) return false;
   switch (kind) {
-    case kLayerPoints:
+    case FeatureKindPoint:
       geometry = BuildPointGeometry(points);
       break;
-    case kLayerMultiPoints:
+    case FeatureKindMultiPoint:
       geometry = BuildMultiPointGeometry(points);
       break;
-    case kLayerLines:
+    case FeatureKindLine:
       geometry = AsGeometry(BuildPolyline(points));
       break;
-    case kLayerAreas:
+    case FeatureKindPolygon:
       geometry = AsGeometry(BuildPolygon(points));
       break;
     default:
@@ -75,7 +75,9 @@ bool CreateVectorFeature(ITF_Layer* layer, const std::vector<Gis_PointXYZ>& poin
   const auto columns =
       TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { agent->GetColumnInfo(out); });
   Gis_ObjPtr<ITF_Geometry> geometry;
-  if (!columns || !BuildGeometry(points, columns->GetGeometryKind(), geometry)) return false;
+  if (!columns ||
+      !BuildGeometry(points, static_cast<FeatureKind>(columns->GetGeometryKind()), geometry))
+    return false;
   auto created =
       TakeOut<ITF_VectorFeature>([&](ITF_VectorFeature** out) { agent->CreateFeature(out); });
   if (!created || !created->SetGeometry(geometry.get())) return false;

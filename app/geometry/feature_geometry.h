@@ -8,23 +8,15 @@
 #include "itf_geometry.h"
 #include "itf_layer.h"
 #include "itf_vector_feature.h"
+#include "settings/feature_kind.h"
 
 class CWorkspaceMgr;
 
-// The layer geometry kinds (as the workspace manager reports them) that
-// features are made for.
-enum LayerGeometryKind : int {
-  kLayerPoints = 1,
-  kLayerMultiPoints = 2,
-  kLayerLines = 3,
-  kLayerAreas = 4
-};
-
 // A point from the first vertex, a multipoint of every vertex, a polyline
 // of one path (two vertices at least) or a polygon of one ring closed on
-// its first vertex (three at least), by the layer geometry kind; false for
+// its first vertex (three at least), by the layer's kind; false for
 // too few vertices or any other kind.
-bool BuildGeometry(const std::vector<korvath_map::Gis_PointXYZ>& points, int kind,
+bool BuildGeometry(const std::vector<korvath_map::Gis_PointXYZ>& points, FeatureKind kind,
                    korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry>& geometry);
 
 // A new, unstored feature of `layer` with the geometry of `points` for the

@@ -7,10 +7,3 @@ std::uint16_t GnssBridgePort() {
 }
 
 std::uint16_t GnssUdpPort() { return Geo_GetEnvPort("OMBRIX_GNSS_UDP_PORT", GNSS_UDP_PORT); }
-
-bool IsBridgeSource(int sourceType) {
-  return sourceType == GNSS_SOURCE_BRIDGE || sourceType == GNSS_SOURCE_BRIDGE_IGNORED ||
-         sourceType == GNSS_SOURCE_LOCAL_SERVICE;
-}
-
-bool DispatchesSentences(int sourceType) { return sourceType != GNSS_SOURCE_BRIDGE_IGNORED; }

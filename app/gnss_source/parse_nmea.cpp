@@ -63,9 +63,16 @@ CParseNMEA::~CParseNMEA() {
 
 bool CParseNMEA::OpenGnssSource(int sourceType) {
   m_sourceType = sourceType;
-  if (IsBridgeSource(sourceType)) return OpenServiceSource();
-  if (sourceType == GNSS_SOURCE_UDP) return OpenUdpSource();
-  return OpenSerialSource();
+  switch (ReceiverTypeRowOf(sourceType).link) {
+    case ReceiverLink::Bridge:
+    case ReceiverLink::LocalService:
+      return OpenServiceSource();
+    case ReceiverLink::Udp:
+      return OpenUdpSource();
+    case ReceiverLink::Serial:
+      return OpenSerialSource();
+  }
+  return false;
 }
 
 bool CParseNMEA::OpenServiceSource() {
@@ -74,8 +81,8 @@ bool CParseNMEA::OpenServiceSource() {
     Geo_MessageBox(L"天宝gps服务异常！", nullptr, MB_OK);
     return false;
   }
-  SendGnssCommand(m_sourceType == GNSS_SOURCE_LOCAL_SERVICE ? kLocalServiceOpenRequest
-                                                            : kGnssOpenCommand);
+  const bool localService = ReceiverTypeRowOf(m_sourceType).link == ReceiverLink::LocalService;
+  SendGnssCommand(localService ? kLocalServiceOpenRequest : kGnssOpenCommand);
   StartReader();
   return true;
 }
@@ -105,7 +112,7 @@ bool CParseNMEA::OpenSerialSource() {
     return false;
   }
   StartReader();
-  if (m_sourceType == GNSS_SOURCE_SERIAL_NTRIP) LoadNtripModule();
+  if (ReceiverTypeRowOf(m_sourceType).ntripLibrary) LoadNtripModule();
   return true;
 }
 
@@ -131,14 +138,14 @@ int CParseNMEA::GetSerialHandle() const { return m_serial ? m_serial->getHandle(
 
 void CParseNMEA::CloseGnssSource() {
   StopReader();
-  const int type = m_sourceType;
-  if (IsBridgeSource(type)) {
+  const ReceiverLink link = ReceiverTypeRowOf(m_sourceType).link;
+  if (ReadsBridgePort(m_sourceType)) {
     SendCloseGps();
-    // The local service of type 4 ends with its client; a bridge ends only
-    // when it is the one started here: another program's bridge may be the
-    // one listening, once this program's has ended.
-    if (type == GNSS_SOURCE_LOCAL_SERVICE || OwnBridgeRuns()) SendSvrExit();
-  } else if (type == GNSS_SOURCE_UDP) {
+    // The local service ends with its client; a bridge ends only when it
+    // is the one started here: another program's bridge may be the one
+    // listening, once this program's has ended.
+    if (link == ReceiverLink::LocalService || OwnBridgeRuns()) SendSvrExit();
+  } else if (link == ReceiverLink::Udp) {
     CloseConnection();
   }
   ReleaseDiffHandle();

@@ -56,7 +56,7 @@ void CParseNMEA::StopVrs() { SendGnssCommand(kGnssStopVrsCommand); }
 
 void CParseNMEA::SendCloseGps() {
   if (!IsConnected()) return;
-  if (m_sourceType == GNSS_SOURCE_BRIDGE) SendGnssCommand(kGnssCloseCommand);
+  if (ReceiverTypeRowOf(m_sourceType).sendsClose) SendGnssCommand(kGnssCloseCommand);
   CloseConnection();
 }
 

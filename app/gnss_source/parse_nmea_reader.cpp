@@ -36,9 +36,7 @@ void CParseNMEA::GnssReadLoop() {
     char buffer[kReadSize] = {};
     const int count = ReadSource(buffer, kReadSize);
     if (count > 0) {
-      const int type = m_sourceType;
-      TakeReceived(std::string_view(buffer, count),
-                   type == GNSS_SOURCE_BRIDGE || type == GNSS_SOURCE_LOCAL_SERVICE);
+      TakeReceived(std::string_view(buffer, count), ReadsBridgePort(m_sourceType));
     }
     std::this_thread::sleep_for(kPollPause);
   }
@@ -57,7 +55,7 @@ int CParseNMEA::ReadSource(char* buffer, int size) {
 // connection is reported.
 int CParseNMEA::ReadConnection(char* buffer, int size) {
   Geo_Socket connection = Connection();
-  const bool datagrams = m_sourceType == GNSS_SOURCE_UDP;
+  const bool datagrams = ReceiverTypeRowOf(m_sourceType).link == ReceiverLink::Udp;
   const std::int32_t ready = connection.waitReadable(kSourceWaitMicroseconds);
   if (ready == 0) return 0;
   std::int32_t count = -1;
@@ -83,7 +81,7 @@ bool CParseNMEA::FrameSentences(std::string_view text) { return m_framer.Frame(t
 void CParseNMEA::ParseGnssSentence(std::string_view text, bool fromBridge) {
   if (!FrameSentences(text)) return;
   NoteHeard();
-  if (!DispatchesSentences(m_sourceType)) return;
+  if (!ReceiverTypeRowOf(m_sourceType).dispatches) return;
   for (const NmeaSentence& sentence : m_sentences) DispatchSentence(sentence, fromBridge);
 }
 

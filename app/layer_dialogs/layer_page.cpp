@@ -93,12 +93,12 @@ void CLayerPage::showEvent(QShowEvent* event) {
 int CLayerPage::VectorImage(const Layer& layer, int position) {
   const int shift = position == m_nCurLayer ? kImageCurrentShift : 0;
   switch (m_workspace->GetLayerGeomType(layer)) {
-    case kPointKind:
-    case kMultiPointKind:
+    case FeatureKindPoint:
+    case FeatureKindMultiPoint:
       return kImagePoint + shift;
-    case kLineKind:
+    case FeatureKindLine:
       return kImagePoint + 1 + shift;
-    case kAreaKind:
+    case FeatureKindPolygon:
       return kImagePoint + 2 + shift;
     default:
       return OtherImage(position);
@@ -152,7 +152,7 @@ void CLayerPage::EditStyle(int row, int column, const Layer& layer) {
   // A polygon's swatch shows its border and fill colours, set after the
   // refill, which would paint the composite's own colour over them; a point
   // or line layer's is its one colour, which the refill shows.
-  if (confirmed && style.m_nGeomKind == kAreaKind)
+  if (confirmed && style.m_nGeomKind == FeatureKindPolygon)
     m_list->SetCellColors(row, column, style.m_crColorA, style.m_crColorB);
 }
 

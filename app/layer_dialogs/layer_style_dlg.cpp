@@ -172,8 +172,8 @@ BOOL CLayerStyleDlg::OnInitDialog() {
   m_dWidth = 1.0;
   m_pickerB->setEnabled(IsPolygon());
   m_fillStyle->setEnabled(IsPolygon());
-  if (m_nGeomKind == kPointKind) m_colourGroup->setTitle(QStringLiteral("点颜色"));
-  if (m_nGeomKind == kLineKind) m_colourGroup->setTitle(QStringLiteral("线颜色"));
+  if (m_nGeomKind == FeatureKindPoint) m_colourGroup->setTitle(QStringLiteral("点颜色"));
+  if (m_nGeomKind == FeatureKindLine) m_colourGroup->setTitle(QStringLiteral("线颜色"));
   if (IsPolygon()) m_colourGroup->setTitle(QStringLiteral("边界颜色"));
   ListMembers();
   if (IsPolygon()) {
@@ -332,7 +332,7 @@ void CLayerStyleDlg::OnOK() {
   CWorkspaceMgr* workspace = m_view ? m_view->GetWorkspaceMgr() : nullptr;
   Gis_ObjPtr<ITF_VectorLayerAgent> agent;
   if (workspace && workspace->AttachLayerByName(m_strLayerName, agent)) {
-    if (m_nGeomKind == kPointKind || m_nGeomKind == kLineKind) {
+    if (m_nGeomKind == FeatureKindPoint || m_nGeomKind == FeatureKindLine) {
       m_view->SetLayerSymbolColor(m_strLayerName, m_crColorA);
     } else if (IsPolygon() && m_pSymbol) {
       agent->SetLayerSymbol(m_pSymbol.get());

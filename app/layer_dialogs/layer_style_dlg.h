@@ -14,7 +14,7 @@
 #include "itf_area_text_symbols.h"
 #include "itf_symbol.h"
 #include "resources/resource_ids.h"
-#include "settings/layer_geom_kind.h"
+#include "settings/feature_kind.h"
 #include "ui/ad_screen_dlg.h"
 
 class CColourPicker;
@@ -70,7 +70,7 @@ class CLayerStyleDlg : public CAdScreenDlg {
   void OnLabelClicked();
 
   Geo_string m_strLayerName;
-  int m_nGeomKind = kAreaKind;  // kPointKind, kLineKind or kAreaKind; others act as none
+  FeatureKind m_nGeomKind = FeatureKindPolygon;  // point, line or polygon; others act as none
   korvath_map::Gis_ObjPtr<korvath_map::ITF_Symbol> m_pSymbol;
   int m_nMember = 0;
   COLORREF m_crColorA = RGB(0, 255, 0);
@@ -81,7 +81,7 @@ class CLayerStyleDlg : public CAdScreenDlg {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  bool IsPolygon() const { return m_nGeomKind == kAreaKind; }
+  bool IsPolygon() const { return m_nGeomKind == FeatureKindPolygon; }
   // The simple fill member edited; null when the symbol has none there.
   korvath_map::Gis_ObjPtr<korvath_map::ITF_SimpleFillSymbol> Member() const;
   void ListMembers();

@@ -19,7 +19,6 @@
 #include "itf_column_info.h"
 #include "itf_fields.h"
 #include "layer_export/csv_row.h"
-#include "settings/layer_geom_kind.h"
 #include "ui/message_box.h"
 #include "xls/workbook_writer.h"
 
@@ -85,7 +84,7 @@ bool CLayerExport::ReadLayer(ITF_Layer* layer) {
   const auto columns =
       TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { m_pAgent->GetColumnInfo(out); });
   if (!columns) return false;
-  m_nGeomKind = columns->GetGeometryKind();
+  m_nGeomKind = static_cast<FeatureKind>(columns->GetGeometryKind());
   const auto fields = TakeOut<ITF_Fields>([&](ITF_Fields** out) { m_pAgent->GetFields(out); });
   m_fieldNames.clear();
   const uint32_t count = fields ? fields->GetFieldCount() : 0;
@@ -119,8 +118,8 @@ std::vector<Geo_string> CLayerExport::BuildHeader() const {
   Geo_string(kFirstHeaderCells).split(header, L",");
   header.insert(header.end(), m_fieldNames.begin(), m_fieldNames.end());
   const Geo_string length = m_bLengthKm ? L"千米" : L"米";
-  if (m_nGeomKind == kLineKind) header.push_back(Geo_string(L"线长/") + length);
-  if (m_nGeomKind == kAreaKind) {
+  if (m_nGeomKind == FeatureKindLine) header.push_back(Geo_string(L"线长/") + length);
+  if (m_nGeomKind == FeatureKindPolygon) {
     header.push_back(Geo_string(L"面积/") + (m_bAreaKm ? L"平方千米" : L"平方米"));
     header.push_back(Geo_string(L"周长/") + length);
   }
@@ -133,10 +132,10 @@ std::vector<std::string> CLayerExport::BuildAttributeRow(const char* const* valu
   std::vector<std::string> row(4);
   row.insert(row.end(), values, values + count);
   if (!hasGeometry) return row;
-  if (m_nGeomKind == kLineKind) {
+  if (m_nGeomKind == FeatureKindLine) {
     const double length = CMeasureTool::PathLength(m_coords, points, kUnitMetre);
     for (std::string& cell : FormatMeasures(length, 0)) row.push_back(std::move(cell));
-  } else if (m_nGeomKind == kAreaKind) {
+  } else if (m_nGeomKind == FeatureKindPolygon) {
     double area = 0, perimeter = 0;
     CMeasureTool::AreaPerimeter(m_coords, points, kUnitMetre, area, perimeter);
     for (std::string& cell : FormatMeasures(perimeter, area)) row.push_back(std::move(cell));
@@ -149,7 +148,7 @@ std::vector<std::string> CLayerExport::FormatMeasures(double length, double area
     return m_bLengthKm ? Geo_FixedText(std::fabs(length) * 0.001, 9)
                        : Geo_FixedText(std::fabs(length), 3);
   };
-  if (m_nGeomKind == kLineKind) return {lengthText()};
+  if (m_nGeomKind == FeatureKindLine) return {lengthText()};
   return {
       m_bAreaKm ? Geo_FixedText(std::fabs(area) * 0.000001, 9) : Geo_FixedText(std::fabs(area), 3),
       lengthText()};
@@ -210,7 +209,9 @@ bool CLayerExport::ExportCsv() {
   std::string bytes;
   AppendCsvLine(bytes, header, false);
   // Vertex lines leave the attribute and measure columns empty.
-  const int measures = m_nGeomKind == kLineKind ? 1 : m_nGeomKind == kAreaKind ? 2 : 0;
+  const int measures = m_nGeomKind == FeatureKindLine      ? 1
+                       : m_nGeomKind == FeatureKindPolygon ? 2
+                                                           : 0;
   const std::string emptyColumns(std::size_t(m_nFieldCount + measures), ',');
   const bool read = ForEachFeature([&](const FeatureRows& rows) {
     AppendCsvLine(bytes, rows.attributes, true);

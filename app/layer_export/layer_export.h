@@ -28,6 +28,7 @@
 #include "itf_layer.h"
 #include "itf_vector_feature.h"
 #include "itf_vector_layer_agent.h"
+#include "settings/feature_kind.h"
 
 class CLayerExport {
  public:
@@ -80,7 +81,7 @@ class CLayerExport {
   bool MoveWorkbook(const Geo_string& from);
 
   korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorLayerAgent> m_pAgent;
-  int m_nGeomKind = 0;  // 1 or 2 point, 3 line, 4 polygon
+  FeatureKind m_nGeomKind = FeatureKindNone;
   int m_nFieldCount = 0;
   std::vector<Geo_string> m_fieldNames;
   CCoordTransform m_transform;  // from the layer's coordinate-system texts

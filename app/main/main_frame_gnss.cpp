@@ -5,19 +5,12 @@
 #include "frame/true_color_command_bar.h"
 #include "gnss_source/parse_nmea.h"
 #include "main/main_frame.h"
+#include "nmea/receiver_type.h"
 #include "settings/global_data.h"
 #include "ui/message_box.h"
 #include "ui/wait_cursor.h"
 #include "view/kel_mapper_view.h"
 #include "workspace/workspace_mgr.h"
-
-namespace {
-
-// Receiver types served by the GNSS bridge service, which is started and
-// configured before the source opens.
-bool UsesBridgeService(int hardType) { return hardType == 0 || hardType == 1; }
-
-}  // namespace
 
 void CMainFrame::OnGpsOpenClose() {
   CKel_MapperView* view = GetView();
@@ -26,7 +19,9 @@ void CMainFrame::OnGpsOpenClose() {
   CGlobalData* global = CGlobalData::GetInstance();
   if (!m_bGnssOpen) {
     const int hardType = global->GetHardType();
-    if (UsesBridgeService(hardType)) m_gnss->StartGnssService(global->GetGpsConfig());
+    // The bridge service is started and configured before the source opens.
+    if (ReceiverTypeRowOf(hardType).link == ReceiverLink::Bridge)
+      m_gnss->StartGnssService(global->GetGpsConfig());
     if (!m_gnss->OpenGnssSource(hardType)) return;
     m_bGnssOpen = true;
     global->PlayStartSound();

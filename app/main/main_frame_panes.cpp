@@ -24,12 +24,6 @@ constexpr int kShowPlane = 4;
 
 constexpr int kDifferentialFix = 1;  // differential state of a corrected fix
 
-// Geometry kinds of the edit layer.
-constexpr int kKindPoint = 1;
-constexpr int kKindMultipoint = 2;
-constexpr int kKindPath = 3;
-constexpr int kKindRing = 4;
-
 constexpr const wchar_t* kNoValue = L"N/A";
 constexpr const wchar_t* kNoStatusText = L"N/A\n 0-0";  // the band's without a receiver
 constexpr const wchar_t* kSilentText = L"GPS无数据";    // the receiver sends nothing
@@ -159,12 +153,12 @@ void CMainFrame::RefreshCollectStatus() {
   CKel_MapperView* view = GetView();
   if (!view) return;
   CWorkspaceMgr* workspace = view->GetWorkspaceMgr();
-  const int kind = workspace->GetEditGeomType();
-  if (kind == kKindPoint || kind == kKindMultipoint) {
+  const FeatureKind kind = workspace->GetEditGeomType();
+  if (IsPointKind(kind)) {
     ShowPanes(L"", L"", L"");
     return;
   }
-  if (kind != kKindPath && kind != kKindRing) return;
+  if (kind != FeatureKindLine && kind != FeatureKindPolygon) return;
   CWorkspaceMgr::Layer layer;
   if (!workspace->GetEditLayer(layer) || !layer) return;
   const std::vector<SketchVertex> sketch =
@@ -172,7 +166,7 @@ void CMainFrame::RefreshCollectStatus() {
   const CMeasureTool::Points points = ToPoints(sketch);
   const CMeasureTool::Coords coords = CoordsOf(*workspace);
   const std::wstring count = std::to_wstring(sketch.size());
-  if (kind == kKindPath) {
+  if (kind == FeatureKindLine) {
     ShowPanes(L"m:" + FormatWhole(CMeasureTool::PathLength(coords, points, kUnitMetre)), count,
               L"");
     return;

@@ -7,7 +7,7 @@
 #include "geo_string.h"
 
 struct GpsConfig {
-  int HardType = 2;                  // receiver type 0-6 (GnssSourceType)
+  int HardType = 2;                  // receiver type (receiver_type.h)
   int ReciverType = 24;              // receiver model code, stored and exchanged only
   int Port = 4;                      // serial port number (COM1 = 1)
   int Baud = 4800;                   // serial baud rate

@@ -17,29 +17,16 @@
 
 namespace {
 
-struct BuiltInType {
-  const wchar_t* name;
-  FeatureKind kind;
-};
-constexpr BuiltInType kBuiltInTypes[] = {
-    {L"系统点", FeatureKindPoint}, {L"系统线", FeatureKindLine}, {L"系统面", FeatureKindPolygon}};
-
 bool IsBuiltIn(const Geo_string& name) {
-  return std::any_of(std::begin(kBuiltInTypes), std::end(kBuiltInTypes),
-                     [&](const BuiltInType& type) { return name == type.name; });
+  return std::any_of(
+      std::begin(kFeatureKinds), std::end(kFeatureKinds),
+      [&](const FeatureKindRow& kind) { return kind.builtInType && name == kind.builtInType; });
 }
 
+// A kind without a shown name (a store may hold any number) shows none.
 const wchar_t* KindText(std::int32_t kind) {
-  switch (kind) {
-    case FeatureKindPoint:
-      return L"点";
-    case FeatureKindLine:
-      return L"线";
-    case FeatureKindPolygon:
-      return L"面";
-    default:
-      return L"";
-  }
+  const wchar_t* name = FeatureKindRowOf(kind).name;
+  return name ? name : L"";
 }
 
 constexpr const wchar_t kNoLedger[] = L"否";
@@ -56,10 +43,13 @@ void CDlgFeatherLayer::FillDictionaryList() {
     if (!skipped) AppendDictionaryRow(type.name, type.LayerType);
   }
   if (IsNewProjectForm()) {
-    for (int row = 0; row < int(std::size(kBuiltInTypes)); ++row) {
-      m_dictionaryList->InsertItem(row, kBuiltInTypes[row].name);
-      m_dictionaryList->SetItemText(row, 1, KindText(kBuiltInTypes[row].kind));
+    int row = 0;
+    for (const FeatureKindRow& kind : kFeatureKinds) {
+      if (!kind.builtInType) continue;
+      m_dictionaryList->InsertItem(row, kind.builtInType);
+      m_dictionaryList->SetItemText(row, 1, kind.name);
       m_dictionaryList->SetItemText(row, 2, kNoLedger);
+      ++row;
     }
   }
   for (int row = 0; row < m_dictionaryList->GetItemCount(); ++row) {
@@ -101,7 +91,7 @@ void CDlgFeatherLayer::OnEditDictionary(int row) {
   if (!store.HasAllTypes({name}) || !store.GetFeatureType(name, record)) return;
   CDlgNewFeather dialog(this);
   dialog.SetName(name);
-  dialog.SetEditForm(KindText(record.LayerType), record.fields);
+  dialog.SetEditForm(FeatureKindOf(record.LayerType), record.fields);
   if (dialog.DoModal() != IDOK || !dialog.IsChanged()) return;
   record.LayerType = dialog.GetKind();
   record.fields = dialog.GetFields();

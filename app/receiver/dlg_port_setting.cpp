@@ -6,11 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <iterator>
 
 #include "frame/map_view_host.h"
-#include "gnss_source/gnss_source.h"
 #include "gnss_source/parse_nmea.h"
+#include "nmea/receiver_type.h"
 #include "platform_proc.h"
 #include "receiver/count_spin.h"
 #include "receiver/dlg_ntrip_set.h"
@@ -24,9 +23,6 @@
 
 namespace {
 
-// The receiver types in GnssSourceType order.
-constexpr const wchar_t* kHardTypes[] = {L"Trimble系列", L"蓝图400",  L"PDA系列",   L"北斗GPS",
-                                         L"TA接收机",    L"北斗华宸", L"Dravik板卡"};
 constexpr int kPortCount = 40;
 constexpr const wchar_t* kBauds[] = {L"4800",   L"9600",   L"19200",  L"38400", L"57600",
                                      L"115200", L"230400", L"460800", L"921600"};
@@ -40,13 +36,10 @@ constexpr int IDC_STATIC = -1;
 
 // Types whose port and baud rate the dialog sets.
 bool HasSerialSettings(int hardType) {
-  return hardType == GNSS_SOURCE_SERIAL || hardType == GNSS_SOURCE_SERIAL_BEIDOU ||
-         hardType == GNSS_SOURCE_SERIAL_NTRIP;
+  return ReceiverTypeRowOf(hardType).link == ReceiverLink::Serial;
 }
 
-bool UsesBridge(int hardType) {
-  return hardType == GNSS_SOURCE_BRIDGE || hardType == GNSS_SOURCE_BRIDGE_IGNORED;
-}
+bool UsesBridge(int hardType) { return ReceiverTypeRowOf(hardType).link == ReceiverLink::Bridge; }
 
 QString Q(const wchar_t* text) { return QString::fromWCharArray(text); }
 
@@ -133,7 +126,7 @@ BOOL CDlgPortSetting::OnInitDialog() {
 }
 
 void CDlgPortSetting::FillLists() {
-  for (const wchar_t* type : kHardTypes) m_hardTypeCombo->addItem(Q(type));
+  for (const ReceiverTypeRow& type : kReceiverTypes) m_hardTypeCombo->addItem(Q(type.name));
   for (int port = 1; port <= kPortCount; ++port)
     m_portCombo->addItem(QStringLiteral("COM%1").arg(port));
   for (const wchar_t* baud : kBauds) m_baudCombo->addItem(Q(baud));
@@ -141,11 +134,9 @@ void CDlgPortSetting::FillLists() {
 
 void CDlgPortSetting::UpdateControls() {
   const int type = m_config.HardType;
-  const bool serialLists =
-      !(UsesBridge(type) || type == GNSS_SOURCE_LOCAL_SERVICE || type == GNSS_SOURCE_UDP);
-  m_portCombo->setEnabled(serialLists);
-  m_baudCombo->setEnabled(serialLists);
-  m_ntripButton->setVisible(UsesBridge(type) || type == GNSS_SOURCE_SERIAL_NTRIP ||
+  m_portCombo->setEnabled(HasSerialSettings(type));
+  m_baudCombo->setEnabled(HasSerialSettings(type));
+  m_ntripButton->setVisible(UsesBridge(type) || ReceiverTypeRowOf(type).ntripLibrary ||
                             m_config.DGPSSource == 7);
   if (m_gnssOpen) {
     m_portCombo->setEnabled(false);
@@ -158,8 +149,9 @@ void CDlgPortSetting::UpdateControls() {
   if (CGlobalData::GetInstance()->GetDiffSessionState(sessionState) &&
       (sessionState == 0 || sessionState == 1))
     m_ntripButton->setText(QString::fromUtf8(kNtripCaption));
-  // Out of the lists: no selection.
-  m_hardTypeCombo->setCurrentIndex(type >= 0 && type < int(std::size(kHardTypes)) ? type : -1);
+  // Out of the lists: no selection (the row of a number outside the
+  // receiver types has none).
+  m_hardTypeCombo->setCurrentIndex(ReceiverTypeRowOf(type).type);
   m_portCombo->setCurrentIndex(m_config.Port >= 1 && m_config.Port <= kPortCount ? m_config.Port - 1
                                                                                  : -1);
   m_baudCombo->setCurrentIndex(m_baudCombo->findText(QString::number(m_config.Baud)));
@@ -195,9 +187,9 @@ void CDlgPortSetting::OnHardTypeChanged(int index) {
     CParseNMEA* client = CParseNMEA::GetInstance();
     client->StartGnssService(CGlobalData::GetInstance()->GetGpsConfig());
     client->SendSetGps();
-  } else if (index == GNSS_SOURCE_UDP) {
-    // The receiver's own settings program; without it nothing happens.
-    Geo_StartProgram(L"DIVazazeraRurized.exe", {});
+  } else if (const wchar_t* setup = ReceiverTypeRowOf(index).setupProgram) {
+    // Without the receiver's own program nothing happens.
+    Geo_StartProgram(setup, {});
   }
 }
 
@@ -208,7 +200,7 @@ void CDlgPortSetting::OnShowTrackClicked(bool checked) {
 }
 
 void CDlgPortSetting::OnNtripButton() {
-  if (m_config.HardType == GNSS_SOURCE_SERIAL_NTRIP) {
+  if (ReceiverTypeRowOf(m_config.HardType).ntripLibrary) {
     CDlgNtripSet dialog(this);
     dialog.DoModal();
   } else {

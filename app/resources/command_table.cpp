@@ -56,9 +56,10 @@ bool FeatureEditEnabled(const CommandState& s) {
   return s.hasEditLayer && s.mapHasLayers && !s.collectBusy;
 }
 bool VertexEditEnabled(const CommandState& s) { return FeatureEditEnabled(s) && !s.pointKindLayer; }
-template <int kSubMode>
-bool InSubMode(const CommandState& s) {
-  return s.vertexSubMode == kSubMode;
+// Checks a sub-mode's button while its sub-mode is chosen.
+template <unsigned int kCommand>
+bool SubModeChosen(const CommandState& s) {
+  return s.vertexSubMode == VertexSubModeOfCommand(kCommand);
 }
 bool FinishVertexEditEnabled(const CommandState& s) { return s.mapHasLayers && s.vertexEditHeld; }
 
@@ -139,17 +140,17 @@ std::vector<Command> Rows() {
 
       // Vertex editing.
       {ID_VERTEX_MOVE_FEATURE, nullptr, L"平移", kPictureMoveFeature, true, FeatureEditEnabled,
-       InSubMode<1>},
+       SubModeChosen<ID_VERTEX_MOVE_FEATURE>},
       {ID_VERTEX_DELETE_FEATURE, nullptr, L"删除", kPictureDeleteFeature, true, FeatureEditEnabled,
-       InSubMode<2>},
+       SubModeChosen<ID_VERTEX_DELETE_FEATURE>},
       {ID_VERTEX_INSERT, nullptr, L"插入节点", kPictureInsertVertex, true, VertexEditEnabled,
-       InSubMode<3>},
+       SubModeChosen<ID_VERTEX_INSERT>},
       {ID_VERTEX_EXTEND, nullptr, L"添加节点", kPictureExtendLine, true, VertexEditEnabled,
-       InSubMode<4>},
+       SubModeChosen<ID_VERTEX_EXTEND>},
       {ID_VERTEX_MOVE, nullptr, L"平移节点", kPictureMoveVertex, true, VertexEditEnabled,
-       InSubMode<5>},
+       SubModeChosen<ID_VERTEX_MOVE>},
       {ID_VERTEX_DELETE, nullptr, L"删除节点", kPictureDeleteVertex, true, VertexEditEnabled,
-       InSubMode<6>},
+       SubModeChosen<ID_VERTEX_DELETE>},
       {ID_VERTEX_FINISH, nullptr, L"保存", kPictureFinishVertexEdit, false, FinishVertexEditEnabled,
        nullptr},
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "resources/vertex_sub_mode.h"
 
 // What the rules read, taken when the states are refreshed.
 struct CommandState {
@@ -44,7 +45,7 @@ struct CommandState {
   bool hasEditLayer = false;
   bool pointLayer = false;      // the edit layer holds points
   bool pointKindLayer = false;  // the edit layer holds points or multipoints
-  int vertexSubMode = -1;       // -1 none, 1 to 6
+  VertexSubMode vertexSubMode = VertexSubMode::None;
   bool vertexEditHeld = false;  // the vertex editor holds a picked feature
 };
 

@@ -1,26 +1,21 @@
 #include "settings/collect_status.h"
 
-#include "settings/layer_geom_kind.h"
+#include <string>
 
 namespace {
-
-constexpr const wchar_t* kStatusTexts[CCollectStatus::kStatusTextCount] = {
-    L" 状态: 点采集中    ", L" 状态: 点采集中.   ", L" 状态: 点采集中..  ", L" 状态: 点采集中... ",
-    L" 状态: 线插点中    ", L" 状态: 线插点中.   ", L" 状态: 线插点中..  ", L" 状态: 线插点中... ",
-    L" 状态: 线采集中    ", L" 状态: 线采集中.   ", L" 状态: 线采集中..  ", L" 状态: 线采集中... ",
-    L" 状态: 面插点中    ", L" 状态: 面插点中.   ", L" 状态: 面插点中..  ", L" 状态: 面插点中... ",
-    L" 状态: 面采集中    ", L" 状态: 面采集中.   ", L" 状态: 面采集中..  ", L" 状态: 面采集中... ",
-};
 
 // The state while the receiver sends nothing.
 constexpr const wchar_t* kSilentStatusText = L" 状态: GPS无数据 ";
 
-// First texts of each state.
-constexpr int kPointTexts = 0;
-constexpr int kLineInsertTexts = 4;
-constexpr int kLineTexts = 8;
-constexpr int kAreaInsertTexts = 12;
-constexpr int kAreaTexts = 16;
+// The state's text in form `form`: dots grow while trailing blanks keep
+// the width.
+Geo_string StatusText(const wchar_t* state, int form) {
+  Geo_string text = L" 状态: ";
+  text += state;
+  text += std::wstring(std::size_t(form), L'.');
+  text += std::wstring(std::size_t(CCollectStatus::kStatusForms - form), L' ');
+  return text;
+}
 
 }  // namespace
 
@@ -86,32 +81,30 @@ void CCollectStatus::ListPendingSketches(std::vector<Geo_string>& names,
   }
 }
 
-int CCollectStatus::FirstStateText(int kind) const {
-  if (kind == kPointKind || kind == kMultiPointKind) return kPointTexts;
-  if (kind == kLineKind) return m_inserting ? kLineInsertTexts : kLineTexts;
-  if (kind == kAreaKind) return m_inserting ? kAreaInsertTexts : kAreaTexts;
-  return -1;
+const wchar_t* CCollectStatus::StateText(FeatureKind kind) const {
+  const FeatureKindRow& row = FeatureKindRowOf(kind);
+  return m_inserting && row.inserting ? row.inserting : row.collecting;
 }
 
 // Averaging counts its samples, a sketch its vertices.
-Geo_string CCollectStatus::FormatCount(int kind, const Geo_string& layer) const {
+Geo_string CCollectStatus::FormatCount(FeatureKind kind, const Geo_string& layer) const {
   Geo_string count;
-  if (kind == kPointKind || kind == kMultiPointKind || m_inserting)
+  if (IsPointKind(kind) || m_inserting)
     count.appendFormat(L" 均值点数: %d", m_sampleCount);
   else
     count.appendFormat(L" 采集点数: %d", GetVertexCount(layer));
   return count;
 }
 
-Geo_string CCollectStatus::FormatStatusLine(int kind, const Geo_string& layer) {
+Geo_string CCollectStatus::FormatStatusLine(FeatureKind kind, const Geo_string& layer) {
   const int form = m_animationCounter % kStatusForms;
   ++m_animationCounter;
-  const int first = FirstStateText(kind);
-  if (first < 0) return Geo_string();
-  return FormatCount(kind, layer) + kStatusTexts[first + form];
+  const wchar_t* state = StateText(kind);
+  if (!state) return Geo_string();
+  return FormatCount(kind, layer) + StatusText(state, form);
 }
 
-Geo_string CCollectStatus::FormatSilentLine(int kind, const Geo_string& layer) const {
-  if (FirstStateText(kind) < 0) return Geo_string();
+Geo_string CCollectStatus::FormatSilentLine(FeatureKind kind, const Geo_string& layer) const {
+  if (!StateText(kind)) return Geo_string();
   return FormatCount(kind, layer) + kSilentStatusText;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geo_string.h"
+#include "settings/feature_kind.h"
 
 // One collected vertex in map coordinates.
 struct SketchVertex {
@@ -21,10 +22,10 @@ class CCollectStatus {
  public:
   static constexpr int kCollectManual = 0;  // collection mode: positions from the stylus
   static constexpr int kCollectGnss = 2;    // collection mode: positions from the receiver
-  // The banner's animated texts: five states, each in four forms whose
-  // dots grow while trailing blanks keep the width.
+  // The banner's animated texts: each state of a kind's row
+  // (feature_kind.h) in four forms whose dots grow while trailing blanks
+  // keep the width.
   static constexpr int kStatusForms = 4;
-  static constexpr int kStatusTextCount = 20;
 
   // Mode back to GNSS, flags and counters cleared, every sketch dropped.
   void Clear();
@@ -67,10 +68,10 @@ class CCollectStatus {
   // averaged so far while a point or an inserted vertex is averaged, else
   // the sketch's vertex count, each followed by the state's next form.
   // Every call moves the animation on, even one that answers nothing.
-  Geo_string FormatStatusLine(int kind, const Geo_string& layer);
+  Geo_string FormatStatusLine(FeatureKind kind, const Geo_string& layer);
   // The same count while the receiver has fallen silent, with a state that
   // says so and does not move.
-  Geo_string FormatSilentLine(int kind, const Geo_string& layer) const;
+  Geo_string FormatSilentLine(FeatureKind kind, const Geo_string& layer) const;
 
  private:
   int m_mode = kCollectGnss;
@@ -81,8 +82,8 @@ class CCollectStatus {
   int m_animationCounter = 0;  // status lines asked for
   std::map<Geo_string, std::vector<SketchVertex>> m_sketches;  // by layer name
 
-  // The first of the state's texts for the line of `kind`, -1 for a kind
-  // without a line; and the count the line starts with.
-  int FirstStateText(int kind) const;
-  Geo_string FormatCount(int kind, const Geo_string& layer) const;
+  // The state of the line for `kind`, null for a kind without a line; and
+  // the count the line starts with.
+  const wchar_t* StateText(FeatureKind kind) const;
+  Geo_string FormatCount(FeatureKind kind, const Geo_string& layer) const;
 };

@@ -24,7 +24,7 @@
 // projname, mapversion and the VeltoExportData_Config keys are kept empty.
 // A missing or unparsable file is replaced by the default file: every key
 // element empty, SpatialValue and RefPara holding WGS 84 geographic, and the
-// feature-type names "系统点", "系统线", "系统面"; an unparsable one is kept
+// names of the built-in feature types (feature_kind.h); an unparsable one is kept
 // aside first, for the program to tell the user. An existing file is never
 // repaired: a section or key it lacks stays missing.
 //
@@ -81,7 +81,13 @@ constexpr SectionKeys kDefaultSections[] = {
     {"VeltoExportData_Config", "ExportPath,ExitExport,OpenExPath"},
 };
 
-const wchar_t* const kDefaultFeatureNames[] = {L"系统点", L"系统线", L"系统面"};
+// The built-in feature types, in the kinds' order.
+std::vector<Geo_string> BuiltInTypeNames() {
+  std::vector<Geo_string> names;
+  for (const FeatureKindRow& row : kFeatureKinds)
+    if (row.builtInType) names.push_back(row.builtInType);
+  return names;
+}
 
 // One empty element per name of a comma-separated list; empty names
 // (leading, trailing or doubled commas) are skipped.
@@ -129,7 +135,7 @@ void CConfigFile::LoadConfig(const Geo_string& fileName) {
   }
   m_loaded = WriteDefaultConfig();
   m_loaded = WriteSpatialRef(kWgs84CoordSysTextW.data(), kDefaultRefPara);
-  m_loaded = WriteFeatureNames({std::begin(kDefaultFeatureNames), std::end(kDefaultFeatureNames)});
+  m_loaded = WriteFeatureNames(BuiltInTypeNames());
 }
 
 bool CConfigFile::WriteDefaultConfig() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geo_string.h"
+#include "settings/feature_kind.h"
 #include "settings/field_type.h"
 
 // One attribute field of a feature type or work layer.
@@ -23,18 +24,11 @@ inline FieldDef FieldOfType(const wchar_t* name, FieldType type, const wchar_t* 
   return {name, FieldTypeRowOf(type).name, defaultValue, domain};
 }
 
-// Geometry kind of a feature type (featherType).
-enum FeatureKind : std::int32_t {
-  FeatureKindPoint = 1,    // "点"
-  FeatureKindLine = 3,     // "线"
-  FeatureKindPolygon = 4,  // "面"
-};
-
 // A feature type's or layer's field dictionary and settings; its name
 // travels beside it (LayerItem, or the argument of an operation).
 struct FeatureTypeRec {
   std::vector<FieldDef> fields;   // the field dictionary, in field order
-  std::int32_t LayerType = 0;     // FeatureKind, or the loaded layer's geometry type
+  std::int32_t LayerType = 0;     // the FeatureKind's number
   std::int32_t LayerVisible = 0;  // 1 shown, 0 hidden
   std::int32_t IsBaseMap = 0;     // 1 in the base-map list; never written to a file
   std::int32_t LayerEdit = 0;     // 1 for the current edit layer

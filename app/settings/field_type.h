@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "itf_fields.h"
+#include "settings/feature_kind.h"
 
 enum class FieldType { Integer, Float, Text, Photo, Date, Length, Area };
 
@@ -36,9 +37,9 @@ enum class FieldEditor {
 
 // Feature kinds a field dialog offers a type for, as bits.
 enum FieldKinds : unsigned {
-  kPointFields = 1,
-  kLineFields = 2,
-  kPolygonFields = 4,
+  kPointFields = FeatureKindBit(FeatureKindPoint),
+  kLineFields = FeatureKindBit(FeatureKindLine),
+  kPolygonFields = FeatureKindBit(FeatureKindPolygon),
   kEveryKindFields = kPointFields | kLineFields | kPolygonFields,
 };
 

@@ -1,5 +1,6 @@
 #include "settings/gga_diff_state.h"
 
+#include "nmea/receiver_type.h"
 #include "settings/global_data.h"
 
 namespace {
@@ -11,9 +12,7 @@ constexpr int kRtkCorrection = 7;   // quality 3 to 5
 
 }  // namespace
 
-bool ReadsDiffStateFromGga(int hardType) {
-  return hardType == 2 || hardType == 3 || hardType == 5 || hardType == 6;
-}
+bool ReadsDiffStateFromGga(int hardType) { return ReceiverTypeRowOf(hardType).diffStateFromGga; }
 
 void SetDiffStateFromGga(CGlobalData& global, const CDataGPGGA& gga) {
   if (!ReadsDiffStateFromGga(global.GetHardType())) return;

@@ -6,7 +6,7 @@
 
 class CGlobalData;
 
-// Receiver types 2, 3, 5 and 6.
+// Receiver types read directly (their row's diffStateFromGga).
 bool ReadsDiffStateFromGga(int hardType);
 
 // The GNSS client calls this right after a GGA parsed, before

@@ -5,24 +5,22 @@
 
 #include "device_clock.h"
 #include "geo_datetime.h"
+#include "nmea/receiver_type.h"
 #include "settings/gga_diff_state.h"
 #include "settings/global_data.h"
 
-namespace {
-
-// The receiver types whose accuracy GGA sets.
-constexpr int kBridgeReceiver = 0;  // accuracy from the bridge's correction status
-constexpr int kHdopReceiver = 4;    // accuracy read as the HDOP
-
-}  // namespace
-
 void CGlobalData::SetGga(const CDataGPGGA& gga) {
   m_live.gga.Set(gga);
-  const int hardType = GetHardType();
-  if (hardType == kBridgeReceiver)
-    m_live.accuracy.Set(m_live.rtcm.Get().accuracy);
-  else if (hardType == kHdopReceiver)
-    m_live.accuracy.Set(gga.hdop);
+  switch (ReceiverTypeRowOf(GetHardType()).accuracy) {
+    case GgaAccuracy::BridgeStatus:
+      m_live.accuracy.Set(m_live.rtcm.Get().accuracy);
+      break;
+    case GgaAccuracy::Hdop:
+      m_live.accuracy.Set(gga.hdop);
+      break;
+    case GgaAccuracy::None:
+      break;
+  }
 }
 
 CDataGPGGA CGlobalData::GetGga() const { return m_live.gga.Get(); }

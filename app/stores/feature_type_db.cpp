@@ -32,26 +32,19 @@ namespace {
 const wchar_t kFileName[] = L"feather_sys.fd";
 const char kTypeTable[] = "FeatherType";
 
-// The built-in types, written when the store file is made.
-struct SystemType {
-  const wchar_t* name;
-  FeatureKind kind;
-  std::vector<FieldDef> fields;
-};
-
-std::vector<SystemType> SystemTypes() {
-  const FieldDef number = FieldOfType(L"编号", FieldType::Integer, L"0");
-  const FieldDef name = FieldOfType(L"名称", FieldType::Text);
-  const FieldDef photo = FieldOfType(L"照片", FieldType::Photo);
-  const FieldDef length = FieldOfType(L"长度", FieldType::Length);
-  const FieldDef area = FieldOfType(L"面积", FieldType::Area);
-  const FieldDef date = FieldOfType(L"日期", FieldType::Date);
-  const FieldDef remark = FieldOfType(L"备注", FieldType::Text);
-  return {
-      {L"系统点", FeatureKindPoint, {number, name, photo, date, remark}},
-      {L"系统线", FeatureKindLine, {number, name, photo, length, date, remark}},
-      {L"系统面", FeatureKindPolygon, {number, name, photo, length, area, date, remark}},
+// The fields of the built-in type of `kind`: each of these whose type the
+// kind is offered, in this order.
+std::vector<FieldDef> BuiltInFields(FeatureKind kind) {
+  const FieldDef fields[] = {
+      FieldOfType(L"编号", FieldType::Integer, L"0"), FieldOfType(L"名称", FieldType::Text),
+      FieldOfType(L"照片", FieldType::Photo),         FieldOfType(L"长度", FieldType::Length),
+      FieldOfType(L"面积", FieldType::Area),          FieldOfType(L"日期", FieldType::Date),
+      FieldOfType(L"备注", FieldType::Text),
   };
+  std::vector<FieldDef> offered;
+  for (const FieldDef& field : fields)
+    if (FieldTypeNamed(field.typeName).kinds & FeatureKindBit(kind)) offered.push_back(field);
+  return offered;
 }
 
 // A type's name as its row holds it and as its table is named.
@@ -193,11 +186,12 @@ bool CFeatureTypeDB::CreateTypeTable() {
 }
 
 bool CFeatureTypeDB::CreateSystemTypes() {
-  for (const SystemType& type : SystemTypes()) {
+  for (const FeatureKindRow& kind : kFeatureKinds) {
+    if (!kind.builtInType) continue;
     FeatureTypeRec record;
-    record.LayerType = type.kind;
-    record.fields = type.fields;
-    if (AddFeatureType(type.name, record) != kDone) return false;
+    record.LayerType = kind.kind;
+    record.fields = BuiltInFields(kind.kind);
+    if (AddFeatureType(kind.builtInType, record) != kDone) return false;
   }
   return true;
 }

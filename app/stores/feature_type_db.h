@@ -36,7 +36,8 @@ class CFeatureTypeDB {
   bool IsReady();
   // Drops the type table when there is one and makes it empty.
   bool CreateTypeTable();
-  // Adds "系统点", "系统线" and "系统面"; false at the first that fails.
+  // Adds the built-in type of each kind that has one, with every standard
+  // field its kind is offered; false at the first that fails.
   bool CreateSystemTypes();
 
   // A field type's code; the integer's for a name outside the table.

@@ -166,8 +166,8 @@ class CKel_MapperView : public QWidget,
   // leaves its tool; false for any other command.
   bool OnToolCommand(UINT command);
   int GetCurrentTool() const { return m_currentTool; }
-  int GetVertexEditMode() const { return m_vertexEditor.subMode; }
-  void SetVertexEditMode(int mode) { m_vertexEditor.subMode = mode; }
+  VertexSubMode GetVertexEditMode() const { return m_vertexEditor.subMode; }
+  void SetVertexEditMode(VertexSubMode mode) { m_vertexEditor.subMode = mode; }
 
   // Identify (view_identify.cpp): the layers holding selected features,
   // chosen in a popup at the press point when there are several; the
@@ -215,7 +215,7 @@ class CKel_MapperView : public QWidget,
   // false for another command. Cancelling discards the unfinished edit and
   // the edit layer's selection; the sub-mode stays.
   bool OnVertexCommand(UINT command);
-  void OnVertexTool(int subMode);
+  void OnVertexTool(VertexSubMode subMode);
   void OnFinishVertexEdit();
   void CancelVertexEdit();
   // False, after saying so, clearing the selection and dropping the edit,
@@ -232,7 +232,7 @@ class CKel_MapperView : public QWidget,
                                 uint32_t featureId);
   // The edit layer holds points or multipoints.
   bool IsPointKindLayer() const;
-  bool IsVertexEditActive() const override { return m_vertexEditor.subMode != -1; }
+  bool IsVertexEditActive() const override { return m_vertexEditor.subMode != VertexSubMode::None; }
   const CVertexEditor& GetVertexEditor() const { return m_vertexEditor; }
   void DrawVertexEdit(HDC dc);
 
@@ -262,7 +262,7 @@ class CKel_MapperView : public QWidget,
   void UpdateNearbyList();
   // The collection banner's text for the edit layer; while the receiver
   // has fallen silent it says so instead of collecting.
-  Geo_string FormatCollectStatus(const Geo_string& layer, int kind);
+  Geo_string FormatCollectStatus(const Geo_string& layer, FeatureKind kind);
 
   // Collection (view_collect.cpp, view_sketch.cpp). Positions are map
   // coordinates of the open project; features go into the edit layer.
@@ -546,7 +546,7 @@ class CKel_MapperView : public QWidget,
   std::vector<ItfPtr<korvath_map::ITF_VectorFeature>> m_nearbyFeatures;  // timer 2
   CCeButtonST* m_gpsButton = nullptr;                                    // top left; a child
   QPushButton* m_insertPointButton = nullptr;            // "插点", top right; a child
-  CVertexEditor m_vertexEditor;                          // its sub-mode first; -1 none
+  CVertexEditor m_vertexEditor;                          // its sub-mode first
   CNaviPointDB m_naviPoints;                             // waypoints and the navigation state
   korvath_map::Gis_PointXYZ m_currentPosition{0, 0, 0};  // last fix, map coordinates
   HICON m_directionIcons[9] = {};  // north .. north-west, then the plain marker

@@ -38,7 +38,7 @@ Gis_ObjPtr<ITF_Geometry> AsGeometry(const Gis_ObjPtr<T>& shape) {
 
 void CVertexEditor::Reset() {
   Clear();
-  kind = kNone;
+  kind = FeatureKindNone;
   vertexIndex = -1;
   partIndex = -1;
   markIndex = -1;
@@ -89,13 +89,13 @@ bool CVertexEditor::LoadParts(ITF_Geometry* geometry, const Gis_EnvelopeRect& bo
     Gis_PointXYZ at{};
     point->GetCoords(&at);
     storedParts.push_back({{at.x, at.y, 0}});
-    kind = kPoint;
+    kind = FeatureKindPoint;
   } else if (line.QueryFrom(geometry, L"ITF_Polyline")) {
-    kind = kLine;
+    kind = FeatureKindLine;
     for (uint32_t p = 0; p < line->GetPartCount(); ++p)
       take(TakeOut<ITF_Path>([&](ITF_Path** out) { line->GetPart(out, p); }).get(), 2, false);
   } else if (area.QueryFrom(geometry, L"ITF_Polygon")) {
-    kind = kPolygon;
+    kind = FeatureKindPolygon;
     for (uint32_t r = 0; r < area->GetRingCount(); ++r)
       take(TakeOut<ITF_Ring>([&](ITF_Ring** out) { area->GetRing(out, r); }).get(), 3, true);
   }
@@ -108,29 +108,29 @@ bool CVertexEditor::OnTap(const Picker& pick, const Gis_EnvelopeRect& near,
                           const Gis_EnvelopeRect& wide, const Gis_PointXYZ& tap, bool& repaint) {
   repaint = false;
   switch (subMode) {
-    case 1:
+    case VertexSubMode::MoveFeature:
       if (featureHeld) return false;
       if (PickFeature(pick, near, true)) {
         featureHeld = 1;
         anchor = tap;
       }
       return true;
-    case 2:
+    case VertexSubMode::DeleteFeatures:
       if (PickFeature(pick, near, true)) editedParts.clear();
       return true;
-    case 3:
-    case 4:
+    case VertexSubMode::InsertVertex:
+    case VertexSubMode::ExtendLine:
       if (storedParts.empty()) {
         PickFeature(pick, near, true);
         return true;
       }
-      return InsertVertex(tap, subMode == 4);
-    case 5:
-    case 6: {
-      if (subMode == 5 && vertexIndex != -1) return false;
+      return InsertVertex(tap, subMode == VertexSubMode::ExtendLine);
+    case VertexSubMode::MoveVertex:
+    case VertexSubMode::DeleteVertex: {
+      const bool moving = subMode == VertexSubMode::MoveVertex;
+      if (moving && vertexIndex != -1) return false;
       // Moving looks round the tap first in the wide box, deleting in the
       // near one; a tap away from the selection picks anew in the other.
-      const bool moving = subMode == 5;
       if (!PickFeature(pick, moving ? wide : near, false)) {
         PickFeature(pick, moving ? near : wide, true);
         return true;
@@ -154,7 +154,7 @@ bool CVertexEditor::InsertVertex(const Gis_PointXYZ& tap, bool atEnd) {
   const std::size_t n = stored.size();
   const auto d = [&](std::size_t i) { return SquaredDistance(tap, stored[i]); };
   std::size_t position = 0;
-  if (!atEnd || kind == kPolygon) {
+  if (!atEnd || kind == FeatureKindPolygon) {
     position = 1;
     double best = d(0) + d(1);
     for (std::size_t k = 2; k < n; ++k) {
@@ -163,7 +163,7 @@ bool CVertexEditor::InsertVertex(const Gis_PointXYZ& tap, bool atEnd) {
         best = d(k - 1) + d(k);
       }
     }
-    if (kind == kPolygon && d(0) + d(n - 1) < best) position = n;
+    if (kind == FeatureKindPolygon && d(0) + d(n - 1) < best) position = n;
   } else {
     position = d(0) < d(n - 1) ? 0 : n;
   }
@@ -219,7 +219,7 @@ bool CVertexEditor::DeleteVertex() {
 }
 
 bool CVertexEditor::HasEnoughVertices() const {
-  const std::size_t minimum = kind == kLine ? 2 : kind == kPolygon ? 3 : 0;
+  const std::size_t minimum = FeatureKindRowOf(kind).minimumVertices;
   for (const Part& part : editedParts)
     if (part.size() < minimum) return false;
   return true;
@@ -229,12 +229,12 @@ Gis_ObjPtr<ITF_Geometry> CVertexEditor::BuildEditedGeometry() const {
   Gis_ObjPtr<ITF_Geometry> geometry;
   if (editedParts.empty()) return geometry;
   switch (kind) {
-    case kPoint:
-      BuildGeometry(editedParts.front(), kLayerPoints, geometry);
+    case FeatureKindPoint:
+      BuildGeometry(editedParts.front(), FeatureKindPoint, geometry);
       return geometry;
-    case kLine:
+    case FeatureKindLine:
       return AsGeometry(BuildPolylineOfParts(editedParts));
-    case kPolygon:
+    case FeatureKindPolygon:
       return AsGeometry(BuildPolygonOfParts(editedParts));
     default:
       return geometry;

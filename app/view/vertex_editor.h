@@ -4,19 +4,16 @@
 // last tap picked. A point is one part of one vertex, a line one part per
 // path, a polygon one part per ring without its closing vertex. Nothing
 // here touches the layer: picking reads the edit layer's selection through
-// the picker the view hands in, and the view writes the result.
-//
-// Sub-modes, each a button of the editing band:
-//   1 move the whole feature by dragging   2 delete the selected features
-//   3 insert a vertex in the nearest segment
-//   4 extend a line at its nearer end (polygons: as 3)
-//   5 move one vertex                      6 delete one vertex
+// the picker the view hands in, and the view writes the result. What a tap
+// does is the chosen sub-mode's (resources/vertex_sub_mode.h).
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "itf_geometry.h"
+#include "resources/vertex_sub_mode.h"
+#include "settings/feature_kind.h"
 
 class CVertexEditor {
  public:
@@ -28,8 +25,6 @@ class CVertexEditor {
   // be had.
   using Picker = std::function<korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry>(
       const korvath_map::Gis_EnvelopeRect& box, bool reselect)>;
-
-  enum Kind : std::int32_t { kNone = -1, kPoint = 0, kLine = 1, kPolygon = 2 };
 
   // Both lists emptied, nothing selected or held; the sub-mode stays.
   void Reset();
@@ -65,17 +60,17 @@ class CVertexEditor {
   // The engine geometry of the edited parts for the kind; empty for none.
   korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> BuildEditedGeometry() const;
 
-  std::int32_t subMode = -1;                     // -1 none, 1-6
-  korvath_map::Gis_PointXYZ anchor{0, 0, 0};     // the tap that picked (sub-mode 1)
-  korvath_map::Gis_PointXYZ dragPoint{0, 0, 0};  // the latest drag position (sub-mode 1)
+  VertexSubMode subMode = VertexSubMode::None;
+  korvath_map::Gis_PointXYZ anchor{0, 0, 0};     // the tap that picked (MoveFeature)
+  korvath_map::Gis_PointXYZ dragPoint{0, 0, 0};  // the latest drag position (MoveFeature)
   Parts storedParts;                             // the picked feature's parts as stored
   Parts editedParts;                             // what the finish writes
-  std::int32_t kind = kNone;                     // of the picked feature
+  FeatureKind kind = FeatureKindNone;            // of the picked feature
   std::int32_t vertexIndex = -1;                 // selected vertex in its part
   std::int32_t partIndex = -1;                   // selected part
   std::int32_t markIndex = -1;                   // the vertex just inserted
   std::vector<std::int32_t> hitVertices;         // vertices of the last part met inside the box
-  std::uint8_t featureHeld = 0;                  // sub-mode 1: a feature is being moved
+  std::uint8_t featureHeld = 0;                  // MoveFeature: a feature is being moved
 
  private:
   bool LoadParts(korvath_map::ITF_Geometry* geometry, const korvath_map::Gis_EnvelopeRect& box);

@@ -62,16 +62,16 @@ void CKel_MapperView::OnStartPauseCollect() {
     m_collect->SetCollecting(!m_collect->IsCollecting());
     RefreshModeImages();
     // A point is one averaging run; a pause never starts a second one.
-    if (m_collect->IsCollecting() && m_workspace->GetEditGeomType() == kPointKind) {
+    if (m_collect->IsCollecting() && m_workspace->GetEditGeomType() == FeatureKindPoint) {
       CWaitCursor wait;
       m_collect->SetSampleCount(0);
       m_workspace->StartAveraging(GetSafeHwnd(), ReadCollectSettings().pointSamples, false);
     }
   }
   EndMeasure();
-  if (m_vertexEditor.subMode != -1) {
+  if (m_vertexEditor.subMode != VertexSubMode::None) {
     CancelVertexEdit();
-    m_vertexEditor.subMode = -1;
+    m_vertexEditor.subMode = VertexSubMode::None;
   }
   m_bTracking = !m_bTracking;
 }
@@ -82,8 +82,8 @@ void CKel_MapperView::OnInsertPoint() {
     return;
   }
   CWaitCursor wait;
-  const int kind = m_workspace->GetEditGeomType();
-  if (kind != kLineKind && kind != kAreaKind) return;
+  const FeatureKind kind = m_workspace->GetEditGeomType();
+  if (kind != FeatureKindLine && kind != FeatureKindPolygon) return;
   m_collect->SetInserting(true);
   m_collect->SetSampleCount(0);
   m_workspace->StartAveraging(GetSafeHwnd(), ReadCollectSettings().vertexSamples, false);
@@ -99,25 +99,25 @@ void CKel_MapperView::OnCollectProgress(int samples) {
 // nowhere without one.
 void CKel_MapperView::OnCollectPosition(double x, double y, double z, bool valid) {
   m_bTracking = false;
-  const int kind = m_workspace->GetEditGeomType();
+  const FeatureKind kind = m_workspace->GetEditGeomType();
   if (!valid) {
     // Nothing collects any more: the start button and the banner say so
     // before the message does.
     m_collect->SetInserting(false);
-    if (kind == kPointKind) m_collect->SetCollecting(false);
+    if (kind == FeatureKindPoint) m_collect->SetCollecting(false);
     RefreshModeImages();
     RefreshOverlay();
     AfxMessageBox(kNoFixCollect);
     return;
   }
   const Gis_PointXYZ at{x, y, z};
-  if (kind == kPointKind) {
+  if (kind == FeatureKindPoint) {
     m_collect->SetBusy(true);
     CGlobalData::GetInstance()->PlayToolSound();
     AddPointAt(at);
     m_collect->SetBusy(false);
     m_collect->SetCollecting(false);
-  } else if (kind == kLineKind || kind == kAreaKind) {
+  } else if (kind == FeatureKindLine || kind == FeatureKindPolygon) {
     m_collect->SetBusy(true);
     AddGpsVertex(at);
     m_collect->SetBusy(false);
@@ -134,7 +134,7 @@ void CKel_MapperView::OnCollectPosition(double x, double y, double z, bool valid
 // that brings a fix adds the position.
 void CKel_MapperView::AddTimedVertex(const Gis_PointXYZ& position) {
   if (m_collect->GetMode() != CCollectStatus::kCollectGnss || !m_collect->IsCollecting() ||
-      m_workspace->GetEditGeomType() == kPointKind)
+      m_workspace->GetEditGeomType() == FeatureKindPoint)
     return;
   if (m_timedVertexTicks < ReadCollectSettings().timedTicks - 1) {
     ++m_timedVertexTicks;
@@ -165,14 +165,11 @@ void CKel_MapperView::OnSaveCollect() {
   if (!GetEditLayerName(name)) return;
   std::vector<Gis_PointXYZ> points;
   for (const SketchVertex& v : m_collect->GetSketch(name)) points.push_back({v.x, v.y, v.z});
-  const int kind = m_workspace->GetEditGeomType();
-  if (kind == kPointKind) return;
-  if (kind == kLineKind && points.size() < 2) {
-    AfxMessageBox(L"保存失败，线对象中至少包含两个点");
-    return;
-  }
-  if (kind == kAreaKind && points.size() < 3) {
-    AfxMessageBox(L"保存失败，面对象中至少包含三个点");
+  const FeatureKind kind = m_workspace->GetEditGeomType();
+  if (kind == FeatureKindPoint) return;
+  const FeatureKindRow& row = FeatureKindRowOf(kind);
+  if (points.size() < row.minimumVertices) {
+    AfxMessageBox(row.tooFewVertices);
     return;
   }
   if (m_collect->GetMode() == CCollectStatus::kCollectGnss) {
@@ -260,7 +257,7 @@ void CKel_MapperView::OnManualCollect() {
   EndMeasure();
   SyncToolButtons();
   CancelVertexEdit();
-  m_vertexEditor.subMode = -1;
+  m_vertexEditor.subMode = VertexSubMode::None;
   m_collect->SetMode(CCollectStatus::kCollectManual);
   ChooseManualCollectTool();
   m_collect->SetCollecting(false);
@@ -269,11 +266,11 @@ void CKel_MapperView::OnManualCollect() {
 }
 
 void CKel_MapperView::ChooseManualCollectTool() {
-  const int kind = m_workspace->GetEditGeomType();
-  if (kind > 0) m_currentTool = ToolTapPoint + kind - kPointKind;
+  const FeatureKind kind = m_workspace->GetEditGeomType();
+  if (kind > 0) m_currentTool = ToolTapPoint + (kind - FeatureKindPoint);
 }
 
-Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string& layer, int kind) {
+Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string& layer, FeatureKind kind) {
   if (m_frame && m_frame->IsGnssSilent()) return m_collect->FormatSilentLine(kind, layer);
   return m_collect->FormatStatusLine(kind, layer);
 }

@@ -156,11 +156,8 @@ void CKel_MapperView::RefreshModeImages() {
   SetBandButtonImage(ID_WORK_GPS_COLLECT,
                      m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);
   const bool gps = m_collect->GetMode() == CCollectStatus::kCollectGnss;
-  int image = gps ? 11 : 1;
-  const int kind = m_workspace->GetEditGeomType();
-  if (kind == kLineKind) image = gps ? 14 : 8;
-  if (kind == kAreaKind) image = gps ? 15 : 9;
-  SetBandButtonImage(ID_WORK_COLLECT_MODE, image);
+  const FeatureKindRow& kind = FeatureKindRowOf(m_workspace->GetEditGeomType());
+  SetBandButtonImage(ID_WORK_COLLECT_MODE, gps ? kind.gnssPicture : kind.tapPicture);
 }
 
 void CKel_MapperView::OnToggleEditBand() {
@@ -192,11 +189,11 @@ void CKel_MapperView::PositionOnlineButton() {
 // Measuring ends, manual collection gives way to GPS collection and vertex
 // editing ends; the tool stays.
 void CKel_MapperView::ResetTools() {
-  if (m_vertexEditor.subMode != -1) CancelVertexEdit();
+  if (m_vertexEditor.subMode != VertexSubMode::None) CancelVertexEdit();
   EndMeasure();
   if (m_collect->GetMode() == CCollectStatus::kCollectManual) {
     m_collect->SetMode(CCollectStatus::kCollectGnss);
     RefreshModeImages();
   }
-  m_vertexEditor.subMode = -1;
+  m_vertexEditor.subMode = VertexSubMode::None;
 }

@@ -86,7 +86,7 @@ CommandState CKel_MapperView::GetCommandState() const {
   }
   CWorkspaceMgr::Layer edit;
   state.hasEditLayer = m_workspace->GetEditLayer(edit) && edit;
-  state.pointLayer = m_workspace->GetEditGeomType() == kPointKind;
+  state.pointLayer = m_workspace->GetEditGeomType() == FeatureKindPoint;
   state.pointKindLayer = IsPointKindLayer();
   state.vertexSubMode = m_vertexEditor.subMode;
   state.vertexEditHeld = !m_vertexEditor.storedParts.empty();
@@ -111,7 +111,7 @@ void CKel_MapperView::UpdateButton(ViewButton button) {
       return;
     case ViewButton::InsertPoint: {
       const bool shown = !state.collecting && state.gpsMode &&
-                         m_workspace->GetEditGeomType() != kPointKind && state.mapHasLayers;
+                         m_workspace->GetEditGeomType() != FeatureKindPoint && state.mapHasLayers;
       m_insertPointButton->setEnabled(commands.IsEnabled(ID_WORK_INSERT_POINT, state));
       if (shown != m_insertPointButton->isHidden()) return;
       m_insertPointButton->setVisible(shown);

@@ -30,7 +30,7 @@ void CKel_MapperView::OnLayerComboSelChange() {
   if (m_currentTool >= ToolTapPoint && m_currentTool <= ToolTapArea) ChooseManualCollectTool();
   RefreshModeImages();
   CancelVertexEdit();
-  m_vertexEditor.subMode = -1;
+  m_vertexEditor.subMode = VertexSubMode::None;
   RefreshOverlay();
 }
 

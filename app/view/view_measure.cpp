@@ -56,7 +56,7 @@ bool CKel_MapperView::OnMeasureCommand(UINT command) {
   }
   m_currentTool = on ? entry->tool : ToolNone;
   CancelVertexEdit();
-  m_vertexEditor.subMode = -1;
+  m_vertexEditor.subMode = VertexSubMode::None;
   SyncToolButtons();
   LeaveManualCollection();
   PositionOnlineButton();

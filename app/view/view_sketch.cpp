@@ -48,13 +48,13 @@ void CKel_MapperView::DrawSketches(HDC dc, const POINT& gnss) {
   for (const CWorkspaceMgr::Layer& layer : layers) {
     if (!layer || layer.get() == edit.get()) continue;
     if (const std::vector<POINT>* points = kept(Geo_string(layer->GetName())))
-      DrawKeptFigure(dc, *points, kOtherSketch, m_workspace->GetLayerGeomType(layer) == kAreaKind,
-                     nullptr);
+      DrawKeptFigure(dc, *points, kOtherSketch,
+                     m_workspace->GetLayerGeomType(layer) == FeatureKindPolygon, nullptr);
   }
   if (!edit) return;
   const std::vector<POINT>* points = kept(Geo_string(edit->GetName()));
   if (!points) return;
-  const bool closed = m_workspace->GetLayerGeomType(edit) == kAreaKind;
+  const bool closed = m_workspace->GetLayerGeomType(edit) == FeatureKindPolygon;
   if (m_collect->GetMode() > CCollectStatus::kCollectManual && IsGnssOpen())
     DrawKeptFigure(dc, *points, kLiveSketch, closed, &gnss);
   else

@@ -24,7 +24,7 @@ void CKel_MapperView::OnGnssTick() {
     AddTimedVertex(position);
     const bool lineCollection = m_collect->GetMode() == CCollectStatus::kCollectGnss &&
                                 m_collect->IsCollecting() &&
-                                m_workspace->GetEditGeomType() != kPointKind;
+                                m_workspace->GetEditGeomType() != FeatureKindPoint;
     if (lineCollection || m_bTracking || m_naviPoints.IsNavigating()) CenterMapOn(position, false);
   }
   RefreshOverlay();

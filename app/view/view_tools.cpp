@@ -92,9 +92,9 @@ bool CKel_MapperView::OnToolCommand(UINT command) {
 // sub-mode waits for it.
 void CKel_MapperView::ChooseTool(MapTool tool) {
   // The sub-mode waits for the tool's end; its unfinished edit does not.
-  if (m_vertexEditor.subMode != -1) CancelVertexEdit();
+  if (m_vertexEditor.subMode != VertexSubMode::None) CancelVertexEdit();
   if (m_currentTool == tool) {
-    m_currentTool = m_vertexEditor.subMode != -1 ? ToolVertexEdit : ToolNone;
+    m_currentTool = m_vertexEditor.subMode != VertexSubMode::None ? ToolVertexEdit : ToolNone;
   } else {
     m_currentTool = tool;
     m_stylusPoints.clear();
@@ -109,7 +109,7 @@ void CKel_MapperView::ToggleSelectTool() {
   EndMeasure();
   SyncToolButtons();
   CancelVertexEdit();
-  m_vertexEditor.subMode = -1;
+  m_vertexEditor.subMode = VertexSubMode::None;
   LeaveManualCollection();
   if (m_currentTool == ToolSelect) {
     m_currentTool = ToolNone;

@@ -21,7 +21,7 @@ void CKel_MapperView::DrawVertexEdit(HDC dc) {
   const ItfPtr<ITF_DisplayTrans> trans = GetDisplayTrans();
   if (!trans) return;
   const CVertexEditor& editor = m_vertexEditor;
-  const bool closed = editor.kind == CVertexEditor::kPolygon;
+  const bool closed = editor.kind == FeatureKindPolygon;
   const auto mark = [&](const Gis_PointXYZ& at, COLORREF colour) {
     const POINT device = ToDevice(trans.get(), at);
     DrawVertexMark(dc, colour, device.x, device.y);
@@ -53,23 +53,23 @@ void CKel_MapperView::DrawVertexEdit(HDC dc) {
   ScopedGdiObject pen(dc, CreatePen(PS_DASH, 1, kEditTeal));
   const int rop = SetROP2(dc, R2_COPYPEN);
   switch (editor.subMode) {
-    case 1:
+    case VertexSubMode::MoveFeature:
       outlineAll();
       break;
-    case 2:
+    case VertexSubMode::DeleteFeatures:
       // The edited copy is empty (finishing deletes): the picked feature
       // is marked as it is stored.
       markAll(editor.storedParts);
       break;
-    case 3:
-    case 4:
+    case VertexSubMode::InsertVertex:
+    case VertexSubMode::ExtendLine:
       if (!partSelected) break;
       outlineAll();
       markAll(editor.editedParts);
       if (const Gis_PointXYZ* inserted = at(editor.editedParts, editor.partIndex, editor.markIndex))
         mark(*inserted, kWorkedVertex);
       break;
-    case 5: {
+    case VertexSubMode::MoveVertex: {
       const Gis_PointXYZ* moved = at(editor.editedParts, editor.partIndex, editor.vertexIndex);
       const Gis_PointXYZ* stored = at(editor.storedParts, editor.partIndex, editor.vertexIndex);
       if (!moved || !stored) {
@@ -82,7 +82,7 @@ void CKel_MapperView::DrawVertexEdit(HDC dc) {
       mark(*moved, kWorkedVertex);
       break;
     }
-    case 6: {
+    case VertexSubMode::DeleteVertex: {
       const Gis_PointXYZ* deleted = at(editor.storedParts, editor.partIndex, editor.vertexIndex);
       bool drawable = deleted != nullptr;
       for (const CVertexEditor::Part& part : editor.editedParts)

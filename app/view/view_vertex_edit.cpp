@@ -4,9 +4,6 @@
 // (or deletes the selected features) and hands the upload queue a record
 // of each feature it changed.
 
-#include <algorithm>
-#include <iterator>
-
 #include "engine_binding/engine_out.h"
 #include "frame/map_frame.h"
 #include "geometry/feature_fields.h"
@@ -28,10 +25,6 @@ using namespace korvath_map;
 
 namespace {
 
-// The sub-mode commands, sub-mode 1 first.
-constexpr UINT kSubModes[] = {ID_VERTEX_MOVE_FEATURE, ID_VERTEX_DELETE_FEATURE, ID_VERTEX_INSERT,
-                              ID_VERTEX_EXTEND,       ID_VERTEX_MOVE,           ID_VERTEX_DELETE};
-
 std::vector<int> ReadIds(ITF_IntArray* ids) {
   std::vector<int> read;
   const uint32_t count = ids ? ids->GetCount() : 0;
@@ -51,23 +44,23 @@ std::vector<int> SelectedIds(ITF_VectorLayerAgent* agent) {
 
 bool CKel_MapperView::OnVertexCommand(UINT command) {
   const bool finish = command == ID_VERTEX_FINISH;
-  const UINT* subMode = std::find(std::begin(kSubModes), std::end(kSubModes), command);
-  if (!finish && subMode == std::end(kSubModes)) return false;
+  const VertexSubMode subMode = VertexSubModeOfCommand(command);
+  if (!finish && subMode == VertexSubMode::None) return false;
   // A sub-mode the edit layer cannot take (a point has no vertices to
   // insert) would leave a mode that no tap can use.
   if (!ProgramCommands().IsEnabled(command, GetCommandState())) return true;
   if (finish) {
     OnFinishVertexEdit();
   } else {
-    OnVertexTool(int(subMode - std::begin(kSubModes)) + 1);
+    OnVertexTool(subMode);
   }
   return true;
 }
 
-void CKel_MapperView::OnVertexTool(int subMode) {
+void CKel_MapperView::OnVertexTool(VertexSubMode subMode) {
   CancelVertexEdit();
   if (m_vertexEditor.subMode == subMode) {
-    m_vertexEditor.subMode = -1;
+    m_vertexEditor.subMode = VertexSubMode::None;
     m_currentTool = ToolNone;
   } else {
     m_vertexEditor.subMode = subMode;
@@ -79,8 +72,7 @@ void CKel_MapperView::OnVertexTool(int subMode) {
 }
 
 bool CKel_MapperView::IsPointKindLayer() const {
-  const int kind = m_workspace->GetEditGeomType();
-  return kind == kPointKind || kind == kMultiPointKind;
+  return IsPointKind(m_workspace->GetEditGeomType());
 }
 
 // Reads the edit layer's selection after a reselection in the box; the
@@ -127,9 +119,9 @@ void CKel_MapperView::VertexEditDrag(const POINT& stylus) {
   trans->DeviceXToMapX(stylus.x, &at.x);
   trans->DeviceYToMapY(stylus.y, &at.y);
   bool moved = false;
-  if (m_vertexEditor.subMode == 1)
+  if (m_vertexEditor.subMode == VertexSubMode::MoveFeature)
     moved = m_vertexEditor.DragFeature(at);
-  else if (m_vertexEditor.subMode == 5)
+  else if (m_vertexEditor.subMode == VertexSubMode::MoveVertex)
     moved = m_vertexEditor.MoveVertex(at);
   else
     return;

@@ -27,13 +27,13 @@ bool CWorkspaceMgr::SetEditLayerByName(const Geo_string& name) {
   return FindLayer(name, layer) && SetEditLayer(layer);
 }
 
-int CWorkspaceMgr::GetEditGeomType() { return GetLayerGeomType(m_editLayer); }
+FeatureKind CWorkspaceMgr::GetEditGeomType() { return GetLayerGeomType(m_editLayer); }
 
-int CWorkspaceMgr::GetLayerGeomType(const Layer& layer) {
-  if (!AttachAgent(layer)) return 0;
+FeatureKind CWorkspaceMgr::GetLayerGeomType(const Layer& layer) {
+  if (!AttachAgent(layer)) return FeatureKindNone;
   const ItfPtr<ITF_ColumnInfo> columns =
       TakeOut<ITF_ColumnInfo>([&](ITF_ColumnInfo** out) { m_agent->GetColumnInfo(out); });
-  return columns ? columns->GetGeometryKind() : 0;
+  return columns ? static_cast<FeatureKind>(columns->GetGeometryKind()) : FeatureKindNone;
 }
 
 // Collection goes into the edit layer, which must stay visible.

@@ -26,8 +26,8 @@
 #include "itf_map.h"
 #include "itf_vector_layer_agent.h"
 #include "settings/collect_status.h"
+#include "settings/feature_kind.h"
 #include "settings/field_records.h"
-#include "settings/layer_geom_kind.h"
 #include "settings/project_setting.h"
 #include "settings/task_type.h"
 #include "win/window_handle.h"
@@ -134,9 +134,10 @@ class CWorkspaceMgr {
   bool GetEditLayer(Layer& layer) const;
   bool SetEditLayer(const Layer& layer);
   bool SetEditLayerByName(const Geo_string& name);
-  int GetEditGeomType();
-  int GetEditLayerGeomType() { return GetEditGeomType(); }
-  int GetLayerGeomType(const Layer& layer);
+  // The kind the layer's column information holds, any number it holds
+  // kept; FeatureKindNone without one.
+  FeatureKind GetEditGeomType();
+  FeatureKind GetLayerGeomType(const Layer& layer);
 
   // Questions about layers (workspace_layer_queries.cpp).
   bool FindLayer(const Geo_string& name, Layer& layer) const;

@@ -55,7 +55,7 @@ TEST_P(DictionaryLayout, EditFormWithItsFields) {
   });
   CDlgNewFeather dialog(nullptr);
   dialog.SetName(L"道路");
-  dialog.SetEditForm(L"面", kRoadFields);
+  dialog.SetEditForm(FeatureKindPolygon, kRoadFields);
   dialog.DoModal();
 }
 
@@ -75,7 +75,7 @@ TEST_P(DictionaryLayout, FieldDialogWithItsTypesAndDomain) {
   });
   CDlgFeatherFields dialog(nullptr);
   dialog.SetEditedField(kRoadFields[2]);
-  dialog.SetKindText(L"面");
+  dialog.SetKind(FeatureKindPolygon);
   dialog.DoModal();
 }
 

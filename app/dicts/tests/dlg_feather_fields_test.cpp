@@ -23,22 +23,22 @@ struct FieldRun {
 
 // Runs the dialog for a new field "字段1" of a type of `kind`, worked by
 // `drive`.
-FieldRun RunNew(const wchar_t* kind, std::function<void(CDialog&)> drive,
+FieldRun RunNew(FeatureKind kind, std::function<void(CDialog&)> drive,
                 std::vector<FieldDef> others = {}) {
   ScriptDialog(Dlg::IDD, std::move(drive));
   Dlg dialog(nullptr);
   dialog.SetNewField(L"字段1");
-  dialog.SetKindText(kind);
+  dialog.SetKind(kind);
   dialog.SetOtherFields(std::move(others));
   const int result = dialog.DoModal();
   return {result, dialog.GetField()};
 }
 
-FieldRun RunEdit(const wchar_t* kind, const FieldDef& field, std::function<void(CDialog&)> drive) {
+FieldRun RunEdit(FeatureKind kind, const FieldDef& field, std::function<void(CDialog&)> drive) {
   ScriptDialog(Dlg::IDD, std::move(drive));
   Dlg dialog(nullptr);
   dialog.SetEditedField(field);
-  dialog.SetKindText(kind);
+  dialog.SetKind(kind);
   const int result = dialog.DoModal();
   return {result, dialog.GetField()};
 }
@@ -46,7 +46,7 @@ FieldRun RunEdit(const wchar_t* kind, const FieldDef& field, std::function<void(
 bool Enabled(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->isEnabled(); }
 
 TEST(FieldDialog, IsTemplate486WithItsCaptionAndTheProposedName) {
-  RunNew(L"点", [](CDialog& dialog) {
+  RunNew(FeatureKindPoint, [](CDialog& dialog) {
     EXPECT_EQ(dialog.GetTemplateId(), IDD_FEATHER_FIELDS);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("字段"));
     EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_NAME), QStringLiteral("字段1"));
@@ -58,28 +58,29 @@ TEST(FieldDialog, IsTemplate486WithItsCaptionAndTheProposedName) {
 TEST(FieldDialog, OffersTheTypesOfTheKind) {
   const QStringList common = {"整型", "浮点型", "字符型", "照片型", "日期型"};
   const struct {
-    const wchar_t* kind;
+    FeatureKind kind;
     QStringList types;
   } cases[] = {
-      {L"点", common},
-      {L"线", common + QStringList{"长度型"}},
-      {L"面", common + QStringList{"长度型", "面积型"}},
+      {FeatureKindPoint, common},
+      {FeatureKindLine, common + QStringList{"长度型"}},
+      {FeatureKindPolygon, common + QStringList{"长度型", "面积型"}},
   };
   for (const auto& c : cases) {
     QStringList offered;
     RunNew(c.kind, [&](CDialog& dialog) { offered = EntriesOf(dialog, Dlg::IDC_COMBO_TYPE); });
-    EXPECT_EQ(offered, c.types) << Geo_string(c.kind).toMultiByte();
+    EXPECT_EQ(offered, c.types) << c.kind;
   }
 }
 
 TEST(FieldDialog, EditingSelectsTheFieldsTypeOrTheFirstWhenTheKindLacksIt) {
   const struct {
-    const wchar_t* kind;
+    FeatureKind kind;
     const wchar_t* type;
     const char* selected;
   } cases[] = {
-      {L"面", L"面积型", "面积型"}, {L"点", L"面积型", "整型"}, {L"线", L"长度型", "长度型"},
-      {L"点", L"浮点型", "浮点型"}, {L"点", L"无此型", "整型"},
+      {FeatureKindPolygon, L"面积型", "面积型"}, {FeatureKindPoint, L"面积型", "整型"},
+      {FeatureKindLine, L"长度型", "长度型"},    {FeatureKindPoint, L"浮点型", "浮点型"},
+      {FeatureKindPoint, L"无此型", "整型"},
   };
   for (const auto& c : cases) {
     const FieldRun run = RunEdit(c.kind, {L"面积", c.type, L"", L""}, [&](CDialog& dialog) {
@@ -96,7 +97,7 @@ TEST(FieldDialog, FilledTypesEmptyAndGreyTheBoxesAndOtherTypesGiveThemBack) {
   const FieldDef field{L"类别", L"字符型", L"甲", L"甲,乙"};
   const int boxes[] = {Dlg::IDC_EDIT_DEFAULT, Dlg::IDC_EDIT_VALUE, Dlg::IDC_EDIT_DOMAIN,
                        Dlg::IDC_BUTTON_ADD_VALUE};
-  const FieldRun run = RunEdit(L"面", field, [&](CDialog& dialog) {
+  const FieldRun run = RunEdit(FeatureKindPolygon, field, [&](CDialog& dialog) {
     for (const int id : boxes) EXPECT_TRUE(Enabled(dialog, id)) << id;
     EXPECT_EQ(TextOf(dialog, Dlg::IDC_EDIT_DEFAULT), QStringLiteral("甲"));
     SetText(dialog, Dlg::IDC_EDIT_VALUE, QStringLiteral("丙"));
@@ -128,7 +129,7 @@ TEST(FieldDialog, FilledTypesEmptyAndGreyTheBoxesAndOtherTypesGiveThemBack) {
 }
 
 TEST(FieldDialog, PlusPutsEachValueInFrontOfTheDomain) {
-  const FieldRun run = RunNew(L"点", [](CDialog& dialog) {
+  const FieldRun run = RunNew(FeatureKindPoint, [](CDialog& dialog) {
     Choose(dialog, Dlg::IDC_COMBO_TYPE, QStringLiteral("字符型"));
     for (const char* value : {"a", "b", "c"}) {
       SetText(dialog, Dlg::IDC_EDIT_VALUE, QString::fromUtf8(value));
@@ -148,7 +149,7 @@ TEST(FieldDialog, PlusPutsEachValueInFrontOfTheDomain) {
 }
 
 TEST(FieldDialog, PlusRefusesAnEmptyValueAndANonNumberForANumberType) {
-  RunNew(L"点", [](CDialog& dialog) {
+  RunNew(FeatureKindPoint, [](CDialog& dialog) {
     Press(dialog, Dlg::IDC_BUTTON_ADD_VALUE);
     EXPECT_EQ(TakeMessages(), Messages{L"请输入可选项！"});
     SetText(dialog, Dlg::IDC_EDIT_VALUE, QStringLiteral("1"));
@@ -162,7 +163,7 @@ TEST(FieldDialog, PlusRefusesAnEmptyValueAndANonNumberForANumberType) {
 }
 
 TEST(FieldDialog, PlusDropsTheTrailingSeparatorsOfATypedDomain) {
-  RunNew(L"点", [](CDialog& dialog) {
+  RunNew(FeatureKindPoint, [](CDialog& dialog) {
     Choose(dialog, Dlg::IDC_COMBO_TYPE, QStringLiteral("字符型"));
     Item<QPlainTextEdit>(dialog, Dlg::IDC_EDIT_DOMAIN)->setPlainText(QStringLiteral("乙,,"));
     SetText(dialog, Dlg::IDC_EDIT_VALUE, QStringLiteral("甲"));
@@ -172,7 +173,7 @@ TEST(FieldDialog, PlusDropsTheTrailingSeparatorsOfATypedDomain) {
 }
 
 TEST(FieldDialog, ANameOverThirtyTwoCharactersBringsTheWarningOnEveryChange) {
-  const FieldRun run = RunNew(L"点", [](CDialog& dialog) {
+  const FieldRun run = RunNew(FeatureKindPoint, [](CDialog& dialog) {
     auto* name = Item<QLineEdit>(dialog, Dlg::IDC_EDIT_NAME);
     name->setText(QString(32, QChar(u'名')));
     EXPECT_TRUE(TakeMessages().empty());
@@ -217,7 +218,7 @@ TEST(FieldDialog, OkRefusesBadNamesAndValuesThatBreakTheNumberRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.type + " " + c.defaultValue + " " + c.domain);
     const FieldRun run =
-        RunNew(L"点",
+        RunNew(FeatureKindPoint,
                [&](CDialog& dialog) {
                  SetText(dialog, Dlg::IDC_EDIT_NAME, QString::fromUtf8(c.name));
                  Choose(dialog, Dlg::IDC_COMBO_TYPE, QString::fromUtf8(c.type));
@@ -258,7 +259,7 @@ TEST(FieldDialog, TheSoftInputPanelIsUpWhileTheDialogLivesAndRisesOnATap) {
     });
     Dlg dialog(nullptr);
     dialog.SetNewField(L"字段1");
-    dialog.SetKindText(L"点");
+    dialog.SetKind(FeatureKindPoint);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   }
   EXPECT_TRUE(upAtOpening);

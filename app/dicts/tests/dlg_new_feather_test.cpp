@@ -90,11 +90,11 @@ struct Result {
 };
 
 Result RunDialog(std::function<void(CDialog&)> drive, const wchar_t* name = L"数据字典1",
-                 const wchar_t* editKind = nullptr, std::vector<FieldDef> fields = {}) {
+                 FeatureKind editKind = FeatureKindNone, std::vector<FieldDef> fields = {}) {
   ScriptDialog(Dlg::IDD, std::move(drive));
   Dlg dialog(nullptr);
   dialog.SetName(name);
-  if (editKind) dialog.SetEditForm(editKind, std::move(fields));
+  if (editKind != FeatureKindNone) dialog.SetEditForm(editKind, std::move(fields));
   const int code = dialog.DoModal();
   return {code, dialog.GetName(), dialog.GetKind(), dialog.GetFields(), dialog.IsChanged()};
 }
@@ -286,7 +286,7 @@ TEST(DictionaryDialog, EditFormFixesNameAndKindAndListsTheFields) {
         EXPECT_EQ(Rows(dialog), Rows(kRoadFields));
         Press(dialog, IDOK);
       },
-      L"道路", L"线", kRoadFields);
+      L"道路", FeatureKindLine, kRoadFields);
   ASSERT_EQ(result.code, IDOK);
   EXPECT_EQ(result.kind, FeatureKindLine);
   EXPECT_EQ(Rows(result.fields), Rows(kRoadFields));
@@ -296,8 +296,8 @@ TEST(DictionaryDialog, EditFormFixesNameAndKindAndListsTheFields) {
 TEST_F(StoreTest, EditFormLeavesTheStoreAloneEvenForAStoredName) {
   MakeStore();
   const std::string before = Dump();
-  const Result result =
-      RunDialog([](CDialog& dialog) { Press(dialog, IDOK); }, L"道路", L"线", kRoadFields);
+  const Result result = RunDialog([](CDialog& dialog) { Press(dialog, IDOK); }, L"道路",
+                                  FeatureKindLine, kRoadFields);
   EXPECT_EQ(result.code, IDOK);
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(Dump(), before);
@@ -321,7 +321,7 @@ TEST(DictionaryDialog, EditingAFieldKeepsItsPlaceInTheReturnedList) {
         EXPECT_EQ(Rows(dialog), L"名称|字符型||\n路级|整型|2|3,2,1\n长度|长度型||\n");
         Press(dialog, IDOK);
       },
-      L"道路", L"线", kRoadFields);
+      L"道路", FeatureKindLine, kRoadFields);
   ASSERT_EQ(result.code, IDOK);
   EXPECT_EQ(Rows(result.fields), L"名称|字符型||\n路级|整型|2|3,2,1\n长度|长度型||\n");
   EXPECT_TRUE(result.changed);
@@ -346,7 +346,7 @@ TEST(DictionaryDialog, EditingRefusesTheNameOfAnotherFieldButKeepsItsOwn) {
         RowButton(dialog, 1, 1);
         Press(dialog, IDOK);
       },
-      L"道路", L"线", kRoadFields);
+      L"道路", FeatureKindLine, kRoadFields);
   ASSERT_EQ(result.code, IDOK);
   EXPECT_EQ(Rows(result.fields), Rows(kRoadFields));
   EXPECT_TRUE(TakeMessages().empty());
@@ -365,7 +365,7 @@ TEST(DictionaryDialog, DeletingTheLastFieldHidesTheRowButtonsAndOkThenRefuses) {
         EXPECT_EQ(TakeMessages(), Messages{L"没有创建任何字段！"});
         EXPECT_TRUE(dialog.isVisible());
       },
-      L"道路", L"线", kRoadFields);
+      L"道路", FeatureKindLine, kRoadFields);
   EXPECT_EQ(result.code, IDCANCEL);
 }
 
@@ -382,7 +382,7 @@ TEST(DictionaryDialog, CancelReturnsNothingAndTheFieldDialogsCancelChangesNothin
         EXPECT_EQ(Rows(dialog), Rows(kRoadFields));
         Press(dialog, Dlg::IDC_BUTTON_CANCEL);
       },
-      L"道路", L"线", kRoadFields);
+      L"道路", FeatureKindLine, kRoadFields);
   EXPECT_EQ(result.code, IDCANCEL);
   EXPECT_FALSE(result.changed);
 }

@@ -53,9 +53,9 @@ class FeatureDialogTest : public WorkspaceTest {
     MakeBaseMapLayer(kBaseMap, {At(1, 1)});
     ASSERT_TRUE(Create(
         L"P1",
-        {Item(kPoles, kLayerPoints, PoleFields()),
-         Item(kLines, kLayerLines, {Field(L"名称", L"字符型"), Field(L"长度", L"长度型")}),
-         Item(kParcels, kLayerAreas,
+        {Item(kPoles, FeatureKindPoint, PoleFields()),
+         Item(kLines, FeatureKindLine, {Field(L"名称", L"字符型"), Field(L"长度", L"长度型")}),
+         Item(kParcels, FeatureKindPolygon,
               {Field(L"名称", L"字符型"), Field(L"周长", L"长度型"), Field(L"面积", L"面积型")})},
         {BaseItem(kBaseMap)}));
     ASSERT_TRUE(errors.empty());

@@ -60,19 +60,19 @@ TEST_F(FeatureGeometry, PointsBuildTheGeometryOfTheLayerKindOrNone) {
     int32_t type;   // 0: no geometry
     Points stored;  // what GetGeometryPoints reads back
   } cases[] = {
-      {{A, B}, kLayerPoints, kGeometryPoint, {A}},
-      {{A, B}, kLayerLines, kGeometryPolyline, {A, B}},
-      {{A}, kLayerLines, 0, {}},
-      {{A, B, C}, kLayerAreas, kGeometryPolygon, {A, B, C, A}},
-      {{A, B}, kLayerAreas, 0, {}},
-      {{A, B, C}, kLayerMultiPoints, kGeometryMultiPoint, {A, B, C}},
+      {{A, B}, FeatureKindPoint, kGeometryPoint, {A}},
+      {{A, B}, FeatureKindLine, kGeometryPolyline, {A, B}},
+      {{A}, FeatureKindLine, 0, {}},
+      {{A, B, C}, FeatureKindPolygon, kGeometryPolygon, {A, B, C, A}},
+      {{A, B}, FeatureKindPolygon, 0, {}},
+      {{A, B, C}, FeatureKindMultiPoint, kGeometryMultiPoint, {A, B, C}},
       {{A, B, C}, 5, 0, {}},
-      {{}, kLayerPoints, 0, {}},
+      {{}, FeatureKindPoint, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", " << c.points.size());
     Gis_ObjPtr<ITF_Geometry> geometry;
-    EXPECT_EQ(BuildGeometry(c.points, c.kind, geometry), c.type != 0);
+    EXPECT_EQ(BuildGeometry(c.points, FeatureKind(c.kind), geometry), c.type != 0);
     ASSERT_EQ(bool(geometry), c.type != 0);
     if (!geometry) continue;
     EXPECT_EQ(geometry->GetGeometryType(), c.type);
@@ -111,10 +111,12 @@ TEST_F(FeatureGeometry, ANewFeatureTakesItsLayersKindAndIsNotStored) {
 // latitude (without), Mercator metres of the web base map.
 TEST_F(FeatureGeometry, LinesAndPolygonsAreMeasuredInTheProjectsCoordinates) {
   Gis_ObjPtr<ITF_Geometry> line, area, clockwise, point;
-  ASSERT_TRUE(BuildGeometry({{0, 0, 0}, {3, 4, 0}, {3, 10, 0}}, kLayerLines, line));
-  ASSERT_TRUE(BuildGeometry({{0, 0, 0}, {0, 2, 0}, {3, 2, 0}, {3, 0, 0}}, kLayerAreas, clockwise));
-  ASSERT_TRUE(BuildGeometry({{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}}, kLayerAreas, area));
-  ASSERT_TRUE(BuildGeometry({{5, 5, 0}}, kLayerPoints, point));
+  ASSERT_TRUE(BuildGeometry({{0, 0, 0}, {3, 4, 0}, {3, 10, 0}}, FeatureKindLine, line));
+  ASSERT_TRUE(
+      BuildGeometry({{0, 0, 0}, {0, 2, 0}, {3, 2, 0}, {3, 0, 0}}, FeatureKindPolygon, clockwise));
+  ASSERT_TRUE(
+      BuildGeometry({{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}}, FeatureKindPolygon, area));
+  ASSERT_TRUE(BuildGeometry({{5, 5, 0}}, FeatureKindPoint, point));
   double length = -1, size = -1;
   EXPECT_EQ(GetGeometryMeasure(line.get(), false, true, length, size), kMeasuredLine);
   EXPECT_DOUBLE_EQ(length, 11.0);
@@ -131,14 +133,14 @@ TEST_F(FeatureGeometry, LinesAndPolygonsAreMeasuredInTheProjectsCoordinates) {
   // One hundredth of a degree north: metres per degree / 100, whatever the
   // longitude does at that latitude.
   Gis_ObjPtr<ITF_Geometry> degrees;
-  ASSERT_TRUE(BuildGeometry({{117.0, 31.0, 0}, {117.0, 31.01, 0}}, kLayerLines, degrees));
+  ASSERT_TRUE(BuildGeometry({{117.0, 31.0, 0}, {117.0, 31.01, 0}}, FeatureKindLine, degrees));
   GetGeometryMeasure(degrees.get(), false, false, length, size);
   EXPECT_NEAR(length, 1113.2069507081911, 1e-6);
   // The same two places in Mercator metres.
   Points mercator = {{117.0, 31.0, 0}, {117.0, 31.01, 0}};
   for (Gis_PointXYZ& at : mercator) LonLatToMercator(at.x, at.y, at.x, at.y);
   Gis_ObjPtr<ITF_Geometry> projected;
-  ASSERT_TRUE(BuildGeometry(mercator, kLayerLines, projected));
+  ASSERT_TRUE(BuildGeometry(mercator, FeatureKindLine, projected));
   double mercatorLength = 0;
   GetGeometryMeasure(projected.get(), true, true, mercatorLength, size);
   EXPECT_NEAR(mercatorLength, length, 1e-3);
@@ -198,8 +200,8 @@ TEST_F(FeatureGeometry, NothingIsFilledWhenTheDefinitionsDoNotMatchTheValues) {
 
 TEST_F(FeatureGeometry, TheCentreIsThePointOrTheEnvelopesMiddle) {
   Gis_ObjPtr<ITF_Geometry> point, area;
-  ASSERT_TRUE(BuildGeometry({{7, 8, 9}}, kLayerPoints, point));
-  ASSERT_TRUE(BuildGeometry({A, B, C}, kLayerAreas, area));
+  ASSERT_TRUE(BuildGeometry({{7, 8, 9}}, FeatureKindPoint, point));
+  ASSERT_TRUE(BuildGeometry({A, B, C}, FeatureKindPolygon, area));
   double x = -1, y = -1;
   ASSERT_TRUE(GetGeometryCenter(point.get(), x, y));
   EXPECT_EQ(x, 7);
@@ -218,7 +220,7 @@ TEST_F(FeatureGeometry, MercatorVerticesTurnIntoTheProjectsPlane) {
   Gis_PointXYZ at{};
   LonLatToMercator(117.25, 31.5, at.x, at.y);
   Gis_ObjPtr<ITF_Geometry> point;
-  ASSERT_TRUE(BuildGeometry({at}, kLayerPoints, point));
+  ASSERT_TRUE(BuildGeometry({at}, FeatureKindPoint, point));
   Points plane;
   ASSERT_EQ(GetGeometryPointsPlane(point.get(), *manager, plane), 1);
   double x = 0, y = 0, z = 0;

@@ -34,8 +34,8 @@ class LayerDialogTest : public OfflineViewTest {
                       QSize screen = QSize(480, 640)) {
     StartView(screen);
     using workspace_test::Item;
-    OpenProjectWith(taskType,
-                    {Item(kParcels, kAreaKind), Item(kInspectedOverlay), Item(kFaultOverlay)});
+    OpenProjectWith(taskType, {Item(kParcels, FeatureKindPolygon), Item(kInspectedOverlay),
+                               Item(kFaultOverlay)});
     AddBaseMaps();
   }
   void AddBaseMaps() {
@@ -88,7 +88,7 @@ class LayerDialogTest : public OfflineViewTest {
   }
   // The vertex-edit tool, as a sub-mode waiting under a tool left again.
   void EnterVertexEditing() {
-    view->SetVertexEditMode(1);
+    view->SetVertexEditMode(VertexSubMode::MoveFeature);
     view->OnCommand(ID_TOOL_ZOOM_IN);
     view->OnCommand(ID_TOOL_ZOOM_IN);
     ASSERT_EQ(view->GetCurrentTool(), ToolVertexEdit);

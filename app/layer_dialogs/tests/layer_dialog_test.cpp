@@ -269,14 +269,14 @@ TEST_F(LayerDialog, ButtonsFollowCollectionVertexEditingAndThePage) {
                  std::to_string(c.vertex));
     dialog->GetSheet()->SetCurSel(c.tab);
     Collect().SetCollecting(c.busy);
-    view->SetVertexEditMode(-1);
+    view->SetVertexEditMode(VertexSubMode::None);
     view->OnCommand(ID_TOOL_ZOOM_IN);
     if (view->GetCurrentTool() != ToolNone) view->OnCommand(ID_TOOL_ZOOM_IN);
     if (c.vertex != kNoVertexEdit) EnterVertexEditing();
     if (c.vertex == kVertexUnderZoom) {
       view->OnCommand(ID_TOOL_ZOOM_IN);
       ASSERT_EQ(view->GetCurrentTool(), ToolZoomIn);
-      ASSERT_EQ(view->GetVertexEditMode(), 1);
+      ASSERT_EQ(view->GetVertexEditMode(), VertexSubMode::MoveFeature);
     }
     // A turn of the event loop refreshes the bar.
     QEventLoop loop;
@@ -310,7 +310,8 @@ class WebLayerDialog : public LayerDialogTest {
     StartView();
     std::vector<Geo_string> errors;
     ASSERT_TRUE(Workspace().CreateProject(L"P2", workspace_test::Gauss117(coordType),
-                                          {workspace_test::Item(kParcels, kAreaKind)}, {}, errors));
+                                          {workspace_test::Item(kParcels, FeatureKindPolygon)}, {},
+                                          errors));
     ASSERT_TRUE(view->OpenProject(L"P2", errors));
   }
 };

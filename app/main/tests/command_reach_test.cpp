@@ -618,9 +618,9 @@ class CommandReachInState : public view_test::ViewTest,
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     const CommandState state = frame->GetCommandState();
-    if (state.vertexSubMode != -1) {
-      EXPECT_TRUE(frame->IsCommandEnabled(SubModeCommand(state.vertexSubMode)))
-          << "vertex sub-mode " << state.vertexSubMode;
+    if (state.vertexSubMode != VertexSubMode::None) {
+      EXPECT_TRUE(frame->IsCommandEnabled(SubModeCommand(int(state.vertexSubMode))))
+          << "vertex sub-mode " << int(state.vertexSubMode);
     }
     if (state.toolCommand && state.toolCommand != ID_NAVI_MAP_TARGET) {
       EXPECT_TRUE(frame->IsCommandEnabled(state.toolCommand)) << "tool " << state.toolCommand;

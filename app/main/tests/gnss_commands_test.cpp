@@ -194,7 +194,7 @@ TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAga
   EXPECT_FALSE(Global().HasFix());
   EXPECT_FALSE(workspace.HasGpsFix());  // the marker leaves the last position
   const int collected = vertices();
-  EXPECT_EQ(view->FormatCollectStatus(L"线", 3).toWString(),
+  EXPECT_EQ(view->FormatCollectStatus(L"线", FeatureKindLine).toWString(),
             L" 采集点数: " + std::to_wstring(collected) + L" 状态: GPS无数据 ");
   EXPECT_TRUE(collect.IsCollecting());
 
@@ -205,7 +205,8 @@ TEST_F(GnssCommands, ABridgeKilledWhileCollectingIsSeenAndGpsOffAndOnCollectsAga
   frame.OnCommand(ID_GPS_BUTTON);
   ASSERT_TRUE(frame.IsGnssSourceOpen());
   ASSERT_TRUE(Eventually(positioned));
-  EXPECT_EQ(view->FormatCollectStatus(L"线", 3).toWString().find(L"GPS无数据"), std::wstring::npos);
+  EXPECT_EQ(view->FormatCollectStatus(L"线", FeatureKindLine).toWString().find(L"GPS无数据"),
+            std::wstring::npos);
   startOrPause();
   ASSERT_TRUE(collect.IsCollecting());
   EXPECT_TRUE(Eventually([&] { return vertices() > collected; }));

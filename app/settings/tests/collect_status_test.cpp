@@ -48,7 +48,7 @@ TEST(CollectStatus, ClearDropsEverythingAndReturnsToGnssMode) {
   collect.SetInserting(true);
   collect.SetBusy(true);
   collect.SetSampleCount(4);
-  collect.FormatStatusLine(3, L"线");
+  collect.FormatStatusLine(FeatureKindLine, L"线");
   collect.Clear();
   EXPECT_EQ(collect.GetMode(), CCollectStatus::kCollectGnss);
   EXPECT_FALSE(collect.IsBusy());
@@ -57,28 +57,34 @@ TEST(CollectStatus, ClearDropsEverythingAndReturnsToGnssMode) {
   EXPECT_FALSE(collect.HasSketch(L"线"));
   // The animation starts again from its first form.
   collect.AddSketch(L"线");
-  EXPECT_EQ(collect.FormatStatusLine(3, L"线"), Geo_string(L" 采集点数: 0 状态: 线采集中    "));
+  EXPECT_EQ(collect.FormatStatusLine(FeatureKindLine, L"线"),
+            Geo_string(L" 采集点数: 0 状态: 线采集中    "));
 }
 
 TEST(CollectStatus, TheStatusLineShowsTheCountAndTheStatesNextForm) {
   const struct {
-    int kind;
+    FeatureKind kind;
     bool inserting;
     const wchar_t* forms[4];
   } cases[] = {
-      {0, false, {L"", L"", L"", L""}},
-      {1,
+      {FeatureKindNone, false, {L"", L"", L"", L""}},
+      {FeatureKind(5), true, {L"", L"", L"", L""}},  // a number no kind has
+      {FeatureKindPoint,
        false,
        {L" 均值点数: 3 状态: 点采集中    ", L" 均值点数: 3 状态: 点采集中.   ",
         L" 均值点数: 3 状态: 点采集中..  ", L" 均值点数: 3 状态: 点采集中... "}},
-      {2, false, {L" 均值点数: 3 状态: 点采集中    ", L"", L"", L""}},
-      {3, true, {L" 均值点数: 3 状态: 线插点中    ", L" 均值点数: 3 状态: 线插点中.   ", L"", L""}},
-      {3,
+      {FeatureKindMultiPoint, false, {L" 均值点数: 3 状态: 点采集中    ", L"", L"", L""}},
+      {FeatureKindLine,
+       true,
+       {L" 均值点数: 3 状态: 线插点中    ", L" 均值点数: 3 状态: 线插点中.   ", L"", L""}},
+      {FeatureKindLine,
        false,
        {L" 采集点数: 2 状态: 线采集中    ", L" 采集点数: 2 状态: 线采集中.   ",
         L" 采集点数: 2 状态: 线采集中..  ", L" 采集点数: 2 状态: 线采集中... "}},
-      {4, true, {L" 均值点数: 3 状态: 面插点中    ", L"", L"", L" 均值点数: 3 状态: 面插点中... "}},
-      {4,
+      {FeatureKindPolygon,
+       true,
+       {L" 均值点数: 3 状态: 面插点中    ", L"", L"", L" 均值点数: 3 状态: 面插点中... "}},
+      {FeatureKindPolygon,
        false,
        {L" 采集点数: 2 状态: 面采集中    ", L"", L" 采集点数: 2 状态: 面采集中..  ", L""}},
   };
@@ -95,7 +101,7 @@ TEST(CollectStatus, TheStatusLineShowsTheCountAndTheStatesNextForm) {
       // An empty expectation after the first form: only the forms given
       // are checked; the fifth call wraps to the first.
       const wchar_t* expected = c.forms[i % 4];
-      if (c.kind == 0 || *expected) {
+      if (FeatureKindOf(c.kind) == FeatureKindNone || *expected) {
         EXPECT_EQ(line, Geo_string(expected)) << i;
       }
     }

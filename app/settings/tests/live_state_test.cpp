@@ -42,12 +42,13 @@ TEST_F(LiveStateTest, GstSetsTheAccuracyFromTheTwoDeviations) {
 }
 
 // Type 0 takes the correction status's accuracy (99.9 before any $GPRTC),
-// type 4 the HDOP, the others leave it.
+// type 4 the HDOP, the others leave it, as does a number no type has.
 TEST_F(LiveStateTest, GgaSetsTheAccuracyByReceiverType) {
   const struct {
     int hardType;
     double accuracy;
-  } cases[] = {{0, 99.9}, {1, 99.0}, {2, 99.0}, {3, 99.0}, {4, 0.8}, {5, 99.0}, {6, 99.0}};
+  } cases[] = {{0, 99.9}, {1, 99.0}, {2, 99.0}, {3, 99.0}, {4, 0.8},
+               {5, 99.0}, {6, 99.0}, {7, 99.0}, {-1, 99.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hardType);
     SetHardType(c.hardType);
@@ -64,7 +65,7 @@ TEST_F(LiveStateTest, GgaSetsTheAccuracyByReceiverType) {
 }
 
 // Type 4 answers from the bridge's correction status; types 2, 3, 5 and 6
-// from what their GGA set.
+// from what their GGA set; a number no type has from the correction status.
 TEST_F(LiveStateTest, DiffStateBySource) {
   CDataGPRTCM rtcm;
   ASSERT_TRUE(rtcm.Parse(L"7,1,2,5120,0.02,"));
@@ -75,8 +76,8 @@ TEST_F(LiveStateTest, DiffStateBySource) {
     int source, flag;
   } cases[] = {
       {4, 2, 7, 1},  // the correction status, whatever the GGA says
-      {4, 0, 7, 1}, {0, 1, 7, 1}, {1, 4, 7, 1}, {2, 2, 3, 1}, {3, 4, 7, 1},
-      {5, 5, 7, 1}, {6, 3, 7, 1}, {6, 1, 0, 0}, {2, 0, 0, 0}, {5, 6, 0, 0},
+      {4, 0, 7, 1}, {0, 1, 7, 1}, {1, 4, 7, 1}, {2, 2, 3, 1}, {3, 4, 7, 1}, {5, 5, 7, 1},
+      {6, 3, 7, 1}, {6, 1, 0, 0}, {2, 0, 0, 0}, {5, 6, 0, 0}, {7, 0, 7, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hardType * 10 + c.quality);

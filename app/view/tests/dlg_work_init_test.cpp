@@ -160,7 +160,7 @@ TEST_F(WorkInitTest, NetworkModeListsAndOpensTheProjectsOfItsOwnFolder) {
   global->LoadVersionMode();
   view = std::make_unique<CKel_MapperView>(nullptr);
   const fs::path netProjects = dataRoot / "NetProject";
-  MakeProject(L"N1", {workspace_test::Item(L"井", kLayerPoints)});
+  MakeProject(L"N1", {workspace_test::Item(L"井", FeatureKindPoint)});
   ASSERT_TRUE(fs::is_regular_file(netProjects / "N1" / "N1.xml"));
 
   EXPECT_EQ(OpenFromList("N1"), IDOK);

@@ -24,7 +24,8 @@ class VertexEdit : public VertexEditTest {
  protected:
   // Sub-mode `subMode` chosen, unless it is the current one.
   void Choose(int subMode) {
-    if (view->GetVertexEditMode() != subMode) view->OnCommand(kVertexCommands[subMode - 1]);
+    if (view->GetVertexEditMode() != VertexSubMode(subMode))
+      view->OnCommand(kVertexCommands[subMode - 1]);
   }
   void ClearLayer(const wchar_t* layer) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
@@ -156,7 +157,7 @@ TEST_F(VertexEdit, EachSubModeChangesTheStoredFeatureAsTapped) {
     }
     EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
     // The sub-mode stays for the next feature.
-    EXPECT_EQ(view->GetVertexEditMode(), c.subMode);
+    EXPECT_EQ(view->GetVertexEditMode(), VertexSubMode(c.subMode));
   }
 }
 
@@ -258,7 +259,7 @@ TEST_F(VertexEdit, TheBandsButtonsFollowTheEditLayerCollectionAndTheEditor) {
 
   // Chosen twice, the sub-mode leaves vertex editing.
   view->OnCommand(kVertexCommands[2]);
-  EXPECT_EQ(view->GetVertexEditMode(), -1);
+  EXPECT_EQ(view->GetVertexEditMode(), VertexSubMode::None);
   EXPECT_EQ(view->GetCurrentTool(), int(ToolNone));
   Idle();
   EXPECT_FALSE(Button(kVertexCommands[2])->isChecked());
@@ -286,7 +287,7 @@ TEST_F(VertexEdit, AnyToolOrCollectionCommandDiscardsAnUnfinishedEdit) {
     SCOPED_TRACE(c.command);
     Collect().SetMode(CCollectStatus::kCollectGnss);
     Collect().SetCollecting(false);
-    view->SetVertexEditMode(-1);
+    view->SetVertexEditMode(VertexSubMode::None);
     Choose(3);
     Tap({240, 200});
     Tap({240, 196});
@@ -294,7 +295,7 @@ TEST_F(VertexEdit, AnyToolOrCollectionCommandDiscardsAnUnfinishedEdit) {
     view->OnCommand(c.command);
     EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
     EXPECT_EQ(SelectionCount(kAreaLayer), 0);
-    EXPECT_EQ(view->GetVertexEditMode(), c.subModeAfter);
+    EXPECT_EQ(view->GetVertexEditMode(), VertexSubMode(c.subModeAfter));
     view->OnCommand(ID_VERTEX_FINISH);
     EXPECT_TRUE(SameParts(Stored(kAreaLayer, id), square));
   }

@@ -240,13 +240,13 @@ TEST_F(ViewCollect, APointIsAveragedWithTheBannerCountingAndMadeOnce) {
   // Each sample moves the count on; each line the dots.
   for (int samples = 2; samples <= 5; ++samples) {
     Feed(1, [&] { return Collect().GetSampleCount() == samples; });
-    EXPECT_EQ(view->FormatCollectStatus(kPoint, 1).toWString().substr(0, 8),
+    EXPECT_EQ(view->FormatCollectStatus(kPoint, FeatureKindPoint).toWString().substr(0, 8),
               L" 均值点数: " + std::to_wstring(samples));
     if (samples == 3) SaveUiPicture(Picture(), "averaging_banner_480x640");
   }
   std::set<std::wstring> forms;
   for (int i = 0; i < 4; ++i)
-    forms.insert(view->FormatCollectStatus(kPoint, 1).toWString().substr(8));
+    forms.insert(view->FormatCollectStatus(kPoint, FeatureKindPoint).toWString().substr(8));
   EXPECT_EQ(forms.size(), 4u);
   EXPECT_TRUE(Stored(kPoint).empty());
   Feed(1, [&] { return !Collect().IsCollecting(); });
@@ -290,7 +290,7 @@ TEST_F(ViewCollect, AnAveragedInsertAddsOneVertexWithoutASound) {
   SetFix(1);
   view->OnCommand(ID_WORK_INSERT_POINT);
   ASSERT_TRUE(Collect().IsInserting());
-  EXPECT_EQ(view->FormatCollectStatus(kLine, 3).toWString().substr(0, 17),
+  EXPECT_EQ(view->FormatCollectStatus(kLine, FeatureKindLine).toWString().substr(0, 17),
             L" 均值点数: 0 状态: 线插点中");
   Feed(2, [&] { return !Collect().IsInserting(); });
   EXPECT_EQ(Collect().GetVertexCount(kLine), 1);

@@ -47,7 +47,7 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
     SCOPED_TRACE(c.command);
     for (const bool on : {true, false}) {
       Collect().SetMode(CCollectStatus::kCollectManual);
-      view->SetVertexEditMode(3);
+      view->SetVertexEditMode(VertexSubMode::InsertVertex);
       ClearStandInCalls();
       view->OnCommand(c.command);
       EXPECT_EQ(view->GetCurrentTool(), on ? c.tool : ToolNone);
@@ -59,7 +59,7 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
         EXPECT_EQ(BarText(), c.caption);
       }
       // Vertex editing ends, the stylus no longer collects.
-      EXPECT_EQ(view->GetVertexEditMode(), -1);
+      EXPECT_EQ(view->GetVertexEditMode(), VertexSubMode::None);
       EXPECT_EQ(Collect().GetMode(), CCollectStatus::kCollectGnss);
     }
   }

@@ -144,7 +144,7 @@ TEST_F(ViewTools, ChoosingAToolTwiceLeavesItAndTheBandButtonsFollow) {
   OpenProject();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.command) + "/" + std::to_string(c.subMode));
-    view->SetVertexEditMode(c.subMode);
+    view->SetVertexEditMode(VertexSubMode(c.subMode));
     Collect().SetMode(CCollectStatus::kCollectManual);
     view->OnCommand(c.command);
     EXPECT_EQ(view->GetCurrentTool(), c.chosen);
@@ -155,7 +155,7 @@ TEST_F(ViewTools, ChoosingAToolTwiceLeavesItAndTheBandButtonsFollow) {
     EXPECT_EQ(view->GetCurrentTool(), c.left);
     for (UINT button : {ID_TOOL_ZOOM_IN, ID_TOOL_ZOOM_OUT, ID_TOOL_PAN, ID_TOOL_SELECT})
       EXPECT_FALSE(ButtonChecked(button));
-    view->SetVertexEditMode(-1);
+    view->SetVertexEditMode(VertexSubMode::None);
   }
   // Choosing another tool replaces the current one.
   view->OnCommand(ID_TOOL_ZOOM_IN);

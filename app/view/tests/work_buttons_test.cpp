@@ -140,7 +140,7 @@ TEST_F(WorkButtons, PickingAnotherLayerMovesManualCollectionToItAndDropsAVertexE
   ASSERT_EQ(view->GetVertexEditor().vertexIndex, 1);
   Pick(kPoleLayer);
   EXPECT_EQ(EditLayerName(), Geo_string(kPoleLayer));
-  EXPECT_EQ(view->GetVertexEditMode(), -1);
+  EXPECT_EQ(view->GetVertexEditMode(), VertexSubMode::None);
   EXPECT_EQ(view->GetVertexEditor().vertexIndex, -1);
   EXPECT_TRUE(view->GetVertexEditor().storedParts.empty());
   EXPECT_TRUE(SameParts(Stored(kLineLayer, line), {Part({{200, 200}, {280, 200}})}));
