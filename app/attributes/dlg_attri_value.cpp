@@ -109,7 +109,7 @@ BOOL CDlgAttriValue::OnInitDialog() {
 void CDlgAttriValue::SetUpList() {
   m_list->ApplyDefaultStyle();
   // Values are edited in collection projects only.
-  if (m_workspace && m_workspace->GetTaskType() == kCollectionTask)
+  if (m_workspace && m_workspace->GetTaskKind().collects)
     m_list->CreateRowButtons(CListCtrlCl::RowButtonSet::SecondOnly);
   m_list->SetRowButtonRule([this](int row) { return RowButtonsOf(FieldTypeOfRow(row).editor); });
   m_list->AddExtendedStyle(kListStyles);

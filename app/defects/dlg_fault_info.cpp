@@ -84,13 +84,11 @@ CDlgFaultInfo::CDlgFaultInfo(const Geo_string& layerName, const Geo_string& feat
   AddButton(IDC_VIEW, QStringLiteral("查   看"), QRect(90, 160, 56, 16));
 }
 
-int CDlgFaultInfo::TaskType() const { return FaultTaskType(); }
-
 BOOL CDlgFaultInfo::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   SetUpList();
   m_addButton->setEnabled(m_editable != 0);
-  if (TaskType() == kRepairTask) m_addButton->setText(QStringLiteral("处理故障"));
+  if (FaultDefectWork() == DefectWork::Repair) m_addButton->setText(QStringLiteral("处理故障"));
   FillList();
   return TRUE;
 }
@@ -104,10 +102,10 @@ void CDlgFaultInfo::SetUpList() {
   int position = 0;
   for (const Column& column : kColumns)
     m_list->InsertColumn(position++, column.title, LVCFMT_CENTER, column.width * scale);
-  if (TaskType() == kInspectionTask) {
+  if (FaultDefectWork() == DefectWork::Inspection) {
     m_list->InsertColumn(kInspectionPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth * scale);
     if (m_editable) m_list->CreateRowButtons();
-  } else if (TaskType() == kRepairTask) {
+  } else if (FaultDefectWork() == DefectWork::Repair) {
     m_list->InsertColumn(kStateColumn, L"处理状态", LVCFMT_CENTER, kDefaultWidth * scale);
     m_list->InsertColumn(kRepairPhotoColumn, L"照片名字", LVCFMT_CENTER, kPhotoWidth * scale);
   }
@@ -147,14 +145,14 @@ LRESULT CDlgFaultInfo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CDlgFaultInfo::OnAdd() {
-  switch (TaskType()) {
-    case kInspectionTask: {
+  switch (FaultDefectWork()) {
+    case DefectWork::Inspection: {
       FaultRecord record;
       record.featureId = m_featureId;
       if (RunFaultTab(CDlgTabFaultsInfo::kNew, 0, record)) FillList();
       break;
     }
-    case kRepairTask: {
+    case DefectWork::Repair: {
       const int row = m_list->GetSelectedRow();
       if (row < 0) return;
       if (RunFaultTab(CDlgTabFaultsInfo::kRepair, FaultIdOfRow(row),
@@ -162,7 +160,7 @@ void CDlgFaultInfo::OnAdd() {
         FillList();
       break;
     }
-    default:
+    case DefectWork::None:
       RunFaultTab(CDlgTabFaultsInfo::kView, 0, FaultRecord());
       break;
   }
@@ -172,7 +170,7 @@ void CDlgFaultInfo::OnView() {
   const int row = m_list->GetSelectedRow();
   if (row < 0) return;
   const int photoColumn =
-      TaskType() == kInspectionTask ? kInspectionPhotoColumn : kRepairPhotoColumn;
+      FaultDefectWork() == DefectWork::Inspection ? kInspectionPhotoColumn : kRepairPhotoColumn;
   RunFaultTab(CDlgTabFaultsInfo::kView, FaultIdOfRow(row), RecordOfRow(row, photoColumn));
 }
 
@@ -233,7 +231,7 @@ void CDlgFaultInfo::OnCancel() {
 
 // Arrival reports belong to inspection work: a repair list reports none.
 bool CDlgFaultInfo::ReportInspected() {
-  if (!m_editable || !FaultWork() || TaskType() != kInspectionTask) return true;
+  if (!m_editable || !FaultWork() || FaultDefectWork() != DefectWork::Inspection) return true;
   if (m_list->GetItemCount() == 0 &&
       MessageBox(this, L"确定当前杆塔没有缺陷？", nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;

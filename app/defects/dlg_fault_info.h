@@ -66,7 +66,6 @@ class CDlgFaultInfo : public CAdScreenDlg {
   std::int32_t FaultIdOfRow(int row) const;
   // Runs the defect tab in `mode`; true when it ended with a submission.
   bool RunFaultTab(int mode, std::int32_t faultId, const FaultRecord& record);
-  int TaskType() const;
 
   Geo_string m_layerName;
   std::int32_t m_featureId;

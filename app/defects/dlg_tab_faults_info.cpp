@@ -47,7 +47,7 @@ BOOL CDlgTabFaultsInfo::OnInitDialog() {
   PlaceSheet();
   m_sheet->Show();
   m_photo->SetPrefix(std::to_wstring(m_featureId));
-  if (FaultTaskType() == kRepairTask) m_submit->setText(QStringLiteral("确认抢修完成"));
+  if (FaultDefectWork() == DefectWork::Repair) m_submit->setText(QStringLiteral("确认抢修完成"));
   switch (m_mode) {
     case kView:
       ShowRecord(false);
@@ -84,20 +84,20 @@ void CDlgTabFaultsInfo::OnSubmit() {
   if (!store) return;
   DropMissingPhoto();
   bool done = false;
-  switch (FaultTaskType()) {
-    case kInspectionTask:
+  switch (FaultDefectWork()) {
+    case DefectWork::Inspection:
       if (MessageBox(this, L"确定要提交当前巡检记录吗？", nullptr, MB_YESNO | MB_ICONQUESTION) !=
           IDYES)
         return;
       done = SubmitInspection(*store);
       break;
-    case kRepairTask:
+    case DefectWork::Repair:
       if (MessageBox(this, L"确定当前故障已抢修好了吗？", nullptr, MB_YESNO | MB_ICONQUESTION) !=
           IDYES)
         return;
       done = SubmitRepair(*store);
       break;
-    default:
+    case DefectWork::None:
       break;
   }
   if (done) EndDialog(IDOK);

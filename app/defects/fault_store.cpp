@@ -59,21 +59,21 @@ FaultStore::~FaultStore() = default;
 
 std::string FaultStore::Table() const { return QuoteSqlIdentifier(m_layerName); }
 
-int FaultStore::PictureColumn() const { return m_mode == kRepairMode ? 4 : 3; }
+int FaultStore::PictureColumn() const { return m_work == DefectWork::Repair ? 4 : 3; }
 
-bool FaultStore::Init(const Geo_string& layerName, int mode) {
+bool FaultStore::Init(const Geo_string& layerName, DefectWork work) {
   // A new project: nothing of the one before stays bound.
   m_open = false;
   m_db.reset();
   m_layerName.clear();
   SetCurrent(nullptr);
-  if (layerName.empty()) return false;
+  if (work == DefectWork::None || layerName.empty()) return false;
   m_layerName = layerName;
   if (!AttachAgent()) {
     m_layerName.clear();
     return false;
   }
-  m_mode = mode;
+  m_work = work;
   m_open = OpenDatabase();
   return m_open;
 }
@@ -89,7 +89,7 @@ bool FaultStore::OpenDatabase() {
   return QuietStoreOperation(false, [&] {
     m_db->open(path);
     if (m_db->tableExists(Geo_ToUTF8(m_layerName))) return true;
-    if (m_mode == kRepairMode) return false;
+    if (m_work == DefectWork::Repair) return false;
     m_db->execDML("create table " + Table() +
                   "(faultID INTEGER PRIMARY KEY AUTOINCREMENT,featureID int,faultInfo text,"
                   "picture_name text)");
@@ -177,7 +177,7 @@ bool FaultStore::FillFaultList(const Geo_string& layerName, std::int32_t feature
     SetFaultLevels(levels, SplitFaultText(TextOf(query, kFaultInfoColumn)));
     int column = kFirstLevelListColumn;
     for (const Geo_string* level : levels.Levels()) list.SetItemText(row, column++, level->c_str());
-    if (m_mode == kRepairMode)
+    if (m_work == DefectWork::Repair)
       list.SetItemText(row, column++, TextOf(query, kRepairResultColumn).c_str());
     list.SetItemText(row, column, TextOf(query, PictureColumn()).c_str());
   });
@@ -234,7 +234,7 @@ std::int32_t FaultStore::LastFaultId(const Geo_string& layerName) {
 
 bool FaultStore::ReadRepair(const Geo_string& layerName, std::int32_t faultId, Geo_string& state,
                             Geo_string& pictureName) {
-  if (!m_open || m_mode != kRepairMode) return false;
+  if (!m_open || m_work != DefectWork::Repair) return false;
   return QuietStoreOperation(false, [&] {
     const CppSQLite3Query query =
         m_db->execQuery("select * from " + QuoteSqlIdentifier(layerName) + " where faultID = ?",

@@ -19,6 +19,7 @@
 #include "geo_string.h"
 #include "itf_vector_feature.h"
 #include "itf_vector_layer_agent.h"
+#include "settings/task_type.h"
 
 class CListCtrlCl;
 class CppSQLite3DB;
@@ -34,8 +35,6 @@ struct FaultFeatureRef {
 
 class FaultStore {
  public:
-  static constexpr int kRepairMode = 0;
-  static constexpr int kInspectionMode = 1;
   // The repair states of a repair table.
   static constexpr wchar_t kRepaired[] = L"已处理";
   static constexpr wchar_t kNotRepaired[] = L"未处理";
@@ -47,10 +46,11 @@ class FaultStore {
 
   // Binds the store to the map layer of that name and the work mode and
   // opens the project's defect database; the current feature is dropped.
-  // False, the store closed, for an empty name, a layer the map does not
-  // have at its top level, a database that cannot be opened, or in repair
-  // mode a database without the layer's table (none is made then).
-  bool Init(const Geo_string& layerName, int mode);
+  // False, the store closed, for work without defects, an empty name, a
+  // layer the map does not have at its top level, a database that cannot
+  // be opened, or in repair mode a database without the layer's table
+  // (none is made then).
+  bool Init(const Geo_string& layerName, DefectWork work);
   // Opens the database; in inspection mode the layer's table is made when
   // missing.
   bool OpenDatabase();
@@ -128,5 +128,5 @@ class FaultStore {
   std::unique_ptr<CppSQLite3DB> m_db;
   FaultFeatureRef m_current;
   Geo_string m_layerName;
-  int m_mode = kInspectionMode;
+  DefectWork m_work = DefectWork::Inspection;
 };

@@ -10,7 +10,7 @@ Geo_string FaultPhotoFolder(const CWorkspaceMgr& workspace) {
   return Geo_JoinPath(projects, project);
 }
 
-int FaultTaskType() {
+DefectWork FaultDefectWork() {
   CWorkspaceMgr* workspace = FaultWork() ? FaultWork()->GetFaultWorkspace() : nullptr;
-  return workspace ? workspace->GetTaskType() : 0;
+  return workspace ? workspace->GetTaskKind().defects : DefectWork::None;
 }

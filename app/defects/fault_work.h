@@ -33,8 +33,9 @@ class IFaultWork {
 // The main frame while one exists; null otherwise.
 inline IFaultWork* FaultWork() { return RegisteredHost<IFaultWork>::Get(); }
 
-// The open project's task type; 0 without a host or a workspace.
-int FaultTaskType();
+// The defect work of the open project's kind; none without a host or a
+// workspace.
+DefectWork FaultDefectWork();
 
 // The open project's folder: where the camera puts a defect photo, the
 // photo page shows it from and the upload queue reads it.

@@ -90,19 +90,16 @@ void CDlgTabAttritute::InitLayerAndId() {
 
 void CDlgTabAttritute::InitLedgerButton() {
   m_cancelButton->setVisible(m_newFeature);
-  const int taskType = m_workspace ? m_workspace->GetTaskType() : 0;
+  const TaskTypeRow* kind = m_workspace ? &m_workspace->GetTaskKind() : nullptr;
   bool enabled = true;
-  QString caption = QStringLiteral("关联台账");
-  if (taskType == kCollectionTask) {
+  if (kind && kind->collects) {
     Geo_string ledger;
-    if (m_workspace) m_workspace->GetLedgerDbPath(ledger);
+    m_workspace->GetLedgerDbPath(ledger);
     enabled = LedgerTableExists(ledger, m_layerName);
-  } else if (taskType == kInspectionTask) {
-    caption = QStringLiteral("设备巡检");
-  } else if (taskType == kRepairTask) {
-    caption = QStringLiteral("设备抢修");
   }
-  m_ledgerButton->setText(caption);
+  m_ledgerButton->setText(kind && kind->defectsCaption
+                              ? QString::fromWCharArray(kind->defectsCaption)
+                              : QStringLiteral("关联台账"));
   m_ledgerButton->setEnabled(enabled);
 }
 

@@ -26,7 +26,7 @@ constexpr std::size_t kFirstValueEntry = 2;
 }  // namespace
 
 void CDlgTabAttritute::OnLedgerButton() {
-  if (m_workspace && m_workspace->GetTaskType() != kCollectionTask) {
+  if (m_workspace && !m_workspace->GetTaskKind().collects) {
     RunDialog(IDD_FAULT_INFO, this);
     return;
   }
@@ -58,7 +58,7 @@ bool CDlgTabAttritute::IsChanged() const {
 }
 
 void CDlgTabAttritute::OnOK() {
-  if (m_workspace && m_feature && m_workspace->GetTaskType() == kCollectionTask) {
+  if (m_workspace && m_feature && m_workspace->GetTaskKind().collects) {
     // A feature that is not in its layer must not reach the upload queue,
     // and the user's values stay on screen to try again.
     const bool storing = m_newFeature || IsChanged();

@@ -51,7 +51,7 @@ void CDlgLayerManager::AddLayerRow(int position, const Layer& layer, int image) 
 
 bool CDlgLayerManager::OnPageColumn(int column, const Layer& layer) {
   if (column != kEditColumn) return false;
-  if (m_workspace->GetTaskType() != IMapViewHost::kCollectionTask) return true;
+  if (!m_workspace->GetTaskKind().collects) return true;
   if (IsCollectBusy()) {
     AfxMessageBox(L"请先保存当前图层编辑数据", MB_ICONINFORMATION);
     return false;

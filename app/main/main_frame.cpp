@@ -221,8 +221,7 @@ void CMainFrame::OnDropDown(UINT button) {
     CKel_MapperView* view = GetView();
     const CWorkspaceMgr* workspace = view ? view->GetWorkspaceMgr() : nullptr;
     if (button == ID_WORK_COLLECT_MODE &&
-        (!workspace || workspace->IsProjectClosed() ||
-         workspace->GetTaskType() != CKel_MapperView::kCollectionTask))
+        (!workspace || workspace->IsProjectClosed() || !workspace->GetTaskKind().collects))
       return;
     const QRect window = frameGeometry();
     const QPoint topRight(window.right() + 1 - d.fromRight, window.top() + d.below);

@@ -122,7 +122,7 @@ void CMainFrame::OnTaskContent(const Comm_UpTask* task) {
   } else if (!view->OpenProject(name, errors)) {
     answer.result = kTaskNotOpened;
     message = L"任务打开失败！    ";
-  } else if (view->GetWorkspaceMgr()->GetTaskType() == kInspectionTask) {
+  } else if (view->GetWorkspaceMgr()->GetTaskKind().defects == DefectWork::Inspection) {
     // The overlays of the layer whose poles the view watches.
     view->SetupInspectionOverlays(view->GetFaultStore().GetLayerName());
   }

@@ -29,17 +29,6 @@ Gis_ObjPtr<ITF_IntArray> NewIdList() {
   return list;
 }
 
-const wchar_t* ViewAttributesCaption(TaskType taskType) {
-  switch (taskType) {
-    case IMapViewHost::kInspectionTask:
-      return L"设备巡检";
-    case IMapViewHost::kRepairTask:
-      return L"设备抢修";
-    default:
-      return L"查看属性";
-  }
-}
-
 }  // namespace
 
 CDlgQueryResult::CDlgQueryResult(QWidget* parent, IQueryHost* view,
@@ -72,8 +61,8 @@ BOOL CDlgQueryResult::OnInitDialog() {
   m_locate->setVisible(!navigation);
   m_navigate->setVisible(navigation);
   CWorkspaceMgr& workspace = *m_view->GetWorkspaceMgr();
-  m_viewAttributes->setText(
-      QString::fromWCharArray(ViewAttributesCaption(workspace.GetTaskType())));
+  if (const wchar_t* defects = workspace.GetTaskKind().defectsCaption)
+    m_viewAttributes->setText(QString::fromWCharArray(defects));
 
   const QSignalBlocker quiet(m_layer);
   for (const auto& [name, ids] : m_results) m_layer->addItem(ToQ(name));
@@ -166,7 +155,7 @@ int CDlgQueryResult::GetSelectedFeature(bool highlight, Feature& feature) {
 }
 
 void CDlgQueryResult::OnViewAttributes() {
-  const bool collection = m_view->GetWorkspaceMgr()->GetTaskType() == IMapViewHost::kCollectionTask;
+  const bool collection = m_view->GetWorkspaceMgr()->GetTaskKind().collects;
   Feature feature;
   int row = GetSelectedFeature(!collection, feature);
   if (!collection) {

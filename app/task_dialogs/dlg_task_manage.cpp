@@ -41,7 +41,7 @@ BOOL CDlgTaskManage::OnInitDialog() {
 void CDlgTaskManage::AddPages() {
   m_chooser = std::make_unique<CDlgChoseProj>(nullptr, CDlgChoseProj::kPageTemplateId);
   m_sheet->AddPage(L"任务列表", m_chooser.get(), CDlgChoseProj::kPageTemplateId);
-  if (m_workspace && m_workspace->GetTaskType() == kCollectionTask) {
+  if (m_workspace && m_workspace->GetTaskKind().collects) {
     m_completion = std::make_unique<CDlgTaskCompInfo>(m_map.get(), m_workspace, m_link, nullptr);
     m_completion->UseAsPage();
     m_sheet->AddPage(L"任务详情", m_completion.get(), CDlgTaskCompInfo::IDD);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geo_path.h"
+#include "settings/task_type.h"
 #include "stores/cpp_sqlite3_db.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "tasks/task_unpack.h"
@@ -16,11 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Tables of the backup database whose every row waits for the server,
-// and the notes of edits the program died in, queued at the next opening.
-constexpr const char* kPendingTables[] = {"BACKUP_GATHER", "BACKUP_INSPECT", "BACKUP_REPAIR",
-                                          "BACKUP_GATHER_EDIT", "BACKUP_FAULT_EDIT"};
 
 bool HasRow(CppSQLite3DB& db, const std::string& table, const std::string& condition) {
   if (!db.tableExists(table)) return false;
@@ -36,9 +32,17 @@ bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name)
   try {
     CppSQLite3DB db;
     db.open(path, SQLITE_OPEN_READONLY);
-    for (const char* table : kPendingTables)
-      if (HasRow(db, table, "")) return true;
-    return HasRow(db, "BACKUP_INPLACE", " where bsendok is null or bsendok <> 1");
+    // Of any kind of work: every record row waits for the server, every
+    // edit note is an edit the program died in, queued at the next
+    // opening; an arrival report waits until the server confirmed it.
+    for (const TaskTypeRow& kind : kTaskTypes) {
+      for (const char* table : {kind.backup.records, kind.backup.editNotes})
+        if (table && HasRow(db, table, "")) return true;
+      if (kind.backup.arrivals &&
+          HasRow(db, kind.backup.arrivals, " where bsendok is null or bsendok <> 1"))
+        return true;
+    }
+    return false;
   } catch (const CppSQLite3Exception&) {
     // What it holds cannot be told; keeping it loses nothing.
     return true;

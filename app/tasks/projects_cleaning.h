@@ -10,10 +10,10 @@
 #include "geo_string.h"
 
 // Whether the backup database of project `name` in `projectsFolder` holds
-// an unsent row: any row of BACKUP_GATHER, BACKUP_INSPECT, BACKUP_REPAIR,
-// BACKUP_GATHER_EDIT or BACKUP_FAULT_EDIT, or a BACKUP_INPLACE row whose
-// bsendok is not 1. A backup that exists but cannot be read counts as
-// holding one.
+// an unsent row, of any kind of work (the backup tables of its row in
+// task_type.h): any row of records or of edit notes, or an arrival report
+// whose bsendok is not 1. A backup that exists but cannot be read counts
+// as holding one.
 bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name);
 
 // Deletes every file directly in `projectsFolder` and every sub-folder but

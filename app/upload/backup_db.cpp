@@ -61,12 +61,25 @@ constexpr const char* kDefectColumns =
     "(dataid TEXT,layername TEXT, geoid TEXT,faultid TEXT, distype TEXT, faultinfo TEXT,"
     "picturenames TEXT,senderid TEXT,inspecter TEXT)";
 constexpr const char* kInPlaceColumns = "(dataid TEXT,layername TEXT, geoid TEXT,bsendok INT)";
-constexpr const char* kShapeTable = "BACKUP_GATHER_DATA";
 constexpr const char* kShapeColumns =
     "(dataid TEXT,minx REAL,maxy REAL,maxx REAL,miny REAL,wkb TEXT,attributes TEXT)";
 constexpr const char* kEditColumns =
     "(layername TEXT,geoid TEXT,ledgerid TEXT,distype TEXT,gpstime TEXT,picturenames TEXT,"
     "minx REAL,maxy REAL,maxx REAL,miny REAL,wkb TEXT,attributes TEXT)";
+
+struct BackupTable {
+  const char* name;
+  const char* columns;
+  bool records;  // rows of records (not of edit notes or kept shapes)
+};
+
+// Every table a backup may hold, of every kind of work.
+constexpr BackupTable kEveryTable[] = {
+    {kBackupGatherTable, kGatherColumns, true},     {kBackupShapeTable, kShapeColumns, false},
+    {kBackupGatherEditTable, kEditColumns, false},  {kBackupInspectTable, kDefectColumns, true},
+    {kBackupInPlaceTable, kInPlaceColumns, true},   {kBackupRepairTable, kDefectColumns, true},
+    {kBackupFaultEditTable, kDefectColumns, false},
+};
 
 std::string Utf8(const Geo_string& text) { return Geo_ToUTF8(text); }
 std::string Decimal(std::uint32_t value) { return Geo_IntText(value); }
@@ -108,33 +121,12 @@ bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-// Every table a backup may hold, of every work mode.
-const char* const CBackupDb::kEveryTable[] = {kGatherTable,   kShapeTable,   kEditTable,
-                                              kInspectTable,  kInPlaceTable, kRepairTable,
-                                              kFaultEditTable};
-
-CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode) : m_db(new CppSQLite3DB) {
+CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode)
+    : m_db(new CppSQLite3DB), m_noteTable(TaskTypeRowOf(workMode).backup.editNotes) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
-  switch (workMode) {
-    case kCollectionTask:
-      CreateMissing(kGatherTable, kGatherColumns);
-      CreateMissing(kShapeTable, kShapeColumns);
-      CreateMissing(kEditTable, kEditColumns);
-      break;
-    case kInspectionTask:
-      CreateMissing(kInspectTable, kDefectColumns);
-      CreateMissing(kInPlaceTable, kInPlaceColumns);
-      CreateMissing(kFaultEditTable, kDefectColumns);
-      m_noteTable = kFaultEditTable;
-      break;
-    case kRepairTask:
-      CreateMissing(kRepairTable, kDefectColumns);
-      CreateMissing(kFaultEditTable, kDefectColumns);
-      m_noteTable = kFaultEditTable;
-      break;
-    default:
-      break;
-  }
+  const TaskBackupTables& tables = TaskTypeRowOf(workMode).backup;
+  for (const char* name : {tables.records, tables.shapes, tables.arrivals, tables.editNotes})
+    if (name) CreateMissing(name);
 }
 
 TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
@@ -149,7 +141,8 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   // They are read before anything is written, and copied one by one by
   // their row ids: an error reading the damaged file ends the transaction
   // it happens in, and a range of rows would read the row after its last.
-  for (const char* table : kEveryTable) {
+  for (const BackupTable& backup : kEveryTable) {
+    const char* table = backup.name;
     std::vector<int> rows;
     try {
       if (!HoldsTableWith("damaged", table)) continue;
@@ -172,10 +165,7 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
       taken.whole = false;
       continue;
     }
-    const bool records = std::strcmp(table, kShapeTable) != 0 &&
-                         std::strcmp(table, kEditTable) != 0 &&
-                         std::strcmp(table, kFaultEditTable) != 0;
-    if (records) taken.records += static_cast<int>(rows.size());
+    if (backup.records) taken.records += static_cast<int>(rows.size());
   }
   try {
     m_db->execDML("detach database damaged");
@@ -197,7 +187,8 @@ void CBackupDb::TakeRowsOf(const Geo_string& path) {
   };
   try {
     CppSQLite3Transaction transaction(*m_db);
-    for (const char* table : kEveryTable) {
+    for (const BackupTable& backup : kEveryTable) {
+      const char* table = backup.name;
       if (!HoldsTableWith("copy", table)) continue;
       m_db->execDML(std::string("delete from main.") + table);
       m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
@@ -218,7 +209,10 @@ bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
                  .getIntField(0) != 0;
 }
 
-void CBackupDb::CreateMissing(const char* table, const char* columns) {
+void CBackupDb::CreateMissing(const char* table) {
+  const char* columns = nullptr;
+  for (const BackupTable& backup : kEveryTable)
+    if (std::strcmp(backup.name, table) == 0) columns = backup.columns;
   try {
     if (!m_db->tableExists(table)) m_db->execDML(std::string("create table ") + table + columns);
   } catch (const CppSQLite3Exception&) {
@@ -236,8 +230,8 @@ std::vector<Geo_string> CBackupDb::DataIds(const char* table) {
 
 std::vector<Geo_string> CBackupDb::UnsentInPlaceIds() {
   std::vector<Geo_string> ids;
-  for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid from ") + kInPlaceTable +
-                                               " where bsendok<>1");
+  for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid from ") +
+                                               kBackupInPlaceTable + " where bsendok<>1");
        !query.eof(); query.nextRow())
     ids.push_back(TextAt(query, 0));
   return ids;
@@ -255,17 +249,18 @@ void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
       row.operation == kOperationDelete
           ? " where (layername=? and geoid=?) or dataid=?"
           : " where (layername=? and geoid=? and distype<>'0') or dataid=?";
-  m_db->execDML(std::string("delete from ") + kShapeTable +
-                    " where dataid in (select dataid from " + kGatherTable + replaced +
+  m_db->execDML(std::string("delete from ") + kBackupShapeTable +
+                    " where dataid in (select dataid from " + kBackupGatherTable + replaced +
                     ") or dataid=?",
                 {layer, featureId, dataId, dataId});
-  m_db->execDML(std::string("delete from ") + kGatherTable + replaced, {layer, featureId, dataId});
-  m_db->execDML(std::string("insert into ") + kGatherTable + " values(?,?,?,?,?,?,?)",
+  m_db->execDML(std::string("delete from ") + kBackupGatherTable + replaced,
+                {layer, featureId, dataId});
+  m_db->execDML(std::string("insert into ") + kBackupGatherTable + " values(?,?,?,?,?,?,?)",
                 {dataId, layer, featureId, Decimal(row.ledgerId), Decimal(row.operation),
                  Decimal(row.time), Utf8(row.pictureNames)});
   if (shape) {
     m_db->execDML(
-        std::string("insert into ") + kShapeTable + " values(?,?,?,?,?,?,?)",
+        std::string("insert into ") + kBackupShapeTable + " values(?,?,?,?,?,?,?)",
         {dataId, shape->envelope.left, shape->envelope.top, shape->envelope.right,
          shape->envelope.bottom, Hex(shape->geometry), Geo_GB2312ToUTF8(shape->attributes)});
   }
@@ -274,7 +269,7 @@ void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
 }
 
 bool CBackupDb::HoldsGather(const Geo_string& layerName, std::uint32_t featureId) {
-  return !m_db->execQuery(std::string("select 1 from ") + kGatherTable +
+  return !m_db->execQuery(std::string("select 1 from ") + kBackupGatherTable +
                               " where layername=? and geoid=? limit 1",
                           {Utf8(layerName), Decimal(featureId)})
               .eof();
@@ -293,7 +288,8 @@ void CBackupDb::NoteEdit(const GatherRow& row, const GatherShape* shape) {
     columns += ",minx,maxy,maxx,miny,wkb,attributes";
     places += ",?,?,?,?,?,?";
   }
-  m_db->execDML(std::string("insert into ") + kEditTable + columns + ") " + places + ")", values);
+  m_db->execDML(
+      std::string("insert into ") + kBackupGatherEditTable + columns + ") " + places + ")", values);
 }
 
 std::vector<EditNote> CBackupDb::EditNotes() {
@@ -301,7 +297,7 @@ std::vector<EditNote> CBackupDb::EditNotes() {
   for (CppSQLite3Query query = m_db->execQuery(
            std::string("select layername,geoid,ledgerid,distype,gpstime,picturenames,minx,maxy,"
                        "maxx,miny,wkb,attributes from ") +
-           kEditTable);
+           kBackupGatherEditTable);
        !query.eof(); query.nextRow()) {
     EditNote note{{{},
                    TextAt(query, 0),
@@ -325,6 +321,7 @@ std::vector<EditNote> CBackupDb::EditNotes() {
 }
 
 void CBackupDb::EndEditNotes(const Geo_string& layerName) {
+  if (!m_noteTable) return;  // a kind of work that notes no edits
   m_db->execDML(std::string("delete from ") + m_noteTable + " where layername=?",
                 {Utf8(layerName)});
 }
@@ -332,7 +329,7 @@ void CBackupDb::EndEditNotes(const Geo_string& layerName) {
 std::optional<GatherRow> CBackupDb::ReadGather(const Geo_string& dataId) {
   CppSQLite3Query query = m_db->execQuery(
       std::string("select dataid,layername,geoid,ledgerid,distype,gpstime,picturenames from ") +
-          kGatherTable + " where dataid=?",
+          kBackupGatherTable + " where dataid=?",
       {Utf8(dataId)});
   if (query.eof()) return std::nullopt;
   return GatherRow{TextAt(query, 0),     TextAt(query, 1),   UnsignedAt(query, 2),
@@ -342,8 +339,8 @@ std::optional<GatherRow> CBackupDb::ReadGather(const Geo_string& dataId) {
 
 std::optional<GatherShape> CBackupDb::ReadGatherShape(const Geo_string& dataId) {
   CppSQLite3Query query =
-      m_db->execQuery(std::string("select minx,maxy,maxx,miny,wkb,attributes from ") + kShapeTable +
-                          " where dataid=?",
+      m_db->execQuery(std::string("select minx,maxy,maxx,miny,wkb,attributes from ") +
+                          kBackupShapeTable + " where dataid=?",
                       {Utf8(dataId)});
   GatherShape shape;
   if (query.eof() || !FromHex(query.getStringField(4), shape.geometry)) return std::nullopt;
@@ -354,7 +351,7 @@ std::optional<GatherShape> CBackupDb::ReadGatherShape(const Geo_string& dataId) 
 }
 
 std::vector<UnsentRow> CBackupDb::UnsentRows(const char* table) {
-  const char* link = std::strcmp(table, kGatherTable) == 0 ? "ledgerid" : "faultid";
+  const char* link = std::strcmp(table, kBackupGatherTable) == 0 ? "ledgerid" : "faultid";
   std::vector<UnsentRow> rows;
   for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid,layername,geoid,") +
                                                link + ",distype from " + table);
@@ -367,7 +364,7 @@ std::vector<UnsentRow> CBackupDb::UnsentRows(const char* table) {
 std::vector<UnsentRow> CBackupDb::UnsentInPlaceRows() {
   std::vector<UnsentRow> rows;
   for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid,layername,geoid from ") +
-                                               kInPlaceTable + " where bsendok<>1");
+                                               kBackupInPlaceTable + " where bsendok<>1");
        !query.eof(); query.nextRow())
     rows.push_back({TextAt(query, 0), TextAt(query, 1), TextAt(query, 2), {}, {}});
   return rows;
@@ -418,21 +415,24 @@ std::vector<DefectRow> CBackupDb::ReadDefects(const char* table, const char* con
   return rows;
 }
 
-void CBackupDb::NoteDefectEdit(const DefectRow& row) { InsertDefect(kFaultEditTable, row); }
+void CBackupDb::NoteDefectEdit(const DefectRow& row) { InsertDefect(kBackupFaultEditTable, row); }
 
-std::vector<DefectRow> CBackupDb::DefectEditNotes() { return ReadDefects(kFaultEditTable, "", {}); }
+std::vector<DefectRow> CBackupDb::DefectEditNotes() {
+  return ReadDefects(kBackupFaultEditTable, "", {});
+}
 
 void CBackupDb::InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,
                               std::uint32_t featureId) {
-  m_db->execDML(std::string("insert into ") + kInPlaceTable + " values(?,?,?,0)",
+  m_db->execDML(std::string("insert into ") + kBackupInPlaceTable + " values(?,?,?,0)",
                 {Utf8(dataId), Utf8(layerName), Decimal(featureId)});
 }
 
 bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerName,
                                   std::uint32_t& featureId) {
-  CppSQLite3Query query = m_db->execQuery(std::string("select layername,geoid from ") +
-                                              kInPlaceTable + " where dataid=? and bsendok<>1",
-                                          {Utf8(dataId)});
+  CppSQLite3Query query =
+      m_db->execQuery(std::string("select layername,geoid from ") + kBackupInPlaceTable +
+                          " where dataid=? and bsendok<>1",
+                      {Utf8(dataId)});
   if (query.eof()) return false;
   layerName = TextAt(query, 0);
   featureId = UnsignedAt(query, 1);
@@ -440,12 +440,12 @@ bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerNam
 }
 
 void CBackupDb::MarkInPlaceSent(const Geo_string& dataId) {
-  m_db->execDML(std::string("update ") + kInPlaceTable + " set bsendok=1 where dataid=?",
+  m_db->execDML(std::string("update ") + kBackupInPlaceTable + " set bsendok=1 where dataid=?",
                 {Utf8(dataId)});
 }
 
 bool CBackupDb::HasInPlace(const Geo_string& layerName, std::uint32_t featureId) {
-  return m_db->execQuery(std::string("select count(*) from ") + kInPlaceTable +
+  return m_db->execQuery(std::string("select count(*) from ") + kBackupInPlaceTable +
                              " where layername=? and geoid=?",
                          {Utf8(layerName), Decimal(featureId)})
              .getIntField(0) > 0;
@@ -453,7 +453,7 @@ bool CBackupDb::HasInPlace(const Geo_string& layerName, std::uint32_t featureId)
 
 void CBackupDb::InPlaceFeatureIds(const Geo_string& layerName, std::vector<std::uint32_t>& ids) {
   for (CppSQLite3Query query = m_db->execQuery(
-           std::string("select distinct geoid from ") + kInPlaceTable + " where layername=?",
+           std::string("select distinct geoid from ") + kBackupInPlaceTable + " where layername=?",
            {Utf8(layerName)});
        !query.eof(); query.nextRow())
     ids.push_back(UnsignedAt(query, 0));
@@ -462,8 +462,8 @@ void CBackupDb::InPlaceFeatureIds(const Geo_string& layerName, std::vector<std::
 void CBackupDb::DeleteRows(const char* table, const Geo_string& dataId) {
   const std::string id = Utf8(dataId);
   CppSQLite3Transaction transaction(*m_db);
-  if (std::strcmp(table, kGatherTable) == 0)
-    m_db->execDML(std::string("delete from ") + kShapeTable + " where dataid=?", {id});
+  if (std::strcmp(table, kBackupGatherTable) == 0)
+    m_db->execDML(std::string("delete from ") + kBackupShapeTable + " where dataid=?", {id});
   m_db->execDML(std::string("delete from ") + table + " where dataid=?", {id});
   transaction.commit();
 }

@@ -78,15 +78,8 @@ struct TakenRows {
 
 class CBackupDb {
  public:
-  static constexpr const char* kGatherTable = "BACKUP_GATHER";
-  static constexpr const char* kInspectTable = "BACKUP_INSPECT";
-  static constexpr const char* kInPlaceTable = "BACKUP_INPLACE";
-  static constexpr const char* kRepairTable = "BACKUP_REPAIR";
-  static constexpr const char* kEditTable = "BACKUP_GATHER_EDIT";
-  static constexpr const char* kFaultEditTable = "BACKUP_FAULT_EDIT";
-
-  // Opens the file, made when missing, and creates the tables of the work
-  // mode (a TaskType, task_type.h) that it lacks; a table
+  // Opens the file, made when missing, and creates the tables that the
+  // work mode's row (task_type.h) names and it lacks; a table
   // that cannot be made is passed over, so a file that is no database
   // opens all the same (and fails every later statement, untouched).
   // Throws when the file cannot be opened at all.
@@ -162,11 +155,10 @@ class CBackupDb {
   void DeleteRows(const char* table, const Geo_string& dataId);
 
  private:
-  static const char* const kEveryTable[7];
   // Whether this database and the one attached under that name both hold
   // the table.
   bool HoldsTableWith(const char* attached, const char* table);
-  void CreateMissing(const char* table, const char* columns);
+  void CreateMissing(const char* table);
   void InsertDefect(const char* table, const DefectRow& row);
   // The rows of a defect table that `condition` ("", or a where clause
   // with its values) picks, in the database's order.
@@ -174,5 +166,5 @@ class CBackupDb {
                                      const CppSQLite3Params& values);
 
   std::unique_ptr<CppSQLite3DB> m_db;
-  const char* m_noteTable = kEditTable;  // the work mode's edit notes
+  const char* m_noteTable;  // the work mode's edit notes; null: it notes none
 };

@@ -11,28 +11,29 @@
 #include "upload/upload_photos.h"
 
 bool CDataBackupSender::Requeue(const Geo_string& dataId) {
-  switch (m_workMode) {
-    case kCollectionTask: {
+  const TaskTypeRow& kind = WorkKind();
+  if (kind.backup.arrivals && !IsDefectDataId(dataId)) {
+    Comm_Defect_InPlace record;
+    return LoadInPlaceRecord(dataId, record) && m_inPlaceQueue.push(record);
+  }
+  switch (kind.records) {
+    case TaskRecords::Features: {
       GatherSendItem item;
       if (!LoadGatherRecord(dataId, item)) return false;
       item.revision = CurrentRevision(dataId);
       return m_gatherQueue.push(item);
     }
-    case kInspectionTask:
-      if (!IsDefectDataId(dataId)) {
-        Comm_Defect_InPlace record;
-        return LoadInPlaceRecord(dataId, record) && m_inPlaceQueue.push(record);
-      }
-      [[fallthrough]];
-    case kRepairTask: {
+    case TaskRecords::Defects:
+    case TaskRecords::Repairs: {
       DefectSendItem item;
       if (!LoadDefectRecord(dataId, item)) return false;
       item.revision = CurrentRevision(dataId);
       return DefectQueue().push(item);
     }
-    default:
+    case TaskRecords::None:
       return false;
   }
+  return false;
 }
 
 bool CDataBackupSender::LoadGatherRecord(const Geo_string& dataId, GatherSendItem& item) {
@@ -103,7 +104,7 @@ bool CDataBackupSender::LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_
 }
 
 bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
-  if (!m_workspace || dataId.empty()) return false;
+  if (!m_workspace || dataId.empty() || !m_table) return false;
   const char* table = m_table;
   try {
     WriteBackup([table, dataId](CBackupDb& db) { db.DeleteRows(table, dataId); });

@@ -136,6 +136,7 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   row.dataId = QueuedDataId(record);
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
   const char* table = m_table;
+  if (!table) return false;  // a kind of work without defect records
   BackupWrite written;
   try {
     written = WriteBackup([table, row](CBackupDb& db) { db.StoreDefect(table, row); }, row.dataId);

@@ -68,19 +68,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   workspace->GetProjectName(m_projectName);
   m_projectFolder = Geo_JoinPath(projectsFolder, m_projectName);
   m_workMode = workspace->GetTaskType();
-  switch (m_workMode) {
-    case kCollectionTask:
-      m_table = CBackupDb::kGatherTable;
-      break;
-    case kInspectionTask:
-      m_table = CBackupDb::kInspectTable;
-      break;
-    case kRepairTask:
-      m_table = CBackupDb::kRepairTable;
-      break;
-    default:
-      break;
-  }
+  m_table = WorkKind().backup.records;
   m_db.reset();
   m_dbOpen = false;
   m_onCopy = false;
@@ -104,7 +92,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
   if (Geo_FileExists(m_copyPath)) TakeUpCopy();
   LoadPending();
-  if (m_dbOpen && m_workMode == kCollectionTask) RecoverGatherEdits();
+  if (m_dbOpen && WorkKind().records == TaskRecords::Features) RecoverGatherEdits();
   m_opening = false;
 }
 
@@ -168,8 +156,9 @@ void CDataBackupSender::AddStoredPending() {
   try {
     // Sent again once their first interval has passed, not at once: the
     // server may have them already.
-    for (const Geo_string& id : m_db->DataIds(m_table)) AddPending(id, 0);
-    if (m_workMode == kInspectionTask)
+    if (m_table)
+      for (const Geo_string& id : m_db->DataIds(m_table)) AddPending(id, 0);
+    if (WorkKind().backup.arrivals)
       for (const Geo_string& id : m_db->UnsentInPlaceIds()) AddPending(id, 0);
     m_storedPendingUnread = false;
   } catch (const CppSQLite3Exception&) {

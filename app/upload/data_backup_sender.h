@@ -236,9 +236,10 @@ class CDataBackupSender {
   void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);
   // All queues empty and the link's send lock free.
   bool IsIdle();
+  const TaskTypeRow& WorkKind() const { return TaskTypeRowOf(m_workMode); }
   // The queue of defect records of the work mode: repairs have their own.
   SendQueue<DefectSendItem>& DefectQueue() {
-    return m_workMode == kRepairTask ? m_repairQueue : m_inspectQueue;
+    return WorkKind().records == TaskRecords::Repairs ? m_repairQueue : m_inspectQueue;
   }
 
   bool StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,
@@ -282,7 +283,7 @@ class CDataBackupSender {
   Geo_string m_projectFolder;
   Geo_string m_projectName;
   std::atomic<TaskType> m_workMode{kCollectionTask};  // the open project's
-  const char* m_table = CBackupDb::kGatherTable;      // the work mode's table
+  const char* m_table = kBackupGatherTable;           // the work mode's records; null: none
   Geo_ThreadHandle m_thread{};
   bool m_threadRunning = false;
   Geo_Event m_wakeEvent{false};  // cuts the thread's sleep short: a stop or a login

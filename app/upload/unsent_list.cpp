@@ -35,6 +35,28 @@ Geo_string OperationText(const Geo_string& operation) {
   return operation;
 }
 
+// The titles of the feature and link columns, and the kind column's text,
+// by what the work mode sends.
+struct RecordColumns {
+  const wchar_t* feature;
+  const wchar_t* link;
+  const wchar_t* kind;
+};
+
+RecordColumns RecordColumnsOf(TaskRecords records) {
+  switch (records) {
+    case TaskRecords::Features:
+      return {L"对象ID", L"关联台账", CDataBackupSender::kUnsentGather};
+    case TaskRecords::Defects:
+    case TaskRecords::Repairs:
+      // Repair records are defects too.
+      return {L"设备ID", L"缺陷编号", CDataBackupSender::kUnsentDefect};
+    case TaskRecords::None:
+      break;
+  }
+  return {L"", L"", nullptr};
+}
+
 void AppendRow(CListCtrlCl& list, const wchar_t* kind, const UnsentRow& row) {
   const int at = list.InsertItem(list.GetItemCount(), kind);
   list.SetItemText(at, CDataBackupSender::kUnsentDataIdColumn, row.dataId.c_str());
@@ -49,13 +71,12 @@ void AppendRow(CListCtrlCl& list, const wchar_t* kind, const UnsentRow& row) {
 
 void CDataBackupSender::SetupUnsentList(CListCtrlCl& list) const {
   list.ApplyDefaultStyle();
-  const bool collection = m_workMode == kCollectionTask;
-  const bool defects = m_workMode == kInspectionTask || m_workMode == kRepairTask;
+  const RecordColumns titles = RecordColumnsOf(WorkKind().records);
   const int scale = AssumedScreenScale();
   for (int i = 0; i < int(kColumns.size()); ++i) {
     const wchar_t* title = kColumns[std::size_t(i)].title;
-    if (i == kUnsentFeatureColumn) title = collection ? L"对象ID" : defects ? L"设备ID" : L"";
-    if (i == kUnsentLinkColumn) title = collection ? L"关联台账" : defects ? L"缺陷编号" : L"";
+    if (i == kUnsentFeatureColumn) title = titles.feature;
+    if (i == kUnsentLinkColumn) title = titles.link;
     list.InsertColumn(i, title, LVCFMT_CENTER, kColumns[std::size_t(i)].width * scale);
   }
   FitUnsentColumns(list);
@@ -72,22 +93,12 @@ bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {
   list.DeleteAllItems();
   if (!m_dbOpen) return false;
   try {
-    switch (m_workMode) {
-      case kCollectionTask:
-        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kUnsentGather, row);
-        break;
-      case kInspectionTask:
-      case kRepairTask:
-        // Repair records are defects too; arrival reports exist only in
-        // inspection work.
-        for (const UnsentRow& row : m_db->UnsentRows(m_table)) AppendRow(list, kUnsentDefect, row);
-        if (m_workMode == kInspectionTask)
-          for (const UnsentRow& row : m_db->UnsentInPlaceRows())
-            AppendRow(list, kUnsentInPlace, row);
-        break;
-      default:
-        break;
-    }
+    const TaskTypeRow& kind = WorkKind();
+    if (m_table)
+      for (const UnsentRow& row : m_db->UnsentRows(m_table))
+        AppendRow(list, RecordColumnsOf(kind.records).kind, row);
+    if (kind.backup.arrivals)
+      for (const UnsentRow& row : m_db->UnsentInPlaceRows()) AppendRow(list, kUnsentInPlace, row);
   } catch (const CppSQLite3Exception&) {
     // What was read before the failure stays listed.
   }

@@ -31,20 +31,20 @@ void CDataBackupSender::SendWorker() {
       m_wakeEvent.waitFor(m_loggedOutSleepMs);
       continue;
     }
-    bool took = false;
-    switch (m_workMode) {
-      case kCollectionTask:
-        took = SendGatherStep();
+    const TaskTypeRow& kind = WorkKind();
+    // Arrival reports and the kind's records: both steps run in every pass.
+    bool took = kind.backup.arrivals && SendInPlaceStep();
+    switch (kind.records) {
+      case TaskRecords::Features:
+        took = SendGatherStep() || took;
         break;
-      case kInspectionTask:
-        // Both steps run in every pass.
-        took = SendInPlaceStep();
+      case TaskRecords::Defects:
         took = SendInspectStep() || took;
         break;
-      case kRepairTask:
-        took = SendRepairStep();
+      case TaskRecords::Repairs:
+        took = SendRepairStep() || took;
         break;
-      default:
+      case TaskRecords::None:
         break;
     }
     if (!took) m_wakeEvent.waitFor(m_loggedInSleepMs);

@@ -79,7 +79,7 @@ CKel_MapperView::~CKel_MapperView() {
 // offers them.
 void CKel_MapperView::ForgetClosedProject() {
   m_nearbyFeatures.clear();
-  m_faultStore.Init(Geo_string(), FaultStore::kInspectionMode);
+  m_faultStore.Init(Geo_string(), DefectWork::None);
 }
 
 void CKel_MapperView::RegisterHosts() {

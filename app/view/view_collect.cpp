@@ -50,7 +50,7 @@ bool CKel_MapperView::GetEditLayerName(Geo_string& name) const {
 }
 
 void CKel_MapperView::OnStartPauseCollect() {
-  if (m_workspace->GetTaskType() != kCollectionTask) {
+  if (!m_workspace->GetTaskKind().collects) {
     RunDialog(IDD_TASK_SCHEDULE, this);
     return;
   }

@@ -123,7 +123,7 @@ void CKel_MapperView::OnMainLauncher() {
       RunDialog(CDlgLogin::kTemplateId, this);
       return;
     case kLauncherLayers:
-      if (m_workspace->GetTaskType() == kCollectionTask) {
+      if (m_workspace->GetTaskKind().collects) {
         SelectEditLayer(Geo_string());
         RefreshModeImages();
       }
@@ -136,7 +136,7 @@ void CKel_MapperView::OnMainLauncher() {
 }
 
 void CKel_MapperView::OnCollectModeButton() {
-  if (m_workspace->GetTaskType() != kCollectionTask) {
+  if (!m_workspace->GetTaskKind().collects) {
     RunDialog(IDD_INSP_STAT, this);
     return;
   }

@@ -16,14 +16,9 @@ void CKel_MapperView::OpenFaultStore(int taskType) {
   Geo_string layer;
   CWorkspaceMgr::Layer edit;
   if (m_workspace->GetEditLayer(edit) && edit) layer = edit->GetName();
-  if (taskType == kInspectionTask) {
-    m_faultStore.Init(layer, FaultStore::kInspectionMode);
-  } else if (taskType == kRepairTask) {
-    m_faultStore.Init(layer, FaultStore::kRepairMode);
-  } else {
-    // Nothing of an earlier task project stays open.
-    m_faultStore.Init(Geo_string(), FaultStore::kInspectionMode);
-  }
+  // Nothing of an earlier task project stays open.
+  const TaskTypeRow* kind = FindTaskType(taskType);
+  m_faultStore.Init(layer, kind ? kind->defects : DefectWork::None);
   // Defect edits the program died in are queued before any new one.
   if (FaultWork() && m_faultStore.IsOpen()) RecoverFaultEdits(*FaultWork());
 }

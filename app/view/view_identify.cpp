@@ -31,7 +31,7 @@ struct HitLayer {
 void CKel_MapperView::Identify(const POINT& press) {
   std::vector<int> positions;
   m_workspace->GetHitLayers(positions);
-  const bool inspection = m_workspace->GetTaskType() == kInspectionTask;
+  const bool inspection = m_workspace->GetTaskKind().defects == DefectWork::Inspection;
   std::vector<HitLayer> hits;
   for (int position : positions) {
     Geo_string name;

@@ -60,9 +60,9 @@ CommandState CKel_MapperView::GetCommandState() const {
   state.networkMode = CGlobalData::GetInstance()->IsNetVersion();
   state.projectOpen = !m_workspace->IsProjectClosed();
   state.mapHasLayers = m_map && m_map->GetLayerCount() > 0;
-  const int taskType = m_workspace->GetTaskType();
-  state.collectionWork = taskType == kCollectionTask;
-  state.inspectionWork = taskType == kInspectionTask;
+  const TaskTypeRow& kind = m_workspace->GetTaskKind();
+  state.collectionWork = kind.collects;
+  state.inspectionWork = kind.defects == DefectWork::Inspection;
   state.faultStoreOpen = m_faultStore.IsOpen();
   state.nearbyPole = !m_nearbyFeatures.empty();
   state.collectBusy = collect.IsBusy();

@@ -21,7 +21,7 @@ void CKel_MapperView::SelectEditLayer(const Geo_string& name) {
 void CKel_MapperView::OnLayerComboSelChange() {
   if (!m_frame) return;
   const Geo_string text = m_frame->GetCmdBands().GetComboText();
-  if (m_workspace->GetTaskType() != kCollectionTask) {
+  if (!m_workspace->GetTaskKind().collects) {
     m_faultStore.SelectListedFeature(text);
     return;
   }
@@ -35,7 +35,7 @@ void CKel_MapperView::OnLayerComboSelChange() {
 }
 
 void CKel_MapperView::OnLayerComboDropDown() {
-  if (!m_frame || m_workspace->GetTaskType() == kCollectionTask) return;
+  if (!m_frame || m_workspace->GetTaskKind().collects) return;
   FillNearbyCombo(m_nearbyFeatures, m_frame->GetCmdBands().GetComboText());
 }
 

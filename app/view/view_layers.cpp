@@ -137,7 +137,7 @@ bool CKel_MapperView::AddOverlayMarker(ITF_VectorFeature* feature, int kind) {
 // copy of what it is given, so one symbol serves both.
 bool CKel_MapperView::SetupInspectionOverlays(const Geo_string& layer) {
   FeatureTypeRec definition;
-  if (m_workspace->GetTaskType() != kInspectionTask ||
+  if (m_workspace->GetTaskKind().defects != DefectWork::Inspection ||
       !m_workspace->GetWorkLayerDefinition(layer, definition))
     return false;
   CWorkspaceMgr::Layer inspected, editLayer;

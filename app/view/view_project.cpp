@@ -66,7 +66,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   ResetTools();
   OnEndNavigation();
   if (!m_workspace->OpenProject(name, errors)) return false;
-  if (m_workspace->GetTaskType() == kInspectionTask) ChooseInspectedLayer();
+  if (m_workspace->GetTaskKind().defects == DefectWork::Inspection) ChooseInspectedLayer();
   Geo_string projects;
   m_workspace->GetProjectsFolder(projects);
   m_trackRecorder.Open(Geo_JoinPath(Geo_JoinPath(projects, name), name + L".csv"));

@@ -33,8 +33,7 @@ void CKel_MapperView::OnGnssTick() {
 // Repair work walks the poles as inspection work does: its combo lists
 // those near the position too.
 void CKel_MapperView::OnInspectionTick() {
-  const int taskType = m_workspace->GetTaskType();
-  if (taskType != kInspectionTask && taskType != kRepairTask) return;
+  if (m_workspace->GetTaskKind().defects == DefectWork::None) return;
   const bool found = FindNearbyFeatures();
   EnableBandButton(ID_WORK_BUTTON, found);
   UpdateNearbyList();

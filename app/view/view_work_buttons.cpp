@@ -17,54 +17,33 @@
 #include "view/view_menus.h"
 #include "workspace/workspace_mgr.h"
 
-namespace {
-
-// Pictures of ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT and ID_WORK_BUTTON
-// in each kind of work.
-struct WorkButtonImages {
-  int taskType;
-  int images[3];
-};
-constexpr WorkButtonImages kWorkButtonImages[] = {
-    {CKel_MapperView::kCollectionTask, {1, 2, 3}},
-    {CKel_MapperView::kInspectionTask, {16, 17, 19}},
-    {CKel_MapperView::kRepairTask, {16, 17, 20}},
-    {CKel_MapperView::kMeterTask, {16, 17, 18}},
-};
-
-}  // namespace
-
 void CKel_MapperView::SetupTaskButtons(int taskType) {
   OpenFaultStore(taskType);
-  const WorkButtonImages* images = nullptr;
-  for (const WorkButtonImages& row : kWorkButtonImages)
-    if (row.taskType == taskType) images = &row;
-  if (!images) return;
+  const TaskTypeRow* kind = FindTaskType(taskType);
+  if (!kind) return;
   const UINT buttons[] = {ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON};
-  for (size_t i = 0; i < std::size(buttons); ++i) SetBandButtonImage(buttons[i], images->images[i]);
-  if (taskType == kCollectionTask) {
+  for (size_t i = 0; i < std::size(buttons); ++i)
+    SetBandButtonImage(buttons[i], kind->workImages[i]);
+  if (kind->collects) {
     SelectEditLayer(Geo_string());
     OnLayerComboSelChange();
     return;
   }
   if (m_frame) m_frame->GetCmdBands().FillCombo({}, {});
-  if (taskType == kMeterTask) m_rfidReader.Load();
+  if (kind->workButton == WorkButton::CustomerMeter) m_rfidReader.Load();
 }
 
 void CKel_MapperView::OnWorkButton() {
-  switch (m_workspace->GetTaskType()) {
-    case kCollectionTask:
+  switch (m_workspace->GetTaskKind().workButton) {
+    case WorkButton::SketchMenu:
       RunPopup(CPopupMenu(CollectionMenu(), kPopupSketchEdit), mapToGlobal(QPoint(width(), 0)),
                PopupAlign::RightTop);
       return;
-    case kInspectionTask:
-    case kRepairTask:
+    case WorkButton::PoleDefects:
       OpenCurrentPoleFaults();
       return;
-    case kMeterTask:
+    case WorkButton::CustomerMeter:
       ReadCustomerMeter();
-      return;
-    default:
       return;
   }
 }

@@ -102,6 +102,8 @@ class CWorkspaceMgr {
   // longitude and latitude, whatever its parameter text holds.
   bool HasPlaneCoordinates() const { return IsProjected() != kProjectionNone; }
   TaskType GetTaskType() const { return m_taskType; }
+  // What the project's kind of work does.
+  const TaskTypeRow& GetTaskKind() const { return TaskTypeRowOf(m_taskType); }
   // Projection kind of the transformation: 0 none, 1 Gauss-Krueger.
   int IsProjected() const;
 

@@ -98,7 +98,7 @@ bool AddRepairDefects(const Geo_string& folder) {
 }
 
 // The task type goes into the settings file as the server writes it.
-bool WriteTaskType(const Geo_string& settings, int taskType) {
+bool WriteTaskType(const Geo_string& settings, TaskType taskType) {
   XmlFile file;
   TiXmlElement* root = file.Load(settings) ? file.Root("proj_setting") : nullptr;
   TiXmlElement* projection = root ? root->FirstChildElement("gps_projection") : nullptr;
@@ -108,7 +108,7 @@ bool WriteTaskType(const Geo_string& settings, int taskType) {
 
 struct Task {
   const wchar_t* name;
-  int taskType;
+  TaskType taskType;
   std::vector<int> poles;
 };
 
@@ -129,7 +129,8 @@ bool MakeTask(const Geo_string& folder, const Task& task, std::string& error) {
       AddPoles(workspace, task.poles) && workspace.CloseProject();
   const Geo_string project = Geo_JoinPath(folder, name);
   if (!made || !WriteTaskType(Geo_JoinPath(project, name + L".xml"), task.taskType) ||
-      (task.taskType == kRepairTask && !AddRepairDefects(project))) {
+      // The defects a repair task lists.
+      (TaskTypeRowOf(task.taskType).defects == DefectWork::Repair && !AddRepairDefects(project))) {
     error = "cannot make the task " + Geo_ToUTF8(name);
     return false;
   }

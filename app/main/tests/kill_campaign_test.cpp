@@ -253,7 +253,7 @@ class CampaignChild {
 class FeatureChild : public CampaignChild {
  public:
   FeatureChild(CMainFrame& frame, std::filesystem::path progress)
-      : CampaignChild(frame, std::move(progress), kCollectionTask, CBackupDb::kGatherTable) {}
+      : CampaignChild(frame, std::move(progress), kCollectionTask, kBackupGatherTable) {}
 
   bool ReadHeld(HeldItems& features) override {
     features.clear();
@@ -315,8 +315,7 @@ class DefectChild : public CampaignChild {
  public:
   // On the backup's inspection records; a repair child on its repairs.
   DefectChild(CMainFrame& frame, std::filesystem::path progress,
-              TaskType workMode = kInspectionTask,
-              const char* recordTable = CBackupDb::kInspectTable)
+              TaskType workMode = kInspectionTask, const char* recordTable = kBackupInspectTable)
       : CampaignChild(frame, std::move(progress), workMode, recordTable) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.AttachLayerByName(kPoleLayer, agent)) return;
@@ -420,7 +419,7 @@ class DefectChild : public CampaignChild {
 class RepairChild : public DefectChild {
  public:
   RepairChild(CMainFrame& frame, std::filesystem::path progress)
-      : DefectChild(frame, std::move(progress), kRepairTask, CBackupDb::kRepairTable) {}
+      : DefectChild(frame, std::move(progress), kRepairTask, kBackupRepairTable) {}
 
   // The ids of the defects not yet repaired, in order; none when the
   // defect database cannot be read.

@@ -88,7 +88,7 @@ TEST(ProgramFolderCopyChild, SavesPolesAndUploadsThem) {
   const Geo_string backup = Geo_PathFromNative(
       (fs::path(folder) / "VMapData" / "NetProject" / task / (task + ".bak")).string());
   ASSERT_TRUE(Eventually(
-      [&] { return CBackupDb(backup, kCollectionTask).DataIds(CBackupDb::kGatherTable).empty(); }));
+      [&] { return CBackupDb(backup, kCollectionTask).DataIds(kBackupGatherTable).empty(); }));
   std::ofstream(progress, std::ios::app) << "finished\n";
 }
 

@@ -86,6 +86,21 @@ TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
   }
 }
 
+// Meter readings go out as they are made: a meter project's backup keeps
+// no table, and nothing of the project opened before stays the queue's.
+TEST_F(BackupStore, AMeterProjectKeepsNothingInItsBackup) {
+  OpenProject(2);
+  sender.QueueInPlace(InPlace(L"杆塔", 7));
+  sender.Stop();
+  fs::remove_all(projects / "P1");
+  Reopen();
+  OpenProject(4);
+  EXPECT_EQ(Sql(".schema"), "");
+  EXPECT_EQ(sender.GetTable(), nullptr);
+  EXPECT_TRUE(sender.Pending().empty());
+  EXPECT_FALSE(sender.DeleteRecord(L"杆塔_7_0.insp"));
+}
+
 TEST_F(BackupStore, ACollectedFeatureIsQueuedStoredAndPendingUnderItsDataId) {
   // The local zone comes off the fix time, modulo 2^32.
   const struct {

@@ -107,13 +107,13 @@ TEST_F(FaultStoreTest, OpeningAnInspectionTaskMakesTheFourColumnTableOfItsEditLa
   view->UpdateButton(ViewButton::CollectMode);
   EXPECT_TRUE(frame->GetCmdBands().GetCommandBar(0)->GetButton(ID_WORK_COLLECT_MODE)->isEnabled());
   // A failed Init leaves it closed, with no layer for timer 2.
-  EXPECT_FALSE(Store().Init(L"", FaultStore::kInspectionMode));
+  EXPECT_FALSE(Store().Init(L"", DefectWork::Inspection));
   EXPECT_FALSE(Store().IsOpen());
   EXPECT_EQ(Store().GetLayerName(), L"");
   EXPECT_EQ(Store().CountFaults(kPoleLayer, 0), 0);
   view->UpdateButton(ViewButton::CollectMode);
   EXPECT_FALSE(frame->GetCmdBands().GetCommandBar(0)->GetButton(ID_WORK_COLLECT_MODE)->isEnabled());
-  EXPECT_FALSE(Store().Init(L"没有的图层", FaultStore::kInspectionMode));
+  EXPECT_FALSE(Store().Init(L"没有的图层", DefectWork::Inspection));
 }
 
 TEST_F(FaultStoreTest, DefectsAreStoredCountedListedAndLoadedAsTheyWent) {
@@ -197,7 +197,7 @@ TEST_F(FaultStoreTest, ForeignRowsFillTheirEightLevelsAndNoMore) {
 TEST_F(FaultStoreTest, ALayerNameWithAQuoteIsATableNameLikeAnyOther) {
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask, {L"a\"b"});
-  ASSERT_TRUE(Store().Init(L"a\"b", FaultStore::kInspectionMode));
+  ASSERT_TRUE(Store().Init(L"a\"b", DefectWork::Inspection));
   std::int32_t id = 0;
   ASSERT_TRUE(Store().InsertFault(Record(3, {L"it's", L"\"q\""}), id));
   EXPECT_EQ(Sql("select featureID, faultInfo from \"a\"\"b\""), "3|it's*#*\"q\"*#**#**#**#**#**#*");
@@ -270,7 +270,7 @@ TEST_F(FaultStoreTest, RepairWorkNeedsTheProjectsFiveColumnTable) {
 TEST_F(FaultStoreTest, EveryWorkLayerWithDefectsGetsItsFeatures) {
   StartView();
   OpenProject(CKel_MapperView::kInspectionTask, {L"线路甲", L"线路乙"});
-  ASSERT_TRUE(Store().Init(kPoleLayer, FaultStore::kInspectionMode));
+  ASSERT_TRUE(Store().Init(kPoleLayer, DefectWork::Inspection));
   Sql("insert into \"杆塔\"(featureID, faultInfo) values(5, ''), (7, ''), (5, '');"
       "create table if not exists \"线路甲\"(faultID INTEGER PRIMARY KEY, featureID int, faultInfo "
       "text,"

@@ -165,7 +165,7 @@ TEST_F(ViewTimers, TheInspectionCheckFindsNothingWithoutItsLayerOrAFix) {
   AddPole(FixPosition());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    view->GetFaultStore().Init(c.layer, FaultStore::kInspectionMode);
+    view->GetFaultStore().Init(c.layer, DefectWork::Inspection);
     if (c.layerRemoved) {
       ASSERT_TRUE(Workspace().RemoveLayer(kPoleLayer));
     }
@@ -183,7 +183,7 @@ TEST_F(ViewTimers, OutsideInspectionWorkTheCheckNeverTouchesTheWorkButton) {
   OpenProject(CKel_MapperView::kCollectionTask);
   SetFix(1);
   AddPole(FixPosition());
-  ASSERT_TRUE(view->GetFaultStore().Init(kPoleLayer, FaultStore::kInspectionMode));
+  ASSERT_TRUE(view->GetFaultStore().Init(kPoleLayer, DefectWork::Inspection));
   ClearStandInCalls();
   for (const bool enabled : {true, false}) {
     WorkButton()->setEnabled(enabled);

@@ -201,7 +201,7 @@ TEST_F(WorkButtons, TheNearbyTickRefillsTheComboOnlyWhenItsPoleIsNoLongerNear) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(view->GetFaultStore().Init(kPoleLayer, FaultStore::kInspectionMode));
+    ASSERT_TRUE(view->GetFaultStore().Init(kPoleLayer, DefectWork::Inspection));
     frame->GetCmdBands().FillCombo(c.entries, c.shown);
     FireTimer(CKel_MapperView::kTimerInspection);
     ASSERT_EQ(view->GetNearbyFeatures().size(), 2u);
