@@ -1,8 +1,8 @@
-// The check of the dialogs that send to the server.
+// The check of the dialogs that send to the server; the dialogs' own tests
+// run it over real links that are not logged in.
 #include <gtest/gtest.h>
 
 #include "login/logged_in_check.h"
-#include "map_comm.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -13,16 +13,11 @@ class LoggedInCheck : public testing::Test {
   void TearDown() override { ClearMessageBoxScript(); }
 };
 
-TEST_F(LoggedInCheck, ALinkNotLoggedInRefusesAndSaysSo) {
-  CMapComm link;
-  CMapComm* const links[] = {nullptr, &link};
-  for (CMapComm* tried : links) {
-    ClearMessageBoxScript();
-    EXPECT_FALSE(IsLoggedIn(tried));
-    EXPECT_FALSE(CheckLoggedIn(nullptr, tried));
-    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(ShownMessageBoxes()[0].text, L"尚未登录到服务器！");
-  }
+TEST_F(LoggedInCheck, NoLinkRefusesAndSaysSo) {
+  EXPECT_FALSE(IsLoggedIn(nullptr));
+  EXPECT_FALSE(CheckLoggedIn(nullptr, static_cast<CMapComm*>(nullptr)));
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, L"尚未登录到服务器！");
 }
 
 TEST_F(LoggedInCheck, ALoggedInLinkPassesSilently) {
