@@ -14,6 +14,7 @@
 #include "ui/dialog_registry.h"
 #include "ui/geo_qstring.h"
 #include "ui/list_ctrl_cl.h"
+#include "ui/list_pages.h"
 #include "ui/message_box.h"
 #include "ui/page_fit.h"
 #include "ui/spin_button_ctrl.h"
@@ -98,8 +99,8 @@ BOOL CDlgAttriValue::OnInitDialog() {
   if (!m_workspace || m_workspace->IsBaseLayerName(m_layerName)) {
     m_list->m_suppressRowButtons = TRUE;
   }
-  m_pageCount = int((m_fields.size() + kRowsPerPage - 1) / kRowsPerPage);
-  if (m_pageCount > 0) m_currentPage = 1;
+  m_pageCount = PageCount(int(m_fields.size()), kRowsPerPage);
+  m_currentPage = FirstPage(m_pageCount);
   ShowPageText();
   SetUpList();
   FillPage();
@@ -121,9 +122,9 @@ void CDlgAttriValue::SetUpList() {
 
 void CDlgAttriValue::FillPage() {
   m_list->DeleteAllItems();
-  const int first = (m_currentPage - 1) * kRowsPerPage;
-  const int end = std::min(int(m_fields.size()), m_currentPage * kRowsPerPage);
-  for (int index = std::max(first, 0); index < end; ++index) {
+  const int first = FirstRowOfPage(m_currentPage, kRowsPerPage);
+  const int end = EndRowOfPage(m_currentPage, kRowsPerPage, int(m_fields.size()));
+  for (int index = first; index < end; ++index) {
     const FieldDef& field = m_fields[size_t(index)];
     const int row = m_list->InsertItem(index - first, field.name.c_str());
     m_list->SetItemText(row, 1, field.typeName.c_str());
@@ -137,21 +138,13 @@ void CDlgAttriValue::FillPage() {
 }
 
 void CDlgAttriValue::OnPageStep(int delta) {
-  if (delta < 0) {
-    if (m_currentPage >= m_pageCount) return;
-    ++m_currentPage;
-  } else if (delta > 0) {
-    if (m_currentPage <= 1) return;
-    --m_currentPage;
-  }
+  if (!StepPage(m_currentPage, m_pageCount, delta)) return;
   ShowPageText();
   FillPage();
 }
 
 void CDlgAttriValue::ShowPageText() {
-  Geo_string text;
-  text.format(L"第%d页（共%d页）", m_currentPage, m_pageCount);
-  m_pageText->setText(ToQ(text));
+  m_pageText->setText(ToQ(PageText(m_currentPage, m_pageCount)));
 }
 
 LRESULT CDlgAttriValue::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

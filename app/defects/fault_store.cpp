@@ -24,6 +24,7 @@
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "itf_arrays.h"
+#include "settings/project_files.h"
 #include "stores/cpp_sqlite3_db.h"
 #include "stores/sql_identifier.h"
 #include "stores/store_operation.h"
@@ -84,7 +85,7 @@ bool FaultStore::OpenDatabase() {
   workspace.GetProjectsFolder(projects);
   workspace.GetProjectName(project);
   if (project.empty()) return false;
-  const Geo_string path = Geo_JoinPath(Geo_JoinPath(projects, project), project + L"-Fault.db");
+  const Geo_string path = ProjectFilePath(ProjectFile::kDefects, projects, project);
   m_db = std::make_unique<CppSQLite3DB>();
   return QuietStoreOperation(false, [&] {
     m_db->open(path);

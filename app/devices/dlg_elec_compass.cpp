@@ -7,15 +7,6 @@
 #include "win/timers.h"
 #include "win/window_messages.h"
 
-namespace {
-
-constexpr COLORREF kPointerColour = 250;
-constexpr COLORREF kBackgroundColour = 13625548;
-constexpr COLORREF kValueAreaColour = 13625548;
-constexpr COLORREF kBoxBackgroundColour = 16249831;
-
-}  // namespace
-
 CDlgElecCompass::CDlgElecCompass(QWidget* parent)
     : CDialog(IDD, parent), m_compass(new CCompassCtrl), m_headingBox(new CKelsDataBoxCtrl) {
   setWindowTitle(QStringLiteral("电子罗盘"));
@@ -27,11 +18,11 @@ CDlgElecCompass::~CDlgElecCompass() { OnDestroy(); }
 
 BOOL CDlgElecCompass::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_compass->SetPointerColor(kPointerColour);
+  m_compass->SetPointerColor(kCompassPointerColour);
   m_compass->SetShowNeedle(true);
-  m_compass->SetBkColor(kBackgroundColour);
+  m_compass->SetBkColor(kCompassBackgroundColour);
   m_headingBox->SetTitle(L"当前方位(°)");
-  m_headingBox->SetColors(kValueAreaColour, kBoxBackgroundColour);
+  m_headingBox->SetColors(kCompassBoxValueColour, kCompassBoxBackgroundColour);
   if (!m_device)
     m_device = CreateFile(L"CPS1:", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -10,6 +10,7 @@
 #include "geometry/geometry_points.h"
 #include "ui/list_column_shares.h"
 #include "ui/list_ctrl_cl.h"
+#include "ui/list_pages.h"
 #include "ui/page_fit.h"
 #include "ui/page_step_spin.h"
 #include "workspace/workspace_mgr.h"
@@ -67,8 +68,8 @@ BOOL CDlgPosition::OnInitDialog() {
   m_geographic = !m_projected;
   m_angleFormat->setVisible(m_geographic);
   const int count = GetGeometryPointCount(m_geometry.get());
-  m_pageCount = (count + kRowsPerPage - 1) / kRowsPerPage;
-  m_page = m_pageCount > 0 ? 1 : 0;
+  m_pageCount = PageCount(count, kRowsPerPage);
+  m_page = FirstPage(m_pageCount);
   ShowPageText(L"第%d页(共%d页)");
   LoadPage();
   return TRUE;
@@ -90,11 +91,8 @@ BOOL CDlgPosition::OnCommand(UINT id) {
 }
 
 void CDlgPosition::OnPageStep(int delta) {
-  if (delta < 0) {
-    m_page = std::min(m_page + 1, m_pageCount);
-  } else if (delta > 0) {
-    m_page = std::max(m_page - 1, std::min(1, m_pageCount));
-  }
+  // Past either end the page is shown again all the same.
+  StepPage(m_page, m_pageCount, delta);
   LoadPage();
   ShowPageText(L"第%d页 (共%d页)");
 }
@@ -113,7 +111,7 @@ void CDlgPosition::LoadPage() {
   } else {
     GetGeometryPoints(m_geometry.get(), all);
   }
-  const size_t first = size_t(std::max(m_page - 1, 0)) * kRowsPerPage;
+  const size_t first = size_t(FirstRowOfPage(m_page, kRowsPerPage));
   for (size_t i = first; i < all.size() && i < first + kRowsPerPage; ++i)
     m_vertices.push_back(all[i]);
   ShowRows();

@@ -3,16 +3,10 @@
 #include "resources/resource_picture.h"
 #include "ui/colour_key.h"
 
-namespace {
-
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-
-}  // namespace
-
 std::vector<QPixmap> CutButtonStrip(const QImage& strip, int imageWidth) {
   std::vector<QPixmap> images;
   if (imageWidth <= 0) return images;
-  const QImage keyed = TransparentWhere(strip, kMagenta);
+  const QImage keyed = TransparentWhere(strip, kPictureMaskColour);
   const int count = keyed.width() / imageWidth;
   for (int i = 0; i < count; ++i)
     images.push_back(QPixmap::fromImage(keyed.copy(i * imageWidth, 0, imageWidth, keyed.height())));

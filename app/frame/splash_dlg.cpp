@@ -7,20 +7,13 @@
 #include "win/timers.h"
 #include "win/window_messages.h"
 
-namespace {
-
-// The wider pictures are for high-resolution screens.
-constexpr int kNarrowScreenMax = 400;
-
-}  // namespace
-
 CSplashDlg::CSplashDlg(QWidget* parent) : CDialog(kTemplateId, parent) {
   setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 std::wstring CSplashDlg::GetSplashPath(int screenWidth) {
   const Geo_string name =
-      screenWidth <= kNarrowScreenMax ? L"res/back/Ombrix240.bmp" : L"res/back/Ombrix480.bmp";
+      IsHiResWidth(screenWidth) ? L"res/back/Ombrix480.bmp" : L"res/back/Ombrix240.bmp";
   const Geo_string path = Geo_JoinPath(Geo_GetProgramFolder(), name);
   return Geo_FileExists(path) ? path.toWString() : std::wstring();
 }

@@ -18,8 +18,8 @@ class CSplashDlg : public CDialog {
   explicit CSplashDlg(QWidget* parent = nullptr);
 
   // The picture for a screen `screenWidth` pixels wide under the program
-  // folder: res/back/Ombrix240.bmp up to 400 pixels, else Ombrix480.bmp;
-  // empty when that file does not exist.
+  // folder: res/back/Ombrix480.bmp for the high-resolution screen
+  // (IsHiResWidth), else Ombrix240.bmp; empty when that file does not exist.
   static std::wstring GetSplashPath(int screenWidth);
 
   // Without a readable picture the dialog shows bare, and waits for a tap.

@@ -16,9 +16,6 @@ using namespace korvath_map;
 
 namespace {
 
-// Plane coordinates of a project are metres.
-constexpr int kUnitMetre = 1;
-
 template <class T>
 Gis_ObjPtr<ITF_Geometry> AsGeometry(const Gis_ObjPtr<T>& shape) {
   Gis_ObjPtr<ITF_Geometry> geometry;
@@ -97,13 +94,13 @@ GeometryMeasured GetGeometryMeasure(ITF_Geometry* geometry, bool mercator, bool 
   if (type == kGeometryPolyline) {
     length = mercator       ? CMeasureTool::PathLengthMercator(points)
              : !transParams ? CMeasureTool::PathLengthLonLat(points)
-                            : CMeasureTool::PathLengthPlane(points, kUnitMetre);
+                            : CMeasureTool::PathLengthPlane(points, kUnitsMetre);
   } else if (mercator) {
     CMeasureTool::AreaPerimeterMercator(points, area, length);
   } else if (!transParams) {
     CMeasureTool::AreaPerimeterLonLat(points, area, length);
   } else {
-    CMeasureTool::AreaPerimeterPlane(points, kUnitMetre, area, length);
+    CMeasureTool::AreaPerimeterPlane(points, kUnitsMetre, area, length);
   }
   length = std::fabs(length);
   area = std::fabs(area);

@@ -52,13 +52,13 @@ constexpr PartNames kRingNames = {L"Gis_Ring", L"ITF_Ring", L"Gis_Polygon", L"IT
 
 double MetresFactor(int unitCode) {
   switch (unitCode) {
-    case 1:
+    case kUnitsMetre:
       return 1.0;
-    case 2:
+    case kUnitsKilometre:
       return 1000.0;
-    case 3:
+    case kUnitsCentimetre:
       return 0.01;
-    case 4:
+    case kUnitsMillimetre:
       return 0.001;
     default:
       return 0.0;

@@ -10,11 +10,13 @@
 
 #include <vector>
 
+#include "itf_displaytrans.h"
 #include "itf_obj.h"
 #include "itf_polys.h"
 
-// Metres per map unit of a unit code: 1 metre, 2 kilometre, 3 centimetre,
-// 4 millimetre; 0 for any other code, which makes every plane result 0.
+// Metres per map unit of a unit code, the engine's MapUnits: metre,
+// kilometre, centimetre, millimetre; 0 for any other code, which makes
+// every plane result 0.
 double MetresFactor(int unitCode);
 
 // Metres between a and b (x longitude, y latitude, degrees), the longitude

@@ -4,6 +4,7 @@
 
 #include "coords/dlg_spacial_ref.h"
 #include "geodesy/coord_transform.h"
+#include "icon_library.h"
 #include "launcher/dlg_set.h"
 #include "launcher/dlg_tools.h"
 #include "launcher/launcher_button.h"
@@ -26,16 +27,27 @@ struct ButtonIcons {
 };
 
 // The task button's pictures depend on the working mode.
-constexpr ButtonIcons kBasicTaskIcons = {CDlgMain::IDC_BUTTON_TASK, 1000, 1011, 1026, 1036};
-constexpr ButtonIcons kNetworkTaskIcons = {CDlgMain::IDC_BUTTON_TASK, 1004, 1010, 1035, 1045};
+constexpr ButtonIcons kBasicTaskIcons = {CDlgMain::IDC_BUTTON_TASK, IDB_ICON_TASK,
+                                         IDB_ICON_TASK_OFF, IDB_ICON_TASK_HIRES,
+                                         IDB_ICON_TASK_OFF_HIRES};
+constexpr ButtonIcons kNetworkTaskIcons = {CDlgMain::IDC_BUTTON_TASK, IDB_ICON_NET_TASK,
+                                           IDB_ICON_NET_TASK_OFF, IDB_ICON_NET_TASK_HIRES,
+                                           IDB_ICON_NET_TASK_OFF_HIRES};
 constexpr ButtonIcons kOtherIcons[] = {
-    {CDlgMain::IDC_BUTTON_LAYER, 1005, 1012, 1027, 1037},
-    {CDlgMain::IDC_BUTTON_COORD_SYS, 1006, 1013, 1028, 1038},
-    {CDlgMain::IDC_BUTTON_QUERY, 1007, 1014, 1029, 1039},
-    {CDlgMain::IDC_BUTTON_GNSS_PORT, 1008, 1015, 1030, 1040},
-    {CDlgMain::IDC_BUTTON_SETTINGS, 1009, 1016, 1031, 1041},
-    {CDlgMain::IDC_BUTTON_TOOLS, 1001, 1017, 1032, 1042},
-    {CDlgMain::IDC_BUTTON_LOGIN, 1002, 1018, 1033, 1043},
+    {CDlgMain::IDC_BUTTON_LAYER, IDB_ICON_LAYER, IDB_ICON_LAYER_OFF, IDB_ICON_LAYER_HIRES,
+     IDB_ICON_LAYER_OFF_HIRES},
+    {CDlgMain::IDC_BUTTON_COORD_SYS, IDB_ICON_COORD_SYS, IDB_ICON_COORD_SYS_OFF,
+     IDB_ICON_COORD_SYS_HIRES, IDB_ICON_COORD_SYS_OFF_HIRES},
+    {CDlgMain::IDC_BUTTON_QUERY, IDB_ICON_QUERY, IDB_ICON_QUERY_OFF, IDB_ICON_QUERY_HIRES,
+     IDB_ICON_QUERY_OFF_HIRES},
+    {CDlgMain::IDC_BUTTON_GNSS_PORT, IDB_ICON_GNSS_PORT, IDB_ICON_GNSS_PORT_OFF,
+     IDB_ICON_GNSS_PORT_HIRES, IDB_ICON_GNSS_PORT_OFF_HIRES},
+    {CDlgMain::IDC_BUTTON_SETTINGS, IDB_ICON_SETTINGS, IDB_ICON_SETTINGS_OFF,
+     IDB_ICON_SETTINGS_HIRES, IDB_ICON_SETTINGS_OFF_HIRES},
+    {CDlgMain::IDC_BUTTON_TOOLS, IDB_ICON_TOOLS, IDB_ICON_TOOLS_OFF, IDB_ICON_TOOLS_HIRES,
+     IDB_ICON_TOOLS_OFF_HIRES},
+    {CDlgMain::IDC_BUTTON_LOGIN, IDB_ICON_LOGIN, IDB_ICON_LOGIN_OFF, IDB_ICON_LOGIN_HIRES,
+     IDB_ICON_LOGIN_OFF_HIRES},
 };
 
 constexpr QSize kIconSize(54, 73);

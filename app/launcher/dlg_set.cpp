@@ -6,6 +6,7 @@
 #include "geo_path.h"
 #include "launcher/web_tile_cache.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "settings/storage_card.h"
 #include "ui/geo_qstring.h"
 #include "ui/message_box.h"
@@ -80,7 +81,7 @@ void CDlgSet::OnApplyMode() {
 void CDlgSet::OnApplyStorage() {
   CGlobalData* global = CGlobalData::GetInstance();
   const bool onCard = m_storageCombo->currentIndex() == kStorageCard;
-  const Geo_string root = Geo_JoinPath(onCard ? m_card : GetProgramFolder(), L"VMapData");
+  const Geo_string root = DataRootIn(onCard ? m_card : GetProgramFolder());
   const bool changed = global->ChangeDataRoot(
       root, onCard ? CGlobalData::kDirOnStorageCard : CGlobalData::kDirInProgramFolder);
   MessageBox(this, changed ? L"存储路径设置成功！" : L"创建默认路径失败！", nullptr, MB_OK);

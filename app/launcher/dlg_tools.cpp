@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "icon_library.h"
 #include "launcher/launcher_button.h"
 #include "ui/dialog_registry.h"
 #include "ui/screen_metrics.h"
@@ -14,10 +15,10 @@ struct ToolIcon {
   UINT normal, hiRes;
 };
 constexpr ToolIcon kToolIcons[] = {
-    {CDlgTools::IDC_BUTTON_EXPORT, 1023, 1046},
-    {CDlgTools::IDC_BUTTON_ALTIMETER, 1025, 1048},
-    {CDlgTools::IDC_BUTTON_COMPASS, 1024, 1047},
-    {CDlgTools::IDC_BUTTON_RFID, 1050, 1052},
+    {CDlgTools::IDC_BUTTON_EXPORT, IDB_ICON_EXPORT, IDB_ICON_EXPORT_HIRES},
+    {CDlgTools::IDC_BUTTON_ALTIMETER, IDB_ICON_ALTIMETER, IDB_ICON_ALTIMETER_HIRES},
+    {CDlgTools::IDC_BUTTON_COMPASS, IDB_ICON_COMPASS, IDB_ICON_COMPASS_HIRES},
+    {CDlgTools::IDC_BUTTON_RFID, IDB_ICON_RFID, IDB_ICON_RFID_HIRES},
 };
 
 constexpr QSize kIconSize(72, 97);

@@ -56,7 +56,7 @@ constexpr LayerBarButton kLargeButtons[] = {
     {ID_LAYER_REMOVE, LayerButtonPicture::Remove}};
 
 QIcon KeyedIcon(const QImage& image) {
-  return QIcon(QPixmap::fromImage(TransparentWhere(image, RGB(255, 0, 255))));
+  return QIcon(QPixmap::fromImage(TransparentWhere(image, kPictureMaskColour)));
 }
 
 }  // namespace

@@ -3,16 +3,17 @@
 #include <QPainter>
 
 #include "resources/resource_ids.h"
+#include "ui/colour_key.h"
 #include "ui/screen_metrics.h"
 
 namespace {
 
-const QColor kKey(255, 0, 255);
+const QColor kKey(GetRValue(kPictureMaskColour), GetGValue(kPictureMaskColour),
+                  GetBValue(kPictureMaskColour));
 const QColor kInk(40, 40, 40);
 const QColor kBlue(31, 95, 191);
 const QColor kHighlight(255, 214, 64);
 
-constexpr int kLargeScreenWidth = 400;
 constexpr int kStripImages = 17;
 
 // A check box, ticked or empty, in the square of side s.
@@ -150,7 +151,7 @@ QImage KeyedImage(QSize size) {
 
 }  // namespace
 
-bool UsesLargeLayerPictures() { return AssumedScreenSize().width() > kLargeScreenWidth; }
+bool UsesLargeLayerPictures() { return AssumedScreenHiRes(); }
 
 QImage LayerListStrip(UINT resource) {
   if (resource != IDB_LAYER_LIST && resource != IDB_LAYER_LIST_HIRES) return {};

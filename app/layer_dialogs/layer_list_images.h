@@ -10,7 +10,7 @@
 
 #include "gdi/gdi_types.h"
 
-// The large pictures serve screens wider than 400 pixels.
+// The large pictures serve the high-resolution screen.
 bool UsesLargeLayerPictures();
 
 inline constexpr int kSmallLayerImage = 15;

@@ -5,16 +5,11 @@
 #include "layer_dialogs/layer_dialogs_host.h"
 #include "layer_dialogs/layer_list_images.h"
 #include "layer_dialogs/layer_style_dlg.h"
+#include "ui/colour_key.h"
 #include "ui/message_box.h"
 #include "ui/rich_list_ctrl.h"
 
 using namespace korvath_map;
-
-namespace {
-
-constexpr COLORREF kMaskColour = RGB(255, 0, 255);
-
-}  // namespace
 
 CLayerPage::CLayerPage(UINT templateId, int listId, ILayerDialogsHost* view, QWidget* parent)
     : CAdScreenDlg(templateId, parent), m_view(view), m_list(new CRichListCtrl) {
@@ -31,7 +26,8 @@ BOOL CLayerPage::OnInitDialog() {
   m_workspace = m_view ? m_view->GetWorkspaceMgr() : nullptr;
   const bool large = UsesLargeLayerPictures();
   const int side = large ? kLargeLayerImage : kSmallLayerImage;
-  m_images.Create(LayerListStrip(large ? IDB_LAYER_LIST_HIRES : IDB_LAYER_LIST), side, kMaskColour);
+  m_images.Create(LayerListStrip(large ? IDB_LAYER_LIST_HIRES : IDB_LAYER_LIST), side,
+                  kPictureMaskColour);
   return TRUE;
 }
 

@@ -9,7 +9,7 @@
 
 #include "geo_path.h"
 #include "layer_export/layer_export.h"
-#include "tasks/task_schedule.h"
+#include "settings/project_files.h"
 #include "ui/geo_qstring.h"
 #include "ui/message_box.h"
 #include "ui/wait_cursor.h"
@@ -131,7 +131,8 @@ bool CDlgExportDataToCSV::IsAllowedFileName(const Geo_string& fileName) const {
   // server's: an export must not take their place.
   Geo_string lower = fileName;
   lower.toLower();
-  for (Geo_string own : {project + L".csv", Geo_string(kTaskScheduleFile)})
+  for (Geo_string own :
+       {ProjectFileName(ProjectFile::kTrack, project), Geo_string(kTaskScheduleFile)})
     if (lower == own.toLower()) return false;
   return true;
 }

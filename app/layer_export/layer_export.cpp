@@ -17,6 +17,7 @@
 #include "geometry/geometry_points.h"
 #include "itf_arrays.h"
 #include "itf_column_info.h"
+#include "itf_displaytrans.h"
 #include "itf_fields.h"
 #include "layer_export/csv_row.h"
 #include "ui/message_box.h"
@@ -26,8 +27,6 @@ using namespace korvath_map;
 
 namespace {
 
-// Plane coordinates of a project are metres.
-constexpr int kUnitMetre = 1;
 constexpr int kGeographicProjection = 0;
 constexpr mode_t kFileMode = 0644;
 constexpr wchar_t kFirstHeaderCells[] = L"序号,x/经度,y/纬度,h/高程";
@@ -133,11 +132,11 @@ std::vector<std::string> CLayerExport::BuildAttributeRow(const char* const* valu
   row.insert(row.end(), values, values + count);
   if (!hasGeometry) return row;
   if (m_nGeomKind == FeatureKindLine) {
-    const double length = CMeasureTool::PathLength(m_coords, points, kUnitMetre);
+    const double length = CMeasureTool::PathLength(m_coords, points, kUnitsMetre);
     for (std::string& cell : FormatMeasures(length, 0)) row.push_back(std::move(cell));
   } else if (m_nGeomKind == FeatureKindPolygon) {
     double area = 0, perimeter = 0;
-    CMeasureTool::AreaPerimeter(m_coords, points, kUnitMetre, area, perimeter);
+    CMeasureTool::AreaPerimeter(m_coords, points, kUnitsMetre, area, perimeter);
     for (std::string& cell : FormatMeasures(perimeter, area)) row.push_back(std::move(cell));
   }
   return row;

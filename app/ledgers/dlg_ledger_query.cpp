@@ -7,6 +7,7 @@
 
 #include "geo_path.h"
 #include "ledgers/dlg_ledger_result.h"
+#include "settings/project_files.h"
 #include "settings/project_setting.h"
 #include "settings/value_domain.h"
 #include "ui/geo_qstring.h"
@@ -84,7 +85,7 @@ void CDlgLedgerQuery::ReadFieldDictionary() {
   Geo_string folder, project;
   m_workspace.GetProjectsFolder(folder);
   m_workspace.GetProjectName(project);
-  const Geo_string settings = Geo_JoinPath(Geo_JoinPath(folder, project), project + L".xml");
+  const Geo_string settings = ProjectFilePath(ProjectFile::kSettings, folder, project);
   std::vector<FieldDef> fields;
   CProjectSetting::ReadLayerDict(settings, m_table, fields);
   for (const FieldDef& field : fields) m_fieldDict[field.name] = SplitValueDomain(field.domain);

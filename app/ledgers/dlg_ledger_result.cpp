@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "ui/geo_qstring.h"
+#include "ui/list_pages.h"
 #include "ui/list_table_setup.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
@@ -126,8 +128,7 @@ void CDlgLedgerResult::ShowPage(int page) {
 }
 
 void CDlgLedgerResult::ShowPageLabel() {
-  m_pageLabel->setText(
-      QStringLiteral("第%1页（共%2页）").arg(m_pages.GetCurrentPage()).arg(m_pages.GetPageCount()));
+  m_pageLabel->setText(ToQ(PageText(m_pages.GetCurrentPage(), m_pages.GetPageCount())));
 }
 
 void CDlgLedgerResult::CheckOnly(int row) {

@@ -4,6 +4,7 @@
 
 #include "geo_utf8.h"
 #include "stores/cpp_sqlite3_exception.h"
+#include "ui/list_pages.h"
 
 bool CLedgerPages::Open(const Geo_string& path, const Geo_string& table) {
   try {
@@ -30,14 +31,14 @@ bool CLedgerPages::Prepare(const LedgerSql& query) {
     return false;
   }
   m_prepared = true;
-  m_pageCount = (m_rowCount + kPageRows - 1) / kPageRows;
+  m_pageCount = PageCount(m_rowCount, kPageRows);
   m_currentPage = 0;
   return true;
 }
 
 bool CLedgerPages::LoadPage(int page, std::vector<LedgerRow>& rows) {
   if (!m_prepared || page < 1 || page > m_pageCount) return false;
-  const int offset = (page - 1) * kPageRows;
+  const int offset = FirstRowOfPage(page, kPageRows);
   std::vector<LedgerRow> loaded;
   try {
     const LedgerSql sql = LedgerPageSql(m_query, offset, std::min(kPageRows, m_rowCount - offset));

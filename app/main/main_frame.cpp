@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int kHiResWidth = 400;  // a client area wider than this is high resolution
 // Reconnecting: the wait grows by 10 s per attempt up to half an hour.
 constexpr std::uint32_t kReconnectStep = 10;
 constexpr std::uint32_t kReconnectMaximum = 1800;
@@ -116,6 +115,9 @@ CKel_MapperView* CMainFrame::GetView() const {
 
 int CMainFrame::OnCreate(const QSize& clientSize) {
   resize(clientSize);
+  // Everything made from here on, the view first, is sized for the screen.
+  m_bHiRes = IsHiResWidth(clientSize.width());
+  SetAssumedScreenHiRes(m_bHiRes);
   // The view comes first; the status bars sit below it.
   auto* centre = new QWidget(this);
   auto* column = new QVBoxLayout(centre);
@@ -126,8 +128,6 @@ int CMainFrame::OnCreate(const QSize& clientSize) {
   column->addWidget(view, 1);
   setCentralWidget(centre);
 
-  m_bHiRes = clientSize.width() > kHiResWidth;
-  SetAssumedScreenHiRes(m_bHiRes);
   if (!CreateBars()) return -1;
   CreateMenuBar();
   CreateStatusBars();

@@ -300,7 +300,7 @@ class CMainFrame : public QMainWindow,
   QPointer<CGPSStatusBar> m_gpsStatusBar;
   bool m_bCoordBarVisible = false;
   bool m_bEditToolBarVisible = false;
-  bool m_bHiRes = false;  // client area wider than 400 pixels
+  bool m_bHiRes = false;  // the client area is the high-resolution screen
   bool m_bFullScreen = false;
   std::function<void(UINT)> m_appCommands;
   int m_gpsState = -1;  // see above

@@ -8,6 +8,7 @@
 #include "geodesy/text_formats.h"
 #include "geometry/measure_tool.h"
 #include "gnss_source/parse_nmea.h"
+#include "itf_displaytrans.h"
 #include "main/gnss_status_text.h"
 #include "main/main_frame.h"
 #include "settings/global_data.h"
@@ -33,8 +34,6 @@ std::wstring Dms(double degrees, bool longitude) {
   FormatDms(text, DegreesToDms(degrees), longitude);
   return text.c_str();
 }
-
-constexpr int kUnitMetre = 1;  // unit code of plane sketches, which are in metres
 
 CMeasureTool::Coords CoordsOf(const CWorkspaceMgr& workspace) {
   if (workspace.IsWebMapProject()) return CMeasureTool::Coords::Mercator;
@@ -167,12 +166,12 @@ void CMainFrame::RefreshCollectStatus() {
   const CMeasureTool::Coords coords = CoordsOf(*workspace);
   const std::wstring count = std::to_wstring(sketch.size());
   if (kind == FeatureKindLine) {
-    ShowPanes(L"m:" + FormatWhole(CMeasureTool::PathLength(coords, points, kUnitMetre)), count,
+    ShowPanes(L"m:" + FormatWhole(CMeasureTool::PathLength(coords, points, korvath_map::kUnitsMetre)), count,
               L"");
     return;
   }
   double area = 0, perimeter = 0;
-  CMeasureTool::AreaPerimeter(coords, points, kUnitMetre, area, perimeter);
+  CMeasureTool::AreaPerimeter(coords, points, korvath_map::kUnitsMetre, area, perimeter);
   ShowPanes(L"m:" + FormatWhole(perimeter), L"㎡:" + FormatWhole(area), count);
 }
 

@@ -1,11 +1,10 @@
 #include "main/screen_choice.h"
 
 #include "geo_env_setting.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 
-const QSize kSmall(240, 320);
-const QSize kLarge(480, 640);
 const QString kOption = QStringLiteral("--screen");
 constexpr const char* kSetting = "OMBRIX_SCREEN";
 
@@ -17,7 +16,7 @@ ScreenChoice Parsed(const QString& text, const std::string& source) {
 }  // namespace
 
 std::optional<QSize> ParseScreenSize(const QString& text) {
-  for (const QSize& size : {kSmall, kLarge})
+  for (const QSize& size : {kNormalScreenSize, kHiResScreenSize})
     if (text == QStringLiteral("%1x%2").arg(size.width()).arg(size.height())) return size;
   return std::nullopt;
 }
@@ -35,6 +34,7 @@ ScreenChoice ChooseScreen(const QStringList& arguments, QSize display) {
   }
   const std::string setting = Geo_GetEnvSetting(kSetting);
   if (!setting.empty()) return Parsed(QString::fromStdString(setting), kSetting);
-  const bool fits = display.width() >= kLarge.width() && display.height() >= kLarge.height();
-  return {fits ? kLarge : kSmall, {}};
+  const bool fits =
+      display.width() >= kHiResScreenSize.width() && display.height() >= kHiResScreenSize.height();
+  return {fits ? kHiResScreenSize : kNormalScreenSize, {}};
 }

@@ -8,6 +8,7 @@
 #include "comm_msghead.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
+#include "login/logged_in_check.h"
 #include "map_comm.h"
 #include "meters/meter_frames.h"
 #include "meters/meter_page_size.h"
@@ -244,10 +245,7 @@ void CDlgFillMeter::OnSend() {
     // this device's): its acknowledgement must mark no row.
     m_record.id = 0;
   }
-  if (!m_link || !m_link->isLog()) {
-    MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
-    return;
-  }
+  if (!CheckLoggedIn(this, m_link)) return;
   SendMeterData(m_link, kCommServerId, kMsgMeter, m_record);
   MessageBox(this, L"数据已发送！", nullptr, MB_OK);
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "comm_msghead.h"
+#include "login/logged_in_check.h"
 #include "map_comm.h"
 #include "meters/dlg_fill_meter.h"
 #include "meters/meter_frames.h"
@@ -118,10 +119,7 @@ void CDlgMeterStatic::OnQuery() {
 }
 
 void CDlgMeterStatic::OnSend() {
-  if (!m_link || !m_link->isLog()) {
-    MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
-    return;
-  }
+  if (!CheckLoggedIn(this, m_link)) return;
   for (const Comm_Meter& meter : m_readings) SendMeterData(m_link, kCommServerId, kMsgMeter, meter);
   MessageBox(this, L"数据已发送！", nullptr, MB_OK);
 }

@@ -16,10 +16,6 @@ using korvath_map::Gis_PointXYZ;
 
 namespace {
 
-constexpr COLORREF kPointerColour = 250;
-constexpr COLORREF kBackgroundColour = 13625548;
-constexpr COLORREF kValueAreaColour = 13625548;
-constexpr COLORREF kBoxBackgroundColour = 16249831;
 constexpr int kMiddleFont = 1;
 
 }  // namespace
@@ -40,12 +36,12 @@ CComPass::~CComPass() { KillTimer(GetSafeHwnd(), kTickTimer); }
 
 BOOL CComPass::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
-  m_compass->SetPointerColor(kPointerColour);
+  m_compass->SetPointerColor(kCompassPointerColour);
   m_compass->SetShowNeedle(true);
-  m_compass->SetBkColor(kBackgroundColour);
+  m_compass->SetBkColor(kCompassBackgroundColour);
   const bool hiRes = AssumedScreenHiRes();
   for (CKelsDataBoxCtrl* box : {m_distanceBox, m_turnBox}) {
-    box->SetColors(kValueAreaColour, kBoxBackgroundColour);
+    box->SetColors(kCompassBoxValueColour, kCompassBoxBackgroundColour);
     if (hiRes) box->SetFontSize(kMiddleFont);
   }
   m_distanceBox->SetTitle(L"距离(KM)");

@@ -14,6 +14,7 @@
 #include "projects/layer_errors.h"
 #include "receiver/track_recorder.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "stores/ledger_db.h"
 #include "ui/message_box.h"
 #include "upload/data_backup_sender.h"
@@ -133,7 +134,8 @@ bool CDlgWorkInit::ConfirmReplace(const Geo_string& name) {
   const Geo_string folder = Geo_JoinPath(m_projectsFolder, name);
   if (!workspace->IsProjectClosed() && name == openName) {
     question = L"当前工程已经加载，是否删除当前工程？";
-  } else if (CGlobalData::FileNameExists(Geo_JoinPath(folder, name + L".xml")) ||
+  } else if (CGlobalData::FileNameExists(
+                 ProjectFilePath(ProjectFile::kSettings, m_projectsFolder, name)) ||
              IsFolderWithEntries(folder)) {
     question = L"工程已经存在，是否删除当前工程？";
   }
@@ -150,5 +152,5 @@ void CDlgWorkInit::ImportLedgers(const Geo_string& name) {
 }
 
 Geo_string CDlgWorkInit::TrackPath(const Geo_string& name) const {
-  return Geo_JoinPath(Geo_JoinPath(m_projectsFolder, name), name + L".csv");
+  return ProjectFilePath(ProjectFile::kTrack, m_projectsFolder, name);
 }

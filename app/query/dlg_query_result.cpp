@@ -16,6 +16,7 @@
 #include "ui/end_dialog_up.h"
 #include "ui/geo_qstring.h"
 #include "ui/list_ctrl_cl.h"
+#include "ui/list_pages.h"
 #include "ui/page_step_spin.h"
 #include "workspace/workspace_mgr.h"
 
@@ -106,8 +107,8 @@ void CDlgQueryResult::ShowLayer() {
   SetupFieldColumns(fields.get(), *m_list);
   m_columnCount = fields ? int(fields->GetFieldCount()) : 0;
   m_total = m_currentIds ? int(m_currentIds->GetCount()) : 0;
-  m_pages = m_total / kPageRows + (m_total % kPageRows ? 1 : 0);
-  m_currentPage = m_pages > 0 ? 1 : 0;
+  m_pages = PageCount(m_total, kPageRows);
+  m_currentPage = FirstPage(m_pages);
   Geo_string text;
   text.format(L"第%d页(共%d页)/共%d条记录", m_currentPage, m_pages, m_total);
   m_pageText->setText(ToQ(text));
@@ -117,8 +118,8 @@ void CDlgQueryResult::ShowLayer() {
 void CDlgQueryResult::FillPage() {
   m_list->DeleteAllItems();
   if (m_currentPage < 1) return;
-  const int first = (m_currentPage - 1) * kPageRows;
-  const int end = std::min(first + kPageRows, m_total);
+  const int first = FirstRowOfPage(m_currentPage, kPageRows);
+  const int end = EndRowOfPage(m_currentPage, kPageRows, m_total);
   Ids page = NewIdList();
   for (int i = first; page && i < end; ++i) {
     int id = 0;

@@ -27,9 +27,6 @@ class CGlobalData {
   // Directory types stored with the data root (VeltoData_Config DirType).
   static constexpr int kDirInProgramFolder = 0;
   static constexpr int kDirOnStorageCard = 1;  // a root on a storage card
-  // The data root's folder of downloaded tasks, the network mode's projects.
-  static constexpr const wchar_t* kNetProjectFolder = L"NetProject";
-
   // Made on the first call, reading config.xml in the program folder (or
   // writing its default); later calls return the same object.
   static CGlobalData* GetInstance();
@@ -117,10 +114,11 @@ class CGlobalData {
   void PlayToolSound();
 
   // Data folders (global_data_paths.cpp).
-  // The configured root when it exists; otherwise <program folder>/VMapData
-  // is made the root and written to the file with its Map and Project.
+  // The configured root when it exists; otherwise the program folder's
+  // (DataRootIn, project_files.h) is made the root and written to the file
+  // with its base maps and basic projects folders.
   bool InitDataRoot();
-  // Makes the root's folders, writes the root with its Project and Map to
+  // Makes the root's folders, writes the root with its projects and maps to
   // the file in one save and takes it as the live root. False, with the
   // file and the live root as they were, when a folder or the file fails.
   bool ChangeDataRoot(const Geo_string& root, int dirType);

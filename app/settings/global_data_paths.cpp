@@ -8,12 +8,10 @@
 #include "geo_path.h"
 #include "settings/find_file_in_folder.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "settings/storage_card.h"
 
 namespace {
-
-const wchar_t* const kProjectFolder = L"Project";
-const wchar_t* const kMapFolder = L"Map";
 
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
@@ -46,12 +44,13 @@ bool CGlobalData::InitDataRoot() {
   // The configured root is gone (a storage card taken out), lies in
   // another program folder or was never set: the program folder's takes
   // its place, in the file as well.
-  return ChangeDataRoot(Geo_JoinPath(GetProgramFolder(), L"VMapData"), kDirInProgramFolder);
+  return ChangeDataRoot(DataRootIn(GetProgramFolder()), kDirInProgramFolder);
 }
 
 bool CGlobalData::ChangeDataRoot(const Geo_string& root, int dirType) {
-  if (!CreateDataFolders(root) || !m_config.WriteDataPaths(root, Geo_JoinPath(root, kProjectFolder),
-                                                           Geo_JoinPath(root, kMapFolder), dirType))
+  if (!CreateDataFolders(root) ||
+      !m_config.WriteDataPaths(root, Geo_JoinPath(root, kBasicProjectsFolder),
+                               Geo_JoinPath(root, kBaseMapsFolder), dirType))
     return false;
   SetDataRoot(root, dirType);
   return true;
@@ -70,9 +69,9 @@ void CGlobalData::GetDataRoot(Geo_string& path, int& dirType) const {
 bool CGlobalData::CreateDataFolders(const Geo_string& folder) {
   if (folder.empty()) return false;
   if (FolderExists(folder)) return true;
-  return MakeFolder(folder) && MakeFolder(Geo_JoinPath(folder, kProjectFolder)) &&
-         MakeFolder(Geo_JoinPath(folder, kMapFolder)) &&
-         MakeFolder(Geo_JoinPath(folder, kNetProjectFolder));
+  return MakeFolder(folder) && MakeFolder(Geo_JoinPath(folder, kBasicProjectsFolder)) &&
+         MakeFolder(Geo_JoinPath(folder, kBaseMapsFolder)) &&
+         MakeFolder(Geo_JoinPath(folder, kTaskProjectsFolder));
 }
 
 bool CGlobalData::FolderExists(const Geo_string& path) {
@@ -104,6 +103,6 @@ bool CGlobalData::GetProjectFolder(Geo_string& folder) {
   Geo_string root;
   int type = 0;
   if (!m_config.ReadDataPath(root, type) || root.empty()) root = GetProgramFolder();
-  folder = Geo_JoinPath(root, m_netVersion ? kNetProjectFolder : kProjectFolder);
+  folder = Geo_JoinPath(root, m_netVersion ? kTaskProjectsFolder : kBasicProjectsFolder);
   return true;
 }

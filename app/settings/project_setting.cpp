@@ -29,6 +29,7 @@
 
 #include "geo_path.h"
 #include "settings/layer_xml.h"
+#include "settings/project_files.h"
 #include "settings/value_domain.h"
 #include "settings/xml_file.h"
 
@@ -60,7 +61,7 @@ TiXmlElement* Child(TiXmlElement* parent, const char* name) {
 // (it may come from the server), so that it cannot lead outside the folder.
 Geo_string SettingsPath(const Geo_string& folder, const Geo_string& name) {
   if (!Geo_IsPlainName(name)) return Geo_string();
-  return Geo_JoinPath(Geo_JoinPath(folder, name), name + L".xml");
+  return ProjectFilePath(ProjectFile::kSettings, folder, name);
 }
 
 // The file name of a LayerName without folder and extension.

@@ -1,4 +1,5 @@
-// The ledger database "<project>-Ledger.db" in the project's folder:
+// The ledger database in the project's folder (its name: ProjectFile::kLedgers
+// of settings/project_files.h):
 //
 //   one table per feature type that has a ledger, named after the type:
 //       ("使用者" text, <field 1> text, <field 2> text, ...)
@@ -14,11 +15,11 @@
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "stores/cpp_sqlite3_command.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "stores/cpp_sqlite3_transaction.h"
 #include "stores/feature_type_db.h"
-#include "stores/ledger_db_path.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ int CLedgerDB::Open() {
       !CGlobalData::FolderExists(Geo_JoinPath(m_projectsFolder, m_projectName)))
     return 0;
   try {
-    m_db.open(LedgerDbPath(m_projectsFolder, m_projectName));
+    m_db.open(ProjectFilePath(ProjectFile::kLedgers, m_projectsFolder, m_projectName));
     return 1;
   } catch (const CppSQLite3Exception&) {
     return 0;

@@ -1,48 +1,24 @@
-// The control-point database "ctrPoints.cpt":
-//
-//   ControlPointsTable(PointName text, p_x double, p_y double, p_h double,
-//                      wgs_b double, wgs_l double, wgs_h double)
-//       one row per point, in the order added: the name as the bytes of
-//       the system code page (GBK); the target north (p_x, the record's
-//       `north`) and east (p_y, its `east`), rounded to 9 decimals, and the
-//       target height, to 3; the WGS 84 latitude and longitude as packed
-//       ddd.mmss, to 9 decimals, and the ellipsoidal height, to 3.
-//
-// No key, index or constraint: a name may stand on several rows, and the
-// operations by name act on all of them.
+// The control points of the store "ctrPoints.cpt", in the table of
+// control_points_table.h, north and east to 9 decimals. The operations by
+// name act on every row of that name.
 
 #include "settings/xml_file.h"
+#include "stores/control_points_table.h"
 #include "stores/cpp_sqlite3_transaction.h"
 #include "stores/spatial_ref_db.h"
 #include "stores/store_operation.h"
 #include "stores/store_table.h"
-#include "stores/stored_decimals.h"
 
 namespace {
 
-const char kTable[] = "ControlPointsTable";
-const char kCreate[] =
-    "create table ControlPointsTable(PointName text,p_x double,p_y double,p_h double,"
-    "wgs_b double,wgs_l double,wgs_h double)";
-
-constexpr int kPlaces = 9;        // coordinates and packed angles
-constexpr int kHeightPlaces = 3;  // both heights
-
-// Throws CppSQLite3Exception.
-void InsertControlPoint(CppSQLite3DB& db, const std::string& name, const ControlPoint& point) {
-  db.execDML(
-      "insert into ControlPointsTable(PointName,p_x,p_y,p_h,wgs_b,wgs_l,wgs_h) "
-      "values(?,?,?,?,?,?,?)",
-      {name, RoundedToDecimals(point.north, kPlaces), RoundedToDecimals(point.east, kPlaces),
-       RoundedToDecimals(point.h, kHeightPlaces), RoundedToDecimals(point.B, kPlaces),
-       RoundedToDecimals(point.L, kPlaces), RoundedToDecimals(point.H, kHeightPlaces)});
-}
+constexpr int kPlanePlaces = 9;
 
 }  // namespace
 
 bool CSpatialRefDB::OpenControlPoints() {
   return StoreOperation(false, [&] {
-    OpenStoreTable(m_controlPoints, L"ctrPoints.cpt", kTable, kCreate);
+    OpenStoreTable(m_controlPoints, L"ctrPoints.cpt", kControlPointsTable,
+                   kCreateControlPointsTable);
     return true;
   });
 }
@@ -51,7 +27,7 @@ bool CSpatialRefDB::AddControlPoint(const ControlPoint& point) {
   std::string name;
   if (!m_open || !XmlToCodePage(point.name, name)) return false;
   return StoreOperation(false, [&] {
-    InsertControlPoint(m_controlPoints, name, point);
+    InsertControlPointRow(m_controlPoints, name, point, kPlanePlaces);
     return true;
   });
 }
@@ -63,7 +39,7 @@ bool CSpatialRefDB::UpdateControlPoint(const Geo_string& oldName, const ControlP
   return StoreOperation(false, [&] {
     CppSQLite3Transaction transaction(m_controlPoints);
     m_controlPoints.execDML("delete from ControlPointsTable where PointName=?", {oldBytes});
-    InsertControlPoint(m_controlPoints, name, point);
+    InsertControlPointRow(m_controlPoints, name, point, kPlanePlaces);
     transaction.commit();
     return true;
   });
@@ -81,7 +57,7 @@ bool CSpatialRefDB::RemoveControlPoint(const Geo_string& name) {
 bool CSpatialRefDB::ListControlPoints(std::vector<ControlPoint>& list) {
   if (!m_open) return false;
   return QuietStoreOperation(false, [&] {
-    EnsureStoreTable(m_controlPoints, kTable, kCreate);
+    EnsureStoreTable(m_controlPoints, kControlPointsTable, kCreateControlPointsTable);
     for (CppSQLite3Query row = m_controlPoints.execQuery("select * from ControlPointsTable");
          !row.eof(); row.nextRow()) {
       ControlPoint point;

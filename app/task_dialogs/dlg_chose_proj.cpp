@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "frame/view_workspace.h"
+#include "login/logged_in_check.h"
 #include "login/task_host.h"
 #include "projects/layer_errors.h"
 #include "settings/global_data.h"
@@ -33,7 +34,7 @@ void ShareTaskColumns(CListCtrlCl& list) { ShareColumnWidths(list, {2, 1}); }
 constexpr int kFirstListTop = 13, kBetweenLists = 14, kUnderLists = 33;
 constexpr int kListHeight = 52;
 
-bool IsLoggedIn() {
+bool IsTaskHostLoggedIn() {
   ITaskHost* host = TaskHost();
   return host && host->IsLoggedIn();
 }
@@ -152,7 +153,7 @@ BOOL CDlgChoseProj::OnInitDialog() {
   CAdScreenDlg::OnInitDialog();
   m_currentName->setText(QString::fromStdWString(OpenProjectName()));
   SetTimer(GetSafeHwnd(), kQueryTimer, kQueryTimerMs, nullptr);
-  if (IsLoggedIn()) {
+  if (IsTaskHostLoggedIn()) {
     m_waiting = true;
     TaskHost()->RequestTaskList();
     SetStatus(Status::QuerySent);
@@ -248,10 +249,7 @@ void CDlgChoseProj::SetStatus(Status status) {
 }
 
 void CDlgChoseProj::OnQuery() {
-  if (!IsLoggedIn()) {
-    MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
-    return;
-  }
+  if (!CheckLoggedIn(this, IsTaskHostLoggedIn())) return;
   TaskHost()->RequestTaskList();
   m_waiting = true;
   m_replied = false;

@@ -11,6 +11,7 @@
 #include "features/dlg_tab_attritute.h"
 #include "geo_gbk_field.h"
 #include "geo_number_text.h"
+#include "login/logged_in_check.h"
 #include "map_comm.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
@@ -189,10 +190,7 @@ void CDlgDataNotSend::EditDefectRow(int row) {
 }
 
 void CDlgDataNotSend::OnBnClickedCheckSend() {
-  if (!FaultWork() || !FaultWork()->GetServerLink().isLog()) {
-    MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
-    return;
-  }
+  if (!CheckLoggedIn(this, FaultWork() ? &FaultWork()->GetServerLink() : nullptr)) return;
   SendCheckRequest(&FaultWork()->GetServerLink(), kCommServerId, kMsgDataSendInfoRequest,
                    CheckRequestRecord(OpenProjectName()));
 }

@@ -15,6 +15,7 @@
 #include "ui/end_dialog_up.h"
 #include "ui/geo_qstring.h"
 #include "ui/list_ctrl_cl.h"
+#include "ui/list_pages.h"
 #include "ui/message_box.h"
 #include "ui/page_step_spin.h"
 #include "ui/screen_metrics.h"
@@ -174,8 +175,8 @@ void CDlgInspStat::Filter() {
     }
   }
   m_count = int(m_shown.size());
-  m_pages = (m_count + kPageRows - 1) / kPageRows;
-  m_page = m_count > 0 ? 1 : 0;
+  m_pages = PageCount(m_count, kPageRows);
+  m_page = FirstPage(m_pages);
   FillPage();
 }
 
@@ -183,11 +184,9 @@ void CDlgInspStat::Filter() {
 void CDlgInspStat::FillPage() {
   m_list->DeleteAllItems();
   if (m_page < 1 || m_pages < 1 || m_count < 1) return;
-  Geo_string text;
-  text.format(L"第%d页（共%d页）", m_page, m_pages);
-  m_pageText->setText(ToQ(text));
-  const int end = std::min(m_count, m_page * kPageRows);
-  for (int i = (m_page - 1) * kPageRows; i < end; ++i) {
+  m_pageText->setText(ToQ(PageText(m_page, m_pages)));
+  const int end = EndRowOfPage(m_page, kPageRows, m_count);
+  for (int i = FirstRowOfPage(m_page, kPageRows); i < end; ++i) {
     const int id = m_shown[std::size_t(i)];
     const int row =
         m_list->InsertItem(m_list->GetItemCount(), std::to_wstring(std::uint32_t(id)).c_str());

@@ -11,6 +11,7 @@
 #include "itf_arrays.h"
 #include "itf_vector_layer_agent.h"
 #include "login/dlg_login.h"
+#include "login/logged_in_check.h"
 #include "map_comm.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "task_dialogs/ledger_progress.h"
@@ -199,15 +200,12 @@ void CDlgTaskCompInfo::OnBnClickedSubmit() {
     question.format(L"尚有%d条数据未采集，是否确定要提交？", unfinished);
     if (MessageBox(this, question.c_str(), nullptr, MB_YESNO) != IDYES) return;
   }
-  if (!m_link || !m_link->isLog()) {
+  if (!IsLoggedIn(m_link)) {
     if (MessageBox(this, L"尚未登录到服务器，是否登录并提交任务？", nullptr, MB_YESNO) != IDYES)
       return;
     RunDialog(CDlgLogin::kTemplateId, this);
     // A login that did not succeed: the submission is not made.
-    if (!m_link || !m_link->isLog()) {
-      MessageBox(this, L"尚未登录到服务器！", nullptr, MB_OK);
-      return;
-    }
+    if (!CheckLoggedIn(this, m_link)) return;
   }
   Comm_UpTaskAck submission;
   Geo_FillGbkField(submission.taskName, sizeof submission.taskName,

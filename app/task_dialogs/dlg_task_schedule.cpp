@@ -2,6 +2,7 @@
 
 #include "frame/view_workspace.h"
 #include "geo_path.h"
+#include "settings/project_files.h"
 #include "tasks/task_schedule.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/screen_metrics.h"

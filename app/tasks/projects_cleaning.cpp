@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geo_path.h"
+#include "settings/project_files.h"
 #include "settings/task_type.h"
 #include "stores/cpp_sqlite3_db.h"
 #include "stores/cpp_sqlite3_exception.h"
@@ -26,8 +27,7 @@ bool HasRow(CppSQLite3DB& db, const std::string& table, const std::string& condi
 }  // namespace
 
 bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name) {
-  const Geo_string path =
-      Geo_JoinPath(Geo_JoinPath(projectsFolder, name), name + Geo_string(L".bak"));
+  const Geo_string path = ProjectFilePath(ProjectFile::kBackup, projectsFolder, name);
   if (!Geo_FileExists(path)) return false;
   try {
     CppSQLite3DB db;

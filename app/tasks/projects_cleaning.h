@@ -1,7 +1,7 @@
 #pragma once
 // Making room for a downloaded task in the projects folder. Every project
 // folder goes except the open project's and those whose backup database
-// (<folder>/<name>/<name>.bak) still holds records the server has not
+// (ProjectFile::kBackup) still holds records the server has not
 // confirmed: those records would be lost with the folder, and the upload
 // sends them once that project is open again.
 

@@ -8,6 +8,7 @@
 
 #include "geo_path.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "settings/project_setting.h"
 #include "settings/task_type.h"
 #include "stores/file_block.h"
@@ -74,11 +75,11 @@ bool OnOneFileSystem(const Geo_string& first, const Geo_string& second) {
 }  // namespace
 
 Geo_string TaskDownloadFolder(const Geo_string& dataRoot) {
-  return dataRoot.empty() ? Geo_string() : Geo_JoinPath(dataRoot, CGlobalData::kNetProjectFolder);
+  return dataRoot.empty() ? Geo_string() : Geo_JoinPath(dataRoot, kTaskProjectsFolder);
 }
 
 Geo_string TaskCompletedFolder(const Geo_string& dataRoot) {
-  return dataRoot.empty() ? Geo_string() : Geo_JoinPath(dataRoot, L"ProjectNetCompleted");
+  return dataRoot.empty() ? Geo_string() : Geo_JoinPath(dataRoot, kCompletedTasksFolder);
 }
 
 std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot) {
@@ -112,6 +113,7 @@ void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& 
     if (copied) ReplayLayerJournals(folder);
     // The project file goes last: until then the task is found by it, and
     // found again, with what has not moved yet, after a kill.
-    MoveFolder(folder, Geo_JoinPath(completed, name), true, name + L".xml");
+    MoveFolder(folder, Geo_JoinPath(completed, name), true,
+               ProjectFileName(ProjectFile::kSettings, name));
   }
 }

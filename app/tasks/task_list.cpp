@@ -6,6 +6,7 @@
 #include "geo_gbk_field.h"
 #include "geo_path.h"
 #include "settings/find_file_in_folder.h"
+#include "settings/project_files.h"
 #include "settings/task_type.h"
 #include "tasks/task_unpack.h"
 
@@ -26,7 +27,7 @@ bool IsTaskFolderName(const Geo_string& name) {
 }
 
 Geo_string TaskProjectFile(const Geo_string& downloadFolder, const Geo_string& name) {
-  return Geo_JoinPath(Geo_JoinPath(downloadFolder, name), name + L".xml");
+  return ProjectFilePath(ProjectFile::kSettings, downloadFolder, name);
 }
 
 bool HasTaskProjectFile(const Geo_string& downloadFolder, const Geo_string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The schedule of a task: the work items that an inspection, repair or
-// meter-reading task brings in its project folder as "TaskRecord.csv".
+// meter-reading task brings in its project folder (kTaskScheduleFile of
+// settings/project_files.h).
 //
 // The file is read whole: UTF-16LE after the byte-order mark FF FE, else
 // GBK text. Lines end with CR, LF or both; empty lines are skipped. Fields
@@ -13,9 +14,6 @@
 #include <vector>
 
 #include "geo_string.h"
-
-// The file's name in the project folder.
-inline constexpr const wchar_t* kTaskScheduleFile = L"TaskRecord.csv";
 
 struct TaskSchedule {
   std::vector<Geo_string> columns;            // the header's shown fields, in order

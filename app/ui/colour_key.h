@@ -6,6 +6,9 @@
 
 #include "gdi/gdi_types.h"
 
+// The mask colour of the program's own pictures.
+inline constexpr COLORREF kPictureMaskColour = RGB(255, 0, 255);
+
 // `picture` as 32-bit ARGB with every pixel of the colour `mask` (compared
 // by red, green and blue) fully transparent.
 QImage TransparentWhere(const QImage& picture, COLORREF mask);

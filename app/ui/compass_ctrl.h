@@ -16,6 +16,14 @@
 
 #include "ui/owner_drawn.h"
 
+// The colours of the program's compass dialogs: the pointer and the dial's
+// background, and the boxes of readings beside the dial (value area and
+// background, CKelsDataBoxCtrl::SetColors).
+inline constexpr COLORREF kCompassPointerColour = RGB(250, 0, 0);
+inline constexpr COLORREF kCompassBackgroundColour = RGB(204, 232, 207);
+inline constexpr COLORREF kCompassBoxValueColour = kCompassBackgroundColour;
+inline constexpr COLORREF kCompassBoxBackgroundColour = RGB(231, 243, 247);
+
 class CCompassCtrl : public COwnerDrawn<QWidget> {
  public:
   explicit CCompassCtrl(QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ bool AssumedScreenHiRes() { return g_hiRes; }
 
 int AssumedScreenScale() { return g_hiRes ? 2 : 1; }
 
-QSize AssumedScreenSize() { return QSize(240, 320) * AssumedScreenScale(); }
+QSize AssumedScreenSize() { return g_hiRes ? kHiResScreenSize : kNormalScreenSize; }
 
 void SetProgramMainWindow(QWidget* window) { g_mainWindow = window; }
 

@@ -11,17 +11,25 @@
 
 class QWidget;
 
+// The two screens the handheld comes with.
+inline constexpr QSize kNormalScreenSize(240, 320);
+inline constexpr QSize kHiResScreenSize(480, 640);
+
+// Whether a screen, or a window as wide as one, is the high-resolution
+// one: wider than 400 pixels, which lies between the two.
+constexpr bool IsHiResWidth(int width) { return width > 400; }
+
 // Whether the screen is the high-resolution one, for the widget kit and
-// every dialog above it alike. The program decides it from the main
-// window's size when it makes the window and hands it in; until then the
-// screen is the normal one.
+// every dialog above it alike. The program decides it (IsHiResWidth) from
+// the main window's size before it makes the window's contents and hands
+// it in; until then the screen is the normal one.
 void SetAssumedScreenHiRes(bool hiRes);
 bool AssumedScreenHiRes();
 
 // 1, or 2 in high resolution: what pixel sizes meant for the small screen
 // are multiplied by.
 int AssumedScreenScale();
-// 240 x 320, or 480 x 640 in high resolution.
+// kNormalScreenSize, or kHiResScreenSize in high resolution.
 QSize AssumedScreenSize();
 
 // The main window shows the screen on the desktop; dialogs are placed

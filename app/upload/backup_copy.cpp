@@ -10,6 +10,7 @@
 
 #include "geo_path.h"
 #include "geo_utf8.h"
+#include "settings/project_files.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "upload/backup_db.h"
 
@@ -42,8 +43,10 @@ Geo_string BackupCopyPath(const Geo_string& backupPath) {
   char number[17];
   std::snprintf(number, sizeof number, "%016llx",
                 static_cast<unsigned long long>(PathNumber(Geo_ToUTF8(backupPath))));
+  // Named as the backup of a project "<project>-<number>" would be.
   return Geo_JoinPath(Geo_JoinPath(Geo_GetProgramFolder(), L"BackupCopies"),
-                      Geo_RemoveExtension(name) + L"-" + Geo_FromUTF8(number) + L".bak");
+                      ProjectFileName(ProjectFile::kBackup,
+                                      Geo_RemoveExtension(name) + L"-" + Geo_FromUTF8(number)));
 }
 
 bool MakeBackupCopy(CBackupDb& backup, const Geo_string& copyPath) {

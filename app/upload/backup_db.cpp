@@ -1,4 +1,5 @@
-// Format of the backup database "<project>.bak" in the project folder.
+// Format of the backup database in the project folder (its name:
+// ProjectFile::kBackup of settings/project_files.h).
 //
 // Every value is decimal or UTF-8 text; numbers are written by the record
 // kind's rule (feature, ledger, defect and sender ids and times unsigned,

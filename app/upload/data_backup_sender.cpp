@@ -7,6 +7,7 @@
 #include "geo_message_box.h"
 #include "geo_path.h"
 #include "map_comm.h"
+#include "settings/project_files.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "upload/backup_copy.h"
 #include "upload/backup_damage.h"
@@ -72,7 +73,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_db.reset();
   m_dbOpen = false;
   m_onCopy = false;
-  m_backupPath = Geo_JoinPath(m_projectFolder, m_projectName + L".bak");
+  m_backupPath = ProjectFilePath(ProjectFile::kBackup, projectsFolder, m_projectName);
   m_copyPath.clear();
   if (IsDamagedBackup(m_backupPath) && !SetDamagedBackupAside()) {
     LoadPending();

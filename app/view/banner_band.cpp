@@ -2,10 +2,9 @@
 
 #include "gdi/select_guard.h"
 #include "ui/scoped_gdi.h"
+#include "ui/screen_metrics.h"
 
 namespace {
-
-constexpr int kHiResWidth = 400;
 
 // The fill, made in an image of the band's size and blended onto the map.
 void BlendFill(HDC dc, const RECT& band) {
@@ -49,7 +48,7 @@ size_t FirstLineEnd(HDC dc, std::wstring_view text, int width) {
 }  // namespace
 
 RECT BannerBand(const RECT& client) {
-  const bool hiRes = client.right - client.left > kHiResWidth;
+  const bool hiRes = IsHiResWidth(client.right - client.left);
   return {client.left + (hiRes ? 20 : 10), client.top, client.right,
           client.top + (hiRes ? 44 : 22)};
 }

@@ -22,8 +22,8 @@ struct BannerRoom {
 };
 
 // From the client area's left + 10 to its right edge, 22 pixels down from
-// its top; from left + 20 and 44 pixels down when the area is wider than
-// 400 pixels.
+// its top; from left + 20 and 44 pixels down when the area is as wide as
+// the high-resolution screen (IsHiResWidth).
 RECT BannerBand(const RECT& client);
 
 // The text in lines no wider than `width` pixels at the context's font:

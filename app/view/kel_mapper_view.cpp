@@ -10,6 +10,7 @@
 #include "engine_binding/engine_binding.h"
 #include "engine_binding/engine_out.h"
 #include "gdi/gdi.h"
+#include "resources/command_table.h"
 #include "resources/resource_loader.h"
 #include "settings/global_data.h"
 #include "ui/ce_button_st.h"
@@ -23,9 +24,6 @@
 using namespace korvath_map;
 
 namespace {
-
-// Wider client areas are the high-resolution screens.
-constexpr int kHiResWidth = 400;
 
 // The GNSS direction icons, north first and clockwise, then the plain
 // marker; 32 pixels in high resolution, else 16.
@@ -60,7 +58,6 @@ CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
   // WM_CREATE: the frame is already as large as the screen.
   SetTimer(GetSafeHwnd(), kTimerGnss, 1000, nullptr);
   SetTimer(GetSafeHwnd(), kTimerInspection, 3000, nullptr);
-  SetAssumedScreenHiRes(window()->width() > kHiResWidth);
   CreateButtons();
   LoadMarkerIcons();
 }
@@ -130,7 +127,8 @@ void CKel_MapperView::CreateButtons() {
     connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
     return button;
   };
-  m_insertPointButton = new QPushButton(QStringLiteral("插点"), this);
+  m_insertPointButton = new QPushButton(
+      QString::fromWCharArray(ProgramCommands().Tip(ID_WORK_INSERT_POINT, false)), this);
   m_insertPointButton->setObjectName(QString::number(ID_WORK_INSERT_POINT));
   m_insertPointButton->resize(hiRes ? 80 : 40, hiRes ? 40 : 20);
   connect(m_insertPointButton, &QPushButton::clicked, this,

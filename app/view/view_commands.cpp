@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/map_frame.h"
+#include "launcher/main_menu_result.h"
 #include "login/dlg_login.h"
 #include "resources/resource_ids.h"
 #include "settings/global_data.h"
@@ -20,11 +21,6 @@ namespace {
 // Commands.
 
 // Dialogs the view runs by template.
-
-// How the launcher ended (the launcher's MainMenuResult).
-constexpr int kLauncherWorkspace = 0;
-constexpr int kLauncherLogin = 7;
-constexpr int kLauncherLayers = 9;
 
 // Pictures of band 0's collection buttons.
 constexpr int kImageCollecting = 10;
@@ -116,13 +112,13 @@ void CKel_MapperView::OnMainLauncher() {
     return;
   }
   switch (RunDialog(IDD_MAIN, this)) {
-    case kLauncherWorkspace:
+    case kMenuWorkspace:
       RunWorkspaceDialog();
       return;
-    case kLauncherLogin:
+    case kMenuLogin:
       RunDialog(CDlgLogin::kTemplateId, this);
       return;
-    case kLauncherLayers:
+    case kMenuLayers:
       if (m_workspace->GetTaskKind().collects) {
         SelectEditLayer(Geo_string());
         RefreshModeImages();

@@ -5,6 +5,7 @@
 #include "geo_path.h"
 #include "layer_dialogs/overlay_layer_names.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "ui/dialog_registry.h"
 #include "ui/wait_cursor.h"
 #include "view/kel_mapper_view.h"
@@ -69,7 +70,7 @@ bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string
   if (m_workspace->GetTaskKind().defects == DefectWork::Inspection) ChooseInspectedLayer();
   Geo_string projects;
   m_workspace->GetProjectsFolder(projects);
-  m_trackRecorder.Open(Geo_JoinPath(Geo_JoinPath(projects, name), name + L".csv"));
+  m_trackRecorder.Open(ProjectFilePath(ProjectFile::kTrack, projects, name));
   if (CGlobalData::GetInstance()->IsNetVersion() && m_frame)
     m_frame->OpenUploadQueue(m_workspace.get());
   SetupTaskButtons(m_workspace->GetTaskType());

@@ -8,6 +8,7 @@
 #include "engine_binding/engine_binding.h"
 #include "geo_path.h"
 #include "settings/global_data.h"
+#include "settings/project_files.h"
 #include "settings/xml_file.h"
 #include "workspace/folder_tree.h"
 #include "workspace/workspace_mgr.h"
@@ -119,7 +120,7 @@ bool CWorkspaceMgr::CreateProject(const Geo_string& name, const ProjectCoordSys&
   LoadLayers(layers, errors);
   CreateWorkLayers(definitions, errors);
   SetInitialView();
-  m_ledgerPath = Geo_JoinPath(folder, name + L"-Ledger.db");
+  m_ledgerPath = ProjectFilePath(ProjectFile::kLedgers, m_projectsFolder, name);
   return true;
 }
 
@@ -140,7 +141,7 @@ bool CWorkspaceMgr::OpenProject(const Geo_string& name, std::vector<Geo_string>&
     if (GetLayerAt(0, first)) SetEditLayer(first);
   }
   SetInitialView();
-  m_ledgerPath = Geo_JoinPath(ProjectFolder(), name + L"-Ledger.db");
+  m_ledgerPath = ProjectFilePath(ProjectFile::kLedgers, m_projectsFolder, name);
   m_taskType = CProjectSetting::ReadTaskType(m_settings.GetPath());
   return true;
 }
@@ -181,7 +182,7 @@ bool CWorkspaceMgr::AddNetworkBaseMap() {
   // working mode names the projects folder.
   Geo_string dataRoot, projects;
   Geo_SplitPath(m_projectsFolder, dataRoot, projects);
-  SetWebMapCacheDir(layer, Geo_JoinPath(dataRoot, L"GMap") + L"/");
+  SetWebMapCacheDir(layer, WebTileCacheFolder(dataRoot));
   layer->SetVisible(1);
   return true;
 }

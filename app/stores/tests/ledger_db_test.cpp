@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "settings/project_files.h"
 #include "settings_test_files.h"
 #include "stores/cpp_sqlite3_transaction.h"
 #include "stores/feature_type_db.h"
 #include "stores/ledger_db.h"
-#include "stores/ledger_db_path.h"
 
 namespace {
 
@@ -49,8 +49,10 @@ class LedgerDBTest : public TempFolderTest {
 };
 
 TEST(LedgerDbPath, ProjectFolderAndName) {
-  EXPECT_EQ(LedgerDbPath(L"/data/Project", L"P1"), L"/data/Project/P1/P1-Ledger.db");
-  EXPECT_EQ(LedgerDbPath(L"/data/Project/", L"工程1"), L"/data/Project/工程1/工程1-Ledger.db");
+  EXPECT_EQ(ProjectFilePath(ProjectFile::kLedgers, L"/data/Project", L"P1"),
+            L"/data/Project/P1/P1-Ledger.db");
+  EXPECT_EQ(ProjectFilePath(ProjectFile::kLedgers, L"/data/Project/", L"工程1"),
+            L"/data/Project/工程1/工程1-Ledger.db");
 }
 
 TEST(LedgerSourceFileType, ByExtensionInAnyCase) {
