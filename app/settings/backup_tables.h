@@ -1,5 +1,5 @@
 #pragma once
-// The tables of a project's backup database "<project>.bak": named here,
+// The tables of a project's backup database (project_files.h): named here,
 // below the folders that keep the backup (upload) and look into it before
 // a project folder goes (tasks); their columns and rules are laid out at
 // the top of upload/backup_db.cpp.
