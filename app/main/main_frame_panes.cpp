@@ -166,8 +166,9 @@ void CMainFrame::RefreshCollectStatus() {
   const CMeasureTool::Coords coords = CoordsOf(*workspace);
   const std::wstring count = std::to_wstring(sketch.size());
   if (kind == FeatureKindLine) {
-    ShowPanes(L"m:" + FormatWhole(CMeasureTool::PathLength(coords, points, korvath_map::kUnitsMetre)), count,
-              L"");
+    ShowPanes(
+        L"m:" + FormatWhole(CMeasureTool::PathLength(coords, points, korvath_map::kUnitsMetre)),
+        count, L"");
     return;
   }
   double area = 0, perimeter = 0;
