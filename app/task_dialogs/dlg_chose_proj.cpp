@@ -183,7 +183,7 @@ BOOL CDlgChoseProj::OnCommand(UINT id) {
 
 void CDlgChoseProj::OnTaskListReceived(const Comm_TQueryAck_Group& tasks) {
   m_replied = true;
-  const SortedTasks sorted = SortTaskList(tasks.items, DownloadFolder());
+  const SortedTasks sorted = SortTasksOnDevice(tasks.items, m_dataRoot);
   std::vector<Geo_string> listed;
   for (const TaskRow& row : sorted.downloaded) listed.push_back(row.name);
   TidyTaskFolders(m_dataRoot, listed, OpenProjectName());

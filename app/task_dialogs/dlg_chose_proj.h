@@ -3,11 +3,12 @@
 // working mode, and with IDD_CHOSE_PROJ_PAGE the first page of the task
 // manager. Its upper list (IDC_LIST_DOWNLOADED) shows the tasks whose
 // projects are on the device, its lower list (IDC_LIST_NEW) the tasks the
-// server offers; checking one row of either and "确  定" (IDC_BUTTON_CHOOSE)
-// opens the downloaded task's project in the map view or asks the server
-// for the task, and ends the chooser with 1 (as a page: the task manager
-// and its opener too). "取  消" (IDC_BUTTON_CANCEL) ends them with 2, "查询"
-// (IDC_BUTTON_QUERY) asks the server for its list again.
+// server offers (SortTasksOnDevice, task_folders.h); checking one row of
+// either and "确  定" (IDC_BUTTON_CHOOSE) opens the downloaded task's
+// project in the map view or asks the server for the task, and ends the
+// chooser with 1 (as a page: the task manager and its opener too).
+// "取  消" (IDC_BUTTON_CANCEL) ends them with 2, "查询" (IDC_BUTTON_QUERY)
+// asks the server for its list again.
 //
 // While the chooser exists ChoseProjDlg() designates it, and the main
 // frame hands it the server's task lists; each list also tidies the task

@@ -92,6 +92,24 @@ std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot) {
   return rows;
 }
 
+SortedTasks SortTasksOnDevice(const std::vector<Comm_UpTaskAck>& tasks,
+                              const Geo_string& dataRoot) {
+  const Geo_string downloads = TaskDownloadFolder(dataRoot);
+  SortedTasks sorted = SortTaskList(tasks, downloads);
+  const auto named = [](const Geo_string& name) {
+    return [&name](const TaskRow& row) { return row.name == name; };
+  };
+  for (const TaskRow& local : LocalTaskRows(dataRoot)) {
+    if (!IsTaskFolderName(local.name) || !HasTaskProjectFile(downloads, local.name) ||
+        !HoldsUnsentBackup(downloads, local.name))
+      continue;
+    std::erase_if(sorted.offered, named(local.name));
+    if (std::none_of(sorted.downloaded.begin(), sorted.downloaded.end(), named(local.name)))
+      sorted.downloaded.push_back(local);
+  }
+  return sorted;
+}
+
 void TidyTaskFolders(const Geo_string& dataRoot, const std::vector<Geo_string>& listedNames,
                      const Geo_string& openProject) {
   if (dataRoot.empty()) return;

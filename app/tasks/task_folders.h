@@ -19,6 +19,18 @@ Geo_string TaskCompletedFolder(const Geo_string& dataRoot);
 // plain path component, typed by the task type the file holds.
 std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot);
 
+// The server's task list as the chooser shows it on this device: the lists
+// of SortTaskList, but a task whose folder holds records the server has
+// not confirmed (HoldsUnsentBackup) is a downloaded task whatever the list
+// says of it, also when the list no longer names it (closed at the
+// office): the upload sends only the open project's records, so the task
+// must open from the chooser for them to go out. Its download, refused
+// while they wait, is not offered; once they are sent, the next list
+// offers it again or the tidy moves its folder. Such a task that the list
+// does not name as downloaded follows those it does, typed by its project
+// file.
+SortedTasks SortTasksOnDevice(const std::vector<Comm_UpTaskAck>& tasks, const Geo_string& dataRoot);
+
 // Makes both folders when missing, then moves to the completed folder every
 // task folder of the download folder whose name (a project file's name
 // without ".xml", found anywhere below but in unpacks) is none of

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,16 @@ inline bool IsWholeRecordOf(const std::string& line, const std::string& type) {
 
 // A whole collected-feature record the server read and decoded.
 inline bool IsWholeRecord(const std::string& line) { return IsWholeRecordOf(line, "13"); }
+
+// The feature ids of the whole collected-feature records in the server's
+// log, each as often as it arrived.
+inline std::multiset<std::uint32_t> ArrivedFeatureIds(const std::vector<std::string>& serverLog) {
+  std::multiset<std::uint32_t> ids;
+  for (const std::string& line : serverLog)
+    if (IsWholeRecord(line))
+      ids.insert(std::uint32_t(std::stoul(ombrix_test::JsonField(line, "geoId"))));
+  return ids;
+}
 
 // The number of the last connection the server saw.
 inline int LastConnection(const std::vector<std::string>& serverLog) {

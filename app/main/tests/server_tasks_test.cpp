@@ -6,14 +6,19 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "geo_path.h"
+#include "list_taps.h"
 #include "peer_program.h"
 #include "sample_tasks.h"
+#include "self_child.h"
 #include "server_fixture.h"
 #include "task_dialogs/dlg_chose_proj.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
+#include "upload/server_requests.h"
+#include "upload_project.h"
 #include "workspace_fixture.h"
 
 namespace program_test {
@@ -416,6 +421,71 @@ TEST_F(ServerTasks, AProjectHoldingUnsentRecordsIsNeverOverwrittenByADownload) {
                                "select count(*) from BACKUP_GATHER"})
           .output,
       "1\n");
+}
+
+// A task closed at the office while records saved in it wait: the chooser
+// lists it among the downloaded tasks, it opens from there and its records
+// reach the server, each once; the first list after that with another
+// project open moves its folder to the completed tasks.
+TEST_F(ServerTasks, ATaskNoLongerListedStaysListedUntilItsRecordsAreSentThenMoves) {
+  std::multiset<std::uint32_t> saved;
+  fs::path backup;
+  {
+    // Saved without the server, then the program ends.
+    WriteWorkingMode(1);
+    CMainFrame& frame = Start();
+    backup = OpenUploadProject(frame);
+    ASSERT_FALSE(backup.empty());
+    for (int n = 1; n <= 3; ++n) saved.insert(SaveUploadLine(frame, "r" + std::to_string(n), n));
+    ASSERT_EQ(saved.count(0), 0u);
+    ASSERT_TRUE(CreateProject(frame, L"乙"));
+    Stop();
+  }
+  const fs::path completed =
+      backup.parent_path().parent_path().parent_path() / "ProjectNetCompleted" / "P1" / "P1.xml";
+  // The server lists 乙 only: P1 was closed at the office.
+  DataServer server({}, {},
+                    R"({"upload_result": 30, "task_list": [{"name": "乙", "type": 1, )"
+                    R"("state": 25, "text1": ""}]})");
+  CMainFrame& frame = StartNetwork(server);
+  CMapComm& link = frame.GetMapComm();
+  ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
+  SendLoginData(&link, kCommServerId, 1, LoginRecord(L"survey01", L"field-pass"));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return link.isLog(); }));
+  const auto chooseDownloaded = [&](const std::wstring& name) {
+    CDlgChoseProj chooser(&frame);
+    chooser.show();
+    EXPECT_TRUE(PumpUntil(frame, [&] { return chooser.GetStatusText() == L"没有新任务！"; }));
+    const CListCtrlCl& list = *chooser.GetDownloadedList();
+    std::vector<std::wstring> listed;
+    for (int row = 0; row < list.GetItemCount(); ++row) listed.push_back(list.GetItemText(row, 0));
+    const auto row = std::find(listed.begin(), listed.end(), name);
+    if (row == listed.end()) return listed;
+    TapRow(chooser, CDlgChoseProj::IDC_LIST_DOWNLOADED, int(row - listed.begin()));
+    static_cast<QPushButton*>(chooser.GetDlgItem(CDlgChoseProj::IDC_BUTTON_CHOOSE))->click();
+    EXPECT_EQ(chooser.result(), 1);
+    return listed;
+  };
+  const auto openName = [&] {
+    Geo_string name;
+    frame.GetView()->GetWorkspaceMgr()->GetProjectName(name);
+    return name;
+  };
+
+  ClearMessageBoxScript();
+  EXPECT_EQ(chooseDownloaded(L"P1"), (std::vector<std::wstring>{L"乙", L"P1"}));
+  EXPECT_EQ(openName(), L"P1");
+  ASSERT_TRUE(PumpUntil(frame, [&] { return AllGatherRecordsConfirmed(frame, backup); }));
+  EXPECT_EQ(ArrivedFeatureIds(server.logLines()), saved);
+  EXPECT_FALSE(fs::exists(completed));
+
+  // Sent: 乙 opened, and the next list moves P1.
+  EXPECT_EQ(chooseDownloaded(L"乙"), (std::vector<std::wstring>{L"乙"}));
+  EXPECT_EQ(openName(), L"乙");
+  EXPECT_EQ(chooseDownloaded(L""), (std::vector<std::wstring>{L"乙"}));
+  EXPECT_FALSE(fs::exists(backup.parent_path()));
+  EXPECT_TRUE(fs::exists(completed));
+  EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
 // What a download must never do: content nobody asked for, a block with a

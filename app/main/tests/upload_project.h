@@ -41,6 +41,13 @@ inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
   return std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
 }
 
+// Whether every collected feature queued in the frame's upload queue was
+// confirmed: none left in the backup database `backup`, none pending.
+inline bool AllGatherRecordsConfirmed(CMainFrame& frame, const std::filesystem::path& backup) {
+  return BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0" &&
+         frame.GetBackupSender().Pending().empty();
+}
+
 // A photo named `name` of `bytes` bytes beside the backup database.
 inline std::filesystem::path WriteUploadPhoto(const std::filesystem::path& backup,
                                               const std::string& name, std::size_t bytes) {

@@ -88,15 +88,8 @@ TEST_F(UploadAcks, RecordsQueuedWhileLoggedOutArriveOnceEachAfterTheLogin) {
   ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
   SendLoginData(&link, kCommServerId, kLoginType, LoginRecord(L"survey01", L"field-pass"));
   // Every record confirmed: nothing is left that could go again.
-  ASSERT_TRUE(PumpUntil(frame, [&] {
-    return BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0" &&
-           frame.GetBackupSender().Pending().empty();
-  }));
-  std::multiset<std::uint32_t> arrived;
-  for (const std::string& line : server.logLines())
-    if (IsWholeRecord(line))
-      arrived.insert(std::uint32_t(std::stoul(ombrix_test::JsonField(line, "geoId"))));
-  EXPECT_EQ(arrived, queued);
+  ASSERT_TRUE(PumpUntil(frame, [&] { return AllGatherRecordsConfirmed(frame, backup); }));
+  EXPECT_EQ(ArrivedFeatureIds(server.logLines()), queued);
 }
 
 // Runs until it is killed: the program on the test's program folder, logged

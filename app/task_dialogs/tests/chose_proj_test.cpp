@@ -230,7 +230,61 @@ TEST_F(ChoseProj, TaskFoldersTheServerNoLongerListsAsDownloadedAreMovedToTheComp
   EXPECT_EQ(ReadFile(Downloads() / "同" / "同.xml"), ownCopy);
   EXPECT_EQ(ReadFile(Completed() / "同" / "notes.txt"), "notes");
   EXPECT_FALSE(fs::exists(Downloads() / "同" / "notes.txt"));
-  EXPECT_EQ(RowsOf(*chooser->GetDownloadedList()), (Rows{{L"留", L"采集任务"}}));
+  // The task whose record waits is listed, so that it can be opened and
+  // its record sent.
+  EXPECT_EQ(RowsOf(*chooser->GetDownloadedList()),
+            (Rows{{L"留", L"采集任务"}, {L"存", L"采集任务"}}));
+}
+
+// Whatever the list says of a task whose folder holds a record the server
+// has not confirmed, it is listed once among the downloaded tasks (typed
+// by the server when it lists the task as downloaded, else by its project
+// file) and never offered, and its folder stays; once the record is sent,
+// the folder goes as any other.
+TEST_F(ChoseProj, ATaskWhoseRecordsWaitIsListedAsDownloadedWhateverTheServerSays) {
+  const struct {
+    const char* name;
+    std::vector<Task> tasks;
+    bool recordWaits;
+    Rows offered;
+    Rows downloaded;
+  } cases[] = {
+      {"no longer listed", {{"乙", 1, 25}}, true, {}, {{L"乙", L"采集任务"}, {L"存", L"抢修任务"}}},
+      {"closed",
+       {{"存", 4, 21}, {"乙", 1, 25}},
+       true,
+       {},
+       {{L"乙", L"采集任务"}, {L"存", L"抢修任务"}}},
+      {"never listed", {{"存", 4, 27}}, true, {}, {{L"存", L"抢修任务"}}},
+      {"offered anew",
+       {{"新", 1, 24}, {"存", 4, 24}},
+       true,
+       {{L"新", L"采集任务"}},
+       {{L"存", L"抢修任务"}}},
+      {"listed as downloaded", {{"存", 5, 25}}, true, {}, {{L"存", L"抄表任务"}}},
+      {"its record sent", {{"乙", 1, 25}}, false, {}, {{L"乙", L"采集任务"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataServer server({}, {}, TaskListOptions(c.tasks));
+    CMainFrame& frame = StartOnline(server);
+    fs::remove_all(Downloads());
+    fs::remove_all(Completed());
+    PutTask("乙", 1);
+    PutTask("存", 3);
+    const ombrix_test::ProgramRun backup = ombrix_test::RunProgram(
+        {"sqlite3", (Downloads() / "存" / "存.bak").string()},
+        std::string("create table BACKUP_REPAIR(dataid TEXT);") +
+            (c.recordWaits ? "insert into BACKUP_REPAIR values('r_7');" : ""));
+    ASSERT_EQ(backup.status, 0) << backup.errors;
+    auto chooser = OpenAnswered(frame);
+    EXPECT_EQ(RowsOf(*chooser->GetNewList()), c.offered);
+    EXPECT_EQ(RowsOf(*chooser->GetDownloadedList()), c.downloaded);
+    EXPECT_EQ(fs::exists(Downloads() / "存" / "存.xml"), c.recordWaits);
+    EXPECT_EQ(fs::exists(Completed() / "存" / "存.xml"), !c.recordWaits);
+    chooser.reset();
+    Stop();
+  }
 }
 
 TEST_F(ChoseProj, LoggedOutItListsTheTasksOnTheDeviceAndCannotQuery) {
