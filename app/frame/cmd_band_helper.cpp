@@ -45,12 +45,47 @@ class StatusText : public QLabel {
   QPointer<QAction> m_tap;
 };
 
+// The band's small text: the status text's two short lines, and a label
+// too long for the combo box.
+QFont BandSmallFont() {
+  QFont font = DialogFont();
+  font.setPixelSize(10 * AssumedScreenScale());
+  return font;
+}
+
 // The combo box tells its owner before its list drops down, so that the
-// owner can refill it first. A text too long for the box loses its middle:
-// a pole's label ends with the id that tells two poles apart.
+// owner can refill it first. A text too long for the box that holds a ':'
+// shows in two lines of the band's small text, broken after its last ':':
+// a pole's label reads whole, its line above the pole with the id that
+// tells two poles of a line apart. A line still too long, or a long text
+// without ':', loses its middle, keeping that id in sight.
 class BandCombo : public QComboBox {
  public:
   std::function<void()> droppingDown;
+
+  struct Shown {
+    QStringList lines;
+    QFont font;
+  };
+  Shown ShownText() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = Field(option);
+    const QString text = option.currentText;
+    if (text.isEmpty()) return {{}, font()};
+    if (fontMetrics().horizontalAdvance(text) <= field.width()) return {{text}, font()};
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon < 0)
+      return {{fontMetrics().elidedText(text, Qt::ElideMiddle, field.width())}, font()};
+    // As large as the status text, but both lines within the box.
+    QFont small = BandSmallFont();
+    while (small.pixelSize() > 1 && 2 * QFontMetrics(small).height() > field.height())
+      small.setPixelSize(small.pixelSize() - 1);
+    const QFontMetrics metrics(small);
+    return {{metrics.elidedText(text.left(colon + 1), Qt::ElideMiddle, field.width()),
+             metrics.elidedText(text.mid(colon + 1), Qt::ElideMiddle, field.width())},
+            small};
+  }
 
   void showPopup() override {
     if (droppingDown) droppingDown();
@@ -75,11 +110,23 @@ class BandCombo : public QComboBox {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText =
-        fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width());
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    const Shown shown = ShownText();
+    if (shown.lines.size() < 2) {
+      option.currentText = shown.lines.value(0);
+      painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+      return;
+    }
+    // Where the box's own label goes, between the same margins.
+    painter.setFont(shown.font);
+    style()->drawItemText(&painter, Field(option).adjusted(1, 0, -1, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                          shown.lines.join(u'\n'));
+  }
+
+ private:
+  QRect Field(const QStyleOptionComboBox& option) const {
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
   }
 };
 
@@ -110,9 +157,7 @@ void CCmdBandHelper::Create(QMainWindow* frame, const CommandTable& table) {
   status->setObjectName(QString::number(ID_BAND_STATUS_TEXT));
   // Two short lines (accuracy, then satellites) in the narrow band, which
   // leaves "0.500" too little room in the dialogs' font.
-  QFont statusFont = DialogFont();
-  statusFont.setPixelSize(10 * scale);
-  status->setFont(statusFont);
+  status->setFont(BandSmallFont());
   QAction* tap = m_bands[1]->addWidget(status);
   tap->setData(ID_BAND_STATUS_TEXT);
   status->SetTapAction(m_bands[1], tap);
@@ -192,6 +237,14 @@ void CCmdBandHelper::FillBand2(const CommandTable& table) {
 
 CTrueColorCommandBar* CCmdBandHelper::GetCommandBar(int band) const {
   return band >= 0 && band < kBandCount ? m_bands[size_t(band)].data() : nullptr;
+}
+
+std::vector<std::wstring> CCmdBandHelper::GetComboLines() const {
+  std::vector<std::wstring> lines;
+  if (m_combo)
+    for (const QString& line : static_cast<BandCombo*>(m_combo.data())->ShownText().lines)
+      lines.push_back(line.toStdWString());
+  return lines;
 }
 
 std::wstring CCmdBandHelper::GetComboText() const {

@@ -44,9 +44,15 @@ class CCmdBandHelper {
   // The combo box holds `names`, its drop-down list as wide as the widest
   // of them plus a scroll bar (at most the window's width), and selects the
   // last entry equal to `current`, else the first; an empty list selects
-  // nothing. Box and list show a name too long for them without its middle;
-  // GetComboText gives it whole.
+  // nothing. The list shows a name too long for it without its middle; the
+  // box shows a pole's label too long for it ("10kV城关线:101号杆塔(1)")
+  // whole in two lines of the band's small text, broken after its last
+  // ':', and any other name too long without its middle. GetComboText
+  // gives the name whole.
   void FillCombo(const std::vector<std::wstring>& names, const std::wstring& current);
+  // The lines the box shows of the selected entry: one, or the two of a
+  // long pole label; none when nothing is selected.
+  std::vector<std::wstring> GetComboLines() const;
   // `picked` runs when the user picks an entry of the combo box,
   // `droppingDown` just before its list opens; filling it runs neither.
   void SetComboHandlers(std::function<void()> picked, std::function<void()> droppingDown);

@@ -49,6 +49,13 @@ struct Frame {
     window.show();
   }
   QComboBox* Combo() { return window.findChild<QComboBox*>("3"); }
+  // Where the combo box shows its text.
+  QRect ComboField() {
+    QStyleOptionComboBox option;
+    option.initFrom(Combo());
+    return Combo()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                            QStyle::SC_ComboBoxEditField, Combo());
+  }
   QLabel* Status() { return window.findChild<QLabel*>(QString::number(ID_BAND_STATUS_TEXT)); }
   ScreenMode mode;
   QMainWindow window;
@@ -121,10 +128,7 @@ TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
     Frame frame(hiRes);
     frame.bands.FillCombo({L"数据字典1"}, L"数据字典1");
     QComboBox* combo = frame.Combo();
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                       QStyle::SC_ComboBoxEditField, combo);
+    const QRect field = frame.ComboField();
     const QImage image = combo->grab().toImage();
     SaveUiPicture(image, QString("band-combo-") + (hiRes ? "480x640" : "240x320"));
     const auto inked = [&](int y) {
@@ -144,6 +148,69 @@ TEST(CommandBands, TheComboBoxShowsALayerNameWhole) {
     }
   }
 }
+
+class BandComboOnScreen : public ::testing::TestWithParam<bool> {};
+
+// A pole's label too long for the box (the sample task's first pole) reads
+// whole in two lines, its line above the pole: the box's field holds two
+// runs of inked rows, and no ink on its edges, where the box would cut a
+// letter.
+TEST_P(BandComboOnScreen, ALongPoleLabelReadsWholeInTwoLines) {
+  Frame frame(GetParam());
+  const std::wstring label = L"10kV城关线:101号杆塔(1)";
+  frame.bands.FillCombo({L"35kV南郊线:12号杆塔(2)", label}, label);
+  EXPECT_EQ(frame.bands.GetComboLines(),
+            (std::vector<std::wstring>{L"10kV城关线:", L"101号杆塔(1)"}));
+  EXPECT_EQ(frame.bands.GetComboText(), label);
+  const QRect field = frame.ComboField();
+  const QImage image = frame.Combo()->grab().toImage();
+  SaveUiPicture(image, "band-combo-pole-" + QString(GetParam() ? "480x640" : "240x320"));
+  const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 96; };
+  std::vector<bool> rows;
+  for (int y = field.top(); y <= field.bottom(); ++y) {
+    bool row = false;
+    for (int x = field.left(); x <= field.right(); ++x) row = row || inked(x, y);
+    rows.push_back(row);
+  }
+  int runs = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) runs += rows[y] && (y == 0 || !rows[y - 1]);
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(rows.front());
+  EXPECT_FALSE(rows.back());
+  for (int y = field.top(); y <= field.bottom(); ++y) {
+    EXPECT_FALSE(inked(field.left(), y)) << y;
+    EXPECT_FALSE(inked(field.right(), y)) << y;
+  }
+}
+
+// What the box shows of other names: one line whole when it fits; a pole
+// label whose line is too long even for its own line keeps the pole whole
+// and its line without its middle; a long name without ':' loses its
+// middle; nothing selected, nothing.
+TEST_P(BandComboOnScreen, OtherNamesShowInOneLineOrLoseTheirMiddle) {
+  Frame frame(GetParam());
+  const auto lines = [&](const std::wstring& name) {
+    frame.bands.FillCombo({name}, name);
+    return frame.bands.GetComboLines();
+  };
+  EXPECT_EQ(lines(L"A:1(2)"), std::vector<std::wstring>{L"A:1(2)"});
+  const std::vector<std::wstring> pole = lines(L"10kV(北)城关至南郊联络线东段支线:107号杆塔(12)");
+  ASSERT_EQ(pole.size(), 2u);
+  EXPECT_TRUE(pole[0].starts_with(L"10k") && pole[0].ends_with(L"支线:") &&
+              pole[0].find(L'…') != std::wstring::npos)
+      << QString::fromStdWString(pole[0]).toStdString();
+  EXPECT_EQ(pole[1], L"107号杆塔(12)");
+  const std::wstring name = L"管线检查井与阀门井及其附属设施测量成果";
+  const std::vector<std::wstring> layer = lines(name);
+  ASSERT_EQ(layer.size(), 1u);
+  EXPECT_NE(layer[0], name);
+  EXPECT_TRUE(layer[0].starts_with(L"管") && layer[0].ends_with(L"果"));
+  frame.bands.FillCombo({}, L"");
+  EXPECT_TRUE(frame.bands.GetComboLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BandComboOnScreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "HiRes" : "Normal"; });
 
 TEST(CommandBands, Band0And2CarryTheirButtonsImagesAndTips) {
   Frame frame(false);

@@ -8,8 +8,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <fstream>
 
 #include "data_server.h"
@@ -265,17 +263,20 @@ TEST_F(WorkButtons, TheNearbyListBelongsToTheOpenProjectInInspectionAndRepairWor
   EXPECT_TRUE(workButton->isEnabled());
 }
 
-// Pictures of the frame with a pole in the combo box and of its open list,
-// on both screens, go to OMBRIX_UI_PICTURES.
+// A pole of the sample task reads whole in the box, in two lines, on both
+// screens. Pictures of the frame with it in the combo box and of its open
+// list go to OMBRIX_UI_PICTURES.
 TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
   for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
     SCOPED_TRACE(screen.width());
     const Gis_PointXYZ fix = StartInspection(screen);
-    const uint32_t pole =
-        AddPole({fix.x + 3, fix.y, 0}, {L"10kV(北)城关线", L"", L"", L"", L"107"});
+    const uint32_t pole = AddPole({fix.x + 3, fix.y, 0}, {L"10kV城关线", L"", L"", L"", L"101"});
     AddPole({fix.x - 3, fix.y, 0}, {L"35kV南郊线", L"", L"", L"", L"12"});
     FireTimer(CKel_MapperView::kTimerInspection);
     ASSERT_EQ(ComboTexts().size(), 2u);
+    const std::vector<std::wstring> lines = frame->GetCmdBands().GetComboLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0] + lines[1], ComboText());
     const QString size = QString("%1x%2").arg(screen.width()).arg(screen.height());
     SaveUiPicture(frame->grab().toImage(), "nearby-combo-" + size);
     Combo()->showPopup();
@@ -287,9 +288,11 @@ TEST_F(WorkButtons, ANearbyPoleShowsInTheComboOnBothScreens) {
   }
 }
 
-// A label too long for the box or the screen loses its middle, so the id
-// that tells two poles of one line apart stays in sight; what the combo
-// hands on (to the defect store, to the server) stays whole.
+// A label too long for the box shows in two lines, its line above the pole
+// with its id; a line too long even for its own line loses its middle, and
+// so does a label too long for the screen in the list, so the id that
+// tells two poles of one line apart stays in sight. What the combo hands
+// on (to the defect store, to the server) stays whole.
 TEST_F(WorkButtons, ALongPoleLabelKeepsItsIdInSightOnBothScreens) {
   for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
     SCOPED_TRACE(screen.width());
@@ -301,21 +304,14 @@ TEST_F(WorkButtons, ALongPoleLabelKeepsItsIdInSightOnBothScreens) {
     ASSERT_EQ(ComboText(), whole.toStdWString());
     EXPECT_EQ(CurrentPole(), int(pole));
 
-    QStyleOptionComboBox option;
-    option.initFrom(Combo());
-    const QRect field = Combo()->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, Combo());
-    const QString shortened =
-        Combo()->fontMetrics().elidedText(whole, Qt::ElideMiddle, field.width());
-    ASSERT_NE(shortened, whole);
-    ASSERT_TRUE(shortened.endsWith(QString("(%1)").arg(pole)));
-    // The box shows what a box holding the shortened text shows.
-    const QImage shown = Combo()->grab().toImage();
-    frame->GetCmdBands().FillCombo({shortened.toStdWString()}, shortened.toStdWString());
-    EXPECT_EQ(Combo()->grab().toImage(), shown);
+    const std::vector<std::wstring> lines = frame->GetCmdBands().GetComboLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], QString("107号杆塔(%1)").arg(pole).toStdWString());
+    EXPECT_TRUE(lines[0].starts_with(L"10k") && lines[0].ends_with(L"联络线:") &&
+                lines[0].find(L'…') != std::wstring::npos)
+        << QString::fromStdWString(lines[0]).toStdString();
 
     // The list fits the screen and shortens its entries the same way.
-    frame->GetCmdBands().FillCombo({whole.toStdWString()}, whole.toStdWString());
     Combo()->showPopup();
     EXPECT_LE(Combo()->view()->window()->width(), frame->width());
     EXPECT_EQ(Combo()->view()->textElideMode(), Qt::ElideMiddle);
