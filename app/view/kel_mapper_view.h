@@ -28,7 +28,6 @@
 #include "defects/fault_store.h"
 #include "defects/fault_store_host.h"
 #include "devices/rfid_reader.h"
-#include "frame/map_tool.h"
 #include "frame/map_view_host.h"
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
@@ -41,6 +40,7 @@
 #include "query/query_host.h"
 #include "receiver/track_recorder.h"
 #include "resources/command_table.h"
+#include "resources/map_tool.h"
 #include "resources/resource_ids.h"
 #include "settings/field_records.h"
 #include "settings/task_type.h"
@@ -247,6 +247,9 @@ class CKel_MapperView : public QWidget,
   // popup, the current pole's defect list, or the meter dialog of the
   // customer on a tag.
   void SetupTaskButtons(int taskType);
+  // The pictures of ID_WORK_GPS_COLLECT and ID_WORK_COLLECT_MODE after a
+  // change of the collection or of the edit layer.
+  void RefreshModeImages();
   void OnWorkButton();
   // The combo lists the work layers and selects `name`, the edit layer's
   // when empty; the edit layer itself changes only when the user picks.
@@ -447,7 +450,6 @@ class CKel_MapperView : public QWidget,
   void OnToolBarPopup();
   void OnToggleEditBand();
   void OnEditBandButton();
-  void RefreshModeImages();
   void OpenCollectModePopup();
   // ID_WORK_BUTTON in inspection and meter work (view_work_buttons.cpp).
   void OpenCurrentPoleFaults();

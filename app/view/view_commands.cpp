@@ -16,18 +16,6 @@
 #include "view/stand_in_calls.h"
 #include "workspace/workspace_mgr.h"
 
-namespace {
-
-// Commands.
-
-// Dialogs the view runs by template.
-
-// Pictures of band 0's collection buttons.
-constexpr int kImageCollecting = 10;
-constexpr int kImageNotCollecting = 2;
-
-}  // namespace
-
 void CKel_MapperView::OnCommand(UINT command) {
   if (OnToolCommand(command) || OnLayerCommand(command) || OnMeasureCommand(command) ||
       OnNavigationCommand(command) || OnVertexCommand(command) || OnQueryCommand(command))
@@ -144,16 +132,6 @@ void CKel_MapperView::OnGpsMode() {
   m_collect->SetMode(CCollectStatus::kCollectGnss);
   m_collect->SetCollecting(false);
   RefreshModeImages();
-}
-
-// ID_WORK_GPS_COLLECT shows whether a collection runs, ID_WORK_COLLECT_MODE
-// the edit layer's kind and the collection mode.
-void CKel_MapperView::RefreshModeImages() {
-  SetBandButtonImage(ID_WORK_GPS_COLLECT,
-                     m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);
-  const bool gps = m_collect->GetMode() == CCollectStatus::kCollectGnss;
-  const FeatureKindRow& kind = FeatureKindRowOf(m_workspace->GetEditGeomType());
-  SetBandButtonImage(ID_WORK_COLLECT_MODE, gps ? kind.gnssPicture : kind.tapPicture);
 }
 
 void CKel_MapperView::OnToggleEditBand() {
