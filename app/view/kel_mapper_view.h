@@ -63,28 +63,18 @@ class CWorkspaceMgr;
 class QPushButton;
 
 // The buttons the application object refreshes when the event loop is about
-// to wait, in the order it refreshes them.
+// to wait, in the order it refreshes them; the editing band's are its
+// layout's in the command table, each refreshed by its command.
 enum class ViewButton {
   CollectMode,
   GpsCollect,
   LayerCombo,
-  SketchCheck,
   InsertPoint,
-  VertexMove,
-  VertexInsert,
-  VertexDelete,
-  VertexBefore,
-  VertexAfter,
-  VertexSplit,
-  FinishVertexEdit,
-  PickPoint,
+  EditBand,
 };
 inline constexpr ViewButton kIdleButtons[] = {
-    ViewButton::CollectMode,  ViewButton::GpsCollect,   ViewButton::LayerCombo,
-    ViewButton::SketchCheck,  ViewButton::InsertPoint,  ViewButton::VertexMove,
-    ViewButton::VertexInsert, ViewButton::VertexDelete, ViewButton::VertexBefore,
-    ViewButton::VertexAfter,  ViewButton::VertexSplit,  ViewButton::FinishVertexEdit,
-    ViewButton::PickPoint,
+    ViewButton::CollectMode, ViewButton::GpsCollect, ViewButton::LayerCombo,
+    ViewButton::InsertPoint, ViewButton::EditBand,
 };
 
 class CKel_MapperView : public QWidget,
@@ -460,6 +450,8 @@ class CKel_MapperView : public QWidget,
   // A button of band 0 (or the combo box, 3).
   void EnableBandButton(UINT command, bool enable);
   void SetBandButtonImage(UINT command, int image);
+  // A button of `band` as its command's rules decide in `state`.
+  void UpdateCommandButton(int band, UINT command, const CommandState& state);
 
   // Measuring (view_measure.cpp).
   bool OnMeasureCommand(UINT command);

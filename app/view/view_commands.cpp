@@ -1,8 +1,6 @@
 // The view's message map: the commands of the frame's menus and bands and
-// of the view's own buttons. Commands whose work is not built yet are only
-// recorded (stand_in_calls.h).
-
-#include <string>
+// of the view's own buttons. A command the view has no handler for does
+// nothing.
 
 #include "frame/map_frame.h"
 #include "launcher/main_menu_result.h"
@@ -13,7 +11,6 @@
 #include "ui/dialog_registry.h"
 #include "ui/message_box.h"
 #include "view/kel_mapper_view.h"
-#include "view/stand_in_calls.h"
 #include "workspace/workspace_mgr.h"
 
 void CKel_MapperView::OnCommand(UINT command) {
@@ -88,10 +85,7 @@ void CKel_MapperView::OnCommand(UINT command) {
     case ID_VIEW_EXIT:
       if (m_frame) m_frame->ExitProgram();
       return;
-    default:
-      break;
   }
-  RecordStandInCall("CKel_MapperView::OnCommand " + std::to_string(command));
 }
 
 void CKel_MapperView::OnMainLauncher() {
