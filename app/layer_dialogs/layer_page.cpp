@@ -5,6 +5,7 @@
 #include "layer_dialogs/layer_dialogs_host.h"
 #include "layer_dialogs/layer_list_images.h"
 #include "layer_dialogs/layer_style_dlg.h"
+#include "settings/feature_kind.h"
 #include "ui/colour_key.h"
 #include "ui/message_box.h"
 #include "ui/rich_list_ctrl.h"
@@ -87,18 +88,9 @@ void CLayerPage::showEvent(QShowEvent* event) {
 }
 
 int CLayerPage::VectorImage(const Layer& layer, int position) {
-  const int shift = position == m_nCurLayer ? kImageCurrentShift : 0;
-  switch (m_workspace->GetLayerGeomType(layer)) {
-    case FeatureKindPoint:
-    case FeatureKindMultiPoint:
-      return kImagePoint + shift;
-    case FeatureKindLine:
-      return kImagePoint + 1 + shift;
-    case FeatureKindPolygon:
-      return kImagePoint + 2 + shift;
-    default:
-      return OtherImage(position);
-  }
+  const int image = FeatureKindRowOf(m_workspace->GetLayerGeomType(layer)).listPicture;
+  if (image < 0) return OtherImage(position);
+  return position == m_nCurLayer ? image + kImageCurrentShift : image;
 }
 
 int CLayerPage::OtherImage(int position) const {

@@ -26,7 +26,8 @@ class CLayerPage : public CAdScreenDlg, public CLayerManage {
   static constexpr int kImageNotEdit = 2;
   static constexpr int kImageVisible = 5;
   static constexpr int kImageEdit = 6;
-  static constexpr int kImagePoint = 8;  // line and polygon follow
+  // A feature kind's image is its row's (feature_kind.h), the current
+  // layer's this far on.
   static constexpr int kImageCurrentShift = 3;
   static constexpr int kImageOther = 15;
   static constexpr int kImageCount = 17;

@@ -14,6 +14,8 @@
 #include <iterator>
 
 #include "itf_geometry.h"
+#include "resources/map_tool.h"
+#include "settings/band_pictures.h"
 
 enum FeatureKind : std::int32_t {
   FeatureKindNone = korvath_map::kGeometryNone,  // no layer, or one without column information
@@ -27,8 +29,11 @@ struct FeatureKindRow {
   FeatureKind kind;
   const wchar_t* name;            // shown for a feature type; null: no feature type has the kind
   const wchar_t* builtInType;     // the data dictionary's built-in feature type of the kind
-  int tapPicture;                 // ID_WORK_COLLECT_MODE's band cell, collecting by tapping
-  int gnssPicture;                // the same, collecting from the receiver
+  BandPicture tapPicture;         // ID_WORK_COLLECT_MODE's picture, collecting by tapping
+  BandPicture gnssPicture;        // the same, collecting from the receiver
+  MapTool tapTool;                // the map tool that collects it by tapping; ToolNone: none
+  int listPicture;                // its layers' image in the layer lists (layer_list_images.h);
+                                  // -1: the image of a layer of no kind
   const wchar_t* collecting;      // the collection banner's state; null: no banner
   const wchar_t* inserting;       // the same while a vertex is averaged in; null: never
   std::size_t minimumVertices;    // a saved sketch or an edited part has as many at least
@@ -36,18 +41,22 @@ struct FeatureKindRow {
 };
 
 // In the enumerators' order. Layers without a kind, and multipoint layers,
-// show a point layer's pictures; a multipoint layer's banner is a point
-// layer's as well.
+// show a point layer's band pictures; a multipoint layer's banner and list
+// image are a point layer's as well.
 inline constexpr FeatureKindRow kFeatureKinds[] = {
-    // kind, name, built-in type, pictures (tap, GNSS), banner (collecting,
-    // inserting), minimum vertices and why fewer are refused
-    {FeatureKindNone, nullptr, nullptr, 1, 11, nullptr, nullptr, 0, nullptr},
-    {FeatureKindPoint, L"点", L"系统点", 1, 11, L"点采集中", nullptr, 0, nullptr},
-    {FeatureKindMultiPoint, nullptr, nullptr, 1, 11, L"点采集中", nullptr, 0, nullptr},
-    {FeatureKindLine, L"线", L"系统线", 8, 14, L"线采集中", L"线插点中", 2,
-     L"保存失败，线对象中至少包含两个点"},
-    {FeatureKindPolygon, L"面", L"系统面", 9, 15, L"面采集中", L"面插点中", 3,
-     L"保存失败，面对象中至少包含三个点"},
+    // kind, name, built-in type, band pictures (tap, GNSS), tapping tool,
+    // list image, banner (collecting, inserting), minimum vertices and why
+    // fewer are refused
+    {FeatureKindNone, nullptr, nullptr, kBandTapPoint, kBandGnssPoint, ToolNone, -1, nullptr,
+     nullptr, 0, nullptr},
+    {FeatureKindPoint, L"点", L"系统点", kBandTapPoint, kBandGnssPoint, ToolTapPoint, 8,
+     L"点采集中", nullptr, 0, nullptr},
+    {FeatureKindMultiPoint, nullptr, nullptr, kBandTapPoint, kBandGnssPoint, ToolTapMultiPoint, 8,
+     L"点采集中", nullptr, 0, nullptr},
+    {FeatureKindLine, L"线", L"系统线", kBandTapLine, kBandGnssLine, ToolTapLine, 9, L"线采集中",
+     L"线插点中", 2, L"保存失败，线对象中至少包含两个点"},
+    {FeatureKindPolygon, L"面", L"系统面", kBandTapArea, kBandGnssArea, ToolTapArea, 10,
+     L"面采集中", L"面插点中", 3, L"保存失败，面对象中至少包含三个点"},
 };
 
 // The row of a kind; a number outside the table (a file may hold any)
@@ -60,6 +69,13 @@ constexpr const FeatureKindRow& FeatureKindRowOf(std::int32_t kind) {
 // The kind a layer's column information or a file holds as `number`;
 // FeatureKindNone for a number outside the table.
 constexpr FeatureKind FeatureKindOf(std::int32_t number) { return FeatureKindRowOf(number).kind; }
+
+// Whether `tool` is the tool that collects some kind by tapping.
+constexpr bool IsTapTool(int tool) {
+  for (const FeatureKindRow& row : kFeatureKinds)
+    if (row.tapTool != ToolNone && row.tapTool == tool) return true;
+  return false;
+}
 
 // Kinds whose features are positions rather than chains of vertices.
 constexpr bool IsPointKind(std::int32_t kind) {

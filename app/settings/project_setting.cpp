@@ -11,7 +11,8 @@
 //       <map_center_x>0.00</map_center_x>             2 decimals at creation,
 //       <map_center_y>0.00</map_center_y>             9 when the view is stored
 //       <proj_type>1</proj_type>                      coordinate type
-//       <task_type>2</task_type>                      only in server projects
+//       <task_type>2</task_type>                      only in server projects: the
+//                                                     kind's enumerator (task_type.h)
 //     </gps_projection>
 //     <Layer_contol> item... </Layer_contol>          work layers
 //     <MapLayer_contol> item... </MapLayer_contol>    base-map layers

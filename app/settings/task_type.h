@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "settings/backup_tables.h"
+#include "settings/band_pictures.h"
 
 enum TaskType : int {
   kCollectionTask = 1,
@@ -69,7 +70,11 @@ struct TaskTypeRow {
   // "查看属性").
   const wchar_t* defectsCaption;
   WorkButton workButton;
-  int workImages[3];  // band pictures of ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON
+  // The pictures of ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT and
+  // ID_WORK_BUTTON as its project opens. A change of the collection mode,
+  // of the edit layer or of whether a collection runs shows the first two
+  // as the edit layer's kind (feature_kind.h) and the collection decide.
+  BandPicture workPictures[3];
 };
 
 // In the enumerators' order. The first row's kind is also that of a number
@@ -77,7 +82,7 @@ struct TaskTypeRow {
 inline constexpr TaskTypeRow kTaskTypes[] = {
     // type, server number, name, collects, records,
     // backup {records, shapes, arrivals, edit notes},
-    // defects, defects caption, work button, work images
+    // defects, defects caption, work button, work pictures
     {kCollectionTask,
      std::nullopt,
      L"采集任务",
@@ -87,7 +92,7 @@ inline constexpr TaskTypeRow kTaskTypes[] = {
      DefectWork::None,
      nullptr,
      WorkButton::SketchMenu,
-     {1, 2, 3}},
+     {kBandTapPoint, kBandStartCollecting, kBandSketchMenu}},
     {kInspectionTask,
      2,
      L"巡检任务",
@@ -97,7 +102,7 @@ inline constexpr TaskTypeRow kTaskTypes[] = {
      DefectWork::Inspection,
      L"设备巡检",
      WorkButton::PoleDefects,
-     {16, 17, 19}},
+     {kBandStatistics, kBandSchedule, kBandPoleDefects}},
     {kRepairTask,
      4,
      L"抢修任务",
@@ -107,7 +112,7 @@ inline constexpr TaskTypeRow kTaskTypes[] = {
      DefectWork::Repair,
      L"设备抢修",
      WorkButton::PoleDefects,
-     {16, 17, 20}},
+     {kBandStatistics, kBandSchedule, kBandRepairs}},
     {kMeterTask,
      5,
      L"抄表任务",
@@ -117,7 +122,7 @@ inline constexpr TaskTypeRow kTaskTypes[] = {
      DefectWork::None,
      nullptr,
      WorkButton::CustomerMeter,
-     {16, 17, 18}},
+     {kBandStatistics, kBandSchedule, kBandMeterTag}},
 };
 
 // The row of the kind a project settings file numbers so; null for a

@@ -28,7 +28,6 @@
 #include "defects/fault_store.h"
 #include "defects/fault_store_host.h"
 #include "devices/rfid_reader.h"
-#include "frame/map_tool.h"
 #include "frame/map_view_host.h"
 #include "gdi/gdi_types.h"
 #include "geo_string.h"
@@ -41,6 +40,7 @@
 #include "query/query_host.h"
 #include "receiver/track_recorder.h"
 #include "resources/command_table.h"
+#include "resources/map_tool.h"
 #include "resources/resource_ids.h"
 #include "settings/field_records.h"
 #include "settings/task_type.h"
@@ -63,28 +63,18 @@ class CWorkspaceMgr;
 class QPushButton;
 
 // The buttons the application object refreshes when the event loop is about
-// to wait, in the order it refreshes them.
+// to wait, in the order it refreshes them; the editing band's are its
+// layout's in the command table, each refreshed by its command.
 enum class ViewButton {
   CollectMode,
   GpsCollect,
   LayerCombo,
-  SketchCheck,
   InsertPoint,
-  VertexMove,
-  VertexInsert,
-  VertexDelete,
-  VertexBefore,
-  VertexAfter,
-  VertexSplit,
-  FinishVertexEdit,
-  PickPoint,
+  EditBand,
 };
 inline constexpr ViewButton kIdleButtons[] = {
-    ViewButton::CollectMode,  ViewButton::GpsCollect,   ViewButton::LayerCombo,
-    ViewButton::SketchCheck,  ViewButton::InsertPoint,  ViewButton::VertexMove,
-    ViewButton::VertexInsert, ViewButton::VertexDelete, ViewButton::VertexBefore,
-    ViewButton::VertexAfter,  ViewButton::VertexSplit,  ViewButton::FinishVertexEdit,
-    ViewButton::PickPoint,
+    ViewButton::CollectMode, ViewButton::GpsCollect, ViewButton::LayerCombo,
+    ViewButton::InsertPoint, ViewButton::EditBand,
 };
 
 class CKel_MapperView : public QWidget,
@@ -247,6 +237,9 @@ class CKel_MapperView : public QWidget,
   // popup, the current pole's defect list, or the meter dialog of the
   // customer on a tag.
   void SetupTaskButtons(int taskType);
+  // The pictures of ID_WORK_GPS_COLLECT and ID_WORK_COLLECT_MODE after a
+  // change of the collection or of the edit layer.
+  void RefreshModeImages();
   void OnWorkButton();
   // The combo lists the work layers and selects `name`, the edit layer's
   // when empty; the edit layer itself changes only when the user picks.
@@ -447,7 +440,6 @@ class CKel_MapperView : public QWidget,
   void OnToolBarPopup();
   void OnToggleEditBand();
   void OnEditBandButton();
-  void RefreshModeImages();
   void OpenCollectModePopup();
   // ID_WORK_BUTTON in inspection and meter work (view_work_buttons.cpp).
   void OpenCurrentPoleFaults();
@@ -458,6 +450,8 @@ class CKel_MapperView : public QWidget,
   // A button of band 0 (or the combo box, 3).
   void EnableBandButton(UINT command, bool enable);
   void SetBandButtonImage(UINT command, int image);
+  // A button of `band` as its command's rules decide in `state`.
+  void UpdateCommandButton(int band, UINT command, const CommandState& state);
 
   // Measuring (view_measure.cpp).
   bool OnMeasureCommand(UINT command);

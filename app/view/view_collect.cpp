@@ -266,8 +266,8 @@ void CKel_MapperView::OnManualCollect() {
 }
 
 void CKel_MapperView::ChooseManualCollectTool() {
-  const FeatureKind kind = m_workspace->GetEditGeomType();
-  if (kind > 0) m_currentTool = ToolTapPoint + (kind - FeatureKindPoint);
+  const MapTool tool = FeatureKindRowOf(m_workspace->GetEditGeomType()).tapTool;
+  if (tool != ToolNone) m_currentTool = tool;
 }
 
 Geo_string CKel_MapperView::FormatCollectStatus(const Geo_string& layer, FeatureKind kind) {

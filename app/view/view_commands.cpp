@@ -1,8 +1,6 @@
 // The view's message map: the commands of the frame's menus and bands and
-// of the view's own buttons. Commands whose work is not built yet are only
-// recorded (stand_in_calls.h).
-
-#include <string>
+// of the view's own buttons. A command the view has no handler for does
+// nothing.
 
 #include "frame/map_frame.h"
 #include "launcher/main_menu_result.h"
@@ -13,20 +11,7 @@
 #include "ui/dialog_registry.h"
 #include "ui/message_box.h"
 #include "view/kel_mapper_view.h"
-#include "view/stand_in_calls.h"
 #include "workspace/workspace_mgr.h"
-
-namespace {
-
-// Commands.
-
-// Dialogs the view runs by template.
-
-// Pictures of band 0's collection buttons.
-constexpr int kImageCollecting = 10;
-constexpr int kImageNotCollecting = 2;
-
-}  // namespace
 
 void CKel_MapperView::OnCommand(UINT command) {
   if (OnToolCommand(command) || OnLayerCommand(command) || OnMeasureCommand(command) ||
@@ -100,10 +85,7 @@ void CKel_MapperView::OnCommand(UINT command) {
     case ID_VIEW_EXIT:
       if (m_frame) m_frame->ExitProgram();
       return;
-    default:
-      break;
   }
-  RecordStandInCall("CKel_MapperView::OnCommand " + std::to_string(command));
 }
 
 void CKel_MapperView::OnMainLauncher() {
@@ -144,16 +126,6 @@ void CKel_MapperView::OnGpsMode() {
   m_collect->SetMode(CCollectStatus::kCollectGnss);
   m_collect->SetCollecting(false);
   RefreshModeImages();
-}
-
-// ID_WORK_GPS_COLLECT shows whether a collection runs, ID_WORK_COLLECT_MODE
-// the edit layer's kind and the collection mode.
-void CKel_MapperView::RefreshModeImages() {
-  SetBandButtonImage(ID_WORK_GPS_COLLECT,
-                     m_collect->IsCollecting() ? kImageCollecting : kImageNotCollecting);
-  const bool gps = m_collect->GetMode() == CCollectStatus::kCollectGnss;
-  const FeatureKindRow& kind = FeatureKindRowOf(m_workspace->GetEditGeomType());
-  SetBandButtonImage(ID_WORK_COLLECT_MODE, gps ? kind.gnssPicture : kind.tapPicture);
 }
 
 void CKel_MapperView::OnToggleEditBand() {

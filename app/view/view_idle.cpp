@@ -1,11 +1,9 @@
 // The command states the view reports and the buttons the application's
-// idle handler refreshes through it. The bars' buttons show what the
+// idle handler refreshes through it. The bands' buttons show what the
 // command table's rules decide in the state reported here; the combo box
-// and the insert-point button have rules of their own. The sketch check
-// belongs to collection and is only recorded (stand_in_calls.h).
+// and the insert-point button have rules of their own.
 
 #include <QPushButton>
-#include <string>
 
 #include "frame/cmd_band_helper.h"
 #include "frame/map_frame.h"
@@ -13,30 +11,11 @@
 #include "resources/resource_ids.h"
 #include "settings/global_data.h"
 #include "view/kel_mapper_view.h"
-#include "view/stand_in_calls.h"
 #include "workspace/workspace_mgr.h"
 
 namespace {
 
 constexpr int kCollectBand = 0;
-
-// The buttons whose command's rules decide them, and the band each is on.
-constexpr struct {
-  ViewButton button;
-  int band;
-  UINT command;
-} kCommandButtons[] = {
-    {ViewButton::CollectMode, kCollectBand, ID_WORK_COLLECT_MODE},
-    {ViewButton::GpsCollect, kCollectBand, ID_WORK_GPS_COLLECT},
-    {ViewButton::VertexMove, CCmdBandHelper::kEditBand, ID_VERTEX_MOVE_FEATURE},
-    {ViewButton::VertexInsert, CCmdBandHelper::kEditBand, ID_VERTEX_DELETE_FEATURE},
-    {ViewButton::VertexDelete, CCmdBandHelper::kEditBand, ID_VERTEX_INSERT},
-    {ViewButton::VertexBefore, CCmdBandHelper::kEditBand, ID_VERTEX_EXTEND},
-    {ViewButton::VertexAfter, CCmdBandHelper::kEditBand, ID_VERTEX_MOVE},
-    {ViewButton::VertexSplit, CCmdBandHelper::kEditBand, ID_VERTEX_DELETE},
-    {ViewButton::FinishVertexEdit, CCmdBandHelper::kEditBand, ID_VERTEX_FINISH},
-    {ViewButton::PickPoint, CCmdBandHelper::kEditBand, ID_TOOL_PICK_COORDINATE},
-};
 
 // The command of each tool a command chooses.
 constexpr struct {
@@ -94,36 +73,42 @@ CommandState CKel_MapperView::GetCommandState() const {
 }
 
 void CKel_MapperView::UpdateButton(ViewButton button) {
-  const CommandTable& commands = ProgramCommands();
   const CommandState state = GetCommandState();
-  for (const auto& entry : kCommandButtons) {
-    if (entry.button != button) continue;
-    if (!m_frame) return;
-    CCmdBandHelper& bands = m_frame->GetCmdBands();
-    bands.EnableButton(entry.band, entry.command, commands.IsEnabled(entry.command, state));
-    if (commands.IsCheckable(entry.command))
-      bands.CheckButton(entry.band, entry.command, commands.IsChecked(entry.command, state));
-    return;
-  }
   switch (button) {
+    case ViewButton::CollectMode:
+      UpdateCommandButton(kCollectBand, ID_WORK_COLLECT_MODE, state);
+      return;
+    case ViewButton::GpsCollect:
+      UpdateCommandButton(kCollectBand, ID_WORK_GPS_COLLECT, state);
+      return;
     case ViewButton::LayerCombo:
       EnableBandButton(CCmdBandHelper::kComboId, !state.collectBusy);
       return;
     case ViewButton::InsertPoint: {
       const bool shown = !state.collecting && state.gpsMode &&
                          m_workspace->GetEditGeomType() != FeatureKindPoint && state.mapHasLayers;
-      m_insertPointButton->setEnabled(commands.IsEnabled(ID_WORK_INSERT_POINT, state));
+      m_insertPointButton->setEnabled(ProgramCommands().IsEnabled(ID_WORK_INSERT_POINT, state));
       if (shown != m_insertPointButton->isHidden()) return;
       m_insertPointButton->setVisible(shown);
       // A banner's text lies clear of the button: it is laid out anew.
       RefreshOverlay();
       return;
     }
-    default:
-      RecordStandInCall("CKel_MapperView::UpdateButton " +
-                        std::to_string(static_cast<int>(button)));
+    case ViewButton::EditBand:
+      for (const CommandGroup& group : EditBandLayout().groups)
+        for (const UINT command : group.commands)
+          if (command) UpdateCommandButton(CCmdBandHelper::kEditBand, command, state);
       return;
   }
+}
+
+void CKel_MapperView::UpdateCommandButton(int band, UINT command, const CommandState& state) {
+  if (!m_frame) return;
+  const CommandTable& commands = ProgramCommands();
+  CCmdBandHelper& bands = m_frame->GetCmdBands();
+  bands.EnableButton(band, command, commands.IsEnabled(command, state));
+  if (commands.IsCheckable(command))
+    bands.CheckButton(band, command, commands.IsChecked(command, state));
 }
 
 void CKel_MapperView::EnableBandButton(UINT command, bool enable) {

@@ -3,6 +3,7 @@
 
 #include "frame/cmd_band_helper.h"
 #include "frame/map_frame.h"
+#include "settings/feature_kind.h"
 #include "tasks/task_work_layers.h"
 #include "view/kel_mapper_view.h"
 #include "workspace/workspace_mgr.h"
@@ -27,7 +28,7 @@ void CKel_MapperView::OnLayerComboSelChange() {
   }
   if (!m_workspace->SetEditLayerByName(text)) return;
   // Taps keep collecting, now into the new layer; its sketch is its own.
-  if (m_currentTool >= ToolTapPoint && m_currentTool <= ToolTapArea) ChooseManualCollectTool();
+  if (IsTapTool(m_currentTool)) ChooseManualCollectTool();
   RefreshModeImages();
   CancelVertexEdit();
   m_vertexEditor.subMode = VertexSubMode::None;

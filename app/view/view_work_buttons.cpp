@@ -1,5 +1,6 @@
 // Band 0's work buttons by the open project's task type: their pictures,
-// and what the third one (ID_WORK_BUTTON) does in each kind of work.
+// which the task's row and the edit layer's kind choose, and what the
+// third one (ID_WORK_BUTTON) does in each kind of work.
 
 #include "comm_msghead.h"
 #include "defects/dlg_fault_info.h"
@@ -10,6 +11,8 @@
 #include "meters/dlg_fill_meter.h"
 #include "meters/dlg_tab_meter.h"
 #include "meters/meter_frames.h"
+#include "settings/band_pictures.h"
+#include "settings/feature_kind.h"
 #include "settings/global_data.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
@@ -23,7 +26,7 @@ void CKel_MapperView::SetupTaskButtons(int taskType) {
   if (!kind) return;
   const UINT buttons[] = {ID_WORK_COLLECT_MODE, ID_WORK_GPS_COLLECT, ID_WORK_BUTTON};
   for (size_t i = 0; i < std::size(buttons); ++i)
-    SetBandButtonImage(buttons[i], kind->workImages[i]);
+    SetBandButtonImage(buttons[i], kind->workPictures[i]);
   if (kind->collects) {
     SelectEditLayer(Geo_string());
     OnLayerComboSelChange();
@@ -31,6 +34,16 @@ void CKel_MapperView::SetupTaskButtons(int taskType) {
   }
   if (m_frame) m_frame->GetCmdBands().FillCombo({}, {});
   if (kind->workButton == WorkButton::CustomerMeter) m_rfidReader.Load();
+}
+
+// ID_WORK_GPS_COLLECT shows whether a collection runs, ID_WORK_COLLECT_MODE
+// the edit layer's kind and the collection mode.
+void CKel_MapperView::RefreshModeImages() {
+  SetBandButtonImage(ID_WORK_GPS_COLLECT,
+                     m_collect->IsCollecting() ? kBandPauseCollecting : kBandStartCollecting);
+  const bool gps = m_collect->GetMode() == CCollectStatus::kCollectGnss;
+  const FeatureKindRow& kind = FeatureKindRowOf(m_workspace->GetEditGeomType());
+  SetBandButtonImage(ID_WORK_COLLECT_MODE, gps ? kind.gnssPicture : kind.tapPicture);
 }
 
 void CKel_MapperView::OnWorkButton() {

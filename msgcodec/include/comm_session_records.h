@@ -26,7 +26,7 @@ COMM_RECORD(Comm_TaskQuery, COMM_TASKQUERY_FIELDS)
 
 // The task record; also the element of the task list.
 #define COMM_UPTASKACK_FIELDS(F)                                                \
-  F(U32, taskType, 0)    /* 2 inspection, 4 repair, 5 meter, else collection */ \
+  F(U32, taskType, 0)    /* a kind's server number (kTaskTypes, task_type.h) */ \
   F(TEXT, taskName, 128) /* also the task's project folder and file name */     \
   F(TEXT, text1, 255)                                                           \
   F(TEXT, text2, 32)                                                            \

@@ -40,8 +40,8 @@ TEST_F(LayerDialog, EachPageListsItsLayersWithTheirImagesAndStates) {
     const wchar_t* text;
     int image;
   } cells[] = {
-      {0, 0, kParcels, Page::kImagePoint + 2 + Page::kImageCurrentShift},  // current polygon
-      {1, 0, kPoleLayer, Page::kImagePoint},
+      {0, 0, kParcels, 13},   // the strip's current polygon layer
+      {1, 0, kPoleLayer, 8},  // a point layer
       {0, 1, L"否", Page::kImageHidden},
       {1, 1, L"是", Page::kImageVisible},
       {0, 2, L"否", Page::kImageNotEdit},
@@ -66,7 +66,7 @@ TEST_F(LayerDialog, EachPageListsItsLayersWithTheirImagesAndStates) {
   EXPECT_EQ(base.GetCurLayer(), 4);
   ASSERT_EQ(RowNames(*dialog->GetBasePage()), (Names{kRasterBase, kVectorBase}));
   EXPECT_EQ(base.GetList()->GetItemImage(0, 0), Page::kImageOther + 1);
-  EXPECT_EQ(base.GetList()->GetItemImage(1, 0), Page::kImagePoint);
+  EXPECT_EQ(base.GetList()->GetItemImage(1, 0), 8);
   COLORREF text = 0, back = 0;
   base.GetList()->GetCellColors(1, CDlgBLayerManager::kStyleColumn, &text, &back);
   EXPECT_EQ(back, SymbolColour(kVectorBase));

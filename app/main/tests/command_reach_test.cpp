@@ -139,7 +139,6 @@ class CommandReach : public view_test::ViewTest, public ::testing::WithParamInte
     ClearPopupScript();
     ClearDialogScripts();
     ClearMessageBoxScript();
-    ClearStandInCalls();
     return frame;
   }
 
@@ -244,7 +243,6 @@ TEST_P(CommandReach, CommandsWithoutHandlerDoNothing) {
     EXPECT_TRUE(RunDialogIds().empty());
     EXPECT_TRUE(ShownPopups().empty());
     EXPECT_TRUE(ShownMessageBoxes().empty());
-    EXPECT_TRUE(StandInCalls().empty());
   }
 }
 

@@ -82,7 +82,6 @@ class Exit : public ProgramTest {
     Start();
     ASSERT_TRUE(app->GetMainWnd()->GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
     configTime = fs::last_write_time(Path("config.xml"));
-    ClearStandInCalls();
     ClearDialogScripts();
     ClearMessageBoxScript();
   }
@@ -105,7 +104,6 @@ TEST_F(Exit, NoKeepsEverything) {
   EXPECT_EQ(ShownMessageBoxes()[0].type, MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST);
   ASSERT_NE(app->GetMainWnd(), nullptr);
   EXPECT_TRUE(app->GetMainWnd()->isVisible());
-  EXPECT_TRUE(StandInCalls().empty()) << StandInCalls().front();
   EXPECT_TRUE(FireTimerForTest(app->GetMainWnd()->GetSafeHwnd(), CMainFrame::kTimerServer));
   EXPECT_FALSE(ServerSawClose());
 }
@@ -168,7 +166,6 @@ TEST_F(Exit, TheFrameShutsDownInOrderAndTheSettingsAreNotSavedAgain) {
   // is its second client, after the one that saw it listen).
   EXPECT_EQ(bridge.NumberOfNextClient(bridgePort), 2);
   EXPECT_EQ(bridge.Commands(), (std::vector<std::string>{"probe"}));
-  EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(Eventually([&] { return ServerSawClose(); }));
   EXPECT_EQ(fs::last_write_time(Path("config.xml")), configTime);
 }

@@ -95,15 +95,12 @@ TEST_F(FrameCommands, EachEntryReachesItsHandler) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.command);
       ClearDialogScripts();
-      ClearStandInCalls();
       Choose(frame, menuId, c.command);
       EXPECT_EQ(RunDialogIds(), c.dialogs);
-      EXPECT_TRUE(StandInCalls().empty());
     }
   }
   // Commands of other menus and bars go to the view: undoing a sketch asks
   // first, a tap on the band's status text shows the satellites.
-  ClearStandInCalls();
   ClearDialogScripts();
   ClearMessageBoxScript();
   QueueMessageBoxAnswer(IDNO);

@@ -46,12 +46,10 @@ TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirReco
                                    110, 115, 116, 117, 120, 121, 122, 127, 130, 131, 132};
   CMainFrame& frame = Start();
   const CLoginState before = frame.GetLoginState();
-  ClearStandInCalls();
   ClearMessageBoxScript();
   for (int32_t type = 0; type <= 65535; ++type)
     ASSERT_EQ(frame.update(0, type, nullptr, 1000, 0), known.count(type) == 1) << type;
   // No record: nothing happened.
-  EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(ShownMessageBoxes().empty());
   EXPECT_FALSE(frame.GetProcessMsg()->isVisible());
   EXPECT_EQ(frame.GetReportInterval(), 5u);

@@ -14,6 +14,7 @@
 #include "sample_tasks.h"
 #include "self_child.h"
 #include "server_fixture.h"
+#include "settings/task_type.h"
 #include "task_dialogs/dlg_chose_proj.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
@@ -275,6 +276,36 @@ TEST_F(ServerTasks, TheSimulatorListsAndSendsTheTasksOfItsFolder) {
     if (ombrix_test::JsonField(line, "dir") == "out" && ombrix_test::JsonField(line, "type") == "7")
       ++contents;
   EXPECT_EQ(contents, 4);
+}
+
+// The simulator numbers a task by the kind its project's settings file
+// names, as the program's task table does: each kind it lists reaches the
+// chooser as that kind, and a number of no kind as the first row's.
+TEST_F(ServerTasks, TheSimulatorNumbersEachTaskKindAsTheTaskTable) {
+  std::map<std::wstring, std::wstring> expected;  // task: the kind's name
+  const fs::path tasks = Path("server-tasks");
+  const auto addTask = [&](int projectNumber) {
+    const std::string name = "kind" + std::to_string(projectNumber);
+    fs::create_directories(tasks / name);
+    std::ofstream(tasks / name / (name + ".xml"))
+        << R"(<?xml version="1.0" encoding="gb2312" standalone="yes" ?>)"
+        << "<proj_setting><gps_projection><task_type>" << projectNumber
+        << "</task_type></gps_projection></proj_setting>\n";
+    expected[std::wstring(name.begin(), name.end())] =
+        TaskTypeRowOf(TaskTypeOfProjectNumber(projectNumber)).name;
+  };
+  for (const TaskTypeRow& row : kTaskTypes) addTask(row.type);
+  addTask(int(std::size(kTaskTypes)) + 1);
+  DataServer server({}, {}, R"({"task_dir": ")" + tasks.string() + R"("})");
+  CMainFrame& frame = StartOnline(server);
+  CDlgChoseProj chooser(&frame);
+  frame.RequestTaskList();
+  const int count = int(expected.size());
+  ASSERT_TRUE(PumpUntil(frame, [&] { return chooser.GetNewList()->GetItemCount() == count; }));
+  std::map<std::wstring, std::wstring> listed;
+  for (int row = 0; row < count; ++row)
+    listed[chooser.GetNewList()->GetItemText(row, 0)] = chooser.GetNewList()->GetItemText(row, 1);
+  EXPECT_EQ(listed, expected);
 }
 
 // Every path below `folder` with its contents ("/" for a folder).

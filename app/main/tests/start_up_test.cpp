@@ -3,15 +3,18 @@
 // screen resolution, the idle refresh and the About box.
 #include <dlfcn.h>
 
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstddef>
 #include <fstream>
 
 #include "data_server.h"
 #include "engine_binding/engine_binding.h"
+#include "frame/cmd_band_helper.h"
 #include "gdi/image_objects.h"
 #include "geo_path.h"
 #include "login/dlg_login.h"
@@ -31,9 +34,34 @@
 #include "view/kel_mapper_view.h"
 #include "win/testing/fire_timer.h"
 #include "workspace/workspace_mgr.h"
+#include "workspace_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OMBRIX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMBRIX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef OMBRIX_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 namespace program_test {
 namespace {
+
+// The bytes the process holds allocated on the heap: the sanitizer's
+// count where it takes over the allocator, else the C library's.
+std::size_t AllocatedHeapBytes() {
+#ifdef OMBRIX_ADDRESS_SANITIZER
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+#endif
+}
 
 int WorkspaceDialogRuns() {
   return static_cast<int>(std::count(RunDialogIds().begin(), RunDialogIds().end(), IDD_WORK_INIT));
@@ -272,7 +300,6 @@ TEST_F(StartUp, TheFirstScreenFillsBothScreensWithEveryBarInside) {
 
 TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
   CMainFrame& frame = Start();
-  ClearStandInCalls();
   frame.ToggleCoordBar();
   EXPECT_TRUE(frame.GetGpsStatusBar()->isVisible());
   frame.ToggleCoordBar();
@@ -280,7 +307,6 @@ TEST_F(StartUp, TheCoordinateAndEditBarsToggleAndReplaceTheOnlineButton) {
   frame.ToggleEditToolBar();
   EXPECT_TRUE(frame.GetEditToolBar()->isVisible());
   frame.GetView()->OnCommand(ID_MEASURE_AREA);  // the area measuring tool
-  ClearStandInCalls();
   frame.ToggleEditToolBar();
   EXPECT_FALSE(frame.GetEditToolBar()->isVisible());
   // Hiding the edit bar ends measuring and vertex editing.
@@ -306,15 +332,11 @@ TEST_F(StartUp, ToolBarArrowsOpenTheirSubMenusRightAlignedAtTheFrameEdge) {
   CMainFrame& frame = Start();
   frame.move(100, 40);
   for (const auto& c : cases) {
-    ClearStandInCalls();
     ClearPopupScript();
     ScriptPopupChoice(c.firstCommand);
     frame.OnDropDown(c.button);
     ASSERT_EQ(ShownPopups().size(), c.entries.empty() ? 0u : 1u) << c.button;
-    if (c.entries.empty()) {
-      EXPECT_TRUE(StandInCalls().empty()) << c.button;
-      continue;
-    }
+    if (c.entries.empty()) continue;
     std::vector<std::wstring> entries;
     for (const PopupItem& item : ShownPopups()[0].items) entries.push_back(item.text);
     EXPECT_EQ(entries, c.entries);
@@ -364,20 +386,47 @@ TEST_F(StartUp, PhotosQueuedThroughTheFrameAreStampedByItsQueue) {
   EXPECT_TRUE(Eventually([&] { return QImage(QString::fromStdString(path.string())) != photo; }));
 }
 
-TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshedInOrder) {
-  Start();
-  ClearStandInCalls();
+// The view's buttons are the idle handler's: a combo box switched off
+// behind its back is on again once the event loop has waited.
+TEST_F(StartUp, WhenTheLoopIsAboutToWaitTheViewButtonsAreRefreshed) {
+  CMainFrame& frame = Start();
+  QComboBox* combo = frame.findChild<QComboBox*>(QString::number(CCmdBandHelper::kComboId));
+  ASSERT_NE(combo, nullptr);
+  frame.GetCmdBands().EnableButton(0, CCmdBandHelper::kComboId, FALSE);
+  ASSERT_FALSE(combo->isEnabled());
+  // A loop that waits for events, as the program's does; the checks and
+  // the bound are its events.
   QEventLoop loop;
-  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    if (combo->isEnabled()) loop.quit();
+  });
+  check.start(10);
+  QTimer::singleShot(20000, &loop, &QEventLoop::quit);
   loop.exec();
-  // The sketch check is not built yet; the others' states are the view's
-  // tests'.
-  const std::vector<ViewButton> recorded = {ViewButton::SketchCheck};
-  const std::vector<std::string>& calls = StandInCalls();
-  ASSERT_GE(calls.size(), recorded.size());
-  for (std::size_t i = 0; i < recorded.size(); ++i)
-    EXPECT_EQ(calls[i],
-              "CKel_MapperView::UpdateButton " + std::to_string(static_cast<int>(recorded[i])));
+  EXPECT_TRUE(combo->isEnabled());
+}
+
+// The idle handler runs several times a second all day: whatever it
+// refreshes, it keeps nothing. The heap held after a warm-up is held,
+// within a margin for the program's other threads, after many times as
+// many passes.
+TEST_F(StartUp, TheIdleHandlerKeepsNothingPassAfterPass) {
+  constexpr int kWarmUpPasses = 500;
+  constexpr int kPasses = 20000;
+  constexpr std::size_t kMargin = 256 * 1024;  // some 13 bytes a pass
+  CMainFrame& frame = Start();
+  CKel_MapperView& view = *frame.GetView();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(view.GetWorkspaceMgr()->CreateProject(L"P1", workspace_test::Gauss117(),
+                                                    {workspace_test::Item(L"L", 3)}, {}, errors));
+  view.SetupTaskButtons(view.GetWorkspaceMgr()->GetTaskType());
+  for (int i = 0; i < kWarmUpPasses; ++i) app->OnIdle();
+  const std::size_t before = AllocatedHeapBytes();
+  for (int i = 0; i < kPasses; ++i) app->OnIdle();
+  const std::size_t after = AllocatedHeapBytes();
+  EXPECT_LT(after, before + kMargin)
+      << (double(after) - double(before)) / kPasses << " bytes a pass";
 }
 
 TEST_F(StartUp, TheAboutBoxShowsNameAndVersion) {

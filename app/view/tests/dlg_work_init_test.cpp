@@ -140,7 +140,6 @@ TEST_F(WorkInitTest, CreateAndOpenKeepTheProjectAsLastAndOpenItsTrackFile) {
   EXPECT_EQ(view->GetTrackRecorder().GetPath(), Geo_string((projects / "P2" / "P2.csv").string()));
   EXPECT_TRUE(fs::is_regular_file(projects / "P2" / "P2.csv"));
   // Open P1 by the list of "路径": its system becomes the default.
-  ClearStandInCalls();
   EXPECT_EQ(OpenFromList("P1"), IDOK);
   EXPECT_EQ(ProjectName(), "P1");
   EXPECT_TRUE(Workspace().HasLayer(L"井"));
@@ -284,7 +283,6 @@ TEST_F(WorkInitTest, ReopenedOverTheOpenProjectFinishingKeepsItsLayers) {
   ASSERT_TRUE(Workspace().OpenProject(L"P1", errors));
   std::vector<CWorkspaceMgr::Layer> before, after;
   ASSERT_TRUE(Workspace().GetWorkLayers(before));
-  ClearStandInCalls();
   EXPECT_EQ(Run([](CDialog& dialog) {
               EXPECT_TRUE(Checked(dialog, Dlg::IDC_CHECK_LAST));
               EXPECT_EQ(Item<QCheckBox>(dialog, Dlg::IDC_CHECK_LAST)->text(), "当前打开项目");
@@ -297,7 +295,6 @@ TEST_F(WorkInitTest, ReopenedOverTheOpenProjectFinishingKeepsItsLayers) {
   ASSERT_TRUE(Workspace().GetWorkLayers(after));
   ASSERT_EQ(after.size(), 2u);
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].get(), before[i].get());
-  EXPECT_EQ(StandInCalls(), std::vector<std::string>{});
   // Creating under the open project's name asks its own question.
   QueueMessageBoxAnswer(IDNO);
   EXPECT_EQ(Run([](CDialog& dialog) { FinishNew(dialog, "P1"); }), IDCANCEL);

@@ -4,8 +4,8 @@
 // nothing to work on.
 
 #include "frame/cmd_band_helper.h"
-#include "frame/map_tool.h"
 #include "frame/true_color_command_bar.h"
+#include "resources/map_tool.h"
 #include "resources/resource_ids.h"
 #include "settings/collect_status.h"
 #include "ui_pictures.h"

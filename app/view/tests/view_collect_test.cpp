@@ -13,13 +13,13 @@
 #include <sstream>
 
 #include "device_sound.h"
-#include "frame/map_tool.h"
 #include "geo_wgs84_text.h"
 #include "geometry/geometry_points.h"
 #include "itf_arrays.h"
 #include "itf_fields.h"
 #include "itf_vector_layer_agent.h"
 #include "peer_program.h"
+#include "resources/map_tool.h"
 #include "resources/resource_ids.h"
 #include "settings/collect_status.h"
 #include "settings/config_file.h"

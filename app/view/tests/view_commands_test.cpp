@@ -154,7 +154,6 @@ TEST_F(ViewCommands, AnEmptyProjectNameChangesNothing) {
   std::vector<Geo_string> errors;
   EXPECT_FALSE(view->OpenProject(L"", errors));
   EXPECT_TRUE(Workspace().IsProjectClosed());
-  EXPECT_TRUE(StandInCalls().empty());
   EXPECT_TRUE(view->GetTrackRecorder().GetPath().empty());
   EXPECT_FALSE(view->OpenProject(L"没有的工程", errors));
   EXPECT_TRUE(Workspace().IsProjectClosed());
@@ -302,11 +301,9 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     ClearPopupScript();
-    ClearStandInCalls();
     view->GetNaviPointDb().SetNaviMode(c.naviMode);
     view->GetNaviPointDb().SetNavigating(c.naviMode == 1);
     if (frame->IsEditToolBarShown() != c.editBar) frame->ToggleEditToolBar();
-    ClearStandInCalls();
     ClearDialogScripts();
     ScriptPopupChoice(c.choice);
     view->OnCommand(c.command);
@@ -315,7 +312,6 @@ TEST_F(ViewCommands, PopupsOpenAtTheViewsCornerAndRunTheChosenCommand) {
     const QPoint corner = view->mapToGlobal(QPoint(view->width(), view->height()));
     const QRect shown = ShownPopups()[0].geometry;
     EXPECT_EQ(shown.topLeft() + QPoint(shown.width(), shown.height()), corner);
-    EXPECT_TRUE(StandInCalls().empty());
     EXPECT_EQ(RunDialogIds(), c.choice == ID_NAVI_WAYPOINTS
                                   ? std::vector<UINT>{IDD_NAVI_POINT_MANAGE}
                                   : std::vector<UINT>{});
@@ -411,12 +407,10 @@ TEST_F(ViewCommands, DialogCommandsRunTheirDialogsByTemplate) {
   // In collection work 50016 is collection's own: without a fix it says so.
   Workspace().CloseProject();
   ClearDialogScripts();
-  ClearStandInCalls();
   ClearMessageBoxScript();
   SetFix(0);
   view->OnCommand(ID_WORK_GPS_COLLECT);
   EXPECT_TRUE(RunDialogIds().empty());
-  EXPECT_TRUE(StandInCalls().empty());
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, L"采集失败，GPS未定位！");
 }

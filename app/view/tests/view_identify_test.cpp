@@ -156,7 +156,6 @@ TEST_F(ViewIdentify, OneLayerOpensTheDialogAtOnceAndNoneOnlyRefreshes) {
     for (const wchar_t* layer : c.hit) EXPECT_EQ(SelectedCount(layer), 0u);
     shown.clear();
     ClearPopupScript();
-    ClearStandInCalls();
   }
 }
 

@@ -48,7 +48,6 @@ TEST_F(ViewMeasure, EachCommandTogglesItsToolAndTheMeasureBar) {
     for (const bool on : {true, false}) {
       Collect().SetMode(CCollectStatus::kCollectManual);
       view->SetVertexEditMode(VertexSubMode::InsertVertex);
-      ClearStandInCalls();
       view->OnCommand(c.command);
       EXPECT_EQ(view->GetCurrentTool(), on ? c.tool : ToolNone);
       EXPECT_EQ(Tool().IsActive(), on);

@@ -149,13 +149,11 @@ TEST_F(ViewNavigation, ATapWithTheTargetToolStartsAndTheCommandsEnd) {
   EXPECT_NEAR(target.x, tapped.x, 1e-6);
   EXPECT_NEAR(target.y, tapped.y, 1e-6);
 
-  ClearStandInCalls();
   view->OnCommand(ID_NAVI_COMPASS);
   EXPECT_EQ(RunDialogIds(), std::vector<UINT>{IDD_COM_PASS});
   EXPECT_TRUE(Navigating());
   view->OnCommand(ID_NAVI_END);
   EXPECT_FALSE(Navigating());
-  EXPECT_TRUE(StandInCalls().empty());
 
   // Opening a project ends navigation too.
   view->NavigateToPoint(1, 2);

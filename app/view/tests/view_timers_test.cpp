@@ -89,7 +89,6 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
     ArmTrackProbe();
     const Gis_EnvelopeRect before = Visible();
     const Gis_PointXYZ position = view->GetCurrentPosition();
-    ClearStandInCalls();
     Global().GetGgaEvent().waitFor(0);
     if (c.newGga) SignalGga();
     FireTimer(CKel_MapperView::kTimerGnss);
@@ -184,7 +183,6 @@ TEST_F(ViewTimers, OutsideInspectionWorkTheCheckNeverTouchesTheWorkButton) {
   SetFix(1);
   AddPole(FixPosition());
   ASSERT_TRUE(view->GetFaultStore().Init(kPoleLayer, DefectWork::Inspection));
-  ClearStandInCalls();
   for (const bool enabled : {true, false}) {
     WorkButton()->setEnabled(enabled);
     FireTimer(CKel_MapperView::kTimerInspection);
@@ -192,7 +190,6 @@ TEST_F(ViewTimers, OutsideInspectionWorkTheCheckNeverTouchesTheWorkButton) {
     EXPECT_TRUE(view->GetNearbyFeatures().empty());
   }
   EXPECT_TRUE(PlayedSounds().empty());
-  EXPECT_TRUE(StandInCalls().empty());
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "settings_test_files.h"
 #include "ui/modal_run.h"
 #include "view/kel_mapper_view.h"
-#include "view/stand_in_calls.h"
 #include "workspace/workspace_mgr.h"
 #include "workspace_fixture.h"
 
@@ -69,10 +68,8 @@ class ProjectsTest : public TempFolderTest {
  protected:
   void SetUp() override {
     CGlobalData::DestroyInstance();
-    ClearStandInCalls();
     view = std::make_unique<CKel_MapperView>(nullptr);
     ASSERT_NE(view->GetMap(), nullptr) << "the engine library did not load";
-    ClearStandInCalls();
   }
   void TearDown() override {
     view.reset();

@@ -71,7 +71,6 @@ class FaultWorkTest : public ViewTest {
     app.reset();
     fs::remove_all(project);
     CGlobalData::DestroyInstance();
-    ClearStandInCalls();
   }
   // The simulator with `options` (more members of its options object).
   void StartServer(const std::string& options = {}) {

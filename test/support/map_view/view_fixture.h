@@ -59,7 +59,6 @@ class ViewTest : public ProgramTest {
     ASSERT_TRUE(view->IsReady());
     ClearMessageBoxScript();
     ClearDialogScripts();
-    ClearStandInCalls();
   }
   // A collection project on the Gauss-Krüger plane, shown 240 map units
   // across round the fix.

@@ -27,7 +27,6 @@
 #include "temp_folder.h"
 #include "ui/dialog.h"
 #include "ui/dialog_registry.h"
-#include "view/stand_in_calls.h"
 
 namespace program_test {
 
@@ -56,7 +55,6 @@ class ProgramTest : public ::testing::Test {
     bridgePort = ombrix_test::FreePort();
     setenv("OMBRIX_GNSS_BRIDGE_PORT", std::to_string(bridgePort).c_str(), 1);
     CGlobalData::DestroyInstance();
-    ClearStandInCalls();
     Geo_ClearRecordedMessages();
   }
   void TearDown() override {

@@ -66,7 +66,6 @@ class ServerTest : public ProgramTest {
   void Stop() {
     app.reset();
     CGlobalData::DestroyInstance();
-    ClearStandInCalls();
   }
 
   // Ticks of timer 6 until `done` holds (false after 20 seconds).

@@ -23,8 +23,7 @@ With the option "task_dir" the server holds tasks of its own:
       plain folder name of task_dir gets no answer. Without "task_list",
       a task-list query is answered with these tasks, offered (state 24),
       in the order of their names, each of the server's type for its
-      project's task_type (1 collection, 2 inspection, 4 repair, 5 meter
-      reading).
+      project's task_type (SERVER_TASK_TYPES).
 
 A send-status request (41) is answered from the option "send_status":
 
@@ -61,7 +60,10 @@ TASK_ELEMENT = 4
 TASK_DOWNLOAD = 6
 TASK_FILES = 7
 OFFERED = 24
-# The server's task types by the task_type of a project's settings file.
+# The server's task types by the task_type of a project's settings file:
+# collection, inspection, repair and meter reading; any other task_type is
+# a collection. The terminal's tests hold these against its own table of
+# task kinds (ServerTasks in app/main/tests/server_tasks_test.cpp).
 SERVER_TASK_TYPES = {1: 1, 2: 2, 3: 4, 4: 5}
 TASK_TYPE_ELEMENT = re.compile(rb"<task_type>\s*(\d+)\s*</task_type>")
 SEND_INFO = 42

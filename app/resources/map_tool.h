@@ -1,6 +1,7 @@
 #pragma once
 // What a stylus tap or drag on the map does: the map view's current tool.
-// No command chooses the values 4, 6 and 12.
+// No command chooses the values 4, 6 and 12; a feature kind's row names the
+// tool that collects it by tapping (settings/feature_kind.h).
 
 enum MapTool : int {
   ToolNone = 0,               // leaving a tool
@@ -15,8 +16,8 @@ enum MapTool : int {
   ToolMeasureAngle = 11,      // ID_MEASURE_ANGLE
   ToolPickCoordinate = 13,    // ID_TOOL_PICK_COORDINATE: the coordinate system at the tap
   ToolTapPoint = 14,          // manual collection on a point layer
-  ToolTapMultiPoint = 15,     // manual collection on layers of kind 2, 3 and 4
-  ToolTapLine = 16,
+  ToolTapMultiPoint = 15,     // manual collection on a multipoint, line or polygon layer:
+  ToolTapLine = 16,           // the three append the tap to the sketch
   ToolTapArea = 17,
   ToolMapTarget = 18,  // ID_NAVI_MAP_TARGET: the tap becomes the navigation target
 };
