@@ -1,20 +1,29 @@
 // A process found again by its stamp: the stamp's text read back, a
 // process that ended or a stamp of another start is never taken for it,
-// and ending one that ignores the request to end.
+// ending one that ignores the request to end, and telling the program of
+// this program folder from any other process.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "peer_program.h"
 #include "process_stamp.h"
+#include "program_folder.h"
+#include "temp_folder.h"
+#include "wait_until.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A peer started for the test, killed and reaped when it goes.
 class Peer {
@@ -111,6 +120,104 @@ TEST(GeoProcessStamp, EndingAsksFirstThenKills) {
   EXPECT_TRUE(killed->End(std::chrono::milliseconds(200)));
   status = stubborn.Reap();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// "prog", a program of the program folder: a copy of the system's sleep,
+// started through env, which sets its environment and working folder and
+// then becomes the program itself.
+class ProgramOfTheFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(ombrix_test::FindProgram("sleep"), program);
+    fs::create_hard_link(program, elsewhere);
+  }
+
+  // Started, once env has become `file`.
+  std::unique_ptr<Peer> Start(const std::vector<std::string>& environment, const fs::path& file,
+                              const std::string& started) {
+    std::vector<std::string> argv{"env"};
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.insert(argv.end(), {started, "60"});
+    auto peer = std::make_unique<Peer>(argv);
+    const fs::path exe = "/proc/" + std::to_string(peer->Pid()) + "/exe";
+    EXPECT_TRUE(ombrix_test::WaitUntil(
+        [&] {
+          std::error_code error;
+          return fs::equivalent(exe, file, error);
+        },
+        std::chrono::seconds(20)));
+    return peer;
+  }
+  bool IsProgramOfThisFolder(const Peer& peer) {
+    const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(peer.Pid());
+    return stamp && stamp->IsProgramOfThisFolder(L"prog.exe");
+  }
+
+  const ombrix_test::ProgramFolder folder;
+  const ombrix_test::TempFolder other;
+  const fs::path program = folder.join("prog");
+  const fs::path elsewhere = other.join("prog");  // the same file, in another folder
+};
+
+// The folder a program takes for its own is its OMBRIX_PROGRAM_DIR, taken
+// from its working folder when relative, else its program file's folder.
+TEST_F(ProgramOfTheFolder, OnlyTheFoldersFileStartedForTheFolderIsItsProgram) {
+  const std::string here = "OMBRIX_PROGRAM_DIR=" + folder.path();
+  const std::string there = "OMBRIX_PROGRAM_DIR=" + other.path();
+  const std::string sleep = ombrix_test::FindProgram("sleep");
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;  // env's arguments
+    fs::path file;
+    std::string started;
+    bool itsProgram;
+  } cases[] = {
+      {"another program", {here}, sleep, sleep, false},
+      {"its file, for the folder", {here}, program, program, true},
+      {"its file, for the folder written with a separator", {here + "/"}, program, program, true},
+      {"its file, for another folder", {there}, program, program, false},
+      {"its file, told no folder", {"-u", "OMBRIX_PROGRAM_DIR"}, program, program, true},
+      {"its file, told an empty folder", {"OMBRIX_PROGRAM_DIR="}, program, program, true},
+      {"its file, for its working folder", {"-C", folder.path(), "OMBRIX_PROGRAM_DIR=."},
+       program, "./prog", true},
+      {"its file, for another working folder", {"-C", other.path(), "OMBRIX_PROGRAM_DIR=."},
+       program, program, false},
+      {"the file in another folder, for that folder", {there}, elsewhere, elsewhere, false},
+      {"the file in another folder, told no folder", {"-u", "OMBRIX_PROGRAM_DIR"}, elsewhere,
+       elsewhere, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<Peer> peer = Start(c.environment, c.file, c.started);
+    EXPECT_EQ(IsProgramOfThisFolder(*peer), c.itsProgram);
+  }
+}
+
+// A program updated while it runs (a new file renamed into its place) is
+// still the one it replaced; one whose file went and was not replaced is
+// no program of the folder any more, nor is a process that ended.
+TEST_F(ProgramOfTheFolder, AnUpdatedProgramIsStillTheFolders) {
+  const std::unique_ptr<Peer> peer = Start({"OMBRIX_PROGRAM_DIR=" + folder.path()}, program, program);
+  const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(peer->Pid());
+  ASSERT_TRUE(stamp);
+  const fs::path update = folder.join("prog.new");
+  fs::copy_file(ombrix_test::FindProgram("sleep"), update);
+  fs::rename(update, program);
+  ASSERT_NE(fs::read_symlink("/proc/" + std::to_string(peer->Pid()) + "/exe").native().find(
+                " (deleted)"),
+            std::string::npos);
+  EXPECT_TRUE(stamp->IsProgramOfThisFolder(L"prog.exe"));
+  fs::remove(program);
+  EXPECT_FALSE(stamp->IsProgramOfThisFolder(L"prog.exe"));
+
+  fs::copy_file(ombrix_test::FindProgram("sleep"), program);
+  const std::unique_ptr<Peer> ended = Start({"OMBRIX_PROGRAM_DIR=" + folder.path()}, program, program);
+  const std::optional<Geo_ProcessStamp> endedStamp = Geo_ProcessStamp::Of(ended->Pid());
+  ASSERT_TRUE(endedStamp);
+  EXPECT_TRUE(endedStamp->IsProgramOfThisFolder(L"prog.exe"));
+  kill(ended->Pid(), SIGKILL);
+  ended->Reap();
+  EXPECT_FALSE(endedStamp->IsProgramOfThisFolder(L"prog.exe"));
 }
 
 }  // namespace
