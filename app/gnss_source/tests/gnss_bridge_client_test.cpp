@@ -60,7 +60,8 @@ class TestProcess {
   // Whether it ends, killed by `signal`.
   bool EndsBy(int signal) {
     int status = 0;
-    m_reaped = Eventually([&] { return waitpid(m_program.pid, &status, WNOHANG) == m_program.pid; });
+    m_reaped =
+        Eventually([&] { return waitpid(m_program.pid, &status, WNOHANG) == m_program.pid; });
     return m_reaped && WIFSIGNALED(status) && WTERMSIG(status) == signal;
   }
 
@@ -84,9 +85,9 @@ class GnssBridgeClientTest : public GnssClientTest {
   // The built bridge of `programFolder`, started for that folder as its
   // program starts it, once it listens.
   std::unique_ptr<TestProcess> StartBuiltBridge(const fs::path& programFolder) {
-    auto bridge = std::make_unique<TestProcess>(std::vector<std::string>{
-        "env", "OMBRIX_PROGRAM_DIR=" + programFolder.string(),
-        (programFolder / "gnss_bridge").string()});
+    auto bridge = std::make_unique<TestProcess>(
+        std::vector<std::string>{"env", "OMBRIX_PROGRAM_DIR=" + programFolder.string(),
+                                 (programFolder / "gnss_bridge").string()});
     EXPECT_TRUE(Eventually([&] {
       Geo_Socket probe;
       const bool listening = probe.connectTcp(L"127.0.0.1", bridgePort);
@@ -485,11 +486,12 @@ TEST_F(GnssBridgeClientTest, WhatIsNoSmallFileHoldingAStampIsNoRecord) {
       client.EndLeftoverBridge();
       returned = true;
     });
-    EXPECT_TRUE(Eventually([&] { return returned.load(); }));
+    const bool wentOn = Eventually([&] { return returned.load(); });
     // So that a test that fails ends: a start stuck opening the pipe goes
     // on once its other end is opened.
-    if (!returned) close(open(record.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!wentOn) close(open(record.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     start.join();
+    ASSERT_TRUE(wentOn);
     EXPECT_FALSE(ReadBridgeRecord());
     EXPECT_EQ(fs::symlink_status(record).type(), c.type);
 

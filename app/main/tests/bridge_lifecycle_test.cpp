@@ -280,7 +280,7 @@ TEST_F(BridgeLifecycle, AStartOnACopyOfTheFolderLeavesTheOriginalsBridgeRunning)
 TEST_F(BridgeLifecycle, NoBridgeRecordStopsTheStartOrEndsAnotherProcess) {
   const ChildLog childLog{Path("child.log")};
   const fs::path record = Path("gnss_bridge.pid");
-  const ombrix_test::StartedProgram other = ombrix_test::StartProgram({"sleep", "60"});
+  const ombrix_test::StartedProgram other = ombrix_test::StartProgram({"sleep", "600"});
   const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(other.pid);
   ASSERT_TRUE(stamp);
   const struct {
