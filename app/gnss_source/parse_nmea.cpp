@@ -34,6 +34,7 @@ constexpr long kSilenceMilliseconds = 3000;
 constexpr auto kBridgeEndingGrace = std::chrono::seconds(1);
 constexpr auto kBridgeExitPoll = std::chrono::milliseconds(20);
 
+// The bridge, by the name the program folder's programs are started by.
 constexpr const wchar_t* kBridgeProgram = L"gnss_bridge.exe";
 
 }  // namespace

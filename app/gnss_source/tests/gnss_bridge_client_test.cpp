@@ -49,8 +49,10 @@ class TestProcess {
   explicit TestProcess(const std::vector<std::string>& argv)
       : m_program(ombrix_test::StartProgram(argv)) {}
   ~TestProcess() {
-    if (!m_reaped) kill(m_program.pid, SIGKILL);
-    if (!m_reaped) waitpid(m_program.pid, nullptr, 0);
+    if (!m_reaped) {
+      kill(m_program.pid, SIGKILL);
+      waitpid(m_program.pid, nullptr, 0);
+    }
     close(m_program.output);
   }
   TestProcess(const TestProcess&) = delete;
@@ -434,7 +436,7 @@ TEST_F(GnssBridgeClientTest, ARecordOfAnotherProcessEndsNothing) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<TestProcess> process =
         c.otherBridge ? StartBuiltBridge(other)
-                      : std::make_unique<TestProcess>(std::vector<std::string>{"sleep", "60"});
+                      : std::make_unique<TestProcess>(std::vector<std::string>{"sleep", "600"});
     const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(process->Pid());
     ASSERT_TRUE(stamp);
     std::string record = stamp->ToText();
@@ -457,7 +459,7 @@ TEST_F(GnssBridgeClientTest, ARecordOfAnotherProcessEndsNothing) {
 TEST_F(GnssBridgeClientTest, WhatIsNoSmallFileHoldingAStampIsNoRecord) {
   InstallStandIn("");
   const fs::path record = RecordFile();
-  const TestProcess other({"sleep", "60"});
+  const TestProcess other({"sleep", "600"});
   const std::string stamp = Geo_ProcessStamp::Of(other.Pid())->ToText();
   WriteBytes(folder / "stamp", stamp);
   const struct {
@@ -495,10 +497,11 @@ TEST_F(GnssBridgeClientTest, WhatIsNoSmallFileHoldingAStampIsNoRecord) {
     EXPECT_FALSE(ReadBridgeRecord());
     EXPECT_EQ(fs::symlink_status(record).type(), c.type);
 
+    const bool aFolder = c.type == fs::file_type::directory;
     ASSERT_TRUE(Client().LaunchGnssService());
+    EXPECT_EQ(ReadBridgeRecord().has_value(), !aFolder);
     CParseNMEA::DestroyInstance();
-    const bool written = c.type != fs::file_type::directory;
-    EXPECT_EQ(fs::exists(fs::symlink_status(record)), !written);
+    EXPECT_EQ(fs::exists(fs::symlink_status(record)), aFolder);
     fs::remove(record);
   }
   EXPECT_TRUE(Geo_ProcessStamp::FromText(stamp)->IsRunning());
