@@ -44,20 +44,20 @@ std::optional<std::string> ReadRecordFile() {
       ::open(RecordPath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat status {};
-  bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-              static_cast<std::size_t>(status.st_size) <= kLargestRecord;
+  bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+               static_cast<std::size_t>(status.st_size) <= kLargestRecord;
   // A byte more than a record holds tells a file that grew since.
   char buffer[kLargestRecord + 1];
   std::size_t size = 0;
-  while (read && size < sizeof buffer) {
+  while (whole && size < sizeof buffer) {
     const ssize_t got = ::read(fd, buffer + size, sizeof buffer - size);
     if (got < 0 && errno == EINTR) continue;
-    read = got >= 0;
+    whole = got >= 0;
     if (got <= 0) break;
     size += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  if (!read || size > kLargestRecord) return std::nullopt;
+  if (!whole || size > kLargestRecord) return std::nullopt;
   return std::string(buffer, size);
 }
 

@@ -25,7 +25,7 @@ struct BridgeRecord {
 // record's name) is not written, and nothing else is done.
 void KeepBridgeRecord(const Geo_ProcessStamp& bridge);
 // None when there is no record, or none that can be read: anything but a
-// small file (a folder, a pipe, a device or a link to one), or text that
+// small regular file (a folder, a pipe, a device, a link), or text that
 // holds no stamp.
 std::optional<BridgeRecord> ReadBridgeRecord();
 // Removes the record's file, never anything else of its name.
