@@ -1,35 +1,102 @@
-// The file "gnss_bridge.pid" of the program folder holds one line, the
-// bridge's process stamp as Geo_ProcessStamp::ToText writes it: its
+// The file "gnss_bridge.pid" of the program folder holds one line: the
+// bridge's process stamp as Geo_ProcessStamp::ToText writes it (its
 // process id, its start time in clock ticks after the boot and the boot's
-// id, separated by blanks. It is written whole (a crash leaves the old one
-// or the new one) and removed once the bridge is known to have ended.
+// id, separated by blanks), then a blank and the absolute path of the
+// program folder whose program started it, to the end of the line. Older
+// programs wrote the stamp alone; either program reads the stamp of
+// either line. It is written whole (a crash leaves the old one or the new
+// one) and removed once the bridge is known to have ended.
+//
+// It is read only from a regular file of a record's size, opened without
+// following a link and without waiting: a folder, a pipe nobody writes to
+// or a device in its place is no record, and the start never waits on it.
 
 #include "gnss_source/bridge_record.h"
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <iterator>
+#include <sstream>
+#include <string_view>
 
 #include "geo_path.h"
 #include "geo_replace_file.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// A stamp and a folder's path (at most 4096 bytes) fit.
+constexpr std::size_t kLargestRecord = 8192;
+
+std::string ProgramFolder() { return Geo_PathToNative(Geo_GetProgramFolder()); }
+
 std::string RecordPath() {
   return Geo_PathToNative(Geo_JoinPath(Geo_GetProgramFolder(), L"gnss_bridge.pid"));
 }
 
+std::optional<std::string> ReadRecordFile() {
+  const int fd =
+      ::open(RecordPath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+               static_cast<std::size_t>(status.st_size) <= kLargestRecord;
+  // A byte more than a record holds tells a file that grew since.
+  char buffer[kLargestRecord + 1];
+  std::size_t size = 0;
+  while (whole && size < sizeof buffer) {
+    const ssize_t got = ::read(fd, buffer + size, sizeof buffer - size);
+    if (got < 0 && errno == EINTR) continue;
+    whole = got >= 0;
+    if (got <= 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (!whole || size > kLargestRecord) return std::nullopt;
+  return std::string(buffer, size);
+}
+
+// What follows the stamp's three fields and their blank.
+std::string FolderOf(const std::string& record) {
+  std::istringstream fields(record);
+  std::string skipped;
+  for (int field = 0; field < 3; ++field) fields >> skipped;
+  if (fields.get() != ' ') return {};
+  std::string folder(std::istreambuf_iterator<char>(fields), {});
+  if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+  return folder;
+}
+
 }  // namespace
 
+bool BridgeRecord::NamesAnotherFolder() const {
+  std::error_code error;
+  return !folder.empty() && !fs::equivalent(folder, ProgramFolder(), error);
+}
+
 void KeepBridgeRecord(const Geo_ProcessStamp& bridge) {
-  Geo_ReplaceFile(RecordPath(), {bridge.ToText()}, 0644);
+  const std::string stamp = bridge.ToText();
+  std::error_code error;
+  const std::string folder = fs::absolute(ProgramFolder(), error).native();
+  Geo_ReplaceFile(RecordPath(),
+                  {std::string_view(stamp).substr(0, stamp.find('\n')), " ", folder, "\n"}, 0644);
 }
 
-std::optional<Geo_ProcessStamp> ReadBridgeRecord() {
-  std::ifstream file(RecordPath());
-  if (!file) return std::nullopt;
-  return Geo_ProcessStamp::FromText(
-      std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+std::optional<BridgeRecord> ReadBridgeRecord() {
+  const std::optional<std::string> text = ReadRecordFile();
+  const std::optional<Geo_ProcessStamp> bridge =
+      text ? Geo_ProcessStamp::FromText(*text) : std::nullopt;
+  if (!bridge) return std::nullopt;
+  return BridgeRecord{*bridge, FolderOf(*text)};
 }
 
-void ForgetBridgeRecord() { std::remove(RecordPath().c_str()); }
+void ForgetBridgeRecord() {
+  const std::string path = RecordPath();
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::unlink(path.c_str());
+}

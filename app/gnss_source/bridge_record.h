@@ -5,10 +5,28 @@
 // bridge's port, and no program would ever tell it to exit).
 
 #include <optional>
+#include <string>
 
 #include "process_stamp.h"
 
+struct BridgeRecord {
+  Geo_ProcessStamp bridge;
+  // The program folder of the program that started it; empty in the
+  // record of an older program, which kept the stamp alone.
+  std::string folder;
+
+  // A record that came with a copy of another program folder names that
+  // folder, and its bridge is that folder's.
+  bool NamesAnotherFolder() const;
+};
+
+// Writes the record of `bridge`, started by this program folder's program;
+// a record that cannot be written (the folder read-only, a folder of the
+// record's name) is not written, and nothing else is done.
 void KeepBridgeRecord(const Geo_ProcessStamp& bridge);
-// None when there is no record, or none that can be read.
-std::optional<Geo_ProcessStamp> ReadBridgeRecord();
+// None when there is no record, or none that can be read: anything but a
+// small regular file (a folder, a pipe, a device, a link), or text that
+// holds no stamp.
+std::optional<BridgeRecord> ReadBridgeRecord();
+// Removes the record's file, never anything else of its name.
 void ForgetBridgeRecord();

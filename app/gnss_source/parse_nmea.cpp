@@ -34,6 +34,9 @@ constexpr long kSilenceMilliseconds = 3000;
 constexpr auto kBridgeEndingGrace = std::chrono::seconds(1);
 constexpr auto kBridgeExitPoll = std::chrono::milliseconds(20);
 
+// The bridge, by the name the program folder's programs are started by.
+constexpr const wchar_t* kBridgeProgram = L"gnss_bridge.exe";
+
 }  // namespace
 
 CParseNMEA* CParseNMEA::GetInstance() {
@@ -179,7 +182,7 @@ bool CParseNMEA::LaunchGnssService() {
     EndBridge();
   }
   m_bridgeExitSent = false;
-  if (!m_bridge.Start(L"gnss_bridge.exe", {})) return false;
+  if (!m_bridge.Start(kBridgeProgram, {})) return false;
   if (const std::optional<Geo_ProcessStamp> bridge = Geo_ProcessStamp::Of(m_bridge.ProcessId()))
     KeepBridgeRecord(*bridge);
   return true;
@@ -211,11 +214,14 @@ void CParseNMEA::EndBridge() {
 }
 
 void CParseNMEA::EndLeftoverBridge() {
-  const std::optional<Geo_ProcessStamp> leftover = ReadBridgeRecord();
-  if (leftover && leftover->ProcessId() != m_bridge.ProcessId()) {
-    leftover->End(kBridgeEndingGrace);
-    ForgetBridgeRecord();
-  }
+  const std::optional<BridgeRecord> leftover = ReadBridgeRecord();
+  if (!leftover || leftover->bridge.ProcessId() == m_bridge.ProcessId()) return;
+  // The record of a folder copied while its program ran names that
+  // program's live bridge, and a stamp the record was given may name any
+  // process: only this folder's own bridge is ended.
+  if (!leftover->NamesAnotherFolder() && leftover->bridge.IsProgramOfThisFolder(kBridgeProgram))
+    leftover->bridge.End(kBridgeEndingGrace);
+  ForgetBridgeRecord();
 }
 
 void CParseNMEA::StartReader() {

@@ -90,7 +90,9 @@ class CParseNMEA {
   // took) is ended, and a new one is started and configured in its place.
   void StartGnssService(const GpsConfig& config);
   // Ends the bridge that the record of the program folder names, when it
-  // still runs and is not this program's own, and forgets the record.
+  // still runs, is not this program's own and is known, from /proc, to be
+  // this program folder's gnss_bridge started for this folder (a record
+  // that names another folder is that folder's); then forgets the record.
   // Only the program holding the folder's lock may: then no live program
   // owns that bridge.
   void EndLeftoverBridge();

@@ -3,17 +3,23 @@
 // them, the $GPRCG reply into the settings and config.xml, the sentence
 // stream into the live state, and the ways a connection fails.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 #include "gnss_client_fixture.h"
 #include "gnss_source/bridge_record.h"
 #include "peer_program.h"
 #include "process_stamp.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -36,6 +42,36 @@ std::string Log(int epochs) {
   return log;
 }
 
+// A process the test started, killed and reaped when it goes unless it
+// ended before.
+class TestProcess {
+ public:
+  explicit TestProcess(const std::vector<std::string>& argv)
+      : m_program(ombrix_test::StartProgram(argv)) {}
+  ~TestProcess() {
+    if (!m_reaped) {
+      kill(m_program.pid, SIGKILL);
+      waitpid(m_program.pid, nullptr, 0);
+    }
+    close(m_program.output);
+  }
+  TestProcess(const TestProcess&) = delete;
+  TestProcess& operator=(const TestProcess&) = delete;
+
+  pid_t Pid() const { return m_program.pid; }
+  // Whether it ends, killed by `signal`.
+  bool EndsBy(int signal) {
+    int status = 0;
+    m_reaped =
+        Eventually([&] { return waitpid(m_program.pid, &status, WNOHANG) == m_program.pid; });
+    return m_reaped && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+  }
+
+ private:
+  ombrix_test::StartedProgram m_program;
+  bool m_reaped = false;
+};
+
 class GnssBridgeClientTest : public GnssClientTest {
  protected:
   // Launches the stand-in and lets setconfig wait for it to listen.
@@ -44,6 +80,26 @@ class GnssBridgeClientTest : public GnssClientTest {
     Client().SendGnssConfig(config);
     ASSERT_FALSE(Received().empty()) << "the stand-in never answered";
   }
+  // <programFolder>/gnss_bridge: the built bridge.
+  static void InstallBuiltBridge(const fs::path& programFolder) {
+    fs::create_symlink(OMBRIX_BIN_DIR "/gnss_bridge", programFolder / "gnss_bridge");
+  }
+  // The built bridge of `programFolder`, started for that folder as its
+  // program starts it, once it listens.
+  std::unique_ptr<TestProcess> StartBuiltBridge(const fs::path& programFolder) {
+    auto bridge = std::make_unique<TestProcess>(
+        std::vector<std::string>{"env", "OMBRIX_PROGRAM_DIR=" + programFolder.string(),
+                                 (programFolder / "gnss_bridge").string()});
+    EXPECT_TRUE(Eventually([&] {
+      Geo_Socket probe;
+      const bool listening = probe.connectTcp(L"127.0.0.1", bridgePort);
+      probe.close(false);
+      return listening;
+    }));
+    return bridge;
+  }
+  // The record's file of this program folder.
+  fs::path RecordFile() const { return folder / "gnss_bridge.pid"; }
 };
 
 // One bridge per program: launched again while it serves (the port
@@ -315,29 +371,33 @@ TEST_F(GnssBridgeClientTest, ABridgeStartedElsewhereIsNeverToldToExit) {
   close(other.output);
 }
 
-// A bridge a crashed run of the program folder left (started elsewhere
-// here, its record kept as that program kept it) holds the port: the next
-// start ends it and forgets the record, and the bridge it launches serves.
-// A record of a bridge long gone touches nothing.
+// A bridge a crashed run of the program folder left (its record kept as
+// that run kept it, or as an older program did, without the folder) holds
+// the port: the next start ends it and forgets the record, and the bridge
+// it launches serves. A record of a bridge long gone touches nothing.
 TEST_F(GnssBridgeClientTest, ABridgeACrashedRunLeftIsEndedAndTheNextOneServes) {
+  InstallBuiltBridge(folder);
+  std::optional<Geo_ProcessStamp> stamp;
+  for (const bool olderRecord : {false, true}) {
+    SCOPED_TRACE(olderRecord ? "an older program's record" : "the record");
+    const std::unique_ptr<TestProcess> left = StartBuiltBridge(folder);
+    stamp = Geo_ProcessStamp::Of(left->Pid());
+    ASSERT_TRUE(stamp);
+    if (olderRecord) {
+      WriteBytes(RecordFile(), stamp->ToText());
+    } else {
+      KeepBridgeRecord(*stamp);
+    }
+    ASSERT_TRUE(ReadBridgeRecord());
+
+    Client().EndLeftoverBridge();
+    EXPECT_TRUE(left->EndsBy(SIGTERM));
+    EXPECT_FALSE(ReadBridgeRecord());
+    EXPECT_FALSE(fs::exists(RecordFile()));
+  }
+
+  fs::remove(folder / "gnss_bridge");
   InstallStandIn(Log(2));
-  const ombrix_test::StartedProgram left =
-      ombrix_test::StartProgram({(folder / "gnss_bridge").string()});
-  ASSERT_TRUE(
-      Eventually([&] { return NumberOfNextClient(bridgePort, folder / "commands.jsonl"); }));
-  const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(left.pid);
-  ASSERT_TRUE(stamp);
-  KeepBridgeRecord(*stamp);
-  ASSERT_TRUE(ReadBridgeRecord());
-
-  Client().EndLeftoverBridge();
-  int status = 0;
-  ASSERT_EQ(waitpid(left.pid, &status, 0), left.pid);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  close(left.output);
-  EXPECT_FALSE(ReadBridgeRecord());
-  EXPECT_FALSE(fs::exists(folder / "gnss_bridge.pid"));
-
   SetHardType(0);
   LaunchAndConfigure(Global().GetGpsConfig());
   ASSERT_TRUE(Client().OpenGnssSource(GNSS_SOURCE_BRIDGE));
@@ -351,6 +411,102 @@ TEST_F(GnssBridgeClientTest, ABridgeACrashedRunLeftIsEndedAndTheNextOneServes) {
   EXPECT_FALSE(ReadBridgeRecord());
 }
 
+// A record whose stamp names a process that is not this folder's bridge
+// ends nothing, and is forgotten: a process of the test, and the bridge of
+// another program folder (the same program file) in the record that came
+// with a copy of that folder, in a record naming this folder, and in an
+// older program's record.
+TEST_F(GnssBridgeClientTest, ARecordOfAnotherProcessEndsNothing) {
+  const ombrix_test::TempFolder otherFolder;
+  const fs::path other = otherFolder.path();
+  InstallBuiltBridge(folder);
+  InstallBuiltBridge(other);
+  const struct {
+    const char* name;
+    bool otherBridge;          // else a process of the test
+    std::string recordFolder;  // none in an older program's record
+  } cases[] = {
+      {"a process of the test, recorded for this folder", false, folder.string()},
+      {"a process of the test, in an older record", false, ""},
+      {"another folder's bridge, in that folder's record", true, other.string()},
+      {"another folder's bridge, recorded for this folder", true, folder.string()},
+      {"another folder's bridge, in an older record", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TestProcess> process =
+        c.otherBridge ? StartBuiltBridge(other)
+                      : std::make_unique<TestProcess>(std::vector<std::string>{"sleep", "600"});
+    const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(process->Pid());
+    ASSERT_TRUE(stamp);
+    std::string record = stamp->ToText();
+    if (!c.recordFolder.empty()) record.insert(record.size() - 1, " " + c.recordFolder);
+    WriteBytes(RecordFile(), record);
+    ASSERT_TRUE(ReadBridgeRecord());
+
+    Client().EndLeftoverBridge();
+    EXPECT_TRUE(stamp->IsRunning());
+    EXPECT_FALSE(fs::exists(RecordFile()));
+  }
+}
+
+// Whatever stands where the record belongs and is no small file holding a
+// stamp is no record: the start reads none, waits on nothing, leaves it as
+// it was and touches no process (a link to a record of a process of the
+// test). The bridge launched then is recorded in its place, or runs
+// unrecorded where no record can be written; its end removes a record
+// only.
+TEST_F(GnssBridgeClientTest, WhatIsNoSmallFileHoldingAStampIsNoRecord) {
+  InstallStandIn("");
+  const fs::path record = RecordFile();
+  const TestProcess other({"sleep", "600"});
+  const std::string stamp = Geo_ProcessStamp::Of(other.Pid())->ToText();
+  WriteBytes(folder / "stamp", stamp);
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    fs::file_type type;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(record); }, fs::file_type::directory},
+      {"a pipe nobody writes to", [&] { mkfifo(record.c_str(), 0600); }, fs::file_type::fifo},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", record); },
+       fs::file_type::symlink},
+      {"a link to the terminal", [&] { fs::create_symlink("/dev/tty", record); },
+       fs::file_type::symlink},
+      {"a link to a record", [&] { fs::create_symlink(folder / "stamp", record); },
+       fs::file_type::symlink},
+      {"text without a stamp", [&] { WriteBytes(record, "garbage\n"); }, fs::file_type::regular},
+      {"a file larger than a record", [&] { WriteBytes(record, stamp + std::string(16384, ' ')); },
+       fs::file_type::regular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    CParseNMEA& client = Client();
+    std::atomic<bool> returned = false;
+    std::thread start([&] {
+      client.EndLeftoverBridge();
+      returned = true;
+    });
+    const bool wentOn = Eventually([&] { return returned.load(); });
+    // So that a test that fails ends: a start stuck opening the pipe goes
+    // on once its other end is opened.
+    if (!wentOn) close(open(record.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    start.join();
+    ASSERT_TRUE(wentOn);
+    EXPECT_FALSE(ReadBridgeRecord());
+    EXPECT_EQ(fs::symlink_status(record).type(), c.type);
+
+    const bool aFolder = c.type == fs::file_type::directory;
+    ASSERT_TRUE(Client().LaunchGnssService());
+    EXPECT_EQ(ReadBridgeRecord().has_value(), !aFolder);
+    CParseNMEA::DestroyInstance();
+    EXPECT_EQ(fs::exists(fs::symlink_status(record)), aFolder);
+    fs::remove(record);
+  }
+  EXPECT_TRUE(Geo_ProcessStamp::FromText(stamp)->IsRunning());
+}
+
 // The bridge this program started is recorded while it may run, and the
 // record names it; the program's own bridge is no leftover. A client that
 // goes without having sent svrexit (an exit that missed it) ends its
@@ -359,16 +515,21 @@ TEST_F(GnssBridgeClientTest, TheOwnBridgeIsRecordedWhileItRunsAndEndedWithTheCli
   InstallStandIn("");
   LaunchAndConfigure(NetworkConfig());
   const pid_t own = Client().GetBridgeProcessId();
-  const std::optional<Geo_ProcessStamp> record = ReadBridgeRecord();
+  const std::optional<BridgeRecord> record = ReadBridgeRecord();
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->ProcessId(), own);
-  EXPECT_TRUE(record->IsRunning());
+  EXPECT_EQ(record->bridge.ProcessId(), own);
+  EXPECT_TRUE(record->bridge.IsRunning());
+  // Its stamp's line, and the program folder to the end of the line.
+  const std::string stamp = record->bridge.ToText();
+  EXPECT_EQ(ReadBytes(RecordFile()),
+            stamp.substr(0, stamp.size() - 1) + " " + folder.string() + "\n");
+  EXPECT_EQ(record->folder, folder.string());
   Client().EndLeftoverBridge();
-  EXPECT_TRUE(record->IsRunning());
+  EXPECT_TRUE(record->bridge.IsRunning());
   EXPECT_TRUE(ReadBridgeRecord());
 
   CParseNMEA::DestroyInstance();
-  EXPECT_FALSE(record->IsRunning());
+  EXPECT_FALSE(record->bridge.IsRunning());
   EXPECT_FALSE(ReadBridgeRecord());
 }
 

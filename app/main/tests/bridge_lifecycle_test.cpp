@@ -2,15 +2,24 @@
 // its simulated receiver: a program killed while its bridge runs (a child
 // process), started again, finds a bridge that serves; one killed under a
 // running program is replaced by GPS off and on; and a normal exit leaves
-// no bridge of the program folder behind.
+// no bridge of the program folder behind. A start on a copy of the folder
+// leaves the bridge of the program running on the original alone, and no
+// record of the bridge, whatever stands in its place, stops a start or
+// ends another process.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
+#include "geo_path.h"
+#include "gnss_source/bridge_record.h"
 #include "gnss_source/parse_nmea.h"
+#include "peer_program.h"
+#include "process_stamp.h"
 #include "program_fixture.h"
 #include "resources/resource_ids.h"
 #include "self_child.h"
@@ -92,6 +101,56 @@ TEST(BridgeLifecycleChild, OpensTheGpsUntilKilled) {
   FAIL() << "never killed";
 }
 
+// A start on the folder, reported, and a normal exit.
+TEST(BridgeLifecycleChild, StartsAndExits) {
+  const char* folder = std::getenv(kBridgeFolderVariable);
+  if (!folder) GTEST_SKIP() << "started by BridgeLifecycle only";
+  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
+  CGlobalData::DestroyInstance();
+  CKel_MapperApp app;
+  ASSERT_TRUE(app.InitInstance(QSize(240, 320)));
+  std::ofstream(fs::path(folder) / kBridgeProgressFile) << "started\n";
+  app.OnAppExit();
+}
+
+// A child test of this program on the folder, killed when it goes unless
+// it was reaped.
+class Child {
+ public:
+  Child(const std::string& test, const std::string& folder, const fs::path& log) {
+    setenv(kBridgeFolderVariable, folder.c_str(), 1);
+    m_pid = StartSelfChild("BridgeLifecycleChild." + test, log);
+    unsetenv(kBridgeFolderVariable);
+  }
+  ~Child() { Kill(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return m_pid > 0; }
+  // Whether it ended (and was reaped) by now.
+  bool Ended() {
+    m_reaped = m_reaped || (m_pid > 0 && waitpid(m_pid, &m_status, WNOHANG) == m_pid);
+    return m_reaped;
+  }
+  // Whether it ended with exit code 0 within the limit; killed if not.
+  bool ExitsNormally() {
+    ombrix_test::WaitUntil([&] { return Ended(); }, kBridgeEventLimit);
+    Kill();
+    return WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0;
+  }
+  void Kill() {
+    if (m_pid <= 0 || m_reaped) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, &m_status, 0);
+    m_reaped = true;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  bool m_reaped = false;
+  int m_status = -1;
+};
+
 class BridgeLifecycle : public ProgramTest {
  protected:
   void SetUp() override {
@@ -110,6 +169,21 @@ class BridgeLifecycle : public ProgramTest {
   }
 
   bool HasFix() { return CGlobalData::GetInstance()->HasFix(); }
+  // The first life started in a child: the bridge it reports; 0 when it
+  // ended first.
+  pid_t ReportedBridge(Child& child) {
+    pid_t bridge = 0;
+    ombrix_test::WaitUntil(
+        [&] {
+          // The whole line: the child may be writing it.
+          std::ifstream progress(Path(kBridgeProgressFile));
+          std::string line;
+          if (std::getline(progress, line) && !progress.eof()) bridge = std::stoi(line);
+          return bridge > 0 || child.Ended();
+        },
+        kBridgeEventLimit);
+    return bridge;
+  }
   // Timer 1 ticks until `done` holds (false after 20 seconds).
   template <class Condition>
   bool TickUntil(CMainFrame& frame, Condition done) {
@@ -122,28 +196,11 @@ class BridgeLifecycle : public ProgramTest {
 
 TEST_F(BridgeLifecycle, ABridgeOfAKilledProgramIsEndedAndGpsOffAndOnAlwaysFindsOneThatServes) {
   const ChildLog childLog{Path("child.log")};
-  setenv(kBridgeFolderVariable, folder.path().c_str(), 1);
-  const pid_t child = StartSelfChild("BridgeLifecycleChild.*", childLog.log);
-  unsetenv(kBridgeFolderVariable);
-  ASSERT_GT(child, 0);
-  int status = 0;
-  pid_t left = 0;
-  bool over = false;  // the child ended by itself and was reaped
-  const bool reported = ombrix_test::WaitUntil(
-      [&] {
-        // The whole line: the child may be writing it.
-        std::ifstream progress(Path(kBridgeProgressFile));
-        std::string line;
-        if (std::getline(progress, line) && !progress.eof()) left = std::stoi(line);
-        over = waitpid(child, &status, WNOHANG) == child;
-        return left > 0 || over;
-      },
-      kBridgeEventLimit);
-  if (!over) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  ASSERT_TRUE(reported && left > 0) << "the first program reported no bridge";
+  Child child("OpensTheGpsUntilKilled", folder.path(), childLog.log);
+  ASSERT_TRUE(child.Started());
+  const pid_t left = ReportedBridge(child);
+  child.Kill();
+  ASSERT_GT(left, 0) << "the first program reported no bridge";
   ASSERT_EQ(BridgesOf(folder.path()), std::vector<pid_t>{left});
 
   // Started again: the killed program's bridge is ended, and the GPS gets
@@ -181,6 +238,74 @@ TEST_F(BridgeLifecycle, ABridgeOfAKilledProgramIsEndedAndGpsOffAndOnAlwaysFindsO
   ASSERT_EQ(app->GetMainWnd(), nullptr);
   EXPECT_TRUE(Eventually([&] { return BridgesOf(folder.path()).empty(); }));
   EXPECT_FALSE(fs::exists(Path("gnss_bridge.pid")));
+}
+
+// The folder copied (cp -a) while its program runs with its bridge: the
+// copy holds the original's record of that bridge, the same bridge program
+// and a data root of its own. The program started on the copy leaves the
+// original's bridge running and its record in place, and forgets the
+// record that came with the copy.
+TEST_F(BridgeLifecycle, AStartOnACopyOfTheFolderLeavesTheOriginalsBridgeRunning) {
+  const ChildLog childLog{Path("child.log")};
+  Child child("OpensTheGpsUntilKilled", folder.path(), childLog.log);
+  ASSERT_TRUE(child.Started());
+  const pid_t original = ReportedBridge(child);
+  ASSERT_GT(original, 0) << "the first program reported no bridge";
+  const std::optional<Geo_ProcessStamp> bridge = Geo_ProcessStamp::Of(original);
+  ASSERT_TRUE(bridge);
+
+  const ombrix_test::TempFolder run;
+  const fs::path copy = fs::path(run.path()) / "copy";
+  ASSERT_EQ(ombrix_test::RunProgram({"cp", "-a", folder.path(), copy.string()}).status, 0);
+  ASSERT_TRUE(fs::exists(copy / "gnss_bridge.pid"));
+  setenv("OMBRIX_PROGRAM_DIR", copy.c_str(), 1);
+  CGlobalData::DestroyInstance();
+  ASSERT_TRUE(CGlobalData::GetInstance()->ChangeDataRoot(
+      Geo_PathFromNative((copy / "VMapData").string()), CGlobalData::kDirInProgramFolder));
+  CGlobalData::DestroyInstance();
+  Start();
+
+  EXPECT_TRUE(bridge->IsRunning());
+  EXPECT_EQ(BridgesOf(folder.path()), std::vector<pid_t>{original});
+  EXPECT_FALSE(fs::exists(copy / "gnss_bridge.pid"));
+  EXPECT_TRUE(fs::exists(Path("gnss_bridge.pid")));
+  app.reset();
+  CGlobalData::DestroyInstance();
+}
+
+// Whatever stands in the place of the folder's bridge record (a folder, a
+// pipe nobody writes to, text without a stamp, the stamp of another
+// process recorded for the folder), the program starts and ends normally,
+// and the other process runs on.
+TEST_F(BridgeLifecycle, NoBridgeRecordStopsTheStartOrEndsAnotherProcess) {
+  const ChildLog childLog{Path("child.log")};
+  const fs::path record = Path("gnss_bridge.pid");
+  const ombrix_test::StartedProgram other = ombrix_test::StartProgram({"sleep", "600"});
+  const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(other.pid);
+  ASSERT_TRUE(stamp);
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(record); }},
+      {"a pipe nobody writes to", [&] { mkfifo(record.c_str(), 0600); }},
+      {"text without a stamp", [&] { std::ofstream(record) << "garbage\n"; }},
+      {"the stamp of another process", [&] { KeepBridgeRecord(*stamp); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    fs::remove(Path(kBridgeProgressFile));
+    Child child("StartsAndExits", folder.path(), childLog.log);
+    ASSERT_TRUE(child.Started());
+    EXPECT_TRUE(child.ExitsNormally());
+    EXPECT_EQ(ReadLines(Path(kBridgeProgressFile)), std::vector<std::string>{"started"});
+    EXPECT_TRUE(stamp->IsRunning());
+    fs::remove(record);
+  }
+  kill(other.pid, SIGKILL);
+  waitpid(other.pid, nullptr, 0);
+  close(other.output);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "geo_string.h"
+
 class Geo_ProcessStamp {
  public:
   // The process `pid` as it runs now; none when no such process runs.
@@ -27,6 +29,14 @@ class Geo_ProcessStamp {
   // Whether the stamped process runs (one that ended and waits for its
   // parent to reap it does not).
   bool IsRunning() const;
+  // Whether the stamped process runs as the program `fileName` of this
+  // program folder (Geo_ProgramPath) started for this program folder, as
+  // /proc tells them of it: its program file is that file, or was, when
+  // that file has been replaced since it started; and the program folder
+  // it takes for its own (the OMBRIX_PROGRAM_DIR of its environment when
+  // set, else the folder of its program file) is this one. False when
+  // /proc does not tell (a process of another user).
+  bool IsProgramOfThisFolder(const Geo_string& fileName) const;
   // Asks the stamped process to end (SIGTERM) and ends it (SIGKILL) when
   // it has not within `grace`; true once it no longer runs.
   bool End(std::chrono::milliseconds grace) const;

@@ -1,20 +1,29 @@
 // A process found again by its stamp: the stamp's text read back, a
 // process that ended or a stamp of another start is never taken for it,
-// and ending one that ignores the request to end.
+// ending one that ignores the request to end, and telling the program of
+// this program folder from any other process.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "peer_program.h"
 #include "process_stamp.h"
+#include "program_folder.h"
+#include "temp_folder.h"
+#include "wait_until.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A peer started for the test, killed and reaped when it goes.
 class Peer {
@@ -111,6 +120,108 @@ TEST(GeoProcessStamp, EndingAsksFirstThenKills) {
   EXPECT_TRUE(killed->End(std::chrono::milliseconds(200)));
   status = stubborn.Reap();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// "prog", a program of the program folder: a copy of the system's sleep,
+// started through env, which sets its environment and working folder and
+// then becomes the program.
+class ProgramOfTheFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(Sleep(), program);
+    fs::create_hard_link(program, elsewhere);
+  }
+
+  static std::string Sleep() { return ombrix_test::FindProgram("sleep"); }
+  // env with `arguments` (its settings, then the program), once it has
+  // become the program `file`.
+  static std::unique_ptr<Peer> Start(std::vector<std::string> arguments, const fs::path& file) {
+    arguments.insert(arguments.begin(), "env");
+    arguments.push_back("600");
+    auto peer = std::make_unique<Peer>(arguments);
+    const fs::path exe = "/proc/" + std::to_string(peer->Pid()) + "/exe";
+    EXPECT_TRUE(ombrix_test::WaitUntil(
+        [&] {
+          std::error_code error;
+          return fs::equivalent(exe, file, error);
+        },
+        std::chrono::seconds(20)));
+    return peer;
+  }
+  // Started for this folder, as its program starts it.
+  std::unique_ptr<Peer> StartForTheFolder() {
+    return Start({"OMBRIX_PROGRAM_DIR=" + folder.path(), program}, program);
+  }
+
+  const ombrix_test::ProgramFolder folder;
+  const ombrix_test::TempFolder other;
+  const std::string program = folder.join("prog");
+  const std::string elsewhere = other.join("prog");  // the same file, in another folder
+};
+
+// The folder a program takes for its own is its OMBRIX_PROGRAM_DIR, taken
+// from its working folder when relative, else its program file's folder.
+TEST_F(ProgramOfTheFolder, OnlyTheFoldersFileStartedForTheFolderIsItsProgram) {
+  const std::string here = "OMBRIX_PROGRAM_DIR=" + folder.path();
+  const std::string there = "OMBRIX_PROGRAM_DIR=" + other.path();
+  const std::string relative = "OMBRIX_PROGRAM_DIR=.";
+  const std::string none = "OMBRIX_PROGRAM_DIR";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;  // env's
+    std::string file;
+    bool itsProgram;
+  } cases[] = {
+      {"another program", {here, Sleep()}, Sleep(), false},
+      {"its file, for the folder", {here, program}, program, true},
+      {"its file, for the folder ending in a separator", {here + "/", program}, program, true},
+      {"its file, for another folder", {there, program}, program, false},
+      {"its file, told no folder", {"-u", none, program}, program, true},
+      {"its file, told an empty folder", {none + "=", program}, program, true},
+      {"its file, for its working folder",
+       {"-C", folder.path(), relative, "./prog"},
+       program,
+       true},
+      {"its file, for another working folder",
+       {"-C", other.path(), relative, program},
+       program,
+       false},
+      {"the file in another folder, for that folder", {there, elsewhere}, elsewhere, false},
+      {"the file in another folder, told no folder", {"-u", none, elsewhere}, elsewhere, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<Peer> peer = Start(c.arguments, c.file);
+    const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(peer->Pid());
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->IsProgramOfThisFolder(L"prog.exe"), c.itsProgram);
+  }
+}
+
+// A program updated while it runs (a new file renamed into its place) is
+// still the program of the folder; one whose file went and was not
+// replaced is none any more, nor is a process that ended.
+TEST_F(ProgramOfTheFolder, AnUpdatedProgramIsStillTheFolders) {
+  const std::unique_ptr<Peer> updated = StartForTheFolder();
+  const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(updated->Pid());
+  ASSERT_TRUE(stamp);
+  const fs::path update = folder.join("prog.new");
+  fs::copy_file(Sleep(), update);
+  fs::rename(update, program);
+  const std::string exe = "/proc/" + std::to_string(updated->Pid()) + "/exe";
+  ASSERT_EQ(fs::read_symlink(exe), fs::canonical(folder.path()) / "prog (deleted)");
+  EXPECT_TRUE(stamp->IsProgramOfThisFolder(L"prog.exe"));
+  fs::remove(program);
+  EXPECT_FALSE(stamp->IsProgramOfThisFolder(L"prog.exe"));
+
+  fs::copy_file(Sleep(), program);
+  const std::unique_ptr<Peer> ended = StartForTheFolder();
+  const std::optional<Geo_ProcessStamp> endedStamp = Geo_ProcessStamp::Of(ended->Pid());
+  ASSERT_TRUE(endedStamp);
+  EXPECT_TRUE(endedStamp->IsProgramOfThisFolder(L"prog.exe"));
+  kill(ended->Pid(), SIGKILL);
+  ended->Reap();
+  EXPECT_FALSE(endedStamp->IsProgramOfThisFolder(L"prog.exe"));
 }
 
 }  // namespace
