@@ -13,8 +13,8 @@
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "hex_text.h"
+#include "stores/backup_copy_file.h"
 #include "ui/message_box.h"
-#include "upload/backup_copy.h"
 #include "upload/backup_data_ids.h"
 #include "upload/upload_records.h"
 
