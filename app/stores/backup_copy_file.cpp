@@ -77,8 +77,13 @@ Geo_string BackupCopyPath(const Geo_string& backupPath) {
 }
 
 void MarkBackupCopy(CppSQLite3DB& copy, const Geo_string& backupPath, bool whole) {
+  // A copy made of the whole backup holds the backup's user_version: the
+  // identity of the copy it took last, which this one must not have.
+  const std::int64_t tookLast = copy.execQuery("pragma user_version").getIntField(0);
   std::random_device random;
-  const std::int64_t identity = std::uniform_int_distribution<std::int64_t>(1, 0x7FFFFFFF)(random);
+  std::uniform_int_distribution<std::int64_t> draw(1, 0x7FFFFFFF);
+  std::int64_t identity = draw(random);
+  while (identity == tookLast) identity = draw(random);
   copy.execDML(std::string("create table if not exists ") + kRecordTable +
                "(backup TEXT,identity INTEGER,whole INTEGER)");
   copy.execDML(std::string("create table if not exists ") + kBackupCopyGoneTable +

@@ -104,8 +104,8 @@ class CDataBackupSender {
   // feature as it is), ended by QueueGatherFeature or, when the layer
   // refuses the edit, by DropEditNote. A note the next opening finds is
   // an edit the program died in: what the layer kept of it is queued then.
-  // False when the card is too full to take the note: the edit must not
-  // be made then.
+  // False when a full card takes the note neither into the backup nor
+  // into its copy: the edit must not be made then.
   bool NoteGatherEdit(const Geo_string& layerName,
                       const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>& feature,
                       std::int16_t operation, std::uint32_t fixTime);
