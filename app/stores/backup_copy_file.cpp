@@ -102,6 +102,12 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const cha
                           query.getIntField(2) != 0};
 }
 
+std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path) {
+  CppSQLite3DB db;
+  db.open(path, SQLITE_OPEN_READONLY);
+  return ReadBackupCopyRecord(db);
+}
+
 bool TookBackupCopy(CppSQLite3DB& backup, std::int64_t identity) {
   return backup.execQuery("pragma main.user_version").getIntField(0) == identity;
 }
@@ -170,9 +176,7 @@ bool BackupCopyWaits(const Geo_string& backupPath) {
   if (!Geo_FileExists(copyPath)) return false;
   std::optional<BackupCopyRecord> record;
   try {
-    CppSQLite3DB copy;
-    copy.open(copyPath, SQLITE_OPEN_READONLY);
-    record = ReadBackupCopyRecord(copy);
+    record = ReadBackupCopyRecord(copyPath);
   } catch (const CppSQLite3Exception&) {
     return true;  // what it holds cannot be told; it waits
   }

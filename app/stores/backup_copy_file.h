@@ -37,6 +37,8 @@ void MarkBackupCopy(CppSQLite3DB& copy, const Geo_string& backupPath, bool whole
 // says of itself as a copy; none for a backup, and for a copy made before
 // copies said it. Throws CppSQLite3Exception.
 std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const char* schema = "main");
+// The same of the file at `path`, opened for reading only. Throws.
+std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path);
 
 // Whether the backup took the copy of `identity` already; and, in the
 // transaction that takes its rows, that it took it. Throws.

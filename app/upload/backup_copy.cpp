@@ -95,9 +95,7 @@ void TellCopiesLeftBehind() {
     const Geo_string copyPath = Geo_PathFromNative(entry.path().string());
     std::optional<BackupCopyRecord> record;
     try {
-      CppSQLite3DB copy;
-      copy.open(copyPath, SQLITE_OPEN_READONLY);
-      record = ReadBackupCopyRecord(copy);
+      record = ReadBackupCopyRecord(copyPath);
     } catch (const CppSQLite3Exception&) {
     }
     // A copy that does not say its backup is found by its name when its

@@ -144,7 +144,7 @@ int CDataBackupSender::RecordsOnlyInMemory() {
 void CDataBackupSender::TellRowRefused(BackupWrite result) const {
   if (m_opening || result == BackupWrite::kMade) return;
   // In the copy or in memory, the row waits for the backup to take writes
-  // again: the backup's refusal says what it waits for.
+  // again; the last refusal says what it waits for.
   switch (m_refusal & 0xFF) {
     case SQLITE_FULL:
       Geo_MessageBox(kRowRefusedCardFull, nullptr, MB_OK);

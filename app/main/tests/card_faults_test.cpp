@@ -18,6 +18,7 @@
 #include "self_child.h"
 #include "stores/backup_copy_file.h"
 #include "task_dialogs/dlg_chose_proj.h"
+#include "task_frames.h"
 #include "temp_folder.h"
 #include "ui/message_box.h"
 #include "upload/backup_copy.h"
@@ -188,6 +189,15 @@ class CardFaults : public ServerTest {
   static std::string Rows(const std::filesystem::path& backup, std::uint32_t id) {
     return BackupSql(backup,
                      "select count(*) from BACKUP_GATHER where geoid='" + std::to_string(id) + "'");
+  }
+
+  // P1 made in the network working mode by a program that ended again; its
+  // backup database's path, empty when something failed.
+  std::filesystem::path MakeUploadProject() {
+    WriteWorkingMode(1);
+    const std::filesystem::path backup = OpenUploadProject(Start());
+    Stop();
+    return backup;
   }
 
   // Runs the child tests of `filter` on this program folder (its server at
@@ -386,14 +396,8 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
 // them: started again with the backup writable, it writes them there and
 // the server receives each record once.
 TEST_F(CardFaults, RecordsSavedWhileTheBackupOnlyReadOutliveTheProgramsEnd) {
-  WriteWorkingMode(1);
-  std::filesystem::path backup;
-  {
-    CMainFrame& frame = Start();
-    backup = OpenUploadProject(frame);
-    ASSERT_FALSE(backup.empty());
-    Stop();
-  }
+  const std::filesystem::path backup = MakeUploadProject();
+  ASSERT_FALSE(backup.empty());
   const std::multiset<std::uint32_t> saved =
       RunChild("CardFaultsChild.SavesWithTheBackupReadOnlyAndEnds");
   ASSERT_EQ(saved.size(), std::size_t{kSavedReadOnly});
@@ -417,12 +421,7 @@ TEST_F(CardFaults, RecordsSavedWhileTheBackupOnlyReadOutliveTheProgramsEnd) {
 // the copy joins the backup: records still unsent arrive, and none that
 // arrived before comes again.
 TEST_F(CardFaults, RecordsSavedAsTheOpenBackupFailsArriveOnce) {
-  WriteWorkingMode(1);
-  {
-    CMainFrame& frame = Start();
-    ASSERT_FALSE(OpenUploadProject(frame).empty());
-    Stop();
-  }
+  ASSERT_FALSE(MakeUploadProject().empty());
   DataServer server({}, {}, R"({"upload_result":30})");
   const std::multiset<std::uint32_t> saved =
       RunChild("CardFaultsChild.SavesAsItsOpenBackupFailsAndEnds", server.port());
@@ -441,14 +440,8 @@ TEST_F(CardFaults, RecordsSavedAsTheOpenBackupFailsArriveOnce) {
 // once, and the crew is told what it must know.
 TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
   namespace fs = std::filesystem;
-  WriteWorkingMode(1);
-  fs::path backup;
-  {
-    CMainFrame& frame = Start();
-    backup = OpenUploadProject(frame);
-    ASSERT_FALSE(backup.empty());
-    Stop();
-  }
+  const fs::path backup = MakeUploadProject();
+  ASSERT_FALSE(backup.empty());
   const std::multiset<std::uint32_t> saved =
       RunChild("CardFaultsChild.SavesWithTheBackupReadOnlyAndEnds");
   ASSERT_EQ(saved.size(), std::size_t{kSavedReadOnly});

@@ -12,6 +12,7 @@
 #include "sample_tasks.h"
 #include "server_fixture.h"
 #include "task_dialogs/dlg_chose_proj.h"
+#include "task_frames.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "workspace_fixture.h"

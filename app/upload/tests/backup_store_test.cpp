@@ -45,7 +45,22 @@ TEST(RetryInterval, TenSecondsForEveryFullTenThousandBytesNeverUnderAMinute) {
   for (const auto& c : cases) EXPECT_EQ(RetryInterval(c.bytes), c.seconds) << c.bytes;
 }
 
-class BackupStore : public BackupTest {};
+class BackupStore : public BackupTest {
+ protected:
+  // P1 of collection work open, three lines stored and queued, the queue
+  // stopped again.
+  void StoreThreeLines() {
+    OpenProject(1);
+    for (std::uint32_t i = 0; i < 3; ++i)
+      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
+    sender.Stop();
+  }
+  // What adds 200 records to BACKUP_GATHER, on more pages than the first.
+  static constexpr const char* kTwoHundredRecords =
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+      "insert into BACKUP_GATHER select '线路_'||(100+i)||'_0_2000', '线路', 100+i, '0', '0', "
+      "'2000', '' from n";
+};
 
 TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
   const std::string gather =
@@ -475,10 +490,7 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
   constexpr int kCopied = 203;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    OpenProject(1);
-    for (std::uint32_t i = 0; i < 3; ++i)
-      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
-    sender.Stop();
+    StoreThreeLines();
     const std::set<std::string> stored = Lines(Sql("select dataid from BACKUP_GATHER"));
     const Geo_string backup = PathText(BackupFile());
     const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
@@ -486,13 +498,8 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
       CBackupDb db(backup, kCollectionTask);
       ASSERT_TRUE(MakeBackupCopy(&db, backup, BackupCopyPath(backup)));
     }
-    // Records saved into the copy, on more pages than the first.
-    ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
-                          "with recursive n(i) as (select 1 union all select i + 1 from n where i "
-                          "< 200) insert into BACKUP_GATHER select '线路_'||(100+i)||'_0_2000', "
-                          "'线路', 100+i, '0', '0', '2000', '' from n"})
-                  .status,
-              0);
+    // Records saved into the copy.
+    ASSERT_EQ(RunProgram({"sqlite3", copy.string(), kTwoHundredRecords}).status, 0);
     const std::string damaged = c.damage(FileText(copy));
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << damaged;
     ClearMessageBoxScript();
@@ -733,14 +740,9 @@ TEST_F(BackupStore, ADamagedBackupIsSetAsideWithAWordAndANewOneTakesTheRecords) 
   constexpr int kRecords = 203;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    OpenProject(1);
     // Records on more pages than the first, the newest on the last page.
-    for (std::uint32_t i = 0; i < 3; ++i)
-      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
-    sender.Stop();
-    Sql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
-        "insert into BACKUP_GATHER select '线路_'||(100+i)||'_0_2000', '线路', 100+i, '0', '0', "
-        "'2000', '' from n");
+    StoreThreeLines();
+    Sql(kTwoHundredRecords);
     ASSERT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(kRecords));
     const std::string sound = FileText(BackupFile());
     ASSERT_GT(sound.size(), 8192u);

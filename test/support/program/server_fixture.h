@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of the server dispatch share: the program started in the
 // network working mode on a link to the data-server simulator, the server
-// pump driven tick by tick, a login dialog double, the reading of the
-// frames the simulator logged and the task frames it is scripted to send.
+// pump driven tick by tick, a login dialog double and the reading of the
+// frames the simulator logged.
 
 #include <string>
 #include <vector>
@@ -121,64 +121,6 @@ inline std::vector<std::uint8_t> Confirm(std::uint16_t ackType, std::uint16_t re
                            .u16(n2)
                            .u32(n3)
                            .bytes);
-}
-
-// A task record of the server's task list.
-inline std::vector<std::uint8_t> Task(const std::string& name, std::uint32_t state,
-                                      std::uint32_t serial) {
-  return makeFrame(4, Body()
-                          .u32(1)
-                          .text(name, 128)
-                          .text("", 255)
-                          .text("", 32)
-                          .u32(0)
-                          .u32(0)
-                          .u32(state)
-                          .u32(serial)
-                          .u32(0)
-                          .u32(0)
-                          .u32(0)
-                          .bytes);
-}
-
-// The server's task list.
-inline std::vector<std::uint8_t> TaskList(const std::vector<std::vector<std::uint8_t>>& tasks) {
-  Body list;
-  for (const auto& task : tasks) list.raw(task);
-  return makeFrame(5, list.bytes);
-}
-
-// The task's content: its multi-file block, the size word the block's size.
-inline std::vector<std::uint8_t> TaskContent(const std::string& name,
-                                             const std::vector<std::uint8_t>& files) {
-  return makeFrame(7, Body()
-                          .u32(0)
-                          .u32(0)
-                          .text(name, 128)
-                          .u32(0)
-                          .u32(0)
-                          .text("", 255)
-                          .u32(0)
-                          .u32(0)
-                          .u32(static_cast<std::uint32_t>(files.size()))
-                          .u32(0)
-                          .raw(files)
-                          .bytes);
-}
-
-// Records of a multi-file block: u32 little-endian record length, the GBK
-// name, 0, the content.
-inline std::vector<std::uint8_t> FileBlock(
-    const std::vector<std::pair<std::string, std::string>>& files) {
-  std::vector<std::uint8_t> block;
-  for (const auto& [name, content] : files) {
-    const std::uint32_t length = static_cast<std::uint32_t>(4 + name.size() + 1 + content.size());
-    for (int shift = 0; shift < 32; shift += 8) block.push_back(std::uint8_t(length >> shift));
-    block.insert(block.end(), name.begin(), name.end());
-    block.push_back(0);
-    block.insert(block.end(), content.begin(), content.end());
-  }
-  return block;
 }
 
 // A script step sending `frame`.
