@@ -5,14 +5,14 @@
 //   COPY_OF_BACKUP: one row. backup (the backup's path, UTF-8), identity
 //     (drawn at random when the copy is made, 1 to 2^31-1), whole (1: made
 //     of the whole backup, so its tables take the place of the backup's;
-//     0: begun empty, the backup not to be read, so its rows join the
-//     backup's by data id). A copy without it was made before copies said
-//     it: a whole one.
+//     0: begun empty, the backup not to be read, or made of what could be
+//     read of a damaged copy, so its rows join the backup's by data id). A
+//     copy without it was made before copies said it: a whole one.
 //   COPY_GONE: dataid, layername, one of them null. The rows of that data
 //     id went from the record tables, or its arrival report was confirmed;
 //     or the edit notes of that layer ended. Written in the write that
-//     makes it so, and given to the backup when a copy begun empty joins
-//     it, since the backup may still hold those rows.
+//     makes it so, and given to the backup when a copy that is not whole
+//     joins it, since the backup may still hold those rows.
 //
 // The backup keeps, as its user_version (0 until then), the identity of the
 // last copy it took, set in the transaction that takes the copy's rows: a

@@ -25,8 +25,8 @@ struct BackupCopyRecord {
   Geo_string backupPath;      // the backup it is the copy of
   std::int64_t identity = 0;  // drawn when it was made; never 0
   // It began as the whole backup, so its tables take the place of the
-  // backup's; else it began empty (the backup could not be read) and its
-  // rows join the backup's.
+  // backup's; else it began empty (the backup could not be read) or holds
+  // what could be read of a damaged copy, and its rows join the backup's.
   bool whole = false;
 };
 
@@ -48,7 +48,7 @@ void RememberTakenCopy(CppSQLite3DB& backup, std::int64_t identity);
 // In a copy, within the write that makes it so: the rows of `dataId`
 // (UTF-8) went (confirmed, or taken out by the user), or its arrival
 // report was confirmed; the edit notes of `layerName` ended. A copy that
-// began empty gives this to its backup, which still holds those rows.
+// is not whole gives this to its backup, which may still hold those rows.
 void NoteRowsGone(CppSQLite3DB& copy, const std::string& dataId);
 void NoteEditNotesGone(CppSQLite3DB& copy, const std::string& layerName);
 // Within the backup's transaction that takes the copy attached as

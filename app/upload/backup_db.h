@@ -99,10 +99,10 @@ class CBackupDb {
   void CopyInto(const Geo_string& path);
   // One transaction: the backup takes the rows of its copy at `path`
   // (upload/backup_copy.h), and remembers it. The tables of a copy made of
-  // the whole backup take the place of its own; the rows of a copy begun
-  // empty join its own, each in the place of the rows of its data id and
-  // of those it replaced in the copy, and what went from the copy goes
-  // from the backup. A copy it took before changes nothing.
+  // the whole backup take the place of its own; the rows of any other
+  // copy (begun empty, or rescued from a damaged one) join its own, each in the place of the rows
+  // of its data id and of those it replaced in the copy, and what went from the copy goes from the
+  // backup. A copy it took before changes nothing.
   void TakeCopy(const Geo_string& path);
   // Whether the backup took its copy at `path` before.
   bool TookCopy(const Geo_string& path);
@@ -168,7 +168,7 @@ class CBackupDb {
   // `use` with the database at `path` attached as "copy", detached after.
   template <class Use>
   auto WithCopyAttached(const Geo_string& path, Use use);
-  // The rows of the copy attached as "copy", begun empty, join this
+  // The rows of the copy attached as "copy", not whole, join this
   // backup's (TakeCopy).
   void JoinRowsOfCopy();
   void CreateMissing(const char* table);

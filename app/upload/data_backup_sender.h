@@ -214,8 +214,8 @@ class CDataBackupSender {
   // The backup refuses writes: its rows go on in a copy, made of it (or
   // empty, when it cannot be read); false when no copy could be made.
   bool MoveToCopy();
-  // The backup takes writes again: the copy's rows take the place of its
-  // own, and the copy goes; false while it does not.
+  // The backup takes writes again: it takes the copy's rows
+  // (CBackupDb::TakeCopy), and the copy goes; false while it does not.
   bool WriteCopyBack();
   // Tells the user a record's row did not go into the backup, and why.
   void TellRowRefused(BackupWrite result) const;
