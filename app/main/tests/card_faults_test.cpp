@@ -135,7 +135,9 @@ TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
     ASSERT_NE(id, 0u);
     Progress(folder, "saved " + std::to_string(id));
     ASSERT_EQ(ShownMessageBoxes().size(), told ? 1u : 0u);
-    if (told) EXPECT_EQ(ShownMessageBoxes()[0].text, told);
+    if (told) {
+      EXPECT_EQ(ShownMessageBoxes()[0].text, told);
+    }
   };
   for (int n = 0; n < 2; ++n) save(nullptr);
   CardFaults_SetReadOnly(UploadBackup(*frame).c_str());
@@ -146,7 +148,6 @@ TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
     FireTimerForTest(frame->GetSafeHwnd(), CMainFrame::kTimerServer);
     return link.isLog() && sender.Pending().empty();
   }));
-  Progress(folder, "confirmed");
   link.setLog(false);
   // Tried again since, the backup opened for reading only.
   for (int n = 0; n < 2; ++n) save(CDataBackupSender::kRowRefusedReadOnly);
@@ -483,7 +484,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
        [&](std::multiset<std::uint32_t>&) {
          const fs::path away = projects.parent_path() / "P1-away";
          fs::rename(backup.parent_path(), away);
-         CMainFrame& frame = StartNetwork(DataServer());
+         CMainFrame& frame = Start();
          ClearMessageBoxScript();
          ASSERT_TRUE(CreateProject(frame, L"P2"));
          frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
@@ -500,7 +501,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
       {"the copy taken, its folder read-only, more records saved",
        [&](std::multiset<std::uint32_t>& more) {
          CardFaults_SetReadOnly(copy.parent_path().c_str());
-         CMainFrame& frame = StartNetwork(DataServer());
+         CMainFrame& frame = Start();
          std::vector<Geo_string> errors;
          ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
          frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
@@ -523,7 +524,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
            file.seekp(std::streamoff(root - 1) * page);
            file << std::string(std::size_t(page), '\x5a');
          }
-         CMainFrame& frame = StartNetwork(DataServer());
+         CMainFrame& frame = Start();
          std::vector<Geo_string> errors;
          ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
          ClearMessageBoxScript();
