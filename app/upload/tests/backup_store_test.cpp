@@ -531,6 +531,9 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
     const int read = std::stoi(told.substr(start.size(), told.size() - start.size() - end.size()));
     EXPECT_GE(read, static_cast<int>(taken));
     EXPECT_LE(read, static_cast<int>(taken + stored.size()));
+    // The backup serves again: what is handed in from now on goes there.
+    EXPECT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 5000));
+    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(rows.size() + 1));
     ClearMessageBoxScript();
     sender.Stop();
     fs::remove_all(ProjectFolder());
