@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -9,44 +10,18 @@
 
 #include "geo_path.h"
 #include "settings/project_files.h"
-#include "settings/task_type.h"
-#include "stores/cpp_sqlite3_db.h"
-#include "stores/cpp_sqlite3_exception.h"
+#include "stores/backup_copy_file.h"
 #include "tasks/task_unpack.h"
 #include "workspace/folder_tree.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool HasRow(CppSQLite3DB& db, const std::string& table, const std::string& condition) {
-  if (!db.tableExists(table)) return false;
-  return !db.execQuery("select 1 from " + table + condition + " limit 1").eof();
-}
-
-}  // namespace
-
 bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name) {
-  const Geo_string path = ProjectFilePath(ProjectFile::kBackup, projectsFolder, name);
-  if (!Geo_FileExists(path)) return false;
-  try {
-    CppSQLite3DB db;
-    db.open(path, SQLITE_OPEN_READONLY);
-    // Of any kind of work: every record row waits for the server, every
-    // edit note is an edit the program died in, queued at the next
-    // opening; an arrival report waits until the server confirmed it.
-    for (const TaskTypeRow& kind : kTaskTypes) {
-      for (const char* table : {kind.backup.records, kind.backup.editNotes})
-        if (table && HasRow(db, table, "")) return true;
-      if (kind.backup.arrivals &&
-          HasRow(db, kind.backup.arrivals, " where bsendok is null or bsendok <> 1"))
-        return true;
-    }
-    return false;
-  } catch (const CppSQLite3Exception&) {
-    // What it holds cannot be told; keeping it loses nothing.
-    return true;
-  }
+  const Geo_string backup = ProjectFilePath(ProjectFile::kBackup, projectsFolder, name);
+  const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(backup);
+  // What a backup that cannot be read holds cannot be told; keeping it
+  // loses nothing.
+  return !rows || rows->records + rows->editNotes > 0 || BackupCopyWaits(backup);
 }
 
 void CleanProjectsFolder(const Geo_string& projectsFolder,

@@ -1,19 +1,20 @@
 #pragma once
 // Making room for a downloaded task in the projects folder. Every project
 // folder goes except the open project's and those whose backup database
-// (ProjectFile::kBackup) still holds records the server has not
-// confirmed: those records would be lost with the folder, and the upload
-// sends them once that project is open again.
+// (ProjectFile::kBackup), or its copy in the program folder, still holds
+// records the server has not confirmed: those records would be lost with
+// the folder, and the upload sends them once that project is open again.
 
 #include <vector>
 
 #include "geo_string.h"
 
-// Whether the backup database of project `name` in `projectsFolder` holds
-// an unsent row, of any kind of work (the backup tables of its row in
-// task_type.h): any row of records or of edit notes, or an arrival report
-// whose bsendok is not 1. A backup that exists but cannot be read counts
-// as holding one.
+// Whether the backup database of project `name` in `projectsFolder`, or
+// the copy of it that the backup has not taken yet
+// (stores/backup_copy_file.h), holds an unsent row, of any kind of work
+// (the backup tables of its row in task_type.h): any row of records or of
+// edit notes, or an arrival report whose bsendok is not 1. A backup or a
+// copy that exists but cannot be read counts as holding one.
 bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name);
 
 // Deletes every file directly in `projectsFolder` and every sub-folder but

@@ -35,10 +35,10 @@ SortedTasks SortTasksOnDevice(const std::vector<Comm_UpTaskAck>& tasks, const Ge
 // task folder of the download folder whose name (a project file's name
 // without ".xml", found anywhere below but in unpacks) is none of
 // `listedNames`, nor the open project's, nor a name that is no plain path
-// component. A folder whose backup database holds rows the server has not
-// confirmed stays (the upload reads only the download folder); so does
-// every file the completed folder already holds under the same path, and
-// then its copy in the task folder.
+// component. A folder whose backup database, or its copy, holds rows the
+// server has not confirmed stays (HoldsUnsentBackup; the upload reads only
+// the download folder); so does every file the completed folder already
+// holds under the same path, and then its copy in the task folder.
 // A task folder goes in one rename when the completed folder has none of
 // its name; else its files go one by one, the project file N.xml last, so
 // that a kill leaves the task found by its project file until the rest has

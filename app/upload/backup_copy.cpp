@@ -3,29 +3,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
+#include "geo_message_box.h"
 #include "geo_path.h"
-#include "geo_utf8.h"
-#include "settings/project_files.h"
+#include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
-#include "upload/backup_db.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// FNV-1a over the path's UTF-8 bytes: the same number in every build, so
-// that a copy is found again after an update of the program.
-std::uint64_t PathNumber(const std::string& path) {
-  std::uint64_t number = 14695981039346656037ULL;
-  for (const unsigned char byte : path) {
-    number ^= byte;
-    number *= 1099511628211ULL;
-  }
-  return number;
-}
+constexpr int kCopyOpenFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE;
 
 bool SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -35,36 +28,88 @@ bool SyncFile(const std::string& path) {
   return synced;
 }
 
-}  // namespace
-
-Geo_string BackupCopyPath(const Geo_string& backupPath) {
-  Geo_string folder, name;
-  if (!Geo_SplitPath(backupPath, folder, name)) name = backupPath;
-  char number[17];
-  std::snprintf(number, sizeof number, "%016llx",
-                static_cast<unsigned long long>(PathNumber(Geo_ToUTF8(backupPath))));
-  // Named as the backup of a project "<project>-<number>" would be.
-  return Geo_JoinPath(Geo_JoinPath(Geo_GetProgramFolder(), L"BackupCopies"),
-                      ProjectFileName(ProjectFile::kBackup,
-                                      Geo_RemoveExtension(name) + L"-" + Geo_FromUTF8(number)));
-}
-
-bool MakeBackupCopy(CBackupDb& backup, const Geo_string& copyPath) {
+// `write` makes the copy's file at the path it is given (a part beside the
+// copy), throwing when it cannot; the part then takes the copy's name.
+bool WriteCopy(const Geo_string& copyPath, const std::function<void(const Geo_string&)>& write) {
   const std::string copy = Geo_PathToNative(copyPath);
   const std::string part = copy + ".part";
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), error);
+  fs::create_directories(fs::path(copy).parent_path(), error);
   // A part a death left behind; the copy is written anew.
-  std::filesystem::remove(part, error);
+  fs::remove(part, error);
   try {
-    backup.CopyInto(Geo_PathFromNative(part));
+    write(Geo_PathFromNative(part));
   } catch (const CppSQLite3Exception&) {
-    std::filesystem::remove(part, error);
+    fs::remove(part, error);
     return false;
   }
   if (!SyncFile(part) || ::rename(part.c_str(), copy.c_str()) != 0) {
-    std::filesystem::remove(part, error);
+    fs::remove(part, error);
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, const Geo_string& copyPath) {
+  return WriteCopy(copyPath, [&](const Geo_string& part) {
+    bool whole = false;
+    if (backup) {
+      try {
+        backup->CopyInto(part);
+        whole = true;
+      } catch (const CppSQLite3Exception&) {
+        // A failing card may not give its rows back: the copy begins empty.
+        std::error_code error;
+        fs::remove(Geo_PathToNative(part), error);
+      }
+    }
+    CppSQLite3DB copy;
+    copy.open(part, kCopyOpenFlags);
+    MarkBackupCopy(copy, backupPath, whole);
+  });
+}
+
+std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_string& backupPath,
+                                          const Geo_string& copyPath, TaskType workMode) {
+  TakenRows taken;
+  const bool written = WriteCopy(copyPath, [&](const Geo_string& part) {
+    {
+      CppSQLite3DB copy;
+      copy.open(part, kCopyOpenFlags);
+      // Not whole: rows it could not read must not leave the backup.
+      MarkBackupCopy(copy, backupPath, false);
+    }
+    taken = CBackupDb(part, workMode).TakeReadableRows(damaged);
+  });
+  if (!written) return std::nullopt;
+  return taken;
+}
+
+void TellCopiesLeftBehind() {
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(Geo_PathToNative(BackupCopiesFolder()), error)) {
+    if (entry.path().extension() != ".bak" || !entry.is_regular_file(error)) continue;
+    const Geo_string copyPath = Geo_PathFromNative(entry.path().string());
+    std::optional<BackupCopyRecord> record;
+    try {
+      record = ReadBackupCopyRecord(copyPath);
+    } catch (const CppSQLite3Exception&) {
+    }
+    // A copy that does not say its backup is found by its name when its
+    // project opens.
+    Geo_string projectFolder, backupName, projectsFolder, project;
+    if (!record || !Geo_SplitPath(record->backupPath, projectFolder, backupName) ||
+        fs::is_directory(Geo_PathToNative(projectFolder), error) ||
+        !Geo_SplitPath(projectFolder, projectsFolder, project))
+      continue;
+    const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(copyPath);
+    if (!rows || rows->records == 0) continue;
+    Geo_string text;
+    text.format(kCopyLeftBehind, project.c_str(), projectFolder.c_str(), rows->records,
+                copyPath.c_str());
+    Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+  }
 }

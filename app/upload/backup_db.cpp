@@ -38,6 +38,10 @@
 //     (0 until the server confirms the arrival report, then 1; the row
 //     stays, so the defect list still finds the report).
 //
+// A backup's copy in the program folder holds these tables and two of its
+// own, and the backup keeps, as its user_version, the identity of the last
+// copy it took: stores/backup_copy_file.cpp lays them out.
+//
 // The file is opened without a shared cache: the user-interface thread and
 // the upload thread use it at once, and connections of one process sharing
 // a cache meet each other's locks as an immediate SQLITE_LOCKED, where
@@ -49,6 +53,7 @@
 
 #include "geo_number_text.h"
 #include "geo_utf8.h"
+#include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "stores/cpp_sqlite3_transaction.h"
 #include "upload/upload_operation.h"
@@ -72,14 +77,18 @@ struct BackupTable {
   const char* name;
   const char* columns;
   bool records;  // rows of records (not of edit notes or kept shapes)
+  bool notes;    // edit notes, which no data id names
 };
 
 // Every table a backup may hold, of every kind of work.
 constexpr BackupTable kEveryTable[] = {
-    {kBackupGatherTable, kGatherColumns, true},     {kBackupShapeTable, kShapeColumns, false},
-    {kBackupGatherEditTable, kEditColumns, false},  {kBackupInspectTable, kDefectColumns, true},
-    {kBackupInPlaceTable, kInPlaceColumns, true},   {kBackupRepairTable, kDefectColumns, true},
-    {kBackupFaultEditTable, kDefectColumns, false},
+    {kBackupGatherTable, kGatherColumns, true, false},
+    {kBackupShapeTable, kShapeColumns, false, false},
+    {kBackupGatherEditTable, kEditColumns, false, true},
+    {kBackupInspectTable, kDefectColumns, true, false},
+    {kBackupInPlaceTable, kInPlaceColumns, true, false},
+    {kBackupRepairTable, kDefectColumns, true, false},
+    {kBackupFaultEditTable, kDefectColumns, false, true},
 };
 
 std::string Utf8(const Geo_string& text) { return Geo_ToUTF8(text); }
@@ -128,6 +137,11 @@ CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode)
   const TaskBackupTables& tables = TaskTypeRowOf(workMode).backup;
   for (const char* name : {tables.records, tables.shapes, tables.arrivals, tables.editNotes})
     if (name) CreateMissing(name);
+  try {
+    m_copy = ReadBackupCopyRecord(*m_db).has_value();
+  } catch (const CppSQLite3Exception&) {
+    // No database: every statement fails.
+  }
 }
 
 TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
@@ -138,12 +152,14 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     return taken;
   }
   taken.whole = true;
+  std::vector<std::pair<const char*, bool>> tables;  // name, of records
+  for (const BackupTable& backup : kEveryTable) tables.emplace_back(backup.name, backup.records);
+  tables.emplace_back(kBackupCopyGoneTable, false);
   // Each table's rows in their order up to the first that cannot be read.
   // They are read before anything is written, and copied one by one by
   // their row ids: an error reading the damaged file ends the transaction
   // it happens in, and a range of rows would read the row after its last.
-  for (const BackupTable& backup : kEveryTable) {
-    const char* table = backup.name;
+  for (const auto& [table, records] : tables) {
     std::vector<int> rows;
     try {
       if (!HoldsTableWith("damaged", table)) continue;
@@ -166,7 +182,13 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
       taken.whole = false;
       continue;
     }
-    if (backup.records) taken.records += static_cast<int>(rows.size());
+    if (records) taken.records += static_cast<int>(rows.size());
+  }
+  try {
+    // The copy the damaged backup took last is not to be taken again.
+    const int tookLast = m_db->execQuery("pragma damaged.user_version").getIntField(0);
+    if (tookLast != 0) RememberTakenCopy(*m_db, tookLast);
+  } catch (const CppSQLite3Exception&) {
   }
   try {
     m_db->execDML("detach database damaged");
@@ -177,7 +199,8 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
 
 void CBackupDb::CopyInto(const Geo_string& path) { m_db->execDML("vacuum into ?", {Utf8(path)}); }
 
-void CBackupDb::TakeRowsOf(const Geo_string& path) {
+template <class Use>
+auto CBackupDb::WithCopyAttached(const Geo_string& path, Use use) {
   m_db->execDML("attach database ? as copy", {Utf8(path)});
   const auto detach = [this] {
     try {
@@ -187,19 +210,78 @@ void CBackupDb::TakeRowsOf(const Geo_string& path) {
     }
   };
   try {
-    CppSQLite3Transaction transaction(*m_db);
-    for (const BackupTable& backup : kEveryTable) {
-      const char* table = backup.name;
-      if (!HoldsTableWith("copy", table)) continue;
-      m_db->execDML(std::string("delete from main.") + table);
-      m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
-    }
-    transaction.commit();
+    auto result = use();
+    detach();
+    return result;
   } catch (const CppSQLite3Exception&) {
     detach();
     throw;
   }
-  detach();
+}
+
+void CBackupDb::TakeCopy(const Geo_string& path) {
+  WithCopyAttached(path, [&] {
+    CppSQLite3Transaction transaction(*m_db);
+    // A copy made before copies said what they are was made whole.
+    const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(*m_db, "copy");
+    if (record && TookBackupCopy(*m_db, record->identity)) return false;
+    if (record && !record->whole) {
+      JoinRowsOfCopy();
+    } else {
+      for (const BackupTable& backup : kEveryTable) {
+        const char* table = backup.name;
+        if (!HoldsTableWith("copy", table)) continue;
+        m_db->execDML(std::string("delete from main.") + table);
+        m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
+      }
+    }
+    if (record) RememberTakenCopy(*m_db, record->identity);
+    transaction.commit();
+    return true;
+  });
+}
+
+bool CBackupDb::TookCopy(const Geo_string& path) {
+  return WithCopyAttached(path, [&] {
+    const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(*m_db, "copy");
+    return record && TookBackupCopy(*m_db, record->identity);
+  });
+}
+
+// The backup holds rows the copy never saw: each row of the copy takes the
+// place of the backup's rows of its data id, a row new to the backup also
+// of those it would have replaced there when it was stored (StoreGather,
+// StoreDefect), and the rows the copy let go (DeleteRows, MarkInPlaceSent,
+// EndEditNotes) go from the backup as well.
+void CBackupDb::JoinRowsOfCopy() {
+  TakeGoneRows(*m_db, "copy");
+  if (HoldsTableWith("copy", kBackupGatherTable))
+    m_db->execDML(std::string("delete from main.") + kBackupGatherTable +
+                      " as b where exists (select 1 from copy." + kBackupGatherTable +
+                      " as c where c.layername=b.layername and c.geoid=b.geoid and (c.distype=? "
+                      "or b.distype<>?) and c.dataid not in (select dataid from main." +
+                      kBackupGatherTable + "))",
+                  {Decimal(kOperationDelete), Decimal(kOperationAdd)});
+  for (const char* table : {kBackupInspectTable, kBackupRepairTable})
+    if (HoldsTableWith("copy", table))
+      m_db->execDML(std::string("update main.") + table +
+                        " as b set faultinfo=c.faultinfo,picturenames=c.picturenames from (select "
+                        "layername,faultid,faultinfo,picturenames from copy." +
+                        table + " where distype=?) as c where b.layername=c.layername and " +
+                        "b.faultid=c.faultid and b.distype=?",
+                    {Decimal(kOperationModify), Decimal(kOperationAdd)});
+  for (const BackupTable& backup : kEveryTable) {
+    const char* table = backup.name;
+    if (!HoldsTableWith("copy", table)) continue;
+    if (!backup.notes)
+      m_db->execDML(std::string("delete from main.") + table +
+                    " where dataid in (select dataid from copy." + table + ")");
+    m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
+  }
+  // What was kept of rows that went.
+  if (m_db->tableExists(kBackupShapeTable) && m_db->tableExists(kBackupGatherTable))
+    m_db->execDML(std::string("delete from ") + kBackupShapeTable +
+                  " where dataid not in (select dataid from " + kBackupGatherTable + ")");
 }
 
 bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
@@ -323,6 +405,7 @@ std::vector<EditNote> CBackupDb::EditNotes() {
 
 void CBackupDb::EndEditNotes(const Geo_string& layerName) {
   if (!m_noteTable) return;  // a kind of work that notes no edits
+  if (m_copy) NoteEditNotesGone(*m_db, Utf8(layerName));
   m_db->execDML(std::string("delete from ") + m_noteTable + " where layername=?",
                 {Utf8(layerName)});
 }
@@ -441,8 +524,11 @@ bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerNam
 }
 
 void CBackupDb::MarkInPlaceSent(const Geo_string& dataId) {
+  CppSQLite3Transaction transaction(*m_db);
+  if (m_copy) NoteRowsGone(*m_db, Utf8(dataId));
   m_db->execDML(std::string("update ") + kBackupInPlaceTable + " set bsendok=1 where dataid=?",
                 {Utf8(dataId)});
+  transaction.commit();
 }
 
 bool CBackupDb::HasInPlace(const Geo_string& layerName, std::uint32_t featureId) {
@@ -463,6 +549,7 @@ void CBackupDb::InPlaceFeatureIds(const Geo_string& layerName, std::vector<std::
 void CBackupDb::DeleteRows(const char* table, const Geo_string& dataId) {
   const std::string id = Utf8(dataId);
   CppSQLite3Transaction transaction(*m_db);
+  if (m_copy) NoteRowsGone(*m_db, id);
   if (std::strcmp(table, kBackupGatherTable) == 0)
     m_db->execDML(std::string("delete from ") + kBackupShapeTable + " where dataid=?", {id});
   m_db->execDML(std::string("delete from ") + table + " where dataid=?", {id});

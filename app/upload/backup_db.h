@@ -90,15 +90,22 @@ class CBackupDb {
   bool IsReadOnly() const { return m_db->isReadOnly(); }
 
   // Copies into the tables of this database the rows that can still be
-  // read of the same tables of the damaged database at `path`, row by row,
-  // so that a page that cannot be read loses only its own rows.
+  // read of the same tables of the damaged database at `path` (and, when
+  // both are copies of a backup, what went from it), row by row, so that
+  // a page that cannot be read loses only its own rows.
   TakenRows TakeReadableRows(const Geo_string& path);
   // Writes the whole database as a new file at `path`, which must not
   // exist; a database that only reads can be copied.
   void CopyInto(const Geo_string& path);
-  // One transaction: each table of the backup that this database and the
-  // database at `path` both hold takes that one's rows in place of its own.
-  void TakeRowsOf(const Geo_string& path);
+  // One transaction: the backup takes the rows of its copy at `path`
+  // (upload/backup_copy.h), and remembers it. The tables of a copy made of
+  // the whole backup take the place of its own; the rows of any other
+  // copy (begun empty, or rescued from a damaged one) join its own, each in the place of the rows
+  // of its data id and of those it replaced in the copy, and what went from the copy goes from the
+  // backup. A copy it took before changes nothing.
+  void TakeCopy(const Geo_string& path);
+  // Whether the backup took its copy at `path` before.
+  bool TookCopy(const Geo_string& path);
 
   // The data ids of `table`, in the database's order.
   std::vector<Geo_string> DataIds(const char* table);
@@ -158,6 +165,12 @@ class CBackupDb {
   // Whether this database and the one attached under that name both hold
   // the table.
   bool HoldsTableWith(const char* attached, const char* table);
+  // `use` with the database at `path` attached as "copy", detached after.
+  template <class Use>
+  auto WithCopyAttached(const Geo_string& path, Use use);
+  // The rows of the copy attached as "copy", not whole, join this
+  // backup's (TakeCopy).
+  void JoinRowsOfCopy();
   void CreateMissing(const char* table);
   void InsertDefect(const char* table, const DefectRow& row);
   // The rows of a defect table that `condition` ("", or a where clause
@@ -167,4 +180,7 @@ class CBackupDb {
 
   std::unique_ptr<CppSQLite3DB> m_db;
   const char* m_noteTable;  // the work mode's edit notes; null: it notes none
+  // The database is the copy of a backup: it notes what goes from it, for
+  // the backup (stores/backup_copy_file.h).
+  bool m_copy = false;
 };

@@ -74,10 +74,9 @@ bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
   } catch (const CppSQLite3Exception&) {
     return true;
   }
-  // A backup that only reads, with no copy to take its place, keeps the
-  // note in memory, and the edit goes on. On a full card the edit is not
-  // made: its upload would rest on memory alone, and the layer needs room
-  // as well.
+  // A note neither the backup nor its copy took waits in memory, and the
+  // edit goes on. On a full card the edit is not made: its upload would
+  // rest on memory alone, and the layer needs room as well.
   if ((m_refusal & 0xFF) != SQLITE_FULL) return true;
   m_refusedWrites.pop_back();
   return false;

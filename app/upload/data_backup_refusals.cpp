@@ -1,7 +1,8 @@
 // Backup writes the card refuses: kept in memory, in their order, and made
-// again every second until the card takes them; while the backup only
-// reads, they go into its copy in the program folder (backup_copy.h)
-// instead, which goes back into the backup once it can be written.
+// again every second until the card takes them; whatever the backup's
+// refusal (read-only, full, failing), they go into its copy in the program
+// folder (backup_copy.h) instead while the copy can be written, which goes
+// back into the backup once it can be written.
 
 #include <set>
 
@@ -24,19 +25,6 @@ bool IsRefusal(int code) {
     case SQLITE_PERM:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Codes of a file or card that takes no write at all: the rows would wait
-// for the crew, not for a moment.
-bool IsReadOnlyRefusal(int code) {
-  switch (code & 0xFF) {
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
       return true;
     default:
       return false;
@@ -68,12 +56,19 @@ bool CDataBackupSender::WriteRefused() {
   } else if (!m_db || m_db->IsReadOnly()) {
     ReopenBackup();
   }
-  if (!m_onCopy && !m_refusedWrites.empty() &&
-      (!m_db || m_db->IsReadOnly() || IsReadOnlyRefusal(m_refusal)))
-    MoveToCopy();
+  if (!MakeRefusedWrites() && !m_onCopy && MoveToCopy()) MakeRefusedWrites();
+  if (!m_refusedWrites.empty()) return false;
+  // Rows out of reach at the opening are pending now; those confirmed in
+  // the meantime were deleted above, so none comes back.
+  if (m_storedPendingUnread && m_db) AddStoredPending();
+  return true;
+}
+
+bool CDataBackupSender::MakeRefusedWrites() {
+  if (m_refusedWrites.empty()) return true;
   if (!m_db) {
     m_refusal = SQLITE_CANTOPEN;
-    return m_refusedWrites.empty();
+    return false;
   }
   while (!m_refusedWrites.empty()) {
     try {
@@ -87,9 +82,6 @@ bool CDataBackupSender::WriteRefused() {
     }
     m_refusedWrites.pop_front();
   }
-  // Rows out of reach at the opening are pending now; those confirmed in
-  // the meantime were deleted above, so none comes back.
-  if (m_storedPendingUnread) AddStoredPending();
   return true;
 }
 
@@ -105,12 +97,9 @@ void CDataBackupSender::ReopenBackup() {
 }
 
 bool CDataBackupSender::MoveToCopy() {
-  if (m_copyPath.empty()) return false;
-  if (m_db) {
-    if (!MakeBackupCopy(*m_db, m_copyPath)) return false;
-  } else if (Geo_FileExists(m_backupPath)) {
-    return false;  // there, and not to be read: nothing to copy it from
-  }
+  // A backup that cannot be read gives an empty copy, whose rows join the
+  // backup's when they go back.
+  if (m_copyPath.empty() || !MakeBackupCopy(m_db.get(), m_backupPath, m_copyPath)) return false;
   try {
     m_db = std::make_unique<CBackupDb>(m_copyPath, m_workMode);
   } catch (const CppSQLite3Exception&) {
@@ -125,14 +114,22 @@ bool CDataBackupSender::WriteCopyBack() {
   std::unique_ptr<CBackupDb> backup;
   try {
     backup = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
-    if (backup->IsReadOnly()) return false;
-    backup->TakeRowsOf(m_copyPath);
-  } catch (const CppSQLite3Exception&) {
+    if (backup->IsReadOnly()) {
+      m_refusal = SQLITE_READONLY;
+      return false;
+    }
+    backup->TakeCopy(m_copyPath);
+  } catch (const CppSQLite3Exception& error) {
+    m_refusal = error.errorCode();
     return false;
   }
   m_db = std::move(backup);
+  m_dbOpen = true;
   m_onCopy = false;
+  // Taken, it is never taken again, deleted or not.
   Geo_DeleteFile(m_copyPath);
+  // The backup's own rows, which a copy begun empty did not hold.
+  AddStoredPending();
   return true;
 }
 
@@ -146,9 +143,9 @@ int CDataBackupSender::RecordsOnlyInMemory() {
 
 void CDataBackupSender::TellRowRefused(BackupWrite result) const {
   if (m_opening || result == BackupWrite::kMade) return;
-  // A row in the copy waits for the backup to take writes again.
-  const int reason = result == BackupWrite::kInCopy ? SQLITE_READONLY : m_refusal;
-  switch (reason & 0xFF) {
+  // In the copy or in memory, the row waits for the backup to take writes
+  // again; the last refusal says what it waits for.
+  switch (m_refusal & 0xFF) {
     case SQLITE_FULL:
       Geo_MessageBox(kRowRefusedCardFull, nullptr, MB_OK);
       break;

@@ -4,10 +4,13 @@
 
 #include "upload/data_backup_sender.h"
 
+#include <cstdio>
+
 #include "geo_message_box.h"
 #include "geo_path.h"
 #include "map_comm.h"
 #include "settings/project_files.h"
+#include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "upload/backup_copy.h"
 #include "upload/backup_damage.h"
@@ -58,6 +61,10 @@ void CDataBackupSender::SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t lo
 
 void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!workspace) return;
+  if (!m_copiesLeftBehindTold) {
+    m_copiesLeftBehindTold = true;
+    TellCopiesLeftBehind();
+  }
   // The refused writes of the project open before are of its own database:
   // a last chance, then they go.
   WriteRefused();
@@ -97,14 +104,19 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_opening = false;
 }
 
-// A copy that is damaged or cannot be opened serves no more: the backup
-// does, and the copy is moved aside, so that no later opening puts its old
-// rows in place of the backup's newer ones.
+// A copy that cannot be opened serves no more: the backup does, and the
+// copy is moved aside, so that no later opening puts its old rows in place
+// of the backup's newer ones.
 void CDataBackupSender::TakeUpCopy() {
-  if (IsDamagedBackup(m_copyPath)) {
-    SetBackupAside(m_copyPath);
-    return;
+  try {
+    if (m_db && m_db->TookCopy(m_copyPath)) {
+      Geo_DeleteFile(m_copyPath);
+      return;
+    }
+  } catch (const CppSQLite3Exception&) {
+    // Not known to be taken.
   }
+  if (IsDamagedBackup(m_copyPath) && !RescueDamagedCopy()) return;
   if (WriteCopyBack()) return;
   try {
     m_db = std::make_unique<CBackupDb>(m_copyPath, m_workMode);
@@ -113,6 +125,23 @@ void CDataBackupSender::TakeUpCopy() {
   } catch (const CppSQLite3Exception&) {
     SetBackupAside(m_copyPath);
   }
+}
+
+bool CDataBackupSender::RescueDamagedCopy() {
+  const Geo_string aside = SetBackupAside(m_copyPath);
+  if (aside.empty()) return false;
+  const std::optional<TakenRows> taken =
+      RescueBackupCopy(aside, m_backupPath, m_copyPath, m_workMode);
+  if (!taken) {
+    // Nothing could be written: the damaged copy waits for the next opening.
+    std::rename(Geo_PathToNative(aside).c_str(), Geo_PathToNative(m_copyPath).c_str());
+    return false;
+  }
+  Geo_string text;
+  text.format(taken->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken, aside.c_str(),
+              taken->records);
+  Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+  return true;
 }
 
 bool CDataBackupSender::SetDamagedBackupAside() {

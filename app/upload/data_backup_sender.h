@@ -56,8 +56,11 @@ class CDataBackupSender {
   // what can still be read of it; the user is told how many records that
   // was, and when some could not be read. A database that cannot be
   // written (a read-only file or card) is said at once. The copy that a
-  // run left of a backup that only read (backup_copy.h) holds its latest
-  // rows: they go into the backup, or the copy goes on taking its place.
+  // run left of a backup that refused writes (backup_copy.h) holds its
+  // latest rows: they go into the backup, or the copy goes on taking its
+  // place; a damaged copy is moved aside and what can be read of it taken,
+  // as of a damaged backup. The first opening also tells of the copies
+  // whose projects are no longer where they were.
   void Open(CWorkspaceMgr* workspace);
   // Every second of the frame's server pump: makes the backup writes
   // refused before, then counts the pending records' idle, logged-in
@@ -77,6 +80,13 @@ class CDataBackupSender {
   static constexpr const wchar_t* kRowRefused = L"该数据暂未备份，将自动补存。";
   static constexpr const wchar_t* kBackupReadOnly =
       L"备份数据库只读，新数据暂不能备份，可写后将自动补存。";
+  // A damaged copy set aside (its new name) and the records read of it,
+  // all of them or not.
+  static constexpr const wchar_t* kCopyDamagedTaken =
+      L"备份数据库的副本已损坏，已另存为%ls；从中读出的%d条记录将重新发送。";
+  static constexpr const wchar_t* kCopyDamagedPartlyTaken =
+      L"备份数据库的副本已损坏，已另存为%ls；从中读出的%d条记录将重新发送，其余记录无法读出，"
+      L"未能发送。";
 
   // The entry points that queue records; each does nothing without an open
   // project. A collected feature (its reference is taken over) answers
@@ -94,8 +104,8 @@ class CDataBackupSender {
   // feature as it is), ended by QueueGatherFeature or, when the layer
   // refuses the edit, by DropEditNote. A note the next opening finds is
   // an edit the program died in: what the layer kept of it is queued then.
-  // False when the card is too full to take the note: the edit must not
-  // be made then.
+  // False when a full card takes the note neither into the backup nor
+  // into its copy: the edit must not be made then.
   bool NoteGatherEdit(const Geo_string& layerName,
                       const korvath_map::Gis_ObjPtr<korvath_map::ITF_VectorFeature>& feature,
                       std::int16_t operation, std::uint32_t fixTime);
@@ -184,8 +194,8 @@ class CDataBackupSender {
     kRefused,  // nowhere yet: kept in memory, for WriteRefused
   };
   // Makes `write` on the backup database after the writes it refused
-  // before: on the backup, or on its copy while the backup only reads. A
-  // write refused there as well (a full card, a copy that cannot be made)
+  // before: on the backup, or on its copy while the backup refuses writes.
+  // A write refused there as well (a copy that cannot be made or written)
   // is kept, in its turn, for WriteRefused, under the data id of the
   // record whose row it writes (`dataId`, empty for other writes). A
   // write that fails for another reason is dropped (made at once, it
@@ -193,17 +203,19 @@ class CDataBackupSender {
   BackupWrite WriteBackup(std::function<void(CBackupDb&)> write, const Geo_string& dataId = {});
   // Makes the refused writes, in their order, opening the database anew
   // first while it could only be read (its card may take writes again);
-  // while the backup only reads they go into its copy, made at the first
-  // of them. Puts the copy's rows back into the backup once it takes
-  // writes. True when no write is left.
+  // those the backup refuses, for whatever reason, go into its copy, made
+  // at the first of them. Puts the copy's rows back into the backup once
+  // it takes writes. True when no write is left.
   bool WriteRefused();
+  // The refused writes on the database open now, up to the first it
+  // refuses; true when none is left.
+  bool MakeRefusedWrites();
   void ReopenBackup();
-  // The backup only reads: its rows go on in a copy, made of it (or empty,
-  // when the backup file is not there at all); false when no copy could be
-  // made.
+  // The backup refuses writes: its rows go on in a copy, made of it (or
+  // empty, when it cannot be read); false when no copy could be made.
   bool MoveToCopy();
-  // The backup takes writes again: the copy's rows take the place of its
-  // own, and the copy goes; false while it does not.
+  // The backup takes writes again: it takes the copy's rows
+  // (CBackupDb::TakeCopy), and the copy goes; false while it does not.
   bool WriteCopyBack();
   // Tells the user a record's row did not go into the backup, and why.
   void TellRowRefused(BackupWrite result) const;
@@ -215,9 +227,14 @@ class CDataBackupSender {
   // A record's time from the caller's local fix time.
   static std::uint32_t RecordTime(std::uint32_t fixTime);
   // The copy a run left holds the backup's latest rows: they go into the
-  // backup, or the copy takes its place while the backup only reads; one
-  // that is damaged or cannot be opened is moved aside.
+  // backup, or the copy takes its place while the backup refuses writes;
+  // one the backup took before is deleted (or, when it cannot be, passed
+  // over); one that cannot be opened is moved aside.
   void TakeUpCopy();
+  // Moves the damaged copy aside and starts a new one, which takes what can
+  // be read of it, and tells the user; false when that could not be done
+  // (the copy stays where it is, for the next opening).
+  bool RescueDamagedCopy();
   // Moves the damaged file aside and starts a new database, which takes
   // what can be read of it, and tells the user; false when the file could
   // not be moved.
@@ -272,9 +289,10 @@ class CDataBackupSender {
     Geo_string dataId;  // of the record whose row it writes; empty for other writes
   };
   std::deque<RefusedWrite> m_refusedWrites;
-  int m_refusal = 0;      // SQLite's code of the last refusal
-  Geo_string m_copyPath;  // of the open project's backup (backup_copy.h)
-  bool m_onCopy = false;  // m_db is the copy: the backup only reads
+  int m_refusal = 0;                    // SQLite's code of the last refusal
+  Geo_string m_copyPath;                // of the open project's backup (backup_copy.h)
+  bool m_onCopy = false;                // m_db is the copy: the backup refuses writes
+  bool m_copiesLeftBehindTold = false;  // at the first opening
   // The database's records could not be read at the opening; they become
   // pending once they can.
   bool m_storedPendingUnread = false;

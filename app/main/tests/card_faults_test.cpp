@@ -14,8 +14,14 @@
 
 #include "card_faults.h"
 #include "carto_exports.h"
+#include "geo_path.h"
 #include "self_child.h"
+#include "stores/backup_copy_file.h"
+#include "task_dialogs/dlg_chose_proj.h"
+#include "task_frames.h"
+#include "temp_folder.h"
 #include "ui/message_box.h"
+#include "upload/backup_copy.h"
 #include "upload_project.h"
 #include "wait_until.h"
 #include "workspace/card_space.h"
@@ -32,8 +38,14 @@ bool Shown(const wchar_t* text) {
 }
 
 const char* const kChildFolderVariable = "CARD_FAULTS_PROGRAM_DIR";
+const char* const kChildPortVariable = "CARD_FAULTS_SERVER_PORT";
 constexpr const char* kProgressFile = "card-progress.txt";
 constexpr int kSavedReadOnly = 5;
+
+// A line of the child's progress file.
+void Progress(const char* folder, const std::string& line) {
+  std::ofstream(std::filesystem::path(folder) / kProgressFile, std::ios::app) << line << "\n";
+}
 
 // The backup database of P1 in the program folder's projects.
 std::filesystem::path UploadBackup(CMainFrame& frame) {
@@ -102,6 +114,51 @@ TEST(CardFaultsChild, SavesWithTheBackupReadOnlyAndEnds) {
   std::ofstream(progress, std::ios::app) << "ended\n";
 }
 
+// The program on P1 of the parent's program folder, logging in to the
+// parent's server: saves lines; then its backup file fails under it (every
+// write refused, which SQLite answers as an I/O error, not as a read-only
+// file) and it saves more, sends all it holds, saves more logged out, and
+// ends through its exit.
+TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
+  const char* folder = std::getenv(kChildFolderVariable);
+  const char* port = std::getenv(kChildPortVariable);
+  if (!folder || !port) GTEST_SKIP() << "started by CardFaults only";
+  CKel_MapperApp app;
+  CMainFrame* const frame = StartUploadingChild(app, folder, std::atoi(port));
+  ASSERT_NE(frame, nullptr);
+  CDataBackupSender& sender = frame->GetBackupSender();
+  int label = 0;
+  const auto save = [&](const wchar_t* told) {
+    ClearMessageBoxScript();
+    ++label;
+    const std::uint32_t id = SaveUploadLine(*frame, "f" + std::to_string(label), label);
+    ASSERT_NE(id, 0u);
+    Progress(folder, "saved " + std::to_string(id));
+    ASSERT_EQ(ShownMessageBoxes().size(), told ? 1u : 0u);
+    if (told) {
+      EXPECT_EQ(ShownMessageBoxes()[0].text, told);
+    }
+  };
+  for (int n = 0; n < 2; ++n) save(nullptr);
+  CardFaults_SetReadOnly(UploadBackup(*frame).c_str());
+  for (int n = 0; n < 3; ++n) save(CDataBackupSender::kRowRefused);
+  // Logged in, every record goes out and is confirmed.
+  CMapComm& link = frame->GetMapComm();
+  ASSERT_TRUE(Eventually([&] {
+    FireTimerForTest(frame->GetSafeHwnd(), CMainFrame::kTimerServer);
+    return link.isLog() && sender.Pending().empty();
+  }));
+  link.setLog(false);
+  // Tried again since, the backup opened for reading only.
+  for (int n = 0; n < 2; ++n) save(CDataBackupSender::kRowRefusedReadOnly);
+  ClearMessageBoxScript();
+  app.OnAppExit();
+  ASSERT_EQ(app.GetMainWnd(), nullptr);
+  // Only the exit's own question: no record waited in memory alone.
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  Progress(folder, "ended");
+}
+
 class CardFaults : public ServerTest {
  protected:
   void TearDown() override {
@@ -133,6 +190,75 @@ class CardFaults : public ServerTest {
   static std::string Rows(const std::filesystem::path& backup, std::uint32_t id) {
     return BackupSql(backup,
                      "select count(*) from BACKUP_GATHER where geoid='" + std::to_string(id) + "'");
+  }
+
+  // P1 made in the network working mode by a program that ended again; its
+  // backup database's path, empty when something failed.
+  std::filesystem::path MakeUploadProject() {
+    WriteWorkingMode(1);
+    const std::filesystem::path backup = OpenUploadProject(Start());
+    Stop();
+    return backup;
+  }
+
+  // Runs the child tests of `filter` on this program folder (its server at
+  // `port`, none for 0) to their end; the ids its progress file says it
+  // saved, once it says it ended.
+  std::multiset<std::uint32_t> RunChild(const std::string& filter, int port = 0) {
+    const ChildLog childLog{Path("child.log")};
+    // The child's engine binding loads the engine from its program folder.
+    std::error_code error;
+    std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libcarto_ce.so",
+                                    Path("libcarto_ce.so"), error);
+    std::filesystem::remove(Path(kProgressFile), error);
+    setenv(kChildFolderVariable, folder.path().c_str(), 1);
+    if (port != 0) setenv(kChildPortVariable, std::to_string(port).c_str(), 1);
+    const pid_t child = StartSelfChild(filter, childLog.log);
+    unsetenv(kChildFolderVariable);
+    unsetenv(kChildPortVariable);
+    std::multiset<std::uint32_t> saved;
+    EXPECT_GT(child, 0);
+    int status = -1;
+    if (child <= 0 ||
+        !ombrix_test::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; },
+                                std::chrono::seconds(120)))
+      return saved;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<std::string> progress = ReadLines(Path(kProgressFile));
+    EXPECT_FALSE(progress.empty());
+    if (progress.empty() || progress.back() != "ended") return saved;
+    for (const std::string& line : progress)
+      if (line.rfind("saved ", 0) == 0) saved.insert(std::uint32_t(std::stoul(line.substr(6))));
+    return saved;
+  }
+
+  // The program started again, online, with P1 open in its workspace and
+  // upload queue.
+  CMainFrame& OpenOnline(const DataServer& server) {
+    CMainFrame& frame = StartOnline(server);
+    std::vector<Geo_string> errors;
+    EXPECT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
+    frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+    // Logged in: the sender thread looks at its queues at once.
+    frame.GetBackupSender().OnLoggedIn();
+    return frame;
+  }
+
+  // Each record saved arrives once, and P1's backup holds nothing more.
+  static ::testing::AssertionResult ArriveOnce(CMainFrame& frame, const DataServer& server,
+                                               const std::multiset<std::uint32_t>& saved) {
+    const std::filesystem::path backup = UploadBackup(frame);
+    if (PumpUntil(frame, [&] {
+          return Arrived(server) == saved &&
+                 BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0";
+        }))
+      return ::testing::AssertionSuccess();
+    std::string text = "arrived ";
+    for (const std::uint32_t id : Arrived(server)) text += std::to_string(id) + " ";
+    text += "| saved ";
+    for (const std::uint32_t id : saved) text += std::to_string(id) + " ";
+    return ::testing::AssertionFailure()
+           << text << "| rows " << BackupSql(backup, "select geoid from BACKUP_GATHER");
   }
 };
 
@@ -271,66 +397,178 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
 // them: started again with the backup writable, it writes them there and
 // the server receives each record once.
 TEST_F(CardFaults, RecordsSavedWhileTheBackupOnlyReadOutliveTheProgramsEnd) {
-  WriteWorkingMode(1);
-  std::filesystem::path backup;
-  {
-    CMainFrame& frame = Start();
-    backup = OpenUploadProject(frame);
-    ASSERT_FALSE(backup.empty());
-    Stop();
-  }
-  const ChildLog childLog{Path("child.log")};
-  // The child's engine binding loads the engine from its program folder.
-  std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libcarto_ce.so",
-                                  Path("libcarto_ce.so"));
-  setenv(kChildFolderVariable, folder.path().c_str(), 1);
-  const pid_t child = StartSelfChild("CardFaultsChild.*", childLog.log);
-  unsetenv(kChildFolderVariable);
-  ASSERT_GT(child, 0);
-  int status = -1;
-  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; },
-                                     std::chrono::seconds(120)));
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  std::multiset<std::uint32_t> saved;
-  std::vector<std::string> progress = ReadLines(Path(kProgressFile));
-  ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back(), "ended");
-  for (const std::string& line : progress)
-    if (line.rfind("saved ", 0) == 0) saved.insert(std::uint32_t(std::stoul(line.substr(6))));
+  const std::filesystem::path backup = MakeUploadProject();
+  ASSERT_FALSE(backup.empty());
+  const std::multiset<std::uint32_t> saved =
+      RunChild("CardFaultsChild.SavesWithTheBackupReadOnlyAndEnds");
   ASSERT_EQ(saved.size(), std::size_t{kSavedReadOnly});
   EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "0");
 
   // Started again, the card writable: the rows reach the backup at the
   // project's opening, and each record the server once.
   DataServer server({}, {}, R"({"upload_result":30})");
-  CMainFrame& frame = StartOnline(server);
-  std::vector<Geo_string> errors;
-  ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
-  frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+  CMainFrame& frame = OpenOnline(server);
   EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"),
             std::to_string(kSavedReadOnly));
-  ASSERT_TRUE(PumpUntil(frame,
-                        [&] {
-                          return Arrived(server) == saved &&
-                                 BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0";
-                        }))
-      << Arrived(server).size() << " of " << saved.size() << " arrived";
+  EXPECT_TRUE(ArriveOnce(frame, server, saved));
   EXPECT_FALSE(std::filesystem::exists(Path("BackupCopies")) &&
                !std::filesystem::is_empty(Path("BackupCopies")));
 }
 
-// Rows a full card refused, with no copy to hold them, live in memory
-// only: the exit says how many and lets the crew keep the program open;
-// once the card has room, the exit writes them and asks nothing more.
+// The backup file fails while the project is open: what the child saves
+// from then on goes into the backup's copy, which begins empty as the
+// backup cannot be read any more, and what it sends and the server
+// confirms meanwhile is noted there. Started again with the card sound,
+// the copy joins the backup: records still unsent arrive, and none that
+// arrived before comes again.
+TEST_F(CardFaults, RecordsSavedAsTheOpenBackupFailsArriveOnce) {
+  ASSERT_FALSE(MakeUploadProject().empty());
+  DataServer server({}, {}, R"({"upload_result":30})");
+  const std::multiset<std::uint32_t> saved =
+      RunChild("CardFaultsChild.SavesAsItsOpenBackupFailsAndEnds", server.port());
+  ASSERT_EQ(saved.size(), 7u);
+  EXPECT_EQ(Arrived(server).size(), 5u);
+  EXPECT_TRUE(ArriveOnce(OpenOnline(server), server, saved));
+  EXPECT_TRUE(!std::filesystem::exists(Path("BackupCopies")) ||
+              std::filesystem::is_empty(Path("BackupCopies")));
+}
+
+// What becomes of a project whose unsent records the child left in its
+// backup's copy alone (its backup read-only from the opening on), before
+// the program starts again online and opens it: cleaned after a task's
+// download, tidied by the task chooser, moved away and back, its copy
+// taken but left behind, or its copy damaged. Each record saved arrives
+// once, and the crew is told what it must know.
+TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
+  namespace fs = std::filesystem;
+  const fs::path backup = MakeUploadProject();
+  ASSERT_FALSE(backup.empty());
+  const std::multiset<std::uint32_t> saved =
+      RunChild("CardFaultsChild.SavesWithTheBackupReadOnlyAndEnds");
+  ASSERT_EQ(saved.size(), std::size_t{kSavedReadOnly});
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(Geo_PathFromNative(backup.string())));
+  ASSERT_TRUE(fs::exists(copy));
+  // The program folder as the child left it, put back for each case.
+  const ombrix_test::TempFolder left;
+  fs::copy(folder.path(), left.path(),
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  const fs::path projects = backup.parent_path().parent_path();
+
+  const struct {
+    const char* name;
+    // Between the child and the last start; more records saved, if any.
+    std::function<void(std::multiset<std::uint32_t>& saved)> then;
+  } cases[] = {
+      {"a task downloaded, the projects folder cleaned",
+       [&](std::multiset<std::uint32_t>&) {
+         DataServer server(
+             {R"({"wait_type": 6})",
+              SendStep(TaskContent(Gbk(L"任务一"), FileBlock({{"readme.txt", "text"}}))),
+              SendStep(Config(7))});
+         CMainFrame& frame = StartOnline(server);
+         frame.RequestTaskDownload(L"任务一");
+         ASSERT_TRUE(PumpUntil(frame, [&] { return !FramesOfType(server, 8).empty(); }));
+         EXPECT_TRUE(fs::exists(projects / Geo_ToUTF8(L"任务一")));
+         EXPECT_TRUE(fs::exists(backup));
+       }},
+      {"the task chooser's tidy, the server listing P1 no more",
+       [&](std::multiset<std::uint32_t>&) {
+         DataServer server(
+             {SendStep(TaskList({Task(Gbk(L"任务一"), 24, 1)})), SendStep(Config(7))});
+         CMainFrame& frame = StartOnline(server);
+         CDlgChoseProj chooser(&frame);
+         ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
+         EXPECT_TRUE(fs::exists(backup));
+       }},
+      {"the project moved away and back",
+       [&](std::multiset<std::uint32_t>&) {
+         const fs::path away = projects.parent_path() / "P1-away";
+         fs::rename(backup.parent_path(), away);
+         CMainFrame& frame = Start();
+         ClearMessageBoxScript();
+         ASSERT_TRUE(CreateProject(frame, L"P2"));
+         frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+         Geo_string told;
+         told.format(kCopyLeftBehind, L"P1",
+                     Geo_PathFromNative(backup.parent_path().string()).c_str(), kSavedReadOnly,
+                     Geo_PathFromNative(copy.string()).c_str());
+         ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+         EXPECT_EQ(ShownMessageBoxes()[0].text, told.toWString());
+         EXPECT_TRUE(fs::exists(copy));
+         Stop();
+         fs::rename(away, backup.parent_path());
+       }},
+      {"the copy taken, its folder read-only, more records saved",
+       [&](std::multiset<std::uint32_t>& more) {
+         CardFaults_SetReadOnly(copy.parent_path().c_str());
+         CMainFrame& frame = Start();
+         std::vector<Geo_string> errors;
+         ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
+         frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+         EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"),
+                   std::to_string(kSavedReadOnly));
+         for (int n = 0; n < 2; ++n) more.insert(SaveUploadLine(frame, "t" + std::to_string(n), n));
+         Stop();
+         CardFaults_Clear();
+         EXPECT_TRUE(fs::exists(copy));
+       }},
+      {"the copy damaged",
+       [&](std::multiset<std::uint32_t>&) {
+         // A page of a table without rows overwritten: every record can
+         // still be read, the copy is no sound database.
+         const int page = std::stoi(BackupSql(copy, "pragma page_size"));
+         const int root = std::stoi(
+             BackupSql(copy, "select rootpage from sqlite_master where name='BACKUP_GATHER_EDIT'"));
+         {
+           std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+           file.seekp(std::streamoff(root - 1) * page);
+           file << std::string(std::size_t(page), '\x5a');
+         }
+         CMainFrame& frame = Start();
+         std::vector<Geo_string> errors;
+         ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
+         ClearMessageBoxScript();
+         frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+         const fs::path aside = copy.string() + ".damaged";
+         Geo_string told;
+         told.format(CDataBackupSender::kCopyDamagedPartlyTaken,
+                     Geo_PathFromNative(aside.string()).c_str(), kSavedReadOnly);
+         ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+         EXPECT_EQ(ShownMessageBoxes()[0].text, told.toWString());
+         EXPECT_TRUE(fs::exists(aside));
+         EXPECT_FALSE(fs::exists(copy));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
+      fs::remove_all(entry.path());
+    fs::copy(left.path(), folder.path(),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    std::multiset<std::uint32_t> expected = saved;
+    c.then(expected);
+    Stop();
+    DataServer server({}, {}, R"({"upload_result":30})");
+    EXPECT_TRUE(ArriveOnce(OpenOnline(server), server, expected));
+    // Taken, the copy goes; one damaged stays aside.
+    EXPECT_FALSE(fs::exists(copy));
+    Stop();
+  }
+}
+
+// Rows a full card refused, with no copy to hold them (the program folder
+// is on the same card), live in memory only: the exit says how many and
+// lets the crew keep the program open; once the card has room, the exit
+// writes them and asks nothing more.
 TEST_F(CardFaults, AnExitWhileRowsWaitInMemoryAloneAsksFirst) {
   DataServer server;
   CMainFrame& frame = StartNetwork(server);
   const std::filesystem::path backup = OpenUploadProject(frame);
   ASSERT_FALSE(backup.empty());
-  const std::string project = backup.parent_path().string();
+  const std::string card = folder.path();
   {
-    const CardFullAfterTheLayersRow cardFull(project);
-    CardFaults_SetFreeSpace(project.c_str(), 1 << 20);
+    const CardFullAfterTheLayersRow cardFull(card);
+    CardFaults_SetFreeSpace(card.c_str(), 1 << 20);
     ASSERT_NE(SaveUploadLine(frame, "m0", 0), 0u);
   }
   ClearMessageBoxScript();

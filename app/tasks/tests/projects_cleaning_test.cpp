@@ -9,6 +9,9 @@
 
 #include "geo_path.h"
 #include "peer_program.h"
+#include "settings/project_files.h"
+#include "stores/backup_copy_file.h"
+#include "stores/cpp_sqlite3_db.h"
 #include "tasks/projects_cleaning.h"
 #include "temp_folder.h"
 
@@ -96,6 +99,64 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
   EXPECT_FALSE(fs::exists(projects / "loose.txt"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(projects / "link")));
   EXPECT_TRUE(fs::exists(fs::path(temp.path()) / "outside" / "keep.txt"));
+}
+
+// Rows that wait only in the backup's copy in the program folder keep
+// their project, as rows in the backup do: a copy the backup has not
+// taken, holding rows for the server or not to be read. A copy the backup
+// took already, or one without rows, keeps nothing.
+TEST(ProjectsCleaning, AProjectWhoseRowsWaitInItsBackupsCopyStays) {
+  const struct {
+    const char* name;
+    const char* sql;  // made into the copy; "=": no database
+    bool marked;      // the copy says whose copy it is
+    bool taken;       // the backup took it
+    bool kept;
+  } cases[] = {
+      {"rows in the copy", "insert into BACKUP_GATHER(dataid) values('l_1_0_5');", true, false,
+       true},
+      {"rows in a copy taken", "insert into BACKUP_GATHER(dataid) values('l_1_0_5');", true, true,
+       false},
+      {"rows in a copy from before copies said whose",
+       "insert into BACKUP_GATHER(dataid) "
+       "values('l_1_0_5');",
+       false, false, true},
+      {"an arrival unsent in the copy",
+       "insert into BACKUP_INPLACE values('l_4.inplace','l','4',0);", true, false, true},
+      {"a copy without rows", "", true, false, false},
+      {"a copy that is no database", "=", false, false, true},
+  };
+  const ombrix_test::TempFolder temp;
+  setenv("OMBRIX_PROGRAM_DIR", temp.path().c_str(), 1);
+  const fs::path projects = fs::path(temp.path()) / "NetProject";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeProject(projects, c.name, kTables);
+    const Geo_string backup = ProjectFilePath(
+        ProjectFile::kBackup, Geo_PathFromNative(projects.string()), Geo_PathFromNative(c.name));
+    const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
+    fs::create_directories(copy.parent_path());
+    if (std::string(c.sql) == "=") {
+      std::ofstream(copy) << "not sqlite";
+      continue;
+    }
+    const ombrix_test::ProgramRun run =
+        ombrix_test::RunProgram({"sqlite3", copy.string()}, std::string(kTables) + c.sql);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    if (!c.marked) continue;
+    CppSQLite3DB db;
+    db.open(BackupCopyPath(backup));
+    MarkBackupCopy(db, backup, true);
+    if (!c.taken) continue;
+    CppSQLite3DB taker;
+    taker.open(backup);
+    RememberTakenCopy(taker, ReadBackupCopyRecord(db)->identity);
+  }
+
+  CleanProjectsFolder(Geo_PathFromNative(projects.string()), {});
+
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(projects / c.name), c.kept) << c.name;
+  unsetenv("OMBRIX_PROGRAM_DIR");
 }
 
 }  // namespace

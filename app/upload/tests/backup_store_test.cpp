@@ -13,6 +13,8 @@
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "hex_text.h"
+#include "stores/backup_copy_file.h"
+#include "temp_folder.h"
 #include "ui/message_box.h"
 #include "upload/backup_copy.h"
 #include "upload/backup_data_ids.h"
@@ -43,7 +45,22 @@ TEST(RetryInterval, TenSecondsForEveryFullTenThousandBytesNeverUnderAMinute) {
   for (const auto& c : cases) EXPECT_EQ(RetryInterval(c.bytes), c.seconds) << c.bytes;
 }
 
-class BackupStore : public BackupTest {};
+class BackupStore : public BackupTest {
+ protected:
+  // P1 of collection work open, three lines stored and queued, the queue
+  // stopped again.
+  void StoreThreeLines() {
+    OpenProject(1);
+    for (std::uint32_t i = 0; i < 3; ++i)
+      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
+    sender.Stop();
+  }
+  // What adds 200 records to BACKUP_GATHER, on more pages than the first.
+  static constexpr const char* kTwoHundredRecords =
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+      "insert into BACKUP_GATHER select '线路_'||(100+i)||'_0_2000', '线路', 100+i, '0', '0', "
+      "'2000', '' from n";
+};
 
 TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
   const std::string gather =
@@ -411,23 +428,221 @@ TEST_F(BackupStore, ACopyLeftOfTheBackupGivesItsRowsBackAtTheNextOpening) {
   EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
-// A copy cut short (no database): the backup's rows stay, and the copy
-// is moved aside, never to replace them later.
-TEST_F(BackupStore, ADamagedCopyIsMovedAsideAndTheBackupServes) {
+// A copy the backup took is never taken again: it goes once it can, and
+// until then it is passed over, never putting its rows in place of those
+// the backup took since, nor bringing back those confirmed.
+TEST_F(BackupStore, ACopyTheBackupTookIsNeverTakenAgain) {
   OpenProject(1);
-  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000));
-  const std::string stored = Sql("select dataid from BACKUP_GATHER");
+  for (std::uint32_t i = 0; i < 2; ++i)
+    ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000 + i));
   sender.Stop();
-  const fs::path copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
-  fs::create_directories(copy.parent_path());
-  std::ofstream(copy) << "SQLite format 3";
+  const Geo_string backup = PathText(BackupFile());
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
+  {
+    CBackupDb db(backup, kCollectionTask);
+    ASSERT_TRUE(MakeBackupCopy(&db, backup, BackupCopyPath(backup)));
+  }
+  const std::string saved = std::string(Geo_ToUTF8(kLayer)) + "_9_0_900";
+  ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
+                        "insert into BACKUP_GATHER values('" + saved + "','" + Geo_ToUTF8(kLayer) +
+                            "','9','0','0','900','')"})
+                .status,
+            0);
+  const std::string left = FileText(copy);
 
   sender.Open(manager.get());
-  EXPECT_EQ(Sql("select dataid from BACKUP_GATHER"), stored);
   EXPECT_FALSE(fs::exists(copy));
-  EXPECT_TRUE(fs::exists(copy.string() + ".damaged"));
-  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1001));
-  EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "2");
+  std::set<std::string> rows = Lines(Sql("select dataid from BACKUP_GATHER"));
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string confirmed = *rows.begin();
+  ASSERT_TRUE(sender.DeleteRecord(Geo_FromUTF8(confirmed)));
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1002));
+  rows = Lines(Sql("select dataid from BACKUP_GATHER"));
+  sender.Stop();
+  // Left behind, as a folder that could not be written would have kept it.
+  std::ofstream(copy, std::ios::binary) << left;
+
+  sender.Open(manager.get());
+  EXPECT_EQ(Lines(Sql("select dataid from BACKUP_GATHER")), rows);
+  EXPECT_EQ(rows.count(confirmed), 0u);
+  EXPECT_EQ(sender.Pending().size(), 3u);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+// A damaged copy is moved aside; what can still be read of it joins the
+// backup's rows, none twice, and the user is told how many records that
+// was, and when some could not be read.
+TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
+  const struct {
+    const char* kind;
+    std::function<std::string(const std::string& sound)> damage;
+    bool someRead;  // some records can still be read, not all
+  } cases[] = {
+      {"cut to its first bytes", [](const std::string&) { return std::string("SQLite format 3"); },
+       false},
+      {"last page overwritten",
+       [](const std::string& sound) {
+         return sound.substr(0, sound.size() - 4096) + std::string(4096, '\x5a');
+       },
+       true},
+  };
+  constexpr int kCopied = 203;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    StoreThreeLines();
+    const std::set<std::string> stored = Lines(Sql("select dataid from BACKUP_GATHER"));
+    const Geo_string backup = PathText(BackupFile());
+    const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
+    {
+      CBackupDb db(backup, kCollectionTask);
+      ASSERT_TRUE(MakeBackupCopy(&db, backup, BackupCopyPath(backup)));
+    }
+    // Records saved into the copy.
+    ASSERT_EQ(RunProgram({"sqlite3", copy.string(), kTwoHundredRecords}).status, 0);
+    const std::string damaged = c.damage(FileText(copy));
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << damaged;
+    ClearMessageBoxScript();
+    sender.Open(manager.get());
+
+    const fs::path aside = copy.string() + ".damaged";
+    EXPECT_EQ(FileText(aside), damaged);
+    EXPECT_FALSE(fs::exists(copy));
+    const std::set<std::string> rows = Lines(Sql("select dataid from BACKUP_GATHER"));
+    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(rows.size()));
+    for (const std::string& id : stored) EXPECT_EQ(rows.count(id), 1u) << id;
+    const std::size_t taken = rows.size() - stored.size();
+    if (c.someRead) {
+      EXPECT_GT(taken, 0u);
+      EXPECT_LT(taken, std::size_t{kCopied - 3});
+    } else {
+      EXPECT_EQ(taken, 0u);
+    }
+    EXPECT_EQ(sender.Pending().size(), rows.size());
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    const std::wstring told = ShownMessageBoxes()[0].text;
+    const std::wstring start = std::wstring(L"备份数据库的副本已损坏，已另存为") +
+                               PathText(aside).c_str() + L"；从中读出的";
+    EXPECT_EQ(told.substr(0, start.size()), start);
+    const std::wstring end = L"条记录将重新发送，其余记录无法读出，未能发送。";
+    ASSERT_GT(told.size(), start.size() + end.size());
+    EXPECT_EQ(told.substr(told.size() - end.size()), end);
+    // The records read of it: those the backup held as well, and the rest.
+    const int read = std::stoi(told.substr(start.size(), told.size() - start.size() - end.size()));
+    EXPECT_GE(read, static_cast<int>(taken));
+    EXPECT_LE(read, static_cast<int>(taken + stored.size()));
+    // The backup serves again: what is handed in from now on goes there.
+    EXPECT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 5000));
+    EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(rows.size() + 1));
+    ClearMessageBoxScript();
+    sender.Stop();
+    fs::remove_all(ProjectFolder());
+    fs::remove_all(copy.parent_path());
+    Reopen();
+  }
+}
+
+// A copy begun empty, its backup not to be read when it was made: its rows
+// join the backup's, each in the place of the backup's rows of its data id
+// and of those it replaced when it was stored, and what went from the copy
+// meanwhile goes from the backup.
+TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
+  const std::string layer = Geo_ToUTF8(kLayer);
+  const auto gather = [&](std::uint32_t feature, std::int16_t operation, std::uint32_t time,
+                          const wchar_t* pictures = L"") {
+    return GatherRow{Geo_FromUTF8(layer + "_" + std::to_string(feature) + "_" +
+                                  std::to_string(operation) + "_" + std::to_string(time)),
+                     kLayer,
+                     feature,
+                     0,
+                     operation,
+                     time,
+                     pictures};
+  };
+  const auto defect = [&](std::int16_t operation, const wchar_t* text) {
+    return DefectRow{Geo_FromUTF8(layer + "_5_" + std::to_string(operation) + ".insp"),
+                     kLayer,
+                     7,
+                     5,
+                     operation,
+                     text,
+                     L"",
+                     258,
+                     L"张三"};
+  };
+  const GatherShape shape{{1, 2, 3, 4}, {1, 2, 3}, "x"};
+  const struct {
+    const char* kind;
+    TaskType mode;
+    std::function<void(CBackupDb&)> before, meanwhile;  // on the backup, then on the copy
+    const char* query;
+    std::string joined;  // the query's lines after the copy joined
+  } cases[] = {
+      {"a record of its own", kCollectionTask,
+       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100), nullptr); },
+       [&](CBackupDb& db) { db.StoreGather(gather(8, 0, 200), nullptr); },
+       "select geoid,distype from BACKUP_GATHER order by geoid", "7|0\n8|0\n"},
+      {"a change of a feature whose change the backup holds", kCollectionTask,
+       [&](CBackupDb& db) {
+         db.StoreGather(gather(7, 0, 100), nullptr);
+         db.StoreGather(gather(7, 2, 150), nullptr);
+       },
+       [&](CBackupDb& db) { db.StoreGather(gather(7, 2, 200), nullptr); },
+       "select distype,gpstime from BACKUP_GATHER order by rowid", "0|100\n2|200\n"},
+      {"a deletion of a feature whose addition the backup holds", kCollectionTask,
+       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100), nullptr); },
+       [&](CBackupDb& db) { db.StoreGather(gather(7, 1, 300), &shape); },
+       "select distype,(select count(*) from BACKUP_GATHER_DATA) from BACKUP_GATHER", "1|1\n"},
+      {"a record the backup holds, stored again", kCollectionTask,
+       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100, L"a.jpg"), nullptr); },
+       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100, L"b.jpg"), nullptr); },
+       "select picturenames from BACKUP_GATHER", "b.jpg\n"},
+      {"records confirmed meanwhile", kCollectionTask,
+       [&](CBackupDb& db) {
+         db.StoreGather(gather(7, 1, 100), &shape);
+         db.StoreGather(gather(8, 0, 100), nullptr);
+       },
+       [&](CBackupDb& db) {
+         db.DeleteRows(kBackupGatherTable, gather(7, 1, 100).dataId);
+         db.StoreGather(gather(9, 0, 200), nullptr);
+         db.DeleteRows(kBackupGatherTable, gather(9, 0, 200).dataId);
+       },
+       "select geoid,(select count(*) from BACKUP_GATHER_DATA) from BACKUP_GATHER", "8|0\n"},
+      {"edit notes ended meanwhile, one noted since", kCollectionTask,
+       [&](CBackupDb& db) { db.NoteEdit(gather(7, 2, 100), nullptr); },
+       [&](CBackupDb& db) {
+         db.EndEditNotes(kLayer);
+         db.NoteEdit(gather(8, 2, 200), nullptr);
+       },
+       "select geoid from BACKUP_GATHER_EDIT", "8\n"},
+      {"an arrival report confirmed meanwhile", kInspectionTask,
+       [&](CBackupDb& db) { db.InsertInPlace(L"a.inplace", kLayer, 7); },
+       [&](CBackupDb& db) { db.MarkInPlaceSent(L"a.inplace"); },
+       "select dataid,bsendok from BACKUP_INPLACE", "a.inplace|1\n"},
+      {"a change of a defect whose addition the backup holds", kInspectionTask,
+       [&](CBackupDb& db) { db.StoreDefect(kBackupInspectTable, defect(0, L"断股")); },
+       [&](CBackupDb& db) { db.StoreDefect(kBackupInspectTable, defect(2, L"断股已扩大")); },
+       "select distype,faultinfo from BACKUP_INSPECT order by rowid",
+       "0|断股已扩大\n2|断股已扩大\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const ombrix_test::TempFolder temp;
+    const Geo_string backup = Geo_PathFromNative(temp.join("P1.bak"));
+    const Geo_string copy = Geo_PathFromNative(temp.join("copy.bak"));
+    {
+      CBackupDb db(backup, c.mode);
+      c.before(db);
+    }
+    ASSERT_TRUE(MakeBackupCopy(nullptr, backup, copy));
+    {
+      CBackupDb db(copy, c.mode);
+      c.meanwhile(db);
+    }
+    CBackupDb db(backup, c.mode);
+    db.TakeCopy(copy);
+    EXPECT_EQ(RunProgram({"sqlite3", temp.join("P1.bak"), c.query}).output, c.joined);
+  }
 }
 
 TEST_F(BackupStore, ARefusedStoreAnswersFalseAndTheRecordStillGoesFromMemory) {
@@ -528,14 +743,9 @@ TEST_F(BackupStore, ADamagedBackupIsSetAsideWithAWordAndANewOneTakesTheRecords) 
   constexpr int kRecords = 203;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    OpenProject(1);
     // Records on more pages than the first, the newest on the last page.
-    for (std::uint32_t i = 0; i < 3; ++i)
-      ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}, {L"备注"}), 0, 0, 1000 + i));
-    sender.Stop();
-    Sql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
-        "insert into BACKUP_GATHER select '线路_'||(100+i)||'_0_2000', '线路', 100+i, '0', '0', "
-        "'2000', '' from n");
+    StoreThreeLines();
+    Sql(kTwoHundredRecords);
     ASSERT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(kRecords));
     const std::string sound = FileText(BackupFile());
     ASSERT_GT(sound.size(), 8192u);
