@@ -23,10 +23,8 @@
 #include "folder_lock_holder.h"
 #include "geo_path.h"
 #include "program_fixture.h"
-#include "resources/resource_ids.h"
 #include "self_child.h"
 #include "ui/message_box.h"
-#include "ui/modal_run.h"
 #include "ui/screen_metrics.h"
 #include "ui/title_strip.h"
 #include "ui/ui_services.h"
@@ -54,11 +52,11 @@ std::wstring NotLockable(const wchar_t* reason, const fs::path& folder) {
 }
 
 // A start that is refused: no window, and the one box that says why.
-void ExpectRefused(const std::wstring& why, const QSize& screen = QSize(240, 320)) {
+void ExpectRefused(const std::wstring& why) {
   ClearMessageBoxScript();
   {
     CKel_MapperApp refused;
-    EXPECT_FALSE(refused.InitInstance(screen));
+    EXPECT_FALSE(refused.InitInstance(QSize(240, 320)));
     EXPECT_EQ(refused.GetMainWnd(), nullptr);
   }
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
@@ -182,8 +180,9 @@ class RealBoxes {
 
 // A refusal comes before any window of the program: it is the framed box
 // of the dialogs, in their font of the screen the program was started for,
-// centred on that screen, its text whole. The first program ran at the
-// other screen (a program of its own would know neither).
+// centred on that screen, its text whole. The program already running was
+// started for the other screen: the refused one takes its screen from its
+// own start alone.
 TEST_F(ProgramLocks, ARefusalIsFramedAndCentredOnTheScreenOfTheStart) {
   const struct {
     QSize screen;
