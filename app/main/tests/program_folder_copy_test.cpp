@@ -93,15 +93,10 @@ TEST(ProgramFolderCopyChild, SavesPolesAndUploadsThem) {
 using ProgramFolderCopy = ProgramTest;
 
 TEST_F(ProgramFolderCopy, CollectingInACopyLeavesEveryFileOfTheOriginalUnchanged) {
-  const ombrix_test::TempFolder run;
-  const fs::path original = fs::path(run.path()) / "demo";
-  const fs::path copy = fs::path(run.path()) / "copy";
-  MakeSample(original);
-  ASSERT_EQ(ombrix_test::RunProgram({"cp", "-a", original.string(), copy.string()}).status, 0);
-  const Checksums before = ChecksumsOf(original);
-  ASSERT_FALSE(before.empty());
+  CopiedSample sample;
+  ASSERT_NO_FATAL_FAILURE(MakeCopiedSample(sample));
 
-  UseProgramFolder(copy);
+  UseProgramFolder(sample.copy);
   ScriptDialog(IDD_WORK_INIT, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CKel_MapperView* view = Start(QSize(480, 640)).GetView();
   ASSERT_NE(view, nullptr);
@@ -116,11 +111,11 @@ TEST_F(ProgramFolderCopy, CollectingInACopyLeavesEveryFileOfTheOriginalUnchanged
   app.reset();
   CGlobalData::DestroyInstance();
 
-  EXPECT_EQ(Changed(before, ChecksumsOf(original)), std::vector<std::string>());
+  EXPECT_EQ(Changed(sample.before, ChecksumsOf(sample.original)), std::vector<std::string>());
   // The pole went into the copy's own layer.
   const fs::path poles = fs::path("VMapData") / "Project" / "示例工程" / "电杆.db";
-  ASSERT_EQ(before.count(poles), 1u);
-  EXPECT_NE(ChecksumsOf(copy).at(poles), before.at(poles));
+  ASSERT_EQ(sample.before.count(poles), 1u);
+  EXPECT_NE(ChecksumsOf(sample.copy).at(poles), sample.before.at(poles));
 }
 
 // The sample copied, in network mode with its collection task downloaded:

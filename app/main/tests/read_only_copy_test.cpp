@@ -6,7 +6,6 @@
 
 #include "card_faults.h"
 #include "folder_lock_holder.h"
-#include "peer_program.h"
 #include "program_fixture.h"
 #include "resources/resource_ids.h"
 #include "sample_copy.h"
@@ -27,16 +26,11 @@ class ReadOnlyCopy : public ProgramTest {
 };
 
 TEST_F(ReadOnlyCopy, TheProgramWorksOnTheCopysOwnRootAndNeverWritesTheOriginal) {
-  const ombrix_test::TempFolder run;
-  const fs::path original = fs::path(run.path()) / "demo";
-  const fs::path copy = fs::path(run.path()) / "copy";
-  MakeSample(original);
-  ASSERT_EQ(ombrix_test::RunProgram({"cp", "-a", original.string(), copy.string()}).status, 0);
-  const Checksums before = ChecksumsOf(original);
-  ASSERT_FALSE(before.empty());
+  CopiedSample sample;
+  ASSERT_NO_FATAL_FAILURE(MakeCopiedSample(sample));
 
-  CardFaults_SetReadOnly(copy.c_str());
-  UseProgramFolder(copy);
+  CardFaults_SetReadOnly(sample.copy.c_str());
+  UseProgramFolder(sample.copy);
   ScriptDialog(IDD_WORK_INIT, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
   CMainFrame& frame = Start(QSize(480, 640));
   // The file keeps the old folder's paths: the crew is told the data
@@ -48,10 +42,10 @@ TEST_F(ReadOnlyCopy, TheProgramWorksOnTheCopysOwnRootAndNeverWritesTheOriginal) 
   Geo_string projects, baseMaps;
   workspace.GetProjectsFolder(projects);
   workspace.GetBaseMapPath(baseMaps);
-  EXPECT_EQ(projects, folderOf(copy / "VMapData" / "Project"));
-  EXPECT_EQ(baseMaps, folderOf(copy / "VMapData" / "Map"));
+  EXPECT_EQ(projects, folderOf(sample.copy / "VMapData" / "Project"));
+  EXPECT_EQ(baseMaps, folderOf(sample.copy / "VMapData" / "Map"));
   // Held although it only reads: a second program on it is refused.
-  EXPECT_FALSE(ombrix_test::FreeForAnotherProcess(copy.string()));
+  EXPECT_FALSE(ombrix_test::FreeForAnotherProcess(sample.copy.string()));
   ClearMessageBoxScript();
   {
     CKel_MapperApp second;
@@ -74,7 +68,7 @@ TEST_F(ReadOnlyCopy, TheProgramWorksOnTheCopysOwnRootAndNeverWritesTheOriginal) 
   CGlobalData::DestroyInstance();
   CardFaults_Clear();
 
-  EXPECT_EQ(Changed(before, ChecksumsOf(original)), std::vector<std::string>());
+  EXPECT_EQ(Changed(sample.before, ChecksumsOf(sample.original)), std::vector<std::string>());
 }
 
 }  // namespace

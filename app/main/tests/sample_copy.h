@@ -14,6 +14,7 @@
 #include "geo_path.h"
 #include "peer_program.h"
 #include "settings/global_data.h"
+#include "temp_folder.h"
 
 namespace program_test {
 
@@ -35,7 +36,6 @@ inline void MakeSample(const std::filesystem::path& folder) {
 }
 
 using Checksums = std::map<std::filesystem::path, std::string>;
-
 // The files whose checksums differ, or that came or went.
 inline std::vector<std::string> Changed(const Checksums& before, const Checksums& after) {
   std::vector<std::string> changed;
@@ -62,6 +62,25 @@ inline Checksums ChecksumsOf(const std::filesystem::path& folder) {
     sums[std::filesystem::relative(entry.path(), folder)] = hash.result().toHex().toStdString();
   }
   return sums;
+}
+
+// A program folder copied as a crew copies one: the build's sample made
+// in a fresh folder as `original`, copied beside it with cp -a as `copy`;
+// `before` the checksums of the original's files.
+struct CopiedSample {
+  ombrix_test::TempFolder run;
+  std::filesystem::path original = std::filesystem::path(run.path()) / "demo";
+  std::filesystem::path copy = std::filesystem::path(run.path()) / "copy";
+  Checksums before;
+};
+
+inline void MakeCopiedSample(CopiedSample& sample) {
+  ASSERT_NO_FATAL_FAILURE(MakeSample(sample.original));
+  ASSERT_EQ(
+      ombrix_test::RunProgram({"cp", "-a", sample.original.string(), sample.copy.string()}).status,
+      0);
+  sample.before = ChecksumsOf(sample.original);
+  ASSERT_FALSE(sample.before.empty());
 }
 
 }  // namespace program_test
