@@ -82,11 +82,20 @@ void CDlgSet::OnApplyStorage() {
   CGlobalData* global = CGlobalData::GetInstance();
   const bool onCard = m_storageCombo->currentIndex() == kStorageCard;
   const Geo_string root = DataRootIn(onCard ? m_card : GetProgramFolder());
-  const bool changed = global->ChangeDataRoot(
-      root, onCard ? CGlobalData::kDirOnStorageCard : CGlobalData::kDirInProgramFolder);
-  MessageBox(this, changed ? L"存储路径设置成功！" : L"创建默认路径失败！", nullptr, MB_OK);
-  // Whether or not the change held, the tiles go where the file says.
-  Geo_string dataPath;
+  // The program works in the chosen root from now on: one that another
+  // program works in is refused, as at start.
+  const Geo_string refusal =
+      CGlobalData::CreateDataFolders(root) ? global->HoldDataRoot(root) : Geo_string();
+  if (!refusal.empty()) {
+    MessageBox(this, refusal.c_str(), nullptr, MB_OK);
+  } else {
+    const bool changed = global->ChangeDataRoot(
+        root, onCard ? CGlobalData::kDirOnStorageCard : CGlobalData::kDirInProgramFolder);
+    MessageBox(this, changed ? L"存储路径设置成功！" : L"创建默认路径失败！", nullptr, MB_OK);
+  }
+  // Whether or not the change held, the tiles go to the root in use.
+  Geo_string live;
   int type = 0;
-  if (global->ReadDataPath(dataPath, type) && !dataPath.empty()) PointWebTileCache(m_map, dataPath);
+  global->GetDataRoot(live, type);
+  if (!live.empty()) PointWebTileCache(m_map, live);
 }

@@ -22,6 +22,7 @@
 #include "projects/project_layer_dialogs.h"
 #include "query/query_dialogs.h"
 #include "satellite/dlg_sat_status.h"
+#include "settings/folder_lock_texts.h"
 #include "settings/global_data.h"
 #include "task_dialogs/dlg_chose_proj.h"
 #include "task_dialogs/task_dialogs.h"
@@ -30,6 +31,7 @@
 #include "ui/ce_button_st.h"
 #include "ui/dialog_registry.h"
 #include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 #include "view/kel_mapper_view.h"
 #include "win/timers.h"
 
@@ -48,7 +50,10 @@ CKel_MapperApp::~CKel_MapperApp() {
 }
 
 BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
-  if (!LockProgramFolder()) return FALSE;
+  // A refusal is said before the main window exists, in the dialogs' style
+  // of the screen the window would have.
+  SetAssumedScreenHiRes(IsHiResWidth(screen.width()));
+  if (!LockProgramFolder() || !HoldDataRoot()) return FALSE;
   RegisterDialogs();
   if (!CreateMainFrame(screen)) return FALSE;
   RefreshButtonsWhenIdle();
@@ -59,15 +64,34 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
 }
 
 bool CKel_MapperApp::LockProgramFolder() {
-  const std::string lockFile =
-      Geo_PathToNative(Geo_JoinPath(Geo_GetProgramFolder(), kLockFileName));
-  const Geo_FileLock::Result lock = m_folderLock.Take(lockFile);
-  if (lock == Geo_FileLock::Result::kHeld) {
-    AfxMessageBox(kAlreadyRunning);
-    return false;
+  const Geo_string folder = Geo_GetProgramFolder();
+  switch (m_folderLock.Take(Geo_PathToNative(folder))) {
+    case Geo_FolderLock::Result::kTaken:
+      CParseNMEA::GetInstance()->EndLeftoverBridge();
+      return true;
+    case Geo_FolderLock::Result::kHeld:
+      AfxMessageBox(kAlreadyRunning);
+      return false;
+    case Geo_FolderLock::Result::kFailed:
+      break;
   }
-  if (lock == Geo_FileLock::Result::kTaken) CParseNMEA::GetInstance()->EndLeftoverBridge();
-  return true;
+  AfxMessageBox(FolderNotLockableText(m_folderLock.Error(), folder).c_str());
+  return false;
+}
+
+bool CKel_MapperApp::HoldDataRoot() {
+  CGlobalData* global = CGlobalData::GetInstance();
+  m_dataRootMade = global->InitDataRoot();
+  Geo_string root;
+  int rootType = 0;
+  global->GetDataRoot(root, rootType);
+  // Without a root nothing is written but in the program folder, which is
+  // held already.
+  if (root.empty()) return true;
+  const Geo_string refusal = global->HoldDataRoot(root);
+  if (refusal.empty()) return true;
+  AfxMessageBox(refusal.c_str());
+  return false;
 }
 
 void CKel_MapperApp::RegisterDialogs() {
@@ -166,7 +190,7 @@ void CKel_MapperApp::OpenDataRoot() {
     AfxMessageBox((Geo_string(L"配置文件已损坏，已换用默认设置。原文件另存为：\n") +
                    global->DamagedConfigKeptAs())
                       .c_str());
-  if (!global->InitDataRoot()) AfxMessageBox(L"初始化数据存储失败！");
+  if (!m_dataRootMade) AfxMessageBox(L"初始化数据存储失败！");
   // A download a kill cut short leaves the task as it was before.
   Geo_string dataRoot;
   int rootType = 0;

@@ -1,17 +1,17 @@
 #pragma once
-// The application object: the start-up order (the program folder's lock,
-// the dialogs made by template id, the main frame, data root, the first
-// screen of the working mode, the clock timer), the refresh of the frame's
-// and the view's buttons whenever the event loop is about to wait, the
-// About box and the user's exit path. The dialogs it registers itself work
-// over its frame and are removed with it.
+// The application object: the start-up order (the locks of the program
+// folder and of the data root, the dialogs made by template id, the main
+// frame, the first screen of the working mode, the clock timer), the
+// refresh of the frame's and the view's buttons whenever the event loop is
+// about to wait, the About box and the user's exit path. The dialogs it
+// registers itself work over its frame and are removed with it.
 
 #include <QMetaObject>
 #include <QSize>
 #include <memory>
 
 #include "gdi/gdi_types.h"
-#include "geo_file_lock.h"
+#include "geo_folder_lock.h"
 #include "resources/resource_ids.h"
 
 class CMainFrame;
@@ -25,8 +25,10 @@ class CKel_MapperApp {
 
   // The main window gets a client area of `screen`. The first screen's
   // dialogs run inside. FALSE when another program runs on the program
-  // folder (said with kAlreadyRunning), and, with nothing shown, when the
-  // main frame cannot be made.
+  // folder (said with kAlreadyRunning) or on the data root
+  // (DataRootInUseText), or either cannot be locked (FolderNotLockableText;
+  // both folder_lock_texts.h), and, with nothing shown, when the main
+  // frame cannot be made.
   BOOL InitInstance(const QSize& screen);
   void OnIdle();
   // Asks, lets the view keep pending sketches, asks again while records
@@ -45,30 +47,34 @@ class CKel_MapperApp {
   // memory alone.
   static constexpr const wchar_t* kUnbackedAtExit =
       L"%d条数据尚未备份，退出将丢失这些数据；可腾出存储空间或解除只读后再退出。是否仍要退出？";
-  // The file in the program folder whose lock the running program holds.
-  static constexpr const wchar_t* kLockFileName = L"Ombrix.lock";
 
  private:
   // The steps of InitInstance, in their order.
   // Two programs on one folder would hand out the same feature ids from
-  // their own counters and upload over each other's backups: the lock is
-  // held for the program's life, and the system lets it go when the
-  // program dies. A folder that cannot hold the lock file (read-only) is
-  // run without it. Then the GNSS bridge a crashed run of this folder
-  // left is ended: no live program owns it any more.
+  // their own counters and upload over each other's backups: the lock of
+  // the folder itself is held for the program's life, and the system lets
+  // it go when the program dies. It writes nothing, so a folder that only
+  // reads is locked as well; one that cannot be locked is not run. Then
+  // the GNSS bridge a crashed run of this folder left is ended: no live
+  // program owns it any more.
   bool LockProgramFolder();
+  // Resolves the data root and holds it as the program folder is held,
+  // before anything writes into it: two program folders may name one root
+  // (on the storage card), and their programs would work on one project.
+  bool HoldDataRoot();
   void RegisterDialogs();
   void RegisterProgramDialogs();
   bool CreateMainFrame(const QSize& screen);
   void RefreshButtonsWhenIdle();
-  // Says what became of a damaged configuration file and makes the data
-  // folders.
+  // Says what became of a damaged configuration file and of the data
+  // root, and clears what a download cut short left in it.
   void OpenDataRoot();
   // The login and the task chooser in the network mode, the workspace
   // dialog otherwise.
   void ShowFirstScreen();
 
-  Geo_FileLock m_folderLock;  // held from the start to the object's end
+  Geo_FolderLock m_folderLock;  // held from the start to the object's end
+  bool m_dataRootMade = false;  // InitDataRoot's answer at start
   std::unique_ptr<CMainFrame> m_frame;
   QMetaObject::Connection m_idle;
   bool m_dialogsRegistered = false;  // RegisterProgramDialogs ran

@@ -12,8 +12,10 @@
 // thread during start-up, before other threads read them.
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
+#include "geo_folder_lock.h"
 #include "geo_string.h"
 #include "nmea/gps_config.h"
 #include "nmea/nmea_rcg.h"
@@ -116,7 +118,10 @@ class CGlobalData {
   // Data folders (global_data_paths.cpp).
   // The configured root when it exists; otherwise the program folder's
   // (DataRootIn, project_files.h) is made the root and written to the file
-  // with its base maps and basic projects folders.
+  // with its base maps and basic projects folders. False when no root can
+  // be made or the file cannot be written; the program folder's root, when
+  // it exists, is the live root all the same (a program folder that only
+  // reads), never the one the file names.
   bool InitDataRoot();
   // Makes the root's folders, writes the root with its projects and maps to
   // the file in one save and takes it as the live root. False, with the
@@ -124,6 +129,12 @@ class CGlobalData {
   bool ChangeDataRoot(const Geo_string& root, int dirType);
   void SetDataRoot(const Geo_string& path, int dirType);
   void GetDataRoot(Geo_string& path, int& dirType) const;
+  bool HasDataRoot() const { return !m_dataRoot.empty(); }
+  // Locks the data root `root` for this object's life, unless one of its
+  // locks holds that folder already: another program that works in it is
+  // refused, as this one is while another holds it. The refusal the crew
+  // reads (folder_lock_texts.h); empty when the root is held.
+  Geo_string HoldDataRoot(const Geo_string& root);
   // Makes the root and its Project, Map and NetProject; a root that exists
   // already answers true unchecked.
   static bool CreateDataFolders(const Geo_string& folder);
@@ -133,9 +144,14 @@ class CGlobalData {
   // The folder holds the file, its name compared as a storage card
   // compares it (find_file_in_folder.h).
   static bool FileExistsInFolder(const Geo_string& path);
-  // The configured Path's Project (NetProject in network mode); without a
-  // configured Path, the program folder's.
+  // The live root's Project (NetProject in network mode), whatever root the
+  // file names; without a live root, the program folder's.
   bool GetProjectFolder(Geo_string& folder);
+  // The base maps: MapType in `type`; not 0 names the database layer
+  // source, whose connection text the file's MapPath holds. Otherwise the
+  // live root's Map, whatever folder the file names (the program folder's
+  // without a live root).
+  void GetBaseMapFolder(Geo_string& folder, int& type);
 
   // Configuration forwarding.
   // Port 8850 and empty texts unless the file holds them; the port is read
@@ -149,12 +165,10 @@ class CGlobalData {
     return m_config.WriteSpatialRef(spatialValue, refPara);
   }
   bool SaveLastWorkspace(const Geo_string& name) { return m_config.WriteLastWorkspace(name); }
-  bool ReadDataPath(Geo_string& path, int& type) { return m_config.ReadDataPath(path, type); }
   bool ReadWorkPath(Geo_string& path, int& type) { return m_config.ReadWorkPath(path, type); }
   bool WriteWorkPath(const Geo_string& path, int type) {
     return m_config.WriteWorkPath(path, type);
   }
-  bool ReadMapPath(Geo_string& path, int& type) { return m_config.ReadMapPath(path, type); }
   bool WriteMapPath(const Geo_string& path, int type) { return m_config.WriteMapPath(path, type); }
   bool ReadLastWorkspace(Geo_string& name) { return m_config.ReadLastWorkspace(name); }
   bool ReadSpatialRef(Geo_string& spatialValue, Geo_string& refPara) {
@@ -178,6 +192,7 @@ class CGlobalData {
 
   CGlobalData();
   ~CGlobalData() = default;
+  Geo_string LiveRootOrProgramFolder() const;
 
   CConfigFile m_config;  // first: the file is read (or written) before the rest
   LockedValue<CollectSettings> m_collect;
@@ -185,5 +200,6 @@ class CGlobalData {
   LockedValue<GpsConfig> m_gpsConfig;  // replaced by the reader thread and the user interface
   Geo_string m_dataRoot;               // holds Project, NetProject and Map
   int m_dirType = kDirInProgramFolder;
-  bool m_netVersion = false;  // network working mode, fixed for a run
+  std::list<Geo_FolderLock> m_rootLocks;  // of every root this run worked in
+  bool m_netVersion = false;              // network working mode, fixed for a run
 };

@@ -7,6 +7,7 @@
 
 #include "geo_path.h"
 #include "settings/find_file_in_folder.h"
+#include "settings/folder_lock_texts.h"
 #include "settings/global_data.h"
 #include "settings/project_files.h"
 #include "settings/storage_card.h"
@@ -44,7 +45,12 @@ bool CGlobalData::InitDataRoot() {
   // The configured root is gone (a storage card taken out), lies in
   // another program folder or was never set: the program folder's takes
   // its place, in the file as well.
-  return ChangeDataRoot(DataRootIn(GetProgramFolder()), kDirInProgramFolder);
+  const Geo_string own = DataRootIn(GetProgramFolder());
+  if (ChangeDataRoot(own, kDirInProgramFolder)) return true;
+  // A program folder that only reads keeps its file, and with it the old
+  // folder's paths: the program works on its own root all the same.
+  if (FolderExists(own)) SetDataRoot(own, kDirInProgramFolder);
+  return false;
 }
 
 bool CGlobalData::ChangeDataRoot(const Geo_string& root, int dirType) {
@@ -64,6 +70,27 @@ void CGlobalData::SetDataRoot(const Geo_string& path, int dirType) {
 void CGlobalData::GetDataRoot(Geo_string& path, int& dirType) const {
   path = m_dataRoot;
   dirType = m_dirType;
+}
+
+// A root the settings page left keeps its lock: the workspace works on in
+// the folders it was made with until the program ends.
+Geo_string CGlobalData::HoldDataRoot(const Geo_string& root) {
+  const std::string native = Geo_PathToNative(root);
+  for (const Geo_FolderLock& held : m_rootLocks)
+    if (held.Holds(native)) return {};
+  Geo_FolderLock& lock = m_rootLocks.emplace_back();
+  switch (lock.Take(native)) {
+    case Geo_FolderLock::Result::kTaken:
+      return {};
+    case Geo_FolderLock::Result::kHeld:
+      m_rootLocks.pop_back();
+      return DataRootInUseText(root);
+    case Geo_FolderLock::Result::kFailed:
+      break;
+  }
+  const int error = lock.Error();
+  m_rootLocks.pop_back();
+  return FolderNotLockableText(error, root);
 }
 
 bool CGlobalData::CreateDataFolders(const Geo_string& folder) {
@@ -99,10 +126,22 @@ bool CGlobalData::FileExistsInFolder(const Geo_string& path) {
   return FindFileInFolder(path).has_value();
 }
 
+// The file's paths may name another folder's root (a program folder
+// copied, and only reading since): what the program writes follows the
+// root it resolved and holds.
+Geo_string CGlobalData::LiveRootOrProgramFolder() const {
+  return m_dataRoot.empty() ? GetProgramFolder() : m_dataRoot;
+}
+
 bool CGlobalData::GetProjectFolder(Geo_string& folder) {
-  Geo_string root;
-  int type = 0;
-  if (!m_config.ReadDataPath(root, type) || root.empty()) root = GetProgramFolder();
-  folder = Geo_JoinPath(root, m_netVersion ? kTaskProjectsFolder : kBasicProjectsFolder);
+  folder = Geo_JoinPath(LiveRootOrProgramFolder(),
+                        m_netVersion ? kTaskProjectsFolder : kBasicProjectsFolder);
   return true;
+}
+
+void CGlobalData::GetBaseMapFolder(Geo_string& folder, int& type) {
+  Geo_string configured;
+  type = 0;
+  m_config.ReadMapPath(configured, type);
+  folder = type != 0 ? configured : Geo_JoinPath(LiveRootOrProgramFolder(), kBaseMapsFolder);
 }

@@ -48,7 +48,10 @@ CKel_MapperView::CKel_MapperView(QWidget* parent) : QWidget(parent) {
   CGlobalData* global = CGlobalData::GetInstance();
   Gis_ObjPtr<ITF_Obj> mapObject;
   if (CreateEngineObject(L"Gis_GeoMap", mapObject)) m_map.QueryFrom(mapObject.get(), L"ITF_Map");
-  if (!global->InitDataRoot()) AfxMessageBox(L"配置系统默认存储路径失败！");
+  // The program resolves and holds its data root before it makes its
+  // window; a view made on its own resolves it here.
+  if (!global->HasDataRoot() && !global->InitDataRoot())
+    AfxMessageBox(L"配置系统默认存储路径失败！");
   global->LoadVersionMode();
   CreateWorkspace(*global);
   m_naviPoints.SetWorkspace(m_workspace.get());
@@ -99,12 +102,12 @@ void CKel_MapperView::LeaveHosts() {
 
 // The manager keeps the storage flags and folders read here for its whole
 // life; the configured work path is not used, work layers live under the
-// projects folder.
+// projects folder. Both folders are the live data root's.
 void CKel_MapperView::CreateWorkspace(CGlobalData& global) {
   Geo_string workPath, mapPath, projectsFolder;
   int workType = 0, mapType = 0;
   global.ReadWorkPath(workPath, workType);
-  global.ReadMapPath(mapPath, mapType);
+  global.GetBaseMapFolder(mapPath, mapType);
   global.GetProjectFolder(projectsFolder);
   m_workspace = std::make_unique<CWorkspaceMgr>(m_map, workType != 0, projectsFolder, mapType != 0,
                                                 mapPath, projectsFolder);

@@ -213,7 +213,7 @@ std::unique_ptr<CWorkspaceMgr> NewWorkspace(CGlobalData& global) {
   Geo_string workPath, mapPath, projectsFolder;
   int workType = 0, mapType = 0;
   global.ReadWorkPath(workPath, workType);
-  global.ReadMapPath(mapPath, mapType);
+  global.GetBaseMapFolder(mapPath, mapType);
   global.GetProjectFolder(projectsFolder);
   auto map = NewEngineObject<ITF_Map>(L"Gis_GeoMap", L"ITF_Map");
   if (!map) return nullptr;
@@ -242,8 +242,7 @@ bool MakeProject(CGlobalData& global, const wchar_t* name, bool plane, const wch
     return false;
   }
   Geo_string mapPath;
-  int mapType = 0;
-  global.ReadMapPath(mapPath, mapType);
+  workspace->GetBaseMapPath(mapPath);
   const ProjectCoordSys system =
       plane ? ProjectCoordSys{kGauss117, kNoShift, 0}
             : ProjectCoordSys{kWgs84CoordSysTextW.data(), CConfigFile::kDefaultRefPara, 0};

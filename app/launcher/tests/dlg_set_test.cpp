@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include "engine_binding/engine_binding.h"
+#include "folder_lock_holder.h"
+#include "geo_path.h"
 #include "itf_remote_layer.h"
 #include "launcher_fixture.h"
 #include "screen_mode.h"
@@ -180,6 +182,34 @@ TEST_F(SettingsPageTest, FailedStorageChangeLeavesEverythingAsItWas) {
     EXPECT_EQ(TakeMessages(), Messages{L"版本设置失败！"});
     EXPECT_FALSE(CGlobalData::GetInstance()->IsNetVersion());
   }
+}
+
+// The card's root, in use by another program (util-linux flock holds it
+// here): the change is refused with the root named, and the program stays
+// on its own root. Once it is free, the change is made and this program
+// holds the card's root.
+TEST_F(SettingsPageTest, ARootInUseByAnotherProgramIsRefused) {
+  InsertCard();
+  const fs::path root = card / "VMapData";
+  fs::create_directory(root);
+  const std::string before = ReadBytes(ConfigFile());
+  const std::string live = Root();
+  ombrix_test::FolderLockHolder peer(root.string());
+  auto page = Page();
+  Choose(*page, CDlgSet::IDC_COMBO_STORAGE, kCardName);
+  Press(*page, CDlgSet::IDC_BUTTON_STORAGE);
+  EXPECT_EQ(TakeMessages(),
+            Messages{L"数据目录已被另一个程序使用，同一数据目录不能同时运行两个程序！\n" +
+                     Geo_PathFromNative(root.string()).toWString()});
+  EXPECT_EQ(ReadBytes(ConfigFile()), before);
+  EXPECT_EQ(Root(), live);
+  EXPECT_EQ(Utf8(web->GetCacheDir()), (folder / "VMapData" / "GMap").string() + "/");
+  peer.End();
+
+  Press(*page, CDlgSet::IDC_BUTTON_STORAGE);
+  EXPECT_EQ(TakeMessages(), Messages{L"存储路径设置成功！"});
+  EXPECT_EQ(Root(), root.string() + "|1");
+  EXPECT_FALSE(ombrix_test::FreeForAnotherProcess(root.string()));
 }
 
 TEST_F(SettingsPageTest, Pictures) {

@@ -191,8 +191,9 @@ TEST_F(StartUp, ADamagedConfigFileIsKeptAsideAndSaidOnce) {
 }
 
 // A second program on the folder of a running one says why it does not
-// start, and makes no window; the first goes on. Once the first has
-// ended, the folder starts again.
+// start, and makes no window; the first goes on. The lock is the folder's
+// own: no file is made for it. Once the first has ended, the folder
+// starts again.
 TEST_F(StartUp, ASecondStartOnAFolderInUseIsRefusedWithItsReason) {
   CMainFrame& first = Start();
   ClearMessageBoxScript();
@@ -202,7 +203,7 @@ TEST_F(StartUp, ASecondStartOnAFolderInUseIsRefusedWithItsReason) {
     EXPECT_EQ(second.GetMainWnd(), nullptr);
   }
   EXPECT_EQ(ShownTexts(), (std::vector<std::wstring>{CKel_MapperApp::kAlreadyRunning}));
-  EXPECT_TRUE(fs::is_regular_file(Path("Ombrix.lock")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Path("Ombrix.lock"))));
   EXPECT_TRUE(first.isVisible());
   EXPECT_TRUE(FireTimerForTest(first.GetSafeHwnd(), CMainFrame::kTimerReconnect));
 

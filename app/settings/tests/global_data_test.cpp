@@ -1,11 +1,14 @@
 // The settings object over a configuration file in a temporary program
 // folder: its settings, device answers, sound cues and data folders.
 #include "settings/global_data.h"
+
 #include "device_clock.h"
 #include "device_power.h"
 #include "device_sound.h"
+#include "folder_lock_holder.h"
 #include "geo_datetime.h"
 #include "geo_path.h"
+#include "geo_utf8.h"
 #include "settings/find_file_in_folder.h"
 #include "settings/storage_card.h"
 #include "settings_test_files.h"
@@ -391,25 +394,70 @@ TEST_F(GlobalDataTest, FilesAreFoundAsAStorageCardFindsThem) {
   EXPECT_FALSE(FindFileInFolder(L"meter_db.dat"));
 }
 
-// Without a configured Path the projects stay in the program folder, never
-// at the root of the file system.
-TEST_F(GlobalDataTest, ProjectFolder) {
-  Geo_string projects;
-  EXPECT_TRUE(Global().GetProjectFolder(projects));
-  EXPECT_EQ(projects, Path(folder / "Project"));
+// The projects and the base maps are the live root's, whatever folders the
+// file names (a program folder copied names the old folder's); without a
+// live root they stay in the program folder, never at the root of the file
+// system. A MapType that is not 0 names the database source, whose
+// connection text the file keeps.
+TEST_F(GlobalDataTest, ProjectAndBaseMapFoldersFollowTheLiveRoot) {
+  ASSERT_TRUE(Global().SaveDataPath(L"/other/VMapData", 0));
+  ASSERT_TRUE(Global().WriteMapPath(L"/other/VMapData/Map", 0));
+  const struct {
+    const wchar_t* liveRoot;
+    int mode;
+    int mapType;
+    Geo_string projects;
+    Geo_string baseMaps;
+  } cases[] = {
+      {L"", 0, 0, Path(folder / "Project"), Path(folder / "Map")},
+      {L"/data/root", 0, 0, L"/data/root/Project", L"/data/root/Map"},
+      {L"/data/root", 1, 0, L"/data/root/NetProject", L"/data/root/Map"},
+      {L"/data/root", 0, 1, L"/data/root/Project", L"/other/VMapData/Map"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << Geo_ToUTF8(c.liveRoot) << " " << c.mode << " " << c.mapType);
+    ASSERT_TRUE(Global().WriteVersionMode(c.mode));
+    Global().LoadVersionMode();
+    ASSERT_TRUE(Global().WriteMapPath(L"/other/VMapData/Map", c.mapType));
+    Global().SetDataRoot(c.liveRoot, CGlobalData::kDirOnStorageCard);
+    Geo_string projects, baseMaps;
+    int mapType = -1;
+    EXPECT_TRUE(Global().GetProjectFolder(projects));
+    EXPECT_EQ(projects, c.projects);
+    Global().GetBaseMapFolder(baseMaps, mapType);
+    EXPECT_EQ(baseMaps, c.baseMaps);
+    EXPECT_EQ(mapType, c.mapType);
+  }
+}
 
-  ASSERT_TRUE(Global().SaveDataPath(L"/data/root", 1));
-  EXPECT_TRUE(Global().GetProjectFolder(projects));
-  EXPECT_EQ(projects, Geo_string(L"/data/root/Project"));
-
-  ASSERT_TRUE(Global().WriteVersionMode(1));
-  Global().LoadVersionMode();
-  EXPECT_TRUE(Global().GetProjectFolder(projects));
-  EXPECT_EQ(projects, Geo_string(L"/data/root/NetProject"));
-
-  WriteBytes(File(), ConfigDocument("<VeltoVMI_Config><versinNet>1</versinNet></VeltoVMI_Config>"));
-  EXPECT_TRUE(Global().GetProjectFolder(projects));
-  EXPECT_EQ(projects, Path(folder / "NetProject"));
+// A data root is held for the object's life: another program (util-linux
+// flock here) finds it held, and one that another holds is refused with
+// its folder named; the same root reached again is held already.
+TEST_F(GlobalDataTest, ADataRootIsHeldWhileTheObjectLives) {
+  const fs::path root = folder / "card" / "VMapData";
+  const fs::path other = folder / "other";
+  fs::create_directories(root);
+  fs::create_directories(other);
+  fs::create_directory_symlink(root, folder / "link");
+  const auto freeForAnother = [](const fs::path& path) {
+    return ombrix_test::FreeForAnotherProcess(path.string());
+  };
+  EXPECT_EQ(Global().HoldDataRoot(Path(root)), Geo_string());
+  EXPECT_FALSE(freeForAnother(root));
+  EXPECT_EQ(Global().HoldDataRoot(Path(folder / "link")), Geo_string());
+  // Held by another program: refused, and this one's roots kept.
+  {
+    const ombrix_test::FolderLockHolder peer(other.string());
+    EXPECT_EQ(Global().HoldDataRoot(Path(other)),
+              Geo_string(L"数据目录已被另一个程序使用，同一数据目录不能同时运行两个程序！\n") +
+                  Path(other));
+  }
+  EXPECT_EQ(Global().HoldDataRoot(Path(folder / "missing")),
+            Geo_string(L"无法锁定目录（目录不存在），程序不能在该目录中运行！\n") +
+                Path(folder / "missing"));
+  EXPECT_FALSE(freeForAnother(root));
+  CGlobalData::DestroyInstance();
+  EXPECT_TRUE(freeForAnother(root));
 }
 
 TEST_F(GlobalDataTest, LastOfTheExistingStorageCardsWins) {
