@@ -5,10 +5,10 @@
 //
 // The defect database "<project>-Fault.db" in the project folder holds one
 // table per layer, named after the layer (see fault_store.cpp). The store
-// is bound to one layer and one work mode by Init; until an Init succeeds
-// every operation answers 0 and does nothing. A database error is shown
-// with SQLite's text and answered with 0, except by DeleteFault, which
-// stays silent.
+// is bound to one layer and to inspection or repair work by Init; until an
+// Init succeeds every operation answers 0 and does nothing. A database
+// error is shown with SQLite's text and answered with 0, except by
+// DeleteFault, which stays silent.
 
 #include <cstdint>
 #include <map>
@@ -44,14 +44,14 @@ class FaultStore {
   FaultStore(const FaultStore&) = delete;
   FaultStore& operator=(const FaultStore&) = delete;
 
-  // Binds the store to the map layer of that name and the work mode and
+  // Binds the store to the map layer of that name and the defect work and
   // opens the project's defect database; the current feature is dropped.
   // False, the store closed, for work without defects, an empty name, a
   // layer the map does not have at its top level, a database that cannot
-  // be opened, or in repair mode a database without the layer's table
+  // be opened, or in repair work a database without the layer's table
   // (none is made then).
   bool Init(const Geo_string& layerName, DefectWork work);
-  // Opens the database; in inspection mode the layer's table is made when
+  // Opens the database; in inspection work the layer's table is made when
   // missing.
   bool OpenDatabase();
   bool IsOpen() const { return m_open; }

@@ -72,7 +72,7 @@ bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, const Geo_s
 }
 
 std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_string& backupPath,
-                                          const Geo_string& copyPath, TaskType workMode) {
+                                          const Geo_string& copyPath, TaskType taskType) {
   TakenRows taken;
   const bool written = WriteCopy(copyPath, [&](const Geo_string& part) {
     {
@@ -81,7 +81,7 @@ std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_s
       // Not whole: rows it could not read must not leave the backup.
       MarkBackupCopy(copy, backupPath, false);
     }
-    taken = CBackupDb(part, workMode).TakeReadableRows(damaged);
+    taken = CBackupDb(part, taskType).TakeReadableRows(damaged);
   });
   if (!written) return std::nullopt;
   return taken;

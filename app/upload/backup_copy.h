@@ -25,7 +25,7 @@ bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, const Geo_s
 // the rows that can still be read of the damaged copy at `damaged`; what
 // it took, none when it could not be written.
 std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_string& backupPath,
-                                          const Geo_string& copyPath, TaskType workMode);
+                                          const Geo_string& copyPath, TaskType taskType);
 
 // Tells the user of each copy in the program folder whose project is no
 // longer where its backup was: the project, its folder, the rows that wait

@@ -131,10 +131,10 @@ bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-CBackupDb::CBackupDb(const Geo_string& path, TaskType workMode)
-    : m_db(new CppSQLite3DB), m_noteTable(TaskTypeRowOf(workMode).backup.editNotes) {
+CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
+    : m_db(new CppSQLite3DB), m_noteTable(TaskTypeRowOf(taskType).backup.editNotes) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
-  const TaskBackupTables& tables = TaskTypeRowOf(workMode).backup;
+  const TaskBackupTables& tables = TaskTypeRowOf(taskType).backup;
   for (const char* name : {tables.records, tables.shapes, tables.arrivals, tables.editNotes})
     if (name) CreateMissing(name);
   try {

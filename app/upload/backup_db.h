@@ -79,11 +79,11 @@ struct TakenRows {
 class CBackupDb {
  public:
   // Opens the file, made when missing, and creates the tables that the
-  // work mode's row (task_type.h) names and it lacks; a table
-  // that cannot be made is passed over, so a file that is no database
-  // opens all the same (and fails every later statement, untouched).
-  // Throws when the file cannot be opened at all.
-  CBackupDb(const Geo_string& path, TaskType workMode);
+  // task type's row (task_type.h) names and it lacks; a table that cannot
+  // be made is passed over, so a file that is no database opens all the
+  // same (and fails every later statement, untouched). Throws when the
+  // file cannot be opened at all.
+  CBackupDb(const Geo_string& path, TaskType taskType);
 
   // Opened for reading only: the file or its card is read-only, and every
   // write fails.
@@ -126,8 +126,7 @@ class CBackupDb {
   // by the layer's refusal.
   void NoteEdit(const GatherRow& row, const GatherShape* shape);
   std::vector<EditNote> EditNotes();
-  // The notes of the work mode's kind: of collected features, or of
-  // defects.
+  // The notes of the task type: of collected features, or of defects.
   void EndEditNotes(const Geo_string& layerName);
   // Edits of defects on their way into the defect database, noted and ended
   // as the edits of collected features are; the row is the record the edit
@@ -179,7 +178,7 @@ class CBackupDb {
                                      const CppSQLite3Params& values);
 
   std::unique_ptr<CppSQLite3DB> m_db;
-  const char* m_noteTable;  // the work mode's edit notes; null: it notes none
+  const char* m_noteTable;  // the task type's edit notes; null: it notes none
   // The database is the copy of a backup: it notes what goes from it, for
   // the backup (stores/backup_copy_file.h).
   bool m_copy = false;

@@ -88,7 +88,7 @@ bool CDataBackupSender::MakeRefusedWrites() {
 void CDataBackupSender::ReopenBackup() {
   if (m_backupPath.empty()) return;
   try {
-    auto db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+    auto db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
     if (m_db && db->IsReadOnly()) return;
     m_db = std::move(db);
     m_dbOpen = true;
@@ -101,7 +101,7 @@ bool CDataBackupSender::MoveToCopy() {
   // backup's when they go back.
   if (m_copyPath.empty() || !MakeBackupCopy(m_db.get(), m_backupPath, m_copyPath)) return false;
   try {
-    m_db = std::make_unique<CBackupDb>(m_copyPath, m_workMode);
+    m_db = std::make_unique<CBackupDb>(m_copyPath, m_taskType);
   } catch (const CppSQLite3Exception&) {
     return false;
   }
@@ -113,7 +113,7 @@ bool CDataBackupSender::MoveToCopy() {
 bool CDataBackupSender::WriteCopyBack() {
   std::unique_ptr<CBackupDb> backup;
   try {
-    backup = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+    backup = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
     if (backup->IsReadOnly()) {
       m_refusal = SQLITE_READONLY;
       return false;

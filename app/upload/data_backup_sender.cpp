@@ -75,7 +75,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   workspace->GetProjectsFolder(projectsFolder);
   workspace->GetProjectName(m_projectName);
   m_projectFolder = Geo_JoinPath(projectsFolder, m_projectName);
-  m_workMode = workspace->GetTaskType();
+  m_taskType = workspace->GetTaskType();
   m_table = WorkKind().backup.records;
   m_db.reset();
   m_dbOpen = false;
@@ -90,7 +90,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_copyPath = BackupCopyPath(m_backupPath);
   if (!m_db) {
     try {
-      m_db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+      m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
       m_dbOpen = true;
     } catch (const CppSQLite3Exception&) {
       // Records are still queued and sent from memory, their rows kept for
@@ -119,7 +119,7 @@ void CDataBackupSender::TakeUpCopy() {
   if (IsDamagedBackup(m_copyPath) && !RescueDamagedCopy()) return;
   if (WriteCopyBack()) return;
   try {
-    m_db = std::make_unique<CBackupDb>(m_copyPath, m_workMode);
+    m_db = std::make_unique<CBackupDb>(m_copyPath, m_taskType);
     m_onCopy = true;
     m_dbOpen = true;
   } catch (const CppSQLite3Exception&) {
@@ -131,7 +131,7 @@ bool CDataBackupSender::RescueDamagedCopy() {
   const Geo_string aside = SetBackupAside(m_copyPath);
   if (aside.empty()) return false;
   const std::optional<TakenRows> taken =
-      RescueBackupCopy(aside, m_backupPath, m_copyPath, m_workMode);
+      RescueBackupCopy(aside, m_backupPath, m_copyPath, m_taskType);
   if (!taken) {
     // Nothing could be written: the damaged copy waits for the next opening.
     std::rename(Geo_PathToNative(aside).c_str(), Geo_PathToNative(m_copyPath).c_str());
@@ -154,7 +154,7 @@ bool CDataBackupSender::SetDamagedBackupAside() {
   }
   TakenRows taken;
   try {
-    m_db = std::make_unique<CBackupDb>(m_backupPath, m_workMode);
+    m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
     m_dbOpen = true;
     taken = m_db->TakeReadableRows(aside);
   } catch (const CppSQLite3Exception&) {

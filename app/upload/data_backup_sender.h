@@ -8,7 +8,7 @@
 //
 // Threads: everything but the sender thread runs on the user-interface
 // thread; the pending map and the database are used there only. The
-// thread reads the queues, the link, the work mode and the stop flag.
+// thread reads the queues, the link, the task type and the stop flag.
 
 #include <atomic>
 #include <cstdint>
@@ -50,7 +50,7 @@ class CDataBackupSender {
   // How long an idle thread sleeps between looks, logged in and logged out.
   void SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t loggedOutMs);
 
-  // The open project's backup: its folder, name, work mode and database;
+  // The open project's backup: its folder, name, task type and database;
   // what the database holds becomes pending, the queues are emptied. A
   // damaged database is moved aside and a new one started, which takes
   // what can still be read of it; the user is told how many records that
@@ -133,7 +133,7 @@ class CDataBackupSender {
   bool ConfirmRecord(const Geo_string& dataId);
   bool MarkInPlaceSent(const Geo_string& dataId);
 
-  // The unsent-data list: its columns by the work mode, then the records
+  // The unsent-data list: its columns by the task type, then the records
   // the backup database still holds, in its order; false, the list empty,
   // while no backup is open. Column 0 names the record's kind.
   void SetupUnsentList(CListCtrlCl& list) const;
@@ -165,7 +165,7 @@ class CDataBackupSender {
   SendQueue<Comm_Defect_InPlace>& InPlaceQueue() { return m_inPlaceQueue; }
   SendQueue<DefectSendItem>& RepairQueue() { return m_repairQueue; }
   const std::map<Geo_string, PendingEntry>& Pending() const { return m_pending; }
-  TaskType GetWorkMode() const { return m_workMode; }
+  TaskType GetTaskType() const { return m_taskType; }
   const char* GetTable() const { return m_table; }
 
  private:
@@ -253,8 +253,8 @@ class CDataBackupSender {
   void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);
   // All queues empty and the link's send lock free.
   bool IsIdle();
-  const TaskTypeRow& WorkKind() const { return TaskTypeRowOf(m_workMode); }
-  // The queue of defect records of the work mode: repairs have their own.
+  const TaskTypeRow& WorkKind() const { return TaskTypeRowOf(m_taskType); }
+  // The queue of defect records of the task type: repairs have their own.
   SendQueue<DefectSendItem>& DefectQueue() {
     return WorkKind().records == TaskRecords::Repairs ? m_repairQueue : m_inspectQueue;
   }
@@ -300,8 +300,8 @@ class CDataBackupSender {
   CWorkspaceMgr* m_workspace = nullptr;  // the view's, set by Open
   Geo_string m_projectFolder;
   Geo_string m_projectName;
-  std::atomic<TaskType> m_workMode{kCollectionTask};  // the open project's
-  const char* m_table = kBackupGatherTable;           // the work mode's records; null: none
+  std::atomic<TaskType> m_taskType{kCollectionTask};  // the open project's
+  const char* m_table = kBackupGatherTable;           // the task type's records; null: none
   Geo_ThreadHandle m_thread{};
   bool m_threadRunning = false;
   Geo_Event m_wakeEvent{false};  // cuts the thread's sleep short: a stop or a login

@@ -17,7 +17,7 @@ struct Column {
   int width;  // on the small screen; the first four share the list's width alike
 };
 
-// Columns 3 and 4 take their titles from the work mode; column 1, the
+// Columns 3 and 4 take their titles from the task type; column 1, the
 // data id, is hidden. Laid side by side at these widths the list's edge
 // would cross the feature column and cut its title on either screen.
 constexpr std::array<Column, 7> kColumns = {{{L"数据类型", 100},
@@ -36,7 +36,7 @@ Geo_string OperationText(const Geo_string& operation) {
 }
 
 // The titles of the feature and link columns, and the kind column's text,
-// by what the work mode sends.
+// by what the task type sends.
 struct RecordColumns {
   const wchar_t* feature;
   const wchar_t* link;

@@ -1,5 +1,5 @@
 // The sender thread: while the link is logged in, it takes the records of
-// the work mode's queues one at a time and sends each whole, photos
+// the task type's queues one at a time and sends each whole, photos
 // included. What becomes of a record after it was sent (the server's
 // acknowledgement, the re-queue timer) is the rest of the upload queue's.
 

@@ -170,13 +170,13 @@ const char* g_commitStep = nullptr;
 
 class CampaignChild {
  public:
-  // On the backup's records of `workMode` in `recordTable`.
-  CampaignChild(CMainFrame& frame, std::filesystem::path progress, TaskType workMode,
+  // On the backup's records of `taskType` in `recordTable`.
+  CampaignChild(CMainFrame& frame, std::filesystem::path progress, TaskType taskType,
                 const char* recordTable)
       : m_frame(frame),
         m_workspace(*frame.GetView()->GetWorkspaceMgr()),
         m_progress(std::move(progress)),
-        m_workMode(workMode),
+        m_taskType(taskType),
         m_recordTable(recordTable) {}
   virtual ~CampaignChild() = default;
   CampaignChild(const CampaignChild&) = delete;
@@ -200,7 +200,7 @@ class CampaignChild {
   // backup database holds none.
   bool AwaitUploads() {
     return Eventually([&] {
-      return CBackupDb(Geo_string(BackupPath().wstring().c_str()), m_workMode)
+      return CBackupDb(Geo_string(BackupPath().wstring().c_str()), m_taskType)
           .DataIds(m_recordTable)
           .empty();
     });
@@ -245,7 +245,7 @@ class CampaignChild {
   CMainFrame& m_frame;
   CWorkspaceMgr& m_workspace;
   const std::filesystem::path m_progress;
-  const TaskType m_workMode;
+  const TaskType m_taskType;
   const char* const m_recordTable;
 };
 
@@ -315,8 +315,8 @@ class DefectChild : public CampaignChild {
  public:
   // On the backup's inspection records; a repair child on its repairs.
   DefectChild(CMainFrame& frame, std::filesystem::path progress,
-              TaskType workMode = kInspectionTask, const char* recordTable = kBackupInspectTable)
-      : CampaignChild(frame, std::move(progress), workMode, recordTable) {
+              TaskType taskType = kInspectionTask, const char* recordTable = kBackupInspectTable)
+      : CampaignChild(frame, std::move(progress), taskType, recordTable) {
     Gis_ObjPtr<ITF_VectorLayerAgent> agent;
     if (!m_workspace.AttachLayerByName(kPoleLayer, agent)) return;
     const auto ids = TakeOut<ITF_IntArray>([&](ITF_IntArray** out) { agent->GetAllIds(out); });

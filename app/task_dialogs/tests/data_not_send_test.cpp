@@ -174,28 +174,28 @@ TEST(SendStatusAnswer, DataIdNumbersAndEntries) {
   EXPECT_FALSE(IsDelivered(entries, 15, 201));
 }
 
-// Columns and rows by work mode; an empty backup, one row, the operation
+// Columns and rows by task type; an empty backup, one row, the operation
 // texts; meter work lists nothing.
-TEST_F(DataNotSend, ListsTheBackupByWorkMode) {
+TEST_F(DataNotSend, ListsTheBackupByTaskType) {
   const struct {
     int taskType;
     const wchar_t* featureTitle;
     const wchar_t* linkTitle;
-  } modes[] = {{kCollectionTask, L"对象ID", L"关联台账"},
+  } cases[] = {{kCollectionTask, L"对象ID", L"关联台账"},
                {CKel_MapperView::kInspectionTask, L"设备ID", L"缺陷编号"},
                {CKel_MapperView::kRepairTask, L"设备ID", L"缺陷编号"},
                {kMeterTask, L"", L""}};
-  for (const auto& mode : modes) {
-    SCOPED_TRACE(mode.taskType);
-    StartWith(mode.taskType, 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.taskType);
+    StartWith(c.taskType, 4);
     OpenPage();
     EXPECT_EQ(Titles(),
-              (std::vector<std::wstring>{L"数据类型", L"数据描述", L"图层名", mode.featureTitle,
-                                         mode.linkTitle, L"操作类型", L"发送时间"}));
+              (std::vector<std::wstring>{L"数据类型", L"数据描述", L"图层名", c.featureTitle,
+                                         c.linkTitle, L"操作类型", L"发送时间"}));
     EXPECT_EQ(List().columnWidth(1), 0);
     EXPECT_EQ(Rows().size(), 0u);
     EXPECT_EQ(Count(), L"没有未发送数据！");
-    switch (mode.taskType) {
+    switch (c.taskType) {
       case kCollectionTask:
         QueuePole(1, 0, 500);
         OpenPage();

@@ -62,7 +62,7 @@ class BackupStore : public BackupTest {
       "'2000', '' from n";
 };
 
-TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
+TEST_F(BackupStore, EachTaskTypeMakesItsTablesWithTheirStatements) {
   const std::string gather =
       "CREATE TABLE BACKUP_GATHER(dataid TEXT,layername TEXT, geoid TEXT,ledgerid TEXT, distype "
       "TEXT, gpstime TEXT,picturenames TEXT);";
@@ -98,7 +98,7 @@ TEST_F(BackupStore, EachWorkModeMakesItsTablesWithTheirStatements) {
     Reopen();
     OpenProject(c.taskType);
     EXPECT_EQ(Lines(Sql(".schema")), c.schema);
-    EXPECT_EQ(sender.GetWorkMode(), c.taskType);
+    EXPECT_EQ(sender.GetTaskType(), c.taskType);
     EXPECT_STREQ(sender.GetTable(), c.table);
   }
 }
@@ -573,7 +573,7 @@ TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
   const GatherShape shape{{1, 2, 3, 4}, {1, 2, 3}, "x"};
   const struct {
     const char* kind;
-    TaskType mode;
+    TaskType taskType;
     std::function<void(CBackupDb&)> before, meanwhile;  // on the backup, then on the copy
     const char* query;
     std::string joined;  // the query's lines after the copy joined
@@ -631,15 +631,15 @@ TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
     const Geo_string backup = Geo_PathFromNative(temp.join("P1.bak"));
     const Geo_string copy = Geo_PathFromNative(temp.join("copy.bak"));
     {
-      CBackupDb db(backup, c.mode);
+      CBackupDb db(backup, c.taskType);
       c.before(db);
     }
     ASSERT_TRUE(MakeBackupCopy(nullptr, backup, copy));
     {
-      CBackupDb db(copy, c.mode);
+      CBackupDb db(copy, c.taskType);
       c.meanwhile(db);
     }
-    CBackupDb db(backup, c.mode);
+    CBackupDb db(backup, c.taskType);
     db.TakeCopy(copy);
     EXPECT_EQ(RunProgram({"sqlite3", temp.join("P1.bak"), c.query}).output, c.joined);
   }

@@ -24,7 +24,7 @@ TEST_F(UploadConfirm, AConfirmationEndsOnlyTheEditThatWentOut) {
   Feature line;
   const struct {
     const char* kind;
-    int workMode;
+    int taskType;
     int type;
     const char* table;
     std::function<void(const wchar_t* text)> handIn;
@@ -45,7 +45,7 @@ TEST_F(UploadConfirm, AConfirmationEndsOnlyTheEditThatWentOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    OpenProject(c.workMode);
+    OpenProject(c.taskType);
     StartServer();
     GoOnline();
     c.handIn(L"第一次");
@@ -100,7 +100,7 @@ int WatchStatements(sqlite3* db, char**, const sqlite3_api_routines*) {
 TEST_F(UploadConfirm, ARecordReachesTheServerOnlyOnceItsRowIsWritten) {
   const struct {
     const char* kind;
-    int workMode;
+    int taskType;
     int type;
     const char* rowWrite;
     std::function<void()> handIn;
@@ -115,7 +115,7 @@ TEST_F(UploadConfirm, ARecordReachesTheServerOnlyOnceItsRowIsWritten) {
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchStatements));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    OpenProject(c.workMode);
+    OpenProject(c.taskType);
     StartServer();
     std::size_t receivedAtRowWrite = 0;
     g_atStatement = [&](const char* sql) {
