@@ -78,18 +78,33 @@ struct BackupTable {
   const char* columns;
   bool records;  // rows of records (not of edit notes or kept shapes)
   bool notes;    // edit notes, which no data id names
+  // The column that links a record to its ledger row or its defect, as the
+  // unsent-data list shows it; null where the rows link to nothing.
+  const char* link;
+  // The table that keeps, under a row's data id, what the row needs beside
+  // it; those rows go with it. Null where nothing is kept beside.
+  const char* keptBeside;
 };
 
 // Every table a backup may hold, of every kind of work.
 constexpr BackupTable kEveryTable[] = {
-    {kBackupGatherTable, kGatherColumns, true, false},
-    {kBackupShapeTable, kShapeColumns, false, false},
-    {kBackupGatherEditTable, kEditColumns, false, true},
-    {kBackupInspectTable, kDefectColumns, true, false},
-    {kBackupInPlaceTable, kInPlaceColumns, true, false},
-    {kBackupRepairTable, kDefectColumns, true, false},
-    {kBackupFaultEditTable, kDefectColumns, false, true},
+    // name, columns, records, notes, link, kept beside
+    {kBackupGatherTable, kGatherColumns, true, false, "ledgerid", kBackupShapeTable},
+    {kBackupShapeTable, kShapeColumns, false, false, nullptr, nullptr},
+    {kBackupGatherEditTable, kEditColumns, false, true, nullptr, nullptr},
+    {kBackupInspectTable, kDefectColumns, true, false, "faultid", nullptr},
+    {kBackupInPlaceTable, kInPlaceColumns, true, false, nullptr, nullptr},
+    {kBackupRepairTable, kDefectColumns, true, false, "faultid", nullptr},
+    {kBackupFaultEditTable, kDefectColumns, false, true, nullptr, nullptr},
 };
+
+// The row of the table of that name; a name no row has is a failing
+// statement's.
+const BackupTable& BackupTableNamed(const char* name) {
+  for (const BackupTable& table : kEveryTable)
+    if (std::strcmp(table.name, name) == 0) return table;
+  throw CppSQLite3Exception(SQLITE_ERROR, std::string("no backup table ") + name);
+}
 
 std::string Utf8(const Geo_string& text) { return Geo_ToUTF8(text); }
 std::string Decimal(std::uint32_t value) { return Geo_IntText(value); }
@@ -278,10 +293,11 @@ void CBackupDb::JoinRowsOfCopy() {
                     " where dataid in (select dataid from copy." + table + ")");
     m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
   }
-  // What was kept of rows that went.
-  if (m_db->tableExists(kBackupShapeTable) && m_db->tableExists(kBackupGatherTable))
-    m_db->execDML(std::string("delete from ") + kBackupShapeTable +
-                  " where dataid not in (select dataid from " + kBackupGatherTable + ")");
+  // What was kept beside rows that went.
+  for (const BackupTable& backup : kEveryTable)
+    if (backup.keptBeside && m_db->tableExists(backup.keptBeside) && m_db->tableExists(backup.name))
+      m_db->execDML(std::string("delete from ") + backup.keptBeside +
+                    " where dataid not in (select dataid from " + backup.name + ")");
 }
 
 bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
@@ -293,11 +309,9 @@ bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
 }
 
 void CBackupDb::CreateMissing(const char* table) {
-  const char* columns = nullptr;
-  for (const BackupTable& backup : kEveryTable)
-    if (std::strcmp(backup.name, table) == 0) columns = backup.columns;
   try {
-    if (!m_db->tableExists(table)) m_db->execDML(std::string("create table ") + table + columns);
+    if (!m_db->tableExists(table))
+      m_db->execDML(std::string("create table ") + table + BackupTableNamed(table).columns);
   } catch (const CppSQLite3Exception&) {
     // The stores that need the table fail on their own.
   }
@@ -435,10 +449,10 @@ std::optional<GatherShape> CBackupDb::ReadGatherShape(const Geo_string& dataId) 
 }
 
 std::vector<UnsentRow> CBackupDb::UnsentRows(const char* table) {
-  const char* link = std::strcmp(table, kBackupGatherTable) == 0 ? "ledgerid" : "faultid";
+  const char* link = BackupTableNamed(table).link;
   std::vector<UnsentRow> rows;
   for (CppSQLite3Query query = m_db->execQuery(std::string("select dataid,layername,geoid,") +
-                                               link + ",distype from " + table);
+                                               (link ? link : "''") + ",distype from " + table);
        !query.eof(); query.nextRow())
     rows.push_back(
         {TextAt(query, 0), TextAt(query, 1), TextAt(query, 2), TextAt(query, 3), TextAt(query, 4)});
@@ -550,8 +564,8 @@ void CBackupDb::DeleteRows(const char* table, const Geo_string& dataId) {
   const std::string id = Utf8(dataId);
   CppSQLite3Transaction transaction(*m_db);
   if (m_copy) NoteRowsGone(*m_db, id);
-  if (std::strcmp(table, kBackupGatherTable) == 0)
-    m_db->execDML(std::string("delete from ") + kBackupShapeTable + " where dataid=?", {id});
+  if (const char* kept = BackupTableNamed(table).keptBeside)
+    m_db->execDML(std::string("delete from ") + kept + " where dataid=?", {id});
   m_db->execDML(std::string("delete from ") + table + " where dataid=?", {id});
   transaction.commit();
 }
