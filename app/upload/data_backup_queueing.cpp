@@ -102,15 +102,8 @@ bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_
   // kept beside the row.
   std::optional<GatherShape> kept;
   if (record.operation == kOperationDelete) kept = shape;
-  BackupWrite written;
-  try {
-    written = WriteBackup(
-        [row, kept](CBackupDb& db) { db.StoreGather(row, kept ? &*kept : nullptr); }, dataId);
-  } catch (const CppSQLite3Exception&) {
-    return false;
-  }
-  TellRowRefused(written);
-  return written != BackupWrite::kRefused;
+  return StoreRecordRow(
+      [row, kept](CBackupDb& db) { db.StoreGather(row, kept ? &*kept : nullptr); }, dataId);
 }
 
 void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
@@ -137,14 +130,7 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
   const char* table = m_table;
   if (!table) return false;  // a kind of work without defect records
-  BackupWrite written;
-  try {
-    written = WriteBackup([table, row](CBackupDb& db) { db.StoreDefect(table, row); }, row.dataId);
-  } catch (const CppSQLite3Exception&) {
-    return false;
-  }
-  TellRowRefused(written);
-  return written != BackupWrite::kRefused;
+  return StoreRecordRow([table, row](CBackupDb& db) { db.StoreDefect(table, row); }, row.dataId);
 }
 
 void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
@@ -155,11 +141,19 @@ void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
   Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
   AddPending(dataId, kInPlaceCountedBytes);
   const std::uint32_t featureId = record.geoId;
+  StoreRecordRow([dataId, layerName,
+                  featureId](CBackupDb& db) { db.InsertInPlace(dataId, layerName, featureId); },
+                 dataId);
+}
+
+bool CDataBackupSender::StoreRecordRow(std::function<void(CBackupDb&)> write,
+                                       const Geo_string& dataId) {
+  BackupWrite written;
   try {
-    TellRowRefused(
-        WriteBackup([dataId, layerName,
-                     featureId](CBackupDb& db) { db.InsertInPlace(dataId, layerName, featureId); },
-                    dataId));
+    written = WriteBackup(std::move(write), dataId);
   } catch (const CppSQLite3Exception&) {
+    return false;
   }
+  TellRowRefused(written);
+  return written != BackupWrite::kRefused;
 }

@@ -43,13 +43,7 @@ void CDataBackupSender::Stop() {
   m_onCopy = false;
   m_backupPath.clear();
   m_copyPath.clear();
-  m_gatherQueue.clear();
-  m_inspectQueue.clear();
-  m_inPlaceQueue.clear();
-  m_repairQueue.clear();
-  m_pending.clear();
-  m_revisions.clear();
-  m_sent.Clear();
+  ForgetRecords();
 }
 
 void CDataBackupSender::OnLoggedIn() { m_wakeEvent.set(); }
@@ -170,7 +164,7 @@ bool CDataBackupSender::SetDamagedBackupAside() {
   return true;
 }
 
-void CDataBackupSender::LoadPending() {
+void CDataBackupSender::ForgetRecords() {
   m_gatherQueue.clear();
   m_inspectQueue.clear();
   m_inPlaceQueue.clear();
@@ -178,6 +172,10 @@ void CDataBackupSender::LoadPending() {
   m_pending.clear();
   m_revisions.clear();
   m_sent.Clear();
+}
+
+void CDataBackupSender::LoadPending() {
+  ForgetRecords();
   m_storedPendingUnread = true;
   if (m_dbOpen) AddStoredPending();
 }

@@ -182,6 +182,9 @@ class CDataBackupSender {
   void SendDataRecord(const GatherSendItem& item);
   void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
+  // Empties the queues, the pending map and what is known of the records'
+  // edits, handed in and sent.
+  void ForgetRecords();
   void LoadPending();
   // Registers the database's records as pending, those pending already
   // keeping their entries.
@@ -219,6 +222,10 @@ class CDataBackupSender {
   bool WriteCopyBack();
   // Tells the user a record's row did not go into the backup, and why.
   void TellRowRefused(BackupWrite result) const;
+  // Writes the row of the record of `dataId` (WriteBackup) and tells the
+  // user when the backup did not take it; false when it waits in memory or
+  // its statement failed.
+  bool StoreRecordRow(std::function<void(CBackupDb&)> write, const Geo_string& dataId);
   // Stores and queues a collected feature's record; the feature at its id
   // as the layer holds it, for QueueLayerFeature.
   bool QueueGatherShape(const GatherRow& row, const GatherShape& shape);
