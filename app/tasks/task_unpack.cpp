@@ -1,8 +1,6 @@
 #include "tasks/task_unpack.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "geo_path.h"
+#include "geo_replace_file.h"
 #include "stores/file_block.h"
 #include "workspace/folder_tree.h"
 
@@ -34,15 +33,6 @@ bool Rename(const Geo_string& from, const Geo_string& to) {
   return std::rename(Geo_PathToNative(from).c_str(), Geo_PathToNative(to).c_str()) == 0;
 }
 
-// The unpacked files' names reach the card before the folder takes the
-// task's name, so a power loss after the rename finds them.
-void SyncFolder(const Geo_string& folder) {
-  const int fd = open(Geo_PathToNative(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 bool IsUnpackFolderName(const Geo_string& name) {
@@ -63,7 +53,9 @@ bool PlaceUnpackedTask(const Geo_string& projectsFolder, const Geo_string& name)
   const Geo_string unpacked = UnpackFolder(projectsFolder, name);
   const Geo_string task = Geo_JoinPath(projectsFolder, name);
   const Geo_string replaced = ReplacedFolder(projectsFolder, name);
-  SyncFolder(unpacked);
+  // The unpacked files' names reach the card before the folder takes the
+  // task's name, so a power loss after the rename finds them.
+  Geo_SyncToDisk(Geo_PathToNative(unpacked));
   DeleteFolderFiles(replaced);
   const bool hadTask = IsFolder(task);
   if ((!hadTask || Rename(task, replaced)) && Rename(unpacked, task)) {

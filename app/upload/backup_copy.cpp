@@ -1,8 +1,5 @@
 #include "upload/backup_copy.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -10,6 +7,7 @@
 
 #include "geo_message_box.h"
 #include "geo_path.h"
+#include "geo_replace_file.h"
 #include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
 
@@ -19,14 +17,6 @@ namespace {
 
 constexpr int kCopyOpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE;
-
-bool SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
 
 // `write` makes the copy's file at the path it is given (a part beside the
 // copy), throwing when it cannot; the part then takes the copy's name.
@@ -43,7 +33,7 @@ bool WriteCopy(const Geo_string& copyPath, const std::function<void(const Geo_st
     fs::remove(part, error);
     return false;
   }
-  if (!SyncFile(part) || ::rename(part.c_str(), copy.c_str()) != 0) {
+  if (!Geo_SyncToDisk(part) || ::rename(part.c_str(), copy.c_str()) != 0) {
     fs::remove(part, error);
     return false;
   }

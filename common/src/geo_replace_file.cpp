@@ -1,5 +1,6 @@
 #include "geo_replace_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,4 +33,13 @@ bool Geo_ReplaceFile(const std::string& nativePath, std::initializer_list<std::s
   ok = ok && ::rename(temporary.c_str(), nativePath.c_str()) == 0;
   if (!ok) ::unlink(temporary.c_str());
   return ok;
+}
+
+bool Geo_SyncToDisk(const std::string& nativePath) {
+  // Read access opens a folder as well as a file, and is all fsync needs.
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
 }
