@@ -86,7 +86,7 @@ void CDlgLogin::ReleasePointer() { RegisteredHost<ILoginDlg>::Leave(this); }
 BOOL CDlgLogin::OnInitDialog() {
   CNonFSDialog::OnInitDialog();
   ILoginHost* host = LoginHost();
-  const bool online = host && host->GetMapComm().isLog();
+  const bool online = host && host->GetServerLink().isLog();
   SetStatusText(online ? L"在线" : L"离线");
   int port = 0;
   CGlobalData::GetInstance()->LoadServer(m_address, port, m_user);
@@ -141,7 +141,7 @@ void CDlgLogin::OnBnClickedLogin() {
   if (!host) return;
   const CWaitCursor wait;
   UpdateData(true);
-  CMapComm& link = host->GetMapComm();
+  CMapComm& link = host->GetServerLink();
   Geo_string address, user;
   int port = 0;
   host->GetServerSettings(address, port, user);

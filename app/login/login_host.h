@@ -14,7 +14,7 @@ class CMapComm;
 
 class ILoginHost {
  public:
-  virtual CMapComm& GetMapComm() = 0;
+  virtual CMapComm& GetServerLink() = 0;
   virtual CLoginState& GetLoginState() = 0;
   virtual void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const = 0;
   // The password stays in memory, for the reconnects; nothing stores it.

@@ -109,7 +109,7 @@ void CKel_MapperApp::RegisterProgramDialogs() {
   // The frame's upload queue opens the backup of a project opened there.
   RegisterDialog(CDlgWorkInit::IDD, [this](QWidget* parent) {
     auto dialog = std::make_unique<CDlgWorkInit>(parent);
-    if (m_frame) dialog->SetBackupSender(&m_frame->GetBackupSender());
+    if (m_frame) dialog->SetBackupSender(&m_frame->GetUploadQueue());
     return dialog;
   });
   // The view runs the launcher and the satellite status by template.
@@ -132,7 +132,7 @@ void CKel_MapperApp::RegisterProgramDialogs() {
     CKel_MapperView* view = m_frame ? m_frame->GetView() : nullptr;
     if (!view) return nullptr;
     auto dialog = std::make_unique<CDlgTabAttritute>(parent, view->GetWorkspaceMgr(),
-                                                     &m_frame->GetBackupSender());
+                                                     &m_frame->GetUploadQueue());
     dialog->SetLayerName(view->GetIdentifiedLayer());
     dialog->SetFeature(view->GetIdentifiedFeature());
     dialog->SetPhotoPendingCheck([this](const Geo_string& path) {
@@ -227,7 +227,7 @@ void CKel_MapperApp::OnAppExit() {
   if (m_frame->GetView()->CheckPendingEdits()) return;
   // Rows a full card refused, with no copy to hold them, live in memory
   // only: the crew may make room first.
-  if (const int unbacked = m_frame->GetBackupSender().RecordsOnlyInMemory()) {
+  if (const int unbacked = m_frame->GetUploadQueue().RecordsOnlyInMemory()) {
     Geo_string text;
     text.format(kUnbackedAtExit, unbacked);
     if (MessageBox(m_frame.get(), text.c_str(), nullptr, MB_YESNO | MB_ICONWARNING | MB_TOPMOST) ==

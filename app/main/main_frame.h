@@ -186,16 +186,15 @@ class CMainFrame : public QMainWindow,
   void QueuePhotos(const std::map<std::wstring, std::vector<std::wstring>>& photos) override;
 
   // The defect dialogs' view of the view's defect store and overlay, and of
-  // the frame's upload queue and link (frame_fault_work.cpp).
+  // the frame's upload queue and link (frame_fault_work.cpp). The map view
+  // reaches the same upload queue, the login dialog the same link.
   FaultStore* GetFaultStore() override;
   CWorkspaceMgr* GetFaultWorkspace() override;
   CDataBackupSender& GetUploadQueue() override { return m_backupSender; }
   CMapComm& GetServerLink() override { return m_mapComm; }
   bool AddOverlayMarker(korvath_map::ITF_VectorFeature* feature, int kind) override;
 
-  CMapComm& GetMapComm() override { return m_mapComm; }
   CLoginState& GetLoginState() override { return m_loginState; }
-  CDataBackupSender& GetBackupSender() { return m_backupSender; }
   void OpenUploadQueue(CWorkspaceMgr* workspace) override { m_backupSender.Open(workspace); }
   void GetServerSettings(Geo_string& address, int& port, Geo_string& user) const override;
   void SetServerSettings(const Geo_string& address, int port, const Geo_string& user,

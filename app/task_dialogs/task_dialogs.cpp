@@ -24,7 +24,7 @@ std::unique_ptr<CDialog> MakeOverOpenProject(QWidget* parent) {
   ITaskView* view = TaskView();
   if (!view) return nullptr;
   ILoginHost* host = LoginHost();
-  CMapComm* link = host ? &host->GetMapComm() : nullptr;
+  CMapComm* link = host ? &host->GetServerLink() : nullptr;
   return std::make_unique<Dialog>(view->GetMap(), view->GetWorkspaceMgr(), link, parent);
 }
 

@@ -127,7 +127,7 @@ TEST_F(FaultDialogs, ALevelTextTheServerCouldNotReadBackIsRefused) {
             (std::vector<std::wstring>{L"确定要提交当前巡检记录吗？", L"缺陷描述含有非法字符！"}));
   EXPECT_EQ(Sql(FaultDb(), "select count(*) from \"杆塔\""), "0");
   EXPECT_EQ(Marks("RenderFault"), "0");
-  EXPECT_EQ(frame->GetBackupSender().InspectQueue().size(), 0u);
+  EXPECT_EQ(frame->GetUploadQueue().InspectQueue().size(), 0u);
 }
 
 TEST_F(FaultDialogs, AnEditQueuesAChangeOfTheSameDefectAndViewingCannotSubmit) {
@@ -213,7 +213,7 @@ TEST_F(FaultDialogs, NoOrARefusedStoreKeepsTheTabOpenAndQueuesNothing) {
     EXPECT_EQ(Sql(FaultDb(), "select count(*), faultInfo from \"杆塔\""), "1|" + stored);
     EXPECT_EQ(BackupIds("BACKUP_INSPECT"), "");
     EXPECT_EQ(Sql(BackupDb(), "select count(*) from BACKUP_FAULT_EDIT"), "0");
-    EXPECT_EQ(frame->GetBackupSender().InspectQueue().size(), 0u);
+    EXPECT_EQ(frame->GetUploadQueue().InspectQueue().size(), 0u);
     EXPECT_EQ(Marks("RenderFault"), "0");
     const std::vector<std::wstring> boxes = Boxes();
     ASSERT_EQ(boxes.size(), c.trigger ? 2u : 1u);
@@ -301,7 +301,7 @@ TEST_F(FaultDialogs, ADeletionOutlivesTheLinkAndSupersedesTheUnconfirmedAdd) {
     return false;
   }));
   EXPECT_EQ(BackupIds("BACKUP_INSPECT"), "杆塔_1_0.insp");
-  CMapComm& link = frame->GetMapComm();
+  CMapComm& link = frame->GetServerLink();
   link.setLog(false);
   link.disCon();
   RunList(1, [](CDlgFaultInfo& list) {
@@ -331,8 +331,7 @@ TEST_F(FaultDialogs, ADeletionOutlivesTheLinkAndSupersedesTheUnconfirmedAdd) {
   EXPECT_EQ(Text(sent[0].layerName, sizeof sent[0].layerName), L"杆塔");
   ASSERT_TRUE(PumpUntil([&] { return BackupIds("BACKUP_INSPECT").empty(); }));
   // The re-queue timer finds nothing more to send.
-  for (const auto& [id, entry] : frame->GetBackupSender().Pending())
-    ADD_FAILURE() << Geo_ToUTF8(id);
+  for (const auto& [id, entry] : frame->GetUploadQueue().Pending()) ADD_FAILURE() << Geo_ToUTF8(id);
   EXPECT_EQ(FramesOfType(30).size(), 1u);
 }
 
@@ -372,7 +371,7 @@ TEST_F(FaultDialogs, ConfirmingTheListReportsThePoleInspectedOnce) {
     EXPECT_EQ(inPlaceRows(), std::string(c.rows).empty() ? "" : reported);
     EXPECT_EQ(Marks("RenderInplace"), c.marks);
   }
-  EXPECT_EQ(frame->GetBackupSender().InPlaceQueue().size(), 1u);
+  EXPECT_EQ(frame->GetUploadQueue().InPlaceQueue().size(), 1u);
 }
 
 // Read-only, the list adds, deletes, edits and reports nothing.
@@ -437,9 +436,9 @@ TEST_F(FaultDialogs, ARepairIsConfirmedSentAsType31AndReportsNoArrival) {
   EXPECT_EQ(sent[0].faultId, 1u);
   EXPECT_EQ(sent[0].disType, 0u);
   EXPECT_EQ(Text(sent[0].faultInfo, sizeof sent[0].faultInfo), L"已处理");
-  for (const auto& [id, entry] : frame->GetBackupSender().Pending())
+  for (const auto& [id, entry] : frame->GetUploadQueue().Pending())
     EXPECT_EQ(id.find(L".inplace"), Geo_string::npos) << Geo_ToUTF8(id);
-  EXPECT_EQ(frame->GetBackupSender().InPlaceQueue().size(), 0u);
+  EXPECT_EQ(frame->GetUploadQueue().InPlaceQueue().size(), 0u);
 }
 
 // The program dies once the defect database holds a repair and before the
@@ -517,7 +516,7 @@ TEST_F(FaultDialogs, TheAttributeTableShowsTheFeaturesDefectsReadOnly) {
   });
   ScriptDialog(CDlgTabAttritute::IDD,
                [](CDialog& dialog) { Press(dialog, CDlgTabAttritute::IDC_LEDGER); });
-  CDlgTabAttritute table(nullptr, &Workspace(), &frame->GetBackupSender());
+  CDlgTabAttritute table(nullptr, &Workspace(), &frame->GetUploadQueue());
   table.SetLayerName(kPoleLayer);
   table.SetFeature(feature);
   table.DoModal();

@@ -100,7 +100,7 @@ TEST(CardFaultsChild, SavesWithTheBackupReadOnlyAndEnds) {
   std::vector<Geo_string> errors;
   ASSERT_TRUE(workspace->OpenProject(L"P1", errors));
   CardFaults_SetReadOnly(UploadBackup(frame).c_str());
-  frame.GetBackupSender().Open(workspace);
+  frame.GetUploadQueue().Open(workspace);
   for (int n = 0; n < kSavedReadOnly; ++n) {
     const std::uint32_t id = SaveUploadLine(frame, "r" + std::to_string(n), n);
     ASSERT_NE(id, 0u);
@@ -126,7 +126,7 @@ TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
   CKel_MapperApp app;
   CMainFrame* const frame = StartUploadingChild(app, folder, std::atoi(port));
   ASSERT_NE(frame, nullptr);
-  CDataBackupSender& sender = frame->GetBackupSender();
+  CDataBackupSender& sender = frame->GetUploadQueue();
   int label = 0;
   const auto save = [&](const wchar_t* told) {
     ClearMessageBoxScript();
@@ -143,7 +143,7 @@ TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
   CardFaults_SetReadOnly(UploadBackup(*frame).c_str());
   for (int n = 0; n < 3; ++n) save(CDataBackupSender::kRowRefused);
   // Logged in, every record goes out and is confirmed.
-  CMapComm& link = frame->GetMapComm();
+  CMapComm& link = frame->GetServerLink();
   ASSERT_TRUE(Eventually([&] {
     FireTimerForTest(frame->GetSafeHwnd(), CMainFrame::kTimerServer);
     return link.isLog() && sender.Pending().empty();
@@ -238,9 +238,9 @@ class CardFaults : public ServerTest {
     CMainFrame& frame = StartOnline(server);
     std::vector<Geo_string> errors;
     EXPECT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
-    frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+    frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
     // Logged in: the sender thread looks at its queues at once.
-    frame.GetBackupSender().OnLoggedIn();
+    frame.GetUploadQueue().OnLoggedIn();
     return frame;
   }
 
@@ -351,7 +351,7 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
     const std::filesystem::path readOnly = c.wholeCard ? backup.parent_path() : backup;
     CardFaults_SetReadOnly(readOnly.c_str());
     ClearMessageBoxScript();
-    frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+    frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
     EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kBackupReadOnly);
 
@@ -378,10 +378,10 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
              std::to_string(saved.size());
     }));
     // Logged in: each record arrives once and is confirmed.
-    CMapComm& link = frame.GetMapComm();
+    CMapComm& link = frame.GetServerLink();
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
     link.setLog(true);
-    frame.GetBackupSender().OnLoggedIn();
+    frame.GetUploadQueue().OnLoggedIn();
     ASSERT_TRUE(PumpUntil(frame, [&] {
       return Arrived(server) == saved &&
              BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0";
@@ -487,7 +487,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
          CMainFrame& frame = Start();
          ClearMessageBoxScript();
          ASSERT_TRUE(CreateProject(frame, L"P2"));
-         frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+         frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
          Geo_string told;
          told.format(kCopyLeftBehind, L"P1",
                      Geo_PathFromNative(backup.parent_path().string()).c_str(), kSavedReadOnly,
@@ -504,7 +504,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
          CMainFrame& frame = Start();
          std::vector<Geo_string> errors;
          ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
-         frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+         frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
          EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"),
                    std::to_string(kSavedReadOnly));
          for (int n = 0; n < 2; ++n) more.insert(SaveUploadLine(frame, "t" + std::to_string(n), n));
@@ -528,7 +528,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
          std::vector<Geo_string> errors;
          ASSERT_TRUE(frame.GetView()->GetWorkspaceMgr()->OpenProject(L"P1", errors));
          ClearMessageBoxScript();
-         frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+         frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
          const fs::path aside = copy.string() + ".damaged";
          Geo_string told;
          told.format(CDataBackupSender::kCopyDamagedPartlyTaken,

@@ -93,7 +93,7 @@ TEST_F(MeterRouting, TheAnswerToAMeterQueryFillsTheMeterPages) {
                     R"( "usr": "李建国", "numpre": 120.5, "amtpre": 9.5, "amtpre3": 7,)"
                     R"( "ratio1": 0.6}]})");
   CMainFrame& frame = StartOnline(server);
-  CDlgTabMeter dialog(L"12345678901234567890123456789012", &frame.GetMapComm(), &frame);
+  CDlgTabMeter dialog(L"12345678901234567890123456789012", &frame.GetServerLink(), &frame);
   dialog.show();
   CDlgFillMeter& page = *dialog.GetFillPage();
   QTest::mouseClick(static_cast<QPushButton*>(page.GetDlgItem(CDlgFillMeter::IDC_QUERY)),

@@ -80,7 +80,7 @@ class Exit : public ProgramTest {
   // Started, connected to the data server.
   void StartConnected() {
     Start();
-    ASSERT_TRUE(app->GetMainWnd()->GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
+    ASSERT_TRUE(app->GetMainWnd()->GetServerLink().connSvr(L"127.0.0.1", server.port(), false));
     configTime = fs::last_write_time(Path("config.xml"));
     ClearDialogScripts();
     ClearMessageBoxScript();

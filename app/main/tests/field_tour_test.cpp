@@ -130,7 +130,7 @@ TEST_F(FieldTour, InspectionRepairAndMeterReadingAgainstTheSimulator) {
   CMainFrame& frame = StartNetwork(server, QSize(480, 640));
   frame.SetServerSettings(L"127.0.0.1", server.port(), L"survey01", L"field-pass");
   RetryNow(frame);
-  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
   CKel_MapperView& view = *frame.GetView();
 
   // Inspection: the task lists its parcels on top and marks its poles.

@@ -19,7 +19,7 @@ class FrameTimers : public ProgramTest {};
 // Frames the server logged from the frame's link once the link closed:
 // closing the connection after the ticks orders every earlier frame first.
 std::vector<std::string> FramesAfterClose(CMainFrame& frame, DataServer& server) {
-  frame.GetMapComm().disCon();
+  frame.GetServerLink().disCon();
   EXPECT_TRUE(server.waitLog([](const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
       if (ombrix_test::JsonField(line, "event") == "close") return true;
@@ -50,8 +50,8 @@ TEST_F(FrameTimers, TheServerPumpRunsOnlyInNetworkModeWithAnAddressAndAPort) {
     DataServer server;
     CMainFrame& frame = Start();
     frame.SetServerAddress(c.address, c.port ? server.port() : 0);
-    ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
-    frame.GetMapComm().setLog(c.loggedIn);
+    ASSERT_TRUE(frame.GetServerLink().connSvr(L"127.0.0.1", server.port(), false));
+    frame.GetServerLink().setLog(c.loggedIn);
     for (int tick = 1; tick <= 40; ++tick)
       ASSERT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer));
     std::vector<std::string> types;
@@ -69,13 +69,13 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   DataServer server;
   CMainFrame& frame = Start();
   frame.SetServerAddress(L"127.0.0.1", server.port());
-  ASSERT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
-  frame.GetMapComm().setLog(true);
+  ASSERT_TRUE(frame.GetServerLink().connSvr(L"127.0.0.1", server.port(), false));
+  frame.GetServerLink().setLog(true);
   // A record the server has not confirmed, pending from the backup.
   const auto backup = OpenBackupProject(frame, L"P1", 1);
   ASSERT_FALSE(backup.empty());
   BackupSql(backup, "insert into BACKUP_GATHER(dataid) values('线路_1_0_5')");
-  frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+  frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
   for (int tick = 1; tick <= 19; ++tick)
     FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer);
   // One more tick; the frame after it is the one this tick sent.
@@ -90,7 +90,7 @@ TEST_F(FrameTimers, TheKeepAliveGoesOutOnTick20) {
   EXPECT_EQ(ombrix_test::JsonField(frames[0], "type"), "18");
   EXPECT_EQ(ombrix_test::JsonField(frames[0], "length"), "12");
   // The upload queue's re-queue timer counted once a tick.
-  EXPECT_EQ(frame.GetBackupSender().Pending().at(L"线路_1_0_5").elapsed, 20u);
+  EXPECT_EQ(frame.GetUploadQueue().Pending().at(L"线路_1_0_5").elapsed, 20u);
 }
 
 TEST_F(FrameTimers, ALowBatteryShowsItsNoticeForFiveSeconds) {

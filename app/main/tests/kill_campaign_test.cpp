@@ -281,7 +281,7 @@ class FeatureChild : public CampaignChild {
     const auto feature = TakeOut<ITF_VectorFeature>(
         [&](ITF_VectorFeature** out) { agent->GetFeature(static_cast<int>(id), out); });
     if (!feature) return false;
-    CDataBackupSender& queue = m_frame.GetBackupSender();
+    CDataBackupSender& queue = m_frame.GetUploadQueue();
     const std::uint32_t fixTime = CGlobalData::GetInstance()->GetGnssSeconds();
     queue.NoteGatherEdit(kUploadLayer, feature, kOperationModify, fixTime);
     feature->SetGeometry(UploadLine(offset).get());
@@ -834,7 +834,7 @@ std::filesystem::path OpenPoleProject(CMainFrame& frame, const char* taskType, i
   pole->SetGeometry(point.get());
   if (pole->Store() != 1) return {};
   poleId = static_cast<int>(pole->GetId());
-  frame.GetBackupSender().Open(workspace);
+  frame.GetUploadQueue().Open(workspace);
   return project / "P1.bak";
 }
 

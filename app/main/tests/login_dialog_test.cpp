@@ -120,7 +120,7 @@ class LoginDialog : public ServerTest {
     const int result = RunLogin(frame, [&](CDlgLogin& dialog) {
       Enter(dialog, server.port(), user, password);
       Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
-      ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
+      ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
       ASSERT_TRUE(Eventually([&] { return !dialog.isVisible(); }));
     });
     EXPECT_EQ(result, IDOK);
@@ -138,7 +138,7 @@ TEST_F(LoginDialog, ASuccessfulLoginShowsItsProgressAndClosesTheDialog) {
     Enter(dialog, server.port(), kUser, kPassword);
     Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
     EXPECT_EQ(Status(dialog), QStringLiteral("登录中..."));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
     EXPECT_EQ(Status(dialog), QStringLiteral("登录成功！"));
     EXPECT_EQ(Progress(dialog), 100);
     EXPECT_TRUE(dialog.isVisible()) << "open for a second more";
@@ -153,7 +153,7 @@ TEST_F(LoginDialog, ASuccessfulLoginShowsItsProgressAndClosesTheDialog) {
   EXPECT_EQ(ombrix_test::JsonField(logins[0], "hex"), "") << "a login's bytes are never logged";
   // Answered 10 from the simulator's table: the name and password it read
   // were the typed ones.
-  EXPECT_EQ(frame.GetMapComm().getID(), 0x0102);
+  EXPECT_EQ(frame.GetServerLink().getID(), 0x0102);
   EXPECT_FALSE(frame.GetLoginState().IsActive());
 }
 
@@ -178,7 +178,7 @@ TEST_F(LoginDialog, RefusedLoginsShowTheirTextsAndLeaveTheDialogOpen) {
       ASSERT_TRUE(PumpUntil(frame, [&] { return Closed(server); }));
       EXPECT_EQ(Status(dialog), QString::fromUtf8(c.text));
       EXPECT_EQ(Progress(dialog), 0);
-      EXPECT_FALSE(frame.GetMapComm().isLog());
+      EXPECT_FALSE(frame.GetServerLink().isLog());
       EXPECT_TRUE(dialog.isVisible());
       EXPECT_EQ(LoginDlg(), &dialog);
     });
@@ -200,7 +200,7 @@ TEST_F(LoginDialog, AClosedPortShowsTheFailureAndSendsNothing) {
   });
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, std::wstring(L"连接服务器失败!"));
-  EXPECT_EQ(frame.GetMapComm().sendBuf.used, 0);
+  EXPECT_EQ(frame.GetServerLink().sendBuf.used, 0);
   Geo_string address, user;
   int kept = 0;
   frame.GetServerSettings(address, kept, user);
@@ -268,8 +268,8 @@ TEST_F(LoginDialog, ASecondLoginAsTheSameUserSendsNothing) {
     Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
     EXPECT_EQ(Status(dialog), QStringLiteral("您已登录survey01,不能重复登录"));
   });
-  EXPECT_TRUE(frame.GetMapComm().isLog());
-  EXPECT_EQ(frame.GetMapComm().sendBuf.used, 0);
+  EXPECT_TRUE(frame.GetServerLink().isLog());
+  EXPECT_EQ(frame.GetServerLink().sendBuf.used, 0);
   EXPECT_FALSE(frame.GetLoginState().IsActive());
   EXPECT_EQ(CountEvents(server, "connect"), 1);
   EXPECT_EQ(FramesOfType(server, 1).size(), 1u);
@@ -289,11 +289,11 @@ TEST_F(LoginDialog, AnotherUserWhileLoggedInConnectsAnew) {
     EXPECT_TRUE(frame.GetLoginState().IsActive());
     EXPECT_EQ(Status(dialog), QStringLiteral("登录中..."));
     ASSERT_TRUE(PumpUntil(frame, [&] { return FramesOfType(server, 1).size() == 2; }));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().getID() == 2; }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().getID() == 2; }));
     EXPECT_TRUE(Eventually([&] { return !dialog.isVisible(); }));
   });
   EXPECT_EQ(CountEvents(server, "connect"), 2);
-  EXPECT_TRUE(frame.GetMapComm().isLog());
+  EXPECT_TRUE(frame.GetServerLink().isLog());
   EXPECT_FALSE(frame.GetLoginState().IsActive());
 }
 
@@ -386,7 +386,7 @@ TEST_F(LoginDialog, ADropAfterALoginReconnectsOnTheEleventhTick) {
   LogIn(frame, server);
   RunLogin(frame, [&](CDlgLogin& dialog) {
     server.dropConnections();
-    ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetMapComm().isLog(); }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetServerLink().isLog(); }));
     EXPECT_EQ(Status(dialog), QStringLiteral("与服务器的连接断开!"));
   });
   EXPECT_TRUE(frame.GetLoginState().IsActive());
@@ -398,7 +398,7 @@ TEST_F(LoginDialog, ADropAfterALoginReconnectsOnTheEleventhTick) {
   EXPECT_EQ(frame.GetLoginState().GetAttempts(), 1u);
   ASSERT_TRUE(PumpUntil(frame, [&] { return FramesOfType(server, 1).size() == 2; }));
   EXPECT_EQ(ombrix_test::JsonField(FramesOfType(server, 1)[1], "conn"), "2");
-  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
+  ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
   EXPECT_FALSE(frame.GetLoginState().IsActive());
 }
 

@@ -39,11 +39,11 @@ class PositionReports : public ServerTest {
   // before it has arrived. The event loop does not run meanwhile, so no
   // tick of the frame's own timers comes between.
   static void Drain(CMainFrame& frame, const DataServer& server) {
-    const bool loggedIn = frame.GetMapComm().isLog();
-    frame.GetMapComm().setLog(true);
+    const bool loggedIn = frame.GetServerLink().isLog();
+    frame.GetServerLink().setLog(true);
     const std::size_t keepAlives = FramesOfType(server, 18).size();
-    frame.GetMapComm().exKeepLiveX();
-    frame.GetMapComm().setLog(loggedIn);
+    frame.GetServerLink().exKeepLiveX();
+    frame.GetServerLink().setLog(loggedIn);
     ASSERT_TRUE(server.waitLog([&](const std::vector<std::string>&) {
       return FramesOfType(server, 18).size() > keepAlives;
     }));
@@ -108,7 +108,7 @@ TEST_F(PositionReports, NoReportWithoutLoginFixLayoutOrSource) {
     SCOPED_TRACE(c.name);
     DataServer server;
     CMainFrame& frame = StartOnline(server);
-    frame.GetMapComm().setLog(c.loggedIn);
+    frame.GetServerLink().setLog(c.loggedIn);
     frame.GetView()->SetReadyForTest(c.laidOut);
     frame.SetGnssOpenForTest(c.sourceOpen);
     for (int tick = 1; tick <= 10; ++tick) {

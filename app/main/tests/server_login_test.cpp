@@ -39,8 +39,8 @@ TEST_F(ServerLogin, ARetryBringsUpTheCellularLinkAndLogsInWithTheCutNameAndPassw
 
     RetryNow(frame);
     EXPECT_EQ(cellular.establishedIndexes, (std::vector<std::uint32_t>{0}));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
-    EXPECT_EQ(frame.GetMapComm().getID(), 4464);  // 70000's low 16 bits
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
+    EXPECT_EQ(frame.GetServerLink().getID(), 4464);  // 70000's low 16 bits
     EXPECT_EQ(frame.GetView()->GetOnlineIcon(), c.onlineIcon);
     EXPECT_FALSE(frame.GetLoginState().IsActive());
     ASSERT_FALSE(login.texts.empty());
@@ -72,7 +72,7 @@ TEST_F(ServerLogin, RefusedLoginsCloseTheLinkWithTheirTexts) {
     LoginDlgDouble login;
     RetryNow(frame);
     ASSERT_TRUE(PumpUntil(frame, [&] { return Closed(server); }));
-    EXPECT_FALSE(frame.GetMapComm().isLog());
+    EXPECT_FALSE(frame.GetServerLink().isLog());
     ASSERT_FALSE(login.texts.empty());
     EXPECT_EQ(login.texts.back(), Geo_string(c.text));
     EXPECT_EQ(login.progress, 0);
@@ -93,7 +93,7 @@ TEST_F(ServerLogin, AClosedConnectionShowsTheLossAndStartsReconnecting) {
     frame.GetView()->ShowOnlineState(true);
     frame.GetLoginState().SetState(&CLoginState::kLoggedIn);
     LoginDlgDouble login;
-    ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetMapComm().isLog(); }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetServerLink().isLog(); }));
     EXPECT_EQ(login.texts, (std::vector<Geo_string>{L"与服务器的连接断开!"}));
     EXPECT_EQ(frame.GetView()->GetOnlineIcon(), c.offlineIcon);
     // State 2 after a login: reconnecting.
@@ -123,7 +123,7 @@ TEST_F(ServerLogin, FramesWaitingOnTheLinkGoOutOnlyUnderTheAccountTheyWereBuiltF
     SCOPED_TRACE(c.name);
     DataServer server({}, users);
     CMainFrame& frame = StartNetwork(server);
-    CMapComm& link = frame.GetMapComm();
+    CMapComm& link = frame.GetServerLink();
     const auto logIn = [&](const wchar_t* user, const wchar_t* password) {
       frame.SetServerSettings(L"127.0.0.1", server.port(), user, password);
       RetryNow(frame);
@@ -165,7 +165,7 @@ TEST_F(ServerLogin, ARetryAgainstAFullAcceptQueueGivesUpAtTheConnectTimeOut) {
   // Returns, not connected, because the wait timed out (no refusal came).
   RetryNow(frame);
   EXPECT_EQ(Geo_GetLastError(), ETIMEDOUT);
-  EXPECT_FALSE(frame.GetMapComm().isLog());
+  EXPECT_FALSE(frame.GetServerLink().isLog());
   EXPECT_EQ(frame.GetLoginState().GetAttempts(), 1u);
 }
 

@@ -99,14 +99,14 @@ TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   BackupSql(backup, "insert into BACKUP_INPLACE values('text_5.inplace','text','5',0)");
   BackupSql(backup, "insert into BACKUP_INPLACE values('text_6.inplace','text','6',0)");
   // The rows become pending as they are when a project opens.
-  frame.GetBackupSender().Open(frame.GetView()->GetWorkspaceMgr());
+  frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
   StoreReadings(4);
   ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
   EXPECT_EQ(BackupSql(backup, "select dataid from BACKUP_INSPECT"), remaining);
   EXPECT_EQ(BackupSql(backup, "select dataid, bsendok from BACKUP_INPLACE"),
             "text_5.inplace|1\ntext_6.inplace|0");
   std::set<std::string> pending;
-  for (const auto& [dataId, entry] : frame.GetBackupSender().Pending())
+  for (const auto& [dataId, entry] : frame.GetUploadQueue().Pending())
     pending.insert(Geo_ToUTF8(dataId));
   EXPECT_EQ(pending, (std::set<std::string>{"keep_1_2_3", "other_1_2_3", "text_6.inplace"}));
   // Only what the server stored is sent; an unacknowledged reading stays

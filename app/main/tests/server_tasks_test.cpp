@@ -165,9 +165,9 @@ TEST_F(ServerTasks, ATaskNamedLikeTheOpenProjectIsRequestedOnlyAfterYes) {
   // Another name asks nothing; an empty one and a link not logged in send nothing.
   frame.RequestTaskDownload(L"任务二");
   frame.RequestTaskDownload(L"");
-  frame.GetMapComm().setLog(false);
+  frame.GetServerLink().setLog(false);
   frame.RequestTaskDownload(L"任务三");
-  frame.GetMapComm().setLog(true);
+  frame.GetServerLink().setLog(true);
   ASSERT_TRUE(Flush(frame, server));
   EXPECT_EQ(Requested(server), (std::vector<std::string>{Gbk(L"任务一"), Gbk(L"任务二")}));
   EXPECT_EQ(ShownMessageBoxes().size(), 2u);
@@ -426,7 +426,7 @@ TEST_F(ServerTasks, ATaskNoLongerListedStaysListedUntilItsRecordsAreSentThenMove
                     R"({"upload_result": 30, "task_list": [{"name": "乙", "type": 1, )"
                     R"("state": 25, "text1": ""}]})");
   CMainFrame& frame = StartNetwork(server);
-  CMapComm& link = frame.GetMapComm();
+  CMapComm& link = frame.GetServerLink();
   ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
   SendLoginData(&link, kCommServerId, 1, LoginRecord(L"survey01", L"field-pass"));
   ASSERT_TRUE(PumpUntil(frame, [&] { return link.isLog(); }));

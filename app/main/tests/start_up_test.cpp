@@ -98,7 +98,7 @@ TEST_F(StartUp, BasicModeInAnEmptyFolderMakesTheDataFoldersAndRunsTheWorkspaceDi
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
   EXPECT_TRUE(frame.isVisible());
   // Basic mode starts no upload sender.
-  EXPECT_FALSE(frame.GetBackupSender().IsStarted());
+  EXPECT_FALSE(frame.GetUploadQueue().IsStarted());
   EXPECT_TRUE(frame.GetPhotoQueue().IsRunning());
 }
 
@@ -155,7 +155,7 @@ TEST_F(StartUp, NetworkModeShowsTheOnlineButtonThenLoginThenTaskChooserWhileTime
   EXPECT_FALSE(clockRan);
   EXPECT_TRUE(FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerClock));
   EXPECT_EQ(WorkspaceDialogRuns(), 0);
-  EXPECT_TRUE(frame.GetBackupSender().IsStarted());
+  EXPECT_TRUE(frame.GetUploadQueue().IsStarted());
 }
 
 // The view reports it while the frame makes it, the program once more when

@@ -108,11 +108,11 @@ CMainFrame* StartChildProgram(CKel_MapperApp& app) {
 
 bool LogIn(CMainFrame& frame) {
   const auto port = std::uint16_t(std::atoi(std::getenv(kPortVariable)));
-  if (!frame.GetMapComm().connSvr(L"127.0.0.1", port, false)) return false;
+  if (!frame.GetServerLink().connSvr(L"127.0.0.1", port, false)) return false;
   constexpr std::uint16_t kLoginType = 1;
-  SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
+  SendLoginData(&frame.GetServerLink(), kCommServerId, kLoginType,
                 LoginRecord(L"survey01", L"field-pass"));
-  return Eventually([&] { return frame.GetMapComm().isLog(); });
+  return Eventually([&] { return frame.GetServerLink().isLog(); });
 }
 
 // The power fails under the data root at the step the parent chose.

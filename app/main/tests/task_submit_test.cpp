@@ -57,7 +57,7 @@ TEST_F(TaskSubmit, TheLoginOfferedGoesBeforeTheSubmissionWhoseAcceptanceTheFrame
     SetText(login, CDlgLogin::IDC_EDIT_USER, QStringLiteral("survey01"));
     SetText(login, CDlgLogin::IDC_EDIT_PASSWORD, QStringLiteral("field-pass"));
     Press(login, CDlgLogin::IDC_BUTTON_LOGIN);
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetMapComm().isLog(); }));
+    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
     ASSERT_TRUE(Eventually([&] { return !login.isVisible(); }));
   });
   ScriptDialog(Dlg::IDD, [](CDialog& dialog) { Press(dialog, Dlg::IDC_BUTTON_SUBMIT); });

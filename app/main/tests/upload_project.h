@@ -35,7 +35,7 @@ inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
           errors) ||
       !workspace->OpenProject(L"P1", errors))
     return {};
-  frame.GetBackupSender().Open(workspace);
+  frame.GetUploadQueue().Open(workspace);
   Geo_string projects;
   workspace->GetProjectsFolder(projects);
   return std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
@@ -45,7 +45,7 @@ inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
 // confirmed: none left in the backup database `backup`, none pending.
 inline bool AllGatherRecordsConfirmed(CMainFrame& frame, const std::filesystem::path& backup) {
   return BackupSql(backup, "select count(*) from BACKUP_GATHER") == "0" &&
-         frame.GetBackupSender().Pending().empty();
+         frame.GetUploadQueue().Pending().empty();
 }
 
 // A photo named `name` of `bytes` bytes beside the backup database.
@@ -91,7 +91,7 @@ inline std::uint32_t SaveUploadLine(CMainFrame& frame, const std::string& remark
       NewUploadLine(workspace, offset);
   if (!feature) return 0;
   feature->SetValueText(0, remark.c_str());
-  CDlgTabAttritute dialog(nullptr, &workspace, &frame.GetBackupSender());
+  CDlgTabAttritute dialog(nullptr, &workspace, &frame.GetUploadQueue());
   dialog.SetLayerName(kUploadLayer);
   dialog.SetFeature(feature);
   dialog.OnInitDialog();
@@ -145,7 +145,7 @@ inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& ph
   feature->SetValueText(1, photoName.c_str());
   if (feature->Store() != 1) return 0;
   const std::uint32_t id = feature->GetId();
-  return frame.GetBackupSender().QueueGatherFeature(feature, 0, 0, 1700000000) ? id : 0;
+  return frame.GetUploadQueue().QueueGatherFeature(feature, 0, 0, 1700000000) ? id : 0;
 }
 
 // In a child process that a test kills: the program started on the
@@ -161,11 +161,11 @@ inline CMainFrame* StartUploadingChild(CKel_MapperApp& app, const char* folder, 
   CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   if (!workspace->OpenProject(project, errors)) return nullptr;
-  frame.GetBackupSender().Open(workspace);
+  frame.GetUploadQueue().Open(workspace);
   frame.SetServerAddress(L"127.0.0.1", port);
-  if (!frame.GetMapComm().connSvr(L"127.0.0.1", std::uint16_t(port), false)) return nullptr;
+  if (!frame.GetServerLink().connSvr(L"127.0.0.1", std::uint16_t(port), false)) return nullptr;
   constexpr std::uint16_t kLoginType = 1;
-  SendLoginData(&frame.GetMapComm(), kCommServerId, kLoginType,
+  SendLoginData(&frame.GetServerLink(), kCommServerId, kLoginType,
                 LoginRecord(L"survey01", L"field-pass"));
   return &frame;
 }

@@ -56,7 +56,7 @@ TEST_F(UploadAcks, ARecordLeavesTheBackupOnlyWhenTheServerStoredIt) {
     ASSERT_FALSE(backup.empty());
     WriteUploadPhoto(backup, "p1.jpg", 5000);
     ASSERT_NE(QueueUploadFeature(frame, "p1.jpg", 0), 0u);
-    CMapComm& link = frame.GetMapComm();
+    CMapComm& link = frame.GetServerLink();
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
     link.setLog(true);
     ASSERT_TRUE(PumpUntil(frame, [&] {
@@ -84,7 +84,7 @@ TEST_F(UploadAcks, RecordsQueuedWhileLoggedOutArriveOnceEachAfterTheLogin) {
     queued.insert(QueueUploadFeature(frame, name, n));
   }
   ASSERT_EQ(queued.count(0), 0u);
-  CMapComm& link = frame.GetMapComm();
+  CMapComm& link = frame.GetServerLink();
   ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
   SendLoginData(&link, kCommServerId, kLoginType, LoginRecord(L"survey01", L"field-pass"));
   // Every record confirmed: nothing is left that could go again.

@@ -50,7 +50,7 @@ class DataNotSend : public FaultWorkTest {
       ASSERT_TRUE(view->SetupInspectionOverlays(kPoleLayer));
     }
   }
-  CDataBackupSender& Queue() { return frame->GetBackupSender(); }
+  CDataBackupSender& Queue() { return frame->GetUploadQueue(); }
 
   // A collected pole queued with `operation`, its data id ending in `number`.
   void QueuePole(std::uint32_t id, std::int16_t operation, std::uint32_t number) {

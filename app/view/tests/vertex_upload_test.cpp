@@ -70,7 +70,7 @@ class VertexUpload : public VertexEditTest {
   // The link logged in at the simulator; its frames of type 13 once
   // `count` arrived.
   std::vector<std::string> UploadedTo(const DataServer& server, size_t count) {
-    CMapComm& link = frame->GetMapComm();
+    CMapComm& link = frame->GetServerLink();
     EXPECT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
     link.setLog(true);
     link.setIdFrom(kTerminalId);

@@ -369,7 +369,7 @@ class MeterWork : public WorkButtons {
     WriteWorkingMode(1);
     StartView();
     frame->SetServerAddress(L"127.0.0.1", server.port());
-    CMapComm& link = frame->GetMapComm();
+    CMapComm& link = frame->GetServerLink();
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
     link.setLog(true);
     link.setIdFrom(0x0102);
@@ -418,7 +418,7 @@ TEST_F(MeterWork, WithoutATagTheMeterDialogOpensWithNoCustomer) {
   EXPECT_EQ(RunWorkButton(), L"");
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"用户编号获取失败！"});
   EXPECT_TRUE(PlayedSounds().empty());
-  EXPECT_EQ(frame->GetMapComm().sendBuf.used, 0);
+  EXPECT_EQ(frame->GetServerLink().sendBuf.used, 0);
 }
 
 }  // namespace

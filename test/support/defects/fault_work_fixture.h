@@ -85,11 +85,11 @@ class FaultWorkTest : public ViewTest {
   // frame's server pump works on it.
   void GoOnline() {
     frame->SetServerAddress(L"127.0.0.1", server->port());
-    CMapComm& link = frame->GetMapComm();
+    CMapComm& link = frame->GetServerLink();
     ASSERT_TRUE(link.connSvr(L"127.0.0.1", server->port(), false));
     link.setLog(true);
     link.setIdFrom(0x0102);
-    frame->GetBackupSender().OnLoggedIn();
+    frame->GetUploadQueue().OnLoggedIn();
   }
   // The frame's server pump ticked until `done` holds; false after 20 s.
   bool PumpUntil(const std::function<bool()>& done) {

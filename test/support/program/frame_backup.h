@@ -28,7 +28,7 @@ inline std::filesystem::path OpenBackupProject(CMainFrame& frame, const wchar_t*
        "task_type", std::to_string(taskType)});
   std::vector<Geo_string> errors;
   if (edit.status != 0 || !workspace->OpenProject(name, errors)) return {};
-  frame.GetBackupSender().Open(workspace);
+  frame.GetUploadQueue().Open(workspace);
   return folder / (std::wstring(name) + L".bak");
 }
 

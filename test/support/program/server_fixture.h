@@ -57,9 +57,9 @@ class ServerTest : public ProgramTest {
   // StartNetwork, connected and logged in as terminal 0x0102.
   CMainFrame& StartOnline(const DataServer& server, QSize screen = QSize(240, 320)) {
     CMainFrame& frame = StartNetwork(server, screen);
-    EXPECT_TRUE(frame.GetMapComm().connSvr(L"127.0.0.1", server.port(), false));
-    frame.GetMapComm().setLog(true);
-    frame.GetMapComm().setIdFrom(0x0102);
+    EXPECT_TRUE(frame.GetServerLink().connSvr(L"127.0.0.1", server.port(), false));
+    frame.GetServerLink().setLog(true);
+    frame.GetServerLink().setIdFrom(0x0102);
     return frame;
   }
   // Ends the program of the last start, for a table's next case.
