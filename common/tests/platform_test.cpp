@@ -66,7 +66,9 @@ TEST(GeoBuffer, GrowsAndShrinksBack) {
   EXPECT_FALSE(buffer.assign(big.data(), 0));
   EXPECT_EQ(buffer.used, 0);
   EXPECT_EQ(buffer.bytes, std::vector<unsigned char>(2048, 0));
-  EXPECT_EQ(buffer.ensureSize(4096), buffer.bytes.data());
+  // Grown first: the arguments of one comparison may be read in any order.
+  const unsigned char* grown = buffer.ensureSize(4096);
+  EXPECT_EQ(grown, buffer.bytes.data());
   EXPECT_EQ(buffer.bytes.size(), 4096u);
 
   Geo_Buffer<16> copy;
