@@ -223,14 +223,15 @@ class CMainFrame : public QMainWindow,
   // out.
   bool HoldsPassword(const Geo_string& password) const { return m_password == password; }
   std::uint32_t GetReportInterval() const { return m_reportInterval; }
-  // The open flag alone, for a test that stands in for the GNSS source:
-  // nothing is opened or closed.
-  void SetGnssOpenForTest(bool open) { m_bGnssOpen = open; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The tests' way to the open flag alone, defined in test support and
+  // nowhere in the program.
+  friend struct MainFrameTestAccess;
+
   bool CreateBars();
   void CreateMenuBar();
   // Arrow presses of the bands' drop-down buttons reach OnDropDown.

@@ -208,8 +208,6 @@ const Command* CommandTable::Find(unsigned int id) const {
   return row == m_commands.end() ? nullptr : &*row;
 }
 
-Command* CommandTable::Edit(unsigned int id) { return const_cast<Command*>(Find(id)); }
-
 const wchar_t* CommandTable::Caption(unsigned int id, bool networkMode) const {
   const Command* row = Find(id);
   if (!row) return nullptr;

@@ -86,9 +86,6 @@ class CommandTable {
   bool IsEnabled(unsigned int id, const CommandState& state) const;
   bool IsChecked(unsigned int id, const CommandState& state) const;
 
-  // A row changed in place, for tests that rebuild menus and bars from it.
-  Command* Edit(unsigned int id);
-
  private:
   std::vector<Command> m_commands;
 };

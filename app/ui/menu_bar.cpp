@@ -7,12 +7,6 @@
 #include "ui/dialog.h"
 #include "ui/screen_metrics.h"
 
-namespace {
-
-bool failBars = false;
-
-}  // namespace
-
 CMenuBar::CMenuBar(CDialog& dialog, QWidget* area, const MenuResource& resource)
     : QMenuBar(area), m_menuId(resource.id) {
   setFont(DialogFont());
@@ -42,10 +36,8 @@ void CMenuBar::FollowParent() {
 }
 
 CMenuBar* CreateMenuBar(CDialog& dialog, QWidget* area, const MenuResource& resource) {
-  if (failBars) return nullptr;
+  if (CMenuBar::s_refused) return nullptr;
   return new CMenuBar(dialog, area, resource);
 }
 
 int MenuBarHeight() { return TitleStripHeight(); }
-
-void FailMenuBarsForTest(bool fail) { failBars = fail; }

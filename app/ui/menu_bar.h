@@ -21,8 +21,14 @@ class CMenuBar : public QMenuBar {
 
  private:
   friend CMenuBar* CreateMenuBar(CDialog& dialog, QWidget* area, const MenuResource& resource);
+  // The tests' way to a bar that cannot be made, defined in test support
+  // and nowhere in the program.
+  friend struct MenuBarTestAccess;
   CMenuBar(CDialog& dialog, QWidget* area, const MenuResource& resource);
   void FollowParent();
+
+  // While set, no bar can be made.
+  static inline bool s_refused = false;
 
   UINT m_menuId;
 };
@@ -32,6 +38,3 @@ class CMenuBar : public QMenuBar {
 CMenuBar* CreateMenuBar(CDialog& dialog, QWidget* area, const MenuResource& resource);
 // The height a bar takes from the dialog's content.
 int MenuBarHeight();
-
-// Test hook: while on, no menu bar can be made.
-void FailMenuBarsForTest(bool fail);

@@ -374,9 +374,8 @@ class CKel_MapperView : public QWidget,
                                std::vector<int>& notInspected) override;
 
   // From the first size change on the view draws, and the frame reports
-  // positions. SetReadyForTest brings back the state before it.
+  // positions.
   bool IsReady() const { return m_bReady != 0; }
-  void SetReadyForTest(bool ready) { m_bReady = ready ? 1 : 0; }
   // The follow flag: timer 1 keeps the position on screen.
   bool IsTracking() const { return m_bTracking; }
   void ToggleTracking() { m_bTracking = !m_bTracking; }
@@ -393,6 +392,10 @@ class CKel_MapperView : public QWidget,
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The tests' way back to the state before the first size change, defined
+  // in test support and nowhere in the program.
+  friend struct MapperViewTestAccess;
+
   BYTE m_bReady = 0;         // set by the first size change: the view draws from then on
   bool m_bTracking = false;  // the follow flag: timer 1 keeps the position on screen
   int m_webMapType = 0;      // tiles last asked of the web layer: 0 road map, 1 imagery

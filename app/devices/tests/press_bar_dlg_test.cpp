@@ -18,6 +18,7 @@
 #include "devices/press_bar_dlg.h"
 #include "devices/press_option_dlg.h"
 #include "devices/thermometer.h"
+#include "menu_bar_access.h"
 #include "resources/resource_ids.h"
 #include "screen_mode.h"
 #include "ui/menu_bar.h"
@@ -33,7 +34,7 @@ class Altimeter : public ::testing::Test {
  protected:
   void TearDown() override {
     StopSimulatingPressureSensor();
-    FailMenuBarsForTest(false);
+    MenuBarTestAccess::Refuse(false);
   }
 };
 
@@ -149,7 +150,7 @@ TEST_F(Altimeter, WithoutAnAnswerTheGaugeKeepsWhatItShows) {
 // program's event loop goes on (it would end with 1 if asked to quit).
 TEST_F(Altimeter, WithoutItsMenuBarOnlyTheDialogCloses) {
   SimulatePressureSensor(9000000);
-  FailMenuBarsForTest(true);
+  MenuBarTestAccess::Refuse(true);
   QEventLoop loop;
   int result = 0;
   QTimer::singleShot(0, [&] {

@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
 
 #include "frame/true_color_command_bar.h"
+#include "frame_test_access.h"
 #include "gnss_client_fixture.h"
 #include "main/frame_menu_bar.h"
 #include "main/frame_menus.h"
@@ -521,11 +523,11 @@ class CommandReachInState : public view_test::ViewTest,
     switch (state) {
       case kGpsLine:
       case kAveraging:
-        frame->SetGnssOpenForTest(true);
+        MainFrameTestAccess::SetGnssOpen(*frame, true);
         Collect().SetCollecting(true);
         break;
       case kInserting:
-        frame->SetGnssOpenForTest(true);
+        MainFrameTestAccess::SetGnssOpen(*frame, true);
         Collect().SetInserting(true);
         break;
       case kMeasuring:
@@ -721,11 +723,16 @@ TEST_P(CommandReach, TheLoginBelongsToTheNetworkMode) {
 // and the bands alike, each built from the row; the tour finds buttons and
 // entries by their commands.
 TEST(CommandTable, MenusBarsAndBandsAreBuiltFromTheRows) {
-  CommandTable table = ProgramCommands();
-  table.Edit(ID_VERTEX_INSERT)->tip = L"插点试";
-  table.Edit(ID_VERTEX_INSERT)->picture = table.Picture(ID_GPS_COMPASS);
-  table.Edit(ID_NAVI_END)->caption = L"停止导航";
-  table.Edit(ID_GPS_COMPASS)->caption = L"指南针";
+  std::vector<Command> rows = ProgramCommands().All();
+  const auto row = [&rows](unsigned int id) -> Command& {
+    return *std::find_if(rows.begin(), rows.end(),
+                         [id](const Command& command) { return command.id == id; });
+  };
+  row(ID_VERTEX_INSERT).tip = L"插点试";
+  row(ID_VERTEX_INSERT).picture = ProgramCommands().Picture(ID_GPS_COMPASS);
+  row(ID_NAVI_END).caption = L"停止导航";
+  row(ID_GPS_COMPASS).caption = L"指南针";
+  const CommandTable table(std::move(rows));
 
   const MenuResource menu = FrameMenu(IDR_MENU_BASIC, table);
   std::map<UINT, std::wstring> captions;

@@ -7,11 +7,12 @@
 # OMBRIX_UI_PICTURES names, else to a temporary folder. Skipped (77) only
 # when Xvfb is not installed.
 #
-# Usage: command_tour.sh <tour program>
-# The program's libraries and helpers are the ones beside it.
+# Usage: command_tour.sh <tour program> <program folder>
+# The program's libraries and helpers are those of the program folder (the
+# build's bin/); the tour program itself is built outside it.
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-bin=$(dirname "$program")
+bin=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 # In a sanitized build: what the X11 platform's libraries keep is theirs.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/command_tour_leaks.supp"

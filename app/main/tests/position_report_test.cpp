@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frame_test_access.h"
 #include "server_fixture.h"
 
 namespace program_test {
@@ -81,7 +82,7 @@ TEST_F(PositionReports, TheServerIntervalSetsTheReportingTicksAndZeroKeepsFive) 
     CMainFrame& frame = StartOnline(server);
     ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetProcessMsg()->isVisible(); }));
     EXPECT_EQ(frame.GetReportInterval(), c.modulo);
-    frame.SetGnssOpenForTest(true);
+    MainFrameTestAccess::SetGnssOpen(frame, true);
     const std::uint32_t start = frame.GetServerTicks();
     TicksMoving(frame, server, 10);
     std::vector<std::uint32_t> expected;
@@ -109,8 +110,8 @@ TEST_F(PositionReports, NoReportWithoutLoginFixLayoutOrSource) {
     DataServer server;
     CMainFrame& frame = StartOnline(server);
     frame.GetServerLink().setLog(c.loggedIn);
-    frame.GetView()->SetReadyForTest(c.laidOut);
-    frame.SetGnssOpenForTest(c.sourceOpen);
+    MapperViewTestAccess::SetReady(*frame.GetView(), c.laidOut);
+    MainFrameTestAccess::SetGnssOpen(frame, c.sourceOpen);
     for (int tick = 1; tick <= 10; ++tick) {
       SetFix(30, tick, c.fix ? 4 : 0);
       FireTimerForTest(frame.GetSafeHwnd(), CMainFrame::kTimerServer);
@@ -131,7 +132,7 @@ TEST_F(PositionReports, AFixWithinTwoMetresOfTheLastReportIsNotReported) {
                {30.0021, false}, {30.0001, false}, {30.0022, true}};
   DataServer server;
   CMainFrame& frame = StartOnline(server);
-  frame.SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(frame, true);
   std::size_t expected = 0;
   for (const auto& move : moves) {
     SetFix(move.latitudeMinutes, 30);

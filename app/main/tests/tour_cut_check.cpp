@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/cut_texts.h"
+#include "cut_texts.h"
 
 void TourCutCheck::Look(const std::vector<QWidget*>& windows, const std::string& name) {
   for (QWidget* window : windows) {

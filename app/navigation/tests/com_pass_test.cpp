@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dialog_tidiness.h"
+#include "frame_test_access.h"
 #include "navigation/com_pass.h"
 #include "resources/resource_ids.h"
 #include "ui/compass_ctrl.h"
@@ -68,7 +69,7 @@ TEST_F(ComPassTest, WithTheSourceClosedItShowsNotAvailableAndReadsNothing) {
 // the boxes and the compass show after a tick.
 TEST_F(ComPassTest, EachTickShowsTheCourseAndWhileNavigatingTheTarget) {
   StartView();
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   OpenProject();
   SetFix(1);
   const Gis_PointXYZ fix = FixPosition();
@@ -100,7 +101,7 @@ TEST_F(ComPassTest, EachTickShowsTheCourseAndWhileNavigatingTheTarget) {
 // is never asked about here.
 TEST_F(ComPassTest, NoPositionChangesNothingAndArrivalIsNotAsked) {
   StartView();
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   OpenProject();
   SetFix(1, 10);
   const Gis_PointXYZ fix = FixPosition();
@@ -124,7 +125,7 @@ class ComPassPictures : public ComPassTest, public ::testing::WithParamInterface
 
 TEST_P(ComPassPictures, EveryControlFitsTheScreen) {
   StartView(GetParam() ? QSize(480, 640) : QSize(240, 320));
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   OpenProject();
   SetFix(1, 30);
   const Gis_PointXYZ fix = FixPosition();

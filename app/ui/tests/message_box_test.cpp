@@ -13,9 +13,9 @@
 #include <memory>
 #include <thread>
 
+#include "cut_texts.h"
 #include "real_ui_services.h"
 #include "screen_mode.h"
-#include "ui/cut_texts.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
 #include "ui/title_strip.h"

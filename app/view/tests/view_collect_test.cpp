@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "device_sound.h"
+#include "frame_test_access.h"
 #include "geo_wgs84_text.h"
 #include "geometry/geometry_points.h"
 #include "itf_arrays.h"
@@ -104,7 +105,7 @@ class ViewCollect : public ViewTest {
             Item(kPoint, 1, {Field(L"日期", L"日期型")}), Item(kMulti, 2)});
     ASSERT_TRUE(Workspace().SetEditLayerByName(edit));
     Workspace().SetAverageClock(m_clock);
-    frame->SetGnssOpenForTest(true);
+    MainFrameTestAccess::SetGnssOpen(*frame, true);
     SetFix(1);
     ShowAround(FixPosition(), 240);
     ClearMessageBoxScript();
@@ -376,7 +377,7 @@ TEST_F(ViewCollect, ALineOfTheDefaultSystemStoresItsLengthOnTheGround) {
   ASSERT_TRUE(view->OpenProject(L"W1", errors));
   ASSERT_TRUE(Workspace().SetEditLayerByName(kLine));
   ASSERT_TRUE(Global().SetCollectSettings(5, 5, 1));
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
 
   // Three fixes on the geodesic from 31.2 N 121.45 E at azimuth 60.
   const ombrix_test::ProgramRun direct = ombrix_test::RunProgram({"GeodSolve", "-p", "9"},

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "frame/true_color_command_bar.h"
+#include "frame_test_access.h"
 #include "resources/resource_ids.h"
 #include "ui/ce_button_st.h"
 #include "ui/dialog_registry.h"
@@ -216,7 +217,7 @@ TEST_F(ViewCommands, ZoomingToAFeatureAndTheGpsButtonCentreTheMap) {
 
   // The GPS button centres on the last position a tick took, also when it
   // is on screen.
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   SignalGga();
   FireTimer(CKel_MapperView::kTimerGnss);
   view->GetGpsButton()->click();
@@ -254,7 +255,7 @@ TEST_F(ViewCommands, TheIdleUpdatesFollowTheCollectionState) {
     SCOPED_TRACE(c.name);
     Collect().SetCollecting(c.collecting);
     Collect().SetInserting(c.inserting);
-    frame->SetGnssOpenForTest(c.gnssOpen);
+    MainFrameTestAccess::SetGnssOpen(*frame, c.gnssOpen);
     for (ViewButton button : kIdleButtons) view->UpdateButton(button);
     EXPECT_EQ(enabled(ID_WORK_COLLECT_MODE), c.modeEnabled);
     EXPECT_EQ(enabled(ID_WORK_GPS_COLLECT), c.collectEnabled);

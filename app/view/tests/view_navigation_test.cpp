@@ -8,6 +8,7 @@
 #include <limits>
 #include <regex>
 
+#include "frame_test_access.h"
 #include "geo_mercator.h"
 #include "itf_remote_layer.h"
 #include "resources/resource_ids.h"
@@ -98,7 +99,7 @@ TEST_F(ViewNavigation, DegreesAndTheWebBaseMapAreMeasuredOnTheGround) {
 // about again, and Yes ends navigation.
 TEST_F(ViewNavigation, ArrivalIsAskedOnceAfterThePaint) {
   StartView();
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   OpenProject();
   SetFix(1);
   const Gis_PointXYZ fix = FixPosition();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "frame_test_access.h"
 #include "gdi/gdi.h"
 #include "gdi/owner_draw.h"
 #include "resources/resource_loader.h"
@@ -76,13 +77,13 @@ class ViewOverlay : public ViewTest {
     SetFix(1, course);
     fix = FixPosition();
     ShowAround(fix, 240);
-    frame->SetGnssOpenForTest(true);
+    MainFrameTestAccess::SetGnssOpen(*frame, true);
   }
   // The picture with the GNSS marker left out, to lay the marks over.
   QImage MapWithoutMarker() {
-    frame->SetGnssOpenForTest(false);
+    MainFrameTestAccess::SetGnssOpen(*frame, false);
     view->RefreshOverlay();
-    frame->SetGnssOpenForTest(true);
+    MainFrameTestAccess::SetGnssOpen(*frame, true);
     return Picture();
   }
   // One GNSS tick that brings a new sentence.
@@ -181,11 +182,11 @@ TEST_F(ViewOverlay, BannersBlendOverTheMapAndTheCollectionBannerTakesTheNavigati
   StartAtFix();
   // A pole under the band, so that the band lies over the map's colours.
   AddPole(MapAt(100, 20));
-  frame->SetGnssOpenForTest(false);
+  MainFrameTestAccess::SetGnssOpen(*frame, false);
   view->Refresh();
   const QImage before = Picture();
   ASSERT_NE(before.pixel(100, 20), qRgb(255, 255, 255));
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   CNaviPointDB& navigation = view->GetNaviPointDb();
   // Down and right, so that the line to it stays off the band.
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
@@ -219,10 +220,10 @@ class BannerText : public ViewOverlay, public ::testing::WithParamInterface<QSiz
 
 TEST_P(BannerText, BeginsClearOfTheGpsButton) {
   StartAtFix(0, GetParam());
-  frame->SetGnssOpenForTest(false);
+  MainFrameTestAccess::SetGnssOpen(*frame, false);
   view->Refresh();
   const QImage before = Picture();
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   CNaviPointDB& navigation = view->GetNaviPointDb();
   navigation.AddTarget(NaviTarget{L"T", fix.x + 500, fix.y - 500, 0, 0, 10.0});
   navigation.SetNaviMode(1);
@@ -255,7 +256,7 @@ TEST_P(BannerText, EndsBeforeTheInsertPointButton) {
   fix = FixPosition();
   ShowAround(fix, 240);
   const QImage before = Picture();
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   Tick();
   CNaviPointDB& navigation = view->GetNaviPointDb();
   navigation.AddTarget(NaviTarget{L"T", fix.x + 88000, fix.y - 3000, 0, 0, 10.0});
@@ -341,7 +342,7 @@ TEST_F(ViewOverlay, TheRecordingTrackRunsToThePositionAndMarksIt) {
 
 TEST_F(ViewOverlay, MeasuringFiguresDrawTheirPointsAndLines) {
   StartAtFix();
-  frame->SetGnssOpenForTest(false);
+  MainFrameTestAccess::SetGnssOpen(*frame, false);
   CMeasureTool& measure = view->GetMeasureTool();
   const std::vector<Gis_PointXYZ> two = {MapAt(100, 300), MapAt(300, 400)};
   const auto draw = [&](bool area, bool path, bool angle) {

@@ -4,6 +4,7 @@
 
 #include "device_sound.h"
 #include "frame/true_color_command_bar.h"
+#include "frame_test_access.h"
 #include "itf_arrays.h"
 #include "resources/resource_ids.h"
 #include "view_fixture.h"
@@ -70,7 +71,7 @@ TEST_F(ViewTimers, TheGnssTickActsOnlyOnANewSentenceWithAFix) {
       {"fix", true, true, 1, false, true, true},
   };
   StartView();
-  frame->SetGnssOpenForTest(true);
+  MainFrameTestAccess::SetGnssOpen(*frame, true);
   view->ToggleTracking();  // on: it starts off
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,5 @@
 #include "win/timers.h"
 
-#include "win/testing/fire_timer.h"
 #include "window_message_receiver.h"
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, std::nullptr_t) {
@@ -11,9 +10,4 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, std::nullptr_t) {
 BOOL KillTimer(HWND window, UINT_PTR id) {
   WindowMessageReceiver* receiver = WindowMessageReceiver::Of(window);
   return receiver ? receiver->KillTimer(id) : 0;
-}
-
-BOOL FireTimerForTest(HWND window, UINT_PTR id) {
-  WindowMessageReceiver* receiver = WindowMessageReceiver::Of(window);
-  return receiver ? receiver->FireTimer(id) : 0;
 }

@@ -116,12 +116,6 @@ BOOL WindowMessageReceiver::KillTimer(UINT_PTR id) {
   return 1;
 }
 
-BOOL WindowMessageReceiver::FireTimer(UINT_PTR id) {
-  if (!m_timers.contains(id)) return 0;
-  m_window.WindowProc(WM_TIMER, id, 0);
-  return 1;
-}
-
 void WindowMessageReceiver::timerEvent(QTimerEvent* event) {
   auto found = std::find_if(m_timers.begin(), m_timers.end(),
                             [&](const auto& timer) { return timer.second == event->timerId(); });

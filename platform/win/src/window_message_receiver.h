@@ -37,13 +37,16 @@ class WindowMessageReceiver final : public QObject, public WindowTarget {
 
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(UINT_PTR id);
-  BOOL FireTimer(UINT_PTR id);
 
  protected:
   bool event(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  // The tests fire a running timer at once (testing/fire_timer.cpp, built
+  // for the tests alone).
+  friend BOOL FireTimerForTest(HWND window, UINT_PTR id);
+
   struct Message {
     UINT message;
     WPARAM wParam;

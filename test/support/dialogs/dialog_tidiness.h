@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/cut_texts.h"
+#include "cut_texts.h"
 #include "ui/dialog.h"
 #include "ui/screen_metrics.h"
 

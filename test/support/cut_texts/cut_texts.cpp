@@ -1,4 +1,4 @@
-#include "ui/cut_texts.h"
+#include "cut_texts.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>

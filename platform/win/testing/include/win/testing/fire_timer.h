@@ -1,6 +1,7 @@
 #pragma once
 // Lets a test fire a window's running timer at once, on the window's thread,
-// instead of waiting for its period.
+// instead of waiting for its period. Library win_timer_firing, built for the
+// tests alone: the program holds none of it.
 
 #include "win/window_handle.h"
 
