@@ -176,7 +176,6 @@ class CWorkspaceMgr {
   ItfPtr<korvath_map::ITF_ActiveView> GetActiveView() const;
   ItfPtr<korvath_map::ITF_Display> GetDisplay() const;
   ItfPtr<korvath_map::ITF_DisplayTrans> GetDisplayTrans() const;
-  void RefreshView() const;
   bool CreateLayerAgent(ItfPtr<korvath_map::ITF_VectorLayerAgent>& agent) const;
   bool GetColumnInfo(ItfPtr<korvath_map::ITF_ColumnInfo>& info) const;
   bool GetEditLayerItf(const Layer& layer) const;

@@ -58,8 +58,6 @@ class Geo_RTreeNode : public ITC_Node {
   // The byte form into length = getByteSize() bytes at data.
   void writeBytes(uint8_t* data, uint32_t length) const;
 
-  virtual void loadFromStream(const Geo_MemStream& stream);
-  virtual void storeToStream(Geo_MemStream& stream, uint32_t& length) const;
   // Appends an entry, taking ownership of the data block; no capacity check.
   virtual void addChild(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id);
   // Removes one entry; the last entry moves into its slot.
