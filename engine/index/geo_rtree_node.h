@@ -87,8 +87,6 @@ class Geo_RTreeNode : public ITC_Node {
   // The leaf holding an entry with this id and an equal MBR, or null.
   virtual Geo_NodePtr findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack& path,
                                const Geo_NodePtr& self) = 0;
-  virtual void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                     Geo_NodePtr& left, Geo_NodePtr& right) = 0;
 
   const Geo_Region& nodeMBR() const { return m_nodeMBR; }
   const Geo_Region& childMBR(uint32_t index) const { return *m_ptrMBR[index]; }
@@ -111,9 +109,10 @@ class Geo_RTreeNode : public ITC_Node {
   // The union of the entries at positions [first, last) of order.
   void groupRegion(Geo_Region& out, const std::vector<uint32_t>& order, uint32_t first,
                    uint32_t last) const;
-  // Common steps of both splits: group, take two nodes, fill them.
-  void splitInto(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                 Geo_NodePtr& left, Geo_NodePtr& right);
+  // Splits the entries and the new one between two new nodes of this
+  // node's kind by the tree's variant: group, take two nodes, fill them.
+  void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
+             Geo_NodePtr& left, Geo_NodePtr& right);
   // Index of the first entry with this id, or the count when none.
   uint32_t findChild(int32_t id) const;
 
@@ -171,8 +170,6 @@ class Geo_RTreeLeaf : public Geo_RTreeNode {
                             const Geo_NodePtr& self) override;
   Geo_NodePtr findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack& path,
                        const Geo_NodePtr& self) override;
-  void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-             Geo_NodePtr& left, Geo_NodePtr& right) override;
   // Removes the entry with the id and restores the tree's invariants.
   virtual void deleteData(int32_t id, Geo_PathStack& path, const Geo_NodePtr& self);
 };
@@ -187,8 +184,6 @@ class Geo_RTreeBranch : public Geo_RTreeNode {
                             const Geo_NodePtr& self) override;
   Geo_NodePtr findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack& path,
                        const Geo_NodePtr& self) override;
-  void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-             Geo_NodePtr& left, Geo_NodePtr& right) override;
 
   // The child's MBR changed: update its entry and propagate upwards.
   void adjustTree(Geo_RTreeNode& child, Geo_PathStack& path);
