@@ -73,6 +73,46 @@ void ReadXYZ(ByteReader& in, Gis_PointXYZ& p) {
   in.F64(p.z);
 }
 
+// A vertex of the format: its point, then its flag byte.
+void WriteVertex(ByteWriter& out, const Gis_Vertex& v) {
+  WriteXYZ(out, v.point);
+  out.U8(v.flag);
+}
+
+void ReadVertex(ByteReader& in, Gis_Vertex& v) {
+  ReadXYZ(in, v.point);
+  in.U8(v.flag);
+}
+
+// A body of a count and that many elements of `width` bytes each, every
+// element as `write` puts it.
+template <class Element, class Write>
+uint32_t SaveCountedBody(ITF_StreamX* stream, const std::vector<Element>& elements, uint32_t width,
+                         Write write) {
+  ByteWriter out(kCountBytes + size_t{width} * elements.size());
+  out.U32(static_cast<uint32_t>(elements.size()));
+  for (const Element& element : elements) write(out, element);
+  return out.WriteTo(stream);
+}
+
+// Reads such a body, every element as `read` takes it; a count the stream
+// cannot hold refuses the body.
+template <class Element, class Read>
+uint32_t LoadCountedBody(ITF_StreamX* stream, uint32_t width, std::vector<Element>& into,
+                         Read read) {
+  StreamSpan span(stream);
+  uint32_t start = stream->GetPosition();
+  uint32_t count = 0;
+  std::vector<unsigned char> block;
+  if (!ReadU32(stream, count) || !ReadBlock(stream, count, width, block))
+    return Refuse(stream, start);
+  ByteReader in(block.data(), block.size());
+  std::vector<Element> elements(count);
+  for (Element& element : elements) read(in, element);
+  into.swap(elements);
+  return span.Moved();
+}
+
 template <class Member>
 void EncodeMemberVertices(ByteWriter& out, Member* member) {
   uint32_t count = member->GetPointCount();
@@ -135,55 +175,19 @@ uint32_t LoadDoublesBody(ITF_StreamX* stream, std::initializer_list<double*> val
 }
 
 uint32_t SavePointsBody(ITF_StreamX* stream, const std::vector<Gis_PointXYZ>& points) {
-  ByteWriter out(kCountBytes + size_t{kPointBytes} * points.size());
-  out.U32(static_cast<uint32_t>(points.size()));
-  for (const Gis_PointXYZ& p : points) {
-    WriteXYZ(out, p);
-  }
-  return out.WriteTo(stream);
+  return SaveCountedBody(stream, points, kPointBytes, WriteXYZ);
 }
 
 uint32_t LoadPointsBody(ITF_StreamX* stream, std::vector<Gis_PointXYZ>& into) {
-  StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
-  uint32_t count = 0;
-  std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kPointBytes, block))
-    return Refuse(stream, start);
-  ByteReader in(block.data(), block.size());
-  std::vector<Gis_PointXYZ> points(count);
-  for (Gis_PointXYZ& p : points) {
-    ReadXYZ(in, p);
-  }
-  into.swap(points);
-  return span.Moved();
+  return LoadCountedBody(stream, kPointBytes, into, ReadXYZ);
 }
 
 uint32_t SaveVerticesBody(ITF_StreamX* stream, const std::vector<Gis_Vertex>& vertices) {
-  ByteWriter out(kCountBytes + size_t{kVertexBytes} * vertices.size());
-  out.U32(static_cast<uint32_t>(vertices.size()));
-  for (const Gis_Vertex& v : vertices) {
-    WriteXYZ(out, v.point);
-    out.U8(v.flag);
-  }
-  return out.WriteTo(stream);
+  return SaveCountedBody(stream, vertices, kVertexBytes, WriteVertex);
 }
 
 uint32_t LoadVerticesBody(ITF_StreamX* stream, std::vector<Gis_Vertex>& into) {
-  StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
-  uint32_t count = 0;
-  std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kVertexBytes, block))
-    return Refuse(stream, start);
-  ByteReader in(block.data(), block.size());
-  std::vector<Gis_Vertex> vertices(count);
-  for (Gis_Vertex& v : vertices) {
-    ReadXYZ(in, v.point);
-    in.U8(v.flag);
-  }
-  into.swap(vertices);
-  return span.Moved();
+  return LoadCountedBody(stream, kVertexBytes, into, ReadVertex);
 }
 
 uint32_t SavePartsBody(ITF_StreamX* stream, const std::vector<Gis_ObjPtr<ITF_Path>>& parts) {
