@@ -54,12 +54,6 @@ bool ReadBlock(ITF_StreamX* stream, uint32_t count, uint32_t width,
   return bytes == 0 || ReadBytes(stream, block.data(), static_cast<uint32_t>(bytes));
 }
 
-// Puts the stream back and answers 0: the common end of a refused body.
-uint32_t Refuse(ITF_StreamX* stream, uint32_t start) {
-  stream->Seek(start, kSeekBegin);
-  return 0;
-}
-
 // A point of the format: x, y, z as three little-endian doubles.
 void WriteXYZ(ByteWriter& out, const Gis_PointXYZ& p) {
   out.F64(p.x);
@@ -101,11 +95,9 @@ template <class Element, class Read>
 uint32_t LoadCountedBody(ITF_StreamX* stream, uint32_t width, std::vector<Element>& into,
                          Read read) {
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, width, block))
-    return Refuse(stream, start);
+  if (!ReadU32(stream, count) || !ReadBlock(stream, count, width, block)) return span.Refuse();
   ByteReader in(block.data(), block.size());
   std::vector<Element> elements(count);
   for (Element& element : elements) read(in, element);
@@ -140,16 +132,15 @@ uint32_t SaveMembersBody(ITF_StreamX* stream, const std::vector<Gis_ObjPtr<Membe
 template <class Member, class MemberClass>
 uint32_t LoadMembersBody(ITF_StreamX* stream, std::vector<Gis_ObjPtr<Member>>& into) {
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   // Every member body holds at least its count.
   if (!ReadU32(stream, count) || uint64_t{count} * kCountBytes > Remaining(stream))
-    return Refuse(stream, start);
+    return span.Refuse();
   std::vector<Gis_ObjPtr<Member>> members;
   members.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     Gis_ObjPtr<Member> member(new (std::nothrow) MemberClass());
-    if (!member || member->Load(stream, nullptr) == 0) return Refuse(stream, start);
+    if (!member || member->Load(stream, nullptr) == 0) return span.Refuse();
     members.push_back(member);
   }
   into.swap(members);
@@ -216,9 +207,9 @@ uint32_t GeometryToStream(Gis_ObjPtr<ITF_Geometry> geometry, Gis_ObjPtr<ITF_Stre
 
 uint32_t GeometryFromStream(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Geometry>& out) {
   if (!stream) return 0;
-  uint32_t start = stream->GetPosition();
+  StreamSpan span(stream.get());
   uint32_t type = 0;
-  if (!ReadU32(stream.get(), type)) return Refuse(stream.get(), start);
+  if (!ReadU32(stream.get(), type)) return span.Refuse();
   Gis_ObjPtr<ITF_Geometry> made(NewGeometry(static_cast<int32_t>(type)));
   if (!made) {
     out = nullptr;
@@ -227,7 +218,7 @@ uint32_t GeometryFromStream(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Geome
   uint32_t body = made->Load(stream.get(), nullptr);
   uint32_t fixed = kFixedBodyBytes[type];
   bool whole = fixed != 0 ? body == fixed : body != 0;
-  if (!whole) return Refuse(stream.get(), start);
+  if (!whole) return span.Refuse();
   out = made.get();
   return 4 + body;
 }
