@@ -91,7 +91,6 @@ class Geo_RTreeNode : public ITC_Node {
   const Geo_Region& nodeMBR() const { return m_nodeMBR; }
   const Geo_Region& childMBR(uint32_t index) const { return *m_ptrMBR[index]; }
   void setIdentifier(int32_t id) { m_identifier = id; }
-  void setLevel(uint32_t level) { m_level = level; }
 
  protected:
   friend class Geo_RTree;
