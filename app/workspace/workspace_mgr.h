@@ -208,7 +208,6 @@ class CWorkspaceMgr {
   // The web tile layer's tile cache root, which must end with a separator.
   static void SetWebMapCacheDir(const Layer& layer, const Geo_string& folder);
   void SetMapUnits(int units);
-  Geo_string ProjectFolder() const;
   // <work-layer folder>/<project name>: where local work layers live.
   Geo_string WorkLayerFolder() const;
 
