@@ -6,19 +6,14 @@
 
 #include <string>
 
-#include "carto_exports.h"
-#include "data/gis_column_info.h"
-#include "data/gis_fields.h"
 #include "feature_grid.h"
-#include "geo_path.h"
 #include "geometry/gis_path.h"
 #include "geometry/gis_point.h"
 #include "geometry/gis_polygon.h"
 #include "geometry/gis_polyline.h"
 #include "geometry/gis_ring.h"
 #include "itf_geometry.h"
-#include "layers/gis_kel_layer.h"
-#include "layers/sqlite_database.h"
+#include "new_kel_layer.h"
 
 namespace ombrix_bench {
 
@@ -63,21 +58,12 @@ inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Geometry> ShapeAt(Kind kind, dou
 inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Layer> NewShapeLayer(const std::string& path,
                                                                      Kind kind, int count) {
   using namespace korvath_map;
-  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-  info->SetGeometryKind(kind);
-  info->SetMeasureCode(1);
   Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
   fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
-  ITF_Layer* raw = nullptr;
-  create_kellayer(Geo_PathFromNative(path).c_str(), &raw, info.get(), fields.get(), L"", L"", 0);
-  Gis_ObjPtr<ITF_Layer> layer;
-  layer.Adopt(raw);
-  auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
-  kel->SetAutoStore(0);
-  kel->GetDatabase()->Execute("begin");
-  for (int i = 0; i < count; ++i)
-    kel->AddFeature(ShapeAt(kind, GridX(i), GridY(i)), std::to_string(i) + "\n", "");
-  kel->GetDatabase()->Execute("commit");
+  Gis_ObjPtr<ITF_Layer> layer = NewKelLayer(path, kind, fields.get());
+  FillKelLayer(static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get())), count, [&](int i) {
+    return std::pair(ShapeAt(kind, GridX(i), GridY(i)), std::to_string(i) + "\n");
+  });
   return layer;
 }
 

@@ -44,9 +44,6 @@ class CDlgTabFaultsInfo : public CAdScreenDlg {
   void SetFeatureId(std::int32_t id) { m_featureId = id; }
   void SetFaultId(std::int32_t id) { m_faultId = id; }
   void SetRecord(const FaultRecord& record) { m_record = record; }
-  // After a new defect was stored, the id the database gave it.
-  std::int32_t GetFaultId() const { return m_faultId; }
-
   CTabSheet* GetSheet() const { return m_sheet; }
   CDlgFillFaultInfo* GetForm() const { return m_form; }
   CDlgFaultPicture* GetPhotoPage() const { return m_photo; }

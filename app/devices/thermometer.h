@@ -33,7 +33,6 @@ class Cthermometer : public COwnerDrawn<QWidget> {
   void SetOffset(float metres) { m_offset = metres; }
 
   float GetValue() const { return m_value; }
-  float GetHeight() const { return m_height; }
   float GetReference() const { return m_reference; }
   float GetOffset() const { return m_offset; }
   // The readout as it is drawn, its two lines joined by CR LF.

@@ -69,7 +69,6 @@ class CDlgTabAttritute : public CAdScreenDlg {
   // What the defect list opened from the ledger button shows.
   const Geo_string& GetLayerName() const { return m_layerName; }
   int GetFeatureId() const { return m_featureId; }
-  bool IsNewFeature() const { return m_newFeature; }
   const LedgerRow& GetChosenLedgerRow() const { return m_ledgerRow; }
 
   BOOL OnInitDialog() override;

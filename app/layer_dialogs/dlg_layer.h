@@ -34,7 +34,6 @@ class CDlgLayer : public CAdScreenDlg {
   void UpdateToolBar();
 
   CTabSheet* GetSheet() const { return m_sheet; }
-  CTrueColorToolBar* GetToolBar() const { return m_toolBar; }
   CDlgLayerManager* GetWorkPage() const { return m_workPage; }
   CDlgBLayerManager* GetBasePage() const { return m_basePage; }
   // Null when the bar has no button of that command.

@@ -28,8 +28,6 @@ class CDlgMeterStatic : public CDialog {
   // Frames go out on `link` (null: the page cannot send).
   CDlgMeterStatic(CMapComm* link, QWidget* parent);
 
-  const std::vector<Comm_Meter>& GetReadings() const { return m_readings; }
-
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id) override;
 

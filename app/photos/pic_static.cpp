@@ -1,10 +1,5 @@
 #include "photos/pic_static.h"
 
-#include <gdi/image_objects.h>
-
-#include <QImageReader>
-
-#include "geo_path.h"
 #include "imaging/photo_stamp.h"
 #include "photos/photo_stamp_style.h"
 
@@ -66,9 +61,4 @@ void CPicStatic::DrawStamp(HDC dc, const RECT& client) const {
     DrawText(dc, m_stampTextB.c_str(), static_cast<int>(m_stampTextB.size()), &box,
              flags | DT_VCENTER);
   }
-}
-
-HBITMAP LoadPictureFile(const Geo_string& path) {
-  const QImage image = QImageReader(QString::fromStdString(Geo_PathToNative(path))).read();
-  return image.isNull() ? nullptr : GdiCreateBitmap(image);
 }

@@ -38,7 +38,3 @@ class CPicStatic : public COwnerDrawn<QWidget> {
   Geo_string m_stampTextB;
   PendingCheck m_pending;
 };
-
-// The picture file as a bitmap of its own size; null when it is missing or
-// no image Qt decodes.
-HBITMAP LoadPictureFile(const Geo_string& path);

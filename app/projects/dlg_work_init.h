@@ -72,9 +72,6 @@ class CDlgWorkInit : public CNonFSDialog {
   // Finishes: opens or creates the chosen project (work_init_finish.cpp).
   void OnOK() override;
 
-  // The new-project page the dialog owns.
-  CDlgFeatherLayer& GetFeatherPage() { return *m_featherPage; }
-
  protected:
   // A press on the dialog itself, outside its controls, lowers the soft
   // input panel.

@@ -50,8 +50,6 @@ class CDlgQueryResult : public CAdScreenDlg {
   // A step of the page spin: below 0 the next page, above 0 the previous
   // one; at either end nothing changes.
   void OnPageDelta(int delta);
-  int GetCurrentPage() const { return m_currentPage; }
-  int GetPageCount() const { return m_pages; }
 
  private:
   void OnLayerChanged();

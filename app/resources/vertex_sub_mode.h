@@ -43,13 +43,6 @@ constexpr VertexSubMode VertexSubModeOfCommand(unsigned int command) {
   return VertexSubMode::None;
 }
 
-// The command that chooses a sub-mode; 0 for None.
-constexpr unsigned int CommandOfVertexSubMode(VertexSubMode mode) {
-  for (const VertexSubModeRow& row : kVertexSubModes)
-    if (row.mode == mode) return row.command;
-  return 0;
-}
-
 namespace vertex_sub_mode_checks {
 
 constexpr bool RowsStandInTheEnumeratorsOrder() {

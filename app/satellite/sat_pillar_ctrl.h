@@ -26,7 +26,6 @@ class CSatPillarCtrl : public COwnerDrawn<QWidget> {
   // rectangle, before narrowing and before its height.
   RECT ColumnRect(int index) const;
   int GridStep() const;
-  int LabelRowHeight() const { return m_labelRow; }
 
  protected:
   void DrawItem(HDC dc, const RECT& client) override;

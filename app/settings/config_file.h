@@ -31,7 +31,6 @@ class CConfigFile {
   // Where a file that was there but did not parse was moved before the
   // default file took its place; empty when none was.
   const Geo_string& DamagedFileKeptAs() const { return m_damagedKeptAs; }
-  const Geo_string& GetPath() const { return m_path; }
 
   // True when the key element exists (also without text); `text` is
   // emptied first.

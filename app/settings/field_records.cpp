@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-std::vector<LayerItem>::const_iterator FindLayerItem(const std::vector<LayerItem>& items,
-                                                     const Geo_string& name) {
-  return std::find_if(items.begin(), items.end(),
-                      [&](const LayerItem& item) { return item.name == name; });
-}
-
 std::vector<LayerItem>::iterator FindLayerItem(std::vector<LayerItem>& items,
                                                const Geo_string& name) {
   return std::find_if(items.begin(), items.end(),

@@ -41,7 +41,5 @@ struct LayerItem : FeatureTypeRec {
 };
 
 // Position of the first entry named `name`, or items.end().
-std::vector<LayerItem>::const_iterator FindLayerItem(const std::vector<LayerItem>& items,
-                                                     const Geo_string& name);
 std::vector<LayerItem>::iterator FindLayerItem(std::vector<LayerItem>& items,
                                                const Geo_string& name);

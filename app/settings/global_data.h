@@ -166,9 +166,6 @@ class CGlobalData {
   }
   bool SaveLastWorkspace(const Geo_string& name) { return m_config.WriteLastWorkspace(name); }
   bool ReadWorkPath(Geo_string& path, int& type) { return m_config.ReadWorkPath(path, type); }
-  bool WriteWorkPath(const Geo_string& path, int type) {
-    return m_config.WriteWorkPath(path, type);
-  }
   bool WriteMapPath(const Geo_string& path, int type) { return m_config.WriteMapPath(path, type); }
   bool ReadLastWorkspace(Geo_string& name) { return m_config.ReadLastWorkspace(name); }
   bool ReadSpatialRef(Geo_string& spatialValue, Geo_string& refPara) {

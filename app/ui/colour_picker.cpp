@@ -35,16 +35,6 @@ void CColourPicker::SetColour(COLORREF colour) {
   update();
 }
 
-void CColourPicker::SetBkColour(COLORREF colour) {
-  m_bkColour = colour;
-  update();
-}
-
-void CColourPicker::SetTextColour(COLORREF colour) {
-  m_textColour = colour;
-  update();
-}
-
 int CColourPicker::ArrowWidth() const {
   const int cx = GetSystemMetrics(SM_CXEDGE), cy = GetSystemMetrics(SM_CYEDGE);
   return std::max({5 * cy, 5 * cx, 18, 16});

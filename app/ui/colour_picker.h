@@ -22,8 +22,6 @@ class CColourPicker : public COwnerDrawn<QPushButton>, public CWindowMessages {
   COLORREF GetColour() const;
   // The colour of the current mode; redraws.
   void SetColour(COLORREF colour);
-  void SetBkColour(COLORREF colour);
-  void SetTextColour(COLORREF colour);
   void SetSelectionMode(int mode) { m_mode = mode; }
   // On: the shown colour follows the stylus over the popup's boxes.
   void SetTrackSelection(BOOL track) { m_trackSelection = track; }

@@ -34,10 +34,6 @@ class CEditInPlace {
   // `rect`, showing `text` all selected, with the keyboard focus.
   void Show(DWORD style, const QRect& rect, CRichListCtrl* list, UINT id, int row, int column,
             const std::wstring& validChars, const std::wstring& text);
-  // Null while it has none.
-  QLineEdit* GetWindow() const { return m_window; }
-  int GetRow() const { return m_row; }
-  int GetColumn() const { return m_column; }
 
  private:
   friend class EditInPlaceWindow;

@@ -39,11 +39,10 @@ CHeaderCtrlCl::CHeaderCtrlCl(QWidget* parent)
   setHighlightSections(false);
 }
 
-void CHeaderCtrlCl::SetBkColor(int red, int green, int blue, int gradient) {
+void CHeaderCtrlCl::SetBkColor(int red, int green, int blue) {
   m_red = red;
   m_green = green;
   m_blue = blue;
-  m_gradient = gradient;
 }
 
 COLORREF CHeaderCtrlCl::GetBkColor() const { return RGB(m_red, m_green, m_blue); }

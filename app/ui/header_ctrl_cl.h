@@ -19,16 +19,10 @@ class CHeaderCtrlCl : public QHeaderView {
   const std::string& GetAlignment() const { return m_alignment; }
   void AppendAlignment(char alignment) { m_alignment += alignment; }
 
-  // The gradient is kept but the fill stays flat.
-  void SetBkColor(int red, int green, int blue, int gradient);
+  // The fill is flat; captions are drawn black.
+  void SetBkColor(int red, int green, int blue);
   COLORREF GetBkColor() const;
-  int GetGradient() const { return m_gradient; }
   void SetHeightFactor(float factor);
-  float GetHeightFactor() const { return m_heightFactor; }
-  // Kept for callers that read it back; captions are drawn black.
-  void SetTextColor(COLORREF colour) { m_textColour = colour; }
-  COLORREF GetTextColor() const { return m_textColour; }
-  int GetFontHeight() const { return m_fontHeight; }
   // The font the captions are drawn in, and where section `section`'s
   // caption goes (viewport coordinates, before the viewport's clip), aligned
   // by GetAlignment's first character.
@@ -46,9 +40,7 @@ class CHeaderCtrlCl : public QHeaderView {
 
   std::string m_alignment;
   int m_red = 171, m_green = 199, m_blue = 235;
-  int m_gradient = 8;
   float m_heightFactor = 1.0f;
   int m_fontHeight;  // cell height of the caption font, pixels
-  COLORREF m_textColour = 0;
-  QImage m_image;  // the off-screen picture the paint shows
+  QImage m_image;    // the off-screen picture the paint shows
 };

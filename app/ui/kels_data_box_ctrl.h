@@ -23,7 +23,6 @@ class CKelsDataBoxCtrl : public COwnerDrawn<QWidget>, public CWindowMessages {
   ~CKelsDataBoxCtrl() override;
 
   void SetTitle(const std::wstring& title) { m_caption = title; }
-  void SetTitleText(const wchar_t* title) { m_caption = title; }
   const std::wstring& GetTitle() const { return m_caption; }
   // Line 0 is the value, line 1 the unit; other lines are ignored.
   void SetText(int line, const std::wstring& text);

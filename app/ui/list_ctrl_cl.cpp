@@ -44,16 +44,14 @@ CListCtrlCl::~CListCtrlCl() {
   disconnect(verticalHeader(), nullptr, this, nullptr);
 }
 
-void CListCtrlCl::SetHeaderBkColor(int red, int green, int blue, int gradient) {
-  m_header->SetBkColor(red, green, blue, gradient);
+void CListCtrlCl::SetHeaderBkColor(int red, int green, int blue) {
+  m_header->SetBkColor(red, green, blue);
 }
 
 void CListCtrlCl::SetHeaderHeight(float factor) {
   m_header->SetHeightFactor(factor);
   updateGeometries();
 }
-
-void CListCtrlCl::SetHeaderTextColor(COLORREF colour) { m_header->SetTextColor(colour); }
 
 BOOL CListCtrlCl::SetTextColor(COLORREF colour) {
   m_textColour = colour;
@@ -69,10 +67,9 @@ void CListCtrlCl::ApplyDefaultStyle() {
   SetBkColor(g_clrListBack);
   SetRowHeight(19);
   SetHeaderHeight(1.1f);
-  SetHeaderTextColor(g_clrListHeaderText);
   SetTextColor(g_clrListText);
   SetHeaderBkColor(GetRValue(g_clrListHeader), GetGValue(g_clrListHeader),
-                   GetBValue(g_clrListHeader), 8);
+                   GetBValue(g_clrListHeader));
   SetSelectedRowColor(g_clrListSelected);
   AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES | LVS_EX_FULLROWSELECT |
                    LVS_EX_DOUBLEBUFFER);

@@ -36,20 +36,16 @@ class CListCtrlCl : public QTableWidget {
   CHeaderCtrlCl* GetHeaderCtrl() const { return m_header; }
 
   // Setters: each stores its value for the next redraw.
-  void SetHeaderBkColor(int red, int green, int blue, int gradient);
+  void SetHeaderBkColor(int red, int green, int blue);
   void SetHeaderHeight(float factor);
-  void SetHeaderTextColor(COLORREF colour);
   void SetSelectedRowColor(COLORREF colour) { m_selectedColour = colour; }
   BOOL SetTextColor(COLORREF colour);
-  COLORREF GetTextColor() const { return m_textColour; }
   // Doubled in high resolution.
   void SetRowHeight(int pixels);
   int GetRowHeight() const { return m_rowHeight; }
   void SetBkColor(COLORREF colour) { m_backColour = colour; }
-  COLORREF GetBkColor() const { return m_backColour; }
   // Adds styles to those set.
   void AddExtendedStyle(DWORD styles) { m_extendedStyle |= styles; }
-  DWORD GetExtendedStyle() const { return m_extendedStyle; }
   // The program's look: the theme colours, rows 19 pixels high, the header
   // 1.1 times its height, grid lines and full-row selection.
   void ApplyDefaultStyle();

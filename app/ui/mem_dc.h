@@ -20,7 +20,6 @@ class CMemDC {
   CMemDC& operator=(const CMemDC&) = delete;
 
   operator HDC() const { return m_dc; }
-  HDC GetSafeHdc() const { return m_dc; }
   // The area drawn, in the context's own coordinates.
   RECT GetClientRect() const;
 

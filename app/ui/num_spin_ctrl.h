@@ -21,7 +21,6 @@ class CNumSpinCtrl : public CSpinButtonCtrl {
   void GetRangeAndDelta(double& minimum, double& maximum, double& delta) const;
   // -1: the general format.
   void SetDecimalPlaces(int places) { m_decimals = places; }
-  int GetDecimalPlaces() const { return m_decimals; }
   // A printf format for one double; empty: by the decimals.
   void SetFormatString(const std::wstring& format) { m_format = format; }
   void SetTrimTrailingZeros(BOOL trim) { m_trimZeros = trim; }

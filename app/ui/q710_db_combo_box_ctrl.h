@@ -20,7 +20,6 @@ class CQ710DBComboBoxCtrl : public CKelsComboBoxCtrl {
   explicit CQ710DBComboBoxCtrl(QWidget* parent = nullptr);
 
   void SetTag(DWORD tag) { m_tag = tag; }
-  DWORD GetTag() const { return m_tag; }
 
   void showPopup() override;
   void hidePopup() override;

@@ -41,11 +41,9 @@ class CRichListCtrl : public QTableWidget, public CWindowMessages {
   ~CRichListCtrl() override;
 
   CSortHeaderCtrl* GetHeaderCtrl() const { return m_header; }
-  DWORD GetStyle() const { return m_style; }
   void ModifyStyle(DWORD remove, DWORD add) { m_style = (m_style & ~remove) | add; }
   // LVS_EX_GRIDLINES draws the grid; the others are kept.
   void SetExtendedStyle(DWORD styles);
-  DWORD GetExtendedStyle() const { return m_extendedStyle; }
   // The parent's small-image list, which it keeps alive; null for none.
   void SetImageList(const CImageList* images);
 

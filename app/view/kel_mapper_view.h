@@ -274,13 +274,6 @@ class CKel_MapperView : public QWidget,
   // confirmed; false, with nothing made, without an edit layer or a
   // geometry the points make.
   bool AddFeature(std::vector<korvath_map::Gis_PointXYZ> points);
-  // The sketches: the edit layer's in teal (manual mode, or the receiver
-  // closed) or magenta with a rubber band to the GNSS point, the other
-  // layers' in orange. `closed` draws an area's closing edge.
-  void DrawSketch(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch, bool closed);
-  void DrawSketchLive(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch, bool closed,
-                      const POINT& gnss);
-  void DrawOtherSketch(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch, bool closed);
 
   // Navigation to one target (view_navigation.cpp). A start replaces the
   // target; on the web base map it also replaces the route, asked from the
@@ -514,9 +507,10 @@ class CKel_MapperView : public QWidget,
   // The tap tool of manual collection for the edit layer's kind.
   void ChooseManualCollectTool();
   void AddTimedVertex(const korvath_map::Gis_PointXYZ& position);
+  // The sketches: the edit layer's in teal (manual mode, or the receiver
+  // closed) or magenta with a rubber band to the GNSS point, the other
+  // layers' in orange; an area's with its closing edge.
   void DrawSketches(HDC dc, const POINT& gnss);
-  void DrawSketchFigure(HDC dc, const std::vector<korvath_map::Gis_PointXYZ>& sketch,
-                        COLORREF colour, bool closed, const POINT* gnss);
   // A sketch already in device pixels, reduced to its distinct vertices.
   void DrawKeptFigure(HDC dc, const std::vector<POINT>& kept, COLORREF colour, bool closed,
                       const POINT* gnss);

@@ -61,26 +61,6 @@ void CKel_MapperView::DrawSketches(HDC dc, const POINT& gnss) {
     DrawKeptFigure(dc, *points, kEditSketch, closed, nullptr);
 }
 
-void CKel_MapperView::DrawSketch(HDC dc, const std::vector<Gis_PointXYZ>& sketch, bool closed) {
-  DrawSketchFigure(dc, sketch, kEditSketch, closed, nullptr);
-}
-
-void CKel_MapperView::DrawSketchLive(HDC dc, const std::vector<Gis_PointXYZ>& sketch, bool closed,
-                                     const POINT& gnss) {
-  DrawSketchFigure(dc, sketch, kLiveSketch, closed, &gnss);
-}
-
-void CKel_MapperView::DrawOtherSketch(HDC dc, const std::vector<Gis_PointXYZ>& sketch,
-                                      bool closed) {
-  DrawSketchFigure(dc, sketch, kOtherSketch, closed, nullptr);
-}
-
-void CKel_MapperView::DrawSketchFigure(HDC dc, const std::vector<Gis_PointXYZ>& sketch,
-                                       COLORREF colour, bool closed, const POINT* gnss) {
-  if (!sketch.empty())
-    DrawKeptFigure(dc, KeepDistinctVertices(ToDevice(sketch)), colour, closed, gnss);
-}
-
 // A vertex off screen gets no marker: its square would show as a stub at
 // the frame's edge where nothing lies.
 void CKel_MapperView::DrawKeptFigure(HDC dc, const std::vector<POINT>& kept, COLORREF colour,

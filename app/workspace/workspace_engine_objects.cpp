@@ -26,14 +26,6 @@ CWorkspaceMgr::ItfPtr<ITF_DisplayTrans> CWorkspaceMgr::GetDisplayTrans() const {
       [&](ITF_DisplayTrans** out) { display->GetDisplayTransPtr(out); });
 }
 
-void CWorkspaceMgr::RefreshView() const {
-  if (ItfPtr<ITF_ActiveView> view = GetActiveView()) {
-    view->Refresh(nullptr);
-    view->RefreshSelection(nullptr);
-    view->Draw();
-  }
-}
-
 bool CWorkspaceMgr::CreateLayerAgent(ItfPtr<ITF_VectorLayerAgent>& agent) const {
   return CreateEngineObjectAs(L"Gis_VectorLayerAgent", L"ITF_VectorLayerAgent", agent);
 }

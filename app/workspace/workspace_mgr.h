@@ -176,7 +176,6 @@ class CWorkspaceMgr {
   ItfPtr<korvath_map::ITF_ActiveView> GetActiveView() const;
   ItfPtr<korvath_map::ITF_Display> GetDisplay() const;
   ItfPtr<korvath_map::ITF_DisplayTrans> GetDisplayTrans() const;
-  void RefreshView() const;
   bool CreateLayerAgent(ItfPtr<korvath_map::ITF_VectorLayerAgent>& agent) const;
   bool GetColumnInfo(ItfPtr<korvath_map::ITF_ColumnInfo>& info) const;
   bool GetEditLayerItf(const Layer& layer) const;
@@ -209,7 +208,6 @@ class CWorkspaceMgr {
   // The web tile layer's tile cache root, which must end with a separator.
   static void SetWebMapCacheDir(const Layer& layer, const Geo_string& folder);
   void SetMapUnits(int units);
-  Geo_string ProjectFolder() const;
   // <work-layer folder>/<project name>: where local work layers live.
   Geo_string WorkLayerFolder() const;
 

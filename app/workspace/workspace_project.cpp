@@ -67,10 +67,6 @@ CWorkspaceMgr::~CWorkspaceMgr() {
   CloseProject();
 }
 
-Geo_string CWorkspaceMgr::ProjectFolder() const {
-  return Geo_JoinPath(m_projectsFolder, m_projectName);
-}
-
 Geo_string CWorkspaceMgr::WorkLayerFolder() const {
   return Geo_JoinPath(m_workPath, m_projectName);
 }

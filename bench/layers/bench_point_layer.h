@@ -5,13 +5,8 @@
 
 #include <string>
 
-#include "carto_exports.h"
-#include "data/gis_column_info.h"
-#include "data/gis_fields.h"
 #include "feature_grid.h"
-#include "geo_path.h"
-#include "layers/gis_kel_layer.h"
-#include "layers/sqlite_database.h"
+#include "new_kel_layer.h"
 
 namespace ombrix_bench {
 
@@ -22,28 +17,18 @@ inline std::string PointValues(int i) {
 // A new layer file at `path` (the database's path, ".db").
 inline korvath_map::Gis_ObjPtr<korvath_map::ITF_Layer> NewPointLayer(const std::string& path) {
   using namespace korvath_map;
-  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-  info->SetGeometryKind(1);
-  info->SetMeasureCode(1);
   Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
   fields->AddField(L"n", kFieldInt32, 0, 1, L"0");
   fields->AddField(L"d", kFieldDouble, 0, 1, L"0");
   fields->AddField(L"s", kFieldText, 0, 1, L"");
-  ITF_Layer* raw = nullptr;
-  create_kellayer(Geo_PathFromNative(path).c_str(), &raw, info.get(), fields.get(), L"", L"", 0);
-  Gis_ObjPtr<ITF_Layer> layer;
-  layer.Adopt(raw);
-  return layer;
+  return NewKelLayer(path, 1, fields.get());
 }
 
 // `count` points, the i-th at (x(i), y(i)), added in one transaction with
 // auto-store off.
 inline void FillPointLayer(korvath_map::Gis_KelLayer* layer, int count, double (*x)(int),
                            double (*y)(int)) {
-  layer->SetAutoStore(0);
-  layer->GetDatabase()->Execute("begin");
-  for (int i = 0; i < count; ++i) layer->AddFeature(PointAt(x(i), y(i)), PointValues(i), "");
-  layer->GetDatabase()->Execute("commit");
+  FillKelLayer(layer, count, [&](int i) { return std::pair(PointAt(x(i), y(i)), PointValues(i)); });
 }
 
 }  // namespace ombrix_bench

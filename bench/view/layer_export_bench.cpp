@@ -15,15 +15,12 @@
 #include <string>
 
 #include "bench_ratio.h"
-#include "carto_exports.h"
-#include "data/gis_column_info.h"
-#include "data/gis_fields.h"
 #include "engine_binding/engine_binding.h"
 #include "engine_program.h"
 #include "feature_grid.h"
 #include "geo_path.h"
 #include "layer_export/layer_export.h"
-#include "layers/gis_kel_layer.h"
+#include "new_kel_layer.h"
 #include "peer_program.h"
 #include "temp_folder.h"
 
@@ -37,27 +34,17 @@ constexpr int kWorkbookFeatures = 60000;
 
 // A point layer of `count` grid points, each with four attributes.
 Gis_ObjPtr<ITF_Layer> WriteLayer(const std::string& path, int count) {
-  Gis_ObjPtr<Gis_ColumnInfo> info(new Gis_ColumnInfo());
-  info->SetGeometryKind(kGeometryPoint);
-  info->SetMeasureCode(1);
   Gis_ObjPtr<Gis_Fields> fields(new Gis_Fields());
   for (const wchar_t* name : {L"编号", L"名称", L"类型", L"备注"})
     fields->AddField(name, kFieldText, 0, 1, L"");
-  ITF_Layer* raw = nullptr;
-  create_kellayer(Geo_PathFromNative(path).c_str(), &raw, info.get(), fields.get(), L"", L"", 0);
-  Gis_ObjPtr<ITF_Layer> layer;
-  layer.Adopt(raw);
+  Gis_ObjPtr<ITF_Layer> layer = ombrix_bench::NewKelLayer(path, kGeometryPoint, fields.get());
   auto* kel = static_cast<Gis_KelLayer*>(Gis_VectorLayer::From(layer.get()));
-  kel->SetAutoStore(0);
-  kel->GetDatabase()->Execute("begin");
-  for (int i = 0; i < count; ++i) {
+  ombrix_bench::FillKelLayer(kel, count, [](int i) {
     std::string values = "J";
     values += std::to_string(i) + "\nwell " + std::to_string(i % 97);
     values += "\ncast iron\nchecked " + std::to_string(i % 7) + "\n";
-    kel->AddFeature(ombrix_bench::PointAt(ombrix_bench::GridX(i), ombrix_bench::GridY(i)), values,
-                    "");
-  }
-  kel->GetDatabase()->Execute("commit");
+    return std::pair(ombrix_bench::PointAt(ombrix_bench::GridX(i), ombrix_bench::GridY(i)), values);
+  });
   return layer;
 }
 

@@ -33,7 +33,6 @@ class Geo_Event {
 
   // The descriptor becomes readable (POLLIN) while the event is signalled.
   int getHandle() const;
-  bool isManualReset() const;
 
   void set();
   void reset();

@@ -51,8 +51,6 @@ Geo_Event::~Geo_Event() { close(m_fd); }
 
 int Geo_Event::getHandle() const { return m_fd; }
 
-bool Geo_Event::isManualReset() const { return m_manualReset; }
-
 void Geo_Event::set() {
   const std::uint64_t one = 1;
   // EAGAIN means the counter is at its maximum: signalled already.

@@ -70,5 +70,3 @@ std::uint32_t Geo_JoinThread(Geo_ThreadHandle handle) {
   pthread_join(handle, &result);
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(result));
 }
-
-void Geo_CloseThread(Geo_ThreadHandle handle) { pthread_detach(handle); }

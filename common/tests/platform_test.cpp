@@ -1,5 +1,4 @@
-// Platform names, the backward byte search, the byte buffer and the
-// stopwatch.
+// Platform names, the byte buffer and the stopwatch.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +6,6 @@
 #include <thread>
 
 #include "geo_buffer.h"
-#include "geo_byte_search.h"
 #include "geo_platform.h"
 #include "geo_stopwatch.h"
 
@@ -19,18 +17,6 @@ TEST(GeoPlatform, Names) {
                {9, L"DIGITALUNIX"}, {10, L"unknown"}, {0xFFFFFFFF, L"unknown"}};
   for (const auto& c : cases) EXPECT_STREQ(Geo_PlatformName(c.code), c.name);
   EXPECT_STREQ(Geo_CurrentPlatformName(), L"LINUX64");
-}
-
-TEST(GeoPlatform, BackwardSearchStopsAtTheStart) {
-  const unsigned char data[] = {'a', 'b', 'a', 'c'};
-  EXPECT_EQ(Geo_FindByteBackward(data, 'a', 4), data + 2);
-  EXPECT_EQ(Geo_FindByteBackward(data, 'a', 2), data);
-  EXPECT_EQ(Geo_FindByteBackward(data, 'c', 3), nullptr);  // only before start
-  EXPECT_EQ(Geo_FindByteBackward(data, 'z', 4), nullptr);  // never before data[0]
-  EXPECT_EQ(Geo_FindByteBackward(data, 'a', 0), nullptr);
-  EXPECT_EQ(Geo_FindByteBackward(data, 'a', -3), nullptr);
-  const unsigned char high[] = {0xFE, 0x00};
-  EXPECT_EQ(Geo_FindByteBackward(high, static_cast<signed char>(0xFE), 2), high);
 }
 
 TEST(GeoBuffer, GrowsAndShrinksBack) {

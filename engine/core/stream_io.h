@@ -37,7 +37,6 @@ class ByteWriter {
   void F64(double value) { Append(value); }
   // Bytes the stream took: the whole buffer, or fewer when it refused.
   uint32_t WriteTo(ITF_StreamX* stream) const;
-  size_t Size() const { return m_bytes.size(); }
 
  private:
   template <class T>
@@ -55,11 +54,12 @@ class StreamSpan {
  public:
   explicit StreamSpan(ITF_StreamX* stream) : m_stream(stream), m_start(stream->GetPosition()) {}
   uint32_t Moved() const { return m_stream->GetPosition() - m_start; }
-  uint32_t Start() const { return m_start; }
-  // Puts the stream back where the span began: what a reader answers (0)
-  // when it refuses a record whole.
+  // Puts the stream back where the span began.
+  void Rewind() const { m_stream->Seek(m_start, kSeekBegin); }
+  // Rewinds and answers what a reader answers (0) when it refuses a record
+  // whole.
   uint32_t Refuse() const {
-    m_stream->Seek(m_start, kSeekBegin);
+    Rewind();
     return 0;
   }
 

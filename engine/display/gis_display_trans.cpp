@@ -78,7 +78,6 @@ uint32_t Gis_DisplayTrans::Save(ITF_StreamX* stream, Gis_PersistContext*) {
 uint32_t Gis_DisplayTrans::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   View read;
   bool whole = ReadF64(stream, read.f) && ReadF64(stream, read.cx) && ReadF64(stream, read.cy) &&
                ReadI32(stream, read.frame.left) && ReadI32(stream, read.frame.top) &&
@@ -86,10 +85,7 @@ uint32_t Gis_DisplayTrans::Load(ITF_StreamX* stream, Gis_PersistContext*) {
                ReadI32(stream, read.units) && ReadI32(stream, read.dpiX) &&
                ReadI32(stream, read.dpiY) && ReadF64(stream, read.referenceScale) &&
                Remaining(stream) >= 4;  // the text's length at least
-  if (!whole || !Drawable(read)) {
-    stream->Seek(start, kSeekBegin);
-    return 0;
-  }
+  if (!whole || !Drawable(read)) return span.Refuse();
   std::string text = m_coordSys;
   ReadString(stream, text);
   m_callback = nullptr;

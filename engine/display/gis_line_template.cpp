@@ -56,7 +56,6 @@ uint32_t Gis_LineSimpleTemplate::Save(ITF_StreamX* stream, Gis_PersistContext*) 
 uint32_t Gis_LineSimpleTemplate::Load(ITF_StreamX* stream, Gis_PersistContext*) {
   if (!stream) return 0;
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   int32_t count = 0;
   std::vector<int32_t> dashes;
   uint8_t mark = 0;
@@ -69,10 +68,7 @@ uint32_t Gis_LineSimpleTemplate::Load(ITF_StreamX* stream, Gis_PersistContext*) 
     for (size_t i = 0; whole && i < dashes.size(); ++i) whole = ReadI32(stream, dashes[i]);
   }
   whole = whole && ReadU8(stream, mark) && ReadF64(stream, scale);
-  if (!whole) {
-    stream->Seek(start, kSeekBegin);
-    return 0;
-  }
+  if (!whole) return span.Refuse();
   m_dashes = std::move(dashes);
   m_startsWithMark = mark;
   m_dashScale = scale;

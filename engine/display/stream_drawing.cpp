@@ -51,11 +51,6 @@ Scratch& ThreadScratch() {
   return scratch;
 }
 
-uint32_t Refuse(ITF_StreamX* stream, uint32_t start) {
-  stream->Seek(start, kSeekBegin);
-  return 0;
-}
-
 // ---- checking a record before anything of it is drawn
 
 // Passes over a count and that many elements of `width` bytes; false when
@@ -241,11 +236,11 @@ uint32_t DrawGeometryStream(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Displ
                             HDC dc) {
   if (!stream || !trans || !dc) return 0;
   ITF_StreamX* s = stream.get();
-  const uint32_t start = s->GetPosition();
+  const StreamSpan span(s);
   uint32_t type = 0;
-  if (!ReadU32(s, type) || !BodyIsWhole(s, type)) return Refuse(s, start);
+  if (!ReadU32(s, type) || !BodyIsWhole(s, type)) return span.Refuse();
   DrawBody(s, type, trans.get(), dc);
-  return s->GetPosition() - start;
+  return span.Moved();
 }
 
 uint32_t DrawClippedPath(ITF_StreamX* stream, uint32_t n, ITF_DisplayTrans* trans, HDC dc) {

@@ -18,12 +18,6 @@ constexpr uint32_t kVertexBytes = 25;    // x, y, z f64 and a flag byte
 constexpr uint32_t kFlagOffset = 24;     // of the flag within a vertex
 constexpr double kThinningPixels = 0.9;  // what a drawn line may move by
 
-// Puts the stream back and answers 0: a record the stream cannot hold.
-uint32_t Refuse(ITF_StreamX* stream, uint32_t start) {
-  stream->Seek(start, kSeekBegin);
-  return 0;
-}
-
 uint8_t FlagAt(ITF_StreamX* stream, uint32_t vertexStart, uint32_t index) {
   uint8_t flag = 0;
   stream->Seek(vertexStart + index * kVertexBytes + kFlagOffset, kSeekBegin);
@@ -37,14 +31,13 @@ template <class Member>
 uint32_t ReadThinnedVertices(ITF_StreamX* stream, Member* member, ITF_DisplayTrans* trans) {
   member->Clear();
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   uint32_t n = 0;
-  if (!ReadU32(stream, n)) return Refuse(stream, start);
+  if (!ReadU32(stream, n)) return span.Refuse();
   if (n == 0) return span.Moved();
-  if (uint64_t{n} * kVertexBytes > Remaining(stream)) return Refuse(stream, start);
+  if (uint64_t{n} * kVertexBytes > Remaining(stream)) return span.Refuse();
 
   // The filter drops every flag; the ends keep theirs.
-  uint32_t vertexStart = start + kCountBytes;
+  uint32_t vertexStart = stream->GetPosition();
   uint8_t firstFlag = FlagAt(stream, vertexStart, 0);
   uint8_t lastFlag = FlagAt(stream, vertexStart, n - 1);
   stream->Seek(vertexStart, kSeekBegin);
@@ -65,15 +58,13 @@ uint32_t ReadThinnedMembers(ITF_StreamX* stream, Holder* holder, int (Holder::*a
                             ITF_DisplayTrans* trans) {
   holder->Clear();
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   // Every member body holds at least its count.
   if (!ReadU32(stream, count) || uint64_t{count} * kCountBytes > Remaining(stream))
-    return Refuse(stream, start);
+    return span.Refuse();
   for (uint32_t i = 0; i < count; ++i) {
     Gis_ObjPtr<Member> member(new (std::nothrow) MemberClass());
-    if (!member || ReadThinnedVertices(stream, member.get(), trans) == 0)
-      return Refuse(stream, start);
+    if (!member || ReadThinnedVertices(stream, member.get(), trans) == 0) return span.Refuse();
     (holder->*add)(member.get());
   }
   return span.Moved();
@@ -121,19 +112,19 @@ double ThinningTolerance(const Gis_EnvelopeRect& visible, const RECT& frame) {
 uint32_t GeometryFromStreamThinned(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Geometry>& out,
                                    Gis_ObjPtr<ITF_DisplayTrans> trans) {
   if (!stream || !trans) return 0;
-  uint32_t start = stream->GetPosition();
+  StreamSpan span(stream.get());
   uint32_t type = 0;
-  if (!ReadU32(stream.get(), type)) return Refuse(stream.get(), start);
+  if (!ReadU32(stream.get(), type)) return span.Refuse();
   if (!IsThinned(type)) {
-    stream->Seek(start, kSeekBegin);
+    span.Rewind();
     return GeometryFromStream(stream, out);
   }
   // The geometry object is the one the record reader makes; only the
   // reading of its vertices differs.
   Gis_ObjPtr<ITF_Geometry> made(NewGeometry(static_cast<int32_t>(type)));
-  if (!made) return Refuse(stream.get(), start);
+  if (!made) return span.Refuse();
   uint32_t body = ReadThinnedBody(stream.get(), made.get(), trans.get());
-  if (body == 0) return Refuse(stream.get(), start);
+  if (body == 0) return span.Refuse();
   out = made.get();
   return kTypeBytes + body;
 }

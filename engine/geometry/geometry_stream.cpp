@@ -54,12 +54,6 @@ bool ReadBlock(ITF_StreamX* stream, uint32_t count, uint32_t width,
   return bytes == 0 || ReadBytes(stream, block.data(), static_cast<uint32_t>(bytes));
 }
 
-// Puts the stream back and answers 0: the common end of a refused body.
-uint32_t Refuse(ITF_StreamX* stream, uint32_t start) {
-  stream->Seek(start, kSeekBegin);
-  return 0;
-}
-
 // A point of the format: x, y, z as three little-endian doubles.
 void WriteXYZ(ByteWriter& out, const Gis_PointXYZ& p) {
   out.F64(p.x);
@@ -71,6 +65,44 @@ void ReadXYZ(ByteReader& in, Gis_PointXYZ& p) {
   in.F64(p.x);
   in.F64(p.y);
   in.F64(p.z);
+}
+
+// A vertex of the format: its point, then its flag byte.
+void WriteVertex(ByteWriter& out, const Gis_Vertex& v) {
+  WriteXYZ(out, v.point);
+  out.U8(v.flag);
+}
+
+void ReadVertex(ByteReader& in, Gis_Vertex& v) {
+  ReadXYZ(in, v.point);
+  in.U8(v.flag);
+}
+
+// A body of a count and that many elements of `width` bytes each, every
+// element as `write` puts it.
+template <class Element, class Write>
+uint32_t SaveCountedBody(ITF_StreamX* stream, const std::vector<Element>& elements, uint32_t width,
+                         Write write) {
+  ByteWriter out(kCountBytes + size_t{width} * elements.size());
+  out.U32(static_cast<uint32_t>(elements.size()));
+  for (const Element& element : elements) write(out, element);
+  return out.WriteTo(stream);
+}
+
+// Reads such a body, every element as `read` takes it; a count the stream
+// cannot hold refuses the body.
+template <class Element, class Read>
+uint32_t LoadCountedBody(ITF_StreamX* stream, uint32_t width, std::vector<Element>& into,
+                         Read read) {
+  StreamSpan span(stream);
+  uint32_t count = 0;
+  std::vector<unsigned char> block;
+  if (!ReadU32(stream, count) || !ReadBlock(stream, count, width, block)) return span.Refuse();
+  ByteReader in(block.data(), block.size());
+  std::vector<Element> elements(count);
+  for (Element& element : elements) read(in, element);
+  into.swap(elements);
+  return span.Moved();
 }
 
 template <class Member>
@@ -100,16 +132,15 @@ uint32_t SaveMembersBody(ITF_StreamX* stream, const std::vector<Gis_ObjPtr<Membe
 template <class Member, class MemberClass>
 uint32_t LoadMembersBody(ITF_StreamX* stream, std::vector<Gis_ObjPtr<Member>>& into) {
   StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
   uint32_t count = 0;
   // Every member body holds at least its count.
   if (!ReadU32(stream, count) || uint64_t{count} * kCountBytes > Remaining(stream))
-    return Refuse(stream, start);
+    return span.Refuse();
   std::vector<Gis_ObjPtr<Member>> members;
   members.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     Gis_ObjPtr<Member> member(new (std::nothrow) MemberClass());
-    if (!member || member->Load(stream, nullptr) == 0) return Refuse(stream, start);
+    if (!member || member->Load(stream, nullptr) == 0) return span.Refuse();
     members.push_back(member);
   }
   into.swap(members);
@@ -135,55 +166,19 @@ uint32_t LoadDoublesBody(ITF_StreamX* stream, std::initializer_list<double*> val
 }
 
 uint32_t SavePointsBody(ITF_StreamX* stream, const std::vector<Gis_PointXYZ>& points) {
-  ByteWriter out(kCountBytes + size_t{kPointBytes} * points.size());
-  out.U32(static_cast<uint32_t>(points.size()));
-  for (const Gis_PointXYZ& p : points) {
-    WriteXYZ(out, p);
-  }
-  return out.WriteTo(stream);
+  return SaveCountedBody(stream, points, kPointBytes, WriteXYZ);
 }
 
 uint32_t LoadPointsBody(ITF_StreamX* stream, std::vector<Gis_PointXYZ>& into) {
-  StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
-  uint32_t count = 0;
-  std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kPointBytes, block))
-    return Refuse(stream, start);
-  ByteReader in(block.data(), block.size());
-  std::vector<Gis_PointXYZ> points(count);
-  for (Gis_PointXYZ& p : points) {
-    ReadXYZ(in, p);
-  }
-  into.swap(points);
-  return span.Moved();
+  return LoadCountedBody(stream, kPointBytes, into, ReadXYZ);
 }
 
 uint32_t SaveVerticesBody(ITF_StreamX* stream, const std::vector<Gis_Vertex>& vertices) {
-  ByteWriter out(kCountBytes + size_t{kVertexBytes} * vertices.size());
-  out.U32(static_cast<uint32_t>(vertices.size()));
-  for (const Gis_Vertex& v : vertices) {
-    WriteXYZ(out, v.point);
-    out.U8(v.flag);
-  }
-  return out.WriteTo(stream);
+  return SaveCountedBody(stream, vertices, kVertexBytes, WriteVertex);
 }
 
 uint32_t LoadVerticesBody(ITF_StreamX* stream, std::vector<Gis_Vertex>& into) {
-  StreamSpan span(stream);
-  uint32_t start = stream->GetPosition();
-  uint32_t count = 0;
-  std::vector<unsigned char> block;
-  if (!ReadU32(stream, count) || !ReadBlock(stream, count, kVertexBytes, block))
-    return Refuse(stream, start);
-  ByteReader in(block.data(), block.size());
-  std::vector<Gis_Vertex> vertices(count);
-  for (Gis_Vertex& v : vertices) {
-    ReadXYZ(in, v.point);
-    in.U8(v.flag);
-  }
-  into.swap(vertices);
-  return span.Moved();
+  return LoadCountedBody(stream, kVertexBytes, into, ReadVertex);
 }
 
 uint32_t SavePartsBody(ITF_StreamX* stream, const std::vector<Gis_ObjPtr<ITF_Path>>& parts) {
@@ -212,9 +207,9 @@ uint32_t GeometryToStream(Gis_ObjPtr<ITF_Geometry> geometry, Gis_ObjPtr<ITF_Stre
 
 uint32_t GeometryFromStream(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Geometry>& out) {
   if (!stream) return 0;
-  uint32_t start = stream->GetPosition();
+  StreamSpan span(stream.get());
   uint32_t type = 0;
-  if (!ReadU32(stream.get(), type)) return Refuse(stream.get(), start);
+  if (!ReadU32(stream.get(), type)) return span.Refuse();
   Gis_ObjPtr<ITF_Geometry> made(NewGeometry(static_cast<int32_t>(type)));
   if (!made) {
     out = nullptr;
@@ -223,7 +218,7 @@ uint32_t GeometryFromStream(Gis_ObjPtr<ITF_StreamX> stream, Gis_ObjPtr<ITF_Geome
   uint32_t body = made->Load(stream.get(), nullptr);
   uint32_t fixed = kFixedBodyBytes[type];
   bool whole = fixed != 0 ? body == fixed : body != 0;
-  if (!whole) return Refuse(stream.get(), start);
+  if (!whole) return span.Refuse();
   out = made.get();
   return 4 + body;
 }

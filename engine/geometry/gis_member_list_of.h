@@ -64,7 +64,6 @@ class Gis_MemberListOf : public Gis_Geometry<Derived, Itf> {
     *out = m_members[index].get();
     return 1;
   }
-  const std::vector<Gis_ObjPtr<Member>>& Members() const { return m_members; }
 
  protected:
   int AddMember(Member* member) {

@@ -27,8 +27,6 @@ class Gis_Polygon final : public Gis_MemberListOf<Gis_Polygon, ITF_Polygon, ITF_
   int GetArea(double* out) override;
   int GetPerimeter(double* out) override;
   int IsValid() override { return 1; }
-
-  int RingAt(uint32_t index, Gis_ObjPtr<ITF_Ring>* out) const { return MemberAt(index, out); }
 };
 
 }  // namespace korvath_map

@@ -62,8 +62,6 @@ class Gis_RectShapeOf : public Gis_Geometry<Derived, Itf> {
   void GetMaxX(double* out) override { *out = m_rect.right; }
   void GetMaxY(double* out) override { *out = m_rect.top; }
 
-  const Gis_EnvelopeRect& Rect() const { return m_rect; }
-
  protected:
   Gis_EnvelopeRect m_rect{0, 0, 0, 0};
 };

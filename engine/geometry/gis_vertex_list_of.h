@@ -91,8 +91,6 @@ class Gis_VertexListOf : public Gis_Geometry<Derived, Itf> {
   }
   int IsValid() override { return m_vertices.size() >= kMinVertices; }
 
-  const std::vector<Gis_Vertex>& Vertices() const { return m_vertices; }
-
  protected:
   std::vector<Gis_Vertex> m_vertices;  // list order
 };

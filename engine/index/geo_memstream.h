@@ -1,6 +1,6 @@
 #pragma once
 // A growable byte buffer in which the storage manager assembles or reads an
-// entry's bytes, and through which a node can be serialised.
+// entry's bytes.
 
 #include <cstdint>
 

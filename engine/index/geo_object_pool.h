@@ -40,14 +40,6 @@ class Geo_PoolPtr {
   explicit operator bool() const { return m_object != nullptr; }
   bool unique() const { return m_prev == this; }
 
-  // Leaves the object with the other holders: neither released nor
-  // deleted, even when this was the last holder.
-  void detach() {
-    m_object = nullptr;
-    m_pool = nullptr;
-    letGo();
-  }
-
   // Lets go of the object now, as the destructor would.
   void reset() { letGo(); }
 

@@ -49,15 +49,6 @@ Geo_NodePtr Geo_RTreeBranch::findLeaf(const Geo_Region& region, int32_t id, Geo_
   return Geo_NodePtr();
 }
 
-void Geo_RTreeBranch::split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                            Geo_NodePtr& left, Geo_NodePtr& right) {
-  RTREE_TYPE variant = m_tree->m_treeVariant;
-  if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
-    throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED,
-                              "Geo_RTreeBranch::split: Tree variant not supported.");
-  splitInto(length, data, region, id, left, right);
-}
-
 bool Geo_RTreeBranch::updateChildEntry(Geo_RTreeNode& child) {
   ++m_tree->m_stats.m_adjustments;
   uint32_t entry = findChild(child.m_identifier);

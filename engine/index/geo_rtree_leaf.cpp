@@ -4,7 +4,6 @@
 #include "index/geo_rtree_node.h"
 
 #include "geo_string.h"
-#include "index/geo_rtree_exception.h"
 #include "platform_debug.h"
 
 Geo_RTreeLeaf::Geo_RTreeLeaf(Geo_RTree* tree, int32_t id)
@@ -27,15 +26,6 @@ Geo_NodePtr Geo_RTreeLeaf::findLeaf(const Geo_Region& region, int32_t id, Geo_Pa
     if (region == *m_ptrMBR[i]) return self;
   }
   return Geo_NodePtr();
-}
-
-void Geo_RTreeLeaf::split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                          Geo_NodePtr& left, Geo_NodePtr& right) {
-  RTREE_TYPE variant = m_tree->m_treeVariant;
-  if (variant != LINEAR && variant != QUADRATIC && variant != RSTAR)
-    throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED,
-                              "Geo_RTreeLeaf::split: Tree variant not supported.");
-  splitInto(length, data, region, id, left, right);
 }
 
 void Geo_RTreeLeaf::deleteData(int32_t id, Geo_PathStack& path, const Geo_NodePtr& self) {

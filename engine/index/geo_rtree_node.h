@@ -58,8 +58,6 @@ class Geo_RTreeNode : public ITC_Node {
   // The byte form into length = getByteSize() bytes at data.
   void writeBytes(uint8_t* data, uint32_t length) const;
 
-  virtual void loadFromStream(const Geo_MemStream& stream);
-  virtual void storeToStream(Geo_MemStream& stream, uint32_t& length) const;
   // Appends an entry, taking ownership of the data block; no capacity check.
   virtual void addChild(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id);
   // Removes one entry; the last entry moves into its slot.
@@ -89,13 +87,10 @@ class Geo_RTreeNode : public ITC_Node {
   // The leaf holding an entry with this id and an equal MBR, or null.
   virtual Geo_NodePtr findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack& path,
                                const Geo_NodePtr& self) = 0;
-  virtual void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                     Geo_NodePtr& left, Geo_NodePtr& right) = 0;
 
   const Geo_Region& nodeMBR() const { return m_nodeMBR; }
   const Geo_Region& childMBR(uint32_t index) const { return *m_ptrMBR[index]; }
   void setIdentifier(int32_t id) { m_identifier = id; }
-  void setLevel(uint32_t level) { m_level = level; }
 
  protected:
   friend class Geo_RTree;
@@ -113,9 +108,10 @@ class Geo_RTreeNode : public ITC_Node {
   // The union of the entries at positions [first, last) of order.
   void groupRegion(Geo_Region& out, const std::vector<uint32_t>& order, uint32_t first,
                    uint32_t last) const;
-  // Common steps of both splits: group, take two nodes, fill them.
-  void splitInto(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                 Geo_NodePtr& left, Geo_NodePtr& right);
+  // Splits the entries and the new one between two new nodes of this
+  // node's kind by the tree's variant: group, take two nodes, fill them.
+  void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
+             Geo_NodePtr& left, Geo_NodePtr& right);
   // Index of the first entry with this id, or the count when none.
   uint32_t findChild(int32_t id) const;
 
@@ -173,8 +169,6 @@ class Geo_RTreeLeaf : public Geo_RTreeNode {
                             const Geo_NodePtr& self) override;
   Geo_NodePtr findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack& path,
                        const Geo_NodePtr& self) override;
-  void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-             Geo_NodePtr& left, Geo_NodePtr& right) override;
   // Removes the entry with the id and restores the tree's invariants.
   virtual void deleteData(int32_t id, Geo_PathStack& path, const Geo_NodePtr& self);
 };
@@ -189,8 +183,6 @@ class Geo_RTreeBranch : public Geo_RTreeNode {
                             const Geo_NodePtr& self) override;
   Geo_NodePtr findLeaf(const Geo_Region& region, int32_t id, Geo_PathStack& path,
                        const Geo_NodePtr& self) override;
-  void split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-             Geo_NodePtr& left, Geo_NodePtr& right) override;
 
   // The child's MBR changed: update its entry and propagate upwards.
   void adjustTree(Geo_RTreeNode& child, Geo_PathStack& path);

@@ -134,14 +134,3 @@ void Geo_NodeBytes::nodeRegion(double* coords) const {
   Geo_ByteReader in(m_nodeMBR, 16 * size_t(m_dimension), kCorruptNode);
   readRegion(in, coords, m_dimension);
 }
-
-void Geo_RTreeNode::storeToStream(Geo_MemStream& stream, uint32_t& length) const {
-  length = getByteSize();
-  stream.clear();
-  stream.setSize(length);
-  writeBytes(stream.getBuffer(), length);
-}
-
-void Geo_RTreeNode::loadFromStream(const Geo_MemStream& stream) {
-  loadFromBytes(stream.getBuffer(), stream.getSize());
-}

@@ -1,6 +1,6 @@
 // Splitting a full node: Guttman's linear and quadratic splits (with their
-// seed picking) and the split of the R*-tree, and the steps both kinds of
-// node share when they split.
+// seed picking) and the split of the R*-tree, and the split itself, the
+// same for both kinds of node.
 
 #include "index/geo_rtree_node.h"
 
@@ -225,9 +225,13 @@ void Geo_RTreeNode::rstarSplit(uint32_t length, uint8_t* data, const Geo_Region&
   group2.assign(byLow.begin() + l, byLow.end());
 }
 
-void Geo_RTreeNode::splitInto(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
-                              Geo_NodePtr& left, Geo_NodePtr& right) {
+void Geo_RTreeNode::split(uint32_t length, uint8_t* data, const Geo_Region& region, int32_t id,
+                          Geo_NodePtr& left, Geo_NodePtr& right) {
   Geo_RTree& tree = *m_tree;
+  if (tree.m_treeVariant != LINEAR && tree.m_treeVariant != QUADRATIC &&
+      tree.m_treeVariant != RSTAR)
+    throw Geo_RTree_Exception(GEO_INDEX_NOT_SUPPORTED,
+                              "Geo_RTreeNode::split: Tree variant not supported.");
   std::optional<Geo_Stopwatch> watch;
   if (isLeaf() && DebugOutputListening()) watch.emplace();
   ++tree.m_stats.m_splits;

@@ -42,7 +42,6 @@ class Gis_SingleQuadTree final : public Gis_Persistent<Gis_SingleQuadTree, Gis_C
   // Appends the hits to `result` (nothing when the query misses the
   // extent) and puts its cursor on the first hit.
   void SearchInto(Gis_QTreeSearchResult* result, const Gis_EnvelopeRect* query);
-  const Gis_EnvelopeRect& Extent() const { return m_extent; }
 
   // The box of quadrant q (0 upper left, 1 upper right, 2 lower right,
   // 3 lower left) of a node's box; neighbours share their borders.

@@ -19,6 +19,7 @@
 // Used from one thread at a time; the R-tree and its storage keep work
 // buffers of their own.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,9 +228,17 @@ class Gis_KelLayer final : public Gis_Persistent<Gis_KelLayer, Gis_VectorLayer> 
              const Gis_EnvelopeRect& box);
 
   struct StoredShape;
-  // The box and geometry bytes of the feature's row; false without a row.
+  // The box and geometry bytes of the feature's row; false without a row
+  // or when it cannot be read.
   bool ReadStoredShape(uint32_t id, StoredShape& out);
   uint32_t AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values);
+  // One edit of a row and the R-tree: `edit` runs with the storage's
+  // journal held and inside a savepoint, committed when it returns true.
+  // A failure in it rolls the savepoint back and opens the tree's files
+  // again (OpenIndexFilesAgain). False when the edit failed or refused.
+  bool EditRowAndTree(const std::function<bool()>& edit);
+  // Runs the row's statement, then enters the shape into the tree.
+  void WriteRowAndEntry(SqliteStatement& row, const StoredShape& shape, uint32_t id);
   // The record's column text, parsed once per change of it.
   const std::vector<KelColumn>& Columns();
   // The schema of read features' values, made once per change of the

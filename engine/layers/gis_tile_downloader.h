@@ -75,7 +75,6 @@ class Gis_TileDownloader {
 
   const Geo_string& CacheRoot() const { return m_cacheRoot; }
   void SetCacheRoot(const Geo_string& root) { m_cacheRoot = root; }
-  int32_t WorkerCount() const { return static_cast<int32_t>(m_workers.size()); }
   // The cache file of a tile of the last batch (overlay: the label tile).
   Geo_string CachePath(const TileRequest& request, bool overlay) const;
 

@@ -79,20 +79,59 @@ int BindValues(SqliteStatement& statement, int first, size_t columns, const std:
 struct Gis_KelLayer::StoredShape {
   Gis_EnvelopeRect box{};
   std::vector<uint8_t> bytes;
+
+  static StoredShape Of(ITF_Geometry* geometry) {
+    StoredShape shape;
+    geometry->GetEnvelope(&shape.box);
+    shape.bytes = GeometryBytes(geometry);
+    return shape;
+  }
+  // The MBR and F_Geo columns at `first` and the one after it.
+  void Bind(SqliteStatement& statement, int first) const {
+    statement.BindText(first, RegionText(BoxOf(box)));
+    statement.BindText(first + 1, EncodeBinary(bytes.data(), bytes.size()));
+  }
 };
 
 bool Gis_KelLayer::ReadStoredShape(uint32_t id, StoredShape& out) {
-  SqliteStatement& query = m_db->Cached("select MBR, F_Geo from prop where F_id = ?");
-  query.BindInt(1, id);
-  if (!query.Step()) return false;
-  const std::string mbrText = query.ColumnText(0), geoText = query.ColumnText(1);
-  query.Reset();  // a kept statement must not hold the row (and a read lock)
-  std::vector<uint8_t> mbr;
-  if (!DecodeBinary(mbrText, mbr) || !DecodeBinary(geoText, out.bytes)) return false;
-  Geo_Region region;
-  region.loadFromBytes(mbr.data(), uint32_t(mbr.size()));
-  out.box = {region.getLow(0), region.getHigh(1), region.getHigh(0), region.getLow(1)};
-  return true;
+  try {
+    SqliteStatement& query = m_db->Cached("select MBR, F_Geo from prop where F_id = ?");
+    query.BindInt(1, id);
+    if (!query.Step()) return false;
+    const std::string mbrText = query.ColumnText(0), geoText = query.ColumnText(1);
+    query.Reset();  // a kept statement must not hold the row (and a read lock)
+    std::vector<uint8_t> mbr;
+    if (!DecodeBinary(mbrText, mbr) || !DecodeBinary(geoText, out.bytes)) return false;
+    Geo_Region region;
+    region.loadFromBytes(mbr.data(), uint32_t(mbr.size()));
+    out.box = {region.getLow(0), region.getHigh(1), region.getHigh(0), region.getLow(1)};
+    return true;
+  } catch (const Geo_Exception&) {
+    return false;
+  }
+}
+
+bool Gis_KelLayer::EditRowAndTree(const std::function<bool()>& edit) {
+  bool journalHeld = false;
+  try {
+    m_storage->holdJournal();
+    journalHeld = true;
+    SqliteSavepoint savepoint(*m_db);
+    if (!edit()) return false;
+    savepoint.Commit();
+    Geo_WriteStep("row committed");
+    return true;
+  } catch (const Geo_Exception&) {
+    if (journalHeld) OpenIndexFilesAgain();
+    return false;
+  }
+}
+
+void Gis_KelLayer::WriteRowAndEntry(SqliteStatement& row, const StoredShape& shape, uint32_t id) {
+  row.Run();
+  Geo_WriteStep("row written");
+  m_index->insertData(uint32_t(shape.bytes.size()), shape.bytes.data(), BoxOf(shape.box), id);
+  Geo_WriteStep("tree changed");
 }
 
 int Gis_KelLayer::CreateFeature(Gis_ObjPtr<ITF_VectorFeature>* out) {
@@ -119,33 +158,19 @@ uint32_t Gis_KelLayer::AddFeatureWithId(uint32_t id, Gis_ObjPtr<ITF_Geometry> ge
 
 uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::string& values) {
   ClearSelection();
-  bool journalHeld = false;
-  try {
-    Gis_EnvelopeRect envelope{};
-    geometry->GetEnvelope(&envelope);
-    const std::vector<uint8_t> bytes = GeometryBytes(geometry);
-    const Geo_Region box = BoxOf(envelope);
-    const size_t columns = Columns().size();
-    std::string sql = "insert into prop values (?, ?, ?";
-    for (size_t i = 0; i < columns; ++i) sql += ", ?";
-    m_storage->holdJournal();
-    journalHeld = true;
-    SqliteSavepoint savepoint(*m_db);
+  const StoredShape shape = StoredShape::Of(geometry);
+  const size_t columns = Columns().size();
+  std::string sql = "insert into prop values (?, ?, ?";
+  for (size_t i = 0; i < columns; ++i) sql += ", ?";
+  const bool added = EditRowAndTree([&] {
     SqliteStatement& insert = m_db->Cached(sql + ")");
-    insert.BindText(1, RegionText(box));
-    insert.BindText(2, EncodeBinary(bytes.data(), bytes.size()));
+    shape.Bind(insert, 1);
     insert.BindInt(3, id);
     BindValues(insert, 4, columns, values);
-    insert.Run();
-    Geo_WriteStep("row written");
-    m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
-    Geo_WriteStep("tree changed");
-    savepoint.Commit();
-    Geo_WriteStep("row committed");
-  } catch (const Geo_Exception&) {
-    if (journalHeld) OpenIndexFilesAgain();
-    return 0;
-  }
+    WriteRowAndEntry(insert, shape, id);
+    return true;
+  });
+  if (!added) return 0;
   ++m_meta.featureCount;
   FeaturesChanged();
   return id;
@@ -154,13 +179,12 @@ uint32_t Gis_KelLayer::AddRow(uint32_t id, ITF_Geometry* geometry, const std::st
 int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
                                 const std::string& values, const std::string&, bool withGeometry) {
   if (!geometry || !Editable()) return 0;
-  bool journalHeld = false;
-  try {
-    const std::vector<KelColumn> columns = Columns();
-    std::string sql = "update prop set ";
-    for (const KelColumn& column : columns)
-      sql += QuoteIdentifier(AnsiToUtf8String(column.name)) + " = ?, ";
-    if (!withGeometry) {
+  const std::vector<KelColumn> columns = Columns();
+  std::string sql = "update prop set ";
+  for (const KelColumn& column : columns)
+    sql += QuoteIdentifier(AnsiToUtf8String(column.name)) + " = ?, ";
+  if (!withGeometry) {
+    try {
       SqliteStatement update(*m_db, sql + "F_id = ? where F_id = ?");
       const int next = BindValues(update, 1, columns.size(), values);
       update.BindInt(next, id);
@@ -169,33 +193,24 @@ int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
       const int changed = update.Run();
       savepoint.Commit();
       return changed > 0;
+    } catch (const Geo_Exception&) {
+      return 0;
     }
-    ClearSelection();
-    StoredShape old;
-    if (!ReadStoredShape(id, old)) return 0;
-    Gis_EnvelopeRect envelope{};
-    geometry->GetEnvelope(&envelope);
-    const std::vector<uint8_t> bytes = GeometryBytes(geometry.get());
-    const Geo_Region oldBox = BoxOf(old.box), box = BoxOf(envelope);
-    m_storage->holdJournal();
-    journalHeld = true;
-    SqliteSavepoint savepoint(*m_db);
+  }
+  ClearSelection();
+  StoredShape old;
+  if (!ReadStoredShape(id, old)) return 0;
+  const StoredShape shape = StoredShape::Of(geometry.get());
+  const bool updated = EditRowAndTree([&] {
     SqliteStatement update(*m_db, sql + "MBR = ?, F_Geo = ? where F_id = ?");
     const int next = BindValues(update, 1, columns.size(), values);
-    update.BindText(next, RegionText(box));
-    update.BindText(next + 1, EncodeBinary(bytes.data(), bytes.size()));
+    shape.Bind(update, next);
     update.BindInt(next + 2, id);
-    m_index->deleteData(oldBox, id);
-    update.Run();
-    Geo_WriteStep("row written");
-    m_index->insertData(uint32_t(bytes.size()), bytes.data(), box, id);
-    Geo_WriteStep("tree changed");
-    savepoint.Commit();
-    Geo_WriteStep("row committed");
-  } catch (const Geo_Exception&) {
-    if (journalHeld) OpenIndexFilesAgain();
-    return 0;
-  }
+    m_index->deleteData(BoxOf(old.box), id);
+    WriteRowAndEntry(update, shape, id);
+    return true;
+  });
+  if (!updated) return 0;
   FeaturesChanged();
   return 1;
 }
@@ -203,26 +218,18 @@ int Gis_KelLayer::UpdateFeature(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry,
 int Gis_KelLayer::DeleteFeature(uint32_t id) {
   if (!Editable()) return 0;
   ClearSelection();
-  bool journalHeld = false;
-  try {
-    StoredShape old;
-    if (!ReadStoredShape(id, old)) return 0;
-    const Geo_Region box = BoxOf(old.box);
-    m_storage->holdJournal();
-    journalHeld = true;
-    SqliteSavepoint savepoint(*m_db);
+  StoredShape old;
+  if (!ReadStoredShape(id, old)) return 0;
+  const bool deleted = EditRowAndTree([&] {
     SqliteStatement remove(*m_db, "delete from prop where F_id = ?");
     remove.BindInt(1, id);
-    if (!m_index->deleteData(box, id)) return 0;
+    if (!m_index->deleteData(BoxOf(old.box), id)) return false;
     Geo_WriteStep("tree changed");
     remove.Run();
     Geo_WriteStep("row written");
-    savepoint.Commit();
-    Geo_WriteStep("row committed");
-  } catch (const Geo_Exception&) {
-    if (journalHeld) OpenIndexFilesAgain();
-    return 0;
-  }
+    return true;
+  });
+  if (!deleted) return 0;
   --m_meta.featureCount;
   FeaturesChanged();
   return 1;

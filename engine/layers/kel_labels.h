@@ -20,7 +20,6 @@ class KelLabelQueue {
 
   // Queued while there is room; the features met later stay unlabelled.
   void Offer(uint32_t id, Gis_ObjPtr<ITF_Geometry> geometry);
-  bool Empty() const { return m_queued.empty(); }
   size_t Count() const { return m_queued.size(); }
 
   // The condition selecting the queued ids: consecutive ids become one

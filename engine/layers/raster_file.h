@@ -22,8 +22,6 @@ class CGRsFile {
   // measured.
   bool Open(const Geo_string& path);
   void Close();
-  bool IsOpen() const { return m_file != nullptr; }
-  uint64_t Size() const { return m_size; }
 
   // Whether `length` bytes at `offset` lie inside the file.
   bool Holds(uint64_t offset, uint64_t length) const {

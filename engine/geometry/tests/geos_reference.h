@@ -52,9 +52,6 @@ class Geos {
   Geometry Intersection(const GEOSGeometry* a, const GEOSGeometry* b) const {
     return Own(GEOSIntersection_r(m_handle, a, b));
   }
-  Geometry ClipByRect(const GEOSGeometry* a, const Gis_EnvelopeRect& e) const {
-    return Own(GEOSClipByRect_r(m_handle, a, e.left, e.bottom, e.right, e.top));
-  }
   Geometry OffsetCurve(const GEOSGeometry* line, double d) const {
     return Own(GEOSOffsetCurve_r(m_handle, line, d, 8, GEOSBUF_JOIN_MITRE, 1e9));
   }
@@ -78,7 +75,6 @@ class Geos {
     GEOSDistance_r(m_handle, a, b, &d);
     return d;
   }
-  bool IsSimple(const GEOSGeometry* g) const { return GEOSisSimple_r(m_handle, g) == 1; }
   bool IsValid(const GEOSGeometry* g) const { return GEOSisValid_r(m_handle, g) == 1; }
   int TypeId(const GEOSGeometry* g) const { return GEOSGeomTypeId_r(m_handle, g); }
 

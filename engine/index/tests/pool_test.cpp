@@ -66,17 +66,10 @@ TEST(PoolPtr, SharedObjectReturnsWhenTheLastHolderLetsGo) {
   EXPECT_EQ(Counted::alive, 1);
 }
 
-TEST(PoolPtr, DetachLeavesTheObjectWithTheOthers) {
+TEST(PoolPtr, WithoutAPoolTheLastHolderDeletesTheObject) {
   Counted::alive = 0;
-  Geo_ObjectPool<Counted> pool(5);
-  Geo_PoolPtr<Counted> a = pool.acquire(true);
-  Geo_PoolPtr<Counted> b = a;
-  b.detach();
-  EXPECT_FALSE(b);
-  EXPECT_TRUE(a.unique());
-  EXPECT_EQ(pool.spareCount(), 0u);
-  { Geo_PoolPtr<Counted> own(new Counted()); }  // no pool: deleted
-  EXPECT_EQ(Counted::alive, 1);
+  { Geo_PoolPtr<Counted> own(new Counted()); }
+  EXPECT_EQ(Counted::alive, 0);
 }
 
 TEST(Statistics, CopiesAndLevels) {

@@ -5,8 +5,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <cstddef>
 #include <string>
 
 #include "temp_folder.h"
@@ -25,8 +23,6 @@ class PtyPair {
   const std::string& portPath() const { return m_portPath; }
   // Everything that has arrived at the other end so far.
   const std::string& received();
-  // Waits until at least `size` bytes have arrived or `limit` passed.
-  bool awaitBytes(std::size_t size, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:
   const TempFolder m_folder;

@@ -1,11 +1,11 @@
 #include "pty_pair.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -40,16 +40,6 @@ const std::string& PtyPair::received() {
   char piece[4096];
   for (ssize_t n; (n = ::read(m_peer, piece, sizeof piece)) > 0;) m_received.append(piece, n);
   return m_received;
-}
-
-bool PtyPair::awaitBytes(std::size_t size, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (received().size() < size) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    pollfd entry{m_peer, POLLIN, 0};
-    ::poll(&entry, 1, 20);
-  }
-  return true;
 }
 
 }  // namespace ombrix_test
