@@ -73,6 +73,8 @@ class CommandTable {
  public:
   explicit CommandTable(std::vector<Command> commands) : m_commands(std::move(commands)) {}
 
+  // The rows, to build a changed table from.
+  const std::vector<Command>& All() const { return m_commands; }
   // Null for an id no row has.
   const Command* Find(unsigned int id) const;
   // The caption in the working mode; null where no menu shows the command.
