@@ -177,10 +177,13 @@ class CDataBackupSender {
   bool SendInspectStep();
   bool SendRepairStep();
   bool SendDefectStep(SendQueue<DefectSendItem>& queue, std::uint16_t type);
-  // One record with its photos; a record that does not go out whole stays
-  // in its row and comes back with the re-queue timer.
-  void SendDataRecord(const GatherSendItem& item);
-  void SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
+  // Takes an item of `queue` and sends it with `send`; false when the queue
+  // stayed empty.
+  template <class Item, class Send>
+  bool SendStep(SendQueue<Item>& queue, Send send);
+  // One record with its photos; false when it did not go out whole.
+  bool SendDataRecord(const GatherSendItem& item);
+  bool SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
   // Empties the queues, the pending map and what is known of the records'
   // edits, handed in and sent.

@@ -51,11 +51,20 @@ void CDataBackupSender::SendWorker() {
   }
 }
 
-bool CDataBackupSender::SendGatherStep() {
-  GatherSendItem item;
-  if (!m_gatherQueue.pop(item, kPopWaitMs)) return false;
-  SendDataRecord(item);
+// A record taken as the link went down goes back to the front of its
+// queue and out first after the next login; one that did not go out on a
+// live link stays in its row and comes back with the re-queue timer.
+template <class Item, class Send>
+bool CDataBackupSender::SendStep(SendQueue<Item>& queue, Send send) {
+  Item item;
+  if (!queue.pop(item, kPopWaitMs)) return false;
+  if (!m_link->isLog() || (!send(item) && !m_link->isLog())) queue.pushFront(item);
   return true;
+}
+
+bool CDataBackupSender::SendGatherStep() {
+  return SendStep(m_gatherQueue,
+                  [this](const GatherSendItem& item) { return SendDataRecord(item); });
 }
 
 bool CDataBackupSender::SendInPlaceStep() {
@@ -74,28 +83,30 @@ bool CDataBackupSender::SendInspectStep() { return SendDefectStep(m_inspectQueue
 bool CDataBackupSender::SendRepairStep() { return SendDefectStep(m_repairQueue, kMsgDefectRepair); }
 
 bool CDataBackupSender::SendDefectStep(SendQueue<DefectSendItem>& queue, std::uint16_t type) {
-  DefectSendItem item;
-  if (!queue.pop(item, kPopWaitMs)) return false;
-  SendDefectRecord(item, type);
-  return true;
+  return SendStep(
+      queue, [this, type](const DefectSendItem& item) { return SendDefectRecord(item, type); });
 }
 
-void CDataBackupSender::SendDataRecord(const GatherSendItem& item) {
+bool CDataBackupSender::SendDataRecord(const GatherSendItem& item) {
   PhotoPack photos(item.photoPaths);
   const Comm_GeoMetry wire = GeoMetryRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
   const Geo_string dataId = QueuedDataId(item.record);
   m_sent.Begin(dataId, item.revision);
   if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kMsgGeoMetry, &wire,
-                      photos) != UploadSend::kSent)
-    m_sent.Withdraw(dataId, item.revision);
+                      photos) == UploadSend::kSent)
+    return true;
+  m_sent.Withdraw(dataId, item.revision);
+  return false;
 }
 
-void CDataBackupSender::SendDefectRecord(const DefectSendItem& item, std::uint16_t type) {
+bool CDataBackupSender::SendDefectRecord(const DefectSendItem& item, std::uint16_t type) {
   PhotoPack photos(item.photoPaths);
   const Comm_Defect wire = DefectWireRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
   const Geo_string dataId = QueuedDataId(item.record);
   m_sent.Begin(dataId, item.revision);
-  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_Defect>(), type, &wire, photos) !=
+  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_Defect>(), type, &wire, photos) ==
       UploadSend::kSent)
-    m_sent.Withdraw(dataId, item.revision);
+    return true;
+  m_sent.Withdraw(dataId, item.revision);
+  return false;
 }

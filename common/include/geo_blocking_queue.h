@@ -29,6 +29,18 @@ class Geo_BlockingQueue {
     return true;
   }
 
+  // Puts an element a consumer took and could not use back in front, where
+  // the next pop finds it; false when the queue is full.
+  bool pushFront(const T& element) {
+    std::lock_guard<Geo_Lock> guard(m_lock);
+    if (m_capacity != 0 && m_elements.size() >= m_capacity) {
+      return false;
+    }
+    m_elements.push_front(element);
+    m_pushed.set();
+    return true;
+  }
+
   // Takes the front element, waiting at most `milliseconds` for one
   // (0 does not wait). A wake-up that finds the element already taken by
   // another consumer waits on for the rest of the time.

@@ -100,6 +100,21 @@ TEST(GeoBlockingQueue, CapacityBoundsPushes) {
   EXPECT_EQ(value, 1);
   EXPECT_TRUE(queue.push(3));
   EXPECT_EQ(queue.size(), 2u);
+  EXPECT_FALSE(queue.pushFront(1));
+}
+
+// What a consumer puts back is taken next, before what waited behind it.
+TEST(GeoBlockingQueue, AnElementPutBackIsTakenFirst) {
+  Geo_BlockingQueue<int> queue(0);
+  EXPECT_TRUE(queue.push(1));
+  EXPECT_TRUE(queue.push(2));
+  int value = 0;
+  ASSERT_TRUE(queue.pop(value, 0));
+  EXPECT_TRUE(queue.pushFront(value));
+  for (int expected : {1, 2}) {
+    ASSERT_TRUE(queue.pop(value, 0));
+    EXPECT_EQ(value, expected);
+  }
 }
 
 TEST(GeoBlockingQueue, CapacityZeroIsUnbounded) {

@@ -2,7 +2,8 @@
 // frames byte for byte those of the generator written from the protocol
 // (request_frames.py), read back by the real codec library and by the
 // simulator, the geometry by shapely; a large record streamed beside the
-// timer's frames; a photo cut short while its record streams.
+// timer's frames; a photo cut short while its record streams; a record
+// cut off by a logout.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #include "test_frames.h"
 #include "upload/server_frames.h"
 #include "upload_fixture.h"
+#include "wait_until.h"
 
 namespace backup_test {
 namespace {
@@ -298,6 +300,34 @@ TEST_F(UploadFrames, APhotoCutShortWhileItsRecordStreamsLeavesNoWholeFrameAndThe
   EXPECT_FALSE(Contains(Received(13)[0], "\"error\""));
   EXPECT_EQ(FileBytes(PhotoDir() / "first.jpg"), FileBytes(first));
   EXPECT_EQ(FileBytes(PhotoDir() / "second.jpg"), FileBytes(second));
+}
+
+// Logged out while a record streams: the record goes back in front of what
+// was queued behind it and both go out at the next login, without waiting
+// for the re-queue timer.
+TEST_F(UploadFrames, ARecordCutOffByALogoutGoesOutFirstAtTheNextLogin) {
+  OpenProject(1);
+  const fs::path photo = WritePhoto("big.jpg", 8u << 20);
+  ASSERT_TRUE(sender.QueueGatherFeature(
+      StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"}), 0, 0, 0));
+  const fs::path go = folder / "go";
+  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
+  GoOnline();
+  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  ASSERT_TRUE(
+      sender.QueueGatherFeature(StoreLine({{20, 20, 0}, {30, 30, 0}}, {L"", L"2"}), 0, 0, 0));
+  link.setLog(false);
+  link.disCon();
+  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return sender.GatherQueue().size() == 2; },
+                                     std::chrono::seconds(30)));
+  std::ofstream{go};
+
+  GoOnline();
+  sender.OnLoggedIn();
+  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(13).size() == 2; }));
+  for (const std::string& line : Received(13))
+    EXPECT_EQ(ombrix_test::JsonField(line, "errors"), "[]") << line;
+  EXPECT_EQ(FileBytes(PhotoDir() / "big.jpg"), FileBytes(photo));
 }
 
 }  // namespace
