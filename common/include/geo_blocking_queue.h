@@ -19,27 +19,11 @@ class Geo_BlockingQueue {
   Geo_BlockingQueue& operator=(const Geo_BlockingQueue&) = delete;
 
   // False, and the element not stored, when the queue is full.
-  bool push(const T& element) {
-    std::lock_guard<Geo_Lock> guard(m_lock);
-    if (m_capacity != 0 && m_elements.size() >= m_capacity) {
-      return false;
-    }
-    m_elements.push_back(element);
-    m_pushed.set();
-    return true;
-  }
+  bool push(const T& element) { return store(element, false); }
 
   // Puts an element a consumer took and could not use back in front, where
   // the next pop finds it; false when the queue is full.
-  bool pushFront(const T& element) {
-    std::lock_guard<Geo_Lock> guard(m_lock);
-    if (m_capacity != 0 && m_elements.size() >= m_capacity) {
-      return false;
-    }
-    m_elements.push_front(element);
-    m_pushed.set();
-    return true;
-  }
+  bool pushFront(const T& element) { return store(element, true); }
 
   // Takes the front element, waiting at most `milliseconds` for one
   // (0 does not wait). A wake-up that finds the element already taken by
@@ -80,6 +64,20 @@ class Geo_BlockingQueue {
   }
 
  private:
+  bool store(const T& element, bool inFront) {
+    std::lock_guard<Geo_Lock> guard(m_lock);
+    if (m_capacity != 0 && m_elements.size() >= m_capacity) {
+      return false;
+    }
+    if (inFront) {
+      m_elements.push_front(element);
+    } else {
+      m_elements.push_back(element);
+    }
+    m_pushed.set();
+    return true;
+  }
+
   bool takeFront(T& element) {
     std::lock_guard<Geo_Lock> guard(m_lock);
     if (m_elements.empty()) {
