@@ -17,13 +17,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "geo_path.h"
+#include "geo_read_bytes.h"
 #include "geo_replace_file.h"
 
 namespace {
@@ -44,21 +44,14 @@ std::optional<std::string> ReadRecordFile() {
       ::open(RecordPath().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat status {};
-  bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-               static_cast<std::size_t>(status.st_size) <= kLargestRecord;
+  std::string text;
   // A byte more than a record holds tells a file that grew since.
-  char buffer[kLargestRecord + 1];
-  std::size_t size = 0;
-  while (whole && size < sizeof buffer) {
-    const ssize_t got = ::read(fd, buffer + size, sizeof buffer - size);
-    if (got < 0 && errno == EINTR) continue;
-    whole = got >= 0;
-    if (got <= 0) break;
-    size += static_cast<std::size_t>(got);
-  }
+  const bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                     static_cast<std::size_t>(status.st_size) <= kLargestRecord &&
+                     Geo_ReadUpTo(fd, kLargestRecord + 1, text) && text.size() <= kLargestRecord;
   ::close(fd);
-  if (!whole || size > kLargestRecord) return std::nullopt;
-  return std::string(buffer, size);
+  if (!whole) return std::nullopt;
+  return text;
 }
 
 // What follows the stamp's three fields and their blank.

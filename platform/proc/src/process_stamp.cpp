@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "geo_path.h"
+#include "geo_read_bytes.h"
 #include "platform_proc.h"
 
 namespace {
@@ -49,14 +50,9 @@ class ProcFolder {
     const int fd = m_fd < 0 ? -1 : ::openat(m_fd, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    do {
-      got = ::read(fd, buffer, sizeof buffer);
-      if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
-    } while (got > 0 || (got < 0 && errno == EINTR));
+    const bool read = Geo_ReadUpTo(fd, text.max_size(), text);
     ::close(fd);
-    if (got < 0) return std::nullopt;
+    if (!read) return std::nullopt;
     return text;
   }
   // A path to its entry `name` that leads through the opened folder.
