@@ -64,19 +64,13 @@ BOOL CKel_MapperApp::InitInstance(const QSize& screen) {
 }
 
 bool CKel_MapperApp::LockProgramFolder() {
-  const Geo_string folder = Geo_GetProgramFolder();
-  switch (m_folderLock.Take(Geo_PathToNative(folder))) {
-    case Geo_FolderLock::Result::kTaken:
-      CParseNMEA::GetInstance()->EndLeftoverBridge();
-      return true;
-    case Geo_FolderLock::Result::kHeld:
-      AfxMessageBox(kAlreadyRunning);
-      return false;
-    case Geo_FolderLock::Result::kFailed:
-      break;
+  const Geo_string refusal = TakeFolderLock(m_folderLock, Geo_GetProgramFolder(), kAlreadyRunning);
+  if (!refusal.empty()) {
+    AfxMessageBox(refusal.c_str());
+    return false;
   }
-  AfxMessageBox(FolderNotLockableText(m_folderLock.Error(), folder).c_str());
-  return false;
+  CParseNMEA::GetInstance()->EndLeftoverBridge();
+  return true;
 }
 
 bool CKel_MapperApp::HoldDataRoot() {

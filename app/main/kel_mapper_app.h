@@ -26,9 +26,9 @@ class CKel_MapperApp {
   // The main window gets a client area of `screen`. The first screen's
   // dialogs run inside. FALSE when another program runs on the program
   // folder (said with kAlreadyRunning) or on the data root
-  // (DataRootInUseText), or either cannot be locked (FolderNotLockableText;
-  // both folder_lock_texts.h), and, with nothing shown, when the main
-  // frame cannot be made.
+  // (DataRootInUseText), or either cannot be locked (TakeFolderLock; both
+  // folder_lock_texts.h), and, with nothing shown, when the main frame
+  // cannot be made.
   BOOL InitInstance(const QSize& screen);
   void OnIdle();
   // Asks, lets the view keep pending sketches, asks again while records

@@ -4,9 +4,13 @@
 // folder, so a folder held by another program, or one that cannot be
 // locked, ends a start and refuses a change of the data root.
 
+#include "geo_folder_lock.h"
 #include "geo_string.h"
 
 // Another program works in the data root `root`; the text names it.
 Geo_string DataRootInUseText(const Geo_string& root);
-// The lock of `folder` could not be taken; `error` (an errno) says why.
-Geo_string FolderNotLockableText(int error, const Geo_string& folder);
+// Takes the lock of `folder` with `lock`: empty once taken, else what the
+// crew reads: `heldText` when another program holds it, or why the folder
+// cannot be locked, and the folder.
+Geo_string TakeFolderLock(Geo_FolderLock& lock, const Geo_string& folder,
+                          const Geo_string& heldText);

@@ -78,19 +78,10 @@ Geo_string CGlobalData::HoldDataRoot(const Geo_string& root) {
   const std::string native = Geo_PathToNative(root);
   for (const Geo_FolderLock& held : m_rootLocks)
     if (held.Holds(native)) return {};
-  Geo_FolderLock& lock = m_rootLocks.emplace_back();
-  switch (lock.Take(native)) {
-    case Geo_FolderLock::Result::kTaken:
-      return {};
-    case Geo_FolderLock::Result::kHeld:
-      m_rootLocks.pop_back();
-      return DataRootInUseText(root);
-    case Geo_FolderLock::Result::kFailed:
-      break;
-  }
-  const int error = lock.Error();
-  m_rootLocks.pop_back();
-  return FolderNotLockableText(error, root);
+  const Geo_string refusal =
+      TakeFolderLock(m_rootLocks.emplace_back(), root, DataRootInUseText(root));
+  if (!refusal.empty()) m_rootLocks.pop_back();
+  return refusal;
 }
 
 bool CGlobalData::CreateDataFolders(const Geo_string& folder) {
