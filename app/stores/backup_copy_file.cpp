@@ -1,37 +1,63 @@
 // Format of a backup's copy (BackupCopyPath): a SQLite database with the
 // tables of the backup it is the copy of, laid out as upload/backup_db.cpp
-// says, and two of its own:
+// says, and three of its own:
 //
 //   COPY_OF_BACKUP: one row. backup (the backup's path, UTF-8), identity
-//     (drawn at random when the copy is made, 1 to 2^31-1), whole (1: made
-//     of the whole backup, so its tables take the place of the backup's;
-//     0: begun empty, the backup not to be read, or made of what could be
-//     read of a damaged copy, so its rows join the backup's by data id). A
-//     copy without it was made before copies said it: a whole one.
+//     (the copy's own, drawn at random when the copy is made, never 0),
+//     whole (1: made of the whole backup; 0: begun empty, the backup not to
+//     be read, or made of what could be read of a damaged copy),
+//     backupidentity (the identity of the backup it was made from; 0 or
+//     missing: not known). A copy without the table was made before copies
+//     said it: a whole one.
 //   COPY_GONE: dataid, layername, one of them null. The rows of that data
 //     id went from the record tables, or its arrival report was confirmed;
 //     or the edit notes of that layer ended. Written in the write that
-//     makes it so, and given to the backup when a copy that is not whole
-//     joins it, since the backup may still hold those rows.
+//     makes it so, and given to the backup when the copy joins it, since
+//     the backup may still hold those rows.
+//   COPY_INHERITED: dataid. A row the copy holds as the backup held it when
+//     the copy was made (whole copies only); a row of that data id written
+//     since takes its name out. The backup may have let such a row go in
+//     the meantime (confirmed from another program folder), so the copy
+//     never brings it back.
 //
-// The backup keeps, as its user_version (0 until then), the identity of the
-// last copy it took, set in the transaction that takes the copy's rows: a
-// copy that could not be deleted afterwards is never taken again.
+// A backup carries, beside its tables:
+//
+//   BACKUP_IDENTITY: identity, one row, drawn when the backup is first
+//     written (or kept from a damaged backup whose rows it took). A copy
+//     joins only the backup it was made of: not a backup made anew at the
+//     same path.
+//   BACKUP_TAKEN_COPIES: identity. The copies it took, each in the
+//     transaction that took its rows: a copy that could not be deleted
+//     afterwards is never taken again. Backups of the round before kept
+//     the last one as their user_version, read as taken too.
+//
+// A copy taken that could not be deleted is also named, by its identity,
+// in the program folder's "BackupCopiesTaken" (one decimal a line), so that
+// a later backup at its path, which never saw it, does not count its rows
+// as waiting.
 
 #include "stores/backup_copy_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "geo_number_text.h"
 #include "geo_path.h"
+#include "geo_replace_file.h"
 #include "geo_utf8.h"
 #include "settings/project_files.h"
 #include "settings/task_type.h"
 #include "stores/cpp_sqlite3_exception.h"
 
 const char* const kBackupCopyGoneTable = "COPY_GONE";
+const char* const kBackupCopyInheritedTable = "COPY_INHERITED";
+const char* const kBackupIdentityTable = "BACKUP_IDENTITY";
+const char* const kBackupTakenCopiesTable = "BACKUP_TAKEN_COPIES";
 
 namespace {
 
@@ -48,6 +74,13 @@ std::uint64_t PathNumber(const std::string& path) {
   return number;
 }
 
+// 1 to 2^63-1: never 0, which stands for "not known".
+std::int64_t DrawIdentity() {
+  std::random_device random;
+  std::uniform_int_distribution<std::int64_t> draw(1, INT64_MAX);
+  return draw(random);
+}
+
 bool HoldsTable(CppSQLite3DB& db, const char* schema, const char* table) {
   return db.execQuery(std::string("select count(*) from ") + schema +
                           ".sqlite_master where type='table' and name=?",
@@ -58,6 +91,52 @@ bool HoldsTable(CppSQLite3DB& db, const char* schema, const char* table) {
 int CountRows(CppSQLite3DB& db, const char* table, const char* condition) {
   if (!db.tableExists(table)) return 0;
   return db.execQuery(std::string("select count(*) from ") + table + condition).getIntField(0);
+}
+
+// Every kind's tables once: kinds share tables.
+template <class Visit>
+void ForEachRecordTable(Visit visit) {
+  std::set<std::string> seen;
+  for (const TaskTypeRow& kind : kTaskTypes) {
+    const TaskBackupTables& tables = kind.backup;
+    if (tables.records && seen.insert(tables.records).second) visit(tables.records, "");
+    if (tables.arrivals && seen.insert(tables.arrivals).second)
+      visit(tables.arrivals, " where bsendok is null or bsendok <> 1");
+  }
+}
+
+Geo_string TakenCopiesKeptPath() {
+  return Geo_JoinPath(Geo_GetProgramFolder(), L"BackupCopiesTaken");
+}
+
+std::set<std::int64_t> ReadTakenCopiesKept() {
+  std::set<std::int64_t> identities;
+  std::ifstream in(Geo_PathToNative(TakenCopiesKeptPath()));
+  for (std::string line; std::getline(in, line);) {
+    std::int64_t identity = 0;
+    if (std::istringstream(line) >> identity && identity != 0) identities.insert(identity);
+  }
+  return identities;
+}
+
+void WriteTakenCopiesKept(const std::set<std::int64_t>& identities) {
+  std::string text;
+  for (const std::int64_t identity : identities) text += Geo_IntText(identity) + "\n";
+  // A program folder that cannot be written keeps the list it had: the
+  // backup that took the copy still knows it.
+  Geo_ReplaceFile(Geo_PathToNative(TakenCopiesKeptPath()), {text}, 0644);
+}
+
+// A regular file (not a folder, a pipe or a device), as the file itself
+// is, a link not followed: only such a file is a backup or a copy.
+bool IsPlainFile(const Geo_string& path) {
+  struct stat status {};
+  return lstat(Geo_PathToNative(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsFolder(const Geo_string& path) {
+  struct stat status {};
+  return stat(Geo_PathToNative(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace
@@ -76,30 +155,60 @@ Geo_string BackupCopyPath(const Geo_string& backupPath) {
                                       Geo_RemoveExtension(name) + L"-" + Geo_FromUTF8(number)));
 }
 
-void MarkBackupCopy(CppSQLite3DB& copy, const Geo_string& backupPath, bool whole) {
-  // A copy made of the whole backup holds the backup's user_version: the
-  // identity of the copy it took last, which this one must not have.
-  const std::int64_t tookLast = copy.execQuery("pragma user_version").getIntField(0);
-  std::random_device random;
-  std::uniform_int_distribution<std::int64_t> draw(1, 0x7FFFFFFF);
-  std::int64_t identity = draw(random);
-  while (identity == tookLast) identity = draw(random);
-  copy.execDML(std::string("create table if not exists ") + kRecordTable +
-               "(backup TEXT,identity INTEGER,whole INTEGER)");
+std::int64_t ReadBackupIdentity(CppSQLite3DB& backup, const char* schema) {
+  if (!HoldsTable(backup, schema, kBackupIdentityTable)) return 0;
+  CppSQLite3Query query = backup.execQuery(std::string("select identity from ") + schema + "." +
+                                           kBackupIdentityTable + " limit 1");
+  return query.eof() ? 0 : query.getInt64Field(0);
+}
+
+std::int64_t GiveBackupIdentity(CppSQLite3DB& backup) {
+  const std::int64_t carried = ReadBackupIdentity(backup);
+  if (carried != 0) return carried;
+  const std::int64_t identity = DrawIdentity();
+  backup.execDML(std::string("create table if not exists ") + kBackupIdentityTable +
+                 "(identity INTEGER)");
+  backup.execDML(std::string("insert into ") + kBackupIdentityTable + " values(?)", {identity});
+  return identity;
+}
+
+void MarkBackupCopy(CppSQLite3DB& copy, BackupCopyRecord record) {
+  if (record.identity == 0) record.identity = DrawIdentity();
+  // A copy made of the whole backup holds the backup's own tables of what
+  // it is: they are the backup's, not the copy's.
+  for (const char* backupOnly : {kBackupIdentityTable, kBackupTakenCopiesTable})
+    copy.execDML(std::string("drop table if exists ") + backupOnly);
+  copy.execDML("pragma user_version=0");
+  copy.execDML(std::string("drop table if exists ") + kRecordTable);
+  copy.execDML(std::string("create table ") + kRecordTable +
+               "(backup TEXT,identity INTEGER,whole INTEGER,backupidentity INTEGER)");
   copy.execDML(std::string("create table if not exists ") + kBackupCopyGoneTable +
                "(dataid TEXT,layername TEXT)");
-  copy.execDML(std::string("delete from ") + kRecordTable);
-  copy.execDML(std::string("insert into ") + kRecordTable + " values(?,?,?)",
-               {Geo_ToUTF8(backupPath), identity, std::int64_t{whole ? 1 : 0}});
+  copy.execDML(std::string("create table if not exists ") + kBackupCopyInheritedTable +
+               "(dataid TEXT)");
+  copy.execDML(std::string("insert into ") + kRecordTable + " values(?,?,?,?)",
+               {Geo_ToUTF8(record.backupPath), record.identity, std::int64_t{record.whole ? 1 : 0},
+                record.backupIdentity});
+  if (record.whole)
+    ForEachRecordTable([&](const char* table, const char*) {
+      if (copy.tableExists(table))
+        copy.execDML(std::string("insert into ") + kBackupCopyInheritedTable +
+                     " select dataid from " + table);
+    });
 }
 
 std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const char* schema) {
   if (!HoldsTable(db, schema, kRecordTable)) return std::nullopt;
+  const std::string table = std::string(schema) + "." + kRecordTable;
+  // Copies of the round before do not say their backup's identity.
+  CppSQLite3Query columns = db.execQuery("select * from " + table + " limit 0");
+  const bool saysBackup = columns.numFields() > 3;
   CppSQLite3Query query =
-      db.execQuery(std::string("select backup,identity,whole from ") + schema + "." + kRecordTable);
+      db.execQuery(std::string("select backup,identity,whole") +
+                   (saysBackup ? ",backupidentity" : ",0") + " from " + table);
   if (query.eof()) return std::nullopt;
-  return BackupCopyRecord{Geo_FromUTF8(query.getStringField(0)), query.getIntField(1),
-                          query.getIntField(2) != 0};
+  return BackupCopyRecord{Geo_FromUTF8(query.getStringField(0)), query.getInt64Field(1),
+                          query.getInt64Field(3), query.getIntField(2) != 0};
 }
 
 std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path) {
@@ -108,13 +217,39 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path) {
   return ReadBackupCopyRecord(db);
 }
 
-bool TookBackupCopy(CppSQLite3DB& backup, std::int64_t identity) {
-  return backup.execQuery("pragma main.user_version").getIntField(0) == identity;
+bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
+              std::int64_t backupIdentity) {
+  return record.backupPath == backupPath &&
+         (record.backupIdentity == 0 || backupIdentity == 0 ||
+          record.backupIdentity == backupIdentity);
+}
+
+bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity) {
+  if (ReadTakenCopiesKept().count(identity)) return true;
+  if (!backup) return false;
+  if (backup->execQuery("pragma main.user_version").getInt64Field(0) == identity) return true;
+  return backup->tableExists(kBackupTakenCopiesTable) &&
+         !backup
+              ->execQuery(std::string("select 1 from ") + kBackupTakenCopiesTable +
+                              " where identity=?",
+                          {identity})
+              .eof();
 }
 
 void RememberTakenCopy(CppSQLite3DB& backup, std::int64_t identity) {
-  // A number of our own making: a pragma takes no parameters.
-  backup.execDML("pragma main.user_version=" + Geo_IntText(identity));
+  backup.execDML(std::string("create table if not exists ") + kBackupTakenCopiesTable +
+                 "(identity INTEGER)");
+  backup.execDML(std::string("insert into ") + kBackupTakenCopiesTable + " values(?)", {identity});
+}
+
+void RememberTakenCopyKept(std::int64_t identity) {
+  std::set<std::int64_t> identities = ReadTakenCopiesKept();
+  if (identities.insert(identity).second) WriteTakenCopiesKept(identities);
+}
+
+void ForgetTakenCopyKept(std::int64_t identity) {
+  std::set<std::int64_t> identities = ReadTakenCopiesKept();
+  if (identities.erase(identity)) WriteTakenCopiesKept(identities);
 }
 
 void NoteRowsGone(CppSQLite3DB& copy, const std::string& dataId) {
@@ -124,6 +259,12 @@ void NoteRowsGone(CppSQLite3DB& copy, const std::string& dataId) {
 void NoteEditNotesGone(CppSQLite3DB& copy, const std::string& layerName) {
   copy.execDML(std::string("insert into ") + kBackupCopyGoneTable + "(layername) values(?)",
                {layerName});
+}
+
+void NoteRowWritten(CppSQLite3DB& copy, const std::string& dataId) {
+  if (copy.tableExists(kBackupCopyInheritedTable))
+    copy.execDML(std::string("delete from ") + kBackupCopyInheritedTable + " where dataid=?",
+                 {dataId});
 }
 
 void TakeGoneRows(CppSQLite3DB& backup, const char* schema) {
@@ -147,48 +288,113 @@ void TakeGoneRows(CppSQLite3DB& backup, const char* schema) {
 }
 
 std::optional<UnsentBackupRows> ReadUnsentBackupRows(const Geo_string& path) {
-  if (!Geo_FileExists(path)) return UnsentBackupRows{};
+  // Only a regular file is a backup: a pipe or a device would hold the
+  // reader for ever.
+  if (!IsPlainFile(path)) return UnsentBackupRows{};
   try {
     CppSQLite3DB db;
     db.open(path, SQLITE_OPEN_READONLY);
     UnsentBackupRows rows;
-    // Kinds share tables: each is counted once.
+    // Every record row waits for the server; an arrival report until the
+    // server confirmed it; every edit note is an edit the program died
+    // in, queued at the next opening.
+    ForEachRecordTable([&](const char* table, const char* condition) {
+      rows.records += CountRows(db, table, condition);
+    });
     std::set<std::string> counted;
-    const auto count = [&](const char* table, const char* condition, int& into) {
-      if (table && counted.insert(table).second) into += CountRows(db, table, condition);
-    };
-    for (const TaskTypeRow& kind : kTaskTypes) {
-      // Every record row waits for the server; an arrival report until the
-      // server confirmed it; every edit note is an edit the program died
-      // in, queued at the next opening.
-      count(kind.backup.records, "", rows.records);
-      count(kind.backup.arrivals, " where bsendok is null or bsendok <> 1", rows.records);
-      count(kind.backup.editNotes, "", rows.editNotes);
-    }
+    for (const TaskTypeRow& kind : kTaskTypes)
+      if (kind.backup.editNotes && counted.insert(kind.backup.editNotes).second)
+        rows.editNotes += CountRows(db, kind.backup.editNotes, "");
     return rows;
   } catch (const CppSQLite3Exception&) {
     return std::nullopt;
   }
 }
 
+int ReadableUnsentRecords(const Geo_string& path) {
+  if (!IsPlainFile(path)) return 0;
+  int records = 0;
+  try {
+    CppSQLite3DB db;
+    db.open(path, SQLITE_OPEN_READONLY);
+    ForEachRecordTable([&](const char* table, const char* condition) {
+      try {
+        if (!db.tableExists(table)) return;
+        for (CppSQLite3Query query =
+                 db.execQuery(std::string("select 1 from ") + table + condition);
+             !query.eof(); query.nextRow())
+          ++records;
+      } catch (const CppSQLite3Exception&) {
+        // The rows up to the damage are counted.
+      }
+    });
+  } catch (const CppSQLite3Exception&) {
+  }
+  return records;
+}
+
+CopyJudgement JudgeBackupCopy(const Geo_string& copyPath) {
+  CopyJudgement judgement;
+  if (!IsPlainFile(copyPath)) return judgement;
+  try {
+    judgement.record = ReadBackupCopyRecord(copyPath);
+  } catch (const CppSQLite3Exception&) {
+    return judgement;
+  }
+  // A copy that does not say its backup is found by its name when its
+  // project opens.
+  judgement.standing = CopyStanding::kWaits;
+  if (!judgement.record) return judgement;
+  const BackupCopyRecord& record = *judgement.record;
+  try {
+    if (CopyWasTaken(nullptr, record.identity)) {
+      judgement.standing = CopyStanding::kTaken;
+      return judgement;
+    }
+  } catch (const CppSQLite3Exception&) {
+  }
+  Geo_string projectFolder, backupName;
+  if (!Geo_SplitPath(record.backupPath, projectFolder, backupName) || !IsFolder(projectFolder)) {
+    judgement.standing = CopyStanding::kProjectGone;
+    return judgement;
+  }
+  if (!IsPlainFile(record.backupPath)) {
+    // Made of a backup that was there: it was deleted, or its project made
+    // anew. A copy of a backup it could not tell is its project's still.
+    if (record.backupIdentity != 0) judgement.standing = CopyStanding::kOfAnotherBackup;
+    return judgement;
+  }
+  try {
+    CppSQLite3DB backup;
+    backup.open(record.backupPath, SQLITE_OPEN_READONLY);
+    if (CopyWasTaken(&backup, record.identity))
+      judgement.standing = CopyStanding::kTaken;
+    else if (!CopyIsOf(record, record.backupPath, ReadBackupIdentity(backup)))
+      judgement.standing = CopyStanding::kOfAnotherBackup;
+  } catch (const CppSQLite3Exception&) {
+    // The backup cannot be read now (damaged, or a commit to roll back):
+    // its project's opening judges the copy.
+  }
+  return judgement;
+}
+
 bool BackupCopyWaits(const Geo_string& backupPath) {
   const Geo_string copyPath = BackupCopyPath(backupPath);
-  if (!Geo_FileExists(copyPath)) return false;
-  std::optional<BackupCopyRecord> record;
-  try {
-    record = ReadBackupCopyRecord(copyPath);
-  } catch (const CppSQLite3Exception&) {
-    return true;  // what it holds cannot be told; it waits
+  if (!IsPlainFile(copyPath)) return false;
+  const CopyJudgement judgement = JudgeBackupCopy(copyPath);
+  switch (judgement.standing) {
+    case CopyStanding::kUnreadable:
+      return true;  // what it holds cannot be told; it waits
+    case CopyStanding::kTaken:
+    case CopyStanding::kOfAnotherBackup:
+      // Another backup's rows are told of at the start, set aside; they
+      // keep no project.
+      return false;
+    case CopyStanding::kProjectGone:
+    case CopyStanding::kWaits:
+      break;
   }
-  if (record && Geo_FileExists(backupPath)) {
-    try {
-      CppSQLite3DB backup;
-      backup.open(backupPath, SQLITE_OPEN_READONLY);
-      if (TookBackupCopy(backup, record->identity)) return false;
-    } catch (const CppSQLite3Exception&) {
-      // Not known to be taken.
-    }
-  }
+  if (judgement.record && judgement.record->backupPath != backupPath) return false;
   const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(copyPath);
   return !rows || rows->records + rows->editNotes > 0;
 }

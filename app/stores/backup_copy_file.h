@@ -3,8 +3,9 @@
 // its rows in a copy in the program folder (upload/backup_copy.h). What a
 // backup and its copy hold is read here, below the folders that make and
 // take copies (upload) and that ask whether a project still holds rows
-// before its folder goes (tasks): the copy's name, what it says of itself,
-// and the rows either holds that the server has not confirmed.
+// before its folder goes (tasks): the copy's name, what a backup and its
+// copy say of themselves, and the rows either holds that the server has
+// not confirmed.
 
 #include <cstdint>
 #include <optional>
@@ -20,19 +21,32 @@
 Geo_string BackupCopyPath(const Geo_string& backupPath);
 Geo_string BackupCopiesFolder();
 
+// The identity a backup carries, drawn when it is first written; 0 while
+// it carries none (a backup written before backups carried one, that could
+// not be written since). Throws CppSQLite3Exception.
+std::int64_t ReadBackupIdentity(CppSQLite3DB& backup, const char* schema = "main");
+// Gives the backup an identity when it carries none; its identity.
+// Throws.
+std::int64_t GiveBackupIdentity(CppSQLite3DB& backup);
+
 // What a copy says of itself.
 struct BackupCopyRecord {
   Geo_string backupPath;      // the backup it is the copy of
-  std::int64_t identity = 0;  // drawn when it was made; never 0
-  // It began as the whole backup, so its tables take the place of the
-  // backup's; else it began empty (the backup could not be read) or holds
-  // what could be read of a damaged copy, and its rows join the backup's.
+  std::int64_t identity = 0;  // the copy's own, drawn when it was made; never 0
+  // The identity of the backup it was made from; 0 when it was not known
+  // (the backup could not be read, or the copy was made before copies
+  // said it).
+  std::int64_t backupIdentity = 0;
+  // It began as the whole backup: the rows it holds as the backup held
+  // them are named in its table of inherited rows, and stay out of the
+  // backup when the copy joins it. Else it began empty (the backup could
+  // not be read) or holds what could be read of a damaged copy.
   bool whole = false;
 };
 
-// Makes `copy` the copy of the backup at `backupPath`, with an identity of
-// its own. Throws CppSQLite3Exception.
-void MarkBackupCopy(CppSQLite3DB& copy, const Geo_string& backupPath, bool whole);
+// Makes `copy` the copy that `record` describes (an identity drawn when it
+// has none); a whole copy names the rows it holds as inherited. Throws.
+void MarkBackupCopy(CppSQLite3DB& copy, BackupCopyRecord record);
 // What the database attached as `schema` ("main" for the connection's own)
 // says of itself as a copy; none for a backup, and for a copy made before
 // copies said it. Throws CppSQLite3Exception.
@@ -40,23 +54,45 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const cha
 // The same of the file at `path`, opened for reading only. Throws.
 std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path);
 
-// Whether the backup took the copy of `identity` already; and, in the
-// transaction that takes its rows, that it took it. Throws.
-bool TookBackupCopy(CppSQLite3DB& backup, std::int64_t identity);
+// Whether the copy `record` describes is of the backup at `backupPath`
+// that carries `backupIdentity`: made of that file, as far as either knows
+// (an identity not known counts as the same, so that rows whose backup
+// cannot be told are sent again rather than lost).
+bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
+              std::int64_t backupIdentity);
+
+// Whether the copy of `identity` was taken: by `backup` (when given), or
+// by any backup, as the program folder remembers of copies that could not
+// be deleted once taken. Throws.
+bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity);
+// In the transaction that takes the copy's rows: the backup took it.
+// Throws.
 void RememberTakenCopy(CppSQLite3DB& backup, std::int64_t identity);
+// A copy taken that could not be deleted: the program folder remembers it,
+// so that no later backup at its path takes it, nor calls its rows
+// waiting. A copy deleted at last is forgotten.
+void RememberTakenCopyKept(std::int64_t identity);
+void ForgetTakenCopyKept(std::int64_t identity);
 
 // In a copy, within the write that makes it so: the rows of `dataId`
 // (UTF-8) went (confirmed, or taken out by the user), or its arrival
-// report was confirmed; the edit notes of `layerName` ended. A copy that
-// is not whole gives this to its backup, which may still hold those rows.
+// report was confirmed; the edit notes of `layerName` ended; the row of
+// `dataId` was written anew, no longer as the backup held it. The backup,
+// which may still hold those rows, takes this with the copy's rows.
 void NoteRowsGone(CppSQLite3DB& copy, const std::string& dataId);
 void NoteEditNotesGone(CppSQLite3DB& copy, const std::string& layerName);
+void NoteRowWritten(CppSQLite3DB& copy, const std::string& dataId);
 // Within the backup's transaction that takes the copy attached as
 // `schema`: what went from the copy goes from the backup.
 void TakeGoneRows(CppSQLite3DB& backup, const char* schema);
-// The copy's table of what went, which a damaged copy's rescue reads as
-// well.
+// The copy's tables of what went and of the rows it inherited, which a
+// damaged copy's rescue reads as well.
 extern const char* const kBackupCopyGoneTable;
+extern const char* const kBackupCopyInheritedTable;
+// The backup's tables of its identity and of the copies it took, which a
+// damaged backup's rescue reads as well.
+extern const char* const kBackupIdentityTable;
+extern const char* const kBackupTakenCopiesTable;
 
 // The rows a backup database or its copy holds for the server, of any kind
 // of work (the backup tables of task_type.h's rows).
@@ -66,8 +102,27 @@ struct UnsentBackupRows {
 };
 // Nothing for a file that is not there; none when it cannot be read.
 std::optional<UnsentBackupRows> ReadUnsentBackupRows(const Geo_string& path);
+// The records that can be read of a file that may be damaged: each table's
+// rows up to the first that cannot be read.
+int ReadableUnsentRecords(const Geo_string& path);
+
+// Where a copy in the program folder stands.
+enum class CopyStanding {
+  kUnreadable,       // what it says of itself cannot be read
+  kTaken,            // a backup took it: nothing waits in it
+  kOfAnotherBackup,  // its backup is gone or is another file now: never taken
+  kProjectGone,      // its project is not where its backup was: it waits for it
+  kWaits,            // for its backup to take it at the project's next opening
+};
+struct CopyJudgement {
+  CopyStanding standing = CopyStanding::kUnreadable;
+  std::optional<BackupCopyRecord> record;  // none for a copy that does not say it
+};
+// Judges the copy at `copyPath` by what it says and by its backup as it is
+// now (read, never written).
+CopyJudgement JudgeBackupCopy(const Geo_string& copyPath);
 
 // Whether the backup at `backupPath` has a copy that holds rows it has not
-// taken: a copy it did not take yet, with rows for the server, or that
-// cannot be read.
+// taken: its own copy not taken yet, with rows for the server, or one
+// that cannot be read.
 bool BackupCopyWaits(const Geo_string& backupPath);

@@ -36,6 +36,11 @@ int CppSQLite3Query::getIntField(int column) const {
   return sqlite3_column_int(m_statement.get(), column);
 }
 
+std::int64_t CppSQLite3Query::getInt64Field(int column) const {
+  checkColumn(column);
+  return sqlite3_column_int64(m_statement.get(), column);
+}
+
 double CppSQLite3Query::getFloatField(int column) const {
   checkColumn(column);
   return sqlite3_column_double(m_statement.get(), column);

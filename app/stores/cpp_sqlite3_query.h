@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ class CppSQLite3Query {
   // column that is not there (or no current row) throws
   // CppSQLite3Exception.
   int getIntField(int column) const;
+  // Row ids and identities, which pass 2^31.
+  std::int64_t getInt64Field(int column) const;
   double getFloatField(int column) const;
   // The stored bytes as they are: UTF-8 or code-page text alike.
   std::string getStringField(int column) const;

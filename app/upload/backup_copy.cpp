@@ -8,8 +8,10 @@
 #include "geo_message_box.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
+#include "settings/project_files.h"
 #include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
+#include "upload/backup_damage.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +44,15 @@ bool WriteCopy(const Geo_string& copyPath, const std::function<void(const Geo_st
 
 }  // namespace
 
-bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, const Geo_string& copyPath) {
+bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, std::int64_t knownIdentity,
+                    const Geo_string& copyPath) {
   return WriteCopy(copyPath, [&](const Geo_string& part) {
-    bool whole = false;
+    BackupCopyRecord record{backupPath, 0, knownIdentity, false};
     if (backup) {
       try {
+        if (const std::int64_t identity = backup->Identity()) record.backupIdentity = identity;
         backup->CopyInto(part);
-        whole = true;
+        record.whole = true;
       } catch (const CppSQLite3Exception&) {
         // A failing card may not give its rows back: the copy begins empty.
         std::error_code error;
@@ -57,19 +61,30 @@ bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, const Geo_s
     }
     CppSQLite3DB copy;
     copy.open(part, kCopyOpenFlags);
-    MarkBackupCopy(copy, backupPath, whole);
+    MarkBackupCopy(copy, record);
   });
 }
 
 std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_string& backupPath,
                                           const Geo_string& copyPath, TaskType taskType) {
+  // Its identities keep a copy taken before from being taken again, and
+  // out of another backup.
+  BackupCopyRecord record{backupPath, 0, 0, false};
+  try {
+    if (const std::optional<BackupCopyRecord> said = ReadBackupCopyRecord(damaged)) {
+      record.identity = said->identity;
+      record.backupIdentity = said->backupIdentity;
+    }
+  } catch (const CppSQLite3Exception&) {
+    // Not to be read: a copy of this backup, as far as can be told.
+  }
   TakenRows taken;
   const bool written = WriteCopy(copyPath, [&](const Geo_string& part) {
     {
       CppSQLite3DB copy;
       copy.open(part, kCopyOpenFlags);
-      // Not whole: rows it could not read must not leave the backup.
-      MarkBackupCopy(copy, backupPath, false);
+      // Not whole: what it inherited is read of the damaged copy.
+      MarkBackupCopy(copy, record);
     }
     taken = CBackupDb(part, taskType).TakeReadableRows(damaged);
   });
@@ -77,29 +92,62 @@ std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_s
   return taken;
 }
 
-void TellCopiesLeftBehind() {
+void SetCopyOfAnotherBackupAside(const Geo_string& copyPath, const BackupCopyRecord& record) {
+  const int records = ReadableUnsentRecords(copyPath);
+  Geo_string aside = SetBackupAside(copyPath, kSetAsideSuffix);
+  if (aside.empty()) aside = copyPath;  // told again at the next start
+  if (records == 0) return;
+  Geo_string projectFolder, backupName, projectsFolder, project;
+  Geo_SplitPath(record.backupPath, projectFolder, backupName);
+  Geo_SplitPath(projectFolder, projectsFolder, project);
+  Geo_string text;
+  text.format(kCopyOfAnotherBackup, project.c_str(), projectFolder.c_str(), records, aside.c_str());
+  Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+}
+
+void DeleteTakenCopy(const Geo_string& copyPath, std::int64_t identity) {
+  if (Geo_DeleteFile(copyPath)) {
+    if (identity != 0) ForgetTakenCopyKept(identity);
+  } else if (identity != 0) {
+    RememberTakenCopyKept(identity);
+  }
+}
+
+void LookAfterBackupCopies() {
+  const Geo_string suffix = ProjectFileName(ProjectFile::kBackup, L"");
   std::error_code error;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(Geo_PathToNative(BackupCopiesFolder()), error)) {
-    if (entry.path().extension() != ".bak" || !entry.is_regular_file(error)) continue;
-    const Geo_string copyPath = Geo_PathFromNative(entry.path().string());
-    std::optional<BackupCopyRecord> record;
-    try {
-      record = ReadBackupCopyRecord(copyPath);
-    } catch (const CppSQLite3Exception&) {
-    }
-    // A copy that does not say its backup is found by its name when its
-    // project opens.
-    Geo_string projectFolder, backupName, projectsFolder, project;
-    if (!record || !Geo_SplitPath(record->backupPath, projectFolder, backupName) ||
-        fs::is_directory(Geo_PathToNative(projectFolder), error) ||
-        !Geo_SplitPath(projectFolder, projectsFolder, project))
+    if (Geo_PathFromNative(entry.path().extension().string()) != suffix ||
+        !entry.is_regular_file(error) || entry.is_symlink(error))
       continue;
-    const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(copyPath);
-    if (!rows || rows->records == 0) continue;
-    Geo_string text;
-    text.format(kCopyLeftBehind, project.c_str(), projectFolder.c_str(), rows->records,
-                copyPath.c_str());
-    Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+    const Geo_string copyPath = Geo_PathFromNative(entry.path().string());
+    const CopyJudgement judgement = JudgeBackupCopy(copyPath);
+    if (!judgement.record) continue;
+    const BackupCopyRecord& record = *judgement.record;
+    switch (judgement.standing) {
+      case CopyStanding::kTaken:
+        DeleteTakenCopy(copyPath, record.identity);
+        break;
+      case CopyStanding::kOfAnotherBackup:
+        SetCopyOfAnotherBackupAside(copyPath, record);
+        break;
+      case CopyStanding::kProjectGone: {
+        // Counted as far as it can be read: a damaged copy waits as well.
+        const int records = ReadableUnsentRecords(copyPath);
+        Geo_string projectFolder, backupName, projectsFolder, project;
+        if (records == 0 || !Geo_SplitPath(record.backupPath, projectFolder, backupName) ||
+            !Geo_SplitPath(projectFolder, projectsFolder, project))
+          break;
+        Geo_string text;
+        text.format(kCopyLeftBehind, project.c_str(), projectFolder.c_str(), records,
+                    copyPath.c_str());
+        Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+        break;
+      }
+      case CopyStanding::kUnreadable:
+      case CopyStanding::kWaits:
+        break;
+    }
   }
 }

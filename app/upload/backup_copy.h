@@ -1,36 +1,61 @@
 #pragma once
 // While a project's backup database refuses writes (its file or its card
-// is read-only, full or failing), the upload queue keeps the backup in a
-// copy in the program folder (its name and what it says of itself:
-// stores/backup_copy_file.h), and the copy takes every write; once the
-// backup can be written again, or at the project's next opening, the
-// copy's rows go into the backup, which remembers the copy, and the copy
-// goes. A program that ends or dies meanwhile loses no record: the copy
-// is where its rows wait.
+// is read-only, full, failing or damaged), the upload queue keeps the
+// backup in a copy in the program folder (its name and what it says of
+// itself: stores/backup_copy_file.h), and the copy takes every write; once
+// the backup can be written again, or at the project's next opening, the
+// rows the copy wrote, and what went from it, join the backup's by data
+// id, the backup remembers the copy, and the copy goes. A copy joins only
+// the backup it was made of, once: a copy whose backup is gone or is
+// another file now is set aside, and the user told of its rows. A program
+// that ends or dies meanwhile loses no record: the copy is where its rows
+// wait.
 
+#include <cstdint>
 #include <optional>
 
 #include "geo_string.h"
 #include "settings/task_type.h"
+#include "stores/backup_copy_file.h"
 #include "upload/backup_db.h"
 
 // Writes the copy of the backup at `backupPath` at `copyPath`, through a
 // file beside it that takes the copy's name only once it is complete and
 // on the disk: `backup` whole, or an empty copy when it is null or cannot
-// be read; false (nothing at `copyPath` changed) when it could not be
-// written.
-bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, const Geo_string& copyPath);
+// be read; it names the backup's identity as read of it, else
+// `knownIdentity` (0: not known). False (nothing at `copyPath` changed)
+// when it could not be written.
+bool MakeBackupCopy(CBackupDb* backup, const Geo_string& backupPath, std::int64_t knownIdentity,
+                    const Geo_string& copyPath);
 
 // Writes, as `MakeBackupCopy` does, a new copy at `copyPath` that holds
-// the rows that can still be read of the damaged copy at `damaged`; what
-// it took, none when it could not be written.
+// the rows that can still be read of the damaged copy at `damaged`, and
+// says of itself what the damaged copy said, as far as that can be read;
+// what it took, none when it could not be written.
 std::optional<TakenRows> RescueBackupCopy(const Geo_string& damaged, const Geo_string& backupPath,
                                           const Geo_string& copyPath, TaskType taskType);
 
-// Tells the user of each copy in the program folder whose project is no
-// longer where its backup was: the project, its folder, the rows that wait
-// and the copy that holds them. The copy stays; it goes back into the
-// project's backup when the project is there again and opened.
-void TellCopiesLeftBehind();
+// Sets aside the copy at `copyPath` of a backup that is gone or is another
+// file now, its rows never taken: moved to "<copy>.aside" (where it stays
+// when it cannot be moved), and the user told of its project, its rows and
+// where they are.
+void SetCopyOfAnotherBackupAside(const Geo_string& copyPath, const BackupCopyRecord& record);
+inline constexpr const wchar_t* kCopyOfAnotherBackup =
+    L"工程%ls（%ls）的备份数据库已不是其副本所属的那一个，副本中%d条未发送的数据不再自动发送，"
+    L"已保存在%ls。";
+inline constexpr const char* kSetAsideSuffix = ".aside";
+
+// A copy its backup took goes; one that cannot be deleted now is
+// remembered as taken in the program folder, and goes later.
+void DeleteTakenCopy(const Geo_string& copyPath, std::int64_t identity);
+
+// At the first opening: looks after every copy in the program folder. A
+// copy taken goes; a copy of another backup is set aside
+// (SetCopyOfAnotherBackupAside); the user is told of each copy whose
+// project is no longer where its backup was: the project, its folder, the
+// rows that wait and the copy that holds them. That copy stays; it goes
+// back into the project's backup when the project is there again and
+// opened.
+void LookAfterBackupCopies();
 inline constexpr const wchar_t* kCopyLeftBehind =
     L"工程%ls已不在原处（%ls），其%d条未发送的数据保存在%ls，放回该工程并打开后将自动发送。";

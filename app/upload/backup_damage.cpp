@@ -30,12 +30,12 @@ bool IsDamagedBackup(const Geo_string& path) {
   }
 }
 
-Geo_string SetBackupAside(const Geo_string& path) {
+Geo_string SetBackupAside(const Geo_string& path, const char* suffix) {
   const std::filesystem::path from = FsPath(path);
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     std::filesystem::path aside = from;
-    aside += ".damaged" + (n == 1 ? std::string() : Geo_IntText(n));
+    aside += suffix + (n == 1 ? std::string() : Geo_IntText(n));
     if (std::filesystem::exists(aside, error)) continue;
     std::filesystem::rename(from, aside, error);
     if (error) return {};

@@ -15,6 +15,7 @@
 bool IsDamagedBackup(const Geo_string& path);
 
 // Moves the file, and a journal of it, to the first free name of
-// "<path>.damaged", "<path>.damaged2", ...; answers that name, or empty
+// "<path><suffix>", "<path><suffix>2", ...; answers that name, or empty
 // when the file could not be moved.
-Geo_string SetBackupAside(const Geo_string& path);
+inline constexpr const char* kDamagedSuffix = ".damaged";
+Geo_string SetBackupAside(const Geo_string& path, const char* suffix = kDamagedSuffix);

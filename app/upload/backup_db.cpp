@@ -154,8 +154,36 @@ CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
     if (name) CreateMissing(name);
   try {
     m_copy = ReadBackupCopyRecord(*m_db).has_value();
+    // A backup carries its identity from its first write on, so that a
+    // copy made of it knows it.
+    if (!m_copy && tables.records && !m_db->isReadOnly()) GiveBackupIdentity(*m_db);
   } catch (const CppSQLite3Exception&) {
-    // No database: every statement fails.
+    // No database, or none to be written now: every statement fails, or
+    // the identity is given at a later opening.
+  }
+}
+
+std::int64_t CBackupDb::Identity() { return ReadBackupIdentity(*m_db); }
+
+void CBackupDb::TakeTakenCopies() {
+  std::vector<std::int64_t> taken;
+  try {
+    // As backups of the round before kept the copy they took last.
+    taken.push_back(m_db->execQuery("pragma damaged.user_version").getInt64Field(0));
+    for (CppSQLite3Query query = m_db->execQuery(std::string("select identity from damaged.") +
+                                                 kBackupTakenCopiesTable);
+         !query.eof(); query.nextRow())
+      taken.push_back(query.getInt64Field(0));
+  } catch (const CppSQLite3Exception&) {
+    // None kept (a backup of the round before), or those read up to the
+    // damage.
+  }
+  try {
+    CppSQLite3Transaction transaction(*m_db);
+    for (const std::int64_t identity : taken)
+      if (identity != 0) RememberTakenCopy(*m_db, identity);
+    transaction.commit();
+  } catch (const CppSQLite3Exception&) {
   }
 }
 
@@ -167,44 +195,60 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     return taken;
   }
   taken.whole = true;
-  std::vector<std::pair<const char*, bool>> tables;  // name, of records
-  for (const BackupTable& backup : kEveryTable) tables.emplace_back(backup.name, backup.records);
-  tables.emplace_back(kBackupCopyGoneTable, false);
+  enum class Holds { kRecords, kWhatRecordsNeed, kGone, kNothingLost };
+  std::vector<std::pair<const char*, Holds>> tables;
+  for (const BackupTable& backup : kEveryTable)
+    tables.emplace_back(backup.name, backup.records ? Holds::kRecords : Holds::kWhatRecordsNeed);
+  tables.emplace_back(kBackupCopyGoneTable, Holds::kGone);
+  // Read as well as can be: rows that cannot be told inherited are the
+  // copy's own, sent again rather than lost.
+  tables.emplace_back(kBackupCopyInheritedTable, Holds::kNothingLost);
   // Each table's rows in their order up to the first that cannot be read.
   // They are read before anything is written, and copied one by one by
   // their row ids: an error reading the damaged file ends the transaction
   // it happens in, and a range of rows would read the row after its last.
-  for (const auto& [table, records] : tables) {
-    std::vector<int> rows;
+  for (const auto& [table, holds] : tables) {
+    std::vector<std::int64_t> rows;
+    bool read = true;
     try {
       if (!HoldsTableWith("damaged", table)) continue;
       for (CppSQLite3Query query = m_db->execQuery(std::string("select rowid from damaged.") +
                                                    table + " order by rowid");
            !query.eof(); query.nextRow())
-        rows.push_back(query.getIntField(0));
+        rows.push_back(query.getInt64Field(0));
     } catch (const CppSQLite3Exception&) {
-      taken.whole = false;  // the rows read up to here are taken still
+      read = false;  // the rows read up to here are taken still
     }
-    if (rows.empty()) continue;
-    try {
-      CppSQLite3Transaction transaction(*m_db);
-      for (const int row : rows)
-        m_db->execDML(std::string("insert into main.") + table + " select * from damaged." + table +
-                          " where rowid=?",
-                      {std::int64_t{row}});
-      transaction.commit();
-    } catch (const CppSQLite3Exception&) {
-      taken.whole = false;
-      continue;
+    if (!rows.empty()) {
+      try {
+        CppSQLite3Transaction transaction(*m_db);
+        for (const std::int64_t row : rows)
+          m_db->execDML(std::string("insert into main.") + table + " select * from damaged." +
+                            table + " where rowid=?",
+                        {row});
+        transaction.commit();
+      } catch (const CppSQLite3Exception&) {
+        read = false;
+        rows.clear();
+      }
     }
-    if (records) taken.records += static_cast<int>(rows.size());
+    if (holds == Holds::kRecords) taken.records += static_cast<int>(rows.size());
+    if (read) continue;
+    // Rows of records, or what they need, that could not be read are lost;
+    // what went, that could not be read, makes the backup's rows doubtful.
+    if (holds == Holds::kRecords || holds == Holds::kWhatRecordsNeed) taken.whole = false;
+    if (holds == Holds::kGone) taken.goneRead = false;
   }
   try {
-    // The copy the damaged backup took last is not to be taken again.
-    const int tookLast = m_db->execQuery("pragma damaged.user_version").getIntField(0);
-    if (tookLast != 0) RememberTakenCopy(*m_db, tookLast);
+    // Copies of the damaged backup join this one, which is its successor.
+    if (const std::int64_t identity = ReadBackupIdentity(*m_db, "damaged"); identity != 0 &&
+                                                                            !m_copy) {
+      m_db->execDML(std::string("delete from ") + kBackupIdentityTable);
+      m_db->execDML(std::string("insert into ") + kBackupIdentityTable + " values(?)", {identity});
+    }
   } catch (const CppSQLite3Exception&) {
   }
+  if (!m_copy) TakeTakenCopies();
   try {
     m_db->execDML("detach database damaged");
   } catch (const CppSQLite3Exception&) {
@@ -237,42 +281,46 @@ auto CBackupDb::WithCopyAttached(const Geo_string& path, Use use) {
 void CBackupDb::TakeCopy(const Geo_string& path) {
   WithCopyAttached(path, [&] {
     CppSQLite3Transaction transaction(*m_db);
-    // A copy made before copies said what they are was made whole.
+    // A copy made before copies said what they are cannot be told taken:
+    // it joins, its rows sent again rather than lost.
     const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(*m_db, "copy");
-    if (record && TookBackupCopy(*m_db, record->identity)) return false;
-    if (record && !record->whole) {
-      JoinRowsOfCopy();
-    } else {
-      for (const BackupTable& backup : kEveryTable) {
-        const char* table = backup.name;
-        if (!HoldsTableWith("copy", table)) continue;
-        m_db->execDML(std::string("delete from main.") + table);
-        m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
-      }
-    }
+    if (record && CopyWasTaken(m_db.get(), record->identity)) return false;
+    JoinRowsOfCopy();
+    GiveBackupIdentity(*m_db);
     if (record) RememberTakenCopy(*m_db, record->identity);
     transaction.commit();
     return true;
   });
 }
 
-bool CBackupDb::TookCopy(const Geo_string& path) {
-  return WithCopyAttached(path, [&] {
-    const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(*m_db, "copy");
-    return record && TookBackupCopy(*m_db, record->identity);
-  });
-}
+bool CBackupDb::TookCopyOf(std::int64_t identity) { return CopyWasTaken(m_db.get(), identity); }
 
-// The backup holds rows the copy never saw: each row of the copy takes the
-// place of the backup's rows of its data id, a row new to the backup also
-// of those it would have replaced there when it was stored (StoreGather,
-// StoreDefect), and the rows the copy let go (DeleteRows, MarkInPlaceSent,
-// EndEditNotes) go from the backup as well.
+// The backup holds rows the copy never saw, and the copy rows it holds as
+// the backup held them when it was made (inherited), which the backup may
+// have let go since: each row the copy wrote takes the place of the
+// backup's rows of its data id, a row new to the backup also of those it
+// would have replaced there when it was stored (StoreGather, StoreDefect),
+// and the rows the copy let go (DeleteRows, MarkInPlaceSent, EndEditNotes)
+// go from the backup as well. Edit notes name no data id: those the
+// backup holds already are not added twice.
 void CBackupDb::JoinRowsOfCopy() {
   TakeGoneRows(*m_db, "copy");
+  const bool namesInherited =
+      m_db->execQuery("select count(*) from copy.sqlite_master where type='table' and name=?",
+                      {kBackupCopyInheritedTable})
+          .getIntField(0) != 0;
+  // The rows of a copy's table that it wrote itself (what is kept beside a
+  // row has the row's data id).
+  const auto written = [&](const char* table) {
+    std::string rows = std::string("(select * from copy.") + table;
+    if (namesInherited)
+      rows += std::string(" where dataid not in (select dataid from copy.") +
+              kBackupCopyInheritedTable + ")";
+    return rows + ")";
+  };
   if (HoldsTableWith("copy", kBackupGatherTable))
-    m_db->execDML(std::string("delete from main.") + kBackupGatherTable +
-                      " as b where exists (select 1 from copy." + kBackupGatherTable +
+    m_db->execDML(std::string("delete from main.") + kBackupGatherTable + " as b where exists " +
+                      "(select 1 from " + written(kBackupGatherTable) +
                       " as c where c.layername=b.layername and c.geoid=b.geoid and (c.distype=? "
                       "or b.distype<>?) and c.dataid not in (select dataid from main." +
                       kBackupGatherTable + "))",
@@ -281,17 +329,22 @@ void CBackupDb::JoinRowsOfCopy() {
     if (HoldsTableWith("copy", table))
       m_db->execDML(std::string("update main.") + table +
                         " as b set faultinfo=c.faultinfo,picturenames=c.picturenames from (select "
-                        "layername,faultid,faultinfo,picturenames from copy." +
-                        table + " where distype=?) as c where b.layername=c.layername and " +
-                        "b.faultid=c.faultid and b.distype=?",
+                        "layername,faultid,faultinfo,picturenames from " +
+                        written(table) + " where distype=?) as c where b.layername=c.layername " +
+                        "and b.faultid=c.faultid and b.distype=?",
                     {Decimal(kOperationModify), Decimal(kOperationAdd)});
   for (const BackupTable& backup : kEveryTable) {
     const char* table = backup.name;
     if (!HoldsTableWith("copy", table)) continue;
-    if (!backup.notes)
-      m_db->execDML(std::string("delete from main.") + table +
-                    " where dataid in (select dataid from copy." + table + ")");
-    m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table);
+    if (backup.notes) {
+      m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table +
+                    " except select * from main." + table);
+      continue;
+    }
+    const std::string rows = written(table);
+    m_db->execDML(std::string("delete from main.") + table + " where dataid in (select dataid from " +
+                  rows + ")");
+    m_db->execDML(std::string("insert into main.") + table + " select * from " + rows);
   }
   // What was kept beside rows that went.
   for (const BackupTable& backup : kEveryTable)
@@ -362,6 +415,7 @@ void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
          shape->envelope.bottom, Hex(shape->geometry), Geo_GB2312ToUTF8(shape->attributes)});
   }
   EndEditNotes(row.layerName);
+  if (m_copy) NoteRowWritten(*m_db, dataId);
   transaction.commit();
 }
 
@@ -482,6 +536,7 @@ void CBackupDb::StoreDefect(const char* table, const DefectRow& row) {
                   {Utf8(row.faultInfo), Utf8(row.pictureNames), Utf8(row.layerName),
                    Decimal(row.defectId), Decimal(kOperationAdd)});
   EndEditNotes(row.layerName);
+  if (m_copy) NoteRowWritten(*m_db, Utf8(row.dataId));
   transaction.commit();
 }
 
@@ -521,8 +576,11 @@ std::vector<DefectRow> CBackupDb::DefectEditNotes() {
 
 void CBackupDb::InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,
                               std::uint32_t featureId) {
+  CppSQLite3Transaction transaction(*m_db);
   m_db->execDML(std::string("insert into ") + kBackupInPlaceTable + " values(?,?,?,0)",
                 {Utf8(dataId), Utf8(layerName), Decimal(featureId)});
+  if (m_copy) NoteRowWritten(*m_db, Utf8(dataId));
+  transaction.commit();
 }
 
 bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerName,

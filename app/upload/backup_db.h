@@ -73,7 +73,10 @@ struct UnsentRow {
 // What the rows of a damaged backup gave the backup that follows it.
 struct TakenRows {
   int records = 0;     // rows of records (not of edit notes or kept shapes)
-  bool whole = false;  // every table of them read to its end
+  bool whole = false;  // every table of records, and of what they need, read to its end
+  // A copy's record of the rows that went read to its end: else rows its
+  // backup holds may have been confirmed, and are sent again.
+  bool goneRead = true;
 };
 
 class CBackupDb {
@@ -88,24 +91,30 @@ class CBackupDb {
   // Opened for reading only: the file or its card is read-only, and every
   // write fails.
   bool IsReadOnly() const { return m_db->isReadOnly(); }
+  // The identity the backup carries (stores/backup_copy_file.h); 0 while
+  // it carries none.
+  std::int64_t Identity();
 
   // Copies into the tables of this database the rows that can still be
   // read of the same tables of the damaged database at `path` (and, when
-  // both are copies of a backup, what went from it), row by row, so that
-  // a page that cannot be read loses only its own rows.
+  // both are copies of a backup, what went from it and what it inherited;
+  // of a damaged backup, its identity and the copies it took), row by row,
+  // so that a page that cannot be read loses only its own rows.
   TakenRows TakeReadableRows(const Geo_string& path);
   // Writes the whole database as a new file at `path`, which must not
   // exist; a database that only reads can be copied.
   void CopyInto(const Geo_string& path);
   // One transaction: the backup takes the rows of its copy at `path`
-  // (upload/backup_copy.h), and remembers it. The tables of a copy made of
-  // the whole backup take the place of its own; the rows of any other
-  // copy (begun empty, or rescued from a damaged one) join its own, each in the place of the rows
-  // of its data id and of those it replaced in the copy, and what went from the copy goes from the
-  // backup. A copy it took before changes nothing.
+  // (upload/backup_copy.h), and remembers it. The rows the copy wrote join
+  // the backup's, each in the place of the rows of its data id and of
+  // those it replaced in the copy, and what went from the copy goes from
+  // the backup; rows the copy holds as the backup held them when it was
+  // made stay as the backup holds them now. A copy it took before changes
+  // nothing. Whether the copy is of this backup is the caller's to know.
   void TakeCopy(const Geo_string& path);
-  // Whether the backup took its copy at `path` before.
-  bool TookCopy(const Geo_string& path);
+  // Whether the copy of `identity` was taken, by this backup or, as the
+  // program folder remembers, by another at its path.
+  bool TookCopyOf(std::int64_t identity);
 
   // The data ids of `table`, in the database's order.
   std::vector<Geo_string> DataIds(const char* table);
@@ -167,9 +176,12 @@ class CBackupDb {
   // `use` with the database at `path` attached as "copy", detached after.
   template <class Use>
   auto WithCopyAttached(const Geo_string& path, Use use);
-  // The rows of the copy attached as "copy", not whole, join this
-  // backup's (TakeCopy).
+  // The rows of the copy attached as "copy" join this backup's
+  // (TakeCopy).
   void JoinRowsOfCopy();
+  // The copies the damaged database attached as "damaged" took are this
+  // backup's taken copies too (TakeReadableRows).
+  void TakeTakenCopies();
   void CreateMissing(const char* table);
   void InsertDefect(const char* table, const DefectRow& row);
   // The rows of a defect table that `condition` ("", or a where clause

@@ -67,13 +67,9 @@ bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
   }
   std::optional<GatherShape> kept;
   if (deletion) kept = shape;
-  try {
-    if (WriteBackup([row, kept](CBackupDb& db) { db.NoteEdit(row, kept ? &*kept : nullptr); }) !=
-        BackupWrite::kRefused)
-      return true;
-  } catch (const CppSQLite3Exception&) {
+  if (WriteBackup([row, kept](CBackupDb& db) { db.NoteEdit(row, kept ? &*kept : nullptr); }) !=
+      BackupWrite::kRefused)
     return true;
-  }
   // A note neither the backup nor its copy took waits in memory, and the
   // edit goes on. On a full card the edit is not made: its upload would
   // rest on memory alone, and the layer needs room as well.
@@ -84,18 +80,12 @@ bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
 
 void CDataBackupSender::DropEditNote(const Geo_string& layerName) {
   if (!m_workspace) return;
-  try {
-    WriteBackup([layerName](CBackupDb& db) { db.EndEditNotes(layerName); });
-  } catch (const CppSQLite3Exception&) {
-  }
+  WriteBackup([layerName](CBackupDb& db) { db.EndEditNotes(layerName); });
 }
 
 void CDataBackupSender::NoteDefectEdit(const DefectRow& note) {
   if (!m_workspace) return;
-  try {
-    WriteBackup([note](CBackupDb& db) { db.NoteDefectEdit(note); });
-  } catch (const CppSQLite3Exception&) {
-  }
+  WriteBackup([note](CBackupDb& db) { db.NoteDefectEdit(note); });
 }
 
 std::vector<DefectRow> CDataBackupSender::DefectEditNotes() {

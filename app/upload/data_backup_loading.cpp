@@ -106,11 +106,7 @@ bool CDataBackupSender::LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_
 bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
   if (!m_workspace || dataId.empty() || !m_table) return false;
   const char* table = m_table;
-  try {
-    WriteBackup([table, dataId](CBackupDb& db) { db.DeleteRows(table, dataId); });
-  } catch (const CppSQLite3Exception&) {
-    return false;
-  }
+  WriteBackup([table, dataId](CBackupDb& db) { db.DeleteRows(table, dataId); });
   m_pending.erase(dataId);
   m_revisions.erase(dataId);
   m_sent.Forget(dataId);
@@ -127,13 +123,7 @@ bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
 }
 
 bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
-  if (m_workspace) {
-    try {
-      WriteBackup([dataId](CBackupDb& db) { db.MarkInPlaceSent(dataId); });
-    } catch (const CppSQLite3Exception&) {
-      return false;
-    }
-  }
+  if (m_workspace) WriteBackup([dataId](CBackupDb& db) { db.MarkInPlaceSent(dataId); });
   m_pending.erase(dataId);
   DropQueued(dataId);
   return true;

@@ -148,12 +148,7 @@ void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
 
 bool CDataBackupSender::StoreRecordRow(std::function<void(CBackupDb&)> write,
                                        const Geo_string& dataId) {
-  BackupWrite written;
-  try {
-    written = WriteBackup(std::move(write), dataId);
-  } catch (const CppSQLite3Exception&) {
-    return false;
-  }
+  const BackupWrite written = WriteBackup(std::move(write), dataId);
   TellRowRefused(written);
   return written != BackupWrite::kRefused;
 }

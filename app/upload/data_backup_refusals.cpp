@@ -1,34 +1,25 @@
 // Backup writes the card refuses: kept in memory, in their order, and made
 // again every second until the card takes them; whatever the backup's
-// refusal (read-only, full, failing), they go into its copy in the program
-// folder (backup_copy.h) instead while the copy can be written, which goes
-// back into the backup once it can be written.
+// error (read-only, full, failing, damaged), they go into its copy in the
+// program folder (backup_copy.h) instead while the copy can be written,
+// which goes back into the backup once it can be written.
 
 #include <set>
 
 #include "geo_message_box.h"
 #include "geo_path.h"
+#include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "upload/backup_copy.h"
 #include "upload/data_backup_sender.h"
 
 namespace {
 
-// Codes of a card that does not take a write now (full, read-only, failing,
-// busy) but may later; any other failure is the statement's own.
-bool IsRefusal(int code) {
-  switch (code & 0xFF) {
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return true;
-    default:
-      return false;
-  }
+// A backup SQLite calls damaged takes no row until its next opening sets
+// it aside: one written meanwhile could sit on a page it cannot read.
+bool IsDamage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 }  // namespace
@@ -40,8 +31,10 @@ CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void
       write(*m_db);
       return m_onCopy ? BackupWrite::kInCopy : BackupWrite::kMade;
     } catch (const CppSQLite3Exception& error) {
-      if (!IsRefusal(error.errorCode())) throw;
+      // Whatever the backup's error (full, read-only, failing, damaged),
+      // the write goes into the copy, or waits.
       m_refusal = error.errorCode();
+      if (!m_onCopy && IsDamage(m_refusal)) m_backupDamaged = true;
     }
   }
   m_refusedWrites.push_back({std::move(write), dataId});
@@ -53,7 +46,7 @@ bool CDataBackupSender::WriteRefused() {
   if (m_refusedWrites.empty() && !m_storedPendingUnread && !m_onCopy) return true;
   if (m_onCopy) {
     WriteCopyBack();
-  } else if (!m_db || m_db->IsReadOnly()) {
+  } else if (!m_backupDamaged && (!m_db || m_db->IsReadOnly())) {
     ReopenBackup();
   }
   if (!MakeRefusedWrites() && !m_onCopy && MoveToCopy()) MakeRefusedWrites();
@@ -74,11 +67,9 @@ bool CDataBackupSender::MakeRefusedWrites() {
     try {
       m_refusedWrites.front().write(*m_db);
     } catch (const CppSQLite3Exception& error) {
-      if (IsRefusal(error.errorCode())) {
-        m_refusal = error.errorCode();
-        return false;
-      }
-      // Refused for good, by the statement itself: nothing to wait for.
+      m_refusal = error.errorCode();
+      if (!m_onCopy && IsDamage(m_refusal)) m_backupDamaged = true;
+      return false;
     }
     m_refusedWrites.pop_front();
   }
@@ -92,14 +83,36 @@ void CDataBackupSender::ReopenBackup() {
     if (m_db && db->IsReadOnly()) return;
     m_db = std::move(db);
     m_dbOpen = true;
+    KnowBackupIdentity();
   } catch (const CppSQLite3Exception&) {
   }
 }
 
+void CDataBackupSender::KnowBackupIdentity() {
+  try {
+    if (const std::int64_t identity = m_db->Identity()) m_backupIdentity = identity;
+  } catch (const CppSQLite3Exception&) {
+    // The identity known before, if any, stands.
+  }
+}
+
 bool CDataBackupSender::MoveToCopy() {
+  if (m_copyPath.empty()) return false;
+  // A copy still standing where this backup's goes (one taken that could
+  // not be deleted is replaced) is another backup's: set aside first.
+  if (Geo_FileExists(m_copyPath)) {
+    const CopyJudgement judgement = JudgeBackupCopy(m_copyPath);
+    if (judgement.standing != CopyStanding::kTaken) {
+      if (!judgement.record) return false;
+      SetCopyOfAnotherBackupAside(m_copyPath, *judgement.record);
+      if (Geo_FileExists(m_copyPath)) return false;
+    }
+  }
   // A backup that cannot be read gives an empty copy, whose rows join the
   // backup's when they go back.
-  if (m_copyPath.empty() || !MakeBackupCopy(m_db.get(), m_backupPath, m_copyPath)) return false;
+  if (!MakeBackupCopy(m_backupDamaged ? nullptr : m_db.get(), m_backupPath, m_backupIdentity,
+                      m_copyPath))
+    return false;
   try {
     m_db = std::make_unique<CBackupDb>(m_copyPath, m_taskType);
   } catch (const CppSQLite3Exception&) {
@@ -111,14 +124,29 @@ bool CDataBackupSender::MoveToCopy() {
 }
 
 bool CDataBackupSender::WriteCopyBack() {
+  // A backup damaged under the program is set aside at the project's next
+  // opening; its successor takes the copy then.
+  if (m_backupDamaged) return false;
   std::unique_ptr<CBackupDb> backup;
+  std::optional<BackupCopyRecord> record;
   try {
     backup = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
     if (backup->IsReadOnly()) {
       m_refusal = SQLITE_READONLY;
       return false;
     }
-    backup->TakeCopy(m_copyPath);
+    record = ReadBackupCopyRecord(m_copyPath);
+    if (record && backup->TookCopyOf(record->identity)) {
+      DeleteTakenCopy(m_copyPath, record->identity);
+    } else if (record && !CopyIsOf(*record, m_backupPath, backup->Identity())) {
+      // The backup was deleted or replaced meanwhile: the copy's rows are
+      // not its rows.
+      SetCopyOfAnotherBackupAside(m_copyPath, *record);
+    } else {
+      backup->TakeCopy(m_copyPath);
+      // Taken, it is never taken again, deleted or not.
+      DeleteTakenCopy(m_copyPath, record ? record->identity : 0);
+    }
   } catch (const CppSQLite3Exception& error) {
     m_refusal = error.errorCode();
     return false;
@@ -126,8 +154,7 @@ bool CDataBackupSender::WriteCopyBack() {
   m_db = std::move(backup);
   m_dbOpen = true;
   m_onCopy = false;
-  // Taken, it is never taken again, deleted or not.
-  Geo_DeleteFile(m_copyPath);
+  KnowBackupIdentity();
   // The backup's own rows, which a copy begun empty did not hold.
   AddStoredPending();
   return true;

@@ -4,7 +4,9 @@
 
 #include "upload/data_backup_sender.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "geo_message_box.h"
 #include "geo_path.h"
@@ -41,6 +43,8 @@ void CDataBackupSender::Stop() {
   m_db.reset();
   m_dbOpen = false;
   m_onCopy = false;
+  m_backupDamaged = false;
+  m_backupIdentity = 0;
   m_backupPath.clear();
   m_copyPath.clear();
   ForgetRecords();
@@ -55,9 +59,9 @@ void CDataBackupSender::SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t lo
 
 void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!workspace) return;
-  if (!m_copiesLeftBehindTold) {
-    m_copiesLeftBehindTold = true;
-    TellCopiesLeftBehind();
+  if (!m_copiesLookedAfter) {
+    m_copiesLookedAfter = true;
+    LookAfterBackupCopies();
   }
   // The refused writes of the project open before are of its own database:
   // a last chance, then they go.
@@ -74,6 +78,8 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_db.reset();
   m_dbOpen = false;
   m_onCopy = false;
+  m_backupDamaged = false;
+  m_backupIdentity = 0;
   m_backupPath = ProjectFilePath(ProjectFile::kBackup, projectsFolder, m_projectName);
   m_copyPath.clear();
   if (IsDamagedBackup(m_backupPath) && !SetDamagedBackupAside()) {
@@ -91,6 +97,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
       // when the database can be opened.
     }
   }
+  if (m_db) KnowBackupIdentity();
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
   if (Geo_FileExists(m_copyPath)) TakeUpCopy();
   LoadPending();
@@ -99,18 +106,24 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
 }
 
 // A copy that cannot be opened serves no more: the backup does, and the
-// copy is moved aside, so that no later opening puts its old rows in place
-// of the backup's newer ones.
+// copy is moved aside, so that no later opening puts its old rows among
+// the backup's newer ones.
 void CDataBackupSender::TakeUpCopy() {
+  if (IsDamagedBackup(m_copyPath) && !RescueDamagedCopy()) return;
+  std::optional<BackupCopyRecord> record;
   try {
-    if (m_db && m_db->TookCopy(m_copyPath)) {
-      Geo_DeleteFile(m_copyPath);
+    record = ReadBackupCopyRecord(m_copyPath);
+    if (record && m_db && m_db->TookCopyOf(record->identity)) {
+      DeleteTakenCopy(m_copyPath, record->identity);
       return;
     }
   } catch (const CppSQLite3Exception&) {
-    // Not known to be taken.
+    // Not known to be taken; not known to be another backup's.
   }
-  if (IsDamagedBackup(m_copyPath) && !RescueDamagedCopy()) return;
+  if (record && !CopyIsOf(*record, m_backupPath, m_backupIdentity)) {
+    SetCopyOfAnotherBackupAside(m_copyPath, *record);
+    return;
+  }
   if (WriteCopyBack()) return;
   try {
     m_db = std::make_unique<CBackupDb>(m_copyPath, m_taskType);
@@ -133,9 +146,32 @@ bool CDataBackupSender::RescueDamagedCopy() {
   }
   Geo_string text;
   text.format(taken->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken, aside.c_str(),
-              taken->records);
+              RecordsSentAgain(*taken));
   Geo_MessageBox(text.c_str(), nullptr, MB_OK);
   return true;
+}
+
+int CDataBackupSender::RecordsSentAgain(const TakenRows& taken) {
+  if (taken.goneRead) return taken.records;
+  // What the copy let go cannot be told: every record of the backup is
+  // sent again with those read of the copy, each counted once.
+  std::set<Geo_string> records;
+  const auto add = [&](CBackupDb& db) {
+    try {
+      if (m_table)
+        for (const Geo_string& id : db.DataIds(m_table)) records.insert(id);
+      if (WorkKind().backup.arrivals)
+        for (const Geo_string& id : db.UnsentInPlaceIds()) records.insert(id);
+    } catch (const CppSQLite3Exception&) {
+    }
+  };
+  try {
+    CBackupDb copy(m_copyPath, m_taskType);
+    add(copy);
+  } catch (const CppSQLite3Exception&) {
+  }
+  if (m_db) add(*m_db);
+  return std::max(taken.records, static_cast<int>(records.size()));
 }
 
 bool CDataBackupSender::SetDamagedBackupAside() {

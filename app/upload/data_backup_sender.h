@@ -59,8 +59,9 @@ class CDataBackupSender {
   // run left of a backup that refused writes (backup_copy.h) holds its
   // latest rows: they go into the backup, or the copy goes on taking its
   // place; a damaged copy is moved aside and what can be read of it taken,
-  // as of a damaged backup. The first opening also tells of the copies
-  // whose projects are no longer where they were.
+  // as of a damaged backup. A copy joins only the backup it was made of:
+  // one of another backup is set aside, and the user told. The first
+  // opening also looks after every copy (LookAfterBackupCopies).
   void Open(CWorkspaceMgr* workspace);
   // Every second of the frame's server pump: makes the backup writes
   // refused before, then counts the pending records' idle, logged-in
@@ -201,11 +202,10 @@ class CDataBackupSender {
   };
   // Makes `write` on the backup database after the writes it refused
   // before: on the backup, or on its copy while the backup refuses writes.
-  // A write refused there as well (a copy that cannot be made or written)
-  // is kept, in its turn, for WriteRefused, under the data id of the
-  // record whose row it writes (`dataId`, empty for other writes). A
-  // write that fails for another reason is dropped (made at once, it
-  // throws).
+  // Whatever the backup's error, damage included, the write goes into the
+  // copy; one the copy refuses as well (a copy that cannot be made or
+  // written) is kept, in its turn, for WriteRefused, under the data id of
+  // the record whose row it writes (`dataId`, empty for other writes).
   BackupWrite WriteBackup(std::function<void(CBackupDb&)> write, const Geo_string& dataId = {});
   // Makes the refused writes, in their order, opening the database anew
   // first while it could only be read (its card may take writes again);
@@ -217,17 +217,21 @@ class CDataBackupSender {
   // refuses; true when none is left.
   bool MakeRefusedWrites();
   void ReopenBackup();
+  // The open backup's identity, known for the copy made of it when it can
+  // no longer be read.
+  void KnowBackupIdentity();
   // The backup refuses writes: its rows go on in a copy, made of it (or
   // empty, when it cannot be read); false when no copy could be made.
   bool MoveToCopy();
   // The backup takes writes again: it takes the copy's rows
-  // (CBackupDb::TakeCopy), and the copy goes; false while it does not.
+  // (CBackupDb::TakeCopy), and the copy goes; a copy it cannot take (the
+  // backup was deleted or replaced meanwhile) is set aside. False while it
+  // takes no writes.
   bool WriteCopyBack();
   // Tells the user a record's row did not go into the backup, and why.
   void TellRowRefused(BackupWrite result) const;
   // Writes the row of the record of `dataId` (WriteBackup) and tells the
-  // user when the backup did not take it; false when it waits in memory or
-  // its statement failed.
+  // user when the backup did not take it; false when it waits in memory.
   bool StoreRecordRow(std::function<void(CBackupDb&)> write, const Geo_string& dataId);
   // Stores and queues a collected feature's record; the feature at its id
   // as the layer holds it, for QueueLayerFeature.
@@ -238,13 +242,16 @@ class CDataBackupSender {
   static std::uint32_t RecordTime(std::uint32_t fixTime);
   // The copy a run left holds the backup's latest rows: they go into the
   // backup, or the copy takes its place while the backup refuses writes;
-  // one the backup took before is deleted (or, when it cannot be, passed
-  // over); one that cannot be opened is moved aside.
+  // one taken before is deleted (or, when it cannot be, passed over); one
+  // of another backup is set aside, as is one that cannot be opened.
   void TakeUpCopy();
   // Moves the damaged copy aside and starts a new one, which takes what can
   // be read of it, and tells the user; false when that could not be done
   // (the copy stays where it is, for the next opening).
   bool RescueDamagedCopy();
+  // The records a damaged copy's rescue sends again: those read of it, and,
+  // when what went from it could not be read, the backup's as well.
+  int RecordsSentAgain(const TakenRows& taken);
   // Moves the damaged file aside and starts a new database, which takes
   // what can be read of it, and tells the user; false when the file could
   // not be moved.
@@ -301,8 +308,12 @@ class CDataBackupSender {
   std::deque<RefusedWrite> m_refusedWrites;
   int m_refusal = 0;                    // SQLite's code of the last refusal
   Geo_string m_copyPath;                // of the open project's backup (backup_copy.h)
+  std::int64_t m_backupIdentity = 0;    // of the open project's backup; 0: not known
   bool m_onCopy = false;                // m_db is the copy: the backup refuses writes
-  bool m_copiesLeftBehindTold = false;  // at the first opening
+  // A write found the backup damaged: it takes nothing more until the next
+  // opening sets it aside.
+  bool m_backupDamaged = false;
+  bool m_copiesLookedAfter = false;     // at the first opening
   // The database's records could not be read at the opening; they become
   // pending once they can.
   bool m_storedPendingUnread = false;

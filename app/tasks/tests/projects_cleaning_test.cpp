@@ -146,7 +146,7 @@ TEST(ProjectsCleaning, AProjectWhoseRowsWaitInItsBackupsCopyStays) {
     if (!c.marked) continue;
     CppSQLite3DB db;
     db.open(BackupCopyPath(backup));
-    MarkBackupCopy(db, backup, true);
+    MarkBackupCopy(db, {backup, 0, 0, true});
     if (!c.taken) continue;
     CppSQLite3DB taker;
     taker.open(backup);

@@ -78,17 +78,20 @@ TEST_F(BackupStore, EachTaskTypeMakesItsTablesWithTheirStatements) {
       "TEXT,picturenames TEXT,senderid TEXT,inspecter TEXT);";
   const std::string inPlace =
       "CREATE TABLE BACKUP_INPLACE(dataid TEXT,layername TEXT, geoid TEXT,bsendok INT);";
+  const std::string identity = "CREATE TABLE BACKUP_IDENTITY(identity INTEGER);";
   const struct {
     int taskType;
     std::set<std::string> schema;
     const char* table;
   } cases[] = {
-      {1, {gather, kept, notes}, "BACKUP_GATHER"},
+      {1, {gather, kept, notes, identity}, "BACKUP_GATHER"},
       {2,
-       {"CREATE TABLE BACKUP_INSPECT" + defect, inPlace, "CREATE TABLE BACKUP_FAULT_EDIT" + defect},
+       {"CREATE TABLE BACKUP_INSPECT" + defect, inPlace, "CREATE TABLE BACKUP_FAULT_EDIT" + defect,
+        identity},
        "BACKUP_INSPECT"},
       {3,
-       {"CREATE TABLE BACKUP_REPAIR" + defect, "CREATE TABLE BACKUP_FAULT_EDIT" + defect},
+       {"CREATE TABLE BACKUP_REPAIR" + defect, "CREATE TABLE BACKUP_FAULT_EDIT" + defect,
+        identity},
        "BACKUP_REPAIR"},
   };
   for (const auto& c : cases) {
@@ -395,37 +398,57 @@ TEST_F(BackupStore, ABackupsCopyLivesInTheProgramFolderUnderANameOfItsOwn) {
   EXPECT_NE(BackupCopyPath(card), BackupCopyPath(memory));
 }
 
-// A copy a run left of its backup while the backup only read holds the
-// backup's latest rows (here: one record confirmed since, one more
-// saved): the next opening puts them in the backup in place of its own,
-// they are pending, and the copy goes.
+// A copy a run left of its backup while the backup only read holds rows
+// the backup never saw (one more saved) and lets go of rows it held (one
+// confirmed): the next opening joins them to the backup, they are pending,
+// and the copy goes. A copy from before copies said what went from them
+// cannot tell the confirmed row: it is sent again rather than lost.
 TEST_F(BackupStore, ACopyLeftOfTheBackupGivesItsRowsBackAtTheNextOpening) {
-  OpenProject(1);
-  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000));
-  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1001));
-  const std::set<std::string> stored = Lines(Sql("select dataid from BACKUP_GATHER"));
-  ASSERT_EQ(stored.size(), 2u);
-  sender.Stop();
-  const fs::path copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
-  fs::create_directories(copy.parent_path());
-  fs::copy_file(BackupFile(), copy);
-  const std::string confirmed = *stored.begin();
-  const std::string saved = std::string(Geo_ToUTF8(kLayer)) + "_9_0_900";
-  ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
-                        "delete from BACKUP_GATHER where dataid='" + confirmed +
-                            "'; insert into BACKUP_GATHER values('" + saved + "','" +
-                            Geo_ToUTF8(kLayer) + "','9','0','0','900','')"})
-                .status,
-            0);
+  for (const bool saysWhatWent : {true, false}) {
+    SCOPED_TRACE(saysWhatWent);
+    OpenProject(1);
+    ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1000));
+    ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 1001));
+    const std::set<std::string> stored = Lines(Sql("select dataid from BACKUP_GATHER"));
+    ASSERT_EQ(stored.size(), 2u);
+    sender.Stop();
+    const Geo_string backup = PathText(BackupFile());
+    const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
+    const std::string confirmed = *stored.begin();
+    const std::string saved = std::string(Geo_ToUTF8(kLayer)) + "_9_0_900";
+    if (saysWhatWent) {
+      {
+        CBackupDb db(backup, kCollectionTask);
+        ASSERT_TRUE(MakeBackupCopy(&db, backup, 0, BackupCopyPath(backup)));
+      }
+      CBackupDb db(BackupCopyPath(backup), kCollectionTask);
+      db.DeleteRows(kBackupGatherTable, Geo_FromUTF8(confirmed));
+      db.StoreGather({Geo_FromUTF8(saved), kLayer, 9, 0, 0, 900, L""}, nullptr);
+    } else {
+      fs::create_directories(copy.parent_path());
+      fs::copy_file(BackupFile(), copy);
+      ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
+                            "delete from BACKUP_GATHER where dataid='" + confirmed +
+                                "'; insert into BACKUP_GATHER values('" + saved + "','" +
+                                Geo_ToUTF8(kLayer) + "','9','0','0','900','')"})
+                    .status,
+                0);
+    }
 
-  sender.Open(manager.get());
-  std::set<std::string> expected = {*stored.rbegin(), saved};
-  EXPECT_EQ(Lines(Sql("select dataid from BACKUP_GATHER")), expected);
-  EXPECT_FALSE(fs::exists(copy));
-  std::set<std::string> pending;
-  for (const auto& [dataId, entry] : sender.Pending()) pending.insert(Geo_ToUTF8(dataId));
-  EXPECT_EQ(pending, expected);
-  EXPECT_TRUE(ShownMessageBoxes().empty());
+    sender.Open(manager.get());
+    std::set<std::string> expected = {*stored.rbegin(), saved};
+    if (!saysWhatWent) expected.insert(confirmed);
+    EXPECT_EQ(Lines(Sql("select dataid from BACKUP_GATHER")), expected);
+    EXPECT_FALSE(fs::exists(copy));
+    std::set<std::string> pending;
+    for (const auto& [dataId, entry] : sender.Pending()) pending.insert(Geo_ToUTF8(dataId));
+    EXPECT_EQ(pending, expected);
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+    sender.Stop();
+    fs::remove_all(ProjectFolder());
+    fs::remove_all(copy.parent_path());
+    Reopen();
+  }
 }
 
 // A copy the backup took is never taken again: it goes once it can, and
@@ -440,7 +463,7 @@ TEST_F(BackupStore, ACopyTheBackupTookIsNeverTakenAgain) {
   const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
   {
     CBackupDb db(backup, kCollectionTask);
-    ASSERT_TRUE(MakeBackupCopy(&db, backup, BackupCopyPath(backup)));
+    ASSERT_TRUE(MakeBackupCopy(&db, backup, 0, BackupCopyPath(backup)));
   }
   const std::string saved = std::string(Geo_ToUTF8(kLayer)) + "_9_0_900";
   ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
@@ -496,7 +519,7 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
     const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
     {
       CBackupDb db(backup, kCollectionTask);
-      ASSERT_TRUE(MakeBackupCopy(&db, backup, BackupCopyPath(backup)));
+      ASSERT_TRUE(MakeBackupCopy(&db, backup, 0, BackupCopyPath(backup)));
     }
     // Records saved into the copy.
     ASSERT_EQ(RunProgram({"sqlite3", copy.string(), kTwoHundredRecords}).status, 0);
@@ -634,7 +657,7 @@ TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
       CBackupDb db(backup, c.taskType);
       c.before(db);
     }
-    ASSERT_TRUE(MakeBackupCopy(nullptr, backup, copy));
+    ASSERT_TRUE(MakeBackupCopy(nullptr, backup, 0, copy));
     {
       CBackupDb db(copy, c.taskType);
       c.meanwhile(db);
@@ -645,13 +668,22 @@ TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
   }
 }
 
-TEST_F(BackupStore, ARefusedStoreAnswersFalseAndTheRecordStillGoesFromMemory) {
+// Whatever the backup's error on a write (here its table gone), the row
+// goes into the backup's copy, and the user is told it is not in the
+// backup yet; the record goes from memory all the same.
+TEST_F(BackupStore, ARowTheBackupFailsGoesIntoItsCopy) {
   OpenProject(1);
   const Feature feature = StoreLine({kFrom, kTo});
   Sql("drop table BACKUP_GATHER");
-  EXPECT_FALSE(sender.QueueGatherFeature(feature, 0, 0, 1000));
+  EXPECT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 1000));
   EXPECT_EQ(sender.GatherQueue().size(), 1u);
-  EXPECT_FALSE(sender.DeleteRecord(L"线路_1_0_1000"));
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kRowRefused);
+  const std::string copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
+  const std::string dataId = RunProgram({"sqlite3", copy, "select dataid from BACKUP_GATHER"}).output;
+  ASSERT_FALSE(dataId.empty());
+  EXPECT_TRUE(sender.DeleteRecord(Geo_FromUTF8(dataId.substr(0, dataId.size() - 1))));
+  EXPECT_EQ(RunProgram({"sqlite3", copy, "select count(*) from BACKUP_GATHER"}).output, "0\n");
 }
 
 TEST_F(BackupStore, AnEditTheLayerKeptWhileItsRecordWasNotStoredIsQueuedAtTheNextOpening) {
