@@ -203,9 +203,8 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const cha
   // Copies of the round before do not say their backup's identity.
   CppSQLite3Query columns = db.execQuery("select * from " + table + " limit 0");
   const bool saysBackup = columns.numFields() > 3;
-  CppSQLite3Query query =
-      db.execQuery(std::string("select backup,identity,whole") +
-                   (saysBackup ? ",backupidentity" : ",0") + " from " + table);
+  CppSQLite3Query query = db.execQuery(std::string("select backup,identity,whole") +
+                                       (saysBackup ? ",backupidentity" : ",0") + " from " + table);
   if (query.eof()) return std::nullopt;
   return BackupCopyRecord{Geo_FromUTF8(query.getStringField(0)), query.getInt64Field(1),
                           query.getInt64Field(3), query.getIntField(2) != 0};
@@ -219,9 +218,8 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path) {
 
 bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
               std::int64_t backupIdentity) {
-  return record.backupPath == backupPath &&
-         (record.backupIdentity == 0 || backupIdentity == 0 ||
-          record.backupIdentity == backupIdentity);
+  return record.backupPath == backupPath && (record.backupIdentity == 0 || backupIdentity == 0 ||
+                                             record.backupIdentity == backupIdentity);
 }
 
 bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity) {
@@ -230,9 +228,9 @@ bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity) {
   if (backup->execQuery("pragma main.user_version").getInt64Field(0) == identity) return true;
   return backup->tableExists(kBackupTakenCopiesTable) &&
          !backup
-              ->execQuery(std::string("select 1 from ") + kBackupTakenCopiesTable +
-                              " where identity=?",
-                          {identity})
+              ->execQuery(
+                  std::string("select 1 from ") + kBackupTakenCopiesTable + " where identity=?",
+                  {identity})
               .eof();
 }
 

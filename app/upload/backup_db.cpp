@@ -197,8 +197,12 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   taken.whole = true;
   enum class Holds { kRecords, kWhatRecordsNeed, kGone, kNothingLost };
   std::vector<std::pair<const char*, Holds>> tables;
+  // Edit notes are no records: a table of them that cannot be read, most
+  // often one that held none, loses no record that was stored.
   for (const BackupTable& backup : kEveryTable)
-    tables.emplace_back(backup.name, backup.records ? Holds::kRecords : Holds::kWhatRecordsNeed);
+    tables.emplace_back(backup.name, backup.records ? Holds::kRecords
+                                     : backup.notes ? Holds::kNothingLost
+                                                    : Holds::kWhatRecordsNeed);
   tables.emplace_back(kBackupCopyGoneTable, Holds::kGone);
   // Read as well as can be: rows that cannot be told inherited are the
   // copy's own, sent again rather than lost.
@@ -241,8 +245,8 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   }
   try {
     // Copies of the damaged backup join this one, which is its successor.
-    if (const std::int64_t identity = ReadBackupIdentity(*m_db, "damaged"); identity != 0 &&
-                                                                            !m_copy) {
+    if (const std::int64_t identity = ReadBackupIdentity(*m_db, "damaged");
+        identity != 0 && !m_copy) {
       m_db->execDML(std::string("delete from ") + kBackupIdentityTable);
       m_db->execDML(std::string("insert into ") + kBackupIdentityTable + " values(?)", {identity});
     }
@@ -342,8 +346,8 @@ void CBackupDb::JoinRowsOfCopy() {
       continue;
     }
     const std::string rows = written(table);
-    m_db->execDML(std::string("delete from main.") + table + " where dataid in (select dataid from " +
-                  rows + ")");
+    m_db->execDML(std::string("delete from main.") + table +
+                  " where dataid in (select dataid from " + rows + ")");
     m_db->execDML(std::string("insert into main.") + table + " select * from " + rows);
   }
   // What was kept beside rows that went.

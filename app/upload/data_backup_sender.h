@@ -306,14 +306,14 @@ class CDataBackupSender {
     Geo_string dataId;  // of the record whose row it writes; empty for other writes
   };
   std::deque<RefusedWrite> m_refusedWrites;
-  int m_refusal = 0;                    // SQLite's code of the last refusal
-  Geo_string m_copyPath;                // of the open project's backup (backup_copy.h)
-  std::int64_t m_backupIdentity = 0;    // of the open project's backup; 0: not known
-  bool m_onCopy = false;                // m_db is the copy: the backup refuses writes
+  int m_refusal = 0;                  // SQLite's code of the last refusal
+  Geo_string m_copyPath;              // of the open project's backup (backup_copy.h)
+  std::int64_t m_backupIdentity = 0;  // of the open project's backup; 0: not known
+  bool m_onCopy = false;              // m_db is the copy: the backup refuses writes
   // A write found the backup damaged: it takes nothing more until the next
   // opening sets it aside.
   bool m_backupDamaged = false;
-  bool m_copiesLookedAfter = false;     // at the first opening
+  bool m_copiesLookedAfter = false;  // at the first opening
   // The database's records could not be read at the opening; they become
   // pending once they can.
   bool m_storedPendingUnread = false;

@@ -515,7 +515,8 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
       {"the copy damaged",
        [&](std::multiset<std::uint32_t>&) {
          // A page of a table without rows overwritten: every record can
-         // still be read, the copy is no sound database.
+         // still be read, the copy is no sound database, and no record is
+         // said to be lost.
          const int page = std::stoi(BackupSql(copy, "pragma page_size"));
          const int root = std::stoi(
              BackupSql(copy, "select rootpage from sqlite_master where name='BACKUP_GATHER_EDIT'"));
@@ -531,7 +532,7 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
          frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
          const fs::path aside = copy.string() + ".damaged";
          Geo_string told;
-         told.format(CDataBackupSender::kCopyDamagedPartlyTaken,
+         told.format(CDataBackupSender::kCopyDamagedTaken,
                      Geo_PathFromNative(aside.string()).c_str(), kSavedReadOnly);
          ASSERT_EQ(ShownMessageBoxes().size(), 1u);
          EXPECT_EQ(ShownMessageBoxes()[0].text, told.toWString());

@@ -254,13 +254,13 @@ TEST_F(DataNotSend, DeletingTakesTheRecordOutOfTheUpload) {
   EXPECT_EQ(Queue().InPlaceQueue().size(), 0u);
   OpenPage();
   EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"缺陷数据|杆塔_8_0.insp|杆塔|2|8|增加|"}));
-  // A table dropped behind the page's back: the row stays.
+  // A table dropped behind the page's back: whatever the backup's error,
+  // the deletion goes into its copy, which the backup takes back later.
   Sql(BackupDb(), "drop table BACKUP_INSPECT");
   QueueMessageBoxAnswer(IDYES);
   Tap(0, 0);
-  EXPECT_EQ(Messages(),
-            (std::vector<std::wstring>{L"删除后该数据将不再发送，确定要删除吗？", L"删除失败！"}));
-  EXPECT_EQ(List().GetItemCount(), 1);
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"删除后该数据将不再发送，确定要删除吗？"}));
+  EXPECT_EQ(List().GetItemCount(), 0);
 }
 
 // A collected record queued while logged out and deleted from the list

@@ -90,8 +90,7 @@ TEST_F(BackupStore, EachTaskTypeMakesItsTablesWithTheirStatements) {
         identity},
        "BACKUP_INSPECT"},
       {3,
-       {"CREATE TABLE BACKUP_REPAIR" + defect, "CREATE TABLE BACKUP_FAULT_EDIT" + defect,
-        identity},
+       {"CREATE TABLE BACKUP_REPAIR" + defect, "CREATE TABLE BACKUP_FAULT_EDIT" + defect, identity},
        "BACKUP_REPAIR"},
   };
   for (const auto& c : cases) {
@@ -680,7 +679,8 @@ TEST_F(BackupStore, ARowTheBackupFailsGoesIntoItsCopy) {
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kRowRefused);
   const std::string copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
-  const std::string dataId = RunProgram({"sqlite3", copy, "select dataid from BACKUP_GATHER"}).output;
+  const std::string dataId =
+      RunProgram({"sqlite3", copy, "select dataid from BACKUP_GATHER"}).output;
   ASSERT_FALSE(dataId.empty());
   EXPECT_TRUE(sender.DeleteRecord(Geo_FromUTF8(dataId.substr(0, dataId.size() - 1))));
   EXPECT_EQ(RunProgram({"sqlite3", copy, "select count(*) from BACKUP_GATHER"}).output, "0\n");
