@@ -49,9 +49,12 @@
 
 #include "upload/backup_db.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "geo_number_text.h"
+#include "geo_path.h"
 #include "geo_utf8.h"
 #include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
@@ -146,9 +149,24 @@ bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+namespace {
+
+bool FileIdentity(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  device = status.st_dev;
+  inode = status.st_ino;
+  return true;
+}
+
+}  // namespace
+
 CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
-    : m_db(new CppSQLite3DB), m_noteTable(TaskTypeRowOf(taskType).backup.editNotes) {
+    : m_db(new CppSQLite3DB),
+      m_path(Geo_PathToNative(path)),
+      m_noteTable(TaskTypeRowOf(taskType).backup.editNotes) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
+  FileIdentity(m_path, m_device, m_inode);
   const TaskBackupTables& tables = TaskTypeRowOf(taskType).backup;
   for (const char* name : {tables.records, tables.shapes, tables.arrivals, tables.editNotes})
     if (name) CreateMissing(name);
@@ -164,6 +182,11 @@ CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
 }
 
 std::int64_t CBackupDb::Identity() { return ReadBackupIdentity(*m_db); }
+
+bool CBackupDb::IsAtItsPath() const {
+  std::uint64_t device = 0, inode = 0;
+  return FileIdentity(m_path, device, inode) && device == m_device && inode == m_inode;
+}
 
 void CBackupDb::TakeTakenCopies() {
   std::vector<std::int64_t> taken;

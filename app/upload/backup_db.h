@@ -94,6 +94,9 @@ class CBackupDb {
   // The identity the backup carries (stores/backup_copy_file.h); 0 while
   // it carries none.
   std::int64_t Identity();
+  // Whether the file opened is still the one at its path: not deleted,
+  // nor replaced, under the program.
+  bool IsAtItsPath() const;
 
   // Copies into the tables of this database the rows that can still be
   // read of the same tables of the damaged database at `path` (and, when
@@ -190,6 +193,10 @@ class CBackupDb {
                                      const CppSQLite3Params& values);
 
   std::unique_ptr<CppSQLite3DB> m_db;
+  std::string m_path;  // native
+  // The file opened, by its device and inode.
+  std::uint64_t m_device = 0;
+  std::uint64_t m_inode = 0;
   const char* m_noteTable;  // the task type's edit notes; null: it notes none
   // The database is the copy of a backup: it notes what goes from it, for
   // the backup (stores/backup_copy_file.h).

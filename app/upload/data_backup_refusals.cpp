@@ -26,6 +26,17 @@ bool IsDamage(int code) {
 
 CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void(CBackupDb&)> write,
                                                               const Geo_string& dataId) {
+  // A backup deleted or replaced under the program would take the write
+  // into a file nobody reads again: the project's backup is the file at
+  // its path.
+  if (m_db && !m_onCopy && !m_db->IsAtItsPath()) {
+    ReopenBackup();
+    if (!m_db->IsAtItsPath()) {
+      // None can be made there now: the copy takes the writes.
+      m_db.reset();
+      m_dbOpen = false;
+    }
+  }
   if (m_refusedWrites.empty() && m_db) {
     try {
       write(*m_db);

@@ -37,8 +37,8 @@ std::string SqlOn(const fs::path& database, const std::string& sql) {
 // that damaged it would, and tells a connection that keeps the file open
 // (by its change counter) that its pages are no longer what it read.
 void DamageTable(const fs::path& database, const std::string& table) {
-  const int page = std::stoi(
-      SqlOn(database, "select rootpage from sqlite_master where name='" + table + "'"));
+  const int page =
+      std::stoi(SqlOn(database, "select rootpage from sqlite_master where name='" + table + "'"));
   const int size = std::stoi(SqlOn(database, "pragma page_size"));
   std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
   file.seekp(std::streamoff(page - 1) * size);
@@ -253,6 +253,21 @@ TEST_F(BackupCopyTest, ARowTheDamagedBackupFailsGoesIntoTheCopy) {
   EXPECT_EQ(Lines(Sql("select dataid from BACKUP_GATHER")), inCopy);
   EXPECT_EQ(PendingIds(), inCopy);
   EXPECT_FALSE(fs::exists(Copy()));
+}
+
+// A backup deleted under the program (by hand, or its folder replaced)
+// takes no more rows into a file nobody reads again: a backup made anew at
+// its path takes them.
+TEST_F(BackupCopyTest, ABackupDeletedUnderTheProgramIsMadeAnew) {
+  OpenProject(1);
+  SaveLines(1, 1000);
+  fs::remove(BackupFile());
+  ASSERT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 2000));
+  const std::set<std::string> rows = Lines(Sql("select dataid from BACKUP_GATHER"));
+  EXPECT_EQ(rows.size(), 1u);
+  sender.Stop();
+  sender.Open(manager.get());
+  EXPECT_EQ(PendingIds(), rows);
 }
 
 // Damaged copies: when what went from a copy cannot be read, the backup's
