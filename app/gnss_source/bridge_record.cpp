@@ -72,12 +72,12 @@ bool BridgeRecord::NamesAnotherFolder() const {
   return !folder.empty() && !fs::equivalent(folder, ProgramFolder(), error);
 }
 
-void KeepBridgeRecord(const Geo_ProcessStamp& bridge) {
+bool KeepBridgeRecord(const Geo_ProcessStamp& bridge) {
   const std::string stamp = bridge.ToText();
   std::error_code error;
   const std::string folder = fs::absolute(ProgramFolder(), error).native();
-  Geo_ReplaceFile(RecordPath(),
-                  {std::string_view(stamp).substr(0, stamp.find('\n')), " ", folder, "\n"}, 0644);
+  return Geo_ReplaceFile(
+      RecordPath(), {std::string_view(stamp).substr(0, stamp.find('\n')), " ", folder, "\n"}, 0644);
 }
 
 std::optional<BridgeRecord> ReadBridgeRecord() {

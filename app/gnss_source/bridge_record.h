@@ -21,9 +21,9 @@ struct BridgeRecord {
 };
 
 // Writes the record of `bridge`, started by this program folder's program;
-// a record that cannot be written (the folder read-only, a folder of the
-// record's name) is not written, and nothing else is done.
-void KeepBridgeRecord(const Geo_ProcessStamp& bridge);
+// false when it cannot be written (the folder read-only, a folder of the
+// record's name), and nothing else is done.
+bool KeepBridgeRecord(const Geo_ProcessStamp& bridge);
 // None when there is no record, or none that can be read: anything but a
 // small regular file (a folder, a pipe, a device, a link), or text that
 // holds no stamp.

@@ -182,9 +182,15 @@ bool CParseNMEA::LaunchGnssService() {
     EndBridge();
   }
   m_bridgeExitSent = false;
-  if (!m_bridge.Start(kBridgeProgram, {})) return false;
-  if (const std::optional<Geo_ProcessStamp> bridge = Geo_ProcessStamp::Of(m_bridge.ProcessId()))
-    KeepBridgeRecord(*bridge);
+  Geo_StarterTether tether;
+  if (!m_bridge.Start(kBridgeProgram, tether.Arguments(), tether.ProgramEnd())) return false;
+  tether.Started();
+  // A bridge no record names would outlive a killed program unseen, holding
+  // the receiver and its port: it stays tied to this program. One the
+  // record names is let go, for the next start to find.
+  const std::optional<Geo_ProcessStamp> bridge = Geo_ProcessStamp::Of(m_bridge.ProcessId());
+  if (bridge && KeepBridgeRecord(*bridge)) tether.LetGo();
+  m_bridgeTether = std::move(tether);
   return true;
 }
 

@@ -23,7 +23,9 @@
 //
 // The bridge this program started is recorded in the program folder
 // (bridge_record.h) while it may run: the program that next starts on the
-// folder ends one that a crashed run left (EndLeftoverBridge).
+// folder ends one that a crashed run left (EndLeftoverBridge). Where no
+// record could be written (a folder that only reads), the bridge stays
+// tied to this program and ends with it (starter_tether.h).
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +53,7 @@
 #include "nmea/nmea_zda.h"
 #include "platform_dll.h"
 #include "started_program.h"
+#include "starter_tether.h"
 
 class CParseNMEA {
  public:
@@ -73,12 +76,12 @@ class CParseNMEA {
   // first has the library's session stopped and its copy closed.
   void CloseGnssSource();
 
-  // Starts <program folder>/gnss_bridge without arguments and without
-  // waiting for it to listen; true when it started. One bridge per
-  // program: while the one started here runs it serves on (true, nothing
-  // started), unless svrexit was sent to it since, in which case it is
-  // let end (ended, when it does not within a second) before the next
-  // starts.
+  // Starts <program folder>/gnss_bridge, tied to this program until its
+  // record is written, without waiting for it to listen; true when it
+  // started. One bridge per program: while the one started here runs it
+  // serves on (true, nothing started), unless svrexit was sent to it
+  // since, in which case it is let end (ended, when it does not within a
+  // second) before the next starts.
   bool LaunchGnssService();
   // Sends setconfig (connecting first, up to 10 attempts) / setgps (up to
   // 3) and dispatches the $GPRCG reply awaited for at most 3 s; whether
@@ -197,6 +200,7 @@ class CParseNMEA {
   bool OwnBridgeRuns();
   // The receiver was heard now: a sentence came, or the source opened.
   void NoteHeard();
-  Geo_StartedProgram m_bridge;    // the bridge this program started last
-  bool m_bridgeExitSent = false;  // svrexit went out since it started
+  Geo_StartedProgram m_bridge;       // the bridge this program started last
+  Geo_StarterTether m_bridgeTether;  // holds it while no record names it
+  bool m_bridgeExitSent = false;     // svrexit went out since it started
 };

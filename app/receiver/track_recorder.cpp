@@ -132,7 +132,7 @@ void CTrackRecorder::WriteRecord(const CDataGPRMC& rmc, const Gis_PointXYZ& posi
 CTrackRecorder::ReadBackCode CTrackRecorder::ReadBack(std::vector<Gis_PointXYZ>& points) const {
   points.clear();
   if (m_path.empty()) return kNoFile;
-  const File file(std::fopen(Geo_PathToNative(m_path).c_str(), "rb"));
+  const File file(std::fopen(Geo_PathToNative(m_path).c_str(), "rbe"));
   if (!file) return kNoFile;
   std::string bytes;
   if (!ReadWhole(file.get(), bytes)) return kUnreadable;

@@ -3,26 +3,27 @@
 // every fact in which the kinds differ that no code has to decide read from
 // the row. A kind is kept as its number: a feature type's featherType in
 // the data dictionary store, the LayerType of the project and
-// configuration files, and a layer's column information in the engine,
-// whose geometry type of the same number its features have. A new kind is
-// an enumerator, a row, and what it does that no column says: how its
-// geometry is built, drawn and measured, and how a sketch of it is
-// collected.
+// configuration files, and the geometry kind of a layer's column
+// information in the engine. It is not the engine's geometry type of its
+// features (GetGeometryType): points and multipoints share their number
+// with it, but a line's features are polylines (type 5) and an area's
+// polygons (type 6). A new kind is an enumerator, a row, and what it does
+// that no column says: how its geometry is built, drawn and measured, and
+// how a sketch of it is collected.
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
-#include "itf_geometry.h"
 #include "resources/map_tool.h"
 #include "settings/band_pictures.h"
 
 enum FeatureKind : std::int32_t {
-  FeatureKindNone = korvath_map::kGeometryNone,  // no layer, or one without column information
-  FeatureKindPoint = korvath_map::kGeometryPoint,
-  FeatureKindMultiPoint = korvath_map::kGeometryMultiPoint,  // only loaded layers have it
-  FeatureKindLine = korvath_map::kGeometryPath,
-  FeatureKindPolygon = korvath_map::kGeometryRing,
+  FeatureKindNone = 0,  // no layer, or one without column information
+  FeatureKindPoint = 1,
+  FeatureKindMultiPoint = 2,  // only loaded layers have it
+  FeatureKindLine = 3,
+  FeatureKindPolygon = 4,
 };
 
 struct FeatureKindRow {

@@ -22,7 +22,7 @@ bool XmlFile::Load(const Geo_string& path) {
   // they were written ("a  b", " x"). Blank-only texts between elements are
   // still dropped.
   [[maybe_unused]] static const bool keepBlanks = (TiXmlBase::SetCondenseWhiteSpace(false), true);
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rb"));
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rbe"));
   // A folder opens for reading too, and its size reads as the largest
   // offset, which the parser would try to allocate.
   struct stat info {};

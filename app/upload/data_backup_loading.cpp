@@ -11,7 +11,7 @@
 #include "upload/upload_photos.h"
 
 bool CDataBackupSender::Requeue(const Geo_string& dataId) {
-  const TaskTypeRow& kind = WorkKind();
+  const TaskTypeRow& kind = ProjectTaskTypeRow();
   if (kind.backup.arrivals && !IsDefectDataId(dataId)) {
     Comm_Defect_InPlace record;
     return LoadInPlaceRecord(dataId, record) && m_inPlaceQueue.push(record);

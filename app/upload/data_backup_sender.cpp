@@ -74,7 +74,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   workspace->GetProjectName(m_projectName);
   m_projectFolder = Geo_JoinPath(projectsFolder, m_projectName);
   m_taskType = workspace->GetTaskType();
-  m_table = WorkKind().backup.records;
+  m_table = ProjectTaskTypeRow().backup.records;
   m_db.reset();
   m_dbOpen = false;
   m_onCopy = false;
@@ -101,7 +101,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
   if (Geo_FileExists(m_copyPath)) TakeUpCopy();
   LoadPending();
-  if (m_dbOpen && WorkKind().records == TaskRecords::Features) RecoverGatherEdits();
+  if (m_dbOpen && ProjectTaskTypeRow().records == TaskRecords::Features) RecoverGatherEdits();
   m_opening = false;
 }
 
@@ -160,7 +160,7 @@ int CDataBackupSender::RecordsSentAgain(const TakenRows& taken) {
     try {
       if (m_table)
         for (const Geo_string& id : db.DataIds(m_table)) records.insert(id);
-      if (WorkKind().backup.arrivals)
+      if (ProjectTaskTypeRow().backup.arrivals)
         for (const Geo_string& id : db.UnsentInPlaceIds()) records.insert(id);
     } catch (const CppSQLite3Exception&) {
     }
@@ -222,7 +222,7 @@ void CDataBackupSender::AddStoredPending() {
     // server may have them already.
     if (m_table)
       for (const Geo_string& id : m_db->DataIds(m_table)) AddPending(id, 0);
-    if (WorkKind().backup.arrivals)
+    if (ProjectTaskTypeRow().backup.arrivals)
       for (const Geo_string& id : m_db->UnsentInPlaceIds()) AddPending(id, 0);
     m_storedPendingUnread = false;
   } catch (const CppSQLite3Exception&) {

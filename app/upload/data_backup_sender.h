@@ -270,10 +270,10 @@ class CDataBackupSender {
   void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);
   // All queues empty and the link's send lock free.
   bool IsIdle();
-  const TaskTypeRow& WorkKind() const { return TaskTypeRowOf(m_taskType); }
+  const TaskTypeRow& ProjectTaskTypeRow() const { return TaskTypeRowOf(m_taskType); }
   // The queue of defect records of the task type: repairs have their own.
   SendQueue<DefectSendItem>& DefectQueue() {
-    return WorkKind().records == TaskRecords::Repairs ? m_repairQueue : m_inspectQueue;
+    return ProjectTaskTypeRow().records == TaskRecords::Repairs ? m_repairQueue : m_inspectQueue;
   }
 
   bool StoreGatherRecord(const GatherRecord& record, const Geo_string& photoNames,

@@ -21,7 +21,7 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 PhotoPack::PhotoPack(const std::vector<Geo_string>& paths) {
   for (const Geo_string& path : paths) {
     Photo photo;
-    photo.file.reset(std::fopen(Geo_PathToNative(path).c_str(), "rb"));
+    photo.file.reset(std::fopen(Geo_PathToNative(path).c_str(), "rbe"));
     struct stat status {};
     if (!photo.file || fstat(fileno(photo.file.get()), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size <= 0)

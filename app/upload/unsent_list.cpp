@@ -71,7 +71,7 @@ void AppendRow(CListCtrlCl& list, const wchar_t* kind, const UnsentRow& row) {
 
 void CDataBackupSender::SetupUnsentList(CListCtrlCl& list) const {
   list.ApplyDefaultStyle();
-  const RecordColumns titles = RecordColumnsOf(WorkKind().records);
+  const RecordColumns titles = RecordColumnsOf(ProjectTaskTypeRow().records);
   const int scale = AssumedScreenScale();
   for (int i = 0; i < int(kColumns.size()); ++i) {
     const wchar_t* title = kColumns[std::size_t(i)].title;
@@ -93,7 +93,7 @@ bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {
   list.DeleteAllItems();
   if (!m_dbOpen) return false;
   try {
-    const TaskTypeRow& kind = WorkKind();
+    const TaskTypeRow& kind = ProjectTaskTypeRow();
     if (m_table)
       for (const UnsentRow& row : m_db->UnsentRows(m_table))
         AppendRow(list, RecordColumnsOf(kind.records).kind, row);

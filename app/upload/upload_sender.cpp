@@ -31,7 +31,7 @@ void CDataBackupSender::SendWorker() {
       m_wakeEvent.waitFor(m_loggedOutSleepMs);
       continue;
     }
-    const TaskTypeRow& kind = WorkKind();
+    const TaskTypeRow& kind = ProjectTaskTypeRow();
     // Arrival reports and the kind's records: both steps run in every pass.
     bool took = kind.backup.arrivals && SendInPlaceStep();
     switch (kind.records) {

@@ -58,7 +58,7 @@ struct Entry {
 // The folder's entries; false when it cannot be listed. Read whole before
 // anything is changed in the folder.
 bool ListFolder(int fd, std::vector<Entry>& entries) {
-  const int listing = dup(fd);
+  const int listing = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (listing < 0) return false;
   DIR* dir = fdopendir(listing);
   if (!dir) {

@@ -6,7 +6,9 @@
 //
 // Threads: the main thread (start-up, then it waits for "svrexit" and
 // joins the rest), the receiver's event deliveries, and four workers made
-// in this order: client receive, accept, sentence send, VRS watchdog. Each
+// in this order: client receive, accept, sentence send, VRS watchdog; a
+// bridge tied to the program that started it has a fifth, which ends the
+// service as "svrexit" does when that program is gone. Each
 // record has its own lock, taken one at a time; only the position and
 // status events append to their logs and ask the receiver while holding
 // the GGA lock.
@@ -32,8 +34,9 @@ class CGPServer : public IReceiverEvents, public BridgeHost {
  public:
   // Start-up: fresh service log, the receiver, the listener and the workers.
   // When the receiver cannot be loaded it logs so and releases it; Run then
-  // ends at once.
-  CGPServer();
+  // ends at once. `starterPipe`: the descriptor of the tether to the
+  // program that started it (starter_tether.h), if it is tied.
+  explicit CGPServer(std::optional<int> starterPipe = std::nullopt);
   ~CGPServer() override;
   CGPServer(const CGPServer&) = delete;
   CGPServer& operator=(const CGPServer&) = delete;
@@ -69,6 +72,7 @@ class CGPServer : public IReceiverEvents, public BridgeHost {
   void AcceptThread();
   void NmeaSendThread();
   void VrsWatchdogThread();
+  void StarterWatchThread();
 
   // Reads and runs what one client sent; false when its stream is over.
   bool serveReceive(const ClientPtr& client);
@@ -107,4 +111,5 @@ class CGPServer : public IReceiverEvents, public BridgeHost {
   RtcRecord m_rtc;
   ServiceLogFile m_log;
   std::chrono::seconds m_vrsStallLimit;  // how long a still counter means a stalled link
+  std::optional<int> m_starterPipe;      // the tether to its starter, watched once it serves
 };

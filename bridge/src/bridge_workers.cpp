@@ -1,5 +1,5 @@
-// The four workers. Each ends soon after `stopping` is set: every wait
-// also watches the stop event.
+// The workers. Each ends soon after `stopping` is set: every wait also
+// watches the stop event.
 
 #include <poll.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include "cgp_server.h"
 #include "peer_owner.h"
 #include "platform_debug.h"
+#include "starter_tether.h"
 
 namespace {
 
@@ -156,4 +157,12 @@ void CGPServer::restartVrs(int reconnection) {
   m_rtcReady.set();
   m_receiver->StopVrs();
   m_receiver->StartVrs();
+}
+
+// A bridge whose starter is gone without letting it go was started by a
+// program that could keep no record of it: nobody would find it again.
+void CGPServer::StarterWatchThread() {
+  if (Geo_WatchStarter(*m_starterPipe, m_stopEvent.getHandle()) != Geo_StarterWatch::Gone) return;
+  ServiceLog(L"启动服务的程序已退出，服务随之退出！");
+  ShutDown();
 }

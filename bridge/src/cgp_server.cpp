@@ -23,7 +23,8 @@ std::chrono::seconds VrsStallLimit() {
 
 }  // namespace
 
-CGPServer::CGPServer() : m_vrsStallLimit(VrsStallLimit()) {
+CGPServer::CGPServer(std::optional<int> starterPipe)
+    : m_vrsStallLimit(VrsStallLimit()), m_starterPipe(starterPipe) {
   m_log.Open(Geo_JoinPath(Geo_GetProgramFolder(), L"gpsLog.txt"));
   const bool loaded = LoadReceiverSdk();
   Geo_SocketStartup(GEO_SOCKET_VERSION);
@@ -72,6 +73,7 @@ bool CGPServer::CreateServer() {
   m_workers.emplace_back(&CGPServer::AcceptThread, this);
   m_workers.emplace_back(&CGPServer::NmeaSendThread, this);
   m_workers.emplace_back(&CGPServer::VrsWatchdogThread, this);
+  if (m_starterPipe) m_workers.emplace_back(&CGPServer::StarterWatchThread, this);
   ServiceLog(L"创建监听和接收线程成功！");
   return true;
 }

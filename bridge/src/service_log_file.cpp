@@ -9,7 +9,7 @@
 void ServiceLogFile::Open(const Geo_string& path) {
   std::lock_guard<Geo_Lock> lock(m_lock);
   Geo_DeleteFile(path);
-  m_file = std::fopen(Geo_ToUTF8(path).c_str(), "ab+");
+  m_file = std::fopen(Geo_ToUTF8(path).c_str(), "ab+e");
 }
 
 void ServiceLogFile::Write(const Geo_string& text) {

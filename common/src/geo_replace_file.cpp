@@ -24,7 +24,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool Geo_ReplaceFile(const std::string& nativePath, std::initializer_list<std::string_view> pieces,
                      mode_t mode) {
   std::string temporary = nativePath + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
   for (std::string_view piece : pieces) ok = ok && WriteAll(fd, piece);

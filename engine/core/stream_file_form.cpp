@@ -48,7 +48,7 @@ bool SaveStreamFile(const char* path, const void* data, uint32_t size) {
 }
 
 bool LoadStreamFile(const char* path, const std::function<void*(uint32_t size)>& room) {
-  File file = OpenAnsiPath(path, "rb");
+  File file = OpenAnsiPath(path, "rbe");
   if (!file) return false;
   unsigned char header[4];
   if (std::fread(header, 1, 4, file.get()) != 4) return false;

@@ -6,7 +6,9 @@ namespace korvath_map {
 
 bool CGRsFile::Open(const Geo_string& path) {
   Close();
-  m_file = std::fopen(Geo_PathToNative(path).c_str(), "rb");
+  // A program started while the base map is open must not keep the card's
+  // file open after this one ends.
+  m_file = std::fopen(Geo_PathToNative(path).c_str(), "rbe");
   if (!m_file) return false;
   off_t size = -1;
   if (fseeko(m_file, 0, SEEK_END) == 0) size = ftello(m_file);

@@ -4,7 +4,10 @@
 // without blocking.
 //
 // Started as Geo_StartProgram starts programs (posix_spawn, an argument
-// vector, never a shell). The handle reaps its child when a poll finds it
+// vector, never a shell). The program gets the standard streams and no
+// other descriptor of the starter, whoever opened it (a library, a stream,
+// the shell that started the starter): a program left running holds none
+// of the starter's files. The handle reaps its child when a poll finds it
 // ended; a child still running when the handle goes is left to the reaper
 // of programs nobody waits on, so no zombie outlives either.
 
@@ -28,8 +31,13 @@ class Geo_StartedProgram {
   // after its own name. False, with the calling thread's last error set,
   // when it could not be started (ENOENT: no such file, EACCES: not
   // executable). A handle that already holds a program leaves that one to
-  // the reaper first.
-  bool Start(const Geo_string& fileName, const std::vector<Geo_string>& arguments);
+  // the reaper first. A `handed` descriptor (not -1) becomes the program's
+  // kHandedDescriptor.
+  bool Start(const Geo_string& fileName, const std::vector<Geo_string>& arguments, int handed = -1);
+
+  // The number a handed descriptor has in the started program: the first
+  // after the standard streams.
+  static constexpr int kHandedDescriptor = 3;
 
   // The child's process id; -1 before a successful start.
   pid_t ProcessId() const { return m_pid; }

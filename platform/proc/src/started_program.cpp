@@ -53,8 +53,8 @@ void Geo_StartedProgram::LeaveToReaper() {
   m_exitCode.reset();
 }
 
-bool Geo_StartedProgram::Start(const Geo_string& fileName,
-                               const std::vector<Geo_string>& arguments) {
+bool Geo_StartedProgram::Start(const Geo_string& fileName, const std::vector<Geo_string>& arguments,
+                               int handed) {
   LeaveToReaper();
   std::vector<std::string> texts{Geo_PathToNative(Geo_ProgramPath(fileName))};
   // Arguments reach the program in UTF-8, as paths do.
@@ -62,8 +62,16 @@ bool Geo_StartedProgram::Start(const Geo_string& fileName,
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t descriptors;
+  posix_spawn_file_actions_init(&descriptors);
+  // The copy loses close-on-exec, even where the handed descriptor is
+  // already the one it is copied to.
+  if (handed >= 0) posix_spawn_file_actions_adddup2(&descriptors, handed, kHandedDescriptor);
+  posix_spawn_file_actions_addclosefrom_np(&descriptors,
+                                           handed >= 0 ? kHandedDescriptor + 1 : kHandedDescriptor);
   pid_t child = -1;
-  const int error = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&child, argv[0], &descriptors, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&descriptors);
   if (error != 0) {
     Geo_SetLastError(error);
     return false;

@@ -1,21 +1,29 @@
 // A started program's end, polled without blocking: its exit code reaches
 // the caller, a program still running reports nothing yet, a missing one
-// fails to start at once, and a handle dropped early leaves no zombie.
+// fails to start at once, and a handle dropped early leaves no zombie. The
+// program holds none of its starter's descriptors but the one handed to it,
+// through which a tether tells it whether its starter let it go or is gone.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "geo_error.h"
 #include "geo_path.h"
 #include "program_folder.h"
 #include "started_program.h"
+#include "starter_tether.h"
 
 namespace {
 
@@ -117,4 +125,70 @@ TEST(StartedProgram, AMovedHandleCarriesTheChild) {
   EXPECT_EQ(first.PollExit(), std::nullopt);
   EXPECT_EQ(second.ProcessId(), child);
   EXPECT_EQ(PollUntilEnded(second), 5);
+}
+
+// A file opened without close-on-exec stays the starter's; the handed
+// descriptor is the program's third, the tether's pipe.
+TEST(StartedProgram, HoldsNoDescriptorOfTheStarterButTheHandedOne) {
+  const ProgramFolder folder;
+  WriteGatedProgram(folder);
+  const std::string gate = folder.join("open");
+  std::ofstream{gate};
+  const std::string file = folder.join("held.txt");
+  std::ofstream{file};
+  const int held = ::open(file.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  Geo_StarterTether tether;
+  struct stat pipe {};
+  ASSERT_EQ(fstat(tether.ProgramEnd(), &pipe), 0);
+  const std::string listing = folder.join("listing");
+  // What each descriptor of the program names; the folder's own, which
+  // the shell read the names from, is closed before readlink looks.
+  const std::string listAll = "readlink /proc/$$/fd/* > " + listing + "; exit 0";
+  Geo_StartedProgram program;
+  ASSERT_TRUE(program.Start(L"gated", {Geo_PathFromNative(gate), Geo_PathFromNative(listAll)},
+                            tether.ProgramEnd()));
+  EXPECT_EQ(PollUntilEnded(program), 0);
+  ::close(held);
+  std::ifstream in(listing);
+  std::vector<std::string> targets;
+  for (std::string line; std::getline(in, line);) targets.push_back(line);
+  EXPECT_EQ(std::count(targets.begin(), targets.end(), file), 0);
+  EXPECT_EQ(
+      std::count(targets.begin(), targets.end(), "pipe:[" + std::to_string(pipe.st_ino) + "]"), 1);
+}
+
+TEST(StarterTether, TellsWhetherTheStarterLetTheProgramGoOrIsGone) {
+  const int stop = eventfd(0, EFD_CLOEXEC);
+  const struct {
+    const char* name;
+    void (*end)(Geo_StarterTether& tether, int stop);
+    Geo_StarterWatch watch;
+  } cases[] = {
+      {"let go", [](Geo_StarterTether& tether, int) { tether.LetGo(); }, Geo_StarterWatch::LetGo},
+      {"the starter gone", [](Geo_StarterTether& tether, int) { tether = Geo_StarterTether(); },
+       Geo_StarterWatch::Gone},
+      {"stopped", [](Geo_StarterTether&, int stop) { eventfd_write(stop, 1); },
+       Geo_StarterWatch::Stopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Geo_StarterTether tether;
+    const int programEnd = fcntl(tether.ProgramEnd(), F_DUPFD_CLOEXEC, 0);
+    tether.Started();
+    std::thread end([&] { c.end(tether, stop); });
+    EXPECT_EQ(Geo_WatchStarter(programEnd, stop), c.watch);
+    end.join();
+  }
+  ::close(stop);
+}
+
+TEST(StarterTether, ItsArgumentNamesTheHandedDescriptor) {
+  const std::vector<Geo_string> arguments = Geo_StarterTether().Arguments();
+  ASSERT_EQ(arguments.size(), 1u);
+  const std::string argument = Geo_ToUTF8(arguments[0]);
+  const char* named[] = {"gnss_bridge", argument.c_str()};
+  EXPECT_EQ(Geo_StarterPipeOf(2, named), Geo_StartedProgram::kHandedDescriptor);
+  const char* none[] = {"gnss_bridge", "--starter-pipe=", "--starter-pipe=x3", "3"};
+  EXPECT_EQ(Geo_StarterPipeOf(4, none), std::nullopt);
 }

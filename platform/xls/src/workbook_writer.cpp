@@ -259,7 +259,7 @@ std::string WorkbookWriter::Bytes() const {
 
 bool WorkbookWriter::SaveAs(const std::string& path) const {
   const std::string bytes = Bytes();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(path.c_str(), "wbe");
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
