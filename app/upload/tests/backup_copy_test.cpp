@@ -208,8 +208,9 @@ TEST_F(BackupCopyTest, ACopyOfAnotherBackupIsSetAsideWithAWord) {
     ClearMessageBoxScript();
     sender.Open(manager.get());
     EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), renamed ? "1" : "0");
-    if (renamed)
+    if (renamed) {
       EXPECT_EQ(SqlOn(projects / "P2" / "P2.bak", "select count(*) from BACKUP_GATHER"), "0\n");
+    }
     EXPECT_FALSE(fs::exists(copy));
     const fs::path aside = copy.string() + ".aside";
     EXPECT_TRUE(fs::exists(aside));
