@@ -131,7 +131,8 @@ bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
 
 void CDataBackupSender::DropQueued(const Geo_string& dataId) {
   // A record queued while logged out would otherwise still go out at the
-  // next login; one the sender thread holds already is beyond reach.
+  // next login; one the sender thread holds goes on out, but is not put
+  // back when the link drops under it.
   m_gatherQueue.removeIf(
       [&](const GatherSendItem& item) { return QueuedDataId(item.record) == dataId; });
   const auto isDefect = [&](const DefectSendItem& item) {

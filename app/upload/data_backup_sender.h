@@ -186,8 +186,9 @@ class CDataBackupSender {
   bool SendDataRecord(const GatherSendItem& item);
   bool SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
-  // Empties the queues, the pending map and what is known of the records'
-  // edits, handed in and sent.
+  // Empties the queues (the sender thread puts back nothing it holds),
+  // the pending map and what is known of the records' edits, handed in
+  // and sent.
   void ForgetRecords();
   void LoadPending();
   // Registers the database's records as pending, those pending already
@@ -260,7 +261,8 @@ class CDataBackupSender {
   static Geo_string QueuedDataId(const GatherRecord& record);
   static Geo_string QueuedDataId(const Comm_Defect& record);
   static Geo_string QueuedDataId(const Comm_Defect_InPlace& record);
-  // Queued items of the record leave their queue.
+  // Queued items of the record leave their queue, and the sender thread
+  // does not put back the one it holds.
   void DropQueued(const Geo_string& dataId);
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);
   // Each record handed in is the next edit of its data id.

@@ -52,13 +52,19 @@ void CDataBackupSender::SendWorker() {
 }
 
 // A record taken as the link went down goes back to the front of its
-// queue and out first after the next login; one that did not go out on a
-// live link stays in its row and comes back with the re-queue timer.
+// queue and out first after the next login, unless it left the queue
+// meanwhile (confirmed, taken out by the crew, its project closed); one
+// that did not go out on a live link stays in its row and comes back
+// with the re-queue timer.
 template <class Item, class Send>
 bool CDataBackupSender::SendStep(SendQueue<Item>& queue, Send send) {
   Item item;
-  if (!queue.pop(item, kPopWaitMs)) return false;
-  if (!m_link->isLog() || (!send(item) && !m_link->isLog())) queue.pushFront(item);
+  const auto ticket = queue.take(item, kPopWaitMs);
+  if (!ticket) return false;
+  if (!m_link->isLog() || (!send(item) && !m_link->isLog()))
+    queue.putBack(ticket);
+  else
+    queue.release(ticket);
   return true;
 }
 

@@ -96,11 +96,12 @@ TEST(GeoBlockingQueue, CapacityBoundsPushes) {
   EXPECT_TRUE(queue.push(2));
   EXPECT_FALSE(queue.push(3));
   int value = 0;
-  EXPECT_TRUE(queue.pop(value, 0));
+  const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
+  ASSERT_NE(ticket, 0u);
   EXPECT_EQ(value, 1);
   EXPECT_TRUE(queue.push(3));
   EXPECT_EQ(queue.size(), 2u);
-  EXPECT_FALSE(queue.pushFront(1));
+  EXPECT_FALSE(queue.putBack(ticket));
 }
 
 // What a consumer puts back is taken next, before what waited behind it.
@@ -109,12 +110,55 @@ TEST(GeoBlockingQueue, AnElementPutBackIsTakenFirst) {
   EXPECT_TRUE(queue.push(1));
   EXPECT_TRUE(queue.push(2));
   int value = 0;
-  ASSERT_TRUE(queue.pop(value, 0));
-  EXPECT_TRUE(queue.pushFront(value));
+  const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
+  ASSERT_NE(ticket, 0u);
+  EXPECT_TRUE(queue.putBack(ticket));
   for (int expected : {1, 2}) {
     ASSERT_TRUE(queue.pop(value, 0));
     EXPECT_EQ(value, expected);
   }
+}
+
+// An element dropped while a consumer held it stays out when the consumer
+// puts it back; one the drop passed over goes back; one let go stays out.
+TEST(GeoBlockingQueue, AnElementDroppedWhileHeldIsNotPutBack) {
+  const struct {
+    const char* name;
+    void (*meanwhile)(Geo_BlockingQueue<int>& queue);
+    bool putBack;
+  } cases[] = {
+      {"nothing", [](Geo_BlockingQueue<int>&) {}, true},
+      {"removed",
+       [](Geo_BlockingQueue<int>& queue) {
+         EXPECT_EQ(queue.removeIf([](int element) { return element == 1; }), 1u);
+       },
+       false},
+      {"others removed",
+       [](Geo_BlockingQueue<int>& queue) {
+         EXPECT_EQ(queue.removeIf([](int element) { return element == 2; }), 1u);
+       },
+       true},
+      {"cleared", [](Geo_BlockingQueue<int>& queue) { queue.clear(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Geo_BlockingQueue<int> queue(0);
+    EXPECT_TRUE(queue.push(1));
+    EXPECT_TRUE(queue.push(2));
+    int value = 0;
+    const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
+    ASSERT_NE(ticket, 0u);
+    c.meanwhile(queue);
+    EXPECT_EQ(queue.putBack(ticket), c.putBack);
+    EXPECT_EQ(queue.pop(value, 0) && value == 1, c.putBack);
+  }
+  Geo_BlockingQueue<int> queue(0);
+  EXPECT_TRUE(queue.push(1));
+  int value = 0;
+  const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
+  queue.release(ticket);
+  EXPECT_FALSE(queue.putBack(ticket));
+  EXPECT_EQ(queue.size(), 0u);
 }
 
 TEST(GeoBlockingQueue, CapacityZeroIsUnbounded) {

@@ -1,6 +1,6 @@
 // An upload queue emptied of one record's items while the sender thread
-// takes items from it and the user-interface thread queues more: each item
-// is either taken once or removed once, never both, never lost.
+// takes items from it, and puts them back, and the user-interface thread
+// queues more.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 namespace {
 
+// Each item is either taken once or removed once, never both, never lost.
 TEST(SendQueueThreads, AnItemIsTakenOrRemovedNeverBoth) {
   constexpr std::uint32_t kItems = 20000;
   SendQueue<Comm_Defect_InPlace> queue;
@@ -43,6 +44,54 @@ TEST(SendQueueThreads, AnItemIsTakenOrRemovedNeverBoth) {
   ASSERT_EQ(all.size(), std::size_t{kItems});
   for (std::uint32_t id = 1; id <= kItems; ++id) EXPECT_EQ(all.count(id), 1u) << id;
   for (const std::uint32_t id : removed) EXPECT_EQ(id % 2, 1u);
+}
+
+// The sender puts every item back once, as one cut off by a logout, and
+// sends it when it takes it again. An item removed while queued is never
+// sent; one removed while the sender holds it is not put back, and one
+// not removed is sent once.
+TEST(SendQueueThreads, AnItemRemovedWhileTheSenderHoldsItIsNotPutBack) {
+  constexpr std::uint32_t kItems = 20000;
+  SendQueue<Comm_Defect_InPlace> queue;
+  std::atomic<bool> done{false};
+  std::vector<std::uint32_t> sent, notPutBack;
+  std::thread sender([&] {
+    std::set<std::uint32_t> putBack;
+    Comm_Defect_InPlace item;
+    while (!done || queue.size() > 0) {
+      const auto ticket = queue.take(item, 1);
+      if (!ticket) continue;
+      if (putBack.insert(item.geoId).second) {
+        if (!queue.putBack(ticket)) notPutBack.push_back(item.geoId);
+        continue;
+      }
+      queue.release(ticket);
+      sent.push_back(item.geoId);
+    }
+  });
+  std::set<std::uint32_t> removed;
+  for (std::uint32_t id = 1; id <= kItems; ++id) {
+    Comm_Defect_InPlace item;
+    item.geoId = id;
+    queue.push(item);
+    if (id % 100 == 0)
+      queue.removeIf([&](const Comm_Defect_InPlace& queued) {
+        if (queued.geoId % 2 == 0) return false;
+        removed.insert(queued.geoId);
+        return true;
+      });
+  }
+  done = true;
+  sender.join();
+  const std::multiset<std::uint32_t> sentOnce(sent.begin(), sent.end());
+  for (std::uint32_t id = 1; id <= kItems; ++id) {
+    EXPECT_LE(sentOnce.count(id), 1u) << id;
+    if (!removed.count(id)) EXPECT_EQ(sentOnce.count(id), 1u) << id;
+  }
+  for (const std::uint32_t id : notPutBack) {
+    EXPECT_TRUE(removed.count(id)) << id;
+    EXPECT_EQ(sentOnce.count(id), 0u) << id;
+  }
 }
 
 }  // namespace

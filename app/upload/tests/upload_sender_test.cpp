@@ -3,7 +3,8 @@
 // (request_frames.py), read back by the real codec library and by the
 // simulator, the geometry by shapely; a large record streamed beside the
 // timer's frames; a photo cut short while its record streams; a record
-// cut off by a logout.
+// cut off by a logout, put back in front of its queue only while it
+// still waits.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -329,6 +330,67 @@ TEST_F(UploadFrames, ARecordCutOffByALogoutGoesOutFirstAtTheNextLogin) {
     EXPECT_EQ(ombrix_test::JsonField(line, "errors"), "[]") << line;
   EXPECT_EQ(FileBytes(PhotoDir() / "big.jpg"), FileBytes(photo));
 }
+
+// What becomes of the record the sender thread streams, on the
+// interface thread, before a logout cuts it off.
+enum class Meanwhile { kConfirmed, kTakenOutByTheCrew, kAnotherProjectOpened };
+
+class ARecordThatLeftItsQueueWhileStreamed : public UploadFrames,
+                                             public testing::WithParamInterface<Meanwhile> {};
+
+// It is not put back: the next login sends the record queued after it,
+// and it never goes out again.
+TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
+  OpenProject(1);
+  WritePhoto("big.jpg", 8u << 20);
+  ASSERT_TRUE(sender.QueueGatherFeature(
+      StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"}), 0, 0, 0));
+  ASSERT_EQ(sender.Pending().size(), 1u);
+  const Geo_string streamed = sender.Pending().begin()->first;
+  const fs::path go = folder / "go";
+  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
+  GoOnline();
+  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  switch (GetParam()) {
+    case Meanwhile::kConfirmed:
+      ASSERT_TRUE(sender.ConfirmRecord(streamed));
+      break;
+    case Meanwhile::kTakenOutByTheCrew:
+      ASSERT_TRUE(sender.DeleteRecord(streamed));
+      break;
+    case Meanwhile::kAnotherProjectOpened:
+      ASSERT_TRUE(Create(L"P2", {LineLayer()}));
+      sender.Open(manager.get());
+      break;
+  }
+  link.setLog(false);
+  link.disCon();
+  // The thread lets go of the link once the record broke off.
+  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return !link.isSendSta(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(
+      sender.QueueGatherFeature(StoreLine({{20, 20, 0}, {30, 30, 0}}, {L"", L"2"}), 0, 0, 0));
+  std::ofstream{go};
+
+  GoOnline();
+  sender.OnLoggedIn();
+  ASSERT_TRUE(AwaitServer(*server, [&] { return !Received(13).empty(); }));
+  EXPECT_FALSE(Contains(Received(13)[0], "big.jpg")) << Received(13)[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, ARecordThatLeftItsQueueWhileStreamed,
+                         testing::Values(Meanwhile::kConfirmed, Meanwhile::kTakenOutByTheCrew,
+                                         Meanwhile::kAnotherProjectOpened),
+                         [](const testing::TestParamInfo<Meanwhile>& info) -> std::string {
+                           switch (info.param) {
+                             case Meanwhile::kConfirmed:
+                               return "Confirmed";
+                             case Meanwhile::kTakenOutByTheCrew:
+                               return "TakenOutByTheCrew";
+                             case Meanwhile::kAnotherProjectOpened:
+                               return "AnotherProjectOpened";
+                           }
+                           return "";
+                         });
 
 }  // namespace
 }  // namespace backup_test
