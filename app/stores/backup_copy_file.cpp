@@ -127,13 +127,6 @@ void WriteTakenCopiesKept(const std::set<std::int64_t>& identities) {
   Geo_ReplaceFile(Geo_PathToNative(TakenCopiesKeptPath()), {text}, 0644);
 }
 
-// A regular file (not a folder, a pipe or a device), as the file itself
-// is, a link not followed: only such a file is a backup or a copy.
-bool IsPlainFile(const Geo_string& path) {
-  struct stat status {};
-  return lstat(Geo_PathToNative(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 bool IsFolder(const Geo_string& path) {
   struct stat status {};
   return stat(Geo_PathToNative(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -288,7 +281,7 @@ void TakeGoneRows(CppSQLite3DB& backup, const char* schema) {
 std::optional<UnsentBackupRows> ReadUnsentBackupRows(const Geo_string& path) {
   // Only a regular file is a backup: a pipe or a device would hold the
   // reader for ever.
-  if (!IsPlainFile(path)) return UnsentBackupRows{};
+  if (!Geo_IsRegularFile(path)) return UnsentBackupRows{};
   try {
     CppSQLite3DB db;
     db.open(path, SQLITE_OPEN_READONLY);
@@ -310,7 +303,7 @@ std::optional<UnsentBackupRows> ReadUnsentBackupRows(const Geo_string& path) {
 }
 
 int ReadableUnsentRecords(const Geo_string& path) {
-  if (!IsPlainFile(path)) return 0;
+  if (!Geo_IsRegularFile(path)) return 0;
   int records = 0;
   try {
     CppSQLite3DB db;
@@ -333,7 +326,7 @@ int ReadableUnsentRecords(const Geo_string& path) {
 
 CopyJudgement JudgeBackupCopy(const Geo_string& copyPath) {
   CopyJudgement judgement;
-  if (!IsPlainFile(copyPath)) return judgement;
+  if (!Geo_IsRegularFile(copyPath)) return judgement;
   try {
     judgement.record = ReadBackupCopyRecord(copyPath);
   } catch (const CppSQLite3Exception&) {
@@ -356,7 +349,7 @@ CopyJudgement JudgeBackupCopy(const Geo_string& copyPath) {
     judgement.standing = CopyStanding::kProjectGone;
     return judgement;
   }
-  if (!IsPlainFile(record.backupPath)) {
+  if (!Geo_IsRegularFile(record.backupPath)) {
     // Made of a backup that was there: it was deleted, or its project made
     // anew. A copy of a backup it could not tell is its project's still.
     if (record.backupIdentity != 0) judgement.standing = CopyStanding::kOfAnotherBackup;
@@ -378,7 +371,7 @@ CopyJudgement JudgeBackupCopy(const Geo_string& copyPath) {
 
 bool BackupCopyWaits(const Geo_string& backupPath) {
   const Geo_string copyPath = BackupCopyPath(backupPath);
-  if (!IsPlainFile(copyPath)) return false;
+  if (!Geo_IsRegularFile(copyPath)) return false;
   const CopyJudgement judgement = JudgeBackupCopy(copyPath);
   switch (judgement.standing) {
     case CopyStanding::kUnreadable:

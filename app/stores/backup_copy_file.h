@@ -100,7 +100,8 @@ struct UnsentBackupRows {
   int records = 0;    // rows of records and arrival reports not confirmed
   int editNotes = 0;  // edits noted, which the next opening queues
 };
-// Nothing for a file that is not there; none when it cannot be read.
+// Nothing where no regular file is (a pipe or a folder is no backup and no
+// copy); none when it cannot be read.
 std::optional<UnsentBackupRows> ReadUnsentBackupRows(const Geo_string& path);
 // The records that can be read of a file that may be damaged: each table's
 // rows up to the first that cannot be read.

@@ -13,6 +13,11 @@ namespace {
 // lock at once instead: SQLITE_LOCKED, which no busy timeout covers.)
 constexpr int kBusyTimeoutMs = 60000;
 
+// Nothing there yet, which SQLite makes when asked to, or a regular file.
+bool IsFileOrNothing(const Geo_string& path) {
+  return !Geo_FileExists(path) || Geo_IsRegularFile(path);
+}
+
 }  // namespace
 
 CppSQLite3DB::~CppSQLite3DB() { close(); }
@@ -27,7 +32,7 @@ void CppSQLite3DB::open(const Geo_string& path, int flags) {
   close();
   const std::string native = Geo_PathToNative(path);
   // An empty name would open a private temporary database.
-  if (native.empty()) fail(SQLITE_CANTOPEN);
+  if (native.empty() || !IsFileOrNothing(path)) fail(SQLITE_CANTOPEN);
   sqlite3* db = nullptr;
   const int result = sqlite3_open_v2(native.c_str(), &db, flags, nullptr);
   if (result != SQLITE_OK) {
@@ -38,6 +43,11 @@ void CppSQLite3DB::open(const Geo_string& path, int flags) {
   }
   m_db = db;
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
+void CppSQLite3DB::attach(const Geo_string& path, const char* schema) {
+  if (!IsFileOrNothing(path)) fail(SQLITE_CANTOPEN);
+  execDML(std::string("attach database ? as ") + schema, {Geo_PathToNative(path)});
 }
 
 bool CppSQLite3DB::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }

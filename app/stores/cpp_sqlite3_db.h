@@ -32,8 +32,13 @@ class CppSQLite3DB {
 
   // Opens the file (the path reaches SQLite as UTF-8), closing the one
   // open before, and sets the busy timeout. A connection that is not open
-  // fails every statement with SQLITE_CANTOPEN.
+  // fails every statement with SQLITE_CANTOPEN. A path that names anything
+  // but a regular file (a pipe, a device, a folder) fails so too: SQLite
+  // would wait on a pipe for ever.
   void open(const Geo_string& path, int flags = kDefaultOpenFlags);
+  // Attaches the file at `path` under `schema`, a name of the caller's
+  // own, refusing what open refuses.
+  void attach(const Geo_string& path, const char* schema);
 
   // Whether the file could be opened for reading only (it, or its card, is
   // read-only): every write then fails with SQLITE_READONLY.

@@ -26,20 +26,27 @@ bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name)
 
 void CleanProjectsFolder(const Geo_string& projectsFolder,
                          const std::vector<Geo_string>& keptProjects) {
+  enum class Entry { kFile, kFolder, kLinkToFolder };
   // Listed first: the folder is not changed under the listing.
-  std::vector<std::pair<Geo_string, bool>> entries;  // name, a folder (not a link to one)
+  std::vector<std::pair<Geo_string, Entry>> entries;
   std::error_code error;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(Geo_PathToNative(projectsFolder), error))
     entries.emplace_back(Geo_PathFromNative(entry.path().filename().string()),
-                         !entry.is_symlink(error) && entry.is_directory(error));
-  for (const auto& [name, isFolder] : entries) {
+                         !entry.is_directory(error) ? Entry::kFile
+                         : entry.is_symlink(error)  ? Entry::kLinkToFolder
+                                                    : Entry::kFolder);
+  for (const auto& [name, kind] : entries) {
     const Geo_string path = Geo_JoinPath(projectsFolder, name);
-    if (!isFolder) {
-      Geo_DeleteFile(path);
-    } else if (std::find(keptProjects.begin(), keptProjects.end(), name) == keptProjects.end() &&
-               !IsUnpackFolderName(name) && !HoldsUnsentBackup(projectsFolder, name)) {
+    if (kind != Entry::kFile &&
+        (std::find(keptProjects.begin(), keptProjects.end(), name) != keptProjects.end() ||
+         IsUnpackFolderName(name) || HoldsUnsentBackup(projectsFolder, name)))
+      continue;
+    // A project linked in from elsewhere stays reachable while a folder
+    // in its place would stay; else the link alone goes.
+    if (kind == Entry::kFolder)
       DeleteFolderFiles(path);
-    }
+    else
+      Geo_DeleteFile(path);
   }
 }

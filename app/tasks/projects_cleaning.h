@@ -21,6 +21,7 @@ bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name)
 // those of `keptProjects` (the open project, the task being stored, which
 // its unpack replaces whole), the hidden folders of unpacks
 // (task_unpack.h) and those HoldsUnsentBackup keeps. Links are deleted as
-// links, never followed.
+// links, never followed; a link to a folder stays where a folder of its
+// name would.
 void CleanProjectsFolder(const Geo_string& projectsFolder,
                          const std::vector<Geo_string>& keptProjects);

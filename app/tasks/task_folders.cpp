@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "geo_path.h"
+#include "settings/find_file_in_folder.h"
 #include "settings/global_data.h"
 #include "settings/project_files.h"
 #include "settings/project_setting.h"
@@ -63,6 +65,18 @@ std::vector<Geo_string> TaskFolderNames(const Geo_string& downloads, const Geo_s
   return names;
 }
 
+// The names in the download folder of folders and of links to folders: a
+// task folder linked in from elsewhere is a task on the device as well.
+std::vector<Geo_string> FolderNames(const Geo_string& downloads) {
+  std::vector<Geo_string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(Geo_PathToNative(downloads), error))
+    if (entry.is_directory(error))
+      names.push_back(Geo_PathFromNative(entry.path().filename().string()));
+  return names;
+}
+
 void MakeFolder(const Geo_string& folder) { mkdir(Geo_PathToNative(folder).c_str(), 0777); }
 
 bool OnOneFileSystem(const Geo_string& first, const Geo_string& second) {
@@ -99,13 +113,15 @@ SortedTasks SortTasksOnDevice(const std::vector<Comm_UpTaskAck>& tasks,
   const auto named = [](const Geo_string& name) {
     return [&name](const TaskRow& row) { return row.name == name; };
   };
-  for (const TaskRow& local : LocalTaskRows(dataRoot)) {
-    if (!IsTaskFolderName(local.name) || !HasTaskProjectFile(downloads, local.name) ||
-        !HoldsUnsentBackup(downloads, local.name))
-      continue;
-    std::erase_if(sorted.offered, named(local.name));
-    if (std::none_of(sorted.downloaded.begin(), sorted.downloaded.end(), named(local.name)))
-      sorted.downloaded.push_back(local);
+  for (const Geo_string& name : FolderNames(downloads)) {
+    if (!IsTaskFolderName(name)) continue;
+    const std::optional<Geo_string> projectFile =
+        FindFileInFolder(TaskProjectFile(downloads, name));
+    if (!projectFile || !HoldsUnsentBackup(downloads, name)) continue;
+    std::erase_if(sorted.offered, named(name));
+    if (std::none_of(sorted.downloaded.begin(), sorted.downloaded.end(), named(name)))
+      sorted.downloaded.push_back(
+          {name, TaskTypeRowOf(CProjectSetting::ReadTaskType(*projectFile)).name});
   }
   return sorted;
 }

@@ -26,9 +26,9 @@ std::vector<TaskRow> LocalTaskRows(const Geo_string& dataRoot);
 // office): the upload sends only the open project's records, so the task
 // must open from the chooser for them to go out. Its download, refused
 // while they wait, is not offered; once they are sent, the next list
-// offers it again or the tidy moves its folder. Such a task that the list
-// does not name as downloaded follows those it does, typed by its project
-// file.
+// offers it again or the tidy moves its folder. A task folder that is a
+// link to a folder elsewhere is one as well. Such a task that the list does not name as downloaded
+// follows those it does, typed by its project file.
 SortedTasks SortTasksOnDevice(const std::vector<Comm_UpTaskAck>& tasks, const Geo_string& dataRoot);
 
 // Makes both folders when missing, then moves to the completed folder every

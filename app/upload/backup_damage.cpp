@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "geo_number_text.h"
+#include "geo_path.h"
 #include "geo_utf8.h"
 #include "stores/cpp_sqlite3_db.h"
 #include "stores/cpp_sqlite3_exception.h"
@@ -15,8 +16,7 @@ std::filesystem::path FsPath(const Geo_string& path) { return Geo_ToUTF8(path); 
 }  // namespace
 
 bool IsDamagedBackup(const Geo_string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(FsPath(path), error)) return false;
+  if (!Geo_IsRegularFile(path)) return false;
   try {
     CppSQLite3DB db;
     db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE);

@@ -7,7 +7,8 @@
 
 #include "geo_string.h"
 
-// True when the file exists and is no sound SQLite database. It is opened
+// True when the file exists, is a regular file, and is no sound SQLite
+// database. It is opened
 // for writing before it is judged, so that a journal left beside it by a
 // commit cut short rolls the commit back first (a connection that only
 // reads cannot, and answers that it cannot); a file that cannot be

@@ -213,7 +213,7 @@ void CBackupDb::TakeTakenCopies() {
 TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   TakenRows taken;
   try {
-    m_db->execDML("attach database ? as damaged", {Utf8(path)});
+    m_db->attach(path, "damaged");
   } catch (const CppSQLite3Exception&) {
     return taken;
   }
@@ -287,7 +287,7 @@ void CBackupDb::CopyInto(const Geo_string& path) { m_db->execDML("vacuum into ?"
 
 template <class Use>
 auto CBackupDb::WithCopyAttached(const Geo_string& path, Use use) {
-  m_db->execDML("attach database ? as copy", {Utf8(path)});
+  m_db->attach(path, "copy");
   const auto detach = [this] {
     try {
       m_db->execDML("detach database copy");

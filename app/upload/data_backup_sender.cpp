@@ -99,7 +99,8 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   }
   if (m_db) KnowBackupIdentity();
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
-  if (Geo_FileExists(m_copyPath)) TakeUpCopy();
+  // A pipe or a folder where the copy should be is none.
+  if (Geo_IsRegularFile(m_copyPath)) TakeUpCopy();
   LoadPending();
   if (m_dbOpen && ProjectTaskTypeRow().records == TaskRecords::Features) RecoverGatherEdits();
   m_opening = false;

@@ -37,6 +37,10 @@ Geo_string Geo_PathFromNative(const std::string& path);
 // True unless the path or one of its folders does not exist; a path that
 // exists but cannot be reached (no permission) counts as existing.
 bool Geo_FileExists(const Geo_string& path);
+// True when the path names a regular file, through links: no folder, pipe,
+// socket or device. Told without opening it, since opening a pipe waits
+// for a writer.
+bool Geo_IsRegularFile(const Geo_string& path);
 // Removes a file (not a folder); true on success.
 bool Geo_DeleteFile(const Geo_string& path);
 bool Geo_GetFileInfo(const Geo_string& path, Geo_FileInfo& info);

@@ -71,6 +71,11 @@ bool Geo_FileExists(const Geo_string& path) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
+bool Geo_IsRegularFile(const Geo_string& path) {
+  struct stat status;
+  return stat(Geo_PathToNative(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool Geo_DeleteFile(const Geo_string& path) { return unlink(Geo_PathToNative(path).c_str()) == 0; }
 
 bool Geo_GetFileInfo(const Geo_string& path, Geo_FileInfo& info) {

@@ -150,6 +150,27 @@ TEST_F(GeoPathFiles, ExistsAndDelete) {
   EXPECT_FALSE(Geo_DeleteFile(file));
 }
 
+// Only a regular file, or a link to one, is one; a pipe is told without
+// waiting for a writer.
+TEST_F(GeoPathFiles, RegularFilesAmongPipesFoldersAndLinks) {
+  make("file.bak", "x");
+  fs::create_directory(m_dir / "folder.bak");
+  ASSERT_EQ(mkfifo((m_dir / "pipe.bak").c_str(), 0600), 0);
+  fs::create_symlink(m_dir / "file.bak", m_dir / "link-to-file.bak");
+  fs::create_symlink(m_dir / "pipe.bak", m_dir / "link-to-pipe.bak");
+  fs::create_symlink(m_dir / "missing.bak", m_dir / "dangling.bak");
+  const struct {
+    const char* name;
+    bool regular;
+  } cases[] = {
+      {"file.bak", true},     {"link-to-file.bak", true},  {"folder.bak", false},
+      {"pipe.bak", false},    {"link-to-pipe.bak", false}, {"dangling.bak", false},
+      {"missing.bak", false}, {"file.bak/below", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Geo_IsRegularFile(path(c.name)), c.regular) << c.name;
+  EXPECT_FALSE(Geo_IsRegularFile(L"/dev/null"));
+}
+
 TEST_F(GeoPathFiles, FileInfo) {
   const Geo_string file = make("a.txt", "12345");
   // 2000-01-01 00:00:00 UTC as the handheld counts time.

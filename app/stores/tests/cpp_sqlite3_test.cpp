@@ -1,9 +1,13 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
+#include "answer_in_child.h"
 #include "geo_path.h"
 #include "settings_test_files.h"
 #include "stores/cpp_sqlite3_db.h"
@@ -197,6 +201,67 @@ TEST_F(CppSQLite3Test, ConnectionThatIsNotOpenFailsEveryStatement) {
             cantOpen);
   EXPECT_EQ(ErrorOf([&] { failed.execQuery("select 1"); }), cantOpen);
   EXPECT_FALSE(fs::exists(folder / "none"));
+}
+
+// Only a regular file, or a link to one, is a database: a pipe, a folder
+// or a link to a pipe fails at once, opened or attached, where SQLite
+// would wait on a pipe for a writer for ever. The calls run in a child,
+// so that one that waits fails the test instead of hanging it.
+TEST_F(CppSQLite3Test, NothingButAFileOpensAsADatabase) {
+  {
+    CppSQLite3DB db;
+    Open(db);
+    db.execDML("create table t(x int)");
+  }
+  fs::create_symlink(File(), folder / "link.db");
+  fs::create_directory(folder / "folder.db");
+  ASSERT_EQ(mkfifo((folder / "pipe.db").c_str(), 0600), 0);
+  fs::create_symlink(folder / "pipe.db", folder / "link-to-pipe.db");
+  const struct {
+    const char* name;
+    bool database;
+  } cases[] = {
+      {"link.db", true},
+      {"folder.db", false},
+      {"pipe.db", false},
+      {"link-to-pipe.db", false},
+  };
+  // Each way into a database: opened to read, to write, attached.
+  const std::function<void(const Geo_string&)> ways[] = {
+      [](const Geo_string& path) {
+        CppSQLite3DB db;
+        db.open(path, SQLITE_OPEN_READONLY);
+        db.execQuery("select count(*) from sqlite_master");
+      },
+      [](const Geo_string& path) {
+        CppSQLite3DB db;
+        db.open(path);
+        db.execQuery("select count(*) from sqlite_master");
+      },
+      [this](const Geo_string& path) {
+        CppSQLite3DB db;
+        db.open(Geo_string((folder / "main.db").string()));
+        db.attach(path, "other");
+        db.execQuery("select count(*) from other.sqlite_master");
+      },
+  };
+  for (const auto& c : cases) {
+    const Geo_string path = Geo_PathFromNative((folder / c.name).string());
+    // The ways that opened the database; -1: one failed otherwise.
+    const std::optional<int> opened = ombrix_test::AnswerInChild([&] {
+      int count = 0;
+      for (const auto& way : ways) {
+        try {
+          way(path);
+          ++count;
+        } catch (const CppSQLite3Exception& error) {
+          if ((error.errorCode() & 0xFF) != SQLITE_CANTOPEN) return -1;
+        }
+      }
+      return count;
+    });
+    EXPECT_EQ(opened, c.database ? 3 : 0) << c.name;
+  }
 }
 
 TEST_F(CppSQLite3Test, TransactionLeavesNothingUnlessCommitted) {

@@ -2,11 +2,13 @@
 // made by the sqlite3 tool in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "answer_in_child.h"
 #include "geo_path.h"
 #include "peer_program.h"
 #include "settings/project_files.h"
@@ -156,6 +158,39 @@ TEST(ProjectsCleaning, AProjectWhoseRowsWaitInItsBackupsCopyStays) {
   CleanProjectsFolder(Geo_PathFromNative(projects.string()), {});
 
   for (const auto& c : cases) EXPECT_EQ(fs::exists(projects / c.name), c.kept) << c.name;
+  unsetenv("OMBRIX_PROGRAM_DIR");
+}
+
+// A project linked in from elsewhere whose backup holds records for the
+// server stays, as a folder of its own does; a link to one without them
+// goes, the folder it names left whole. A project whose backup is a pipe
+// has none and goes, told without waiting on the pipe (in a child, so
+// that a wait fails the test instead of hanging it).
+TEST(ProjectsCleaning, LinkedProjectsStayAsFoldersDoAndAPipeIsNoBackup) {
+  const ombrix_test::TempFolder temp;
+  setenv("OMBRIX_PROGRAM_DIR", temp.path().c_str(), 1);
+  const fs::path projects = fs::path(temp.path()) / "NetProject";
+  const fs::path elsewhere = fs::path(temp.path()) / "elsewhere";
+  MakeProject(
+      elsewhere, "waiting",
+      (std::string(kTables) + "insert into BACKUP_GATHER(dataid) values('l_1_0_5');").c_str());
+  MakeProject(elsewhere, "sent", kTables);
+  fs::create_directories(projects);
+  fs::create_directory_symlink(elsewhere / "waiting", projects / "waiting");
+  fs::create_directory_symlink(elsewhere / "sent", projects / "sent");
+  MakeProject(projects, "piped", nullptr);
+  ASSERT_EQ(mkfifo((projects / "piped" / "piped.bak").c_str(), 0600), 0);
+
+  const std::optional<int> cleaned = ombrix_test::AnswerInChild([&] {
+    CleanProjectsFolder(Geo_PathFromNative(projects.string()), {});
+    return 0;
+  });
+
+  EXPECT_EQ(cleaned, 0);
+  EXPECT_TRUE(fs::is_symlink(projects / "waiting"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(projects / "sent")));
+  EXPECT_TRUE(fs::exists(elsewhere / "sent" / "sent.xml"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(projects / "piped")));
   unsetenv("OMBRIX_PROGRAM_DIR");
 }
 

@@ -11,10 +11,14 @@
 
 #include <cstring>
 
+#include "answer_in_child.h"
 #include "carto_exports.h"
 #include "engine_binding/engine_out.h"
+#include "geo_gbk_field.h"
 #include "itf_arrays.h"
 #include "platform_dll.h"
+#include "stores/backup_copy_file.h"
+#include "stores/cpp_sqlite3_db.h"
 #include "tasks/layer_journals.h"
 #include "tasks/task_folders.h"
 #include "workspace/folder_tree.h"
@@ -93,6 +97,24 @@ void PutFile(const fs::path& path, const std::string& bytes) {
 ino_t InodeOf(const fs::path& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A task's backup database holding one record for the server.
+void MakeUnsentBackup(const fs::path& backup) {
+  CppSQLite3DB db;
+  db.open(PathText(backup));
+  db.execDML(
+      "create table BACKUP_GATHER(dataid TEXT,layername TEXT, geoid TEXT,ledgerid TEXT, "
+      "distype TEXT, gpstime TEXT,picturenames TEXT)");
+  db.execDML("insert into BACKUP_GATHER(dataid) values('l_1_0_5')");
+}
+
+// A task the server offers for download.
+Comm_UpTaskAck OfferedTask(const wchar_t* name) {
+  Comm_UpTaskAck task;
+  Geo_FillGbkField(task.taskName, sizeof task.taskName, name);
+  task.taskState = 24;
+  return task;
 }
 
 class TaskFolders : public TempFolderTest {
@@ -180,6 +202,44 @@ TEST_F(TaskFolders, ReplayedJournalsLeaveLayersWholeForACopy) {
   const fs::path copy = folder / "copy";
   ASSERT_TRUE(CopyFolder(PathText(task), PathText(copy), false));
   ExpectWhole(copy);
+}
+
+// A task folder linked in from elsewhere whose backup holds a record for
+// the server is a downloaded task, as one in its own folder is: its
+// download is not offered.
+TEST_F(TaskFolders, ALinkedTaskFolderWhoseRecordsWaitIsDownloadedNotOffered) {
+  const fs::path downloads = Root() / "NetProject";
+  const fs::path elsewhere = folder / "elsewhere" / "T1";
+  PutFile(elsewhere / "T1.xml", "<x/>");
+  MakeUnsentBackup(elsewhere / "T1.bak");
+  fs::create_directories(downloads);
+  fs::create_directory_symlink(elsewhere, downloads / "T1");
+  const SortedTasks sorted =
+      SortTasksOnDevice({OfferedTask(L"T1"), OfferedTask(L"T2")}, PathText(Root()));
+  ASSERT_EQ(sorted.offered.size(), 1u);
+  EXPECT_EQ(sorted.offered[0].name, L"T2");
+  ASSERT_EQ(sorted.downloaded.size(), 1u);
+  EXPECT_EQ(sorted.downloaded[0].name, L"T1");
+}
+
+// A pipe where a task's backup or its copy should be is neither, and is
+// told without waiting on it: the tasks are sorted as the list says. The
+// sorting runs in a child, so that one that waits fails the test instead
+// of hanging it.
+TEST_F(TaskFolders, APipeWhereABackupOrItsCopyShouldBeIsNeither) {
+  const fs::path downloads = Root() / "NetProject";
+  PutFile(downloads / "T1" / "T1.xml", "<x/>");
+  ASSERT_EQ(mkfifo((downloads / "T1" / "T1.bak").c_str(), 0600), 0);
+  PutFile(downloads / "T2" / "T2.xml", "<x/>");
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(PathText(downloads / "T2" / "T2.bak")));
+  fs::create_directories(copy.parent_path());
+  ASSERT_EQ(mkfifo(copy.c_str(), 0600), 0);
+  const std::optional<int> offered = ombrix_test::AnswerInChild([&] {
+    return static_cast<int>(
+        SortTasksOnDevice({OfferedTask(L"T1"), OfferedTask(L"T2")}, PathText(Root()))
+            .offered.size());
+  });
+  EXPECT_EQ(offered, 2);
 }
 
 }  // namespace

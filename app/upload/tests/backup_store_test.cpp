@@ -2,12 +2,15 @@
 // tool reads it, the data ids, the retry intervals, the confirmations and
 // the records loaded again.
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "answer_in_child.h"
 #include "backup_fixture.h"
 #include "comm_session_records.h"
 #include "geo_path.h"
@@ -841,6 +844,42 @@ TEST_F(BackupStore, AJournalLeftByACommitCutShortIsRolledBackNotSetAside) {
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_EQ(sender.Pending().size(), 3u);
   EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), "3");
+}
+
+// A pipe where the backup or its copy should be is neither, and is told
+// without waiting on it: with a pipe for the backup a record's row goes
+// into a copy, with a pipe for the copy into the backup. The opening runs
+// in a child, so that one that waits fails the test instead of hanging it.
+TEST_F(BackupStore, APipeWhereTheBackupOrItsCopyShouldBeIsNeither) {
+  OpenProject(1);
+  // Stored here: each child's layer is the layer as this process left it.
+  const Feature line = StoreLine({kFrom, kTo});
+  const Geo_string backup = PathText(BackupFile());
+  const fs::path copy = Geo_PathToNative(BackupCopyPath(backup));
+  fs::create_directories(copy.parent_path());
+  const struct {
+    const char* name;
+    fs::path pipe;
+    int rowsInBackup, rowsInCopy;
+  } cases[] = {
+      {"a pipe for the backup", BackupFile(), 0, 1},
+      {"a pipe for the copy", copy, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(BackupFile());
+    fs::remove(copy);
+    ASSERT_EQ(mkfifo(c.pipe.c_str(), 0600), 0);
+    // The rows each holds, as rows in the backup * 10 + rows in the copy.
+    const std::optional<int> rows = ombrix_test::AnswerInChild([&] {
+      sender.Open(manager.get());
+      if (!sender.QueueGatherFeature(line, 0, 0, 1000)) return -1;
+      const std::optional<UnsentBackupRows> inBackup = ReadUnsentBackupRows(backup);
+      const std::optional<UnsentBackupRows> inCopy = ReadUnsentBackupRows(BackupCopyPath(backup));
+      return inBackup && inCopy ? inBackup->records * 10 + inCopy->records : -2;
+    });
+    EXPECT_EQ(rows, c.rowsInBackup * 10 + c.rowsInCopy);
+  }
 }
 
 }  // namespace
