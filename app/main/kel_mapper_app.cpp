@@ -221,13 +221,7 @@ void CKel_MapperApp::OnAppExit() {
   if (m_frame->GetView()->CheckPendingEdits()) return;
   // Rows a full card refused, with no copy to hold them, live in memory
   // only: the crew may make room first.
-  if (const int unbacked = m_frame->GetUploadQueue().RecordsOnlyInMemory()) {
-    Geo_string text;
-    text.format(kUnbackedAtExit, unbacked);
-    if (MessageBox(m_frame.get(), text.c_str(), nullptr, MB_YESNO | MB_ICONWARNING | MB_TOPMOST) ==
-        IDNO)
-      return;
-  }
+  if (!m_frame->GetUploadQueue().MayDropRecordsOnlyInMemory(kUnbackedAtExit)) return;
   m_frame.reset();
   // Every setting was written when it changed: nothing is saved here.
   CGlobalData::DestroyInstance();

@@ -91,6 +91,9 @@ class CDlgWorkInit : public CNonFSDialog {
   bool OpenChosen(const Geo_string& name);
   bool CreateChosen(const Geo_string& name);
   bool ConfirmReplace(const Geo_string& name);
+  // The upload queue asks before the open project's records that live in
+  // memory only go with it.
+  bool MayCloseOpenProject();
   void ImportLedgers(const Geo_string& name);
   Geo_string TrackPath(const Geo_string& name) const;
 

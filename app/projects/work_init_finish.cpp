@@ -83,6 +83,7 @@ bool CDlgWorkInit::OpenChosen(const Geo_string& name) {
     MessageBox(this, L"当前工程已经加载!", nullptr, MB_OK);
     return false;
   }
+  if (!MayCloseOpenProject()) return false;
   std::vector<Geo_string> errors;
   if (!workspace->OpenProject(name, errors)) {
     MessageBox(this, kOpenFailed, nullptr, MB_OK);
@@ -100,7 +101,7 @@ bool CDlgWorkInit::CreateChosen(const Geo_string& name) {
     MessageBox(this, kCreateFailed, nullptr, MB_OK);
     return false;
   }
-  if (!ConfirmReplace(name)) return false;
+  if (!ConfirmReplace(name) || !MayCloseOpenProject()) return false;
   CGlobalData* global = CGlobalData::GetInstance();
   std::vector<LayerItem> layers;
   if (m_localMapCheck->isChecked()) global->ReadMapLayers(layers);
@@ -140,6 +141,11 @@ bool CDlgWorkInit::ConfirmReplace(const Geo_string& name) {
     question = L"工程已经存在，是否删除当前工程？";
   }
   return !question || MessageBox(this, question, nullptr, MB_YESNO) == IDYES;
+}
+
+bool CDlgWorkInit::MayCloseOpenProject() {
+  return !m_backupSender ||
+         m_backupSender->MayDropRecordsOnlyInMemory(CDataBackupSender::kUnbackedAtProjectChange);
 }
 
 // Only a project just made takes the page's ledgers: an opened one keeps

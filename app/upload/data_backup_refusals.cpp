@@ -179,6 +179,14 @@ int CDataBackupSender::RecordsOnlyInMemory() {
   return static_cast<int>(records.size());
 }
 
+bool CDataBackupSender::MayDropRecordsOnlyInMemory(const wchar_t* question) {
+  const int records = RecordsOnlyInMemory();
+  if (records == 0) return true;
+  Geo_string text;
+  text.format(question, records);
+  return Geo_MessageBox(text.c_str(), nullptr, MB_YESNO | MB_ICONWARNING | MB_TOPMOST) == IDYES;
+}
+
 void CDataBackupSender::TellRowRefused(BackupWrite result) const {
   if (m_opening || result == BackupWrite::kMade) return;
   // In the copy or in memory, the row waits for the backup to take writes

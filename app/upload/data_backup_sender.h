@@ -70,6 +70,14 @@ class CDataBackupSender {
   // The records whose rows neither the backup nor its copy took, after one
   // more try: they live in memory only, and an exit now would lose them.
   int RecordsOnlyInMemory();
+  // Before the program ends or another project takes the open one's
+  // place, which would lose those records: true when there are none, or
+  // when the user, asked `question` (a "%d" for their count), lets them go.
+  bool MayDropRecordsOnlyInMemory(const wchar_t* question);
+  // The question before another project is opened or made.
+  static constexpr const wchar_t* kUnbackedAtProjectChange =
+      L"%d条数据尚未备份，关闭当前工程将丢失这些数据；可腾出存储空间或解除只读后再换工程。"
+      L"是否仍要关闭当前工程？";
 
   // What the user is told when the backup could not take a record's row
   // (which then waits in memory, and is written once the card takes it),

@@ -8,6 +8,7 @@
 #include "settings/project_files.h"
 #include "ui/dialog_registry.h"
 #include "ui/wait_cursor.h"
+#include "upload/data_backup_sender.h"
 #include "view/kel_mapper_view.h"
 #include "workspace/workspace_mgr.h"
 
@@ -63,6 +64,10 @@ void CKel_MapperView::CenterMapOn(const Gis_PointXYZ& point, bool force) {
 
 bool CKel_MapperView::OpenProject(const Geo_string& name, std::vector<Geo_string>& errors) {
   if (name.empty()) return false;
+  // Records of the open project that live in memory only go with it.
+  if (m_frame && !m_frame->GetUploadQueue().MayDropRecordsOnlyInMemory(
+                     CDataBackupSender::kUnbackedAtProjectChange))
+    return false;
   CWaitCursor wait;
   ResetTools();
   OnEndNavigation();

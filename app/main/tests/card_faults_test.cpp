@@ -592,5 +592,43 @@ TEST_F(CardFaults, AnExitWhileRowsWaitInMemoryAloneAsksFirst) {
   EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "1");
 }
 
+// The same rows, when another project is about to take P1's place (the
+// task chooser opens it through the view): the crew is asked as at the
+// exit, and answering no keeps P1 open with its rows; once the card has
+// room the rows are written and the project changes without a word.
+TEST_F(CardFaults, OpeningAnotherProjectWhileRowsWaitInMemoryAloneAsksFirst) {
+  DataServer server;
+  CMainFrame& frame = StartNetwork(server);
+  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
+  std::vector<Geo_string> errors;
+  ASSERT_TRUE(workspace->CreateProject(L"P2", workspace_test::Gauss117(), {}, {}, errors));
+  const std::filesystem::path backup = OpenUploadProject(frame);
+  ASSERT_FALSE(backup.empty());
+  const std::string card = folder.path();
+  {
+    const CardFullAfterTheLayersRow cardFull(card);
+    CardFaults_SetFreeSpace(card.c_str(), 1 << 20);
+    ASSERT_NE(SaveUploadLine(frame, "m0", 0), 0u);
+  }
+  ClearMessageBoxScript();
+  QueueMessageBoxAnswer(IDNO);
+  EXPECT_FALSE(frame.GetView()->OpenProject(L"P2", errors));
+  Geo_string asked;
+  asked.format(CDataBackupSender::kUnbackedAtProjectChange, 1);
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, asked.toWString());
+  EXPECT_EQ(ShownMessageBoxes()[0].type, MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
+  Geo_string open;
+  workspace->GetProjectName(open);
+  EXPECT_EQ(open, L"P1");
+  EXPECT_EQ(frame.GetUploadQueue().RecordsOnlyInMemory(), 1);
+
+  CardFaults_Clear();
+  ClearMessageBoxScript();
+  EXPECT_TRUE(frame.GetView()->OpenProject(L"P2", errors));
+  EXPECT_FALSE(Shown(asked.c_str()));
+  EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "1");
+}
+
 }  // namespace
 }  // namespace program_test
