@@ -104,41 +104,38 @@ TEST(GeoBlockingQueue, CapacityBoundsPushes) {
   EXPECT_FALSE(queue.putBack(ticket));
 }
 
-// What a consumer puts back is taken next, before what waited behind it.
-TEST(GeoBlockingQueue, AnElementPutBackIsTakenFirst) {
-  Geo_BlockingQueue<int> queue(0);
-  EXPECT_TRUE(queue.push(1));
-  EXPECT_TRUE(queue.push(2));
-  int value = 0;
-  const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
-  ASSERT_NE(ticket, 0u);
-  EXPECT_TRUE(queue.putBack(ticket));
-  for (int expected : {1, 2}) {
-    ASSERT_TRUE(queue.pop(value, 0));
-    EXPECT_EQ(value, expected);
-  }
-}
-
-// An element dropped while a consumer held it stays out when the consumer
-// puts it back; one the drop passed over goes back; one let go stays out.
-TEST(GeoBlockingQueue, AnElementDroppedWhileHeldIsNotPutBack) {
+// What a consumer puts back is taken next, before what waited behind it,
+// unless it was dropped while the consumer held it; one let go stays out.
+TEST(GeoBlockingQueue, AnElementPutBackIsTakenFirstUnlessDroppedWhileHeld) {
   const struct {
     const char* name;
-    void (*meanwhile)(Geo_BlockingQueue<int>& queue);
+    void (*meanwhile)(Geo_BlockingQueue<int>& queue, Geo_BlockingQueue<int>::Ticket held);
     bool putBack;
+    std::vector<int> then;  // what the queue gives afterwards
   } cases[] = {
-      {"nothing", [](Geo_BlockingQueue<int>&) {}, true},
+      {"nothing", [](Geo_BlockingQueue<int>&, Geo_BlockingQueue<int>::Ticket) {}, true, {1, 2}},
       {"removed",
-       [](Geo_BlockingQueue<int>& queue) {
+       [](Geo_BlockingQueue<int>& queue, Geo_BlockingQueue<int>::Ticket) {
          EXPECT_EQ(queue.removeIf([](int element) { return element == 1; }), 1u);
        },
-       false},
+       false,
+       {2}},
       {"others removed",
-       [](Geo_BlockingQueue<int>& queue) {
+       [](Geo_BlockingQueue<int>& queue, Geo_BlockingQueue<int>::Ticket) {
          EXPECT_EQ(queue.removeIf([](int element) { return element == 2; }), 1u);
        },
-       true},
-      {"cleared", [](Geo_BlockingQueue<int>& queue) { queue.clear(); }, false},
+       true,
+       {1}},
+      {"cleared",
+       [](Geo_BlockingQueue<int>& queue, Geo_BlockingQueue<int>::Ticket) { queue.clear(); },
+       false,
+       {}},
+      {"let go",
+       [](Geo_BlockingQueue<int>& queue, Geo_BlockingQueue<int>::Ticket held) {
+         queue.release(held);
+       },
+       false,
+       {2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,17 +145,13 @@ TEST(GeoBlockingQueue, AnElementDroppedWhileHeldIsNotPutBack) {
     int value = 0;
     const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
     ASSERT_NE(ticket, 0u);
-    c.meanwhile(queue);
+    ASSERT_EQ(value, 1);
+    c.meanwhile(queue, ticket);
     EXPECT_EQ(queue.putBack(ticket), c.putBack);
-    EXPECT_EQ(queue.pop(value, 0) && value == 1, c.putBack);
+    std::vector<int> then;
+    while (queue.pop(value, 0)) then.push_back(value);
+    EXPECT_EQ(then, c.then);
   }
-  Geo_BlockingQueue<int> queue(0);
-  EXPECT_TRUE(queue.push(1));
-  int value = 0;
-  const Geo_BlockingQueue<int>::Ticket ticket = queue.take(value, 0);
-  queue.release(ticket);
-  EXPECT_FALSE(queue.putBack(ticket));
-  EXPECT_EQ(queue.size(), 0u);
 }
 
 TEST(GeoBlockingQueue, CapacityZeroIsUnbounded) {

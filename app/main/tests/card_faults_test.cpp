@@ -192,6 +192,18 @@ class CardFaults : public ServerTest {
                      "select count(*) from BACKUP_GATHER where geoid='" + std::to_string(id) + "'");
   }
 
+  // P1 open in the frame's workspace and upload queue, with a line saved
+  // while the card, the program folder's as well, was full: its row lives
+  // in memory only. P1's backup database; empty when something failed.
+  std::filesystem::path OpenWithARowInMemoryAlone(CMainFrame& frame) {
+    const std::filesystem::path backup = OpenUploadProject(frame);
+    if (backup.empty()) return {};
+    const std::string card = folder.path();
+    const CardFullAfterTheLayersRow cardFull(card);
+    CardFaults_SetFreeSpace(card.c_str(), 1 << 20);
+    return SaveUploadLine(frame, "m0", 0) != 0 ? backup : std::filesystem::path();
+  }
+
   // P1 made in the network working mode by a program that ended again; its
   // backup database's path, empty when something failed.
   std::filesystem::path MakeUploadProject() {
@@ -564,14 +576,8 @@ TEST_F(CardFaults, RecordsLeftInTheBackupsCopyArriveOnce) {
 TEST_F(CardFaults, AnExitWhileRowsWaitInMemoryAloneAsksFirst) {
   DataServer server;
   CMainFrame& frame = StartNetwork(server);
-  const std::filesystem::path backup = OpenUploadProject(frame);
+  const std::filesystem::path backup = OpenWithARowInMemoryAlone(frame);
   ASSERT_FALSE(backup.empty());
-  const std::string card = folder.path();
-  {
-    const CardFullAfterTheLayersRow cardFull(card);
-    CardFaults_SetFreeSpace(card.c_str(), 1 << 20);
-    ASSERT_NE(SaveUploadLine(frame, "m0", 0), 0u);
-  }
   ClearMessageBoxScript();
   QueueMessageBoxAnswer(IDYES);
   QueueMessageBoxAnswer(IDNO);
@@ -602,14 +608,8 @@ TEST_F(CardFaults, OpeningAnotherProjectWhileRowsWaitInMemoryAloneAsksFirst) {
   CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   ASSERT_TRUE(workspace->CreateProject(L"P2", workspace_test::Gauss117(), {}, {}, errors));
-  const std::filesystem::path backup = OpenUploadProject(frame);
+  const std::filesystem::path backup = OpenWithARowInMemoryAlone(frame);
   ASSERT_FALSE(backup.empty());
-  const std::string card = folder.path();
-  {
-    const CardFullAfterTheLayersRow cardFull(card);
-    CardFaults_SetFreeSpace(card.c_str(), 1 << 20);
-    ASSERT_NE(SaveUploadLine(frame, "m0", 0), 0u);
-  }
   ClearMessageBoxScript();
   QueueMessageBoxAnswer(IDNO);
   EXPECT_FALSE(frame.GetView()->OpenProject(L"P2", errors));

@@ -13,9 +13,29 @@
 
 namespace {
 
+constexpr std::uint32_t kItems = 20000;
+
+// The interface thread's part: queues items of ids 1 to kItems, and every
+// hundredth push the odd ids still queued, or held by the sender, go; the
+// ids that went.
+std::vector<std::uint32_t> QueueAndRemoveOddIds(SendQueue<Comm_Defect_InPlace>& queue) {
+  std::vector<std::uint32_t> removed;
+  for (std::uint32_t id = 1; id <= kItems; ++id) {
+    Comm_Defect_InPlace item;
+    item.geoId = id;
+    queue.push(item);
+    if (id % 100 == 0)
+      queue.removeIf([&](const Comm_Defect_InPlace& queued) {
+        if (queued.geoId % 2 == 0) return false;
+        removed.push_back(queued.geoId);
+        return true;
+      });
+  }
+  return removed;
+}
+
 // Each item is either taken once or removed once, never both, never lost.
 TEST(SendQueueThreads, AnItemIsTakenOrRemovedNeverBoth) {
-  constexpr std::uint32_t kItems = 20000;
   SendQueue<Comm_Defect_InPlace> queue;
   std::atomic<bool> done{false};
   std::vector<std::uint32_t> taken;
@@ -24,19 +44,7 @@ TEST(SendQueueThreads, AnItemIsTakenOrRemovedNeverBoth) {
     while (!done || queue.size() > 0)
       if (queue.pop(item, 1)) taken.push_back(item.geoId);
   });
-  std::vector<std::uint32_t> removed;
-  for (std::uint32_t id = 1; id <= kItems; ++id) {
-    Comm_Defect_InPlace item;
-    item.geoId = id;
-    queue.push(item);
-    // Every hundredth push, the odd ids still queued go.
-    if (id % 100 == 0)
-      queue.removeIf([&](const Comm_Defect_InPlace& queued) {
-        if (queued.geoId % 2 == 0) return false;
-        removed.push_back(queued.geoId);
-        return true;
-      });
-  }
+  const std::vector<std::uint32_t> removed = QueueAndRemoveOddIds(queue);
   done = true;
   sender.join();
   std::multiset<std::uint32_t> all(taken.begin(), taken.end());
@@ -51,7 +59,6 @@ TEST(SendQueueThreads, AnItemIsTakenOrRemovedNeverBoth) {
 // sent; one removed while the sender holds it is not put back, and one
 // not removed is sent once.
 TEST(SendQueueThreads, AnItemRemovedWhileTheSenderHoldsItIsNotPutBack) {
-  constexpr std::uint32_t kItems = 20000;
   SendQueue<Comm_Defect_InPlace> queue;
   std::atomic<bool> done{false};
   std::vector<std::uint32_t> sent, notPutBack;
@@ -69,24 +76,17 @@ TEST(SendQueueThreads, AnItemRemovedWhileTheSenderHoldsItIsNotPutBack) {
       sent.push_back(item.geoId);
     }
   });
-  std::set<std::uint32_t> removed;
-  for (std::uint32_t id = 1; id <= kItems; ++id) {
-    Comm_Defect_InPlace item;
-    item.geoId = id;
-    queue.push(item);
-    if (id % 100 == 0)
-      queue.removeIf([&](const Comm_Defect_InPlace& queued) {
-        if (queued.geoId % 2 == 0) return false;
-        removed.insert(queued.geoId);
-        return true;
-      });
-  }
+  const std::vector<std::uint32_t> removedInOrder = QueueAndRemoveOddIds(queue);
+  const std::set<std::uint32_t> removed(removedInOrder.begin(), removedInOrder.end());
   done = true;
   sender.join();
   const std::multiset<std::uint32_t> sentOnce(sent.begin(), sent.end());
   for (std::uint32_t id = 1; id <= kItems; ++id) {
     EXPECT_LE(sentOnce.count(id), 1u) << id;
-    if (!removed.count(id)) EXPECT_EQ(sentOnce.count(id), 1u) << id;
+    // One removed while held may have gone out once all the same.
+    if (removed.count(id) == 0) {
+      EXPECT_EQ(sentOnce.count(id), 1u) << id;
+    }
   }
   for (const std::uint32_t id : notPutBack) {
     EXPECT_TRUE(removed.count(id)) << id;
