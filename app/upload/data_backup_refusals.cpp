@@ -110,8 +110,9 @@ void CDataBackupSender::KnowBackupIdentity() {
 bool CDataBackupSender::MoveToCopy() {
   if (m_copyPath.empty()) return false;
   // A copy still standing where this backup's goes (one taken that could
-  // not be deleted is replaced) is another backup's: set aside first.
-  if (Geo_FileExists(m_copyPath)) {
+  // not be deleted is replaced) is another backup's: set aside first. A
+  // pipe or a folder there is no copy; the new copy takes its place.
+  if (Geo_IsRegularFile(m_copyPath)) {
     const CopyJudgement judgement = JudgeBackupCopy(m_copyPath);
     if (judgement.standing != CopyStanding::kTaken) {
       if (!judgement.record) return false;

@@ -12,6 +12,7 @@
 
 #include "answer_in_child.h"
 #include "backup_fixture.h"
+#include "card_faults.h"
 #include "comm_session_records.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
@@ -848,8 +849,9 @@ TEST_F(BackupStore, AJournalLeftByACommitCutShortIsRolledBackNotSetAside) {
 
 // A pipe where the backup or its copy should be is neither, and is told
 // without waiting on it: with a pipe for the backup a record's row goes
-// into a copy, with a pipe for the copy into the backup. The opening runs
-// in a child, so that one that waits fails the test instead of hanging it.
+// into a copy, with a pipe for the copy into the backup, or into a copy in
+// the pipe's place while the backup only reads. The opening runs in a
+// child, so that one that waits fails the test instead of hanging it.
 TEST_F(BackupStore, APipeWhereTheBackupOrItsCopyShouldBeIsNeither) {
   OpenProject(1);
   // Stored here: each child's layer is the layer as this process left it.
@@ -860,18 +862,23 @@ TEST_F(BackupStore, APipeWhereTheBackupOrItsCopyShouldBeIsNeither) {
   const struct {
     const char* name;
     fs::path pipe;
+    bool backupReadOnly;
     int rowsInBackup, rowsInCopy;
   } cases[] = {
-      {"a pipe for the backup", BackupFile(), 0, 1},
-      {"a pipe for the copy", copy, 1, 0},
+      {"a pipe for the backup", BackupFile(), false, 0, 1},
+      {"a pipe for the copy", copy, false, 1, 0},
+      {"a pipe for the copy of a backup that only reads", copy, true, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(BackupFile());
     fs::remove(copy);
+    // A backup without rows, where no pipe takes its place.
+    if (c.pipe != BackupFile()) CBackupDb(backup, kCollectionTask);
     ASSERT_EQ(mkfifo(c.pipe.c_str(), 0600), 0);
     // The rows each holds, as rows in the backup * 10 + rows in the copy.
     const std::optional<int> rows = ombrix_test::AnswerInChild([&] {
+      if (c.backupReadOnly) CardFaults_SetReadOnly(BackupFile().c_str());
       sender.Open(manager.get());
       if (!sender.QueueGatherFeature(line, 0, 0, 1000)) return -1;
       const std::optional<UnsentBackupRows> inBackup = ReadUnsentBackupRows(backup);
