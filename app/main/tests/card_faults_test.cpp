@@ -600,8 +600,10 @@ TEST_F(CardFaults, AnExitWhileRowsWaitInMemoryAloneAsksFirst) {
 
 // The same rows, when another project is about to take P1's place (the
 // task chooser opens it through the view): the crew is asked as at the
-// exit, and answering no keeps P1 open with its rows; once the card has
-// room the rows are written and the project changes without a word.
+// exit, and answering no keeps P1 open with its rows, which no download
+// of P1's task replaces either (the edit's note in the backup holds it);
+// once the card has room the rows are written and the project changes
+// without a word.
 TEST_F(CardFaults, OpeningAnotherProjectWhileRowsWaitInMemoryAloneAsksFirst) {
   DataServer server;
   CMainFrame& frame = StartNetwork(server);
@@ -622,6 +624,16 @@ TEST_F(CardFaults, OpeningAnotherProjectWhileRowsWaitInMemoryAloneAsksFirst) {
   workspace->GetProjectName(open);
   EXPECT_EQ(open, L"P1");
   EXPECT_EQ(frame.GetUploadQueue().RecordsOnlyInMemory(), 1);
+  CMapComm& link = frame.GetServerLink();
+  ASSERT_TRUE(link.connSvr(L"127.0.0.1", server.port(), false));
+  link.setLog(true);
+  ClearMessageBoxScript();
+  frame.RequestTaskDownload(L"P1");
+  link.setLog(false);
+  link.disCon();
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text.rfind(L"该任务的工程中尚有未发送的数据，不能重新下载！", 0),
+            0u);
 
   CardFaults_Clear();
   ClearMessageBoxScript();
