@@ -37,6 +37,9 @@ Geo_string Geo_PathFromNative(const std::string& path);
 // True unless the path or one of its folders does not exist; a path that
 // exists but cannot be reached (no permission) counts as existing.
 bool Geo_FileExists(const Geo_string& path);
+// True when both paths reach one existing file or folder, by whatever
+// names (links, "." and ".." followed): the same device and inode.
+bool Geo_IsSameFile(const Geo_string& first, const Geo_string& second);
 // Removes a file (not a folder); true on success.
 bool Geo_DeleteFile(const Geo_string& path);
 bool Geo_GetFileInfo(const Geo_string& path, Geo_FileInfo& info);
