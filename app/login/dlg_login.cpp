@@ -155,7 +155,10 @@ void CDlgLogin::OnBnClickedLogin() {
   host->SetServerSettings(m_address, static_cast<int>(m_port), m_user, m_password);
   CGlobalData::GetInstance()->SaveServer(m_address, static_cast<int>(m_port), m_user);
   if (!link.connSvr(m_address, static_cast<std::uint16_t>(m_port), m_gprsRadio->isChecked())) {
-    MessageBox(this, L"连接服务器失败!", nullptr, MB_OK);
+    // The status line tells this attempt's end, not an earlier answer's.
+    constexpr wchar_t kNotConnected[] = L"连接服务器失败!";
+    SetStatusText(kNotConnected);
+    MessageBox(this, kNotConnected, nullptr, MB_OK);
     return;
   }
   SendLoginData(&link, kCommServerId, kMsgLogin, LoginRecord(m_user, m_password));

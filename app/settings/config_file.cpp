@@ -7,6 +7,9 @@
 // an element without text is a present, empty key). In file order:
 //
 //   VeltoData_Config       Path DirType WorkPath WorkType MapPath MapType
+//                          (DirType 0 device memory, 1 storage card; a
+//                          WorkType or MapType not 0 names the database
+//                          layer source instead of the folder of files)
 //   VeltoComm_Config       ip port id
 //   VeltoLSRef_Config      SpatialValue RefPara
 //   VeltoGPS_Config        HardType ReciverType Port Baud Glonass DGPSSource
@@ -236,14 +239,16 @@ bool CConfigFile::WriteMapPath(const Geo_string& path, int type) {
   return WritePathPair("MapPath", "MapType", path, type);
 }
 bool CConfigFile::WriteDataPaths(const Geo_string& dataPath, const Geo_string& workPath,
-                                 const Geo_string& mapPath, int type) {
-  const Geo_string typeText(type);
+                                 const Geo_string& mapPath, int dirType) {
+  // The work and map types name their layers' source, not the storage: a
+  // root on the card keeps its layers in files as one in device memory.
+  const Geo_string inFiles(kLayersInFiles);
   return WriteKeys(kDataSection, {{"Path", dataPath},
-                                  {"DirType", typeText},
+                                  {"DirType", Geo_string(dirType)},
                                   {"WorkPath", workPath},
-                                  {"WorkType", typeText},
+                                  {"WorkType", inFiles},
                                   {"MapPath", mapPath},
-                                  {"MapType", typeText}});
+                                  {"MapType", inFiles}});
 }
 
 bool CConfigFile::ReadServer(Geo_string& address, int& port, Geo_string& userId) {

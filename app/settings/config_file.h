@@ -48,9 +48,12 @@ class CConfigFile {
   bool WriteDataPath(const Geo_string& path, int type);
   bool WriteWorkPath(const Geo_string& path, int type);
   bool WriteMapPath(const Geo_string& path, int type);
-  // The three pairs at once, all with the one directory type.
+  // WorkType and MapType: the layers are files of the folder named.
+  static constexpr int kLayersInFiles = 0;
+  // The three pairs at once: the root with its directory type, the work
+  // and map folders with kLayersInFiles.
   bool WriteDataPaths(const Geo_string& dataPath, const Geo_string& workPath,
-                      const Geo_string& mapPath, int type);
+                      const Geo_string& mapPath, int dirType);
 
   // The port changes only when all three keys exist.
   bool ReadServer(Geo_string& address, int& port, Geo_string& userId);

@@ -131,9 +131,10 @@ class CGlobalData {
   void GetDataRoot(Geo_string& path, int& dirType) const;
   bool HasDataRoot() const { return !m_dataRoot.empty(); }
   // Locks the data root `root` for this object's life, unless one of its
-  // locks holds that folder already: another program that works in it is
-  // refused, as this one is while another holds it. The refusal the crew
-  // reads (folder_lock_texts.h); empty when the root is held.
+  // locks holds that folder already, or it is the program folder, which
+  // the running program locks at its start: another program that works in
+  // it is refused, as this one is while another holds it. The refusal the
+  // crew reads (folder_lock_texts.h); empty when the root is held.
   Geo_string HoldDataRoot(const Geo_string& root);
   // Makes the root and its Project, Map and NetProject; a root that exists
   // already answers true unchecked.

@@ -75,6 +75,10 @@ void CGlobalData::GetDataRoot(Geo_string& path, int& dirType) const {
 // A root the settings page left keeps its lock: the workspace works on in
 // the folders it was made with until the program ends.
 Geo_string CGlobalData::HoldDataRoot(const Geo_string& root) {
+  // A second opening of the program folder would be refused by the
+  // program's own lock of it: the folder, by whatever name, is held by
+  // that lock, which another program is refused as well.
+  if (Geo_IsSameFile(root, GetProgramFolder())) return {};
   const std::string native = Geo_PathToNative(root);
   for (const Geo_FolderLock& held : m_rootLocks)
     if (held.Holds(native)) return {};

@@ -23,6 +23,7 @@ using namespace korvath_map;
 namespace {
 
 constexpr wchar_t kNoFixCollect[] = L"采集失败，GPS未定位！";
+constexpr wchar_t kNoLayerCollect[] = L"采集失败，没有可采集的图层！";
 constexpr wchar_t kNoFixInsert[] = L"插点失败，GPS未定位！";
 
 struct CollectSettings {
@@ -56,6 +57,13 @@ void CKel_MapperView::OnStartPauseCollect() {
   }
   if (!m_collect->IsCollecting() && !CGlobalData::GetInstance()->HasFix()) {
     AfxMessageBox(kNoFixCollect);
+    return;
+  }
+  // Nothing shows a collection that collects nothing: without a layer to
+  // collect into (none loads from a program folder that only reads) the
+  // crew is told why.
+  if (!m_collect->IsCollecting() && m_workspace->GetEditGeomType() == FeatureKindNone) {
+    AfxMessageBox(kNoLayerCollect);
     return;
   }
   if (m_collect->GetMode() == CCollectStatus::kCollectGnss) {

@@ -41,6 +41,10 @@ bool Geo_FileExists(const Geo_string& path);
 // socket or device. Told without opening it, since opening a pipe waits
 // for a writer.
 bool Geo_IsRegularFile(const Geo_string& path);
+
+// True when both paths reach one existing file or folder, by whatever
+// names (links, "." and ".." followed): the same device and inode.
+bool Geo_IsSameFile(const Geo_string& first, const Geo_string& second);
 // Removes a file (not a folder); true on success.
 bool Geo_DeleteFile(const Geo_string& path);
 bool Geo_GetFileInfo(const Geo_string& path, Geo_FileInfo& info);

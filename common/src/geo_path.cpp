@@ -76,6 +76,13 @@ bool Geo_IsRegularFile(const Geo_string& path) {
   return stat(Geo_PathToNative(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool Geo_IsSameFile(const Geo_string& first, const Geo_string& second) {
+  struct stat one, other;
+  return stat(Geo_PathToNative(first).c_str(), &one) == 0 &&
+         stat(Geo_PathToNative(second).c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
 bool Geo_DeleteFile(const Geo_string& path) { return unlink(Geo_PathToNative(path).c_str()) == 0; }
 
 bool Geo_GetFileInfo(const Geo_string& path, Geo_FileInfo& info) {

@@ -171,6 +171,29 @@ TEST_F(GeoPathFiles, RegularFilesAmongPipesFoldersAndLinks) {
   EXPECT_FALSE(Geo_IsRegularFile(L"/dev/null"));
 }
 
+// A folder reached by its own name, through "..", through a link, and
+// beside a folder of the same contents but another identity.
+TEST_F(GeoPathFiles, SameFileByIdentity) {
+  fs::create_directories(m_dir / "程序" / "VMapData");
+  fs::create_directory(m_dir / "copy");
+  fs::create_directory_symlink(m_dir / "程序", m_dir / "link");
+  const Geo_string folder = path("程序");
+  const struct {
+    const char* other;
+    bool same;
+  } cases[] = {
+      {"程序", true},           {"程序/VMapData/..", true}, {"程序/.", true},
+      {"link", true},           {"link/VMapData/..", true}, {"copy", false},
+      {"程序/VMapData", false}, {"missing", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.other);
+    EXPECT_EQ(Geo_IsSameFile(folder, path(c.other)), c.same);
+    EXPECT_EQ(Geo_IsSameFile(path(c.other), folder), c.same);
+  }
+  EXPECT_FALSE(Geo_IsSameFile(path("missing"), path("missing")));
+}
+
 TEST_F(GeoPathFiles, FileInfo) {
   const Geo_string file = make("a.txt", "12345");
   // 2000-01-01 00:00:00 UTC as the handheld counts time.

@@ -64,12 +64,12 @@ class SettingsPageTest : public PageTest {
     return Utf8(root) + "|" + std::to_string(type);
   }
 
-  // The data section as the file holds it for a root and its type.
+  // The data section as the file holds it for a root and its type: the
+  // layers are files of the root's folders on either storage.
   static std::string DataKeys(const fs::path& root, int type) {
-    const std::string t = std::to_string(type);
-    return " Path=" + root.string() + "\n DirType=" + t +
-           "\n WorkPath=" + (root / "Project").string() + "\n WorkType=" + t +
-           "\n MapPath=" + (root / "Map").string() + "\n MapType=" + t + "\n";
+    return " Path=" + root.string() + "\n DirType=" + std::to_string(type) +
+           "\n WorkPath=" + (root / "Project").string() + "\n WorkType=0" +
+           "\n MapPath=" + (root / "Map").string() + "\n MapType=0\n";
   }
 
   const fs::path card = folder / "存储卡";

@@ -208,6 +208,26 @@ TEST_F(LoginDialog, AClosedPortShowsTheFailureAndSendsNothing) {
   EXPECT_EQ(user, kUser.toStdWString());
 }
 
+// The status line tells the last attempt's end: after a refused password,
+// a server that cannot be reached reads as such there too.
+TEST_F(LoginDialog, AFailedConnectionAfterARefusalShowsTheFailureInTheStatus) {
+  DataServer server;
+  const std::uint16_t closed = ombrix_test::FreePort();
+  CMainFrame& frame = StartNetworkMode();
+  RunLogin(frame, [&](CDlgLogin& dialog) {
+    Enter(dialog, server.port(), kUser, QStringLiteral("wrong"));
+    Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
+    ASSERT_TRUE(PumpUntil(frame, [&] { return Closed(server); }));
+    ASSERT_EQ(Status(dialog), QStringLiteral("密码错误！！"));
+    Enter(dialog, closed, kUser, kPassword);
+    Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
+    EXPECT_EQ(Status(dialog), QStringLiteral("连接服务器失败!"));
+    EXPECT_TRUE(dialog.isVisible());
+  });
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, std::wstring(L"连接服务器失败!"));
+}
+
 // A server that never answers the connection: the connect gives up after
 // its time-out instead of holding the window for minutes.
 TEST_F(LoginDialog, ASilentServerShowsTheFailureAfterTheConnectTimeOut) {

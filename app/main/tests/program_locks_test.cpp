@@ -2,8 +2,9 @@
 // the program folder itself, whatever lies where a lock file once was; a
 // folder that cannot be locked; a data root that two program folders name
 // (a storage card's), whose second program is refused while the first
-// runs (in a child process); and the refusal as the crew sees it, framed
-// and centred on the screen the program was started for.
+// runs (in a child process); a data root that is the program folder
+// itself, held by the folder's lock; and the refusal as the crew sees it,
+// framed and centred on the screen the program was started for.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -63,8 +64,8 @@ void ExpectRefused(const std::wstring& why) {
   EXPECT_EQ(ShownMessageBoxes()[0].text, why);
 }
 
-// The first program on the shared root, in program folder B: runs until
-// the test has tried its second start.
+// The first program on a shared root, in the program folder the variable
+// names: runs until the test has tried its second start.
 TEST(ProgramLocksChild, RunsOnTheSharedRootUntilTold) {
   const char* folder = std::getenv(kSharedRootFolderVariable);
   if (!folder) GTEST_SKIP() << "started by ProgramLocks only";
@@ -76,6 +77,34 @@ TEST(ProgramLocksChild, RunsOnTheSharedRootUntilTold) {
 }
 
 using ProgramLocks = ProgramTest;
+
+// Runs a first program in program folder `first` (a child, its log in
+// `logFolder`) while `tried` tries a start in this process; then lets it
+// end.
+void WhileAProgramRunsIn(const fs::path& first, const fs::path& logFolder,
+                         const std::function<void()>& tried) {
+  setenv(kSharedRootFolderVariable, first.c_str(), 1);
+  const ChildLog childLog{logFolder / "child.log"};
+  const pid_t child = StartSelfChild("ProgramLocksChild.*", childLog.log);
+  unsetenv(kSharedRootFolderVariable);
+  ASSERT_GT(child, 0);
+  int status = -1;
+  bool over = false;  // reaped
+  const auto ended = [&] {
+    over = over || waitpid(child, &status, WNOHANG) == child;
+    return over;
+  };
+  ASSERT_TRUE(Eventually([&] { return fs::exists(first / kFirstStartedFile) || ended(); }));
+  if (ended()) FAIL() << "the first program did not start";
+
+  tried();
+  std::ofstream(first / kFirstMayEndFile) << "";
+  if (!Eventually(ended)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 // An old program's lock file, or what took its name, neither stops the
 // lock nor is touched: the folder itself is held.
@@ -136,28 +165,9 @@ TEST_F(ProgramLocks, TwoProgramFoldersOnOneDataRootRunOneAtATime) {
         CGlobalData::GetInstance()->ChangeDataRoot(PathText(root), CGlobalData::kDirOnStorageCard));
   }
   CGlobalData::DestroyInstance();
-  setenv(kSharedRootFolderVariable, b.c_str(), 1);
-  const ChildLog childLog{fs::path(card.path()) / "child.log"};
-  const pid_t child = StartSelfChild("ProgramLocksChild.*", childLog.log);
-  unsetenv(kSharedRootFolderVariable);
   setenv("OMBRIX_PROGRAM_DIR", folder.path().c_str(), 1);
-  ASSERT_GT(child, 0);
-  int status = -1;
-  bool over = false;  // reaped
-  const auto ended = [&] {
-    over = over || waitpid(child, &status, WNOHANG) == child;
-    return over;
-  };
-  ASSERT_TRUE(Eventually([&] { return fs::exists(b / kFirstStartedFile) || ended(); }));
-  if (ended()) FAIL() << "the first program did not start";
-
-  ExpectRefused(DataRootInUse(root));
-  std::ofstream(b / kFirstMayEndFile) << "";
-  if (!Eventually(ended)) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_NO_FATAL_FAILURE(
+      WhileAProgramRunsIn(b, card.path(), [&] { ExpectRefused(DataRootInUse(root)); }));
 
   CGlobalData::DestroyInstance();
   Start();
@@ -166,6 +176,49 @@ TEST_F(ProgramLocks, TwoProgramFoldersOnOneDataRootRunOneAtATime) {
   CGlobalData::GetInstance()->GetDataRoot(live, type);
   EXPECT_EQ(live, PathText(root));
   EXPECT_FALSE(FreeForAnotherProcess(root.string()));
+}
+
+// A data root that is the program folder itself, named as a storage
+// card's root or through its own root's "..": the program's lock of its
+// folder holds it, so the program starts there, and a second start on the
+// folder is refused as one on a folder in use.
+TEST_F(ProgramLocks, ARootThatIsTheProgramFolderIsHeldByTheFoldersLock) {
+  const struct {
+    fs::path root;
+    int type;
+  } cases[] = {{folder.path(), CGlobalData::kDirOnStorageCard},
+               {Path("VMapData") / "..", CGlobalData::kDirInProgramFolder}};
+  fs::create_directory(Path("VMapData"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    ASSERT_TRUE(CGlobalData::GetInstance()->SaveDataPath(PathText(c.root), c.type));
+    CGlobalData::DestroyInstance();
+    app = std::make_unique<CKel_MapperApp>();
+    ASSERT_TRUE(app->InitInstance(QSize(240, 320)));
+    Geo_string live;
+    int type = -1;
+    CGlobalData::GetInstance()->GetDataRoot(live, type);
+    EXPECT_EQ(live, PathText(c.root));
+    ExpectRefused(CKel_MapperApp::kAlreadyRunning);
+    app.reset();
+    CGlobalData::DestroyInstance();
+  }
+}
+
+// While a program runs in folder A whose root is A itself, a program of
+// folder B that names A as its root is refused and names the root.
+TEST_F(ProgramLocks, AProgramFolderThatIsItsOwnRootIsRefusedToAnotherFoldersProgram) {
+  const ombrix_test::TempFolder other;
+  const fs::path a = other.path();
+  fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so", a / "libmsgcodec_ce.so");
+  for (const fs::path& program : {a, fs::path(folder.path())}) {
+    setenv("OMBRIX_PROGRAM_DIR", program.c_str(), 1);
+    CGlobalData::DestroyInstance();
+    ASSERT_TRUE(
+        CGlobalData::GetInstance()->SaveDataPath(PathText(a), CGlobalData::kDirOnStorageCard));
+  }
+  CGlobalData::DestroyInstance();
+  WhileAProgramRunsIn(a, folder.path(), [&] { ExpectRefused(DataRootInUse(a)); });
 }
 
 // The services show real windows while it lives, then answer from their

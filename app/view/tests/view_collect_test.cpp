@@ -280,6 +280,35 @@ TEST_F(ViewCollect, AFixLostWhileAveragingMakesNothing) {
   EXPECT_EQ(startImage(), kStart);
 }
 
+// A collection project left without a work layer (none loads from a
+// program folder that only reads): starting says why (without a fix, that
+// first), and nothing shows a collection.
+TEST_F(ViewCollect, WithoutAWorkLayerStartingSaysWhyAndShowsNoCollection) {
+  Start(kPoint);
+  std::vector<Geo_string> layers;
+  ASSERT_TRUE(Workspace().GetWorkLayerNames(layers));
+  for (const Geo_string& layer : layers) ASSERT_TRUE(Workspace().RemoveLayer(layer));
+  ASSERT_EQ(Workspace().GetEditGeomType(), FeatureKindNone);
+  const auto startImage = [&] {
+    return frame->GetCmdBands().GetCommandBar(0)->GetButtonImage(ID_WORK_GPS_COLLECT);
+  };
+  constexpr int kStart = 2;
+  const struct {
+    int quality;
+    const wchar_t* message;
+  } cases[] = {{1, L"采集失败，没有可采集的图层！"}, {0, L"采集失败，GPS未定位！"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quality);
+    SetFix(c.quality);
+    ClearMessageBoxScript();
+    view->OnCommand(ID_WORK_GPS_COLLECT);
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{c.message});
+    EXPECT_FALSE(Collect().IsBusy());
+    EXPECT_EQ(startImage(), kStart);
+    EXPECT_FALSE(view->IsTracking());
+  }
+}
+
 TEST_F(ViewCollect, AnAveragedInsertAddsOneVertexWithoutASound) {
   Start(kLine);
   ASSERT_TRUE(Global().SetCollectSettings(5, 2, 3));
