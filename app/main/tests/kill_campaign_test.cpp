@@ -272,39 +272,10 @@ class FeatureChild : public CampaignChild {
     return SaveUploadLine(m_frame, text, offset);
   }
 
-  // The remark and line changed in the order the attribute dialog and the
-  // vertex edit follow: the edit noted, the layer written, the record
-  // queued.
   bool Modify(std::uint32_t id, const std::string& text, double offset) override {
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace.AttachLayerByName(kUploadLayer, agent)) return false;
-    const auto feature = TakeOut<ITF_VectorFeature>(
-        [&](ITF_VectorFeature** out) { agent->GetFeature(static_cast<int>(id), out); });
-    if (!feature) return false;
-    CDataBackupSender& queue = m_frame.GetUploadQueue();
-    const std::uint32_t fixTime = CGlobalData::GetInstance()->GetGnssSeconds();
-    queue.NoteGatherEdit(kUploadLayer, feature, kOperationModify, fixTime);
-    feature->SetGeometry(UploadLine(offset).get());
-    feature->SetValueText(0, text.c_str());
-    if (feature->Store() != 1) {
-      queue.DropEditNote(kUploadLayer);
-      return false;
-    }
-    return queue.QueueGatherFeature(feature, kOperationModify, 0, fixTime);
+    return ModifyUploadLine(m_frame, id, text, offset);
   }
-
-  // Deleted as the view deletes its selection.
-  bool Delete(std::uint32_t id) override {
-    CWorkspaceMgr::Layer layer;
-    Gis_ObjPtr<ITF_VectorLayerAgent> agent;
-    if (!m_workspace.FindLayer(kUploadLayer, layer) ||
-        !m_workspace.AttachLayerByName(kUploadLayer, agent))
-      return false;
-    auto ids = workspace_test::NewObject<ITF_IntArray>(L"Gis_IntArray", L"ITF_IntArray");
-    ids->Add(static_cast<int>(id));
-    agent->SelectByIds(ids.get(), 0);
-    return m_frame.GetView()->DeleteSelectedFeatures(layer) == 1;
-  }
+  bool Delete(std::uint32_t id) override { return DeleteUploadLine(m_frame, id); }
 };
 
 const wchar_t* const kPoleLayer = L"杆塔";
@@ -737,19 +708,6 @@ TEST(KillCampaignChild, RunsTheDefectScriptUntilKilled) {
 
 // ---- The parent: kills, starts again and checks. ----
 
-// The remark of a record's attribute text: field name, type and value of
-// each field, joined by "*#*".
-std::string RemarkOf(const std::string& attributes) {
-  const std::string separator = kRecordSeparator;
-  std::size_t at = 0;
-  for (int skip = 0; skip < 2 && at != std::string::npos; ++skip) {
-    at = attributes.find(separator, at);
-    if (at != std::string::npos) at += separator.size();
-  }
-  if (at == std::string::npos) return {};
-  return attributes.substr(at, attributes.find(separator, at) - at);
-}
-
 // The first level of a defect text.
 std::string FirstLevelOf(const std::string& faultInfo) {
   return faultInfo.substr(0, faultInfo.find(kRecordSeparator));
@@ -764,46 +722,6 @@ struct Arrival {
   bool operator<(const Arrival& o) const {
     return std::tie(id, operation, time, text) < std::tie(o.id, o.operation, o.time, o.text);
   }
-};
-
-// A started child, killed and reaped once.
-class ChildRun {
- public:
-  explicit ChildRun(pid_t pid) : m_pid(pid) {}
-  ChildRun(const ChildRun&) = delete;
-  ChildRun& operator=(const ChildRun&) = delete;
-  ~ChildRun() { Kill(); }
-
-  // Waits for `done` while the child lives; false when it ended first (it
-  // is reaped then) or the time ran out.
-  template <class Condition>
-  bool Await(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + kEventLimit;
-    while (!done()) {
-      if (m_ended || waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
-        m_ended = true;
-        return done();
-      }
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
-  void Kill() {
-    if (m_ended) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, &m_status, 0);
-    m_ended = true;
-  }
-  // Ended by itself, not by the parent's kill or a chosen step's.
-  bool EndedByItself() const { return m_ended && !WIFSIGNALED(m_status); }
-  bool Killed() const { return m_ended && WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGKILL; }
-  int Status() const { return m_status; }
-
- private:
-  const pid_t m_pid;
-  bool m_ended = false;
-  int m_status = 0;
 };
 
 // Creates P1, a project of the pole layer 杆塔 with one pole (`pole`) in
@@ -1007,7 +925,7 @@ void KillCampaign::RunCampaign(const CampaignKind& kind) {
     }
     const pid_t pid = StartSelfChild(kind.childFilter, childLog.log);
     ASSERT_GT(pid, 0);
-    ChildRun child(pid);
+    ChildRun child(pid, kEventLimit);
     ASSERT_TRUE(child.Await([&] { return CountProgress("check") == run + 1; }))
         << "no checks from the child, status " << child.Status();
     std::vector<std::string> check;
@@ -1185,7 +1103,7 @@ TEST_F(KillCampaign, ARepairKilledOnceTheDefectDatabaseHoldsItReachesTheServerOn
     const pid_t pid =
         StartSelfChild("KillCampaignChild.RepairsTheDefectsUntilKilled", childLog.log);
     ASSERT_GT(pid, 0);
-    ChildRun child(pid);
+    ChildRun child(pid, kEventLimit);
     if (step == kRepairStep) {
       child.Await([] { return false; });
       ASSERT_TRUE(child.Killed()) << "the child did not end at the step, status " << child.Status();

@@ -4,17 +4,21 @@
 // server log's reading of the records it uploaded.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scripted_server.h"
@@ -42,6 +46,48 @@ inline pid_t StartSelfChild(const std::string& filter, const std::filesystem::pa
   posix_spawn_file_actions_destroy(&actions);
   return failed ? -1 : child;
 }
+
+// A started child, killed and reaped once.
+class ChildRun {
+ public:
+  // `limit`: what a wait takes at most; only a broken program takes that long.
+  ChildRun(pid_t pid, std::chrono::seconds limit) : m_pid(pid), m_limit(limit) {}
+  ChildRun(const ChildRun&) = delete;
+  ChildRun& operator=(const ChildRun&) = delete;
+  ~ChildRun() { Kill(); }
+
+  // Waits for `done` while the child lives; false when it ended first (it
+  // is reaped then) or the time ran out.
+  template <class Condition>
+  bool Await(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + m_limit;
+    while (!done()) {
+      if (m_ended || waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+        m_ended = true;
+        return done();
+      }
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  void Kill() {
+    if (m_ended) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, &m_status, 0);
+    m_ended = true;
+  }
+  // Ended by itself, not by the parent's kill or a chosen step's.
+  bool EndedByItself() const { return m_ended && !WIFSIGNALED(m_status); }
+  bool Killed() const { return m_ended && WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGKILL; }
+  int Status() const { return m_status; }
+
+ private:
+  const pid_t m_pid;
+  const std::chrono::seconds m_limit;
+  bool m_ended = false;
+  int m_status = 0;
+};
 
 // Where the children's output goes; shown when the test fails.
 struct ChildLog {
@@ -78,6 +124,19 @@ inline std::multiset<std::uint32_t> ArrivedFeatureIds(const std::vector<std::str
     if (IsWholeRecord(line))
       ids.insert(std::uint32_t(std::stoul(ombrix_test::JsonField(line, "geoId"))));
   return ids;
+}
+
+// The remark of a collected-feature record's attribute text: field name,
+// type and value of each field, joined by "*#*".
+inline std::string RemarkOf(const std::string& attributes) {
+  const std::string separator = "*#*";
+  std::size_t at = 0;
+  for (int skip = 0; skip < 2 && at != std::string::npos; ++skip) {
+    at = attributes.find(separator, at);
+    if (at != std::string::npos) at += separator.size();
+  }
+  if (at == std::string::npos) return {};
+  return attributes.substr(at, attributes.find(separator, at) - at);
 }
 
 // The number of the last connection the server saw.

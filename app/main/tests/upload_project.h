@@ -17,28 +17,36 @@
 #include "itf_polys.h"
 #include "main/kel_mapper_app.h"
 #include "upload/server_requests.h"
+#include "upload/upload_operation.h"
+#include "view/kel_mapper_view.h"
 #include "workspace_fixture.h"
 
 namespace program_test {
 
 inline const wchar_t* const kUploadLayer = L"线路";
 
-// Creates and opens P1 in the frame's workspace and upload queue; its
-// backup database's path, empty when something failed.
-inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
+// Creates and opens the project `name` of 线路 in the frame's workspace
+// and upload queue; its backup database's path, empty when something
+// failed.
+inline std::filesystem::path OpenLineProject(CMainFrame& frame, const wchar_t* name) {
   using namespace workspace_test;
   CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   if (!workspace->CreateProject(
-          L"P1", Gauss117(),
+          name, Gauss117(),
           {Item(kUploadLayer, 3, {Field(L"备注", L"字符型"), Field(L"照片", L"字符型")})}, {},
           errors) ||
-      !workspace->OpenProject(L"P1", errors))
+      !workspace->OpenProject(name, errors))
     return {};
   frame.GetUploadQueue().Open(workspace);
   Geo_string projects;
   workspace->GetProjectsFolder(projects);
-  return std::filesystem::path(projects.toWString()) / "P1" / "P1.bak";
+  return std::filesystem::path(projects.toWString()) / name / (std::wstring(name) + L".bak");
+}
+
+// OpenLineProject of P1.
+inline std::filesystem::path OpenUploadProject(CMainFrame& frame) {
+  return OpenLineProject(frame, L"P1");
 }
 
 // Whether every collected feature queued in the frame's upload queue was
@@ -99,6 +107,45 @@ inline std::uint32_t SaveUploadLine(CMainFrame& frame, const std::string& remark
   return feature->GetId();
 }
 
+// The remark and line of feature `id` of 线路 changed in the order the
+// attribute dialog and the vertex edit follow: the edit noted, the layer
+// written, the record queued; false when a step refused.
+inline bool ModifyUploadLine(CMainFrame& frame, std::uint32_t id, const std::string& remark,
+                             double offset) {
+  using namespace korvath_map;
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!workspace.AttachLayerByName(kUploadLayer, agent)) return false;
+  const auto feature = TakeOut<ITF_VectorFeature>(
+      [&](ITF_VectorFeature** out) { agent->GetFeature(static_cast<int>(id), out); });
+  if (!feature) return false;
+  CDataBackupSender& queue = frame.GetUploadQueue();
+  const std::uint32_t fixTime = CGlobalData::GetInstance()->GetGnssSeconds();
+  if (!queue.NoteGatherEdit(kUploadLayer, feature, kOperationModify, fixTime)) return false;
+  feature->SetGeometry(UploadLine(offset).get());
+  feature->SetValueText(0, remark.c_str());
+  if (feature->Store() != 1) {
+    queue.DropEditNote(kUploadLayer);
+    return false;
+  }
+  return queue.QueueGatherFeature(feature, kOperationModify, 0, fixTime);
+}
+
+// Feature `id` of 线路 deleted as the view deletes its selection.
+inline bool DeleteUploadLine(CMainFrame& frame, std::uint32_t id) {
+  using namespace korvath_map;
+  CWorkspaceMgr& workspace = *frame.GetView()->GetWorkspaceMgr();
+  CWorkspaceMgr::Layer layer;
+  Gis_ObjPtr<ITF_VectorLayerAgent> agent;
+  if (!workspace.FindLayer(kUploadLayer, layer) ||
+      !workspace.AttachLayerByName(kUploadLayer, agent))
+    return false;
+  auto ids = workspace_test::NewObject<ITF_IntArray>(L"Gis_IntArray", L"ITF_IntArray");
+  ids->Add(static_cast<int>(id));
+  agent->SelectByIds(ids.get(), 0);
+  return frame.GetView()->DeleteSelectedFeatures(layer) == 1;
+}
+
 // A feature of 线路 as the layer gives it back.
 struct HeldUploadLine {
   int id = 0;
@@ -148,26 +195,39 @@ inline std::uint32_t QueueUploadFeature(CMainFrame& frame, const std::string& ph
   return frame.GetUploadQueue().QueueGatherFeature(feature, 0, 0, 1700000000) ? id : 0;
 }
 
+// In a child process: the program started on the program folder `folder`;
+// null when it did not start.
+inline CMainFrame* StartChildProgram(CKel_MapperApp& app, const char* folder) {
+  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
+  CGlobalData::DestroyInstance();
+  if (!app.InitInstance(QSize(240, 320))) return nullptr;
+  return app.GetMainWnd();
+}
+
+// The frame connected to the server at `port` and logging in; false when
+// the connection failed.
+inline bool LogInToServer(CMainFrame& frame, int port) {
+  frame.SetServerAddress(L"127.0.0.1", port);
+  if (!frame.GetServerLink().connSvr(L"127.0.0.1", std::uint16_t(port), false)) return false;
+  constexpr std::uint16_t kLoginType = 1;
+  SendLoginData(&frame.GetServerLink(), kCommServerId, kLoginType,
+                LoginRecord(L"survey01", L"field-pass"));
+  return true;
+}
+
 // In a child process that a test kills: the program started on the
 // program folder `folder`, where `project` is, with it open in its
 // workspace and upload queue, connected to the server at `port` and
 // logging in; null when a step failed.
 inline CMainFrame* StartUploadingChild(CKel_MapperApp& app, const char* folder, int port,
                                        const wchar_t* project = L"P1") {
-  setenv("OMBRIX_PROGRAM_DIR", folder, 1);
-  CGlobalData::DestroyInstance();
-  if (!app.InitInstance(QSize(240, 320))) return nullptr;
-  CMainFrame& frame = *app.GetMainWnd();
-  CWorkspaceMgr* workspace = frame.GetView()->GetWorkspaceMgr();
+  CMainFrame* frame = StartChildProgram(app, folder);
+  if (!frame) return nullptr;
+  CWorkspaceMgr* workspace = frame->GetView()->GetWorkspaceMgr();
   std::vector<Geo_string> errors;
   if (!workspace->OpenProject(project, errors)) return nullptr;
-  frame.GetUploadQueue().Open(workspace);
-  frame.SetServerAddress(L"127.0.0.1", port);
-  if (!frame.GetServerLink().connSvr(L"127.0.0.1", std::uint16_t(port), false)) return nullptr;
-  constexpr std::uint16_t kLoginType = 1;
-  SendLoginData(&frame.GetServerLink(), kCommServerId, kLoginType,
-                LoginRecord(L"survey01", L"field-pass"));
-  return &frame;
+  frame->GetUploadQueue().Open(workspace);
+  return LogInToServer(*frame, port) ? frame : nullptr;
 }
 
 }  // namespace program_test

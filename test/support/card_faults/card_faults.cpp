@@ -18,6 +18,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,15 +37,22 @@ Function* Real(Function*& cached, const char* name) {
   return cached;
 }
 
-enum class Mode { kNone, kSpace, kReadOnly };
+enum class Mode { kSpace, kReadOnly, kFailing };
 
-std::atomic<Mode> g_mode{Mode::kNone};
+// What the card does under one folder or file.
+struct Rule {
+  Mode mode;
+  std::string path;             // made absolute
+  unsigned long long room = 0;  // kSpace: bytes the files under it may hold in all
+};
+
+// Set while any rule is: the calls go straight on otherwise.
+std::atomic<bool> g_ruled{false};
 std::atomic<unsigned long long> g_refused{0};
 // Held while a rule is set or asked, and across a limited write, so that two
 // threads never both take the last free bytes.
 std::recursive_mutex g_lock;
-std::string g_path;             // the folder or file the rule is about, made absolute
-unsigned long long g_room = 0;  // bytes the files under it may hold in all
+std::vector<Rule> g_rules;  // one per path
 
 // Where the power fails: after a number of renames or of bytes written
 // under a folder (0: not counted that way). Under g_lock.
@@ -60,8 +69,6 @@ bool Below(const std::string& path, const std::string& folder) {
          (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
           path[folder.size()] == '/');
 }
-
-bool Under(const std::string& path) { return Below(path, g_path); }
 
 std::string FdPath(int fd) {
   char link[64];
@@ -148,19 +155,34 @@ bool Refused(int error) {
   return false;
 }
 
-// Whether a file of `fd` may end at `end`: always outside the rules' path;
-// under it, not on a read-only card, and on a full one only while the room
-// holds what the file grows by. errno is set when not.
+// The errno a card of that mode answers a change with.
+int RefusalOf(Mode mode) { return mode == Mode::kFailing ? EIO : EROFS; }
+
+// Whether a file of `fd` may end at `end`: always outside the rules' paths;
+// under one, not on a read-only or failing card, and on a full one only
+// while the room holds what the file grows by. errno is set when not.
 bool MayWrite(int fd, unsigned long long end) {
   const std::string path = FdPath(fd);
-  if (!Under(path)) return true;
-  if (g_mode == Mode::kReadOnly) return Refused(EROFS);
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return true;
-  const unsigned long long size = static_cast<unsigned long long>(status.st_size);
-  if (end <= size) return true;
-  if (FolderBytes(g_path) + (end - size) <= g_room) return true;
-  return Refused(ENOSPC);
+  for (const Rule& rule : g_rules) {
+    if (!Below(path, rule.path)) continue;
+    if (rule.mode != Mode::kSpace) return Refused(RefusalOf(rule.mode));
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    const unsigned long long size = static_cast<unsigned long long>(status.st_size);
+    if (end <= size) continue;
+    if (FolderBytes(rule.path) + (end - size) > rule.room) return Refused(ENOSPC);
+  }
+  return true;
+}
+
+// Whether the data of `fd` may be synced: not on a failing card.
+bool MaySync(int fd) {
+  if (!g_ruled) return true;
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  const std::string path = FdPath(fd);
+  for (const Rule& rule : g_rules)
+    if (rule.mode == Mode::kFailing && Below(path, rule.path)) return Refused(EIO);
+  return true;
 }
 
 // Where a write without its own position begins.
@@ -174,16 +196,27 @@ unsigned long long WritePosition(int fd) {
   return at < 0 ? 0 : static_cast<unsigned long long>(at);
 }
 
-bool NameMayChange(int dirFd, const char* path) {
-  if (g_mode != Mode::kReadOnly || !path) return true;
+// Whether the name `path` may be made, removed or cut: not on a read-only
+// card, and not on a failing one, whose folders take no change either.
+// `existing`: only a read-only card refuses (opening a file that is there
+// for writing changes nothing yet).
+bool NameMayChange(int dirFd, const char* path, bool existing = false) {
+  if (!g_ruled || !path) return true;
   std::lock_guard<std::recursive_mutex> hold(g_lock);
-  if (!Under(AbsolutePath(dirFd, path))) return true;
-  return Refused(EROFS);
+  const std::string whole = AbsolutePath(dirFd, path);
+  for (const Rule& rule : g_rules) {
+    if (rule.mode == Mode::kSpace || !Below(whole, rule.path)) continue;
+    if (existing && rule.mode == Mode::kFailing) continue;
+    return Refused(RefusalOf(rule.mode));
+  }
+  return true;
 }
 
 bool MayOpen(int dirFd, const char* path, int flags) {
-  if (!(flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC))) return true;
-  return NameMayChange(dirFd, path);
+  if (!g_ruled || !(flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC))) return true;
+  struct stat status {};
+  const bool existing = !(flags & O_TRUNC) && path && fstatat(dirFd, path, &status, 0) == 0;
+  return NameMayChange(dirFd, path, existing);
 }
 
 // Runs `write` (the real call) when a write of `size` bytes at `position`
@@ -191,7 +224,7 @@ bool MayOpen(int dirFd, const char* path, int flags) {
 template <class Write>
 auto Limited(int fd, long long position, unsigned long long size, Write write)
     -> decltype(write()) {
-  if (g_mode == Mode::kNone) return write();
+  if (!g_ruled) return write();
   std::lock_guard<std::recursive_mutex> hold(g_lock);
   const unsigned long long start =
       position < 0 ? WritePosition(fd) : static_cast<unsigned long long>(position);
@@ -201,14 +234,36 @@ auto Limited(int fd, long long position, unsigned long long size, Write write)
 
 template <class Stat>
 void ReportRoom(const char* path, Stat* buffer) {
-  if (g_mode != Mode::kSpace) return;
+  if (!g_ruled) return;
   std::lock_guard<std::recursive_mutex> hold(g_lock);
-  if (!Under(AbsolutePath(AT_FDCWD, path)) && !Under(path)) return;
-  const unsigned long long used = FolderBytes(g_path);
-  const unsigned long long left = used < g_room ? g_room - used : 0;
-  const unsigned long long blocks = buffer->f_frsize ? left / buffer->f_frsize : 0;
-  if (blocks < buffer->f_bavail) buffer->f_bavail = blocks;
-  if (blocks < buffer->f_bfree) buffer->f_bfree = blocks;
+  const std::string whole = AbsolutePath(AT_FDCWD, path);
+  for (const Rule& rule : g_rules) {
+    if (rule.mode != Mode::kSpace || (!Below(whole, rule.path) && !Below(path, rule.path)))
+      continue;
+    const unsigned long long used = FolderBytes(rule.path);
+    const unsigned long long left = used < rule.room ? rule.room - used : 0;
+    const unsigned long long blocks = buffer->f_frsize ? left / buffer->f_frsize : 0;
+    if (blocks < buffer->f_bavail) buffer->f_bavail = blocks;
+    if (blocks < buffer->f_bfree) buffer->f_bfree = blocks;
+  }
+}
+
+// `path` made absolute: resolved, or its folder resolved when it is not
+// there yet.
+std::string ResolvedPath(const char* path) {
+  char resolved[PATH_MAX];
+  return realpath(path, resolved) ? std::string(resolved) : AbsolutePath(AT_FDCWD, path);
+}
+
+// The rule for `path` takes the place of the one it had, if any.
+void SetRule(Rule rule) {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  g_rules.erase(std::remove_if(g_rules.begin(), g_rules.end(),
+                               [&](const Rule& held) { return held.path == rule.path; }),
+                g_rules.end());
+  g_rules.push_back(std::move(rule));
+  g_refused = 0;
+  g_ruled = true;
 }
 
 int (*g_open)(const char*, int, ...);
@@ -226,6 +281,8 @@ int (*g_fallocate)(int, int, off_t, off_t);
 int (*g_fallocate64)(int, int, off64_t, off64_t);
 int (*g_posix_fallocate)(int, off_t, off_t);
 int (*g_posix_fallocate64)(int, off64_t, off64_t);
+int (*g_fsync)(int);
+int (*g_fdatasync)(int);
 int (*g_unlink)(const char*);
 int (*g_unlinkat)(int, const char*, int);
 int (*g_rename)(const char*, const char*);
@@ -244,19 +301,45 @@ extern "C" {
 
 void CardFaults_SetFreeSpace(const char* folder, unsigned long long freeBytes) {
   std::lock_guard<std::recursive_mutex> hold(g_lock);
-  char resolved[PATH_MAX];
-  g_path = realpath(folder, resolved) ? resolved : folder;
-  g_room = FolderBytes(g_path) + freeBytes;
-  g_refused = 0;
-  g_mode = Mode::kSpace;
+  const std::string path = ResolvedPath(folder);
+  SetRule({Mode::kSpace, path, FolderBytes(path) + freeBytes});
 }
 
-void CardFaults_SetReadOnly(const char* path) {
-  std::lock_guard<std::recursive_mutex> hold(g_lock);
-  char resolved[PATH_MAX];
-  g_path = realpath(path, resolved) ? resolved : path;
-  g_refused = 0;
-  g_mode = Mode::kReadOnly;
+void CardFaults_SetReadOnly(const char* path) { SetRule({Mode::kReadOnly, ResolvedPath(path)}); }
+
+void CardFaults_SetFailing(const char* path) { SetRule({Mode::kFailing, ResolvedPath(path)}); }
+
+int CardFaults_DamagePage(const char* file, unsigned page) {
+  const int fd = Real(g_open, "open")(file, O_RDWR, 0);
+  if (fd < 0) return 0;
+  // The page size of a SQLite file: big-endian at byte 16, 1 for 65536.
+  unsigned char header[28] = {};
+  struct stat status {};
+  const bool sqlite =
+      pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) && fstat(fd, &status) == 0;
+  const unsigned size = header[16] << 8 | header[17];
+  const unsigned long long pageSize = size == 1 ? 65536 : size;
+  const unsigned long long at = (static_cast<unsigned long long>(page) - 1) * pageSize;
+  bool damaged = sqlite && page > 0 && pageSize >= 512 &&
+                 at + pageSize <= static_cast<unsigned long long>(status.st_size);
+  if (damaged) {
+    std::string garbage(pageSize, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+      garbage[i] = static_cast<char>((i * 151 + 77) ^ 0x5a);
+    damaged = Real(g_pwrite, "pwrite")(fd, garbage.data(), garbage.size(), off_t(at)) ==
+              ssize_t(garbage.size());
+  }
+  if (damaged && page != 1) {
+    // The file change counter moved on, as by another process's commit:
+    // a connection holding the file reads its pages again.
+    unsigned char counter[4];
+    const unsigned next =
+        (unsigned(header[24]) << 24 | header[25] << 16 | header[26] << 8 | header[27]) + 1;
+    for (int i = 0; i < 4; ++i) counter[i] = static_cast<unsigned char>(next >> (24 - 8 * i));
+    damaged = Real(g_pwrite, "pwrite")(fd, counter, sizeof counter, 24) == ssize_t(sizeof counter);
+  }
+  close(fd);
+  return damaged ? 1 : 0;
 }
 
 void CardFaults_KillAfterRename(const char* folder, unsigned nth) {
@@ -275,7 +358,8 @@ void CardFaults_KillAtWrittenBytes(const char* folder, unsigned long long bytes)
 
 void CardFaults_Clear() {
   std::lock_guard<std::recursive_mutex> hold(g_lock);
-  g_mode = Mode::kNone;
+  g_ruled = false;
+  g_rules.clear();
   g_powerLossDue = false;
   g_powerLoss = {};
 }
@@ -287,7 +371,7 @@ int open(const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = ModeOf(flags, rest);
   va_end(rest);
-  if (g_mode != Mode::kNone && !MayOpen(AT_FDCWD, path, flags)) return -1;
+  if (!MayOpen(AT_FDCWD, path, flags)) return -1;
   return Real(g_open, "open")(path, flags, mode);
 }
 
@@ -296,7 +380,7 @@ int open64(const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = ModeOf(flags, rest);
   va_end(rest);
-  if (g_mode != Mode::kNone && !MayOpen(AT_FDCWD, path, flags)) return -1;
+  if (!MayOpen(AT_FDCWD, path, flags)) return -1;
   return Real(g_open64, "open64")(path, flags, mode);
 }
 
@@ -305,7 +389,7 @@ int openat(int dirFd, const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = ModeOf(flags, rest);
   va_end(rest);
-  if (g_mode != Mode::kNone && !MayOpen(dirFd, path, flags)) return -1;
+  if (!MayOpen(dirFd, path, flags)) return -1;
   return Real(g_openat, "openat")(dirFd, path, flags, mode);
 }
 
@@ -314,12 +398,12 @@ int openat64(int dirFd, const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = ModeOf(flags, rest);
   va_end(rest);
-  if (g_mode != Mode::kNone && !MayOpen(dirFd, path, flags)) return -1;
+  if (!MayOpen(dirFd, path, flags)) return -1;
   return Real(g_openat64, "openat64")(dirFd, path, flags, mode);
 }
 
 int creat(const char* path, mode_t mode) {
-  if (g_mode != Mode::kNone && !MayOpen(AT_FDCWD, path, O_CREAT | O_WRONLY)) return -1;
+  if (!MayOpen(AT_FDCWD, path, O_CREAT | O_WRONLY)) return -1;
   return Real(g_creat, "creat")(path, mode);
 }
 
@@ -378,6 +462,16 @@ int posix_fallocate64(int fd, off64_t at, off64_t length) {
     return Real(g_posix_fallocate64, "posix_fallocate64")(fd, at, length);
   });
   return result == -1 ? errno : result;
+}
+
+int fsync(int fd) {
+  if (!MaySync(fd)) return -1;
+  return Real(g_fsync, "fsync")(fd);
+}
+
+int fdatasync(int fd) {
+  if (!MaySync(fd)) return -1;
+  return Real(g_fdatasync, "fdatasync")(fd);
 }
 
 int unlink(const char* path) {

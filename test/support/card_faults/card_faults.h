@@ -1,7 +1,7 @@
 #pragma once
-// A storage card that fills up or turns read-only under the program, with no
-// root and no file system of its own, or whose power fails at a chosen
-// rename or byte: this shared library, linked into a
+// A storage card that fills up, turns read-only or fails under the program,
+// with no root and no file system of its own, whose power fails at a chosen
+// rename or byte, or that damaged a file: this shared library, linked into a
 // test program, comes before the C library in the search order, so every
 // write of the process (ours, SQLite's, the engine's; the sanitizers'
 // interceptors hand theirs on to it) passes through it first. Writes that
@@ -13,6 +13,10 @@
 // when the free space was given, plus that space, fails with ENOSPC (whole:
 // nothing of it is written), and files deleted or cut shorter give their
 // room back. statvfs of a path under the folder answers the room left.
+//
+// Rules of different paths hold together (a backup file read-only, the
+// folder of its copies full); a rule set for a path takes the place of the
+// one it had.
 
 extern "C" {
 
@@ -22,6 +26,17 @@ void CardFaults_SetFreeSpace(const char* folder, unsigned long long freeBytes);
 // written, cut, deleted or renamed: EROFS, as on a card remounted
 // read-only. Files open for writing before fail their writes as well.
 void CardFaults_SetReadOnly(const char* path);
+// Under `path` (a folder or one file) the card fails every change: writes,
+// syncs, cutting, making, deleting and renaming fail with EIO, as on a card
+// whose blocks no longer take data. Files that are there still open, for
+// writing as well, and read.
+void CardFaults_SetFailing(const char* path);
+// The card damaged page `page` (1: the first) of the SQLite file `file`:
+// it is overwritten with garbage, past every rule, and for a page after the
+// first the file change counter moves on, as after another process's
+// commit, so that a connection holding the file reads its pages again and
+// meets the damage. 1 when the page was there and is damaged, 0 when not.
+int CardFaults_DamagePage(const char* file, unsigned page);
 // The power fails under `folder`, as a dead battery ends the program
 // mid-work: the process is killed (SIGKILL) right after the `nth` rename
 // from now whose old or new name lies under it (1: the next one). Until
@@ -31,7 +46,7 @@ void CardFaults_KillAfterRename(const char* folder, unsigned nth);
 // under `folder` by write(): the write that reaches that count writes only
 // up to it, so a file is cut where the power failed.
 void CardFaults_KillAtWrittenBytes(const char* folder, unsigned long long bytes);
-// The card as it was: no limit, writable, no power failure due.
+// The card as it was: no limit, writable, sound, no power failure due.
 void CardFaults_Clear();
 // Writes refused since the last setting, of either kind.
 unsigned long long CardFaults_Refused();

@@ -29,6 +29,8 @@ class DataServer {
   // event "drop" for each, then its "close".
   void dropConnections() const;
   const std::string& folder() const { return tempFolder.path(); }
+  // The file of its log, for a child process that reads how far it is.
+  const std::string& logFile() const { return logPath; }
   std::vector<std::string> logLines() const;
   // Polls the log until `done` holds for its lines or the time is up; the
   // result is the last value of `done`.
