@@ -26,8 +26,9 @@
 //   covers it: the damaged backup's message ("...读出的N条记录...") for the
 //   rows the file held beyond those N, the exit's question ("N条数据尚未备份")
 //   for N records of that run, or the record's own "暂未备份" at its save
-//   in a run a kill ended; or a person deleted or replaced the backup that
-//   held its row;
+//   in a run a kill ended, the word of a copy set aside ("...副本中N条...")
+//   for N records of its project; or a person deleted or replaced the
+//   backup that held its row;
 // - a record (the same id, operation, time and remark) reaches the server
 //   once. Again only when a cut in the connection it came on found it still
 //   unconfirmed (the kill, the exit or the opening of another project took
@@ -607,6 +608,9 @@ struct Journal {
   };
   std::vector<Cut> cuts;
   std::map<std::size_t, int> unbackedAtExit;  // by run: the count the exit's question named
+  // By project: the records a copy set aside held, as the crew read (a
+  // copy whose backup is gone or is another file now is never taken).
+  std::map<std::string, int> setAside;
   std::set<std::size_t> killedRuns;
 };
 
@@ -615,6 +619,8 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       R"(^备份数据库已损坏，已另存为.*/(P[12])/P[12]\.bak\.damaged\d*，.*读出的(\d+)条记录)");
   static const std::regex unbacked(R"(^(\d+)条数据尚未备份)");
   static const std::regex rowRefused("暂未备份");
+  static const std::regex copySetAside(
+      R"(^工程(P[12])（.*）的备份数据库已不是其副本所属的那一个，副本中(\d+)条)");
   Journal journal;
   std::size_t run = 0;
   std::string step;
@@ -658,6 +664,8 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
         journal.damageTold.push_back(told);
       } else if (std::regex_search(text, match, unbacked)) {
         journal.unbackedAtExit[run] += std::stoi(match[1]);
+      } else if (std::regex_search(text, match, copySetAside)) {
+        journal.setAside[match[1]] += std::stoi(match[2]);
       } else if (last && std::regex_search(text, rowRefused)) {
         last->toldUnbacked = true;
       }
@@ -681,6 +689,7 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
   const std::vector<Arrival> arrivals = Arrivals(log);
   const std::string deletion = std::to_string(kOperationDelete);
   std::map<std::size_t, int> unbackedLeft = journal.unbackedAtExit;
+  std::map<std::string, int> setAsideLeft = journal.setAside;
   for (const auto& entry : journal.features) {
     const std::string project = entry.first.first;
     const std::uint32_t id = entry.first.second;
@@ -714,6 +723,10 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
       excused = true;
     }
     if (!excused && form.toldUnbacked && journal.killedRuns.count(form.run)) excused = true;
+    if (!excused && setAsideLeft[project] > 0) {
+      --setAsideLeft[project];
+      excused = true;
+    }
     if (!excused)
       findings.push_back("lost, untold: " + project + " feature " + std::to_string(id) + " " +
                          (form.remark.empty() ? "deletion" : "remark " + form.remark) + " (run " +
@@ -945,8 +958,7 @@ TEST_F(CardCampaign, SeedsOfTheEnvironmentKeepEveryRecord) {
 //   records came again;
 // - 45, 56, 74: a record saved or deleted after a page of the open backup
 //   was damaged went nowhere, and the crew was not told.
-// Enabled (the prefix DISABLED_ taken away) with those mends.
-TEST_F(CardCampaign, DISABLED_FixedSeedsKeepEveryRecord) { RunSeeds({30, 45, 56, 67, 69, 74}); }
+TEST_F(CardCampaign, FixedSeedsKeepEveryRecord) { RunSeeds({30, 45, 56, 67, 69, 74}); }
 
 }  // namespace
 }  // namespace program_test
