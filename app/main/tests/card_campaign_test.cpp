@@ -32,8 +32,8 @@
 // - a record (the same id, operation, time and remark) reaches the server
 //   once. Again only when a cut in the connection it came on found it still
 //   unconfirmed (the kill, the exit or the opening of another project took
-//   its acknowledgement), or when a backup of its project was damaged or
-//   put back by hand in between.
+//   its acknowledgement), when a backup of its project was put back by hand
+//   in between, or was damaged before it came again.
 // The seed is printed; OMBRIX_CARD_SEED runs one seed, OMBRIX_CARD_SEEDS
 // ("N" or "first-last") runs many.
 
@@ -416,11 +416,10 @@ class CampaignRun {
     // The acknowledgements still due for the project open before find
     // none to end.
     if (m_project) Cut("open");
-    CWorkspaceMgr* workspace = m_frame->GetView()->GetWorkspaceMgr();
     std::vector<Geo_string> errors;
-    const std::string name = ProjectName(project);
-    if (!workspace->OpenProject(Geo_FromUTF8(name), errors)) return false;
-    m_frame->GetUploadQueue().Open(workspace);
+    // As the crew opens it: the view asks first while rows of the project
+    // open before wait in memory alone (the box answered yes).
+    if (!m_frame->GetView()->OpenProject(Geo_FromUTF8(ProjectName(project)), errors)) return false;
     m_project = project;
     return true;
   }
@@ -749,11 +748,14 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
             return cut.project == again.project && cut.pending.count(record) &&
                    CloseAfter(log, cut.line) == connection && cut.line < again.line;
           });
+      // A hand restore between the two brings the old row back; a damage
+      // before the second may have taken the row of its confirmation, or
+      // left that row to wait in memory for a card that never took it.
       const bool fileBetween =
           std::any_of(journal.fileEvents.begin(), journal.fileEvents.end(),
                       [&](const Journal::FileEvent& event) {
-                        return (event.damage || event.restore) && event.project == again.project &&
-                               before.line < event.line && event.line < again.line;
+                        return event.project == again.project && event.line < again.line &&
+                               (event.damage || (event.restore && before.line < event.line));
                       });
       if (!cutTookAck && !fileBetween)
         findings.push_back("doubled: " + key + " reached the server again (log lines " +
