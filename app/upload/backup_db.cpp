@@ -234,11 +234,20 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   // They are read before anything is written, and copied one by one by
   // their row ids: an error reading the damaged file ends the transaction
   // it happens in, and a range of rows would read the row after its last.
+  bool shapesLost = false;
   for (const auto& [table, holds] : tables) {
     std::vector<std::int64_t> rows;
     bool read = true;
     try {
-      if (!HoldsTableWith("damaged", table)) continue;
+      if (!HoldsTableWith("damaged", table)) {
+        // A table of records this database could not make (its card full)
+        // takes none of them.
+        if (holds == Holds::kRecords || holds == Holds::kWhatRecordsNeed) {
+          CreateMissing(table);
+          if (!m_db->tableExists(table) && HoldsTableIn("damaged", table)) taken.written = false;
+        }
+        if (!HoldsTableWith("damaged", table)) continue;
+      }
       for (CppSQLite3Query query = m_db->execQuery(std::string("select rowid from damaged.") +
                                                    table + " order by rowid");
            !query.eof(); query.nextRow())
@@ -254,9 +263,12 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
                             table + " where rowid=?",
                         {row});
         transaction.commit();
-      } catch (const CppSQLite3Exception&) {
+      } catch (const CppSQLite3Exception& error) {
         read = false;
         rows.clear();
+        const int primary = error.errorCode() & 0xFF;
+        // Not the damaged file's rows but this file's card refused them.
+        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) taken.written = false;
       }
     }
     if (holds == Holds::kRecords) taken.records += static_cast<int>(rows.size());
@@ -265,6 +277,19 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     // what went, that could not be read, makes the backup's rows doubtful.
     if (holds == Holds::kRecords || holds == Holds::kWhatRecordsNeed) taken.whole = false;
     if (holds == Holds::kGone) taken.goneRead = false;
+    if (std::strcmp(table, kBackupShapeTable) == 0) shapesLost = true;
+  }
+  // A deletion goes again as its feature was, kept beside its row: one
+  // whose feature could not be read can never go, and is lost with it.
+  if (shapesLost) {
+    try {
+      taken.records -= m_db->execDML(std::string("delete from main.") + kBackupGatherTable +
+                                         " where distype=? and dataid not in (select dataid "
+                                         "from main." +
+                                         kBackupShapeTable + ")",
+                                     {Decimal(kOperationDelete)});
+    } catch (const CppSQLite3Exception&) {
+    }
   }
   try {
     // Copies of the damaged backup join this one, which is its successor.
@@ -381,11 +406,14 @@ void CBackupDb::JoinRowsOfCopy() {
 }
 
 bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
-  return m_db->tableExists(table) &&
-         m_db->execQuery(std::string("select count(*) from ") + attached +
+  return m_db->tableExists(table) && HoldsTableIn(attached, table);
+}
+
+bool CBackupDb::HoldsTableIn(const char* attached, const char* table) {
+  return m_db->execQuery(std::string("select count(*) from ") + attached +
                              ".sqlite_master where type='table' and name=?",
                          {table})
-                 .getIntField(0) != 0;
+             .getIntField(0) != 0;
 }
 
 void CBackupDb::CreateMissing(const char* table) {

@@ -77,6 +77,9 @@ struct TakenRows {
   // A copy's record of the rows that went read to its end: else rows its
   // backup holds may have been confirmed, and are sent again.
   bool goneRead = true;
+  // Every row read went into this database: else its card refused them
+  // (full, failing), and the damaged file still holds rows it did not.
+  bool written = true;
 };
 
 class CBackupDb {
@@ -174,8 +177,9 @@ class CBackupDb {
 
  private:
   // Whether this database and the one attached under that name both hold
-  // the table.
+  // the table; whether the attached one does.
   bool HoldsTableWith(const char* attached, const char* table);
+  bool HoldsTableIn(const char* attached, const char* table);
   // `use` with the database at `path` attached as "copy", detached after.
   template <class Use>
   auto WithCopyAttached(const Geo_string& path, Use use);

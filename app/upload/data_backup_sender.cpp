@@ -10,6 +10,7 @@
 
 #include "geo_message_box.h"
 #include "geo_path.h"
+#include "geo_replace_file.h"
 #include "map_comm.h"
 #include "settings/project_files.h"
 #include "stores/backup_copy_file.h"
@@ -88,7 +89,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
     return;
   }
   m_copyPath = BackupCopyPath(m_backupPath);
-  if (!m_db) {
+  if (!m_db && !m_backupDamaged) {
     try {
       m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
       m_dbOpen = true;
@@ -176,18 +177,36 @@ int CDataBackupSender::RecordsSentAgain(const TakenRows& taken) {
 }
 
 bool CDataBackupSender::SetDamagedBackupAside() {
+  // Its successor takes what can be read of it beside it first: a card
+  // that takes no rows now (full, failing) leaves the damaged file, and
+  // the rows it holds, where they are for the next opening, and the copy
+  // takes what is saved meanwhile.
+  const Geo_string successor = m_backupPath + L".rescue";
+  Geo_DeleteFile(successor);
+  TakenRows taken;
+  bool written = false;
+  try {
+    taken = CBackupDb(successor, m_taskType).TakeReadableRows(m_backupPath);
+    written = taken.written && Geo_SyncToDisk(Geo_PathToNative(successor));
+  } catch (const CppSQLite3Exception&) {
+  }
+  if (!written) {
+    Geo_DeleteFile(successor);
+    m_backupDamaged = true;
+    return true;
+  }
   const Geo_string aside = SetBackupAside(m_backupPath);
-  if (aside.empty()) {
+  if (aside.empty() || std::rename(Geo_PathToNative(successor).c_str(),
+                                   Geo_PathToNative(m_backupPath).c_str()) != 0) {
+    Geo_DeleteFile(successor);
     Geo_MessageBox(L"备份数据库已损坏，且无法移开，新数据将无法备份！", nullptr, MB_OK);
     // Nothing is written into the damaged file.
     m_backupPath.clear();
     return false;
   }
-  TakenRows taken;
   try {
     m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
     m_dbOpen = true;
-    taken = m_db->TakeReadableRows(aside);
   } catch (const CppSQLite3Exception&) {
   }
   Geo_string text;

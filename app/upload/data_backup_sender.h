@@ -261,9 +261,10 @@ class CDataBackupSender {
   // The records a damaged copy's rescue sends again: those read of it, and,
   // when what went from it could not be read, the backup's as well.
   int RecordsSentAgain(const TakenRows& taken);
-  // Moves the damaged file aside and starts a new database, which takes
-  // what can be read of it, and tells the user; false when the file could
-  // not be moved.
+  // Moves the damaged file aside for a new database, which took what can
+  // be read of it, and tells the user; when the card takes no rows now,
+  // the damaged file stays, its rows for the next opening (and the copy
+  // takes the writes meanwhile); false when the file could not be moved.
   bool SetDamagedBackupAside();
   // The data id a queued record is stored and kept pending under.
   static Geo_string QueuedDataId(const GatherRecord& record);

@@ -256,6 +256,33 @@ TEST_F(BackupCopyTest, ARowTheDamagedBackupFailsGoesIntoTheCopy) {
   EXPECT_FALSE(fs::exists(Copy()));
 }
 
+// A damaged backup whose card takes no rows now (full) stays where it is,
+// its rows not lost to a successor that could take none of them: the next
+// opening on a card with room sets it aside and takes them, and the user
+// reads how many.
+TEST_F(BackupCopyTest, ADamagedBackupOnAFullCardKeepsItsRowsForTheNextOpening) {
+  OpenProject(1);
+  const std::set<std::string> saved = SaveLines(2, 1000);
+  sender.Stop();
+  DamageTable(BackupFile(), "BACKUP_GATHER_EDIT");
+  CardFaults_SetFreeSpace(ProjectFolder().c_str(), 0);
+  ClearMessageBoxScript();
+  sender.Open(manager.get());
+  EXPECT_FALSE(fs::exists(BackupFile().string() + ".damaged"));
+  EXPECT_FALSE(Told(L"备份数据库已损坏"));
+  sender.Stop();
+  CardFaults_Clear();
+
+  ClearMessageBoxScript();
+  sender.Open(manager.get());
+  Geo_string text;
+  text.format(L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发送。",
+              PathText(BackupFile().string() + ".damaged").c_str(), 2);
+  ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, text.c_str());
+  EXPECT_EQ(PendingIds(), saved);
+}
+
 // A backup deleted under the program (by hand, or its folder replaced)
 // takes no more rows into a file nobody reads again: a backup made anew at
 // its path takes them.
