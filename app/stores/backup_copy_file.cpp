@@ -211,8 +211,9 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path) {
 
 bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
               std::int64_t backupIdentity) {
-  return record.backupPath == backupPath && (record.backupIdentity == 0 || backupIdentity == 0 ||
-                                             record.backupIdentity == backupIdentity);
+  if (record.backupIdentity != 0 && backupIdentity != 0)
+    return record.backupIdentity == backupIdentity;
+  return record.backupPath == backupPath;
 }
 
 bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity) {

@@ -55,9 +55,10 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const cha
 std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path);
 
 // Whether the copy `record` describes is of the backup at `backupPath`
-// that carries `backupIdentity`: made of that file, as far as either knows
-// (an identity not known counts as the same, so that rows whose backup
-// cannot be told are sent again rather than lost).
+// that carries `backupIdentity`: made of that file, by its identity when
+// both know it (whatever path the backup was reached by), else by its
+// path, so that rows whose backup cannot be told are sent again rather
+// than lost.
 bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
               std::int64_t backupIdentity);
 

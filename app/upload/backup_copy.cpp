@@ -113,15 +113,23 @@ void DeleteTakenCopy(const Geo_string& copyPath, std::int64_t identity) {
   }
 }
 
-void LookAfterBackupCopies() {
+std::vector<Geo_string> BackupCopyFiles() {
   const Geo_string suffix = ProjectFileName(ProjectFile::kBackup, L"");
+  std::vector<Geo_string> copies;
   std::error_code error;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(Geo_PathToNative(BackupCopiesFolder()), error)) {
-    if (Geo_PathFromNative(entry.path().extension().string()) != suffix ||
-        !entry.is_regular_file(error) || entry.is_symlink(error))
-      continue;
-    const Geo_string copyPath = Geo_PathFromNative(entry.path().string());
+    // Copies set aside, damaged or half written bear other names.
+    const Geo_string path = Geo_PathFromNative(entry.path().string());
+    if (Geo_PathFromNative(entry.path().extension().string()) == suffix &&
+        !entry.is_symlink(error) && Geo_IsRegularFile(path))
+      copies.push_back(path);
+  }
+  return copies;
+}
+
+void LookAfterBackupCopies() {
+  for (const Geo_string& copyPath : BackupCopyFiles()) {
     const CopyJudgement judgement = JudgeBackupCopy(copyPath);
     if (!judgement.record) continue;
     const BackupCopyRecord& record = *judgement.record;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "geo_string.h"
 #include "settings/task_type.h"
@@ -44,6 +45,9 @@ inline constexpr const wchar_t* kCopyOfAnotherBackup =
     L"工程%ls（%ls）的备份数据库已不是其副本所属的那一个，副本中%d条未发送的数据不再自动发送，"
     L"已保存在%ls。";
 inline constexpr const char* kSetAsideSuffix = ".aside";
+
+// The copies in the program folder: regular files named as copies are.
+std::vector<Geo_string> BackupCopyFiles();
 
 // A copy its backup took goes; one that cannot be deleted now is
 // remembered as taken in the program folder, and goes later.

@@ -115,6 +115,9 @@ bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
 }
 
 bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
+  // A data id does not name its project: the confirmation of a record the
+  // project open before sent ends no row of the same id here.
+  if (m_sent.TakeRetired(dataId)) return false;
   const std::optional<std::uint32_t> confirmed = m_sent.TakeFirst(dataId);
   // With no copy on its way, the confirmation is of the row as the backup
   // held it at opening, unless it was edited since.

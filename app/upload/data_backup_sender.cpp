@@ -102,6 +102,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
   // A pipe or a folder where the copy should be is none.
   if (Geo_IsRegularFile(m_copyPath)) TakeUpCopy();
+  TakeCopiesMadeUnderOtherPaths();
   LoadPending();
   if (m_dbOpen && ProjectTaskTypeRow().records == TaskRecords::Features) RecoverGatherEdits();
   m_opening = false;
@@ -133,6 +134,21 @@ void CDataBackupSender::TakeUpCopy() {
     m_dbOpen = true;
   } catch (const CppSQLite3Exception&) {
     SetBackupAside(m_copyPath);
+  }
+}
+
+void CDataBackupSender::TakeCopiesMadeUnderOtherPaths() {
+  if (!m_db || m_onCopy || m_backupIdentity == 0 || m_db->IsReadOnly()) return;
+  for (const Geo_string& copyPath : BackupCopyFiles()) {
+    if (copyPath == m_copyPath) continue;
+    try {
+      const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(copyPath);
+      if (!record || record->backupIdentity != m_backupIdentity) continue;
+      if (!m_db->TookCopyOf(record->identity)) m_db->TakeCopy(copyPath);
+      DeleteTakenCopy(copyPath, record->identity);
+    } catch (const CppSQLite3Exception&) {
+      // Not taken: it waits for the next opening.
+    }
   }
 }
 
@@ -227,7 +243,7 @@ void CDataBackupSender::ForgetRecords() {
   m_repairQueue.clear();
   m_pending.clear();
   m_revisions.clear();
-  m_sent.Clear();
+  m_sent.Retire();
 }
 
 void CDataBackupSender::LoadPending() {

@@ -138,7 +138,8 @@ class CDataBackupSender {
   bool DeleteRecord(const Geo_string& dataId);
   // The server's confirmation of `dataId`: the record goes only when the
   // edit confirmed is the one the backup holds; one edited again after it
-  // was sent stays for the confirmation of its own copy (false).
+  // was sent stays for the confirmation of its own copy (false), and the
+  // confirmation of a record of the project open before ends nothing.
   bool ConfirmRecord(const Geo_string& dataId);
   bool MarkInPlaceSent(const Geo_string& dataId);
 
@@ -254,6 +255,10 @@ class CDataBackupSender {
   // one taken before is deleted (or, when it cannot be, passed over); one
   // of another backup is set aside, as is one that cannot be opened.
   void TakeUpCopy();
+  // Copies made of this backup while it was reached under another path
+  // (its card under another mount point, the program folder by a link)
+  // bear another name: found by the backup's identity, they join it too.
+  void TakeCopiesMadeUnderOtherPaths();
   // Moves the damaged copy aside and starts a new one, which takes what can
   // be read of it, and tells the user; false when that could not be done
   // (the copy stays where it is, for the next opening).

@@ -46,12 +46,24 @@ class SentRevisions {
     std::lock_guard<std::mutex> hold(m_lock);
     m_waiting.erase(dataId);
   }
-  void Clear() {
+  // Another project opens: the edits on their way are its project's, and
+  // their confirmations, which may come still, end nothing of the next.
+  void Retire() {
     std::lock_guard<std::mutex> hold(m_lock);
+    for (const auto& [dataId, revisions] : m_waiting) m_retired[dataId] += revisions.size();
     m_waiting.clear();
+  }
+  // Whether a confirmation of `dataId` is of a retired edit; it is taken.
+  bool TakeRetired(const Geo_string& dataId) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    const auto found = m_retired.find(dataId);
+    if (found == m_retired.end()) return false;
+    if (--found->second == 0) m_retired.erase(found);
+    return true;
   }
 
  private:
   std::mutex m_lock;
   std::map<Geo_string, std::deque<std::uint32_t>> m_waiting;  // by data id, oldest first
+  std::map<Geo_string, std::size_t> m_retired;  // by data id: confirmations still due
 };

@@ -959,8 +959,10 @@ TEST_F(CardCampaign, SeedsOfTheEnvironmentKeepEveryRecord) {
 //   the new backup that replaced one deleted by hand took it again: its
 //   records came again;
 // - 45, 56, 74: a record saved or deleted after a page of the open backup
-//   was damaged went nowhere, and the crew was not told.
-TEST_F(CardCampaign, FixedSeedsKeepEveryRecord) { RunSeeds({30, 45, 56, 67, 69, 74}); }
+//   was damaged went nowhere, and the crew was not told;
+// - 49: the confirmations of P2's records, come after P1 opened, ended
+//   P1's rows of the same data ids.
+TEST_F(CardCampaign, FixedSeedsKeepEveryRecord) { RunSeeds({30, 45, 49, 56, 67, 69, 74}); }
 
 }  // namespace
 }  // namespace program_test

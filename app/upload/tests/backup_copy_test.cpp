@@ -256,6 +256,33 @@ TEST_F(BackupCopyTest, ARowTheDamagedBackupFailsGoesIntoTheCopy) {
   EXPECT_FALSE(fs::exists(Copy()));
 }
 
+// A copy made while the backup was reached under another path (its card
+// under another mount point, the program folder by a link) bears another
+// name: it joins the backup it was made of all the same, found by the
+// backup's identity, so that what it let go is not sent again.
+TEST_F(BackupCopyTest, ACopyMadeUnderAnotherPathJoinsItsBackup) {
+  OpenProject(1);
+  const std::set<std::string> saved = SaveLines(2, 1000);
+  sender.Stop();
+  const Geo_string other = L"/media/card/VMapData/Project/P1/P1.bak";
+  const std::string confirmed = *saved.begin();
+  const std::string added = Geo_ToUTF8(kLayer) + "_9_0_900";
+  {
+    CBackupDb backup(Backup(), kCollectionTask);
+    ASSERT_TRUE(MakeBackupCopy(&backup, other, 0, BackupCopyPath(other)));
+    CBackupDb copy(BackupCopyPath(other), kCollectionTask);
+    copy.DeleteRows(kBackupGatherTable, Geo_FromUTF8(confirmed));
+    copy.StoreGather({Geo_FromUTF8(added), kLayer, 9, 0, 0, 900, L""}, nullptr);
+  }
+  sender.Open(manager.get());
+  std::set<std::string> expected = saved;
+  expected.erase(confirmed);
+  expected.insert(added);
+  EXPECT_EQ(Lines(Sql("select dataid from BACKUP_GATHER")), expected);
+  EXPECT_EQ(PendingIds(), expected);
+  EXPECT_FALSE(fs::exists(Geo_PathToNative(BackupCopyPath(other))));
+}
+
 // A damaged backup whose card takes no rows now (full) stays where it is,
 // its rows not lost to a successor that could take none of them: the next
 // opening on a card with room sets it aside and takes them, and the user
