@@ -39,6 +39,11 @@ endfunction()
 # code, as Qt asks of the programs that use it, so that every test file
 # can load the same precompiled headers.
 set(OMBRIX_TEST_COMPILE_OPTIONS -O0 -fPIC)
+# Nor do test programs carry the fuzzers' coverage hooks: no fuzzer runs
+# their code, and the hooks cost a sixth of a test file's compilation.
+if(OMBRIX_FUZZ)
+  list(APPEND OMBRIX_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 
 # The test headers every test file parses (GoogleTest; with WIDGETS also Qt
 # Widgets and QTest) are precompiled once for all test programs of a kind,
