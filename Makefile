@@ -2,9 +2,8 @@
 # Both install missing Debian packages, configure and build.
 JOBS ?= $(shell nproc)
 # Most tests wait on sockets, timers and the peers they start far longer
-# than they compute: ctest runs two of them per job. A fuzzer computes for
-# the whole of its run: it takes one of the JOBS "core" resources of
-# build/cores.json (cmake/Testing.cmake).
+# than they compute: ctest runs two of them per job, and a fuzzer, which
+# computes for the whole of its run, takes two slots (cmake/Testing.cmake).
 TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 CMAKE_CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
@@ -35,9 +34,7 @@ run: build-run
 	./scripts/run.sh build-run/bin $(PROGRAM_DIR)
 
 test: build
-	printf '{"version": {"major": 1, "minor": 0}, "local": [{"core": [{"id": "0", "slots": %s}]}]}\n' \
-	  $(JOBS) > build/cores.json
-	cd build && ctest --output-on-failure -j $(TEST_JOBS) --resource-spec-file cores.json
+	cd build && ctest --output-on-failure -j $(TEST_JOBS)
 
 build-tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=Debug \

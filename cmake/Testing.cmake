@@ -132,10 +132,9 @@ endfunction()
 
 # A fuzzer's run is bounded in time and computes all of it, where most
 # tests wait on sockets, timers and peers: "make test" gives ctest two
-# slots per build job (the Makefile's TEST_JOBS) and one "core" resource
-# per job, of which a fuzzer takes one, so that no more fuzzers run at
-# once than there are cores to keep busy.
-set(OMBRIX_FUZZ_TEST_PROPERTIES LABELS fuzz RESOURCE_GROUPS core:1)
+# slots per core (the Makefile's TEST_JOBS), and a fuzzer takes two of
+# them, so that it keeps a core's worth of the machine for its run.
+set(OMBRIX_FUZZ_TEST_PROPERTIES LABELS fuzz PROCESSORS 2)
 
 # ombrix_fuzzer(name SOURCES fuzz.cpp LIBS x [CORPUS dir])
 # A bounded libFuzzer run becomes one ctest test.
