@@ -1,6 +1,10 @@
 # The two commands of the README: "make run" and "make test".
 # Both install missing Debian packages, configure and build.
 JOBS ?= $(shell nproc)
+# Most tests wait on sockets, timers and the peers they start far longer
+# than they compute: ctest runs two of them per job, and a fuzzer, which
+# computes for the whole of its run, takes two slots (cmake/Testing.cmake).
+TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 CMAKE_CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 .PHONY: run test test-tsan bench deps build build-run build-tsan build-bench format clean
@@ -30,7 +34,7 @@ run: build-run
 	./scripts/run.sh build-run/bin $(PROGRAM_DIR)
 
 test: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && ctest --output-on-failure -j $(TEST_JOBS)
 
 build-tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_CLANG) -DCMAKE_BUILD_TYPE=Debug \

@@ -39,6 +39,11 @@ endfunction()
 # code, as Qt asks of the programs that use it, so that every test file
 # can load the same precompiled headers.
 set(OMBRIX_TEST_COMPILE_OPTIONS -O0 -fPIC)
+# Nor do test programs carry the fuzzers' coverage hooks: no fuzzer runs
+# their code, and the hooks cost a sixth of a test file's compilation.
+if(OMBRIX_FUZZ)
+  list(APPEND OMBRIX_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 
 # The test headers every test file parses (GoogleTest; with WIDGETS also Qt
 # Widgets and QTest) are precompiled once for all test programs of a kind,
@@ -65,7 +70,7 @@ function(ombrix_test_precompiled_headers pch)
 endfunction()
 
 # ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [FIXTURES f ...] [WIDGETS]
-#             [OPTIMIZED a.cpp ...])
+#             [OPTIMIZED a.cpp ...] [COST seconds])
 # Tests of threaded code carry the label "threads": "make test-tsan" runs them.
 # FIXTURES: ctest fixtures every test of the program needs.
 # WIDGETS: the tests run widgets in the shared widget test main (the UI
@@ -73,11 +78,14 @@ endfunction()
 # OPTIMIZED: sources among SOURCES whose own code does the test's work
 # (reference implementations, brute-force scans): they keep the test
 # builds' optimisation level, without the shared headers built at -O0.
+# COST: about the seconds the program's slowest test takes, where that is
+# far above the rest: ctest starts its tests ahead of the others, so that
+# it does not end the run alone.
 function(ombrix_test name)
   if(NOT OMBRIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WIDGETS" "" "SOURCES;LIBS;LABELS;FIXTURES;OPTIMIZED" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "COST" "SOURCES;LIBS;LABELS;FIXTURES;OPTIMIZED" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${OMBRIX_TEST_COMPILE_OPTIONS})
   if(T_WIDGETS)
@@ -113,11 +121,20 @@ function(ombrix_test name)
     # Ahead of the labels, whose empty value the discovery would drop.
     list(PREPEND properties FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
+  if(T_COST)
+    list(PREPEND properties COST ${T_COST})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
 endfunction()
+
+# A fuzzer's run is bounded in time and computes all of it, where most
+# tests wait on sockets, timers and peers: "make test" gives ctest two
+# slots per core (the Makefile's TEST_JOBS), and a fuzzer takes two of
+# them, so that it keeps a core's worth of the machine for its run.
+set(OMBRIX_FUZZ_TEST_PROPERTIES LABELS fuzz PROCESSORS 2)
 
 # ombrix_fuzzer(name SOURCES fuzz.cpp LIBS x [CORPUS dir])
 # A bounded libFuzzer run becomes one ctest test.
@@ -135,7 +152,8 @@ function(ombrix_fuzzer name)
     list(APPEND args ${F_CORPUS})
   endif()
   add_test(NAME ${name} COMMAND ${name} ${args})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OMBRIX_TEST_ENV}" LABELS fuzz)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OMBRIX_TEST_ENV}"
+                                          ${OMBRIX_FUZZ_TEST_PROPERTIES})
 endfunction()
 
 # ombrix_bench(name SOURCES b.cpp LIBS x): built only with OMBRIX_BENCH.
