@@ -65,5 +65,5 @@ class SentRevisions {
  private:
   std::mutex m_lock;
   std::map<Geo_string, std::deque<std::uint32_t>> m_waiting;  // by data id, oldest first
-  std::map<Geo_string, std::size_t> m_retired;  // by data id: confirmations still due
+  std::map<Geo_string, std::size_t> m_retired;                // by data id: confirmations still due
 };
