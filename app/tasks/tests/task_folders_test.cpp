@@ -15,6 +15,7 @@
 #include "carto_exports.h"
 #include "engine_binding/engine_out.h"
 #include "geo_gbk_field.h"
+#include "geo_path.h"
 #include "itf_arrays.h"
 #include "platform_dll.h"
 #include "stores/backup_copy_file.h"
