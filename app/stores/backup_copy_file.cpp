@@ -44,7 +44,6 @@
 #include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "geo_number_text.h"
 #include "geo_path.h"
@@ -112,10 +111,9 @@ Geo_string TakenCopiesKeptPath() {
 std::set<std::int64_t> ReadTakenCopiesKept() {
   std::set<std::int64_t> identities;
   std::ifstream in(Geo_PathToNative(TakenCopiesKeptPath()));
-  for (std::string line; std::getline(in, line);) {
-    std::int64_t identity = 0;
-    if (std::istringstream(line) >> identity && identity != 0) identities.insert(identity);
-  }
+  for (std::string line; std::getline(in, line);)
+    if (const std::int64_t identity = Geo_TextToLong(line); identity != 0)
+      identities.insert(identity);
   return identities;
 }
 
@@ -159,10 +157,15 @@ std::int64_t GiveBackupIdentity(CppSQLite3DB& backup) {
   const std::int64_t carried = ReadBackupIdentity(backup);
   if (carried != 0) return carried;
   const std::int64_t identity = DrawIdentity();
+  SetBackupIdentity(backup, identity);
+  return identity;
+}
+
+void SetBackupIdentity(CppSQLite3DB& backup, std::int64_t identity) {
   backup.execDML(std::string("create table if not exists ") + kBackupIdentityTable +
                  "(identity INTEGER)");
+  backup.execDML(std::string("delete from ") + kBackupIdentityTable);
   backup.execDML(std::string("insert into ") + kBackupIdentityTable + " values(?)", {identity});
-  return identity;
 }
 
 void MarkBackupCopy(CppSQLite3DB& copy, BackupCopyRecord record) {

@@ -28,6 +28,9 @@ std::int64_t ReadBackupIdentity(CppSQLite3DB& backup, const char* schema = "main
 // Gives the backup an identity when it carries none; its identity.
 // Throws.
 std::int64_t GiveBackupIdentity(CppSQLite3DB& backup);
+// Gives the backup that identity: the successor of a damaged backup keeps
+// its predecessor's. Throws.
+void SetBackupIdentity(CppSQLite3DB& backup, std::int64_t identity);
 
 // What a copy says of itself.
 struct BackupCopyRecord {

@@ -35,6 +35,11 @@ CppSQLite3Exception::CppSQLite3Exception(int errorCode, const std::string& messa
       m_text(std::string(errorCodeAsString(errorCode)) + "[" + std::to_string(errorCode) +
              "]: " + message) {}
 
+bool CppSQLite3Exception::isDamage() const {
+  const int primary = m_code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 const char* CppSQLite3Exception::errorCodeAsString(int errorCode) {
   // An extended code carries its primary code in the low byte.
   if (errorCode < 0) return "UNKNOWN_ERROR";

@@ -11,6 +11,9 @@ class CppSQLite3Exception {
   CppSQLite3Exception(int errorCode, const std::string& message);
 
   int errorCode() const { return m_code; }
+  // The file is no sound database (SQLITE_CORRUPT, SQLITE_NOTADB): a page
+  // overwritten or cut off, not a refusal that may pass.
+  bool isDamage() const;
   // "%s[%d]: %s": the code's name, the code, SQLite's text.
   const std::string& errorMessage() const { return m_text; }
 

@@ -25,8 +25,7 @@ bool IsDamagedBackup(const Geo_string& path) {
     CppSQLite3Query check = db.execQuery("pragma quick_check");
     return check.eof() || std::string(check.getStringField(0)) != "ok";
   } catch (const CppSQLite3Exception& error) {
-    const int code = error.errorCode() & 0xFF;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    return error.isDamage();
   }
 }
 

@@ -266,9 +266,8 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
       } catch (const CppSQLite3Exception& error) {
         read = false;
         rows.clear();
-        const int primary = error.errorCode() & 0xFF;
         // Not the damaged file's rows but this file's card refused them.
-        if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) taken.written = false;
+        if (!error.isDamage()) taken.written = false;
       }
     }
     if (holds == Holds::kRecords) taken.records += static_cast<int>(rows.size());
@@ -294,10 +293,8 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   try {
     // Copies of the damaged backup join this one, which is its successor.
     if (const std::int64_t identity = ReadBackupIdentity(*m_db, "damaged");
-        identity != 0 && !m_copy) {
-      m_db->execDML(std::string("delete from ") + kBackupIdentityTable);
-      m_db->execDML(std::string("insert into ") + kBackupIdentityTable + " values(?)", {identity});
-    }
+        identity != 0 && !m_copy)
+      SetBackupIdentity(*m_db, identity);
   } catch (const CppSQLite3Exception&) {
   }
   if (!m_copy) TakeTakenCopies();

@@ -13,17 +13,6 @@
 #include "upload/backup_copy.h"
 #include "upload/data_backup_sender.h"
 
-namespace {
-
-// A backup SQLite calls damaged takes no row until its next opening sets
-// it aside: one written meanwhile could sit on a page it cannot read.
-bool IsDamage(int code) {
-  const int primary = code & 0xFF;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-}  // namespace
-
 CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void(CBackupDb&)> write,
                                                               const Geo_string& dataId) {
   // A backup deleted or replaced under the program would take the write
@@ -43,9 +32,11 @@ CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void
       return m_onCopy ? BackupWrite::kInCopy : BackupWrite::kMade;
     } catch (const CppSQLite3Exception& error) {
       // Whatever the backup's error (full, read-only, failing, damaged),
-      // the write goes into the copy, or waits.
+      // the write goes into the copy, or waits. A backup found damaged
+      // takes no row until its next opening sets it aside: one written
+      // meanwhile could sit on a page it cannot read.
       m_refusal = error.errorCode();
-      if (!m_onCopy && IsDamage(m_refusal)) m_backupDamaged = true;
+      if (!m_onCopy && error.isDamage()) m_backupDamaged = true;
     }
   }
   m_refusedWrites.push_back({std::move(write), dataId});
@@ -79,7 +70,7 @@ bool CDataBackupSender::MakeRefusedWrites() {
       m_refusedWrites.front().write(*m_db);
     } catch (const CppSQLite3Exception& error) {
       m_refusal = error.errorCode();
-      if (!m_onCopy && IsDamage(m_refusal)) m_backupDamaged = true;
+      if (!m_onCopy && error.isDamage()) m_backupDamaged = true;
       return false;
     }
     m_refusedWrites.pop_front();
