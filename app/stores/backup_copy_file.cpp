@@ -1,6 +1,6 @@
 // Format of a backup's copy (BackupCopyPath): a SQLite database with the
 // tables of the backup it is the copy of, laid out as upload/backup_db.cpp
-// says, and three of its own:
+// says, and two of its own:
 //
 //   COPY_OF_BACKUP: one row. backup (the backup's path, UTF-8), identity
 //     (the copy's own, drawn at random when the copy is made, never 0),
@@ -9,52 +9,49 @@
 //     backupidentity (the identity of the backup it was made from; 0 or
 //     missing: not known). A copy without the table was made before copies
 //     said it: a whole one.
-//   COPY_GONE: dataid, layername, one of them null. The rows of that data
-//     id went from the record tables, or its arrival report was confirmed;
-//     or the edit notes of that layer ended. Written in the write that
-//     makes it so, and given to the backup when the copy joins it, since
-//     the backup may still hold those rows.
-//   COPY_INHERITED: dataid. A row the copy holds as the backup held it when
-//     the copy was made (whole copies only); a row of that data id written
-//     since takes its name out. The backup may have let such a row go in
-//     the meantime (confirmed from another program folder), so the copy
-//     never brings it back.
+//   COPY_EDITS: the copy's record of edits, laid out by
+//     upload/backup_edits.cpp (copies of the rounds before kept instead
+//     COPY_GONE and COPY_INHERITED, read there too).
 //
 // A backup carries, beside its tables:
 //
 //   BACKUP_IDENTITY: identity, one row, drawn when the backup is first
-//     written (or kept from a damaged backup whose rows it took). A copy
-//     joins only the backup it was made of: not a backup made anew at the
-//     same path.
+//     written, and kept for its life: the successor of a damaged backup
+//     takes it over (read of the damaged file, or, when the damage took it,
+//     as the copies made of it name it). A copy joins only the backup it
+//     was made of: not a backup made anew at the same path.
 //   BACKUP_TAKEN_COPIES: identity. The copies it took, each in the
 //     transaction that took its rows: a copy that could not be deleted
 //     afterwards is never taken again. Backups of the round before kept
 //     the last one as their user_version, read as taken too.
 //
 // A copy taken that could not be deleted is also named, by its identity,
-// in the program folder's "BackupCopiesTaken" (one decimal a line), so that
-// a later backup at its path, which never saw it, does not count its rows
-// as waiting.
+// in the program folder's "BackupCopiesTaken" (one decimal a line), or,
+// when that cannot be written, in the data root's, so that a later backup
+// at its path, which never saw it, does not count its rows as waiting.
 
 #include "stores/backup_copy_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <random>
 #include <set>
+#include <sstream>
+#include <system_error>
 
 #include "geo_number_text.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
 #include "geo_utf8.h"
+#include "settings/global_data.h"
 #include "settings/project_files.h"
 #include "settings/task_type.h"
 #include "stores/cpp_sqlite3_exception.h"
 
-const char* const kBackupCopyGoneTable = "COPY_GONE";
-const char* const kBackupCopyInheritedTable = "COPY_INHERITED";
 const char* const kBackupIdentityTable = "BACKUP_IDENTITY";
 const char* const kBackupTakenCopiesTable = "BACKUP_TAKEN_COPIES";
 
@@ -104,25 +101,57 @@ void ForEachRecordTable(Visit visit) {
   }
 }
 
-Geo_string TakenCopiesKeptPath() {
-  return Geo_JoinPath(Geo_GetProgramFolder(), L"BackupCopiesTaken");
+// The file's bytes, only when it is a regular file: opened without
+// waiting, so that a pipe in its place holds no reader.
+bool ReadRegularFile(const Geo_string& path, std::string& text) {
+  const int file = ::open(Geo_PathToNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status {};
+  bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  char buffer[4096];
+  for (ssize_t got = 0; read && (got = ::read(file, buffer, sizeof buffer)) != 0;) {
+    if (got < 0)
+      read = false;
+    else
+      text.append(buffer, std::size_t(got));
+  }
+  ::close(file);
+  return read;
 }
 
-std::set<std::int64_t> ReadTakenCopiesKept() {
+// The lists of copies taken that could not be deleted: the program
+// folder's, then the data root's.
+std::vector<Geo_string> TakenCopiesKeptPaths() {
+  std::vector<Geo_string> paths = {Geo_JoinPath(Geo_GetProgramFolder(), L"BackupCopiesTaken")};
+  Geo_string root;
+  int type = 0;
+  CGlobalData::GetInstance()->GetDataRoot(root, type);
+  if (!root.empty()) paths.push_back(Geo_JoinPath(root, L"BackupCopiesTaken"));
+  return paths;
+}
+
+std::set<std::int64_t> ReadTakenCopiesKept(const Geo_string& path) {
   std::set<std::int64_t> identities;
-  std::ifstream in(Geo_PathToNative(TakenCopiesKeptPath()));
+  std::string text;
+  // Only a regular file is a list: a pipe would hold the reader for ever.
+  if (!ReadRegularFile(path, text)) return identities;
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
     if (const std::int64_t identity = Geo_TextToLong(line); identity != 0)
       identities.insert(identity);
   return identities;
 }
 
-void WriteTakenCopiesKept(const std::set<std::int64_t>& identities) {
+std::set<std::int64_t> ReadTakenCopiesKept() {
+  std::set<std::int64_t> identities;
+  for (const Geo_string& path : TakenCopiesKeptPaths()) identities.merge(ReadTakenCopiesKept(path));
+  return identities;
+}
+
+bool WriteTakenCopiesKept(const Geo_string& path, const std::set<std::int64_t>& identities) {
   std::string text;
   for (const std::int64_t identity : identities) text += Geo_IntText(identity) + "\n";
-  // A program folder that cannot be written keeps the list it had: the
-  // backup that took the copy still knows it.
-  Geo_ReplaceFile(Geo_PathToNative(TakenCopiesKeptPath()), {text}, 0644);
+  return Geo_ReplaceFile(Geo_PathToNative(path), {text}, 0644);
 }
 
 bool IsFolder(const Geo_string& path) {
@@ -144,6 +173,38 @@ Geo_string BackupCopyPath(const Geo_string& backupPath) {
   return Geo_JoinPath(BackupCopiesFolder(),
                       ProjectFileName(ProjectFile::kBackup,
                                       Geo_RemoveExtension(name) + L"-" + Geo_FromUTF8(number)));
+}
+
+std::vector<Geo_string> BackupCopyFiles() {
+  namespace fs = std::filesystem;
+  const Geo_string suffix = ProjectFileName(ProjectFile::kBackup, L"");
+  std::vector<Geo_string> copies;
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(Geo_PathToNative(BackupCopiesFolder()), error)) {
+    // Copies set aside, damaged or half written bear other names.
+    const Geo_string path = Geo_PathFromNative(entry.path().string());
+    if (Geo_PathFromNative(entry.path().extension().string()) == suffix &&
+        !entry.is_symlink(error) && Geo_IsRegularFile(path))
+      copies.push_back(path);
+  }
+  return copies;
+}
+
+std::vector<Geo_string> CopiesOfBackup(const Geo_string& backupPath, std::int64_t identity) {
+  const Geo_string own = BackupCopyPath(backupPath);
+  std::vector<Geo_string> copies;
+  for (const Geo_string& copy : BackupCopyFiles()) {
+    try {
+      const std::optional<BackupCopyRecord> record =
+          copy == own ? std::nullopt : ReadBackupCopyRecord(copy);
+      if (copy == own || (record && CopyIsOf(*record, backupPath, identity)))
+        copies.push_back(copy);
+    } catch (const CppSQLite3Exception&) {
+      // One that cannot say whose it is is told of at the start.
+    }
+  }
+  return copies;
 }
 
 std::int64_t ReadBackupIdentity(CppSQLite3DB& backup, const char* schema) {
@@ -178,19 +239,9 @@ void MarkBackupCopy(CppSQLite3DB& copy, BackupCopyRecord record) {
   copy.execDML(std::string("drop table if exists ") + kRecordTable);
   copy.execDML(std::string("create table ") + kRecordTable +
                "(backup TEXT,identity INTEGER,whole INTEGER,backupidentity INTEGER)");
-  copy.execDML(std::string("create table if not exists ") + kBackupCopyGoneTable +
-               "(dataid TEXT,layername TEXT)");
-  copy.execDML(std::string("create table if not exists ") + kBackupCopyInheritedTable +
-               "(dataid TEXT)");
   copy.execDML(std::string("insert into ") + kRecordTable + " values(?,?,?,?)",
                {Geo_ToUTF8(record.backupPath), record.identity, std::int64_t{record.whole ? 1 : 0},
                 record.backupIdentity});
-  if (record.whole)
-    ForEachRecordTable([&](const char* table, const char*) {
-      if (copy.tableExists(table))
-        copy.execDML(std::string("insert into ") + kBackupCopyInheritedTable +
-                     " select dataid from " + table);
-    });
 }
 
 std::optional<BackupCopyRecord> ReadBackupCopyRecord(CppSQLite3DB& db, const char* schema) {
@@ -216,10 +267,14 @@ bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
               std::int64_t backupIdentity) {
   if (record.backupIdentity != 0 && backupIdentity != 0)
     return record.backupIdentity == backupIdentity;
-  return record.backupPath == backupPath;
+  return record.backupPath == backupPath || Geo_IsSameFile(record.backupPath, backupPath);
 }
 
 bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity) {
+  // A copy's identity is never 0: one that reads 0 (damaged, or made by
+  // hand) cannot be told taken, and its rows are sent again rather than
+  // deleted unread.
+  if (identity == 0) return false;
   if (ReadTakenCopiesKept().count(identity)) return true;
   if (!backup) return false;
   if (backup->execQuery("pragma main.user_version").getInt64Field(0) == identity) return true;
@@ -238,47 +293,21 @@ void RememberTakenCopy(CppSQLite3DB& backup, std::int64_t identity) {
 }
 
 void RememberTakenCopyKept(std::int64_t identity) {
-  std::set<std::int64_t> identities = ReadTakenCopiesKept();
-  if (identities.insert(identity).second) WriteTakenCopiesKept(identities);
+  // The first list that takes it: a program folder that cannot be written
+  // keeps the list it had, and the data root, where the backup that took
+  // the copy was just written, remembers it instead.
+  for (const Geo_string& path : TakenCopiesKeptPaths()) {
+    std::set<std::int64_t> identities = ReadTakenCopiesKept(path);
+    if (identities.count(identity) ||
+        (identities.insert(identity), WriteTakenCopiesKept(path, identities)))
+      return;
+  }
 }
 
 void ForgetTakenCopyKept(std::int64_t identity) {
-  std::set<std::int64_t> identities = ReadTakenCopiesKept();
-  if (identities.erase(identity)) WriteTakenCopiesKept(identities);
-}
-
-void NoteRowsGone(CppSQLite3DB& copy, const std::string& dataId) {
-  copy.execDML(std::string("insert into ") + kBackupCopyGoneTable + "(dataid) values(?)", {dataId});
-}
-
-void NoteEditNotesGone(CppSQLite3DB& copy, const std::string& layerName) {
-  copy.execDML(std::string("insert into ") + kBackupCopyGoneTable + "(layername) values(?)",
-               {layerName});
-}
-
-void NoteRowWritten(CppSQLite3DB& copy, const std::string& dataId) {
-  if (copy.tableExists(kBackupCopyInheritedTable))
-    copy.execDML(std::string("delete from ") + kBackupCopyInheritedTable + " where dataid=?",
-                 {dataId});
-}
-
-void TakeGoneRows(CppSQLite3DB& backup, const char* schema) {
-  if (!HoldsTable(backup, schema, kBackupCopyGoneTable)) return;
-  const std::string gone = std::string(schema) + "." + kBackupCopyGoneTable;
-  std::set<std::string> done;  // kinds share tables
-  const auto apply = [&](const char* table, const std::string& change, const char* column) {
-    if (done.insert(table).second && backup.tableExists(table))
-      backup.execDML(change + " where " + column + " in (select " + column + " from " + gone + ")");
-  };
-  for (const TaskTypeRow& kind : kTaskTypes) {
-    const TaskBackupTables& tables = kind.backup;
-    for (const char* table : {tables.records, tables.shapes})
-      if (table) apply(table, std::string("delete from main.") + table, "dataid");
-    if (tables.arrivals)
-      apply(tables.arrivals, std::string("update main.") + tables.arrivals + " set bsendok=1",
-            "dataid");
-    if (tables.editNotes)
-      apply(tables.editNotes, std::string("delete from main.") + tables.editNotes, "layername");
+  for (const Geo_string& path : TakenCopiesKeptPaths()) {
+    std::set<std::int64_t> identities = ReadTakenCopiesKept(path);
+    if (identities.erase(identity)) WriteTakenCopiesKept(path, identities);
   }
 }
 
@@ -374,22 +403,33 @@ CopyJudgement JudgeBackupCopy(const Geo_string& copyPath) {
 }
 
 bool BackupCopyWaits(const Geo_string& backupPath) {
-  const Geo_string copyPath = BackupCopyPath(backupPath);
-  if (!Geo_IsRegularFile(copyPath)) return false;
-  const CopyJudgement judgement = JudgeBackupCopy(copyPath);
-  switch (judgement.standing) {
-    case CopyStanding::kUnreadable:
-      return true;  // what it holds cannot be told; it waits
-    case CopyStanding::kTaken:
-    case CopyStanding::kOfAnotherBackup:
-      // Another backup's rows are told of at the start, set aside; they
-      // keep no project.
-      return false;
-    case CopyStanding::kProjectGone:
-    case CopyStanding::kWaits:
-      break;
+  std::int64_t identity = 0;
+  try {
+    if (Geo_IsRegularFile(backupPath)) {
+      CppSQLite3DB backup;
+      backup.open(backupPath, SQLITE_OPEN_READONLY);
+      identity = ReadBackupIdentity(backup);
+    }
+  } catch (const CppSQLite3Exception&) {
+    // Copies are found by its path alone.
   }
-  if (judgement.record && judgement.record->backupPath != backupPath) return false;
-  const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(copyPath);
-  return !rows || rows->records + rows->editNotes > 0;
+  for (const Geo_string& copyPath : CopiesOfBackup(backupPath, identity)) {
+    const CopyJudgement judgement = JudgeBackupCopy(copyPath);
+    switch (judgement.standing) {
+      case CopyStanding::kUnreadable:
+        return true;  // what it holds cannot be told; it waits
+      case CopyStanding::kTaken:
+      case CopyStanding::kOfAnotherBackup:
+        // Another backup's rows are told of at the start, set aside; they
+        // keep no project.
+        continue;
+      case CopyStanding::kProjectGone:
+      case CopyStanding::kWaits:
+        break;
+    }
+    if (judgement.record && !CopyIsOf(*judgement.record, backupPath, identity)) continue;
+    const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(copyPath);
+    if (!rows || rows->records + rows->editNotes > 0) return true;
+  }
+  return false;
 }

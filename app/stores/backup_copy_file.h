@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geo_string.h"
 #include "stores/cpp_sqlite3_db.h"
@@ -40,15 +41,14 @@ struct BackupCopyRecord {
   // (the backup could not be read, or the copy was made before copies
   // said it).
   std::int64_t backupIdentity = 0;
-  // It began as the whole backup: the rows it holds as the backup held
-  // them are named in its table of inherited rows, and stay out of the
-  // backup when the copy joins it. Else it began empty (the backup could
-  // not be read) or holds what could be read of a damaged copy.
+  // It began as the whole backup: its tables hold the backup's rows as
+  // well as its own. Else it began empty (the backup could not be read) or
+  // holds what could be read of a damaged copy.
   bool whole = false;
 };
 
 // Makes `copy` the copy that `record` describes (an identity drawn when it
-// has none); a whole copy names the rows it holds as inherited. Throws.
+// has none). Throws.
 void MarkBackupCopy(CppSQLite3DB& copy, BackupCopyRecord record);
 // What the database attached as `schema` ("main" for the connection's own)
 // says of itself as a copy; none for a backup, and for a copy made before
@@ -60,43 +60,44 @@ std::optional<BackupCopyRecord> ReadBackupCopyRecord(const Geo_string& path);
 // Whether the copy `record` describes is of the backup at `backupPath`
 // that carries `backupIdentity`: made of that file, by its identity when
 // both know it (whatever path the backup was reached by), else by its
-// path, so that rows whose backup cannot be told are sent again rather
-// than lost.
+// path or by the file it names, so that rows whose backup cannot be told
+// are sent again rather than lost.
 bool CopyIsOf(const BackupCopyRecord& record, const Geo_string& backupPath,
               std::int64_t backupIdentity);
 
 // Whether the copy of `identity` was taken: by `backup` (when given), or
-// by any backup, as the program folder remembers of copies that could not
-// be deleted once taken. Throws.
+// by any backup, as the program folder (or, when that could not be
+// written, the data root) remembers of copies that could not be deleted
+// once taken. A copy whose identity cannot be read (0) is none of these.
+// Throws.
 bool CopyWasTaken(CppSQLite3DB* backup, std::int64_t identity);
 // In the transaction that takes the copy's rows: the backup took it.
 // Throws.
 void RememberTakenCopy(CppSQLite3DB& backup, std::int64_t identity);
 // A copy taken that could not be deleted: the program folder remembers it,
-// so that no later backup at its path takes it, nor calls its rows
-// waiting. A copy deleted at last is forgotten.
+// or, when its list cannot be written, the data root, which the backup
+// that took it shares; so no later backup at its path takes it, nor calls
+// its rows waiting. A copy deleted at last is forgotten.
 void RememberTakenCopyKept(std::int64_t identity);
 void ForgetTakenCopyKept(std::int64_t identity);
 
-// In a copy, within the write that makes it so: the rows of `dataId`
-// (UTF-8) went (confirmed, or taken out by the user), or its arrival
-// report was confirmed; the edit notes of `layerName` ended; the row of
-// `dataId` was written anew, no longer as the backup held it. The backup,
-// which may still hold those rows, takes this with the copy's rows.
-void NoteRowsGone(CppSQLite3DB& copy, const std::string& dataId);
-void NoteEditNotesGone(CppSQLite3DB& copy, const std::string& layerName);
-void NoteRowWritten(CppSQLite3DB& copy, const std::string& dataId);
-// Within the backup's transaction that takes the copy attached as
-// `schema`: what went from the copy goes from the backup.
-void TakeGoneRows(CppSQLite3DB& backup, const char* schema);
-// The copy's tables of what went and of the rows it inherited, which a
-// damaged copy's rescue reads as well.
-extern const char* const kBackupCopyGoneTable;
-extern const char* const kBackupCopyInheritedTable;
 // The backup's tables of its identity and of the copies it took, which a
 // damaged backup's rescue reads as well.
 extern const char* const kBackupIdentityTable;
 extern const char* const kBackupTakenCopiesTable;
+
+// The copies in the program folder: regular files named as copies are.
+std::vector<Geo_string> BackupCopyFiles();
+// Those of the backup at `backupPath`, which carries `identity` (0: not
+// known): the copy at its own copy path (whatever it says, its opening
+// judges it) and every copy that says it is of this backup (CopyIsOf),
+// made under another path of the same file. Copies taken are among them.
+std::vector<Geo_string> CopiesOfBackup(const Geo_string& backupPath, std::int64_t identity);
+
+// Where the successor of a damaged backup or copy is made, beside it
+// ("<file>.rescue"), before it takes the damaged file's name
+// (upload/backup_damage.h): one that a kill left there holds its rows.
+inline constexpr const char* kRescueSuffix = ".rescue";
 
 // The rows a backup database or its copy holds for the server, of any kind
 // of work (the backup tables of task_type.h's rows).
@@ -128,6 +129,6 @@ struct CopyJudgement {
 CopyJudgement JudgeBackupCopy(const Geo_string& copyPath);
 
 // Whether the backup at `backupPath` has a copy that holds rows it has not
-// taken: its own copy not taken yet, with rows for the server, or one
+// taken (CopiesOfBackup): not taken yet, with rows for the server, or one
 // that cannot be read.
 bool BackupCopyWaits(const Geo_string& backupPath);

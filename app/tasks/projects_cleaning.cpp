@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geo_path.h"
+#include "geo_utf8.h"
 #include "settings/project_files.h"
 #include "stores/backup_copy_file.h"
 #include "tasks/task_unpack.h"
@@ -20,8 +21,10 @@ bool HoldsUnsentBackup(const Geo_string& projectsFolder, const Geo_string& name)
   const Geo_string backup = ProjectFilePath(ProjectFile::kBackup, projectsFolder, name);
   const std::optional<UnsentBackupRows> rows = ReadUnsentBackupRows(backup);
   // What a backup that cannot be read holds cannot be told; keeping it
-  // loses nothing.
-  return !rows || rows->records + rows->editNotes > 0 || BackupCopyWaits(backup);
+  // loses nothing. Nor is a rescue a kill cut short, whose successor waits
+  // beside the backup for its next opening, lost.
+  return !rows || rows->records + rows->editNotes > 0 || BackupCopyWaits(backup) ||
+         Geo_IsRegularFile(backup + Geo_FromUTF8(kRescueSuffix));
 }
 
 void CleanProjectsFolder(const Geo_string& projectsFolder,

@@ -38,9 +38,10 @@
 //     (0 until the server confirms the arrival report, then 1; the row
 //     stays, so the defect list still finds the report).
 //
-// A backup's copy in the program folder holds these tables and two of its
-// own, and the backup keeps, as its user_version, the identity of the last
-// copy it took: stores/backup_copy_file.cpp lays them out.
+// A backup's copy in the program folder holds these tables, what it says
+// of itself, and its record of edits; the backup keeps its identity and the
+// copies it took: stores/backup_copy_file.cpp and upload/backup_edits.cpp
+// lay them out.
 //
 // The file is opened without a shared cache: the user-interface thread and
 // the upload thread use it at once, and connections of one process sharing
@@ -53,12 +54,11 @@
 
 #include <cstring>
 
-#include "geo_number_text.h"
 #include "geo_path.h"
-#include "geo_utf8.h"
 #include "stores/backup_copy_file.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "stores/cpp_sqlite3_transaction.h"
+#include "upload/backup_values.h"
 #include "upload/upload_operation.h"
 
 namespace {
@@ -109,48 +109,6 @@ const BackupTable& BackupTableNamed(const char* name) {
   throw CppSQLite3Exception(SQLITE_ERROR, std::string("no backup table ") + name);
 }
 
-std::string Utf8(const Geo_string& text) { return Geo_ToUTF8(text); }
-std::string Decimal(std::uint32_t value) { return Geo_IntText(value); }
-std::string Decimal(std::int16_t value) { return Geo_IntText(value); }
-
-Geo_string TextAt(const CppSQLite3Query& query, int column) {
-  return Geo_FromUTF8(query.getStringField(column));
-}
-std::uint32_t UnsignedAt(const CppSQLite3Query& query, int column) {
-  return TextAt(query, column).toULong();
-}
-std::int16_t SignedAt(const CppSQLite3Query& query, int column) {
-  return static_cast<std::int16_t>(TextAt(query, column).toInt());
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const std::uint8_t byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0x0F];
-  }
-  return text;
-}
-
-// False for text that is no whole run of hex pairs.
-bool FromHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
-  if (text.size() % 2 != 0) return false;
-  bytes.clear();
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = Geo_HexDigitValue(text[i]);
-    const int low = Geo_HexDigitValue(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-  }
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
 bool FileIdentity(const std::string& path, std::uint64_t& device, std::uint64_t& inode) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return false;
@@ -164,6 +122,7 @@ bool FileIdentity(const std::string& path, std::uint64_t& device, std::uint64_t&
 CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
     : m_db(new CppSQLite3DB),
       m_path(Geo_PathToNative(path)),
+      m_taskType(taskType),
       m_noteTable(TaskTypeRowOf(taskType).backup.editNotes) {
   m_db->open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE);
   FileIdentity(m_path, m_device, m_inode);
@@ -172,6 +131,7 @@ CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
     if (name) CreateMissing(name);
   try {
     m_copy = ReadBackupCopyRecord(*m_db).has_value();
+    if (m_copy) m_lastEditOrder = LastEditOrder(*m_db);
     // A backup carries its identity from its first write on, so that a
     // copy made of it knows it.
     if (!m_copy && tables.records && !m_db->isReadOnly()) GiveBackupIdentity(*m_db);
@@ -182,6 +142,8 @@ CBackupDb::CBackupDb(const Geo_string& path, TaskType taskType)
 }
 
 std::int64_t CBackupDb::Identity() { return ReadBackupIdentity(*m_db); }
+
+void CBackupDb::TakeIdentity(std::int64_t identity) { SetBackupIdentity(*m_db, identity); }
 
 bool CBackupDb::IsAtItsPath() const {
   std::uint64_t device = 0, inode = 0;
@@ -218,7 +180,7 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     return taken;
   }
   taken.whole = true;
-  enum class Holds { kRecords, kWhatRecordsNeed, kGone, kNothingLost };
+  enum class Holds { kRecords, kWhatRecordsNeed, kEdits, kNothingLost };
   std::vector<std::pair<const char*, Holds>> tables;
   // Edit notes are no records: a table of them that cannot be read, most
   // often one that held none, loses no record that was stored.
@@ -226,10 +188,11 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     tables.emplace_back(backup.name, backup.records ? Holds::kRecords
                                      : backup.notes ? Holds::kNothingLost
                                                     : Holds::kWhatRecordsNeed);
-  tables.emplace_back(kBackupCopyGoneTable, Holds::kGone);
+  tables.emplace_back(kCopyEditsTable, Holds::kEdits);
+  tables.emplace_back(kCopyGoneTable, Holds::kEdits);
   // Read as well as can be: rows that cannot be told inherited are the
   // copy's own, sent again rather than lost.
-  tables.emplace_back(kBackupCopyInheritedTable, Holds::kNothingLost);
+  tables.emplace_back(kCopyInheritedTable, Holds::kNothingLost);
   // Each table's rows in their order up to the first that cannot be read.
   // They are read before anything is written, and copied one by one by
   // their row ids: an error reading the damaged file ends the transaction
@@ -240,13 +203,18 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     bool read = true;
     try {
       if (!HoldsTableWith("damaged", table)) {
-        // A table of records this database could not make (its card full)
-        // takes none of them.
+        if (!HoldsTableIn("damaged", table)) continue;
         if (holds == Holds::kRecords || holds == Holds::kWhatRecordsNeed) {
           CreateMissing(table);
-          if (!m_db->tableExists(table) && HoldsTableIn("damaged", table)) taken.written = false;
+          // A table of records this database could not make (its card
+          // full) takes none of them.
+          if (!m_db->tableExists(table)) taken.written = false;
+        } else {
+          // A copy's own tables, laid out as the damaged copy has them.
+          m_db->execDML(std::string("create table main.") + table + " as select * from damaged." +
+                        table + " where 0");
         }
-        if (!HoldsTableWith("damaged", table)) continue;
+        if (!m_db->tableExists(table)) continue;
       }
       for (CppSQLite3Query query = m_db->execQuery(std::string("select rowid from damaged.") +
                                                    table + " order by rowid");
@@ -273,9 +241,10 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
     if (holds == Holds::kRecords) taken.records += static_cast<int>(rows.size());
     if (read) continue;
     // Rows of records, or what they need, that could not be read are lost;
-    // what went, that could not be read, makes the backup's rows doubtful.
+    // edits of a copy that could not be read make the backup's rows
+    // doubtful.
     if (holds == Holds::kRecords || holds == Holds::kWhatRecordsNeed) taken.whole = false;
-    if (holds == Holds::kGone) taken.goneRead = false;
+    if (holds == Holds::kEdits) taken.editsRead = false;
     if (std::strcmp(table, kBackupShapeTable) == 0) shapesLost = true;
   }
   // A deletion goes again as its feature was, kept beside its row: one
@@ -286,9 +255,28 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
                                          " where distype=? and dataid not in (select dataid "
                                          "from main." +
                                          kBackupShapeTable + ")",
-                                     {Decimal(kOperationDelete)});
+                                     {BackupDecimal(kOperationDelete)});
     } catch (const CppSQLite3Exception&) {
     }
+  }
+  try {
+    if (m_copy) {
+      CppSQLite3Transaction transaction(*m_db);
+      if (taken.editsRead && KeepsEditRecord(*m_db)) {
+        // Every edit of the copy was read: made again, they give back the
+        // rows its damaged pages lost, and none of its records is lost.
+        bool read = false;
+        for (const RecordedEdit& recorded : ReadEditRecord(*m_db, read)) Apply(recorded.edit);
+        taken.whole = true;
+        taken.records = RecordRows();
+      } else {
+        // The rows read stand for the edits that could not be.
+        RecordEditsOfRows();
+      }
+      transaction.commit();
+    }
+  } catch (const CppSQLite3Exception&) {
+    taken.written = false;
   }
   try {
     // Copies of the damaged backup join this one, which is its successor.
@@ -305,101 +293,166 @@ TakenRows CBackupDb::TakeReadableRows(const Geo_string& path) {
   return taken;
 }
 
-void CBackupDb::CopyInto(const Geo_string& path) { m_db->execDML("vacuum into ?", {Utf8(path)}); }
-
-template <class Use>
-auto CBackupDb::WithCopyAttached(const Geo_string& path, Use use) {
-  m_db->attach(path, "copy");
-  const auto detach = [this] {
-    try {
-      m_db->execDML("detach database copy");
-    } catch (const CppSQLite3Exception&) {
-      // The connection goes soon enough; the rows are taken or not.
-    }
-  };
-  try {
-    auto result = use();
-    detach();
-    return result;
-  } catch (const CppSQLite3Exception&) {
-    detach();
-    throw;
-  }
+int CBackupDb::RecordRows() {
+  int rows = 0;
+  for (const BackupTable& table : kEveryTable)
+    if (table.records && m_db->tableExists(table.name))
+      rows += m_db->execQuery(std::string("select count(*) from ") + table.name).getIntField(0);
+  return rows;
 }
 
-void CBackupDb::TakeCopy(const Geo_string& path) {
-  WithCopyAttached(path, [&] {
-    CppSQLite3Transaction transaction(*m_db);
-    // A copy made before copies said what they are cannot be told taken:
-    // it joins, its rows sent again rather than lost.
-    const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(*m_db, "copy");
-    if (record && CopyWasTaken(m_db.get(), record->identity)) return false;
-    JoinRowsOfCopy();
-    GiveBackupIdentity(*m_db);
-    if (record) RememberTakenCopy(*m_db, record->identity);
-    transaction.commit();
-    return true;
-  });
+void CBackupDb::CopyInto(const Geo_string& path) {
+  m_db->execDML("vacuum into ?", {BackupText(path)});
+}
+
+void CBackupDb::Make(const BackupEdit& edit) {
+  CppSQLite3Transaction transaction(*m_db);
+  // A copy of the rounds before first records the edits its rows stand
+  // for, as they are before this one.
+  if (m_copy && !KeepsEditRecord(*m_db)) RecordEditsOfRows();
+  Apply(edit);
+  const std::int64_t order = m_copy ? RecordEdit(*m_db, edit, m_lastEditOrder) : 0;
+  transaction.commit();
+  if (m_copy) m_lastEditOrder = order;
 }
 
 bool CBackupDb::TookCopyOf(std::int64_t identity) { return CopyWasTaken(m_db.get(), identity); }
 
-// The backup holds rows the copy never saw, and the copy rows it holds as
-// the backup held them when it was made (inherited), which the backup may
-// have let go since: each row the copy wrote takes the place of the
-// backup's rows of its data id, a row new to the backup also of those it
-// would have replaced there when it was stored (StoreGather, StoreDefect),
-// and the rows the copy let go (DeleteRows, MarkInPlaceSent, EndEditNotes)
-// go from the backup as well. Edit notes name no data id: those the
-// backup holds already are not added twice.
-void CBackupDb::JoinRowsOfCopy() {
-  TakeGoneRows(*m_db, "copy");
-  const bool namesInherited =
-      m_db->execQuery("select count(*) from copy.sqlite_master where type='table' and name=?",
-                      {kBackupCopyInheritedTable})
-          .getIntField(0) != 0;
-  // The rows of a copy's table that it wrote itself (what is kept beside a
-  // row has the row's data id).
-  const auto written = [&](const char* table) {
-    std::string rows = std::string("(select * from copy.") + table;
-    if (namesInherited)
-      rows += std::string(" where dataid not in (select dataid from copy.") +
-              kBackupCopyInheritedTable + ")";
-    return rows + ")";
-  };
-  if (HoldsTableWith("copy", kBackupGatherTable))
-    m_db->execDML(std::string("delete from main.") + kBackupGatherTable + " as b where exists " +
-                      "(select 1 from " + written(kBackupGatherTable) +
-                      " as c where c.layername=b.layername and c.geoid=b.geoid and (c.distype=? "
-                      "or b.distype<>?) and c.dataid not in (select dataid from main." +
-                      kBackupGatherTable + "))",
-                  {Decimal(kOperationDelete), Decimal(kOperationAdd)});
-  for (const char* table : {kBackupInspectTable, kBackupRepairTable})
-    if (HoldsTableWith("copy", table))
-      m_db->execDML(std::string("update main.") + table +
-                        " as b set faultinfo=c.faultinfo,picturenames=c.picturenames from (select "
-                        "layername,faultid,faultinfo,picturenames from " +
-                        written(table) + " where distype=?) as c where b.layername=c.layername " +
-                        "and b.faultid=c.faultid and b.distype=?",
-                    {Decimal(kOperationModify), Decimal(kOperationAdd)});
-  for (const BackupTable& backup : kEveryTable) {
-    const char* table = backup.name;
-    if (!HoldsTableWith("copy", table)) continue;
-    if (backup.notes) {
-      m_db->execDML(std::string("insert into main.") + table + " select * from copy." + table +
-                    " except select * from main." + table);
-      continue;
-    }
-    const std::string rows = written(table);
-    m_db->execDML(std::string("delete from main.") + table +
-                  " where dataid in (select dataid from " + rows + ")");
-    m_db->execDML(std::string("insert into main.") + table + " select * from " + rows);
+void CBackupDb::Apply(const BackupEdit& edit) {
+  if (edit.unlessHeld && Holds(edit)) return;
+  std::visit([this](const auto& change) { Apply(change); }, edit.change);
+}
+
+void CBackupDb::Apply(const backup_edit::StoreGather& edit) {
+  const GatherRow& row = edit.row;
+  const std::string layer = BackupText(row.layerName);
+  const std::string featureId = BackupDecimal(row.featureId);
+  const std::string dataId = BackupText(row.dataId);
+  // A deletion takes the place of the feature's addition too: the feature
+  // it would send is gone from its layer, so its row could never be sent
+  // again nor confirmed.
+  const std::string replaced =
+      row.operation == kOperationDelete
+          ? " where (layername=? and geoid=?) or dataid=?"
+          : " where (layername=? and geoid=? and distype<>'0') or dataid=?";
+  m_db->execDML(std::string("delete from ") + kBackupShapeTable +
+                    " where dataid in (select dataid from " + kBackupGatherTable + replaced +
+                    ") or dataid=?",
+                {layer, featureId, dataId, dataId});
+  m_db->execDML(std::string("delete from ") + kBackupGatherTable + replaced,
+                {layer, featureId, dataId});
+  m_db->execDML(
+      std::string("insert into ") + kBackupGatherTable + " values(?,?,?,?,?,?,?)",
+      {dataId, layer, featureId, BackupDecimal(row.ledgerId), BackupDecimal(row.operation),
+       BackupDecimal(row.time), BackupText(row.pictureNames)});
+  if (const std::optional<GatherShape>& shape = edit.shape) {
+    m_db->execDML(
+        std::string("insert into ") + kBackupShapeTable + " values(?,?,?,?,?,?,?)",
+        {dataId, shape->envelope.left, shape->envelope.top, shape->envelope.right,
+         shape->envelope.bottom, BackupHex(shape->geometry), Geo_GB2312ToUTF8(shape->attributes)});
   }
-  // What was kept beside rows that went.
-  for (const BackupTable& backup : kEveryTable)
-    if (backup.keptBeside && m_db->tableExists(backup.keptBeside) && m_db->tableExists(backup.name))
-      m_db->execDML(std::string("delete from ") + backup.keptBeside +
-                    " where dataid not in (select dataid from " + backup.name + ")");
+  Apply(backup_edit::EndEditNotes{row.layerName});
+}
+
+void CBackupDb::Apply(const backup_edit::NoteGatherEdit& edit) {
+  // An edit is noted once, however often it is made again.
+  if (Holds({edit})) return;
+  const GatherRow& row = edit.note.row;
+  CppSQLite3Params values = {BackupText(row.layerName),   BackupDecimal(row.featureId),
+                             BackupDecimal(row.ledgerId), BackupDecimal(row.operation),
+                             BackupDecimal(row.time),     BackupText(row.pictureNames)};
+  std::string columns = "(layername,geoid,ledgerid,distype,gpstime,picturenames";
+  std::string places = "values(?,?,?,?,?,?";
+  if (const std::optional<GatherShape>& shape = edit.note.shape) {
+    values.insert(values.end(), {shape->envelope.left, shape->envelope.top, shape->envelope.right,
+                                 shape->envelope.bottom, BackupHex(shape->geometry),
+                                 Geo_GB2312ToUTF8(shape->attributes)});
+    columns += ",minx,maxy,maxx,miny,wkb,attributes";
+    places += ",?,?,?,?,?,?";
+  }
+  m_db->execDML(
+      std::string("insert into ") + kBackupGatherEditTable + columns + ") " + places + ")", values);
+}
+
+void CBackupDb::Apply(const backup_edit::EndEditNotes& edit) {
+  if (!m_noteTable) return;  // a kind of work that notes no edits
+  m_db->execDML(std::string("delete from ") + m_noteTable + " where layername=?",
+                {BackupText(edit.layerName)});
+}
+
+void CBackupDb::Apply(const backup_edit::StoreDefect& edit) {
+  const DefectRow& row = edit.row;
+  m_db->execDML(std::string("delete from ") + edit.table + " where dataid=?",
+                {BackupText(row.dataId)});
+  InsertDefect(edit.table, row);
+  // An addition the server has not confirmed is sent again as the defect
+  // now is: sent as it was added, after the change, it would bring the
+  // older text back.
+  if (row.operation == kOperationModify)
+    m_db->execDML(
+        std::string("update ") + edit.table +
+            " set faultinfo=?,picturenames=? where layername=? and faultid=? and "
+            "distype=?",
+        {BackupText(row.faultInfo), BackupText(row.pictureNames), BackupText(row.layerName),
+         BackupDecimal(row.defectId), BackupDecimal(kOperationAdd)});
+  Apply(backup_edit::EndEditNotes{row.layerName});
+}
+
+void CBackupDb::Apply(const backup_edit::NoteDefectEdit& edit) {
+  if (!Holds({edit})) InsertDefect(kBackupFaultEditTable, edit.note);
+}
+
+void CBackupDb::Apply(const backup_edit::InsertInPlace& edit) {
+  // One report of a feature, however often it is made again.
+  m_db->execDML(std::string("delete from ") + kBackupInPlaceTable + " where dataid=?",
+                {BackupText(edit.dataId)});
+  m_db->execDML(
+      std::string("insert into ") + kBackupInPlaceTable + " values(?,?,?,0)",
+      {BackupText(edit.dataId), BackupText(edit.layerName), BackupDecimal(edit.featureId)});
+}
+
+void CBackupDb::Apply(const backup_edit::MarkInPlaceSent& edit) {
+  m_db->execDML(std::string("update ") + kBackupInPlaceTable + " set bsendok=1 where dataid=?",
+                {BackupText(edit.dataId)});
+}
+
+void CBackupDb::Apply(const backup_edit::DeleteRows& edit) {
+  const std::string id = BackupText(edit.dataId);
+  if (const char* kept = BackupTableNamed(edit.table).keptBeside)
+    m_db->execDML(std::string("delete from ") + kept + " where dataid=?", {id});
+  m_db->execDML(std::string("delete from ") + edit.table + " where dataid=?", {id});
+}
+
+bool CBackupDb::Holds(const BackupEdit& edit) {
+  const auto any = [&](const std::string& table, const std::string& condition,
+                       const CppSQLite3Params& values) {
+    return !m_db->execQuery("select 1 from " + table + " where " + condition + " limit 1", values)
+                .eof();
+  };
+  if (const auto* store = std::get_if<backup_edit::StoreGather>(&edit.change))
+    return any(kBackupGatherTable, "dataid=?", {BackupText(store->row.dataId)});
+  if (const auto* store = std::get_if<backup_edit::StoreDefect>(&edit.change))
+    return any(store->table, "dataid=?", {BackupText(store->row.dataId)});
+  if (const auto* store = std::get_if<backup_edit::InsertInPlace>(&edit.change))
+    return any(kBackupInPlaceTable, "dataid=?", {BackupText(store->dataId)});
+  if (const auto* noted = std::get_if<backup_edit::NoteGatherEdit>(&edit.change)) {
+    const GatherRow& row = noted->note.row;
+    return any(
+        kBackupGatherEditTable,
+        "layername=? and geoid=? and ledgerid=? and distype=? and gpstime=? and "
+        "picturenames=?",
+        {BackupText(row.layerName), BackupDecimal(row.featureId), BackupDecimal(row.ledgerId),
+         BackupDecimal(row.operation), BackupDecimal(row.time), BackupText(row.pictureNames)});
+  }
+  if (const auto* noted = std::get_if<backup_edit::NoteDefectEdit>(&edit.change)) {
+    const DefectRow& row = noted->note;
+    return any(
+        kBackupFaultEditTable,
+        "layername=? and geoid=? and faultid=? and distype=? and faultinfo=?",
+        {BackupText(row.layerName), BackupDecimal(row.featureId), BackupDecimal(row.defectId),
+         BackupDecimal(row.operation), BackupText(row.faultInfo)});
+  }
+  return false;
 }
 
 bool CBackupDb::HoldsTableWith(const char* attached, const char* table) {
@@ -439,60 +492,11 @@ std::vector<Geo_string> CBackupDb::UnsentInPlaceIds() {
   return ids;
 }
 
-void CBackupDb::StoreGather(const GatherRow& row, const GatherShape* shape) {
-  const std::string layer = Utf8(row.layerName);
-  const std::string featureId = Decimal(row.featureId);
-  const std::string dataId = Utf8(row.dataId);
-  CppSQLite3Transaction transaction(*m_db);
-  // A deletion takes the place of the feature's addition too: the feature
-  // it would send is gone from its layer, so its row could never be sent
-  // again nor confirmed.
-  const std::string replaced =
-      row.operation == kOperationDelete
-          ? " where (layername=? and geoid=?) or dataid=?"
-          : " where (layername=? and geoid=? and distype<>'0') or dataid=?";
-  m_db->execDML(std::string("delete from ") + kBackupShapeTable +
-                    " where dataid in (select dataid from " + kBackupGatherTable + replaced +
-                    ") or dataid=?",
-                {layer, featureId, dataId, dataId});
-  m_db->execDML(std::string("delete from ") + kBackupGatherTable + replaced,
-                {layer, featureId, dataId});
-  m_db->execDML(std::string("insert into ") + kBackupGatherTable + " values(?,?,?,?,?,?,?)",
-                {dataId, layer, featureId, Decimal(row.ledgerId), Decimal(row.operation),
-                 Decimal(row.time), Utf8(row.pictureNames)});
-  if (shape) {
-    m_db->execDML(
-        std::string("insert into ") + kBackupShapeTable + " values(?,?,?,?,?,?,?)",
-        {dataId, shape->envelope.left, shape->envelope.top, shape->envelope.right,
-         shape->envelope.bottom, Hex(shape->geometry), Geo_GB2312ToUTF8(shape->attributes)});
-  }
-  EndEditNotes(row.layerName);
-  if (m_copy) NoteRowWritten(*m_db, dataId);
-  transaction.commit();
-}
-
 bool CBackupDb::HoldsGather(const Geo_string& layerName, std::uint32_t featureId) {
   return !m_db->execQuery(std::string("select 1 from ") + kBackupGatherTable +
                               " where layername=? and geoid=? limit 1",
-                          {Utf8(layerName), Decimal(featureId)})
+                          {BackupText(layerName), BackupDecimal(featureId)})
               .eof();
-}
-
-void CBackupDb::NoteEdit(const GatherRow& row, const GatherShape* shape) {
-  CppSQLite3Params values = {Utf8(row.layerName),   Decimal(row.featureId),
-                             Decimal(row.ledgerId), Decimal(row.operation),
-                             Decimal(row.time),     Utf8(row.pictureNames)};
-  std::string columns = "(layername,geoid,ledgerid,distype,gpstime,picturenames";
-  std::string places = "values(?,?,?,?,?,?";
-  if (shape) {
-    values.insert(values.end(), {shape->envelope.left, shape->envelope.top, shape->envelope.right,
-                                 shape->envelope.bottom, Hex(shape->geometry),
-                                 Geo_GB2312ToUTF8(shape->attributes)});
-    columns += ",minx,maxy,maxx,miny,wkb,attributes";
-    places += ",?,?,?,?,?,?";
-  }
-  m_db->execDML(
-      std::string("insert into ") + kBackupGatherEditTable + columns + ") " + places + ")", values);
 }
 
 std::vector<EditNote> CBackupDb::EditNotes() {
@@ -512,7 +516,7 @@ std::vector<EditNote> CBackupDb::EditNotes() {
                   std::nullopt};
     GatherShape shape;
     const std::string wkb = query.getStringField(10);
-    if (!wkb.empty() && FromHex(wkb, shape.geometry)) {
+    if (!wkb.empty() && FromBackupHex(wkb, shape.geometry)) {
       shape.envelope = {query.getFloatField(6), query.getFloatField(7), query.getFloatField(8),
                         query.getFloatField(9)};
       shape.attributes = Geo_UTF8ToGB2312(query.getStringField(11));
@@ -523,18 +527,11 @@ std::vector<EditNote> CBackupDb::EditNotes() {
   return notes;
 }
 
-void CBackupDb::EndEditNotes(const Geo_string& layerName) {
-  if (!m_noteTable) return;  // a kind of work that notes no edits
-  if (m_copy) NoteEditNotesGone(*m_db, Utf8(layerName));
-  m_db->execDML(std::string("delete from ") + m_noteTable + " where layername=?",
-                {Utf8(layerName)});
-}
-
 std::optional<GatherRow> CBackupDb::ReadGather(const Geo_string& dataId) {
   CppSQLite3Query query = m_db->execQuery(
       std::string("select dataid,layername,geoid,ledgerid,distype,gpstime,picturenames from ") +
           kBackupGatherTable + " where dataid=?",
-      {Utf8(dataId)});
+      {BackupText(dataId)});
   if (query.eof()) return std::nullopt;
   return GatherRow{TextAt(query, 0),     TextAt(query, 1),   UnsignedAt(query, 2),
                    UnsignedAt(query, 3), SignedAt(query, 4), UnsignedAt(query, 5),
@@ -545,9 +542,9 @@ std::optional<GatherShape> CBackupDb::ReadGatherShape(const Geo_string& dataId) 
   CppSQLite3Query query =
       m_db->execQuery(std::string("select minx,maxy,maxx,miny,wkb,attributes from ") +
                           kBackupShapeTable + " where dataid=?",
-                      {Utf8(dataId)});
+                      {BackupText(dataId)});
   GatherShape shape;
-  if (query.eof() || !FromHex(query.getStringField(4), shape.geometry)) return std::nullopt;
+  if (query.eof() || !FromBackupHex(query.getStringField(4), shape.geometry)) return std::nullopt;
   shape.envelope = {query.getFloatField(0), query.getFloatField(1), query.getFloatField(2),
                     query.getFloatField(3)};
   shape.attributes = Geo_UTF8ToGB2312(query.getStringField(5));
@@ -574,33 +571,16 @@ std::vector<UnsentRow> CBackupDb::UnsentInPlaceRows() {
   return rows;
 }
 
-void CBackupDb::StoreDefect(const char* table, const DefectRow& row) {
-  CppSQLite3Transaction transaction(*m_db);
-  m_db->execDML(std::string("delete from ") + table + " where dataid=?", {Utf8(row.dataId)});
-  InsertDefect(table, row);
-  // An addition the server has not confirmed is sent again as the defect
-  // now is: sent as it was added, after the change, it would bring the
-  // older text back.
-  if (row.operation == kOperationModify)
-    m_db->execDML(std::string("update ") + table +
-                      " set faultinfo=?,picturenames=? where layername=? and faultid=? and "
-                      "distype=?",
-                  {Utf8(row.faultInfo), Utf8(row.pictureNames), Utf8(row.layerName),
-                   Decimal(row.defectId), Decimal(kOperationAdd)});
-  EndEditNotes(row.layerName);
-  if (m_copy) NoteRowWritten(*m_db, Utf8(row.dataId));
-  transaction.commit();
-}
-
 void CBackupDb::InsertDefect(const char* table, const DefectRow& row) {
-  m_db->execDML(std::string("insert into ") + table + " values(?,?,?,?,?,?,?,?,?)",
-                {Utf8(row.dataId), Utf8(row.layerName), Decimal(row.featureId),
-                 Decimal(row.defectId), Decimal(row.operation), Utf8(row.faultInfo),
-                 Utf8(row.pictureNames), Decimal(row.senderId), Utf8(row.inspector)});
+  m_db->execDML(
+      std::string("insert into ") + table + " values(?,?,?,?,?,?,?,?,?)",
+      {BackupText(row.dataId), BackupText(row.layerName), BackupDecimal(row.featureId),
+       BackupDecimal(row.defectId), BackupDecimal(row.operation), BackupText(row.faultInfo),
+       BackupText(row.pictureNames), BackupDecimal(row.senderId), BackupText(row.inspector)});
 }
 
 std::optional<DefectRow> CBackupDb::ReadDefect(const char* table, const Geo_string& dataId) {
-  const std::vector<DefectRow> rows = ReadDefects(table, " where dataid=?", {Utf8(dataId)});
+  const std::vector<DefectRow> rows = ReadDefects(table, " where dataid=?", {BackupText(dataId)});
   if (rows.empty()) return std::nullopt;
   return rows.front();
 }
@@ -620,19 +600,8 @@ std::vector<DefectRow> CBackupDb::ReadDefects(const char* table, const char* con
   return rows;
 }
 
-void CBackupDb::NoteDefectEdit(const DefectRow& row) { InsertDefect(kBackupFaultEditTable, row); }
-
 std::vector<DefectRow> CBackupDb::DefectEditNotes() {
   return ReadDefects(kBackupFaultEditTable, "", {});
-}
-
-void CBackupDb::InsertInPlace(const Geo_string& dataId, const Geo_string& layerName,
-                              std::uint32_t featureId) {
-  CppSQLite3Transaction transaction(*m_db);
-  m_db->execDML(std::string("insert into ") + kBackupInPlaceTable + " values(?,?,?,0)",
-                {Utf8(dataId), Utf8(layerName), Decimal(featureId)});
-  if (m_copy) NoteRowWritten(*m_db, Utf8(dataId));
-  transaction.commit();
 }
 
 bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerName,
@@ -640,42 +609,24 @@ bool CBackupDb::ReadUnsentInPlace(const Geo_string& dataId, Geo_string& layerNam
   CppSQLite3Query query =
       m_db->execQuery(std::string("select layername,geoid from ") + kBackupInPlaceTable +
                           " where dataid=? and bsendok<>1",
-                      {Utf8(dataId)});
+                      {BackupText(dataId)});
   if (query.eof()) return false;
   layerName = TextAt(query, 0);
   featureId = UnsignedAt(query, 1);
   return true;
 }
 
-void CBackupDb::MarkInPlaceSent(const Geo_string& dataId) {
-  CppSQLite3Transaction transaction(*m_db);
-  if (m_copy) NoteRowsGone(*m_db, Utf8(dataId));
-  m_db->execDML(std::string("update ") + kBackupInPlaceTable + " set bsendok=1 where dataid=?",
-                {Utf8(dataId)});
-  transaction.commit();
-}
-
 bool CBackupDb::HasInPlace(const Geo_string& layerName, std::uint32_t featureId) {
   return m_db->execQuery(std::string("select count(*) from ") + kBackupInPlaceTable +
                              " where layername=? and geoid=?",
-                         {Utf8(layerName), Decimal(featureId)})
+                         {BackupText(layerName), BackupDecimal(featureId)})
              .getIntField(0) > 0;
 }
 
 void CBackupDb::InPlaceFeatureIds(const Geo_string& layerName, std::vector<std::uint32_t>& ids) {
   for (CppSQLite3Query query = m_db->execQuery(
            std::string("select distinct geoid from ") + kBackupInPlaceTable + " where layername=?",
-           {Utf8(layerName)});
+           {BackupText(layerName)});
        !query.eof(); query.nextRow())
     ids.push_back(UnsignedAt(query, 0));
-}
-
-void CBackupDb::DeleteRows(const char* table, const Geo_string& dataId) {
-  const std::string id = Utf8(dataId);
-  CppSQLite3Transaction transaction(*m_db);
-  if (m_copy) NoteRowsGone(*m_db, id);
-  if (const char* kept = BackupTableNamed(table).keptBeside)
-    m_db->execDML(std::string("delete from ") + kept + " where dataid=?", {id});
-  m_db->execDML(std::string("delete from ") + table + " where dataid=?", {id});
-  transaction.commit();
 }

@@ -67,9 +67,7 @@ bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
   }
   std::optional<GatherShape> kept;
   if (deletion) kept = shape;
-  if (WriteBackup([row, kept](CBackupDb& db) { db.NoteEdit(row, kept ? &*kept : nullptr); }) !=
-      BackupWrite::kRefused)
-    return true;
+  if (WriteBackup({backup_edit::NoteGatherEdit{{row, kept}}}) != BackupWrite::kRefused) return true;
   // A note neither the backup nor its copy took waits in memory, and the
   // edit goes on. On a full card the edit is not made: its upload would
   // rest on memory alone, and the layer needs room as well.
@@ -80,12 +78,12 @@ bool CDataBackupSender::NoteGatherEdit(const Geo_string& layerName,
 
 void CDataBackupSender::DropEditNote(const Geo_string& layerName) {
   if (!m_workspace) return;
-  WriteBackup([layerName](CBackupDb& db) { db.EndEditNotes(layerName); });
+  WriteBackup({backup_edit::EndEditNotes{layerName}});
 }
 
 void CDataBackupSender::NoteDefectEdit(const DefectRow& note) {
   if (!m_workspace) return;
-  WriteBackup([note](CBackupDb& db) { db.NoteDefectEdit(note); });
+  WriteBackup({backup_edit::NoteDefectEdit{note}});
 }
 
 std::vector<DefectRow> CDataBackupSender::DefectEditNotes() {

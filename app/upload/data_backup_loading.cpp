@@ -37,12 +37,21 @@ bool CDataBackupSender::Requeue(const Geo_string& dataId) {
 }
 
 bool CDataBackupSender::LoadGatherRecord(const Geo_string& dataId, GatherSendItem& item) {
-  if (!m_dbOpen || !m_workspace || dataId.empty()) return false;
+  if (!m_workspace || dataId.empty()) return false;
   try {
-    const std::optional<GatherRow> row = m_db->ReadGather(dataId);
-    if (!row) return false;
+    // A row waiting in memory is the record's latest.
+    std::optional<GatherRow> row;
     std::optional<GatherShape> shape;
-    if (row->operation == kOperationDelete) shape = m_db->ReadGatherShape(dataId);
+    if (const BackupEdit* refused = RefusedStoreOf(dataId)) {
+      if (const auto* store = std::get_if<backup_edit::StoreGather>(&refused->change)) {
+        row = store->row;
+        shape = store->shape;
+      }
+    } else if (m_dbOpen) {
+      row = m_db->ReadGather(dataId);
+      if (row && row->operation == kOperationDelete) shape = m_db->ReadGatherShape(dataId);
+    }
+    if (!row) return false;
     // A row kept before deletions were kept whole, or any other edit: the
     // feature as it is now.
     if (!shape) {
@@ -62,9 +71,14 @@ bool CDataBackupSender::LoadGatherRecord(const Geo_string& dataId, GatherSendIte
 }
 
 bool CDataBackupSender::LoadDefectRecord(const Geo_string& dataId, DefectSendItem& item) {
-  if (!m_dbOpen) return false;
   try {
-    const std::optional<DefectRow> row = m_db->ReadDefect(m_table, dataId);
+    std::optional<DefectRow> row;
+    if (const BackupEdit* refused = RefusedStoreOf(dataId)) {
+      if (const auto* store = std::get_if<backup_edit::StoreDefect>(&refused->change))
+        row = store->row;
+    } else if (m_dbOpen) {
+      row = m_db->ReadDefect(m_table, dataId);
+    }
     if (!row) return false;
     item = {};
     Comm_Defect& record = item.record;
@@ -86,13 +100,19 @@ bool CDataBackupSender::LoadDefectRecord(const Geo_string& dataId, DefectSendIte
 }
 
 bool CDataBackupSender::LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_InPlace& record) {
-  if (!m_dbOpen) return false;
   Geo_string layerName;
   std::uint32_t featureId = 0;
-  try {
-    if (!m_db->ReadUnsentInPlace(dataId, layerName, featureId)) return false;
-  } catch (const CppSQLite3Exception&) {
-    return false;
+  if (const BackupEdit* refused = RefusedStoreOf(dataId)) {
+    const auto* store = std::get_if<backup_edit::InsertInPlace>(&refused->change);
+    if (!store) return false;
+    layerName = store->layerName;
+    featureId = store->featureId;
+  } else {
+    try {
+      if (!m_dbOpen || !m_db->ReadUnsentInPlace(dataId, layerName, featureId)) return false;
+    } catch (const CppSQLite3Exception&) {
+      return false;
+    }
   }
   record = {};
   Geo_FillGbkField(record.projectName, sizeof record.projectName, m_projectName);
@@ -106,7 +126,7 @@ bool CDataBackupSender::LoadInPlaceRecord(const Geo_string& dataId, Comm_Defect_
 bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
   if (!m_workspace || dataId.empty() || !m_table) return false;
   const char* table = m_table;
-  WriteBackup([table, dataId](CBackupDb& db) { db.DeleteRows(table, dataId); });
+  WriteBackup({backup_edit::DeleteRows{table, dataId}});
   m_pending.erase(dataId);
   m_revisions.erase(dataId);
   m_sent.Forget(dataId);
@@ -126,7 +146,7 @@ bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
 }
 
 bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {
-  if (m_workspace) WriteBackup([dataId](CBackupDb& db) { db.MarkInPlaceSent(dataId); });
+  if (m_workspace) WriteBackup({backup_edit::MarkInPlaceSent{dataId}});
   m_pending.erase(dataId);
   DropQueued(dataId);
   return true;

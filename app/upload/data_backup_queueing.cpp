@@ -102,8 +102,7 @@ bool CDataBackupSender::StoreGatherRecord(const GatherRecord& record, const Geo_
   // kept beside the row.
   std::optional<GatherShape> kept;
   if (record.operation == kOperationDelete) kept = shape;
-  return StoreRecordRow(
-      [row, kept](CBackupDb& db) { db.StoreGather(row, kept ? &*kept : nullptr); }, dataId);
+  return StoreRecordRow({backup_edit::StoreGather{row, kept}});
 }
 
 void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
@@ -130,7 +129,7 @@ bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,
   AddPending(row.dataId, std::uint64_t{record.dataLength} + record.data.size() + kDefectHeadBytes);
   const char* table = m_table;
   if (!table) return false;  // a kind of work without defect records
-  return StoreRecordRow([table, row](CBackupDb& db) { db.StoreDefect(table, row); }, row.dataId);
+  return StoreRecordRow({backup_edit::StoreDefect{table, row}});
 }
 
 void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
@@ -140,15 +139,11 @@ void CDataBackupSender::QueueInPlace(const Comm_Defect_InPlace& record) {
   Geo_string layerName;
   Geo_ReadGbkField(record.layerName, sizeof record.layerName, layerName);
   AddPending(dataId, kInPlaceCountedBytes);
-  const std::uint32_t featureId = record.geoId;
-  StoreRecordRow([dataId, layerName,
-                  featureId](CBackupDb& db) { db.InsertInPlace(dataId, layerName, featureId); },
-                 dataId);
+  StoreRecordRow({backup_edit::InsertInPlace{dataId, layerName, record.geoId}});
 }
 
-bool CDataBackupSender::StoreRecordRow(std::function<void(CBackupDb&)> write,
-                                       const Geo_string& dataId) {
-  const BackupWrite written = WriteBackup(std::move(write), dataId);
+bool CDataBackupSender::StoreRecordRow(BackupEdit edit) {
+  const BackupWrite written = WriteBackup(std::move(edit));
   TellRowRefused(written);
   return written != BackupWrite::kRefused;
 }

@@ -1,8 +1,9 @@
-// Backup writes the card refuses: kept in memory, in their order, and made
-// again every second until the card takes them; whatever the backup's
-// error (read-only, full, failing, damaged), they go into its copy in the
-// program folder (backup_copy.h) instead while the copy can be written,
-// which goes back into the backup once it can be written.
+// Backup writes the card refuses: whatever the backup's error (read-only,
+// full, failing, damaged), they go into its copy in the program folder
+// (backup_copy.h) while the copy can be written, and go back into the
+// backup, with every other copy of it, once it can be written; those the
+// copy refuses as well are kept in memory, in their order, and made again
+// every second until the card takes them.
 
 #include <set>
 
@@ -13,8 +14,7 @@
 #include "upload/backup_copy.h"
 #include "upload/data_backup_sender.h"
 
-CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void(CBackupDb&)> write,
-                                                              const Geo_string& dataId) {
+CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(BackupEdit edit) {
   // A backup deleted or replaced under the program would take the write
   // into a file nobody reads again: the project's backup is the file at
   // its path.
@@ -28,7 +28,7 @@ CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void
   }
   if (m_refusedWrites.empty() && m_db) {
     try {
-      write(*m_db);
+      m_db->Make(edit);
       return m_onCopy ? BackupWrite::kInCopy : BackupWrite::kMade;
     } catch (const CppSQLite3Exception& error) {
       // Whatever the backup's error (full, read-only, failing, damaged),
@@ -39,7 +39,7 @@ CDataBackupSender::BackupWrite CDataBackupSender::WriteBackup(std::function<void
       if (!m_onCopy && error.isDamage()) m_backupDamaged = true;
     }
   }
-  m_refusedWrites.push_back({std::move(write), dataId});
+  m_refusedWrites.push_back(std::move(edit));
   if (!WriteRefused()) return BackupWrite::kRefused;
   return m_onCopy ? BackupWrite::kInCopy : BackupWrite::kMade;
 }
@@ -67,7 +67,7 @@ bool CDataBackupSender::MakeRefusedWrites() {
   }
   while (!m_refusedWrites.empty()) {
     try {
-      m_refusedWrites.front().write(*m_db);
+      m_db->Make(m_refusedWrites.front());
     } catch (const CppSQLite3Exception& error) {
       m_refusal = error.errorCode();
       if (!m_onCopy && error.isDamage()) m_backupDamaged = true;
@@ -111,8 +111,8 @@ bool CDataBackupSender::MoveToCopy() {
       if (Geo_FileExists(m_copyPath)) return false;
     }
   }
-  // A backup that cannot be read gives an empty copy, whose rows join the
-  // backup's when they go back.
+  // A backup that cannot be read gives an empty copy, whose edits are made
+  // on the backup's rows when they go back.
   if (!MakeBackupCopy(m_backupDamaged ? nullptr : m_db.get(), m_backupPath, m_backupIdentity,
                       m_copyPath))
     return false;
@@ -131,44 +131,42 @@ bool CDataBackupSender::WriteCopyBack() {
   // opening; its successor takes the copy then.
   if (m_backupDamaged) return false;
   std::unique_ptr<CBackupDb> backup;
-  std::optional<BackupCopyRecord> record;
+  std::int64_t identity = 0;
   try {
     backup = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
     if (backup->IsReadOnly()) {
       m_refusal = SQLITE_READONLY;
       return false;
     }
-    record = ReadBackupCopyRecord(m_copyPath);
-    if (record && backup->TookCopyOf(record->identity)) {
-      DeleteTakenCopy(m_copyPath, record->identity);
-    } else if (record && !CopyIsOf(*record, m_backupPath, backup->Identity())) {
-      // The backup was deleted or replaced meanwhile: the copy's rows are
-      // not its rows.
-      SetCopyOfAnotherBackupAside(m_copyPath, *record);
-    } else {
-      backup->TakeCopy(m_copyPath);
-      // Taken, it is never taken again, deleted or not.
-      DeleteTakenCopy(m_copyPath, record ? record->identity : 0);
-    }
+    identity = backup->Identity();
   } catch (const CppSQLite3Exception& error) {
     m_refusal = error.errorCode();
     return false;
   }
+  // The copy in use, when the backup was deleted or replaced meanwhile,
+  // is another backup's: set aside, its rows not this backup's.
+  if (!JoinCopies(*backup, WaitingCopies(backup.get(), identity))) return false;
   m_db = std::move(backup);
   m_dbOpen = true;
   m_onCopy = false;
+  m_copyPath = BackupCopyPath(m_backupPath);
   KnowBackupIdentity();
   // The backup's own rows, which a copy begun empty did not hold.
   AddStoredPending();
   return true;
 }
 
+int CDataBackupSender::CountRecordsOnlyInMemory() const {
+  std::set<Geo_string> records;
+  for (const BackupEdit& refused : m_refusedWrites)
+    if (const Geo_string dataId = StoredDataId(refused); m_pending.count(dataId))
+      records.insert(dataId);
+  return static_cast<int>(records.size());
+}
+
 int CDataBackupSender::RecordsOnlyInMemory() {
   WriteRefused();
-  std::set<Geo_string> records;
-  for (const RefusedWrite& refused : m_refusedWrites)
-    if (m_pending.count(refused.dataId)) records.insert(refused.dataId);
-  return static_cast<int>(records.size());
+  return CountRecordsOnlyInMemory();
 }
 
 bool CDataBackupSender::MayDropRecordsOnlyInMemory(const wchar_t* question) {
@@ -179,20 +177,30 @@ bool CDataBackupSender::MayDropRecordsOnlyInMemory(const wchar_t* question) {
   return Geo_MessageBox(text.c_str(), nullptr, MB_YESNO | MB_ICONWARNING | MB_TOPMOST) == IDYES;
 }
 
+const BackupEdit* CDataBackupSender::RefusedStoreOf(const Geo_string& dataId) const {
+  for (auto refused = m_refusedWrites.rbegin(); refused != m_refusedWrites.rend(); ++refused)
+    if (StoredDataId(*refused) == dataId) return &*refused;
+  return nullptr;
+}
+
 void CDataBackupSender::TellRowRefused(BackupWrite result) const {
   if (m_opening || result == BackupWrite::kMade) return;
   // In the copy or in memory, the row waits for the backup to take writes
   // again; the last refusal says what it waits for.
+  const bool inCopy = result == BackupWrite::kInCopy;
+  const wchar_t* format = inCopy ? kRowInCopy : kRowInMemory;
   switch (m_refusal & 0xFF) {
     case SQLITE_FULL:
-      Geo_MessageBox(kRowRefusedCardFull, nullptr, MB_OK);
+      format = inCopy ? kRowInCopyCardFull : kRowInMemoryCardFull;
       break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-      Geo_MessageBox(kRowRefusedReadOnly, nullptr, MB_OK);
+      format = inCopy ? kRowInCopyReadOnly : kRowInMemoryReadOnly;
       break;
     default:
-      Geo_MessageBox(kRowRefused, nullptr, MB_OK);
       break;
   }
+  Geo_string text;
+  text.format(format, CountRecordsOnlyInMemory());
+  Geo_MessageBox(text.c_str(), nullptr, MB_OK);
 }

@@ -60,10 +60,6 @@ void CDataBackupSender::SetIdleSleeps(std::uint32_t loggedInMs, std::uint32_t lo
 
 void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   if (!workspace) return;
-  if (!m_copiesLookedAfter) {
-    m_copiesLookedAfter = true;
-    LookAfterBackupCopies();
-  }
   // The refused writes of the project open before are of its own database:
   // a last chance, then they go.
   WriteRefused();
@@ -82,14 +78,12 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   m_backupDamaged = false;
   m_backupIdentity = 0;
   m_backupPath = ProjectFilePath(ProjectFile::kBackup, projectsFolder, m_projectName);
-  m_copyPath.clear();
-  if (IsDamagedBackup(m_backupPath) && !SetDamagedBackupAside()) {
-    LoadPending();
-    m_opening = false;
-    return;
-  }
   m_copyPath = BackupCopyPath(m_backupPath);
-  if (!m_db && !m_backupDamaged) {
+  // A rescue that a kill cut short between its two renames.
+  FinishRescue(m_backupPath);
+  FinishRescue(m_copyPath);
+  const bool opened = !IsDamagedBackup(m_backupPath) || SetDamagedBackupAside();
+  if (opened && !m_backupDamaged) {
     try {
       m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
       m_dbOpen = true;
@@ -98,79 +92,112 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
       // when the database can be opened.
     }
   }
-  if (m_db) KnowBackupIdentity();
-  if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
-  // A pipe or a folder where the copy should be is none.
-  if (Geo_IsRegularFile(m_copyPath)) TakeUpCopy();
-  TakeCopiesMadeUnderOtherPaths();
+  if (opened) {
+    if (m_db) KnowBackupIdentity();
+    // A damaged backup whose successor took nothing yet: the identity its
+    // copies name, which the copy made now names too.
+    if (m_backupIdentity == 0) m_backupIdentity = IdentityNamedByCopies();
+    TellRescue(m_backupPath, false);
+    if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
+    if (IsDamagedBackup(m_copyPath)) RescueDamagedCopy();
+    TellRescue(m_copyPath, true);
+    TakeUpCopies();
+  }
   LoadPending();
   if (m_dbOpen && ProjectTaskTypeRow().records == TaskRecords::Features) RecoverGatherEdits();
+  if (!m_copiesLookedAfter) {
+    m_copiesLookedAfter = true;
+    LookAfterBackupCopies(projectsFolder);
+  }
   m_opening = false;
 }
 
-// A copy that cannot be opened serves no more: the backup does, and the
-// copy is moved aside, so that no later opening puts its old rows among
-// the backup's newer ones.
-void CDataBackupSender::TakeUpCopy() {
-  if (IsDamagedBackup(m_copyPath) && !RescueDamagedCopy()) return;
-  std::optional<BackupCopyRecord> record;
+void CDataBackupSender::TakeUpCopies() {
+  const std::vector<Geo_string> waiting = WaitingCopies(m_db.get(), m_backupIdentity);
+  if (waiting.empty() || (m_db && JoinCopies(*m_db, waiting))) return;
+  // The backup takes no write while they wait: the copy at its own path,
+  // else the newest, takes them.
+  const bool own = std::find(waiting.begin(), waiting.end(), m_copyPath) != waiting.end();
+  const Geo_string copy = own ? m_copyPath : waiting.back();
   try {
-    record = ReadBackupCopyRecord(m_copyPath);
-    if (record && m_db && m_db->TookCopyOf(record->identity)) {
-      DeleteTakenCopy(m_copyPath, record->identity);
-      return;
-    }
-  } catch (const CppSQLite3Exception&) {
-    // Not known to be taken; not known to be another backup's.
-  }
-  if (record && !CopyIsOf(*record, m_backupPath, m_backupIdentity)) {
-    SetCopyOfAnotherBackupAside(m_copyPath, *record);
-    return;
-  }
-  if (WriteCopyBack()) return;
-  try {
-    m_db = std::make_unique<CBackupDb>(m_copyPath, m_taskType);
+    m_db = std::make_unique<CBackupDb>(copy, m_taskType);
+    m_copyPath = copy;
     m_onCopy = true;
     m_dbOpen = true;
   } catch (const CppSQLite3Exception&) {
-    SetBackupAside(m_copyPath);
+    // It stays where it is, for a later opening; the writes wait in
+    // memory meanwhile (MoveToCopy leaves it be).
   }
 }
 
-void CDataBackupSender::TakeCopiesMadeUnderOtherPaths() {
-  if (!m_db || m_onCopy || m_backupIdentity == 0 || m_db->IsReadOnly()) return;
-  for (const Geo_string& copyPath : BackupCopyFiles()) {
-    if (copyPath == m_copyPath) continue;
+std::vector<Geo_string> CDataBackupSender::WaitingCopies(CBackupDb* backup, std::int64_t identity) {
+  // Taken by the backup, or, when that cannot be read now, as the lists
+  // of copies taken say.
+  const auto taken = [&](std::int64_t copy) {
     try {
-      const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(copyPath);
-      if (!record || record->backupIdentity != m_backupIdentity) continue;
-      if (!m_db->TookCopyOf(record->identity)) m_db->TakeCopy(copyPath);
-      DeleteTakenCopy(copyPath, record->identity);
+      if (backup) return backup->TookCopyOf(copy);
     } catch (const CppSQLite3Exception&) {
-      // Not taken: it waits for the next opening.
+    }
+    try {
+      return CopyWasTaken(nullptr, copy);
+    } catch (const CppSQLite3Exception&) {
+      return false;
+    }
+  };
+  std::vector<Geo_string> waiting;
+  for (const Geo_string& copyPath : CopiesOfBackup(m_backupPath, identity)) {
+    // A damaged copy that could not be rescued waits for a later opening,
+    // told of at the start; so does one that cannot say whose it is now.
+    if (IsDamagedBackup(copyPath)) continue;
+    std::optional<BackupCopyRecord> record;
+    try {
+      record = ReadBackupCopyRecord(copyPath);
+    } catch (const CppSQLite3Exception&) {
+      continue;
+    }
+    if (record && taken(record->identity)) {
+      DeleteTakenCopy(copyPath, record->identity);
+    } else if (record && !CopyIsOf(*record, m_backupPath, identity)) {
+      SetCopyOfAnotherBackupAside(copyPath, *record);
+    } else {
+      waiting.push_back(copyPath);
     }
   }
+  return waiting;
 }
 
-bool CDataBackupSender::RescueDamagedCopy() {
-  const Geo_string aside = SetBackupAside(m_copyPath);
-  if (aside.empty()) return false;
-  const std::optional<TakenRows> taken =
-      RescueBackupCopy(aside, m_backupPath, m_copyPath, m_taskType);
-  if (!taken) {
-    // Nothing could be written: the damaged copy waits for the next opening.
-    std::rename(Geo_PathToNative(aside).c_str(), Geo_PathToNative(m_copyPath).c_str());
+bool CDataBackupSender::JoinCopies(CBackupDb& backup, const std::vector<Geo_string>& copies) {
+  if (m_backupDamaged || backup.IsReadOnly()) {
+    m_refusal = SQLITE_READONLY;
     return false;
   }
-  Geo_string text;
-  text.format(taken->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken, aside.c_str(),
-              RecordsSentAgain(*taken));
-  Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+  std::vector<std::int64_t> identities;
+  try {
+    for (const Geo_string& copy : copies) {
+      const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(copy);
+      identities.push_back(record ? record->identity : 0);
+    }
+    backup.TakeCopies(copies);
+  } catch (const CppSQLite3Exception& error) {
+    m_refusal = error.errorCode();
+    return false;
+  }
+  // Taken, each is never taken again, deleted or not.
+  for (std::size_t i = 0; i < copies.size(); ++i) DeleteTakenCopy(copies[i], identities[i]);
   return true;
 }
 
-int CDataBackupSender::RecordsSentAgain(const TakenRows& taken) {
-  if (taken.goneRead) return taken.records;
+void CDataBackupSender::RescueDamagedCopy() {
+  const Geo_string damaged = m_copyPath;
+  RescueDamagedFile(damaged, [&](const Geo_string& successor) {
+    TakenRows taken = TakeRowsOfDamagedCopy(damaged, m_backupPath, successor, m_taskType);
+    taken.records = RecordsSentAgain(taken, successor);
+    return taken;
+  });
+}
+
+int CDataBackupSender::RecordsSentAgain(const TakenRows& taken, const Geo_string& successor) {
+  if (taken.editsRead) return taken.records;
   // What the copy let go cannot be told: every record of the backup is
   // sent again with those read of the copy, each counted once.
   std::set<Geo_string> records;
@@ -184,7 +211,7 @@ int CDataBackupSender::RecordsSentAgain(const TakenRows& taken) {
     }
   };
   try {
-    CBackupDb copy(m_copyPath, m_taskType);
+    CBackupDb copy(successor, m_taskType);
     add(copy);
   } catch (const CppSQLite3Exception&) {
   }
@@ -197,43 +224,53 @@ bool CDataBackupSender::SetDamagedBackupAside() {
   // that takes no rows now (full, failing) leaves the damaged file, and
   // the rows it holds, where they are for the next opening, and the copy
   // takes what is saved meanwhile.
-  const Geo_string successor = m_backupPath + L".rescue";
-  Geo_DeleteFile(successor);
-  TakenRows taken;
-  bool written = false;
-  try {
-    taken = CBackupDb(successor, m_taskType).TakeReadableRows(m_backupPath);
-    written = taken.written && Geo_SyncToDisk(Geo_PathToNative(successor));
-  } catch (const CppSQLite3Exception&) {
+  const Rescue rescue = RescueDamagedFile(m_backupPath, [&](const Geo_string& successor) {
+    CBackupDb db(successor, m_taskType);
+    // The damaged backup's identity, read of it where it can be, else the
+    // one its copies name: they join the successor.
+    if (const std::int64_t identity = IdentityNamedByCopies()) db.TakeIdentity(identity);
+    return db.TakeReadableRows(m_backupPath);
+  });
+  switch (rescue) {
+    case Rescue::kDone:
+      return true;
+    case Rescue::kNotTaken:
+      m_backupDamaged = true;
+      return true;
+    case Rescue::kNotMoved:
+      break;
   }
-  if (!written) {
-    Geo_DeleteFile(successor);
-    m_backupDamaged = true;
-    return true;
+  Geo_MessageBox(L"备份数据库已损坏，且无法移开，新数据将无法备份！", nullptr, MB_OK);
+  // Nothing is written into the damaged file.
+  m_backupPath.clear();
+  return false;
+}
+
+std::int64_t CDataBackupSender::IdentityNamedByCopies() {
+  for (const Geo_string& copyPath : CopiesOfBackup(m_backupPath, 0)) {
+    try {
+      const std::optional<BackupCopyRecord> record = ReadBackupCopyRecord(copyPath);
+      if (record && record->backupIdentity != 0 && CopyIsOf(*record, m_backupPath, 0))
+        return record->backupIdentity;
+    } catch (const CppSQLite3Exception&) {
+    }
   }
-  const Geo_string aside = SetBackupAside(m_backupPath);
-  if (aside.empty() || std::rename(Geo_PathToNative(successor).c_str(),
-                                   Geo_PathToNative(m_backupPath).c_str()) != 0) {
-    Geo_DeleteFile(successor);
-    Geo_MessageBox(L"备份数据库已损坏，且无法移开，新数据将无法备份！", nullptr, MB_OK);
-    // Nothing is written into the damaged file.
-    m_backupPath.clear();
-    return false;
-  }
-  try {
-    m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
-    m_dbOpen = true;
-  } catch (const CppSQLite3Exception&) {
-  }
+  return 0;
+}
+
+void CDataBackupSender::TellRescue(const Geo_string& path, bool copy) {
+  const std::optional<RescueNote> note = TakeRescueNote(path);
+  if (!note) return;
+  const wchar_t* format =
+      copy ? (note->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken)
+           : (note->whole
+                  ? L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%"
+                    L"d条记录将重新发送。"
+                  : L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发"
+                    L"送，其余记录无法读出，未能发送。");
   Geo_string text;
-  text.format(
-      taken.whole
-          ? L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发送。"
-          : L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发"
-            L"送，其余记录无法读出，未能发送。",
-      aside.c_str(), taken.records);
+  text.format(format, note->aside.c_str(), note->records);
   Geo_MessageBox(text.c_str(), nullptr, MB_OK);
-  return true;
 }
 
 void CDataBackupSender::ForgetRecords() {

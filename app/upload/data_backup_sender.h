@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,15 +52,17 @@ class CDataBackupSender {
   // The open project's backup: its folder, name, task type and database;
   // what the database holds becomes pending, the queues are emptied. A
   // damaged database is moved aside and a new one started, which takes
-  // what can still be read of it; the user is told how many records that
-  // was, and when some could not be read. A database that cannot be
-  // written (a read-only file or card) is said at once. The copy that a
-  // run left of a backup that refused writes (backup_copy.h) holds its
-  // latest rows: they go into the backup, or the copy goes on taking its
-  // place; a damaged copy is moved aside and what can be read of it taken,
-  // as of a damaged backup. A copy joins only the backup it was made of:
-  // one of another backup is set aside, and the user told. The first
-  // opening also looks after every copy (LookAfterBackupCopies).
+  // what can still be read of it (and keeps its identity); the user is
+  // told how many records that was, and when some could not be read. A
+  // rescue a kill cut short is finished first. A database that cannot be
+  // written (a read-only file or card) is said at once. The copies that
+  // runs left of a backup that refused writes (backup_copy.h), under
+  // whatever path the backup was reached, hold its latest edits: the
+  // backup takes them, or the copy goes on taking its place; a damaged
+  // copy is rescued as a damaged backup is. A copy joins only the backup it
+  // was made of: one of another backup is set aside, and the user told.
+  // The first opening then looks after every other copy
+  // (LookAfterBackupCopies).
   void Open(CWorkspaceMgr* workspace);
   // Every second of the frame's server pump: makes the backup writes
   // refused before, then counts the pending records' idle, logged-in
@@ -79,14 +80,26 @@ class CDataBackupSender {
       L"%d条数据尚未备份，关闭当前工程将丢失这些数据；可腾出存储空间或解除只读后再换工程。"
       L"是否仍要关闭当前工程？";
 
-  // What the user is told when the backup could not take a record's row
-  // (which then waits in memory, and is written once the card takes it),
-  // by the reason, and at the opening of a backup that cannot be written.
-  static constexpr const wchar_t* kRowRefusedCardFull =
-      L"存储卡已满，该数据暂未备份，腾出空间后将自动补存。";
-  static constexpr const wchar_t* kRowRefusedReadOnly =
-      L"备份数据库只读，该数据暂未备份，可写后将自动补存。";
-  static constexpr const wchar_t* kRowRefused = L"该数据暂未备份，将自动补存。";
+  // What the user is told when the backup could not take a record's row,
+  // by the reason: the row went into the backup's copy, where it outlives
+  // the program, or waits in memory alone with the others there (their
+  // count), lost if the program dies; it is written into the backup once
+  // the card takes it. And at the opening of a backup that cannot be
+  // written.
+  static constexpr const wchar_t* kRowInCopyCardFull =
+      L"存储卡已满，该数据已暂存于备份副本，腾出空间后将自动补存。";
+  static constexpr const wchar_t* kRowInCopyReadOnly =
+      L"备份数据库只读，该数据已暂存于备份副本，可写后将自动补存。";
+  static constexpr const wchar_t* kRowInCopy =
+      L"备份数据库无法写入，该数据已暂存于备份副本，可写后将自动补存。";
+  static constexpr const wchar_t* kRowInMemoryCardFull =
+      L"存储卡已满，该数据暂未备份，仅存于内存（共%d条），关机或程序中止将丢失；"
+      L"腾出空间后将自动补存。";
+  static constexpr const wchar_t* kRowInMemoryReadOnly =
+      L"备份数据库只读，该数据暂未备份，仅存于内存（共%d条），关机或程序中止将丢失；"
+      L"可写后将自动补存。";
+  static constexpr const wchar_t* kRowInMemory =
+      L"该数据暂未备份，仅存于内存（共%d条），关机或程序中止将丢失；可写后将自动补存。";
   static constexpr const wchar_t* kBackupReadOnly =
       L"备份数据库只读，新数据暂不能备份，可写后将自动补存。";
   // A damaged copy set aside (its new name) and the records read of it,
@@ -144,8 +157,10 @@ class CDataBackupSender {
   bool MarkInPlaceSent(const Geo_string& dataId);
 
   // The unsent-data list: its columns by the task type, then the records
-  // the backup database still holds, in its order; false, the list empty,
-  // while no backup is open. Column 0 names the record's kind.
+  // the backup database (or its copy) still holds, in its order, and those
+  // whose rows wait in memory alone; false, the list empty, while no
+  // backup is open and none waits in memory. Column 0 names the record's
+  // kind.
   void SetupUnsentList(CListCtrlCl& list) const;
   bool FillUnsentList(CListCtrlCl& list);
   // The kind, layer and feature columns share what the list shows beside
@@ -165,8 +180,8 @@ class CDataBackupSender {
     kUnsentOperationColumn,
   };
 
-  // Loads the record of `dataId` from the database and queues it again;
-  // false when nothing was queued.
+  // Loads the record of `dataId` from the database (or from memory, where
+  // its row waits) and queues it again; false when nothing was queued.
   bool Requeue(const Geo_string& dataId);
 
   // What the sender thread and the unsent-data list work on.
@@ -210,17 +225,16 @@ class CDataBackupSender {
     kInCopy,   // into the copy that takes the place of a backup that only reads
     kRefused,  // nowhere yet: kept in memory, for WriteRefused
   };
-  // Makes `write` on the backup database after the writes it refused
+  // Makes `edit` on the backup database after the writes it refused
   // before: on the backup, or on its copy while the backup refuses writes.
-  // Whatever the backup's error, damage included, the write goes into the
+  // Whatever the backup's error, damage included, the edit goes into the
   // copy; one the copy refuses as well (a copy that cannot be made or
-  // written) is kept, in its turn, for WriteRefused, under the data id of
-  // the record whose row it writes (`dataId`, empty for other writes).
-  BackupWrite WriteBackup(std::function<void(CBackupDb&)> write, const Geo_string& dataId = {});
+  // written) is kept, in its turn, for WriteRefused.
+  BackupWrite WriteBackup(BackupEdit edit);
   // Makes the refused writes, in their order, opening the database anew
   // first while it could only be read (its card may take writes again);
   // those the backup refuses, for whatever reason, go into its copy, made
-  // at the first of them. Puts the copy's rows back into the backup once
+  // at the first of them. Puts the copy's edits back into the backup once
   // it takes writes. True when no write is left.
   bool WriteRefused();
   // The refused writes on the database open now, up to the first it
@@ -233,16 +247,24 @@ class CDataBackupSender {
   // The backup refuses writes: its rows go on in a copy, made of it (or
   // empty, when it cannot be read); false when no copy could be made.
   bool MoveToCopy();
-  // The backup takes writes again: it takes the copy's rows
-  // (CBackupDb::TakeCopy), and the copy goes; a copy it cannot take (the
-  // backup was deleted or replaced meanwhile) is set aside. False while it
-  // takes no writes.
+  // The backup takes writes again: it takes the copy in use and every
+  // other copy of it that waits, and they go; a copy in use that is not
+  // of it (the backup was deleted or replaced meanwhile) is set aside.
+  // False while it takes no writes.
   bool WriteCopyBack();
+  // The copies of the backup at the open project's path that wait for it,
+  // `backup` (null: not open) carrying `identity`: a copy it took goes, a
+  // copy at its copy path that is another backup's is set aside, and one
+  // that cannot say whose it is stays where it is, told of at the start.
+  std::vector<Geo_string> WaitingCopies(CBackupDb* backup, std::int64_t identity);
+  // The backup takes the copies (CBackupDb::TakeCopies), which then go;
+  // false, none taken, while it cannot write them.
+  bool JoinCopies(CBackupDb& backup, const std::vector<Geo_string>& copies);
   // Tells the user a record's row did not go into the backup, and why.
   void TellRowRefused(BackupWrite result) const;
-  // Writes the row of the record of `dataId` (WriteBackup) and tells the
-  // user when the backup did not take it; false when it waits in memory.
-  bool StoreRecordRow(std::function<void(CBackupDb&)> write, const Geo_string& dataId);
+  // Writes the row of a record (WriteBackup) and tells the user when the
+  // backup did not take it; false when it waits in memory.
+  bool StoreRecordRow(BackupEdit edit);
   // Stores and queues a collected feature's record; the feature at its id
   // as the layer holds it, for QueueLayerFeature.
   bool QueueGatherShape(const GatherRow& row, const GatherShape& shape);
@@ -250,27 +272,32 @@ class CDataBackupSender {
                          std::uint32_t recordTime);
   // A record's time from the caller's local fix time.
   static std::uint32_t RecordTime(std::uint32_t fixTime);
-  // The copy a run left holds the backup's latest rows: they go into the
-  // backup, or the copy takes its place while the backup refuses writes;
-  // one taken before is deleted (or, when it cannot be, passed over); one
-  // of another backup is set aside, as is one that cannot be opened.
-  void TakeUpCopy();
-  // Copies made of this backup while it was reached under another path
-  // (its card under another mount point, the program folder by a link)
-  // bear another name: found by the backup's identity, they join it too.
-  void TakeCopiesMadeUnderOtherPaths();
-  // Moves the damaged copy aside and starts a new one, which takes what can
-  // be read of it, and tells the user; false when that could not be done
-  // (the copy stays where it is, for the next opening).
-  bool RescueDamagedCopy();
+  // At the opening: the copies of the backup that runs left hold its
+  // latest edits: the backup takes them, or the copy at its own path (else
+  // the newest) takes its place while the backup refuses writes.
+  void TakeUpCopies();
+  // Rescues the damaged copy at the open backup's copy path
+  // (RescueDamagedFile): what can be read of it goes on in a new copy.
+  void RescueDamagedCopy();
   // The records a damaged copy's rescue sends again: those read of it, and,
-  // when what went from it could not be read, the backup's as well.
-  int RecordsSentAgain(const TakenRows& taken);
-  // Moves the damaged file aside for a new database, which took what can
-  // be read of it, and tells the user; when the card takes no rows now,
+  // when its edits could not all be read, the backup's as well.
+  int RecordsSentAgain(const TakenRows& taken, const Geo_string& successor);
+  // Moves the damaged backup aside for a new database, which took what can
+  // be read of it and keeps its identity; when the card takes no rows now,
   // the damaged file stays, its rows for the next opening (and the copy
   // takes the writes meanwhile); false when the file could not be moved.
   bool SetDamagedBackupAside();
+  // The identity the copies of the open backup's path say their backup
+  // carried: a damaged backup whose own cannot be read carried it.
+  std::int64_t IdentityNamedByCopies();
+  // Tells the user of a rescue done at this opening or before it (its
+  // note, TakeRescueNote), of the backup or of its copy.
+  void TellRescue(const Geo_string& path, bool copy);
+  // The refused writes in memory: the last that stores the record of
+  // `dataId`; null when none does.
+  const BackupEdit* RefusedStoreOf(const Geo_string& dataId) const;
+  // The records whose rows neither the backup nor its copy took.
+  int CountRecordsOnlyInMemory() const;
   // The data id a queued record is stored and kept pending under.
   static Geo_string QueuedDataId(const GatherRecord& record);
   static Geo_string QueuedDataId(const Comm_Defect& record);
@@ -314,14 +341,10 @@ class CDataBackupSender {
   std::unique_ptr<CBackupDb> m_db;  // null while closed
   bool m_dbOpen = false;
   Geo_string m_backupPath;  // of the open project
-  // Backup writes refused for want of room or of write access, oldest
-  // first; they are of the open project's database, and their records are
+  // Backup writes refused by the backup and its copy alike, oldest first;
+  // they are of the open project's database, and their records are
   // pending (and queued) meanwhile.
-  struct RefusedWrite {
-    std::function<void(CBackupDb&)> write;
-    Geo_string dataId;  // of the record whose row it writes; empty for other writes
-  };
-  std::deque<RefusedWrite> m_refusedWrites;
+  std::deque<BackupEdit> m_refusedWrites;
   int m_refusal = 0;                  // SQLite's code of the last refusal
   Geo_string m_copyPath;              // of the open project's backup (backup_copy.h)
   std::int64_t m_backupIdentity = 0;  // of the open project's backup; 0: not known

@@ -3,6 +3,7 @@
 // the upload or ask the server which it has.
 
 #include <array>
+#include <set>
 
 #include "stores/cpp_sqlite3_exception.h"
 #include "ui/list_column_shares.h"
@@ -91,16 +92,39 @@ void CDataBackupSender::FitUnsentColumns(CListCtrlCl& list) {
 
 bool CDataBackupSender::FillUnsentList(CListCtrlCl& list) {
   list.DeleteAllItems();
-  if (!m_dbOpen) return false;
+  if (!m_dbOpen && m_refusedWrites.empty()) return false;
+  const TaskTypeRow& kind = ProjectTaskTypeRow();
+  const wchar_t* recordKind = RecordColumnsOf(kind.records).kind;
+  // Rows whose latest write waits in memory are listed as it is; those it
+  // ends are not listed.
+  std::set<Geo_string> inMemory;
+  for (const BackupEdit& refused : m_refusedWrites) {
+    if (const auto* gone = std::get_if<backup_edit::DeleteRows>(&refused.change))
+      inMemory.insert(gone->dataId);
+    if (const auto* gone = std::get_if<backup_edit::MarkInPlaceSent>(&refused.change))
+      inMemory.insert(gone->dataId);
+    inMemory.insert(StoredDataId(refused));
+  }
+  const auto append = [&](const wchar_t* rowKind, const UnsentRow& row) {
+    if (!inMemory.count(row.dataId)) AppendRow(list, rowKind, row);
+  };
   try {
-    const TaskTypeRow& kind = ProjectTaskTypeRow();
-    if (m_table)
-      for (const UnsentRow& row : m_db->UnsentRows(m_table))
-        AppendRow(list, RecordColumnsOf(kind.records).kind, row);
-    if (kind.backup.arrivals)
-      for (const UnsentRow& row : m_db->UnsentInPlaceRows()) AppendRow(list, kUnsentInPlace, row);
+    if (m_dbOpen && m_table)
+      for (const UnsentRow& row : m_db->UnsentRows(m_table)) append(recordKind, row);
+    if (m_dbOpen && kind.backup.arrivals)
+      for (const UnsentRow& row : m_db->UnsentInPlaceRows()) append(kUnsentInPlace, row);
   } catch (const CppSQLite3Exception&) {
     // What was read before the failure stays listed.
+  }
+  // The records whose rows wait in memory alone, as last written, once.
+  std::set<Geo_string> listed;
+  for (auto refused = m_refusedWrites.rbegin(); refused != m_refusedWrites.rend(); ++refused) {
+    const std::optional<UnsentRow> row = StoredUnsentRow(*refused);
+    if (!row || !m_pending.count(row->dataId) || !listed.insert(row->dataId).second) continue;
+    AppendRow(list,
+              std::holds_alternative<backup_edit::InsertInPlace>(refused->change) ? kUnsentInPlace
+                                                                                  : recordKind,
+              *row);
   }
   return true;
 }

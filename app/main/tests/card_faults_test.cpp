@@ -141,7 +141,7 @@ TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
   };
   for (int n = 0; n < 2; ++n) save(nullptr);
   CardFaults_SetReadOnly(UploadBackup(*frame).c_str());
-  for (int n = 0; n < 3; ++n) save(CDataBackupSender::kRowRefused);
+  for (int n = 0; n < 3; ++n) save(CDataBackupSender::kRowInCopy);
   // Logged in, every record goes out and is confirmed.
   CMapComm& link = frame->GetServerLink();
   ASSERT_TRUE(Eventually([&] {
@@ -150,7 +150,7 @@ TEST(CardFaultsChild, SavesAsItsOpenBackupFailsAndEnds) {
   }));
   link.setLog(false);
   // Tried again since, the backup opened for reading only.
-  for (int n = 0; n < 2; ++n) save(CDataBackupSender::kRowRefusedReadOnly);
+  for (int n = 0; n < 2; ++n) save(CDataBackupSender::kRowInCopyReadOnly);
   ClearMessageBoxScript();
   app.OnAppExit();
   ASSERT_EQ(app.GetMainWnd(), nullptr);
@@ -300,7 +300,7 @@ TEST_F(CardFaults, EveryFeatureIsSavedAndSentOnceOrSaidNotSavedAndAbsent) {
     EXPECT_NE(id, 0u);
     saved[remark] = id;
     EXPECT_EQ(Rows(backup, id), rowRefused ? "0" : "1");
-    EXPECT_EQ(Shown(CDataBackupSender::kRowRefusedCardFull), rowRefused);
+    EXPECT_EQ(Shown(CDataBackupSender::kRowInCopyCardFull), rowRefused);
     return true;
   };
   int failed = 0;
@@ -378,7 +378,7 @@ TEST_F(CardFaults, AReadOnlyBackupIsSaidAndItsRowsAreQueuedOnceItIsWritable) {
       }
       EXPECT_FALSE(Shown(kSaveFailed));
       ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-      EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kRowRefusedReadOnly);
+      EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kRowInCopyReadOnly);
       saved.insert(id);
     }
     EXPECT_EQ(BackupSql(backup, "select count(*) from BACKUP_GATHER"), "0");

@@ -68,6 +68,9 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
       {"empty database", "", false},
       {"no backup", "-", false},
       {"not a database", "=", true},
+      // A rescue a kill cut short: the damaged backup moved aside, its
+      // successor beside it for the next opening.
+      {"rescued", ">", true},
       {"open", "-", true},
       {"incoming", "-", true},
       {".unpack-任务", "-", true},
@@ -80,6 +83,10 @@ TEST(ProjectsCleaning, FoldersWithUnsentBackupRowsAndTheOpenProjectStay) {
     if (c.sql == "=") {
       MakeProject(projects, c.name, nullptr);
       std::ofstream(projects / c.name / (std::string(c.name) + ".bak")) << "not sqlite";
+    } else if (c.sql == ">") {
+      MakeProject(projects, c.name, kTables);
+      const fs::path backup = projects / c.name / (std::string(c.name) + ".bak");
+      fs::rename(backup, backup.string() + ".rescue");
     } else {
       MakeProject(projects, c.name, c.sql == "-" ? nullptr : c.sql.c_str());
     }

@@ -5,90 +5,9 @@
 // how many records that was. The card's stand-in (card_faults.h) keeps a
 // copy that was taken from being deleted, as a read-only folder does.
 
-#include <fstream>
-#include <set>
-#include <sstream>
-
-#include "backup_fixture.h"
-#include "card_faults.h"
-#include "geo_path.h"
-#include "geo_utf8.h"
-#include "stores/backup_copy_file.h"
-#include "temp_folder.h"
-#include "ui/message_box.h"
-#include "upload/backup_copy.h"
+#include "backup_copy_fixture.h"
 
 namespace backup_test::copy_test {
-
-const Gis_PointXYZ kFrom{500000, 3000000, 0}, kTo{500100.5, 3000200.25, 0};
-
-std::set<std::string> Lines(const std::string& text) {
-  std::set<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.insert(line);
-  return lines;
-}
-
-std::string SqlOn(const fs::path& database, const std::string& sql) {
-  return RunProgram({"sqlite3", database.string(), sql}).output;
-}
-
-// Overwrites the first page of `table` in the database file, as a card
-// that damaged it would, and tells a connection that keeps the file open
-// (by its change counter) that its pages are no longer what it read.
-void DamageTable(const fs::path& database, const std::string& table) {
-  const int page =
-      std::stoi(SqlOn(database, "select rootpage from sqlite_master where name='" + table + "'"));
-  const int size = std::stoi(SqlOn(database, "pragma page_size"));
-  std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
-  file.seekp(std::streamoff(page - 1) * size);
-  file << std::string(size, '\x5a');
-  unsigned char counter[4];
-  file.seekg(24);
-  file.read(reinterpret_cast<char*>(counter), 4);
-  ++counter[3];
-  file.seekp(24);
-  file.write(reinterpret_cast<const char*>(counter), 4);
-}
-
-bool Told(const std::wstring& start) {
-  for (const Geo_MessageBoxRecord& box : ShownMessageBoxes())
-    if (box.text.compare(0, start.size(), start) == 0) return true;
-  return false;
-}
-
-class BackupCopyTest : public BackupTest {
- protected:
-  void TearDown() override {
-    CardFaults_Clear();
-    BackupTest::TearDown();
-  }
-  Geo_string Backup() const { return PathText(BackupFile()); }
-  fs::path Copy() const { return Geo_PathToNative(BackupCopyPath(Backup())); }
-  std::set<std::string> PendingIds() const {
-    std::set<std::string> ids;
-    for (const auto& [dataId, entry] : sender.Pending()) ids.insert(Geo_ToUTF8(dataId));
-    return ids;
-  }
-  // P1 open, `count` lines saved into its backup.
-  std::set<std::string> SaveLines(int count, std::uint32_t firstTime) {
-    for (int i = 0; i < count; ++i)
-      EXPECT_TRUE(
-          sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, firstTime + std::uint32_t(i)));
-    return Lines(Sql("select dataid from BACKUP_GATHER"));
-  }
-  // Lines saved while the backup only reads: they go into its copy, which
-  // the program leaves as it ends.
-  void SaveLinesIntoTheCopyAndEnd(int count, std::uint32_t firstTime) {
-    CardFaults_SetReadOnly(BackupFile().c_str());
-    for (int i = 0; i < count; ++i)
-      EXPECT_TRUE(
-          sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, firstTime + std::uint32_t(i)));
-    sender.Stop();
-    CardFaults_Clear();
-    ASSERT_TRUE(fs::exists(Copy()));
-  }
-};
 
 // Rows the backup took after its copy was made (from another program
 // folder, or under another mount path of its card) stay, rows it let go
@@ -107,29 +26,30 @@ TEST(BackupCopyJoin, RowsTheBackupTookAfterTheCopyWasMadeStay) {
                      L""};
   };
   CBackupDb backup(backupPath, kCollectionTask);
-  backup.StoreGather(row(1), nullptr);
+  backup.Make({backup_edit::StoreGather{row(1)}});
   // A note of a layer the copy stored nothing of, which ends no note there.
-  backup.NoteEdit({L"", L"道路", 9, 0, 2, 100, L""}, nullptr);
+  backup.Make({backup_edit::NoteGatherEdit{{{L"", L"道路", 9, 0, 2, 100, L""}}}});
   ASSERT_TRUE(MakeBackupCopy(&backup, backupPath, 0, copyPath));
   {
     CBackupDb copy(copyPath, kCollectionTask);
-    copy.StoreGather(row(3), nullptr);
+    copy.Make({backup_edit::StoreGather{row(3)}});
   }
-  backup.StoreGather(row(2), nullptr);
-  backup.DeleteRows(kBackupGatherTable, row(1).dataId);
-  backup.TakeCopy(copyPath);
+  backup.Make({backup_edit::StoreGather{row(2)}});
+  backup.Make({backup_edit::DeleteRows{kBackupGatherTable, row(1).dataId}});
+  backup.TakeCopies({copyPath});
   EXPECT_EQ(SqlOn(temp.join("P1.bak"), "select geoid from BACKUP_GATHER order by geoid"), "2\n3\n");
   // The note the copy holds as the backup held it is not doubled.
   EXPECT_EQ(SqlOn(temp.join("P1.bak"), "select count(*) from BACKUP_GATHER_EDIT"), "1\n");
   // Taken once: taken again it changes nothing.
-  backup.DeleteRows(kBackupGatherTable, row(3).dataId);
-  backup.TakeCopy(copyPath);
+  backup.Make({backup_edit::DeleteRows{kBackupGatherTable, row(3).dataId}});
+  backup.TakeCopies({copyPath});
   EXPECT_EQ(SqlOn(temp.join("P1.bak"), "select geoid from BACKUP_GATHER"), "2\n");
 }
 
-// A damaged copy of the whole backup, rescued and joined, doubles none of
-// the backup's edit notes; rows beyond row id 2^31 are read whole, each
-// once.
+// A damaged copy of the whole backup whose record of edits is lost (here:
+// none, as copies of the rounds before kept), rescued and joined, gives its
+// rows as the edits they stand for: it doubles none of the backup's edit
+// notes, and rows beyond row id 2^31 are read whole, each once.
 TEST(BackupCopyJoin, ARescuedCopyGivesEachRowOnce) {
   const ombrix_test::TempFolder temp;
   const Geo_string backupPath = Geo_PathFromNative(temp.join("P1.bak"));
@@ -137,19 +57,18 @@ TEST(BackupCopyJoin, ARescuedCopyGivesEachRowOnce) {
   const Geo_string rescuedPath = Geo_PathFromNative(temp.join("rescued.bak"));
   {
     CBackupDb backup(backupPath, kCollectionTask);
-    backup.NoteEdit({L"", kLayer, 7, 0, 2, 100, L""}, nullptr);
+    backup.Make({backup_edit::NoteGatherEdit{{{L"", kLayer, 7, 0, 2, 100, L""}}}});
     ASSERT_TRUE(MakeBackupCopy(&backup, backupPath, 0, copyPath));
   }
   SqlOn(temp.join("copy.bak"),
         "insert into BACKUP_GATHER(rowid,dataid,layername,geoid,distype) values"
-        "(2147483647,'a','l','1','0'),(2147483648,'b','l','2','0'),(4294967297,'c','l','3','0')");
-  const std::optional<TakenRows> taken =
-      RescueBackupCopy(copyPath, backupPath, rescuedPath, kCollectionTask);
-  ASSERT_TRUE(taken);
-  EXPECT_EQ(taken->records, 3);
-  EXPECT_TRUE(taken->whole);
+        "(2147483647,'a','l','1','0'),(2147483648,'b','l','2','0'),(4294967297,'c','l','3','0');"
+        "drop table COPY_EDITS");
+  const TakenRows taken = TakeRowsOfDamagedCopy(copyPath, backupPath, rescuedPath, kCollectionTask);
+  EXPECT_EQ(taken.records, 3);
+  EXPECT_TRUE(taken.whole);
   CBackupDb backup(backupPath, kCollectionTask);
-  backup.TakeCopy(rescuedPath);
+  backup.TakeCopies({rescuedPath});
   EXPECT_EQ(SqlOn(temp.join("P1.bak"), "select dataid from BACKUP_GATHER order by dataid"),
             "a\nb\nc\n");
   EXPECT_EQ(SqlOn(temp.join("P1.bak"), "select count(*) from BACKUP_GATHER_EDIT"), "1\n");
@@ -182,7 +101,7 @@ TEST_F(BackupCopyTest, ACopyTakenThatCouldNotBeDeletedIsNeverTakenAgain) {
   sender.Stop();
   // The folder writable again, the copy goes at the next start.
   CardFaults_Clear();
-  LookAfterBackupCopies();
+  LookAfterBackupCopies(L"");
   EXPECT_FALSE(fs::exists(Copy()));
 }
 
@@ -241,7 +160,7 @@ TEST_F(BackupCopyTest, ARowTheDamagedBackupFailsGoesIntoTheCopy) {
   DamageTable(BackupFile(), "BACKUP_GATHER");
   ClearMessageBoxScript();
   EXPECT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 2000));
-  EXPECT_TRUE(Told(CDataBackupSender::kRowRefused));
+  EXPECT_TRUE(Told(CDataBackupSender::kRowInCopy));
   EXPECT_EQ(sender.RecordsOnlyInMemory(), 0);
   const std::set<std::string> inCopy = Lines(SqlOn(Copy(), "select dataid from BACKUP_GATHER"));
   ASSERT_EQ(inCopy.size(), 1u);
@@ -271,8 +190,8 @@ TEST_F(BackupCopyTest, ACopyMadeUnderAnotherPathJoinsItsBackup) {
     CBackupDb backup(Backup(), kCollectionTask);
     ASSERT_TRUE(MakeBackupCopy(&backup, other, 0, BackupCopyPath(other)));
     CBackupDb copy(BackupCopyPath(other), kCollectionTask);
-    copy.DeleteRows(kBackupGatherTable, Geo_FromUTF8(confirmed));
-    copy.StoreGather({Geo_FromUTF8(added), kLayer, 9, 0, 0, 900, L""}, nullptr);
+    copy.Make({backup_edit::DeleteRows{kBackupGatherTable, Geo_FromUTF8(confirmed)}});
+    copy.Make({backup_edit::StoreGather{{Geo_FromUTF8(added), kLayer, 9, 0, 0, 900, L""}}});
   }
   sender.Open(manager.get());
   std::set<std::string> expected = saved;
@@ -334,7 +253,7 @@ TEST_F(BackupCopyTest, ADamagedCopysCountSaysWhatIsSentAgain) {
     const wchar_t* told;
     int count;
   } cases[] = {
-      {"COPY_GONE", CDataBackupSender::kCopyDamagedTaken, 3},
+      {"COPY_EDITS", CDataBackupSender::kCopyDamagedTaken, 3},
       {"BACKUP_GATHER_EDIT", CDataBackupSender::kCopyDamagedTaken, 0},
   };
   for (const auto& c : cases) {
@@ -347,7 +266,8 @@ TEST_F(BackupCopyTest, ADamagedCopysCountSaysWhatIsSentAgain) {
       ASSERT_TRUE(MakeBackupCopy(&backup, Backup(), 0, BackupCopyPath(Backup())));
       CBackupDb copy(BackupCopyPath(Backup()), kCollectionTask);
       // Confirmed while the copy stood in for the backup.
-      for (const std::string& id : saved) copy.DeleteRows(kBackupGatherTable, Geo_FromUTF8(id));
+      for (const std::string& id : saved)
+        copy.Make({backup_edit::DeleteRows{kBackupGatherTable, Geo_FromUTF8(id)}});
     }
     DamageTable(Copy(), c.table);
     ClearMessageBoxScript();
@@ -376,10 +296,9 @@ TEST_F(BackupCopyTest, ADamagedCopyLeftBehindIsToldOf) {
   const fs::path moved = ProjectFolder().string() + "-moved";
   fs::rename(ProjectFolder(), moved);
   ClearMessageBoxScript();
-  LookAfterBackupCopies();
+  LookAfterBackupCopies(L"");
   Geo_string text;
-  text.format(kCopyLeftBehind, L"P1", PathText(ProjectFolder()).c_str(), records,
-              PathText(Copy()).c_str());
+  text.format(kDamagedCopyLeftBehind, PathText(Copy()).c_str(), L"P1", records);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(ShownMessageBoxes()[0].text, text.c_str());
   fs::rename(moved, ProjectFolder());

@@ -22,6 +22,7 @@
 #include "ui/message_box.h"
 #include "upload/backup_copy.h"
 #include "upload/backup_data_ids.h"
+#include "upload/upload_operation.h"
 #include "upload/upload_records.h"
 
 namespace backup_test {
@@ -425,8 +426,8 @@ TEST_F(BackupStore, ACopyLeftOfTheBackupGivesItsRowsBackAtTheNextOpening) {
         ASSERT_TRUE(MakeBackupCopy(&db, backup, 0, BackupCopyPath(backup)));
       }
       CBackupDb db(BackupCopyPath(backup), kCollectionTask);
-      db.DeleteRows(kBackupGatherTable, Geo_FromUTF8(confirmed));
-      db.StoreGather({Geo_FromUTF8(saved), kLayer, 9, 0, 0, 900, L""}, nullptr);
+      db.Make({backup_edit::DeleteRows{kBackupGatherTable, Geo_FromUTF8(confirmed)}});
+      db.Make({backup_edit::StoreGather{{Geo_FromUTF8(saved), kLayer, 9, 0, 0, 900, L""}}});
     } else {
       fs::create_directories(copy.parent_path());
       fs::copy_file(BackupFile(), copy);
@@ -468,12 +469,11 @@ TEST_F(BackupStore, ACopyTheBackupTookIsNeverTakenAgain) {
     CBackupDb db(backup, kCollectionTask);
     ASSERT_TRUE(MakeBackupCopy(&db, backup, 0, BackupCopyPath(backup)));
   }
-  const std::string saved = std::string(Geo_ToUTF8(kLayer)) + "_9_0_900";
-  ASSERT_EQ(RunProgram({"sqlite3", copy.string(),
-                        "insert into BACKUP_GATHER values('" + saved + "','" + Geo_ToUTF8(kLayer) +
-                            "','9','0','0','900','')"})
-                .status,
-            0);
+  {
+    CBackupDb db(BackupCopyPath(backup), kCollectionTask);
+    db.Make({backup_edit::StoreGather{
+        {GatherDataId(kLayer, 9, kOperationAdd, 900), kLayer, 9, 0, kOperationAdd, 900, L""}}});
+  }
   const std::string left = FileText(copy);
 
   sender.Open(manager.get());
@@ -500,18 +500,40 @@ TEST_F(BackupStore, ACopyTheBackupTookIsNeverTakenAgain) {
 // backup's rows, none twice, and the user is told how many records that
 // was, and when some could not be read.
 TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
+  // The page where the copy's record of edits begins, overwritten.
+  const auto overwriteEdits = [](std::string file, const fs::path& copy) {
+    const int page =
+        std::stoi(RunProgram({"sqlite3", copy.string(),
+                              "select rootpage from sqlite_master where name='COPY_EDITS'"})
+                      .output);
+    file.replace(std::size_t(page - 1) * 4096, 4096, std::string(4096, '\x5a'));
+    return file;
+  };
+  const auto overwriteLast = [](const std::string& file) {
+    return file.substr(0, file.size() - 4096) + std::string(4096, '\x5a');
+  };
+  enum class Taken { kNone, kSome, kAll };  // of the records saved into it
   const struct {
     const char* kind;
-    std::function<std::string(const std::string& sound)> damage;
-    bool someRead;  // some records can still be read, not all
+    std::function<std::string(const std::string& sound, const fs::path& copy)> damage;
+    Taken taken;
   } cases[] = {
-      {"cut to its first bytes", [](const std::string&) { return std::string("SQLite format 3"); },
-       false},
+      {"cut to its first bytes",
+       [](const std::string&, const fs::path&) { return std::string("SQLite format 3"); },
+       Taken::kNone},
+      // Its record of edits whole, nothing is lost.
       {"last page overwritten",
-       [](const std::string& sound) {
-         return sound.substr(0, sound.size() - 4096) + std::string(4096, '\x5a');
+       [&](const std::string& sound, const fs::path&) { return overwriteLast(sound); },
+       Taken::kAll},
+      // The rows it kept stand for the edits that cannot be read.
+      {"its record of edits overwritten",
+       [&](const std::string& sound, const fs::path& copy) { return overwriteEdits(sound, copy); },
+       Taken::kAll},
+      {"its record of edits and its last page overwritten",
+       [&](const std::string& sound, const fs::path& copy) {
+         return overwriteLast(overwriteEdits(sound, copy));
        },
-       true},
+       Taken::kSome},
   };
   constexpr int kCopied = 203;
   for (const auto& c : cases) {
@@ -525,8 +547,13 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
       ASSERT_TRUE(MakeBackupCopy(&db, backup, 0, BackupCopyPath(backup)));
     }
     // Records saved into the copy.
-    ASSERT_EQ(RunProgram({"sqlite3", copy.string(), kTwoHundredRecords}).status, 0);
-    const std::string damaged = c.damage(FileText(copy));
+    {
+      CBackupDb db(BackupCopyPath(backup), kCollectionTask);
+      for (std::uint32_t id = 101; id <= 300; ++id)
+        db.Make({backup_edit::StoreGather{{GatherDataId(kLayer, id, kOperationAdd, 2000), kLayer,
+                                           id, 0, kOperationAdd, 2000, L""}}});
+    }
+    const std::string damaged = c.damage(FileText(copy), copy);
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << damaged;
     ClearMessageBoxScript();
     sender.Open(manager.get());
@@ -538,11 +565,17 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
     EXPECT_EQ(Sql("select count(*) from BACKUP_GATHER"), std::to_string(rows.size()));
     for (const std::string& id : stored) EXPECT_EQ(rows.count(id), 1u) << id;
     const std::size_t taken = rows.size() - stored.size();
-    if (c.someRead) {
-      EXPECT_GT(taken, 0u);
-      EXPECT_LT(taken, std::size_t{kCopied - 3});
-    } else {
-      EXPECT_EQ(taken, 0u);
+    switch (c.taken) {
+      case Taken::kNone:
+        EXPECT_EQ(taken, 0u);
+        break;
+      case Taken::kSome:
+        EXPECT_GT(taken, 0u);
+        EXPECT_LT(taken, std::size_t{kCopied - 3});
+        break;
+      case Taken::kAll:
+        EXPECT_EQ(taken, std::size_t{kCopied - 3});
+        break;
     }
     EXPECT_EQ(sender.Pending().size(), rows.size());
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
@@ -550,7 +583,9 @@ TEST_F(BackupStore, WhatCanBeReadOfADamagedCopyJoinsTheBackup) {
     const std::wstring start = std::wstring(L"备份数据库的副本已损坏，已另存为") +
                                PathText(aside).c_str() + L"；从中读出的";
     EXPECT_EQ(told.substr(0, start.size()), start);
-    const std::wstring end = L"条记录将重新发送，其余记录无法读出，未能发送。";
+    const std::wstring end = c.taken == Taken::kAll
+                                 ? L"条记录将重新发送。"
+                                 : L"条记录将重新发送，其余记录无法读出，未能发送。";
     ASSERT_GT(told.size(), start.size() + end.size());
     EXPECT_EQ(told.substr(told.size() - end.size()), end);
     // The records read of it: those the backup held as well, and the rest.
@@ -605,49 +640,57 @@ TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
     std::string joined;  // the query's lines after the copy joined
   } cases[] = {
       {"a record of its own", kCollectionTask,
-       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100), nullptr); },
-       [&](CBackupDb& db) { db.StoreGather(gather(8, 0, 200), nullptr); },
+       [&](CBackupDb& db) { db.Make({backup_edit::StoreGather{gather(7, 0, 100)}}); },
+       [&](CBackupDb& db) { db.Make({backup_edit::StoreGather{gather(8, 0, 200)}}); },
        "select geoid,distype from BACKUP_GATHER order by geoid", "7|0\n8|0\n"},
       {"a change of a feature whose change the backup holds", kCollectionTask,
        [&](CBackupDb& db) {
-         db.StoreGather(gather(7, 0, 100), nullptr);
-         db.StoreGather(gather(7, 2, 150), nullptr);
+         db.Make({backup_edit::StoreGather{gather(7, 0, 100)}});
+         db.Make({backup_edit::StoreGather{gather(7, 2, 150)}});
        },
-       [&](CBackupDb& db) { db.StoreGather(gather(7, 2, 200), nullptr); },
+       [&](CBackupDb& db) { db.Make({backup_edit::StoreGather{gather(7, 2, 200)}}); },
        "select distype,gpstime from BACKUP_GATHER order by rowid", "0|100\n2|200\n"},
       {"a deletion of a feature whose addition the backup holds", kCollectionTask,
-       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100), nullptr); },
-       [&](CBackupDb& db) { db.StoreGather(gather(7, 1, 300), &shape); },
+       [&](CBackupDb& db) { db.Make({backup_edit::StoreGather{gather(7, 0, 100)}}); },
+       [&](CBackupDb& db) {
+         db.Make({backup_edit::StoreGather{gather(7, 1, 300), shape}});
+       },
        "select distype,(select count(*) from BACKUP_GATHER_DATA) from BACKUP_GATHER", "1|1\n"},
       {"a record the backup holds, stored again", kCollectionTask,
-       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100, L"a.jpg"), nullptr); },
-       [&](CBackupDb& db) { db.StoreGather(gather(7, 0, 100, L"b.jpg"), nullptr); },
+       [&](CBackupDb& db) { db.Make({backup_edit::StoreGather{gather(7, 0, 100, L"a.jpg")}}); },
+       [&](CBackupDb& db) { db.Make({backup_edit::StoreGather{gather(7, 0, 100, L"b.jpg")}}); },
        "select picturenames from BACKUP_GATHER", "b.jpg\n"},
       {"records confirmed meanwhile", kCollectionTask,
        [&](CBackupDb& db) {
-         db.StoreGather(gather(7, 1, 100), &shape);
-         db.StoreGather(gather(8, 0, 100), nullptr);
+         db.Make({backup_edit::StoreGather{gather(7, 1, 100), shape}});
+         db.Make({backup_edit::StoreGather{gather(8, 0, 100)}});
        },
        [&](CBackupDb& db) {
-         db.DeleteRows(kBackupGatherTable, gather(7, 1, 100).dataId);
-         db.StoreGather(gather(9, 0, 200), nullptr);
-         db.DeleteRows(kBackupGatherTable, gather(9, 0, 200).dataId);
+         db.Make({backup_edit::DeleteRows{kBackupGatherTable, gather(7, 1, 100).dataId}});
+         db.Make({backup_edit::StoreGather{gather(9, 0, 200)}});
+         db.Make({backup_edit::DeleteRows{kBackupGatherTable, gather(9, 0, 200).dataId}});
        },
        "select geoid,(select count(*) from BACKUP_GATHER_DATA) from BACKUP_GATHER", "8|0\n"},
       {"edit notes ended meanwhile, one noted since", kCollectionTask,
-       [&](CBackupDb& db) { db.NoteEdit(gather(7, 2, 100), nullptr); },
+       [&](CBackupDb& db) { db.Make({backup_edit::NoteGatherEdit{{gather(7, 2, 100)}}}); },
        [&](CBackupDb& db) {
-         db.EndEditNotes(kLayer);
-         db.NoteEdit(gather(8, 2, 200), nullptr);
+         db.Make({backup_edit::EndEditNotes{kLayer}});
+         db.Make({backup_edit::NoteGatherEdit{{gather(8, 2, 200)}}});
        },
        "select geoid from BACKUP_GATHER_EDIT", "8\n"},
       {"an arrival report confirmed meanwhile", kInspectionTask,
-       [&](CBackupDb& db) { db.InsertInPlace(L"a.inplace", kLayer, 7); },
-       [&](CBackupDb& db) { db.MarkInPlaceSent(L"a.inplace"); },
+       [&](CBackupDb& db) {
+         db.Make({backup_edit::InsertInPlace{L"a.inplace", kLayer, 7}});
+       },
+       [&](CBackupDb& db) { db.Make({backup_edit::MarkInPlaceSent{L"a.inplace"}}); },
        "select dataid,bsendok from BACKUP_INPLACE", "a.inplace|1\n"},
       {"a change of a defect whose addition the backup holds", kInspectionTask,
-       [&](CBackupDb& db) { db.StoreDefect(kBackupInspectTable, defect(0, L"断股")); },
-       [&](CBackupDb& db) { db.StoreDefect(kBackupInspectTable, defect(2, L"断股已扩大")); },
+       [&](CBackupDb& db) {
+         db.Make({backup_edit::StoreDefect{kBackupInspectTable, defect(0, L"断股")}});
+       },
+       [&](CBackupDb& db) {
+         db.Make({backup_edit::StoreDefect{kBackupInspectTable, defect(2, L"断股已扩大")}});
+       },
        "select distype,faultinfo from BACKUP_INSPECT order by rowid",
        "0|断股已扩大\n2|断股已扩大\n"},
   };
@@ -666,7 +709,7 @@ TEST(BackupCopy, ACopyBegunEmptyJoinsTheBackupsRows) {
       c.meanwhile(db);
     }
     CBackupDb db(backup, c.taskType);
-    db.TakeCopy(copy);
+    db.TakeCopies({copy});
     EXPECT_EQ(RunProgram({"sqlite3", temp.join("P1.bak"), c.query}).output, c.joined);
   }
 }
@@ -681,7 +724,7 @@ TEST_F(BackupStore, ARowTheBackupFailsGoesIntoItsCopy) {
   EXPECT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 1000));
   EXPECT_EQ(sender.GatherQueue().size(), 1u);
   ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-  EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kRowRefused);
+  EXPECT_EQ(ShownMessageBoxes()[0].text, CDataBackupSender::kRowInCopy);
   const std::string copy = Geo_PathToNative(BackupCopyPath(PathText(BackupFile())));
   const std::string dataId =
       RunProgram({"sqlite3", copy, "select dataid from BACKUP_GATHER"}).output;
