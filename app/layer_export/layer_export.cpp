@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine_binding/engine_binding.h"
 #include "engine_binding/engine_out.h"
 #include "geo_number_text.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
 #include "geodesy/packed_angle.h"
@@ -271,10 +270,9 @@ bool CLayerExport::MoveWorkbook(const Geo_string& from) {
   const std::string source = NativePath(from), target = NativePath(m_strPath);
   if (std::rename(source.c_str(), target.c_str()) == 0) return true;
   if (errno != EXDEV) return false;
-  std::ifstream in(source, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return false;
-  if (!Geo_ReplaceFile(target, {bytes}, kFileMode)) return false;
+  std::string bytes;
+  if (!Geo_ReadRegularFile(source, bytes) || !Geo_ReplaceFile(target, {bytes}, kFileMode))
+    return false;
   std::error_code error;
   std::filesystem::remove(source, error);
   return true;

@@ -17,6 +17,7 @@
 
 #include "receiver/track_recorder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <string_view>
 
 #include "geo_number_text.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "nmea/nmea_rmc.h"
 
@@ -132,8 +134,10 @@ void CTrackRecorder::WriteRecord(const CDataGPRMC& rmc, const Gis_PointXYZ& posi
 CTrackRecorder::ReadBackCode CTrackRecorder::ReadBack(std::vector<Gis_PointXYZ>& points) const {
   points.clear();
   if (m_path.empty()) return kNoFile;
-  const File file(std::fopen(Geo_PathToNative(m_path).c_str(), "rbe"));
-  if (!file) return kNoFile;
+  const File file(Geo_OpenRegularStream(m_path));
+  // A folder in the file's place is a file that cannot be read, as it
+  // always was; a pipe is none.
+  if (!file) return errno == EISDIR ? kUnreadable : kNoFile;
   std::string bytes;
   if (!ReadWhole(file.get(), bytes)) return kUnreadable;
   const std::vector<std::string_view> lines = Lines(bytes);
@@ -153,5 +157,5 @@ void CTrackRecorder::CloseFile() { m_file.reset(); }
 
 CTrackRecorder::File CTrackRecorder::OpenToAppend() const {
   if (m_path.empty()) return {};
-  return File(std::fopen(Geo_PathToNative(m_path).c_str(), "a+e"));
+  return File(Geo_OpenRegularStream(m_path, "a+"));
 }

@@ -28,8 +28,8 @@ class CTrackRecorder {
   // What ReadBack found.
   enum ReadBackCode : int {
     kReadBack = 0,    // the positions of every record line
-    kNoFile = 1,      // no path, or the file does not open
-    kUnreadable = 2,  // the file opened but could not be read
+    kNoFile = 1,      // no path, or no file there (a pipe is none)
+    kUnreadable = 2,  // the file, or a folder in its place, could not be read
     kNoLines = 3,     // nothing but line breaks, or nothing at all
     kForeign = 4,     // the first line is not the header: nothing read
   };
@@ -63,7 +63,8 @@ class CTrackRecorder {
 
  private:
   void CloseFile();
-  // The path opened to append ("a+"), or none.
+  // The path opened to append ("a+"), made when missing; none where it
+  // names no regular file, which a pipe would turn into a hang.
   File OpenToAppend() const;
 
   Geo_string m_path;                                // the open project's track file

@@ -1,10 +1,9 @@
 #include "settings/xml_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
 
@@ -22,11 +21,11 @@ bool XmlFile::Load(const Geo_string& path) {
   // they were written ("a  b", " x"). Blank-only texts between elements are
   // still dropped.
   [[maybe_unused]] static const bool keepBlanks = (TiXmlBase::SetCondenseWhiteSpace(false), true);
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(Geo_PathToNative(path).c_str(), "rbe"));
   // A folder opens for reading too, and its size reads as the largest
-  // offset, which the parser would try to allocate.
-  struct stat info {};
-  if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // offset, which the parser would try to allocate; a pipe would hold the
+  // program until something wrote to it.
+  std::unique_ptr<FILE, FileCloser> file(Geo_OpenRegularStream(path));
+  if (!file) return false;
   // The files hold code-page bytes under the declared encoding "gb2312";
   // the legacy mode passes every byte through for XmlText to convert.
   return doc.LoadFile(file.get(), TIXML_ENCODING_LEGACY);

@@ -32,9 +32,7 @@
 
 #include "stores/backup_copy_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +42,7 @@
 #include <system_error>
 
 #include "geo_number_text.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
 #include "geo_utf8.h"
@@ -101,24 +100,6 @@ void ForEachRecordTable(Visit visit) {
   }
 }
 
-// The file's bytes, only when it is a regular file: opened without
-// waiting, so that a pipe in its place holds no reader.
-bool ReadRegularFile(const Geo_string& path, std::string& text) {
-  const int file = ::open(Geo_PathToNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) return false;
-  struct stat status {};
-  bool read = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-  char buffer[4096];
-  for (ssize_t got = 0; read && (got = ::read(file, buffer, sizeof buffer)) != 0;) {
-    if (got < 0)
-      read = false;
-    else
-      text.append(buffer, std::size_t(got));
-  }
-  ::close(file);
-  return read;
-}
-
 // The lists of copies taken that could not be deleted: the program
 // folder's, then the data root's.
 std::vector<Geo_string> TakenCopiesKeptPaths() {
@@ -134,7 +115,7 @@ std::set<std::int64_t> ReadTakenCopiesKept(const Geo_string& path) {
   std::set<std::int64_t> identities;
   std::string text;
   // Only a regular file is a list: a pipe would hold the reader for ever.
-  if (!ReadRegularFile(path, text)) return identities;
+  if (!Geo_ReadRegularFile(Geo_PathToNative(path), text)) return identities;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
     if (const std::int64_t identity = Geo_TextToLong(line); identity != 0)

@@ -13,6 +13,7 @@
 #include "stores/ledger_db.h"
 
 #include "geo_number_text.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "settings/global_data.h"
 #include "settings/project_files.h"
@@ -46,9 +47,13 @@ std::vector<FieldDef> FieldsOf(const Geo_string& featureType) {
   return record.fields;
 }
 
-// The first worksheet of the loaded workbook at `path`, or null.
+// The first worksheet of the loaded workbook at `path`, or null: none
+// where no regular file is (a pipe would hold the reader).
 const YExcel::BasicExcelWorksheet* FirstSheet(YExcel::BasicExcel& book, const Geo_string& path) {
-  return book.Load(Geo_PathToNative(path)) ? book.GetWorksheet(0) : nullptr;
+  std::string bytes;
+  return Geo_ReadRegularFile(Geo_PathToNative(path), bytes) && book.LoadBytes(bytes)
+             ? book.GetWorksheet(0)
+             : nullptr;
 }
 
 // Title -> column of the first row; the first column keeps a title given

@@ -13,12 +13,14 @@
 #include "geo_number_text.h"
 #include "login/logged_in_check.h"
 #include "map_comm.h"
+#include "settings/project_files.h"
 #include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
 #include "upload/data_backup_sender.h"
 #include "upload/send_status_answer.h"
 #include "upload/server_requests.h"
+#include "upload/set_aside_copies.h"
 #include "win/window_messages.h"
 #include "workspace/workspace_mgr.h"
 
@@ -50,6 +52,17 @@ Geo_string OpenProjectName() {
   return name;
 }
 
+// The open project's backup database; empty while no project is open.
+Geo_string OpenProjectBackup() {
+  CWorkspaceMgr* workspace = FaultWork() ? FaultWork()->GetFaultWorkspace() : nullptr;
+  if (!workspace) return {};
+  Geo_string projectsFolder, project;
+  workspace->GetProjectsFolder(projectsFolder);
+  workspace->GetProjectName(project);
+  return project.empty() ? Geo_string()
+                         : ProjectFilePath(ProjectFile::kBackup, projectsFolder, project);
+}
+
 Geo_string TextOf(const char* field, std::size_t width) {
   Geo_string text;
   Geo_ReadGbkField(field, width, text);
@@ -59,11 +72,19 @@ Geo_string TextOf(const char* field, std::size_t width) {
 }  // namespace
 
 CDlgDataNotSend::CDlgDataNotSend(QWidget* parent)
-    : CDialog(IDD, parent), m_list(new CListCtrlCl), m_countText(new QLabel) {
+    : CDialog(IDD, parent),
+      m_list(new CListCtrlCl),
+      m_countText(new QLabel),
+      m_setAsideText(new QLabel) {
   SetPageStyle();
   PlaceControl(new QLabel(QStringLiteral("未发送成功的数据：")), kStatic, QRect(2, 3, 84, 10));
   m_countText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlaceControl(m_countText, IDC_COUNT, QRect(88, 3, 70, 10));
+  // Its height follows its text, which may name long paths.
+  m_setAsideText->setWordWrap(true);
+  m_setAsideText->setTextFormat(Qt::PlainText);
+  PlaceControl(m_setAsideText, IDC_SET_ASIDE, QRect(2, kListTop, 156, 10));
+  m_setAsideText->hide();
   PlaceControl(m_list, IDC_LIST, QRect(0, kListTop, kWidth, 120));
   AddButton(IDC_CHECK_SEND, QStringLiteral("核查数据发送情况"), QRect(40, 140, 80, kButtonHeight));
   RegisteredHost<IDataNotSendDlg>::Register(this);
@@ -79,6 +100,7 @@ BOOL CDlgDataNotSend::OnInitDialog() {
     queue.FillUnsentList(*m_list);
   }
   UpdateCountText();
+  ShowSetAsideRecords();
   return TRUE;
 }
 
@@ -110,6 +132,10 @@ LRESULT CDlgDataNotSend::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void CDlgDataNotSend::resizeEvent(QResizeEvent* event) {
   CDialog::resizeEvent(event);
+  LayOut();
+}
+
+void CDlgDataNotSend::LayOut() {
   // The list as wide as the page and down to the button, which keeps to
   // the bottom.
   const QRect area = GetContentArea()->rect();
@@ -119,7 +145,16 @@ void CDlgDataNotSend::resizeEvent(QResizeEvent* event) {
   place.moveBottom(area.bottom() - gap);
   place.moveLeft((area.width() - place.width()) / 2);
   button->setGeometry(place);
-  const int top = m_list->geometry().top();
+  // The word of copies set aside, when there is one, between the count and
+  // the list.
+  int top = MapDialogRect(QRect(0, kListTop, 1, 1)).top();
+  if (!m_setAsideText->isHidden()) {
+    QRect note = m_setAsideText->geometry();
+    note.setRight(area.right() - note.left());
+    note.setHeight(m_setAsideText->heightForWidth(note.width()));
+    m_setAsideText->setGeometry(note);
+    top = note.bottom() + 1 + gap;
+  }
   m_list->setGeometry(QRect(0, top, area.width(), place.top() - gap - top));
   CDataBackupSender::FitUnsentColumns(*m_list);
   QRect count = m_countText->geometry();
@@ -131,6 +166,23 @@ void CDlgDataNotSend::UpdateCountText() {
   const int rows = m_list->GetItemCount();
   m_countText->setText(rows == 0 ? QStringLiteral("没有未发送数据！")
                                  : QStringLiteral("共%1条").arg(rows));
+}
+
+void CDlgDataNotSend::ShowSetAsideRecords() {
+  const Geo_string backup = OpenProjectBackup();
+  if (backup.empty()) return;
+  int records = 0;
+  Geo_string files;
+  for (const SetAsideCopy& copy : SetAsideCopiesOf(backup)) {
+    records += copy.records;
+    files += (files.empty() ? L"" : L"、") + copy.path;
+  }
+  if (records == 0) return;
+  Geo_string text;
+  text.format(kSetAsideRecords, records, files.c_str());
+  m_setAsideText->setText(QString::fromStdWString(text));
+  m_setAsideText->show();
+  LayOut();
 }
 
 bool CDlgDataNotSend::RemoveRecord(int row) {

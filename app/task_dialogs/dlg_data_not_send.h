@@ -6,7 +6,10 @@
 // table, a defect in the defect tab in view mode; arrival reports cannot
 // be edited. "核查数据发送情况" (IDC_CHECK_SEND) asks the server which
 // records it holds; its answers (kMsgDataSendInfo and
-// kMsgDataSendInfoGroup) remove those rows.
+// kMsgDataSendInfoGroup) remove those rows. Records of the project that
+// wait in copies of its backup set aside (upload/set_aside_copies.h), which
+// are never sent automatically, are told beneath the count, with the files
+// that hold them.
 //
 // The upload queue, the server link, the project and the defect store are
 // the frame's and the view's, through FaultWork(). While the page exists
@@ -28,6 +31,10 @@ class CDlgDataNotSend : public CDialog, public IDataNotSendDlg {
   static constexpr int IDC_LIST = 1317;
   static constexpr int IDC_CHECK_SEND = 1329;
   static constexpr int IDC_COUNT = 1333;
+  // Ours: the template has no word of copies set aside.
+  static constexpr int IDC_SET_ASIDE = 1334;
+  static constexpr const wchar_t* kSetAsideRecords =
+      L"另有%d条未发送数据已另存于%ls，不再自动发送。";
 
   explicit CDlgDataNotSend(QWidget* parent = nullptr);
   ~CDlgDataNotSend() override;
@@ -46,7 +53,10 @@ class CDlgDataNotSend : public CDialog, public IDataNotSendDlg {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The controls placed to the page's size.
+  void LayOut();
   void UpdateCountText();
+  void ShowSetAsideRecords();
   void DeleteRow(int row);
   void EditGatherRow(int row);
   void EditDefectRow(int row);
@@ -60,4 +70,5 @@ class CDlgDataNotSend : public CDialog, public IDataNotSendDlg {
 
   CListCtrlCl* m_list;
   QLabel* m_countText;
+  QLabel* m_setAsideText;  // hidden while nothing of the project is set aside
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "geo_path.h"
+#include "geo_open_regular.h"
 #include "upload/upload_photos.h"
 
 namespace {
@@ -21,10 +21,9 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 PhotoPack::PhotoPack(const std::vector<Geo_string>& paths) {
   for (const Geo_string& path : paths) {
     Photo photo;
-    photo.file.reset(std::fopen(Geo_PathToNative(path).c_str(), "rbe"));
+    photo.file.reset(Geo_OpenRegularStream(path));
     struct stat status {};
-    if (!photo.file || fstat(fileno(photo.file.get()), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size <= 0)
+    if (!photo.file || fstat(fileno(photo.file.get()), &status) != 0 || status.st_size <= 0)
       continue;
     photo.size = static_cast<std::uint64_t>(status.st_size);
     photo.name = PhotoFileName(path).toMultiByte();

@@ -28,7 +28,9 @@ class Geo_File {
 
   // Opens the path with a mode of the handheld's _wfopen ("r", "w+b",
   // "a+t", ...; the text flag "t" means nothing here). True when a stream
-  // was obtained. An object opens one file in its life.
+  // was obtained: of a regular file only, told without waiting on a pipe
+  // in its place (geo_open_regular.h). An object opens one file in its
+  // life.
   bool open(const Geo_string& path, const wchar_t* mode);
   bool isOpen() const { return m_file != nullptr; }
 

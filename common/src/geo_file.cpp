@@ -11,12 +11,14 @@
 // to "_9999", and the log path is opened again with mode "a+".
 
 #include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "geo_file.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 
 namespace {
@@ -67,7 +69,9 @@ bool Geo_File::open(const Geo_string& path, const wchar_t* mode) {
   if (m_file != nullptr || native.empty()) {
     return false;
   }
-  m_file = std::fopen(Geo_PathToNative(path).c_str(), native.c_str());
+  // Only a regular file: a pipe in its place would hold a reader, or a
+  // writer once it is full, for ever.
+  m_file = Geo_OpenRegularStream(path, native.c_str());
   if (m_file == nullptr) {
     return false;
   }
@@ -134,5 +138,5 @@ void Geo_File::rollOver() {
       break;
     }
   }
-  m_file = std::fopen(log.c_str(), "a+e");
+  m_file = Geo_OpenRegularStream(m_path, "a+");
 }

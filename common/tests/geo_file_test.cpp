@@ -97,12 +97,12 @@ TEST_F(GeoFileTest, ReadAllEdgeCases) {
   }
 }
 
-// A folder opens as a stream, with a size no buffer can hold; it reads as
-// nothing.
+// A folder, which the C library would open as a stream with a size no
+// buffer can hold, is no file: it does not open, and reads as nothing.
 TEST_F(GeoFileTest, FolderReadsAsNothing) {
   fs::create_directory(at("dir.csv"));
   Geo_File file(wide(at("dir.csv")), L"rb");
-  ASSERT_TRUE(file.isOpen());
+  EXPECT_FALSE(file.isOpen());
   Geo_string text;
   EXPECT_FALSE(file.readAll(text));
   EXPECT_EQ(text, L"");

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/byte_access.h"
+#include "geo_open_regular.h"
 #include "geo_replace_file.h"
 #include "geo_string.h"
 
@@ -26,9 +27,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-File OpenAnsiPath(const char* path, const char* mode) {
+// Only a regular file: a pipe in its place would hold the reader.
+File OpenAnsiPath(const char* path) {
   if (!path) return nullptr;
-  return File(std::fopen(Geo_GB2312ToUTF8(path).c_str(), mode));
+  return File(Geo_OpenRegularStream(Geo_GB2312ToUTF8(path)));
 }
 
 }  // namespace
@@ -48,7 +50,7 @@ bool SaveStreamFile(const char* path, const void* data, uint32_t size) {
 }
 
 bool LoadStreamFile(const char* path, const std::function<void*(uint32_t size)>& room) {
-  File file = OpenAnsiPath(path, "rbe");
+  File file = OpenAnsiPath(path);
   if (!file) return false;
   unsigned char header[4];
   if (std::fread(header, 1, 4, file.get()) != 4) return false;

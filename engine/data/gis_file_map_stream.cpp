@@ -35,6 +35,7 @@
 #include "core/stream_file_form.h"
 #include "core/stream_io.h"
 #include "core/string_record.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "geo_string.h"
 
@@ -64,7 +65,7 @@ bool Gis_FileMapStream::Open(const std::wstring& path, bool readOnly) {
   m_readOnly = readOnly;
   if (path.empty() || path.size() > kMaxPath) return false;
   const std::string native = Geo_PathToNative(Geo_string(path));
-  m_fd = readOnly ? ::open(native.c_str(), O_RDONLY | O_CLOEXEC)
+  m_fd = readOnly ? Geo_OpenRegularFile(native, O_RDONLY)
                   : ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (m_fd < 0) return false;
   struct stat st;

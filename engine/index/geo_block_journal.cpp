@@ -53,6 +53,7 @@
 
 #include "index/geo_block_journal.h"
 
+#include "geo_open_regular.h"
 #include "index/geo_byte_cursor.h"
 #include "index/geo_rtree_exception.h"
 #include "index/geo_write_steps.h"
@@ -300,7 +301,7 @@ Geo_BlockJournal::~Geo_BlockJournal() { close(); }
 
 void Geo_BlockJournal::open(bool create) {
   if (m_fd >= 0) return;
-  m_fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  m_fd = Geo_OpenRegularFile(m_path, O_RDWR | (create ? O_CREAT : 0));
   if (m_fd < 0) fail();
 }
 

@@ -58,6 +58,7 @@
 
 #include "index/geo_block_manager.h"
 
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "index/geo_byte_cursor.h"
 #include "index/geo_rtree_exception.h"
@@ -130,8 +131,8 @@ const char* textProperty(const Geo_PropSet& properties, const char* name, const 
 int openFile(const char* base, const char* extension, bool create, std::string& path) {
   Geo_string wide = Geo_string(base) + Geo_string(".") + Geo_string(extension);
   path = Geo_PathToNative(wide);
-  int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
-  int fd = path.empty() ? -1 : ::open(path.c_str(), flags, 0666);
+  int flags = O_RDWR | (create ? O_CREAT | O_TRUNC : 0);
+  int fd = path.empty() ? -1 : Geo_OpenRegularFile(path, flags);
   if (fd < 0)
     throw Geo_RTree_Exception(GEO_INDEX_BAD_ARGUMENT,
                               " Geo_BlockManager: Index/Data file cannot be read/writen.");

@@ -8,11 +8,11 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 
 #include "geo_datetime.h"
 #include "geo_error.h"
 #include "geo_file.h"
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
 #include "geo_socket.h"
@@ -42,10 +42,11 @@ const wchar_t* MainFolder(int32_t mapType) {
   return L"Map";
 }
 
-bool ReadWholeFile(const std::string& path, uintmax_t size, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(size);
-  return in && in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::string read;
+  if (!Geo_ReadRegularFile(path, read)) return false;
+  bytes.assign(read.begin(), read.end());
+  return true;
 }
 
 // The cache's failures reach the error log as the system's error text.
@@ -147,7 +148,7 @@ void Gis_TileDownloader::LoadOrFetch(const Geo_string& host, const std::string& 
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > 0) {
-    if (!ReadWholeFile(path, size, bytes)) ThrowSystemError();
+    if (!ReadWholeFile(path, bytes)) ThrowSystemError();
     return;
   }
   const auto found = m_hosts.find(host);

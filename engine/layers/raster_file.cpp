@@ -1,6 +1,6 @@
 #include "layers/raster_file.h"
 
-#include "geo_path.h"
+#include "geo_open_regular.h"
 
 namespace korvath_map {
 
@@ -8,7 +8,7 @@ bool CGRsFile::Open(const Geo_string& path) {
   Close();
   // A program started while the base map is open must not keep the card's
   // file open after this one ends.
-  m_file = std::fopen(Geo_PathToNative(path).c_str(), "rbe");
+  m_file = Geo_OpenRegularStream(path);
   if (!m_file) return false;
   off_t size = -1;
   if (fseeko(m_file, 0, SEEK_END) == 0) size = ftello(m_file);

@@ -1,13 +1,17 @@
 #include "caster_session.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <fstream>
 #include <iterator>
 
+#include "geo_open_regular.h"
 #include "geo_path.h"
+#include "geo_read_bytes.h"
 #include "geo_replace_file.h"
 #include "ntrip_log.h"
 #include "win/window_messages.h"
@@ -38,14 +42,18 @@ void CasterSession::LoadFromDisk() {
 }
 
 void CasterSession::LoadSavedTable() {
-  std::ifstream in(SavedTablePath(), std::ios::binary);
-  if (!in) {
+  // A pipe in its place would hold the program's start.
+  const int fd = Geo_OpenRegularFile(SavedTablePath(), O_RDONLY);
+  if (fd < 0) {
     WriteLog("Not Find SourceTable File!");
     return;
   }
+  std::string bytes;
+  Geo_ReadUpTo(fd, m_rawTable.size(), bytes);  // what was read before an error serves
+  ::close(fd);
   std::lock_guard guard(m_lock);
-  in.read(m_rawTable.data(), static_cast<std::streamsize>(m_rawTable.size()));
-  m_rawLength = static_cast<int>(in.gcount());
+  std::copy(bytes.begin(), bytes.end(), m_rawTable.begin());
+  m_rawLength = static_cast<int>(bytes.size());
   ParseSourceTable();
 }
 

@@ -4,14 +4,18 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "answer_in_child.h"
 #include "free_port.h"
 #include "hex_text.h"
 #include "ntrip_fixture.h"
@@ -259,6 +263,28 @@ TEST_F(TableDownloadTest, StopDuringADownloadEndsItWithoutAReport) {
   EXPECT_EQ(session.Running(), 0);
   EXPECT_EQ(session.StatusText(), L"User Stop");
   ASSERT_TRUE(RunUntil([&] { return !caster.events("close").empty(); }));
+}
+
+// A pipe or a folder in the saved table's place is no saved table: the
+// session starts empty and says so, and nothing waits on the pipe.
+TEST_F(TableDownloadTest, APipeOrAFolderIsNoSavedTable) {
+  const std::string saved = m_program.join("SourceTable.dat");
+  ASSERT_EQ(mkfifo(saved.c_str(), 0600), 0);
+  for (const bool pipe : {true, false}) {
+    if (!pipe) {
+      std::filesystem::remove(saved);
+      std::filesystem::create_directory(saved);
+    }
+    const std::optional<int> mounts = ombrix_test::AnswerInChild([&] {
+      CasterSession session;
+      return int(Mounts(session).size()) + int(session.RawTable().size());
+    });
+    EXPECT_EQ(mounts, 0) << pipe;
+  }
+  const std::string log = LogText();
+  const std::string told = "]  Not Find SourceTable File!\r\n";
+  ASSERT_NE(log.find(told), std::string::npos);
+  EXPECT_NE(log.find(told, log.find(told) + 1), std::string::npos);
 }
 
 // A table over 6144 bytes is kept, saved and read back up to that size;

@@ -1,13 +1,17 @@
 // The track recorder on real files in a temporary folder: the header's GBK
 // bytes, the record lines, one record per interval of ticks, the show and
 // record switches apart, reading a file back (and what it refuses), and a
-// track file in a folder that does not exist.
+// track file in a folder that does not exist or a pipe or a folder in its
+// place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "answer_in_child.h"
 #include "geo_string.h"
 #include "hex_text.h"
 #include "nmea/nmea_rmc.h"
@@ -204,6 +208,32 @@ TEST_F(TrackRecorderTest, ReadBackTakesRecordLinesOfSixNumberedFields) {
   fs::create_directory(Path());
   EXPECT_EQ(m_recorder.ReadBack(points), CTrackRecorder::kUnreadable);
   EXPECT_TRUE(points.empty());
+}
+
+// A pipe or a folder in the track file's place is no track file: nothing
+// is read of it or written into it, nothing waits on the pipe, and the
+// line is still kept.
+TEST_F(TrackRecorderTest, APipeOrAFolderIsNoTrackFile) {
+  ASSERT_EQ(mkfifo(m_folder.join("pipe.csv").c_str(), 0600), 0);
+  fs::create_directory(m_folder.join("folder.csv"));
+  const struct {
+    const char* name;
+    CTrackRecorder::ReadBackCode code;
+  } cases[] = {{"pipe.csv", CTrackRecorder::kNoFile}, {"folder.csv", CTrackRecorder::kUnreadable}};
+  for (const auto& c : cases) {
+    const std::optional<int> answer = ombrix_test::AnswerInChild([&] {
+      m_recorder.Open(Geo_string(m_folder.join(c.name)));
+      m_recorder.SetShown(true);
+      m_recorder.Start(1);
+      m_recorder.Tick(1, Rmc(2021, 6, 7, 8, 9, 10), {1, 2, 3});
+      std::vector<Gis_PointXYZ> points;
+      return m_recorder.ReadBack(points) * 10 + int(m_recorder.GetPoints().size());
+    });
+    // The code, and the one position kept.
+    EXPECT_EQ(answer, c.code * 10 + 1) << c.name;
+  }
+  EXPECT_TRUE(fs::is_fifo(m_folder.join("pipe.csv")));
+  EXPECT_TRUE(fs::is_empty(m_folder.join("folder.csv")));
 }
 
 // A project folder that is gone: no file is made, nothing is written, and

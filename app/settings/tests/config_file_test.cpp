@@ -1,5 +1,9 @@
-#include <functional>
+#include <sys/stat.h>
 
+#include <functional>
+#include <optional>
+
+#include "answer_in_child.h"
 #include "geo_path.h"
 #include "settings/config_file.h"
 #include "settings_test_files.h"
@@ -246,6 +250,22 @@ TEST_F(ConfigFileTest, FolderInPlaceOfTheFileLeavesOperationsFalse) {
   EXPECT_FALSE(config.ReadCollectSettings(a, b, c));
   EXPECT_FALSE(config.WriteCollectSettings(a, b, c));
   EXPECT_TRUE(std::filesystem::is_empty(File()));
+}
+
+// A pipe in the file's place is no file either: read as none and never
+// written, and nothing waits for a writer to come.
+TEST_F(ConfigFileTest, PipeInPlaceOfTheFileLeavesOperationsFalse) {
+  CConfigFile config(L"config.xml");
+  std::filesystem::remove(File());
+  ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+  const std::optional<int> done = ombrix_test::AnswerInChild([&] {
+    GpsConfig gps;
+    int a = 1, b = 2, c = 3;
+    return int(config.ReadGpsConfig(gps)) + int(config.ReadCollectSettings(a, b, c)) +
+           int(config.WriteCollectSettings(a, b, c)) + int(config.WriteGpsConfig(gps));
+  });
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(File()));
 }
 
 TEST_F(ConfigFileTest, ChineseTextsRoundTripAsGbkBytes) {

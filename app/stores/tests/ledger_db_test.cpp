@@ -2,7 +2,12 @@
 // run by the xls_workbooks fixture) and the feature types of a fresh
 // program folder, its database read back with the sqlite3 tool.
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
+
+#include "answer_in_child.h"
 
 #include "settings/project_files.h"
 #include "settings_test_files.h"
@@ -113,6 +118,22 @@ TEST_F(LedgerDBTest, NoTitlesWithoutTwoRecordsOrSpreadsheet) {
     LedgerFieldMap fields;
     ledger.MatchFields(kPoint, Geo_string(path), fields);
     EXPECT_TRUE(fields.empty()) << path;
+  }
+}
+
+// A pipe or a folder in a ledger spreadsheet's place is no spreadsheet:
+// no titles, nothing imported, and nothing waits on the pipe.
+TEST_F(LedgerDBTest, APipeOrAFolderIsNoSpreadsheet) {
+  ASSERT_EQ(mkfifo((folder / "pipe.xls").c_str(), 0600), 0);
+  fs::create_directory(folder / "folder.xls");
+  for (const char* name : {"pipe.xls", "folder.xls"}) {
+    const Geo_string path((folder / name).string());
+    const std::optional<int> read = ombrix_test::AnswerInChild([&] {
+      LedgerFieldMap fields;
+      ledger.MatchFields(kPoint, path, fields);
+      return int(fields.size()) + ledger.ImportSpreadsheet(kPoint, path, elevenFields);
+    });
+    EXPECT_EQ(read, 0) << name;
   }
 }
 

@@ -16,11 +16,15 @@
 #include "features/dlg_tab_attritute.h"
 #include "geo_datetime.h"
 #include "geo_gbk_field.h"
+#include "geo_path.h"
 #include "settings/task_type.h"
+#include "stores/backup_copy_file.h"
 #include "task_dialogs/dlg_data_not_send.h"
 #include "ui/ce_button_st.h"
 #include "ui/tab_sheet.h"
 #include "ui_pictures.h"
+#include "upload/backup_copy.h"
+#include "upload/backup_damage.h"
 #include "upload/data_backup_sender.h"
 #include "upload/send_status_answer.h"
 
@@ -96,6 +100,30 @@ class DataNotSend : public FaultWorkTest {
     return static_cast<QLabel*>(page->GetDlgItem(CDlgDataNotSend::IDC_COUNT))
         ->text()
         .toStdWString();
+  }
+  QLabel* SetAsideText() const {
+    return static_cast<QLabel*>(page->GetDlgItem(CDlgDataNotSend::IDC_SET_ASIDE));
+  }
+
+  // A copy of the backup at `backupPath`, holding `records` collected
+  // records, set aside as the upload queue sets aside the copy of a backup
+  // that is another file now; where it went.
+  static Geo_string SetAside(const Geo_string& backupPath, int records) {
+    const Geo_string copy = BackupCopyPath(backupPath);
+    EXPECT_TRUE(MakeBackupCopy(nullptr, backupPath, 0, copy));
+    {
+      CBackupDb rows(copy, kCollectionTask);
+      for (int i = 1; i <= records; ++i)
+        rows.StoreGather(
+            {L"杆塔_" + Geo_string(i) + L"_0_900", kPoleLayer, std::uint32_t(i), 0, 0, 900, L""},
+            nullptr);
+    }
+    return SetBackupAside(copy, kSetAsideSuffix);
+  }
+  Geo_string TextOfSetAside(int records, const Geo_string& files) {
+    Geo_string text;
+    text.format(CDlgDataNotSend::kSetAsideRecords, records, files.c_str());
+    return text;
   }
   // The rows, each its columns joined by "|".
   std::vector<std::wstring> Rows() {
@@ -407,6 +435,55 @@ TEST_F(DataNotSend, AnswersForOtherRecordsOrUnreadableChangeNothing) {
   page->OnSendInfoGroup(group);
   EXPECT_EQ(List().GetItemCount(), 1);
   EXPECT_EQ(Count(), L"共1条");
+}
+
+// Records of the project that wait in copies of its backup set aside are
+// never sent automatically: the page tells them beneath its count, which
+// keeps its own text, and names the files, in every copy set aside of the
+// project's backup. Those of another project's backup are not its.
+TEST_F(DataNotSend, TellsTheRecordsSetAsideAndWhereTheyAre) {
+  StartWith(kCollectionTask, 2);
+  OpenPage();
+  EXPECT_TRUE(SetAsideText()->isHidden());
+  const Geo_string backup = Geo_PathFromNative(BackupDb().string());
+  const Geo_string first = SetAside(backup, 2);
+  SetAside(Geo_PathFromNative((ProjectFolder().parent_path() / "P2" / "P2.bak").string()), 4);
+  OpenPage();
+  EXPECT_EQ(Count(), L"没有未发送数据！");
+  EXPECT_TRUE(SetAsideText()->isVisible());
+  EXPECT_EQ(SetAsideText()->text().toStdWString(), TextOfSetAside(2, first));
+  // A second copy set aside of the same backup, beside a record that waits
+  // in the backup.
+  const Geo_string second = SetAside(backup, 1);
+  QueuePole(1, 0, 500);
+  OpenPage();
+  EXPECT_EQ(Count(), L"共1条");
+  EXPECT_EQ(SetAsideText()->text().toStdWString(), TextOfSetAside(3, first + L"、" + second));
+}
+
+// The word of copies set aside shows whole on both screens, above the
+// list, with the paths of the temporary program folder.
+TEST_F(DataNotSend, TheRecordsSetAsideShowWholeOnBothScreens) {
+  for (const QSize screen : {QSize(480, 640), QSize(240, 320)}) {
+    const QString size = QString("%1x%2").arg(screen.width()).arg(screen.height());
+    SCOPED_TRACE(size.toStdString());
+    StartWith(kCollectionTask, 2, screen);
+    const Geo_string backup = Geo_PathFromNative(BackupDb().string());
+    SetAside(backup, 2);
+    SetAside(backup, 1);
+    QueuePole(1, 0, 500);
+    OpenPage();
+    ExpectTidy(*page, CDlgDataNotSend::IDC_CHECK_SEND);
+    QLabel* note = SetAsideText();
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_LT(note->geometry().bottom(), List().geometry().top());
+    EXPECT_GE(List().height(), 3 * List().fontMetrics().height());
+    SaveUiPicture(sheet->grab().toImage(), "data-not-send-set-aside-" + size);
+    ClosePage();
+    Restart();
+    fs::remove_all(Geo_PathToNative(BackupCopiesFolder()));
+  }
 }
 
 // The page on both screens, a row selected with its buttons.

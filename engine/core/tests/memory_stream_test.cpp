@@ -1,12 +1,15 @@
 // The memory stream: positions, growth, adopted buffers and its file form.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "answer_in_child.h"
 #include "core_test_util.h"
 #include "temp_folder.h"
 
@@ -152,6 +155,20 @@ TEST_F(TempDir, EmptyStreamRoundTrips) {
   auto back = StreamOf("ff");
   EXPECT_EQ(back->LoadFromFile(Path("empty.bin").c_str()), 1);
   EXPECT_EQ(back->GetSize(), 0u);
+}
+
+// A pipe or a folder in the file's place loads nothing, and nothing waits
+// on the pipe.
+TEST_F(TempDir, APipeOrAFolderLoadsNothing) {
+  ASSERT_EQ(mkfifo(Path("pipe.bin").c_str(), 0600), 0);
+  std::filesystem::create_directory(Path("folder.bin"));
+  for (const char* name : {"pipe.bin", "folder.bin"}) {
+    const std::optional<int> loaded = ombrix_test::AnswerInChild([&] {
+      auto s = StreamOf("01");
+      return s->LoadFromFile(Path(name).c_str()) * 10 + int(s->GetSize());
+    });
+    EXPECT_EQ(loaded, 0) << name;
+  }
 }
 
 TEST_F(TempDir, ShortOrMissingFileLeavesTheStreamEmpty) {

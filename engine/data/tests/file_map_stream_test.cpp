@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "answer_in_child.h"
 #include "carto_stream_exports.h"
 #include "core_test_util.h"
 #include "data/gis_file_map_stream.h"
@@ -41,6 +43,18 @@ class FileMapStream : public ::testing::Test {
 };
 
 }  // namespace
+
+// A pipe or a folder where a layer's file should be opens no stream to
+// read, and nothing waits on the pipe.
+TEST_F(FileMapStream, APipeOrAFolderOpensNoStreamToRead) {
+  ASSERT_EQ(mkfifo(Narrow("pipe.fms").c_str(), 0600), 0);
+  fs::create_directory(m_dir / "folder.fms");
+  for (const char* name : {"pipe.fms", "folder.fms"}) {
+    const std::optional<int> handle =
+        ombrix_test::AnswerInChild([&] { return Open(name, true)->GetFileHandle(); });
+    EXPECT_EQ(handle, -1) << name;
+  }
+}
 
 TEST_F(FileMapStream, NewFileIsTheBareHeader) {
   {

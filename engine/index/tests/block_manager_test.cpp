@@ -9,10 +9,15 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include "answer_in_child.h"
 
 namespace {
 
@@ -466,6 +471,30 @@ TEST(BlockManager, ExtensionPropertiesNameTheFiles) {
   EXPECT_EQ(readFileBytes(base + ".idx").size(), 20u);
   EXPECT_TRUE(std::filesystem::exists(base + ".gdt"));
   EXPECT_FALSE(std::filesystem::exists(base + ".gdx"));
+}
+
+// A pipe or a folder in the place of the index or the data file is refused
+// as a file that cannot be read, and nothing waits on the pipe.
+TEST(BlockManager, APipeOrAFolderInAFilesPlaceIsRefused) {
+  const std::string refused =
+      "GEOERR_ARGUMENT-- Geo_BlockManager: Index/Data file cannot be read/writen.";
+  for (const char* extension : {".gdx", ".gdt"})
+    for (const bool pipe : {true, false}) {
+      SCOPED_TRACE(std::string(extension) + (pipe ? " pipe" : " folder"));
+      TempFolder dir;
+      const std::string base = dir.join("layer");
+      delete Geo_CreateBlockManager(base.c_str(), 4096);
+      const std::string file = base + extension;
+      std::filesystem::remove(file);
+      if (pipe)
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      else
+        std::filesystem::create_directory(file);
+      const std::optional<int> told = ombrix_test::AnswerInChild([&] {
+        return int(thrownBy([&] { delete Geo_OpenBlockManager(base.c_str()); }).message == refused);
+      });
+      EXPECT_EQ(told, 1);
+    }
 }
 
 // Hand-made index files: every count is checked against the bytes that are

@@ -1,13 +1,16 @@
 // The raster reader over pairs written by tools/rasterpair: the level a
 // window picks, the picture it returns, and the pairs it refuses.
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QImage>
-
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "answer_in_child.h"
 #include "layers/gis_raster_reader.h"
 #include "raster_pair_fixture.h"
 
@@ -176,6 +179,28 @@ TEST_F(RasterReader, TakesTheDataFileByItsExtensionInAnyCase) {
   fs::remove(pair.Companion());
   EXPECT_FALSE(m_reader.Open(pair.data));
   EXPECT_FALSE(m_reader.IsOpen());
+}
+
+// A pipe or a folder in the place of the data file or its companion opens
+// no pair, and nothing waits on the pipe.
+TEST_F(RasterReader, APipeOrAFolderInAFilesPlaceOpensNoPair) {
+  const RasterPair pair = Write();
+  namespace fs = std::filesystem;
+  const std::string kept = m_folder.join("kept");
+  for (const std::string& file : {pair.data, pair.Companion()})
+    for (const bool pipe : {true, false}) {
+      fs::rename(file, kept);
+      if (pipe)
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      else
+        fs::create_directory(file);
+      const std::optional<int> opened =
+          ombrix_test::AnswerInChild([&] { return int(m_reader.Open(pair.data)); });
+      EXPECT_EQ(opened, 0) << file << (pipe ? " pipe" : " folder");
+      fs::remove(file);
+      fs::rename(kept, file);
+    }
+  EXPECT_TRUE(m_reader.Open(pair.data));
 }
 
 // A PNG tile of another size than the pair's tiles.

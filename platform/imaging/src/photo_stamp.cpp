@@ -4,15 +4,21 @@
 #include <gdi/image_objects.h>
 #include <gdi/select_guard.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
+#include "geo_open_regular.h"
 #include "geo_path.h"
 #include "geo_replace_file.h"
 
@@ -22,8 +28,14 @@ namespace {
 std::mutex g_hookLock;
 std::function<void()> g_stampHook;
 
-QString NativePath(const Geo_string& path) {
-  return QString::fromStdString(Geo_PathToNative(path));
+// The photo at `path` for a reader: a regular file only, since a pipe in
+// its place would hold the reader; one that does not open reads as no
+// image.
+std::unique_ptr<QFile> OpenPhoto(const Geo_string& path) {
+  auto photo = std::make_unique<QFile>();
+  const int fd = Geo_OpenRegularFile(path, O_RDONLY);
+  if (fd >= 0 && !photo->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) ::close(fd);
+  return photo;
 }
 
 // The font selected into `dc`, its height and width scaled by `factor`.
@@ -68,7 +80,8 @@ bool Draw(const Geo_string& path, HDC dc, const RECT& rect, int /*format*/) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   if (!dc || width <= 0 || height <= 0) return false;
-  QImageReader reader(NativePath(path));
+  const std::unique_ptr<QFile> photo = OpenPhoto(path);
+  QImageReader reader(photo.get());
   // JPEG decodes straight to the smaller size, far faster than a whole
   // photo scaled afterwards.
   reader.setScaledSize(QSize(width, height));
@@ -77,7 +90,8 @@ bool Draw(const Geo_string& path, HDC dc, const RECT& rect, int /*format*/) {
 }
 
 bool GetImgRect(const Geo_string& path, int /*format*/, int32_t& width, int32_t& height) {
-  const QSize size = QImageReader(NativePath(path)).size();
+  const std::unique_ptr<QFile> photo = OpenPhoto(path);
+  const QSize size = QImageReader(photo.get()).size();
   if (!size.isValid()) return false;
   width = size.width();
   height = size.height();
@@ -86,7 +100,8 @@ bool GetImgRect(const Geo_string& path, int /*format*/, int32_t& width, int32_t&
 
 bool DrawImgTxtAndSave(const Geo_string& source, const Geo_string& target, HDC dc,
                        std::vector<ImgTxtInfo> texts, const RECT& reference, int format) {
-  QImage image = QImageReader(NativePath(source)).read();
+  const std::unique_ptr<QFile> photo = OpenPhoto(source);
+  QImage image = QImageReader(photo.get()).read();
   if (image.isNull()) return false;
   if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
   const int referenceWidth = reference.right - reference.left;

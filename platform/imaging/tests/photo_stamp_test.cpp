@@ -9,12 +9,17 @@
 #include <gdi/gdi.h>
 #include <gdi/select_guard.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRect>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "answer_in_child.h"
 #include "geo_path.h"
 #include "imaging/photo_stamp.h"
 #include "pixels.h"
@@ -182,6 +187,25 @@ TEST_F(PhotoStampTest, TheFontGrowsWithThePhotoOverTheReference) {
   const int normal = RedBox(QImage(Native(same)), QRect(0, 0, 320, 120)).height();
   ASSERT_GT(normal, 0);
   EXPECT_NEAR(double(large) / normal, 2.0, 0.4);
+}
+
+// A pipe or a folder in a photo's place is no photo: it has no size, is
+// not drawn nor stamped, and nothing waits on the pipe.
+TEST_F(PhotoStampTest, APipeOrAFolderIsNoPhoto) {
+  ASSERT_EQ(mkfifo(Native(PathOf("pipe.jpg")).toStdString().c_str(), 0600), 0);
+  ASSERT_TRUE(QDir(Native(PathOf(""))).mkdir("folder.jpg"));
+  for (const char* name : {"pipe.jpg", "folder.jpg"}) {
+    const std::optional<int> done = ombrix_test::AnswerInChild([&] {
+      int32_t w = 0, h = 0;
+      HDC dc = CreateCompatibleDC(nullptr);
+      const int read = int(imaging::GetImgRect(PathOf(name), imaging::kFormatJpeg, w, h)) +
+                       int(imaging::Draw(PathOf(name), dc, RECT{0, 0, 10, 10}, 0)) +
+                       int(Stamp(PathOf(name), imaging::kFormatJpeg));
+      DeleteDC(dc);
+      return read;
+    });
+    EXPECT_EQ(done, 0) << name;
+  }
 }
 
 TEST_F(PhotoStampTest, NothingIsWrittenWhenTheSourceCannotBeDecoded) {

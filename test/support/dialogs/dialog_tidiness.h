@@ -28,7 +28,9 @@ inline int TextWidth(const QWidget* control, const QString& text) {
 
 // The room a control's text needs beside its decoration.
 inline int NeededWidth(QWidget* control) {
-  if (auto* label = qobject_cast<QLabel*>(control)) return TextWidth(label, label->text());
+  // A label that wraps its text takes the lines FindCutTexts checks.
+  if (auto* label = qobject_cast<QLabel*>(control))
+    return label->wordWrap() ? 0 : TextWidth(label, label->text());
   if (auto* check = qobject_cast<QCheckBox*>(control))
     return TextWidth(check, check->text()) + check->height() + 4;
   if (auto* button = qobject_cast<QPushButton*>(control))
