@@ -39,13 +39,21 @@ std::size_t CloseAfter(const std::vector<std::string>& log, std::size_t line) {
   return log.size();
 }
 
-// The records of a cut's pending list that neither the backup nor its
-// copy held: they lived in memory alone. -1 when the files could not be
-// read.
+// The features whose last record in a cut's pending list neither the
+// backup nor its copy held: it lived in memory alone (an older record of
+// a feature edited since waits for a confirmation, its row replaced). -1
+// when the files could not be read.
 int OnlyInMemory(const Journal::Cut& cut) {
   if (cut.held.count("*")) return -1;
-  return int(std::count_if(cut.pending.begin(), cut.pending.end(),
-                           [&](const std::string& record) { return !cut.held.count(record); }));
+  std::map<std::string, std::pair<long long, std::string>> last;  // by id: time, record
+  for (const std::string& record : cut.pending) {
+    const long long time = std::stoll(record.substr(record.rfind(':') + 1));
+    auto& latest = last[IdOf(record)];
+    if (latest.second.empty() || time >= latest.first) latest = {time, record};
+  }
+  return int(std::count_if(last.begin(), last.end(), [&](const auto& entry) {
+    return !cut.held.count(entry.second.second);
+  }));
 }
 
 std::string Joined(const std::set<std::string>& rows) {
@@ -162,7 +170,7 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
         }
       }
       // A file damaged again: the first damage's rows are those it held.
-      event.readable = !event.rows.erase("*");
+      if (damage) event.readable = !event.rows.erase("*");
       journal.fileEvents.push_back(event);
     } else if (words[0] == "told") {
       const std::string text = line.substr(5);
@@ -304,10 +312,12 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
       const Arrival& again = *times[k];
       const std::string record = again.Record();
       const std::size_t connection = CloseAfter(log, before.line);
+      // A cut that found it unconfirmed, or its row still in the backup or
+      // the copy (a confirmation whose row's end neither file took).
       const bool cutTookAck =
           std::any_of(journal.cuts.begin(), journal.cuts.end(), [&](const Journal::Cut& cut) {
-            if (cut.project != again.project || !cut.pending.count(record) ||
-                cut.line >= again.line)
+            if (cut.project != again.project ||
+                !(cut.pending.count(record) || cut.held.count(record)) || cut.line >= again.line)
               return false;
             // A dead battery: its run's connections are gone with it.
             if (cut.kind == "power") return cut.from <= before.line && before.line < cut.line;

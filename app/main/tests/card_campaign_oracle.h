@@ -20,13 +20,14 @@
 //   a run a kill ended, when at the kill neither the backup nor its copy
 //   held its row; the word of a copy set aside ("...副本中N条...") for N
 //   records of its project; or a person deleted or replaced the backup
-//   that held its row;
+//   that held its row, or put back a hand copy that held an older one;
 // - a record (the same id, operation, time and remark) reaches the server
 //   once. Again only when a cut in the connection it came on found it still
 //   unconfirmed (its pending list names it: the kill, the exit, the opening
-//   of another project or the dropped link took its acknowledgement; after
-//   a dead battery, the backup or a copy still held its row), or when a
-//   file that was damaged or put back by hand held its row;
+//   of another project or the dropped link took its acknowledgement) or
+//   its row still in the backup or the copy (neither took the end of a
+//   confirmed row; after a dead battery, the rows the files held), or when
+//   a file that was damaged or put back by hand held its row;
 // - at the end the crew's unsent list of each project is empty and no
 //   backup or copy holds a record's row;
 // - every count the crew read is true, as far as the journal knows what

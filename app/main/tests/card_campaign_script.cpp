@@ -74,13 +74,13 @@ bool ByParent(Act act) { return act >= Act::kOtherRoot; }
 // The events added after the first scripts were drawn come from a random
 // stream of their own: a seed keeps the steps it had, and they come in
 // between.
-std::vector<Step> MakeScript(std::uint32_t seed) {
+std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents) {
   std::mt19937 random(seed);
   std::mt19937 more(seed ^ 0x9e3779b9u);
   const auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; };
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   const auto moreChance = [&](double p) {
-    return std::uniform_real_distribution<>(0, 1)(more) < p;
+    return std::uniform_real_distribution<>(0, 1)(more) < p && laterEvents;
   };
   const auto morePick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(more); };
   constexpr Act kBackupRules[] = {Act::kBackupReadOnly, Act::kBackupFailing, Act::kBackupFull};

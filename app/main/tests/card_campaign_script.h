@@ -74,7 +74,10 @@ bool ByParent(Act act);
 // a kill, with the card's events in them and the file events between them;
 // then the crew's last runs, the card sound, every project back in place
 // and opened online under each path used, until the server confirmed all.
-std::vector<Step> MakeScript(std::uint32_t seed);
+// `laterEvents` false: the seed's script as it was drawn before the link
+// drops, the dead batteries at a rename or deletion, the first pages
+// damaged and the waits for the server under a refusing backup came in.
+std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents = true);
 // The index of the step that ends the run starting at `start`.
 std::size_t RunEnd(const std::vector<Step>& steps, std::size_t start);
 

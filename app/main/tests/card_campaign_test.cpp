@@ -82,12 +82,22 @@ unsigned DamageSomePage(const fs::path& file, int choice) {
   return CardFaults_DamagePage(file.c_str(), page) ? page : 0;
 }
 
-std::size_t LogLineCount(const std::string& logFile) { return ReadLines(logFile).size(); }
+// The lines of the server's log so far, counted as the campaign's
+// DataServer::logLines counts them: whole lines of a JSON object.
+std::size_t LogLineCount(const std::string& logFile) {
+  std::size_t count = 0;
+  std::ifstream in(logFile);
+  for (std::string line; std::getline(in, line) && !in.eof();)
+    count += !line.empty() && line.back() == '}';
+  return count;
+}
 
 const char* const kPortVariable = "CARD_CAMPAIGN_PORT";
 const char* const kFolderVariable = "CARD_CAMPAIGN_PROGRAM_DIR";
 const char* const kLogVariable = "CARD_CAMPAIGN_SERVER_LOG";
 const char* const kSeedVariable = "CARD_CAMPAIGN_SEED";
+// Set: the seed's script without the events that came in later.
+const char* const kFirstEventsVariable = "CARD_CAMPAIGN_FIRST_EVENTS";
 const char* const kFromVariable = "CARD_CAMPAIGN_FROM";
 // The file whose coming asks the campaign to drop the server's connections:
 // the child cannot signal the server, which the campaign started.
@@ -235,12 +245,13 @@ class CampaignRun {
   // edit answered.
   void Save(std::size_t index) {
     const std::string remark = "s" + std::to_string(index);
+    const std::set<std::string> queued = PendingRecords();
     const std::uint32_t id = SaveUploadLine(*m_frame, remark, double(index));
     const auto held = Held();
     const auto found = held.find(id);
     if (id != 0 && found != held.end() && found->second == remark) {
       Report("saved " + ProjectName(m_project) + " " + std::to_string(id) + " " + remark + " " +
-             QueuedRecord(id));
+             QueuedRecord(id, queued));
     } else {
       Report("refused");
     }
@@ -248,6 +259,7 @@ class CampaignRun {
   void Change(const Step& step, std::size_t index) {
     const auto before = Held();
     if (before.empty()) return;
+    const std::set<std::string> queued = PendingRecords();
     const std::uint32_t id = std::next(before.begin(), step.arg % before.size())->first;
     const std::string remark = "e" + std::to_string(index);
     if (step.act == Act::kEdit) {
@@ -259,10 +271,10 @@ class CampaignRun {
     const auto found = after.find(id);
     if (found == after.end()) {
       Report("deleted " + ProjectName(m_project) + " " + std::to_string(id) + " " +
-             QueuedRecord(id));
+             QueuedRecord(id, queued));
     } else if (found->second == remark) {
       Report("saved " + ProjectName(m_project) + " " + std::to_string(id) + " " + remark + " " +
-             QueuedRecord(id));
+             QueuedRecord(id, queued));
     } else {
       Report("refused");
     }
@@ -285,12 +297,18 @@ class CampaignRun {
     std::replace(record.begin(), record.end(), '_', ':');
     return record;
   }
-  // The record feature `id` has pending; "-" when none.
-  std::string QueuedRecord(std::uint32_t id) {
-    for (const auto& [dataId, entry] : m_frame->GetUploadQueue().Pending()) {
-      const std::string record = RecordOf(dataId);
-      if (record.substr(0, record.find(':')) == std::to_string(id)) return record;
-    }
+  std::set<std::string> PendingRecords() const {
+    std::set<std::string> records;
+    for (const auto& [dataId, entry] : m_frame->GetUploadQueue().Pending())
+      records.insert(RecordOf(dataId));
+    return records;
+  }
+  // The record an edit of feature `id` queued: pending now, not among
+  // those `before` it; "-" when none.
+  std::string QueuedRecord(std::uint32_t id, const std::set<std::string>& before) const {
+    for (const std::string& record : PendingRecords())
+      if (record.substr(0, record.find(':')) == std::to_string(id) && !before.count(record))
+        return record;
     return "-";
   }
 
@@ -302,8 +320,7 @@ class CampaignRun {
   void Cut(const std::string& kind) {
     std::string line = "cut " + kind + " " + std::to_string(LogLineCount(m_logFile)) + " " +
                        ProjectName(m_project);
-    for (const auto& [dataId, entry] : m_frame->GetUploadQueue().Pending())
-      line += " " + RecordOf(dataId);
+    for (const std::string& record : PendingRecords()) line += " " + record;
     line += " held";
     const fs::path backup = Backup(m_project);
     const fs::path copy = Geo_PathToNative(BackupCopyPath(Geo_PathFromNative(backup.string())));
@@ -317,17 +334,17 @@ class CampaignRun {
   // its reconnection timer came round.
   void CutLink() {
     if (!m_frame->GetServerLink().isLog()) return;
-    const std::size_t at = LogLineCount(m_logFile);
+    const auto closes = [&] {
+      const std::vector<std::string> log = ReadLines(m_logFile);
+      return std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return ombrix_test::JsonField(line, "event") == "close";
+      });
+    };
+    const auto closed = closes();
     Cut("link");
     std::ofstream{fs::path(std::getenv(kFolderVariable)) / kDropLinkFile};
-    const bool dropped = Eventually([&] {
-      const std::vector<std::string> log = ReadLines(m_logFile);
-      return std::any_of(log.begin() + std::ptrdiff_t(std::min(at, log.size())), log.end(),
-                         [](const std::string& line) {
-                           return ombrix_test::JsonField(line, "event") == "close";
-                         }) &&
-             !m_frame->GetServerLink().isLog();
-    });
+    const bool dropped =
+        Eventually([&] { return closes() > closed && !m_frame->GetServerLink().isLog(); });
     for (int tick = 0; dropped && tick < kReconnectTicks; ++tick)
       FireTimerForTest(m_frame->GetSafeHwnd(), CMainFrame::kTimerReconnect);
     Report(std::string("logged in again ") +
@@ -377,7 +394,8 @@ bool StartedByCampaign() {
 
 TEST(CardCampaignChild, MakesItsRunOfTheScript) {
   if (!StartedByCampaign()) GTEST_SKIP() << "started by CardCampaign only";
-  const std::vector<Step> steps = MakeScript(std::uint32_t(std::stoul(std::getenv(kSeedVariable))));
+  const std::vector<Step> steps = MakeScript(std::uint32_t(std::stoul(std::getenv(kSeedVariable))),
+                                             !std::getenv(kFirstEventsVariable));
   const std::size_t from = std::stoul(std::getenv(kFromVariable));
   CKel_MapperApp app;
   CampaignRun run(app, fs::path(std::getenv(kFolderVariable)) / kJournalFile,
@@ -400,10 +418,11 @@ class CardCampaign : public ServerTest {
     CardFaults_Clear();
     ServerTest::TearDown();
   }
-  // Runs the campaign of `seed`; its findings, or why it could not run.
-  std::vector<std::string> RunCampaign(std::uint32_t seed);
+  // Runs the campaign of `seed` (MakeScript's `laterEvents`); its
+  // findings, or why it could not run.
+  std::vector<std::string> RunCampaign(std::uint32_t seed, bool laterEvents);
   // Runs each seed, failing with its findings and its script.
-  void RunSeeds(const std::vector<std::uint32_t>& seeds);
+  void RunSeeds(const std::vector<std::uint32_t>& seeds, bool laterEvents);
 
   // A line of the campaign's journal, between two runs.
   void Note(const std::string& line) {
@@ -460,7 +479,7 @@ class CardCampaign : public ServerTest {
   }
 };
 
-std::vector<std::string> CardCampaign::RunCampaign(std::uint32_t seed) {
+std::vector<std::string> CardCampaign::RunCampaign(std::uint32_t seed, bool laterEvents) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder.path()))
     fs::remove_all(entry.path());
   fs::create_symlink(fs::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so", Path("libmsgcodec_ce.so"));
@@ -486,8 +505,9 @@ std::vector<std::string> CardCampaign::RunCampaign(std::uint32_t seed) {
   setenv(kPortVariable, std::to_string(server.port()).c_str(), 1);
   setenv(kLogVariable, server.logFile().c_str(), 1);
   setenv(kSeedVariable, std::to_string(seed).c_str(), 1);
+  if (!laterEvents) setenv(kFirstEventsVariable, "1", 1);
   setenv("OMBRIX_FRAME_TICK_MS", "5", 1);
-  const std::vector<Step> steps = MakeScript(seed);
+  const std::vector<Step> steps = MakeScript(seed, laterEvents);
   const fs::path handCopy = Path("hand-copy.bak");
   bool otherRoot = false;
   std::vector<std::string> findings;
@@ -591,7 +611,7 @@ std::vector<std::string> CardCampaign::RunCampaign(std::uint32_t seed) {
   if (findings.empty())
     findings = Judge(ReadJournal(journal), server.logLines(), HeldAtEnd(projects));
   for (const char* variable : {kPortVariable, kFolderVariable, kLogVariable, kSeedVariable,
-                               kFromVariable, "OMBRIX_FRAME_TICK_MS"})
+                               kFirstEventsVariable, kFromVariable, "OMBRIX_FRAME_TICK_MS"})
     unsetenv(variable);
   // The journal is printed whatever the finding: ctest shows it only when
   // the test fails.
@@ -611,24 +631,27 @@ std::vector<std::string> CardCampaign::RunCampaign(std::uint32_t seed) {
   return findings;
 }
 
-void CardCampaign::RunSeeds(const std::vector<std::uint32_t>& seeds) {
+void CardCampaign::RunSeeds(const std::vector<std::uint32_t>& seeds, bool laterEvents) {
   for (const std::uint32_t seed : seeds) {
     const auto started = std::chrono::steady_clock::now();
-    std::cout << "card campaign seed " << seed << " (OMBRIX_CARD_SEED)" << std::endl;
-    const std::vector<std::string> findings = RunCampaign(seed);
+    std::cout << "card campaign seed " << seed << " (OMBRIX_CARD_SEED"
+              << (laterEvents ? "" : ", OMBRIX_CARD_FIRST_EVENTS") << ")" << std::endl;
+    const std::vector<std::string> findings = RunCampaign(seed, laterEvents);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << "card campaign seed " << seed << ": " << seconds << " s" << std::endl;
     if (findings.empty()) continue;
     std::string text = "card campaign seed " + std::to_string(seed) +
-                       " (OMBRIX_CARD_SEED=" + std::to_string(seed) + "):";
+                       " (OMBRIX_CARD_SEED=" + std::to_string(seed) +
+                       (laterEvents ? "" : " OMBRIX_CARD_FIRST_EVENTS=1") + "):";
     for (const std::string& finding : findings) text += "\n" + finding;
     ADD_FAILURE() << text;
   }
 }
 
 // The seeds of the environment: OMBRIX_CARD_SEED one seed, OMBRIX_CARD_SEEDS
-// "N" (seeds 1 to N) or "first-last".
+// "N" (seeds 1 to N) or "first-last"; OMBRIX_CARD_FIRST_EVENTS set: their
+// scripts without the later events.
 TEST_F(CardCampaign, SeedsOfTheEnvironmentKeepEveryRecord) {
   std::vector<std::uint32_t> seeds;
   if (const char* seed = std::getenv("OMBRIX_CARD_SEED")) seeds.push_back(std::stoul(seed));
@@ -640,13 +663,25 @@ TEST_F(CardCampaign, SeedsOfTheEnvironmentKeepEveryRecord) {
     for (std::uint32_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
   }
   if (seeds.empty()) GTEST_SKIP() << "no OMBRIX_CARD_SEED or OMBRIX_CARD_SEEDS";
-  RunSeeds(seeds);
+  RunSeeds(seeds, !std::getenv("OMBRIX_CARD_FIRST_EVENTS"));
 }
 
-// The seeds `make test` runs, each a test of its own (within 3 minutes on
-// 2 cores), so that ctest spreads them. Each lost or doubled records on
-// the code before the backup's copy was taken only into its own backup and
-// a damaged backup's writes went to the copy:
+// The scripts `make test` runs, each a test of its own (within 3 minutes
+// on 2 cores), so that ctest spreads them: a seed, and whether its script
+// has the later events.
+struct FixedScript {
+  std::uint32_t seed;
+  bool laterEvents;
+};
+
+class CardCampaignSeed : public CardCampaign, public ::testing::WithParamInterface<FixedScript> {};
+
+TEST_P(CardCampaignSeed, KeepsEveryRecord) { RunSeeds({GetParam().seed}, GetParam().laterEvents); }
+
+// Each lost or doubled records, or left them unsent, on the code of its
+// time. The first scripts of these seeds, on the code before the backup's
+// copy was taken only into its own backup and a damaged backup's writes
+// went to the copy:
 // - 67, 69: a whole copy made while the program folder was reached under
 //   another path took the place of the backup's tables at the next
 //   opening there, and records the backup had sent since came again;
@@ -657,15 +692,18 @@ TEST_F(CardCampaign, SeedsOfTheEnvironmentKeepEveryRecord) {
 //   was damaged went nowhere, and the crew was not told;
 // - 49: the confirmations of P2's records, come after P1 opened, ended
 //   P1's rows of the same data ids.
-class CardCampaignSeed : public CardCampaign,
-                         public ::testing::WithParamInterface<std::uint32_t> {};
-
-TEST_P(CardCampaignSeed, KeepsEveryRecord) { RunSeeds({GetParam()}); }
-
+// On the code where a copy joined its backup by the state of its rows:
+// - 275: (first events) a deletion lost, untold: an older copy took it out.
 INSTANTIATE_TEST_SUITE_P(Fixed, CardCampaignSeed,
-                         ::testing::Values(30, 45, 49, 56, 67, 69, 74, 275, 370, 389, 466),
-                         [](const ::testing::TestParamInfo<std::uint32_t>& seed) {
-                           return "Seed" + std::to_string(seed.param);
+                         ::testing::Values(FixedScript{30, false}, FixedScript{45, false},
+                                           FixedScript{49, false}, FixedScript{56, false},
+                                           FixedScript{67, false}, FixedScript{69, false},
+                                           FixedScript{74, false}, FixedScript{275, false},
+                                           FixedScript{370, false}, FixedScript{389, false},
+                                           FixedScript{466, false}, FixedScript{466, true}),
+                         [](const ::testing::TestParamInfo<FixedScript>& script) {
+                           return "Seed" + std::to_string(script.param.seed) +
+                                  (script.param.laterEvents ? "" : "FirstEvents");
                          });
 
 }  // namespace
