@@ -1,6 +1,7 @@
 #include "card_campaign_oracle.h"
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -39,21 +40,29 @@ std::size_t CloseAfter(const std::vector<std::string>& log, std::size_t line) {
   return log.size();
 }
 
-// The features whose last record in a cut's pending list neither the
-// backup nor its copy held: it lived in memory alone (an older record of
-// a feature edited since waits for a confirmation, its row replaced). -1
-// when the files could not be read.
-int OnlyInMemory(const Journal::Cut& cut) {
-  if (cut.held.count("*")) return -1;
+// The records of a cut's pending list that lived in memory alone, as far
+// as the backup's and its copy's rows tell: at least the features whose
+// last record neither file held, at most every record neither held (an
+// older record of a feature edited since may still wait for its
+// confirmation, its row replaced). None when the files could not be read.
+struct InMemory {
+  int least = 0;
+  int most = 0;
+};
+std::optional<InMemory> OnlyInMemory(const Journal::Cut& cut) {
+  if (cut.held.count("*")) return std::nullopt;
   std::map<std::string, std::pair<long long, std::string>> last;  // by id: time, record
+  InMemory count;
   for (const std::string& record : cut.pending) {
     const long long time = std::stoll(record.substr(record.rfind(':') + 1));
     auto& latest = last[IdOf(record)];
     if (latest.second.empty() || time >= latest.first) latest = {time, record};
+    count.most += !cut.held.count(record);
   }
-  return int(std::count_if(last.begin(), last.end(), [&](const auto& entry) {
+  count.least = int(std::count_if(last.begin(), last.end(), [&](const auto& entry) {
     return !cut.held.count(entry.second.second);
   }));
+  return count;
 }
 
 std::string Joined(const std::set<std::string>& rows) {
@@ -105,7 +114,8 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
   Journal journal;
   std::size_t run = 0;
   std::string step;
-  Journal::Saved* last = nullptr;                         // the form the last step made
+  Journal::Saved* last = nullptr;     // the form the last step made
+  std::vector<std::string> changing;  // a change begun and not yet ended: its words
   std::map<std::string, std::set<std::string>> copyRows;  // by copy: after the last run
   const auto untrue = [&](const std::string& what) {
     journal.untrueCounts.push_back("count untrue: " + what + " (run " + std::to_string(run) +
@@ -126,14 +136,24 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
     if (words.empty()) continue;
     if (words[0] == "run") {
       ++run;
+      changing.clear();
+    } else if (words[0] == "editing" || words[0] == "deleting") {
+      changing = words;
     } else if (words[0] == "step") {
       step = line.substr(5);
       last = nullptr;
+    } else if (words[0] == "refused") {
+      changing.clear();
     } else if (words[0] == "saved" || words[0] == "deleted") {
+      changing.clear();
       const bool saved = words[0] == "saved";
       const std::string record = words.at(saved ? 4 : 3);
       Journal::Saved& form = journal.features[{words[1], std::uint32_t(std::stoul(words[2]))}];
-      form = {saved ? words[3] : "", run, step, record == "-" ? "" : record, false};
+      form = Journal::Saved{};
+      form.remark = saved ? words[3] : "";
+      form.run = run;
+      form.step = step;
+      form.record = record == "-" ? "" : record;
       last = &form;
       for (Journal::FileEvent& event : journal.fileEvents)
         event.writesAfter += event.damage && event.told < 0 && event.project == words[1];
@@ -151,6 +171,12 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       }
       // A dead battery's rows come again: they are its pending list.
       if (cut.kind == "power") cut.pending = cut.held;
+      if (cut.kind == "power" && changing.size() >= 3 && changing[1] == cut.project) {
+        Journal::Saved& form =
+            journal.features[{changing[1], std::uint32_t(std::stoul(changing[2]))}];
+        form.changeCut = true;
+        form.cutRemark = changing[0] == "editing" ? changing.at(3) : "";
+      }
       journal.cuts.push_back(cut);
     } else if (words[0] == "copy") {
       copyRows[words.at(1)] = {words.begin() + 2, words.end()};
@@ -195,10 +221,11 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
         const int count = std::stoi(match[1]);
         journal.unbackedAtExit[run] += count;
         if (!journal.cuts.empty() && journal.cuts.back().run == run) {
-          const int truth = OnlyInMemory(journal.cuts.back());
-          if (truth >= 0 && truth != count)
+          const std::optional<InMemory> truth = OnlyInMemory(journal.cuts.back());
+          if (truth && (count < truth->least || count > truth->most))
             untrue("asked of " + match[1].str() + " records not backed up, " +
-                   std::to_string(truth) + " lived in memory alone");
+                   std::to_string(truth->least) + " to " + std::to_string(truth->most) +
+                   " lived in memory alone");
         }
       } else if (std::regex_search(text, match, copySetAside)) {
         journal.setAside[match[1]] += std::stoi(match[2]);
@@ -288,9 +315,11 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
   for (const auto& [feature, form] : journal.features) {
     const auto found = lastWord.find(feature);
     const Arrival* word = found == lastWord.end() ? nullptr : found->second;
-    if (word && (form.remark.empty() ? word->operation == deletion
-                                     : word->operation != deletion && word->remark == form.remark))
-      continue;
+    const auto says = [&](const std::string& remark) {
+      return remark.empty() ? word->operation == deletion
+                            : word->operation != deletion && word->remark == remark;
+    };
+    if (word && (says(form.remark) || (form.changeCut && says(form.cutRemark)))) continue;
     if (ToldNotKept(journal, unbackedLeft, setAsideLeft, feature.first, feature.second, form))
       continue;
     const std::string what = feature.first + " feature " + std::to_string(feature.second) + " " +
@@ -316,8 +345,10 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
       // the copy (a confirmation whose row's end neither file took).
       const bool cutTookAck =
           std::any_of(journal.cuts.begin(), journal.cuts.end(), [&](const Journal::Cut& cut) {
+            // (Files it could not read may have held any row.)
             if (cut.project != again.project ||
-                !(cut.pending.count(record) || cut.held.count(record)) || cut.line >= again.line)
+                !(cut.pending.count(record) || cut.held.count(record) || cut.held.count("*")) ||
+                cut.line >= again.line)
               return false;
             // A dead battery: its run's connections are gone with it.
             if (cut.kind == "power") return cut.from <= before.line && before.line < cut.line;

@@ -64,6 +64,11 @@ struct Journal {
     std::string step;           // the step that made this form
     std::string record;         // the record it queued (id:operation:time), empty: none
     bool toldUnbacked = false;  // "暂未备份" at that step
+    // A change the battery died in: its form may or may not have been
+    // kept (an edit noted before its layer was written is queued at the
+    // next opening).
+    bool changeCut = false;
+    std::string cutRemark;  // the change's remark, empty: a deletion
   };
   std::map<std::pair<std::string, std::uint32_t>, Saved> features;  // by project and id
   // An event that leaves rows out of the program's reach or brings old

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace program_test {
 
@@ -88,10 +89,34 @@ std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents) {
   std::vector<Step> steps;
   bool otherRoot = false, usedOtherRoot = false, away = false, kept = false;
   std::vector<Step> card;  // the card's rules in force, in their order
-  // The battery dies at a chosen step of what comes next: a rescue or a
-  // join at an opening, a join once the card is sound.
+  // The battery dies at a chosen step of what comes next: a rescue at the
+  // opening of a project whose backup was damaged since, a join at an
+  // opening or once the card is sound after its backup refused writes;
+  // now and then anywhere.
+  std::set<int> damaged, refused;  // projects
   const auto maybePowerFails = [&](int project) {
-    if (moreChance(0.2)) steps.push_back({Act::kPowerFails, project, morePick(kPowerRuleCount)});
+    const auto ruleOf = [&](auto fits) {
+      std::vector<int> rules;
+      for (std::size_t rule = 0; rule < kPowerRuleCount; ++rule)
+        if (fits(kPowerRules[rule])) rules.push_back(int(rule));
+      return rules[std::size_t(morePick(int(rules.size())))];
+    };
+    if (damaged.count(project) && moreChance(0.5)) {
+      steps.push_back({Act::kPowerFails, project, ruleOf([](const PowerRule& rule) {
+                         return rule.where == PowerRule::kProjectFolder && rule.renames;
+                       })});
+    } else if (refused.count(project) && moreChance(0.4)) {
+      steps.push_back({Act::kPowerFails, project, ruleOf([](const PowerRule& rule) {
+                         return !rule.renames || rule.where == PowerRule::kProgramFolder;
+                       })});
+    } else if (moreChance(0.08)) {
+      steps.push_back({Act::kPowerFails, project, morePick(int(kPowerRuleCount))});
+    }
+  };
+  const auto open = [&](int project) {
+    maybePowerFails(project);
+    steps.push_back({Act::kOpen, project});
+    damaged.erase(project);
   };
   const int runs = 4 + pick(3);
   for (int run = 0; run < runs; ++run) {
@@ -113,10 +138,16 @@ std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents) {
         steps.push_back({Act::kRestoreBackup, 1});
       }
       const int any = away ? 2 : 1 + pick(2);
-      if (chance(0.08)) steps.push_back({Act::kDamageAtRest, any, 1 + pick(8)});
+      if (chance(0.08)) {
+        steps.push_back({Act::kDamageAtRest, any, 1 + pick(8)});
+        damaged.insert(any);
+      }
       if (chance(0.2)) steps.push_back({Act::kDeleteBackup, any});
       // The first page: the file no longer says it is a database.
-      if (moreChance(0.05)) steps.push_back({Act::kDamageAtRest, away ? 2 : 1 + morePick(2), 1});
+      if (moreChance(0.05)) {
+        steps.push_back({Act::kDamageAtRest, away ? 2 : 1 + morePick(2), 1});
+        damaged.insert(steps.back().project);
+      }
     }
     int project = away || chance(0.25) ? 2 : 1;
     steps.push_back({Act::kStart});
@@ -126,8 +157,8 @@ std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents) {
     if (chance(0.45)) card.push_back({kBackupRules[pick(3)], project});
     if (chance(0.3)) card.push_back({kCopiesRules[pick(2)]});
     steps.insert(steps.end(), card.begin(), card.end());
-    maybePowerFails(project);
-    steps.push_back({Act::kOpen, project});
+    for (const Step& rule : card) refused.insert(rule.project);
+    open(project);
     bool loggedIn = true;
     // The server confirms what the backup could not take back.
     const auto maybeConfirm = [&] {
@@ -152,13 +183,13 @@ std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents) {
         steps.push_back({Act::kConfirm, 0, 10});
       } else if (draw < 0.78 && !away) {
         project = 3 - project;
-        maybePowerFails(project);
-        steps.push_back({Act::kOpen, project});
+        open(project);
       } else {
         const int event = pick(8);
         if (event < 3) {
           card.push_back({kBackupRules[pick(3)], project});
           steps.push_back(card.back());
+          refused.insert(project);
           maybeConfirm();
         } else if (event < 5) {
           card.push_back({kCopiesRules[pick(2)]});
@@ -167,12 +198,17 @@ std::vector<Step> MakeScript(std::uint32_t seed, bool laterEvents) {
           card.clear();
           steps.push_back({Act::kCardSound});
           maybePowerFails(project);
+          refused.clear();
         } else {
           steps.push_back({Act::kDamageBackup, project, 1 + pick(8)});
+          damaged.insert(project);
         }
       }
       if (loggedIn && moreChance(0.06)) steps.push_back({Act::kLinkCut});
-      if (moreChance(0.02)) steps.push_back({Act::kDamageBackup, project, 1});
+      if (moreChance(0.02)) {
+        steps.push_back({Act::kDamageBackup, project, 1});
+        damaged.insert(project);
+      }
     }
     steps.push_back({chance(0.6) ? Act::kExit : Act::kKill});
   }

@@ -262,6 +262,9 @@ class CampaignRun {
     const std::set<std::string> queued = PendingRecords();
     const std::uint32_t id = std::next(before.begin(), step.arg % before.size())->first;
     const std::string remark = "e" + std::to_string(index);
+    // A dead battery may end the program in the middle of the change.
+    Report((step.act == Act::kEdit ? "editing " : "deleting ") + ProjectName(m_project) + " " +
+           std::to_string(id) + (step.act == Act::kEdit ? " " + remark : ""));
     if (step.act == Act::kEdit) {
       ModifyUploadLine(*m_frame, id, remark, double(index));
     } else {
