@@ -695,15 +695,28 @@ TEST_P(CardCampaignSeed, KeepsEveryRecord) { RunSeeds({GetParam().seed}, GetPara
 //   was damaged went nowhere, and the crew was not told;
 // - 49: the confirmations of P2's records, come after P1 opened, ended
 //   P1's rows of the same data ids.
-// On the code where a copy joined its backup by the state of its rows:
-// - 275: (first events) a deletion lost, untold: an older copy took it out.
+// On the code where a copy joined its backup by the state of its rows
+// and a copy set aside at one opening was not looked at again:
+// - 275, 466 (first scripts): a copy made while the program folder was
+//   reached under another path joined late and took out a deletion the
+//   backup had taken since: the deletion never reached the server, untold,
+//   and 466's addition stayed unsent for ever;
+// - 19, 104: the deletion of a feature whose addition waited in the
+//   backup went to the copy and was confirmed; the join left the addition,
+//   which can never be sent, in the unsent list for ever;
+// - 187: the battery died at the second rename in the project's folder
+//   while its opening, on a full card, rescued a backup whose first page
+//   was damaged: the next opening said nothing of the damage, and the four
+//   records the damaged backup held never reached the server.
+// 370 and 389 (first scripts) kept every record there.
 INSTANTIATE_TEST_SUITE_P(Fixed, CardCampaignSeed,
                          ::testing::Values(FixedScript{30, false}, FixedScript{45, false},
                                            FixedScript{49, false}, FixedScript{56, false},
                                            FixedScript{67, false}, FixedScript{69, false},
                                            FixedScript{74, false}, FixedScript{275, false},
                                            FixedScript{370, false}, FixedScript{389, false},
-                                           FixedScript{466, false}, FixedScript{466, true}),
+                                           FixedScript{466, false}, FixedScript{19, true},
+                                           FixedScript{104, true}, FixedScript{187, true}),
                          [](const ::testing::TestParamInfo<FixedScript>& script) {
                            return "Seed" + std::to_string(script.param.seed) +
                                   (script.param.laterEvents ? "" : "FirstEvents");
