@@ -676,6 +676,10 @@ struct FixedScript {
   std::uint32_t seed;
   bool laterEvents;
 };
+// As the test lists show it.
+void PrintTo(const FixedScript& script, std::ostream* out) {
+  *out << "seed " << script.seed << (script.laterEvents ? "" : ", first events");
+}
 
 class CardCampaignSeed : public CardCampaign, public ::testing::WithParamInterface<FixedScript> {};
 
