@@ -67,6 +67,19 @@ std::set<std::string> HeldRows(const fs::path& file) {
   return rows;
 }
 
+// The copies in the folder of the copies (a damaged or set-aside one has
+// more after ".bak"); of `project` alone when given: one for each path its
+// backup was reached by.
+std::vector<fs::path> CopyFiles(const fs::path& folder, const std::string& project = {}) {
+  std::vector<fs::path> copies;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (entry.path().extension() == ".bak" &&
+        entry.path().filename().string().rfind(project.empty() ? "" : project + "-", 0) == 0)
+      copies.push_back(entry.path());
+  return copies;
+}
+
 // Damages a page of the SQLite file, the one `choice` names among its
 // pages (wrapping round); the page, 0 when the file is not there.
 unsigned DamageSomePage(const fs::path& file, int choice) {
@@ -319,15 +332,16 @@ class CampaignRun {
   // program ends, another project opens or the link drops: an
   // acknowledgement on its way is lost with it. So is one that neither
   // the backup nor its copy would keep, which lived in memory alone: the
-  // rows those files hold then.
+  // rows those files hold then (the copies made under each path the
+  // backup was reached by, which may all join it later).
   void Cut(const std::string& kind) {
     std::string line = "cut " + kind + " " + std::to_string(LogLineCount(m_logFile)) + " " +
                        ProjectName(m_project);
     for (const std::string& record : PendingRecords()) line += " " + record;
     line += " held";
-    const fs::path backup = Backup(m_project);
-    const fs::path copy = Geo_PathToNative(BackupCopyPath(Geo_PathFromNative(backup.string())));
-    for (const fs::path& file : {backup, copy})
+    std::vector<fs::path> files = CopyFiles(CopiesFolder(), ProjectName(m_project));
+    files.push_back(Backup(m_project));
+    for (const fs::path& file : files)
       for (const std::string& row : HeldRows(file)) line += " " + row;
     Report(line);
   }
@@ -431,15 +445,6 @@ class CardCampaign : public ServerTest {
   void Note(const std::string& line) {
     std::ofstream(Path(kJournalFile), std::ios::app) << line << "\n";
   }
-  // The copies in the program folder (a damaged or set-aside one has more
-  // after ".bak").
-  std::vector<fs::path> Copies() const {
-    std::vector<fs::path> copies;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(Path("BackupCopies"), error))
-      if (entry.path().extension() == ".bak") copies.push_back(entry.path());
-    return copies;
-  }
   // After a run: the files in the folder of the copies, and the rows each
   // copy holds.
   void NoteCopies() {
@@ -448,7 +453,7 @@ class CardCampaign : public ServerTest {
     for (const fs::directory_entry& entry : fs::directory_iterator(Path("BackupCopies"), error))
       names += " " + entry.path().filename().string();
     Note(names);
-    for (const fs::path& copy : Copies()) {
+    for (const fs::path& copy : CopyFiles(Path("BackupCopies"))) {
       std::string line = "copy " + copy.filename().string();
       for (const std::string& row : HeldRows(copy)) line += " " + row;
       Note(line);
@@ -462,9 +467,8 @@ class CardCampaign : public ServerTest {
       const std::string name = ProjectName(project);
       std::string line = "cut power " + std::to_string(end) + " " + name + " from " +
                          std::to_string(start) + " held";
-      std::vector<fs::path> files = {projects / name / (name + ".bak")};
-      for (const fs::path& copy : Copies())
-        if (copy.filename().string().rfind(name + "-", 0) == 0) files.push_back(copy);
+      std::vector<fs::path> files = CopyFiles(Path("BackupCopies"), name);
+      files.push_back(projects / name / (name + ".bak"));
       for (const fs::path& file : files)
         for (const std::string& row : HeldRows(file)) line += " " + row;
       Note(line);
@@ -477,7 +481,8 @@ class CardCampaign : public ServerTest {
       const fs::path backup = projects / ProjectName(project) / (ProjectName(project) + ".bak");
       held[backup.string()] = HeldRows(backup);
     }
-    for (const fs::path& copy : Copies()) held[copy.string()] = HeldRows(copy);
+    for (const fs::path& copy : CopyFiles(Path("BackupCopies")))
+      held[copy.string()] = HeldRows(copy);
     return held;
   }
 };
