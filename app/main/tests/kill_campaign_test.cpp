@@ -22,7 +22,8 @@
 //   the server had it, but the kill took its acknowledgement. A record
 //   whose row was gone (acknowledged) never comes again, and no record
 //   comes twice within one run.
-// The seed is printed; OMBRIX_KILL_SEED sets it. Repair work, whose one
+// The seed is printed; OMBRIX_KILL_SEED sets it, OMBRIX_KILL_SEEDS ("N" or
+// "first-last") runs many. Repair work, whose one
 // edit the script has no place for, is killed at its one step: once the
 // defect database committed a repair.
 
@@ -814,8 +815,11 @@ const CampaignKind kDefectCampaign = {
 
 class KillCampaign : public ServerTest {
  protected:
-  // Runs the campaign of `kind` and checks what the server received.
-  void RunCampaign(const CampaignKind& kind);
+  // Runs the campaign of `kind` for each seed of the environment and
+  // checks what the server received.
+  void RunCampaigns(const CampaignKind& kind);
+  // One seed's campaign, in a program folder of its own.
+  void RunCampaign(const CampaignKind& kind, std::uint32_t seed);
   // The children started from here on use `server`, this test's program
   // folder and the engine library of the build, and tick fast.
   void PrepareChildren(const DataServer& server) {
@@ -878,7 +882,38 @@ class KillCampaign : public ServerTest {
   }
 };
 
-void KillCampaign::RunCampaign(const CampaignKind& kind) {
+// The seeds of the environment: OMBRIX_KILL_SEED one seed, OMBRIX_KILL_SEEDS
+// "N" (seeds 1 to N) or "first-last"; neither: a new seed.
+std::vector<std::uint32_t> SeedsOfTheEnvironment() {
+  std::vector<std::uint32_t> seeds;
+  if (const char* seed = std::getenv("OMBRIX_KILL_SEED")) seeds.push_back(std::stoul(seed));
+  if (const char* range = std::getenv("OMBRIX_KILL_SEEDS")) {
+    const std::string text = range;
+    const std::size_t dash = text.find('-');
+    const std::uint32_t first = dash == std::string::npos ? 1 : std::stoul(text.substr(0, dash));
+    const std::uint32_t last = std::stoul(dash == std::string::npos ? text : text.substr(dash + 1));
+    for (std::uint32_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+  }
+  if (seeds.empty()) seeds.push_back(std::random_device{}());
+  return seeds;
+}
+
+void KillCampaign::RunCampaigns(const CampaignKind& kind) {
+  bool first = true;
+  for (const std::uint32_t seed : SeedsOfTheEnvironment()) {
+    // The seed before left its program folder: the next starts anew.
+    if (!first) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        std::filesystem::remove_all(entry.path());
+      std::filesystem::create_symlink(std::filesystem::path(OMBRIX_BIN_DIR) / "libmsgcodec_ce.so",
+                                      Path("libmsgcodec_ce.so"));
+    }
+    first = false;
+    RunCampaign(kind, seed);
+  }
+}
+
+void KillCampaign::RunCampaign(const CampaignKind& kind, std::uint32_t seed) {
   const auto started = std::chrono::steady_clock::now();
   WriteWorkingMode(1);
   std::filesystem::path backup;
@@ -888,8 +923,6 @@ void KillCampaign::RunCampaign(const CampaignKind& kind) {
     ASSERT_FALSE(backup.empty());
     Stop();
   }
-  const char* given = std::getenv("OMBRIX_KILL_SEED");
-  const std::uint32_t seed = given ? std::uint32_t(std::stoul(given)) : std::random_device{}();
   const char* randomKills = std::getenv("OMBRIX_KILL_RANDOM");
   const std::size_t killsAtRandom = randomKills ? std::stoul(randomKills) : kRandomKills;
   std::cout << "kill campaign seed " << seed << " (OMBRIX_KILL_SEED)\n";
@@ -1069,11 +1102,11 @@ void KillCampaign::RunCampaign(const CampaignKind& kind) {
 }
 
 TEST_F(KillCampaign, EverySavedEditReachesTheServerOnceInItsLatestForm) {
-  RunCampaign(kFeatureCampaign);
+  RunCampaigns(kFeatureCampaign);
 }
 
 TEST_F(KillCampaign, EverySavedDefectEditReachesTheServerOnceInItsLatestForm) {
-  RunCampaign(kDefectCampaign);
+  RunCampaigns(kDefectCampaign);
 }
 
 // The repair work's defect database takes the first repair and the program

@@ -54,12 +54,13 @@ std::atomic<unsigned long long> g_refused{0};
 std::recursive_mutex g_lock;
 std::vector<Rule> g_rules;  // one per path
 
-// Where the power fails: after a number of renames or of bytes written
-// under a folder (0: not counted that way). Under g_lock.
+// Where the power fails: after a number of renames, of deletions or of
+// bytes written under a folder (0: not counted that way). Under g_lock.
 struct PowerLoss {
   std::string path;  // made absolute
   unsigned renames = 0;
   unsigned long long bytes = 0;
+  unsigned unlinks = 0;
 };
 std::atomic<bool> g_powerLossDue{false};
 PowerLoss g_powerLoss;
@@ -112,6 +113,15 @@ void CountRename(int fromDir, const char* from, int toDir, const char* to) {
       !Below(AbsolutePath(toDir, to), g_powerLoss.path))
     return;
   if (--g_powerLoss.renames == 0) kill(getpid(), SIGKILL);
+}
+
+// A deletion of `path` was made: the power fails when it was the last one
+// due.
+void CountUnlink(int dirFd, const char* path) {
+  if (!g_powerLossDue) return;
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  if (g_powerLoss.unlinks == 0 || !Below(AbsolutePath(dirFd, path), g_powerLoss.path)) return;
+  if (--g_powerLoss.unlinks == 0) kill(getpid(), SIGKILL);
 }
 
 // How much of a write of some bytes to a file goes before the power fails,
@@ -356,6 +366,13 @@ void CardFaults_KillAtWrittenBytes(const char* folder, unsigned long long bytes)
   g_powerLossDue = bytes > 0;
 }
 
+void CardFaults_KillAfterUnlink(const char* folder, unsigned nth) {
+  std::lock_guard<std::recursive_mutex> hold(g_lock);
+  char resolved[PATH_MAX];
+  g_powerLoss = {realpath(folder, resolved) ? resolved : folder, 0, 0, nth};
+  g_powerLossDue = nth > 0;
+}
+
 void CardFaults_Clear() {
   std::lock_guard<std::recursive_mutex> hold(g_lock);
   g_ruled = false;
@@ -476,12 +493,16 @@ int fdatasync(int fd) {
 
 int unlink(const char* path) {
   if (!NameMayChange(AT_FDCWD, path)) return -1;
-  return Real(g_unlink, "unlink")(path);
+  const int result = Real(g_unlink, "unlink")(path);
+  if (result == 0) CountUnlink(AT_FDCWD, path);
+  return result;
 }
 
 int unlinkat(int dirFd, const char* path, int flags) {
   if (!NameMayChange(dirFd, path)) return -1;
-  return Real(g_unlinkat, "unlinkat")(dirFd, path, flags);
+  const int result = Real(g_unlinkat, "unlinkat")(dirFd, path, flags);
+  if (result == 0) CountUnlink(dirFd, path);
+  return result;
 }
 
 int rename(const char* from, const char* to) {

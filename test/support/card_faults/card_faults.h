@@ -1,7 +1,7 @@
 #pragma once
 // A storage card that fills up, turns read-only or fails under the program,
 // with no root and no file system of its own, whose power fails at a chosen
-// rename or byte, or that damaged a file: this shared library, linked into a
+// rename, deletion or byte, or that damaged a file: this shared library, linked into a
 // test program, comes before the C library in the search order, so every
 // write of the process (ours, SQLite's, the engine's; the sanitizers'
 // interceptors hand theirs on to it) passes through it first. Writes that
@@ -46,6 +46,9 @@ void CardFaults_KillAfterRename(const char* folder, unsigned nth);
 // under `folder` by write(): the write that reaches that count writes only
 // up to it, so a file is cut where the power failed.
 void CardFaults_KillAtWrittenBytes(const char* folder, unsigned long long bytes);
+// The same, right after the `nth` deletion (unlink) from now of a file
+// under `folder`: a journal deleted at a commit, a file taken away.
+void CardFaults_KillAfterUnlink(const char* folder, unsigned nth);
 // The card as it was: no limit, writable, sound, no power failure due.
 void CardFaults_Clear();
 // Writes refused since the last setting, of either kind.

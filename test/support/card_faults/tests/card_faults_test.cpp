@@ -2,10 +2,13 @@
 // lets files that are there open; rules of two paths hold together, and a
 // new rule of a path takes the place of its old one; a damaged page makes
 // SQLite answer that the file is damaged, even to a connection that held
-// it before.
+// it before; the power fails right after the chosen deletion under a
+// folder.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "card_faults.h"
 #include "temp_folder.h"
@@ -113,6 +117,36 @@ TEST_F(CardFaultsRules, RulesOfTwoPathsHoldTogetherAndANewRuleOfAPathReplacesIts
   CardFaults_Clear();
   EXPECT_EQ(append(backup), 0);
   EXPECT_EQ(append(copy), 0);
+}
+
+// The child deletes a file outside the folder, which does not count, then
+// the folder's files in order: the power fails right after the second, and
+// the third stays. A deletion refused by another rule counts neither.
+TEST_F(CardFaultsRules, ThePowerFailsRightAfterTheNthDeletionUnderTheFolder) {
+  fs::create_directory(Path("card"));
+  const std::string outside = Made("outside.bin");
+  const std::string kept = Made("card/kept.bin");
+  const std::vector<std::string> files = {Made("card/a.bin"), Made("card/b.bin"),
+                                          Made("card/c.bin")};
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CardFaults_KillAfterUnlink(Path("card").c_str(), 2);
+    CardFaults_SetReadOnly(kept.c_str());
+    if (unlink(kept.c_str()) == 0) _exit(1);
+    unlink(outside.c_str());
+    for (const std::string& file : files) unlink(file.c_str());
+    _exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "ended with " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_FALSE(fs::exists(files[0]));
+  EXPECT_FALSE(fs::exists(files[1]));
+  EXPECT_TRUE(fs::exists(files[2]));
 }
 
 // A database of two tables, a row in each, as a backup holds them.
