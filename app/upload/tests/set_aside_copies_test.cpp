@@ -30,9 +30,8 @@ class SetAsideCopies : public BackupTest {
     {
       CBackupDb rows(path, kCollectionTask);
       for (int i = 1; i <= records; ++i)
-        rows.StoreGather(
-            {L"线路_" + Geo_string(i) + L"_0_900", kLayer, std::uint32_t(i), 0, 0, 900, L""},
-            nullptr);
+        rows.Make({backup_edit::StoreGather{
+            {L"线路_" + Geo_string(i) + L"_0_900", kLayer, std::uint32_t(i), 0, 0, 900, L""}}});
     }
     CppSQLite3DB copy;
     copy.open(path);
