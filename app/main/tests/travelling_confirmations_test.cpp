@@ -28,7 +28,20 @@ void ReopenLineProject(CMainFrame& frame, const wchar_t* name) {
   frame.GetUploadQueue().Open(workspace);
 }
 
-class TravellingConfirmations : public ServerTest {};
+class TravellingConfirmations : public ServerTest {
+ protected:
+  // The link's receive and send steps, without the frame's server tick,
+  // until `done` holds: the re-queue timer, which that tick counts, sends
+  // nothing again meanwhile.
+  template <class Condition>
+  static bool PumpLinkUntil(CMainFrame& frame, Condition done) {
+    return Eventually([&] {
+      frame.GetServerLink().exRecvX();
+      frame.GetServerLink().exSendX();
+      return done();
+    });
+  }
+};
 
 // The simulator holds the first project's record unread until the second
 // project holds a record of the same data id: the confirmation ends the
@@ -97,8 +110,8 @@ TEST_F(TravellingConfirmations, OneOfTheNextConnectionEndsARecordSentOnAConnecti
     CDataBackupSender& queue = frame.GetUploadQueue();
     ASSERT_TRUE(queue.QueueGatherFeature(feature, kOperationModify, 0, kFixTime));
     ASSERT_TRUE(LogInToServer(frame, server.port()));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return LoggedEvent(server, "cut"); }));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return !frame.GetServerLink().isLog(); }));
+    ASSERT_TRUE(PumpLinkUntil(frame, [&] { return LoggedEvent(server, "cut"); }));
+    ASSERT_TRUE(PumpLinkUntil(frame, [&] { return !frame.GetServerLink().isLog(); }));
 
     switch (c.meanwhile) {
       case Meanwhile::kProjectClosedAndOpenedAgain:
@@ -110,11 +123,14 @@ TEST_F(TravellingConfirmations, OneOfTheNextConnectionEndsARecordSentOnAConnecti
         break;
     }
     ASSERT_TRUE(LogInToServer(frame, server.port()));
-    ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
+    ASSERT_TRUE(PumpLinkUntil(frame, [&] { return frame.GetServerLink().isLog(); }));
     // The row read at the opening goes once its retry interval is up.
     if (c.meanwhile == Meanwhile::kProjectClosedAndOpenedAgain)
       for (int tick = 0; tick < 2; ++tick) queue.OnTimer(RetryInterval(0));
-    EXPECT_TRUE(PumpUntil(frame, [&] { return AllGatherRecordsConfirmed(frame, backup); }));
+    EXPECT_TRUE(PumpLinkUntil(frame, [&] { return AllGatherRecordsConfirmed(frame, backup); }));
+    // Whole on the next connection once: its confirmation was not taken
+    // for an earlier copy's, which would have left it to be sent again.
+    EXPECT_EQ(FramesOfType(server, 13).size(), 1u);
     Stop();
     std::filesystem::remove_all(backup.parent_path());
     std::filesystem::remove_all(backup.parent_path().parent_path() / "P2");
