@@ -4,6 +4,8 @@
 // The data id of an uploaded record is rebuilt from the acknowledgement's
 // layer name and numbers in the form the upload queue stored it under
 // (backup_data_ids.h); repair records are stored under the inspection form.
+// The server answers a frame on the connection it came on: the upload
+// queue matches the acknowledgement to the record sent there.
 
 #include "comm_message_types.h"
 #include "geo_gbk_field.h"
@@ -37,7 +39,8 @@ void CMainFrame::OnDataAck(const Comm_MsgConfirm* ack) {
       m_backupSender.ConfirmRecord(
           ack->ackType == kMsgGeoMetry
               ? GatherDataId(layer, ack->keyNumber1, operation, ack->keyNumber3)
-              : DefectDataId(layer, ack->keyNumber1, operation));
+              : DefectDataId(layer, ack->keyNumber1, operation),
+          m_mapComm.receivedConnection());
       break;
     }
     case kMsgMeter: {

@@ -5,6 +5,7 @@
 #include "geo_gbk_field.h"
 #include "stores/cpp_sqlite3_exception.h"
 #include "upload/backup_data_ids.h"
+#include "upload/closed_backup_rows.h"
 #include "upload/data_backup_sender.h"
 #include "upload/feature_upload.h"
 #include "upload/upload_operation.h"
@@ -20,14 +21,14 @@ bool CDataBackupSender::Requeue(const Geo_string& dataId) {
     case TaskRecords::Features: {
       GatherSendItem item;
       if (!LoadGatherRecord(dataId, item)) return false;
-      item.revision = CurrentRevision(dataId);
+      item.edit = CurrentEdit(dataId);
       return m_gatherQueue.push(item);
     }
     case TaskRecords::Defects:
     case TaskRecords::Repairs: {
       DefectSendItem item;
       if (!LoadDefectRecord(dataId, item)) return false;
-      item.revision = CurrentRevision(dataId);
+      item.edit = CurrentEdit(dataId);
       return DefectQueue().push(item);
     }
     case TaskRecords::None:
@@ -128,21 +129,37 @@ bool CDataBackupSender::DeleteRecord(const Geo_string& dataId) {
   const char* table = m_table;
   WriteBackup({backup_edit::DeleteRows{table, dataId}});
   m_pending.erase(dataId);
-  m_revisions.erase(dataId);
-  m_sent.Forget(dataId);
+  // Copies of it still on their way stay there: the confirmations of
+  // each are the server's answers to them, which must end nothing else.
+  m_revisions.Forget(m_backupPath, dataId);
   DropQueued(dataId);
   return true;
 }
 
-bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId) {
-  // A data id does not name its project: the confirmation of a record the
-  // project open before sent ends no row of the same id here.
-  if (m_sent.TakeRetired(dataId)) return false;
-  const std::optional<std::uint32_t> confirmed = m_sent.TakeFirst(dataId);
-  // With no copy on its way, the confirmation is of the row as the backup
-  // held it at opening, unless it was edited since.
-  if (confirmed.value_or(0) != CurrentRevision(dataId)) return false;
-  return DeleteRecord(dataId);
+bool CDataBackupSender::ConfirmRecord(const Geo_string& dataId, std::uint32_t connection) {
+  // A data id does not name its project, and one project may hold another's
+  // data ids: the edit on its way says which project's record it is.
+  const std::optional<RecordEdit> confirmed = m_sent.TakeFirst(dataId, connection);
+  if (!confirmed || confirmed->revision != m_revisions.Current(confirmed->backupPath, dataId))
+    return false;
+  if (confirmed->backupPath == m_backupPath) return DeleteRecord(dataId);
+  if (!EndRowInClosedBackup(*confirmed, dataId)) {
+    m_confirmedWhileClosed.emplace_back(dataId, *confirmed);
+    return false;
+  }
+  m_revisions.Forget(confirmed->backupPath, dataId);
+  return true;
+}
+
+void CDataBackupSender::EndRecordsConfirmedWhileClosed() {
+  std::vector<std::pair<Geo_string, RecordEdit>> others;
+  for (const auto& [dataId, edit] : m_confirmedWhileClosed) {
+    if (edit.backupPath != m_backupPath)
+      others.emplace_back(dataId, edit);
+    else if (edit.revision == m_revisions.Current(m_backupPath, dataId))
+      DeleteRecord(dataId);
+  }
+  m_confirmedWhileClosed.swap(others);
 }
 
 bool CDataBackupSender::MarkInPlaceSent(const Geo_string& dataId) {

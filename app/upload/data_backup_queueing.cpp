@@ -45,7 +45,7 @@ bool CDataBackupSender::QueueGatherShape(const GatherRow& row, const GatherShape
   // Stored before it can go out: a record the server took before its row
   // stood would be recovered from its edit note and sent again.
   const bool stored = StoreGatherRecord(item.record, row.pictureNames, shape);
-  item.revision = NextRevision(QueuedDataId(item.record));
+  item.edit = NextEdit(QueuedDataId(item.record));
   m_gatherQueue.push(item);
   return stored;
 }
@@ -111,7 +111,7 @@ void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
   // Stored before it can go out: a record the server took before its row
   // stood would be recovered from its edit note and sent again.
   StoreDefectRecord(record, photoPaths);
-  DefectQueue().push({record, photoPaths, NextRevision(QueuedDataId(record))});
+  DefectQueue().push({record, photoPaths, NextEdit(QueuedDataId(record))});
 }
 
 bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,

@@ -105,6 +105,7 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   }
   LoadPending();
   if (m_dbOpen && ProjectTaskTypeRow().records == TaskRecords::Features) RecoverGatherEdits();
+  EndRecordsConfirmedWhileClosed();
   if (!m_copiesLookedAfter) {
     m_copiesLookedAfter = true;
     LookAfterBackupCopies(projectsFolder);
@@ -279,8 +280,6 @@ void CDataBackupSender::ForgetRecords() {
   m_inPlaceQueue.clear();
   m_repairQueue.clear();
   m_pending.clear();
-  m_revisions.clear();
-  m_sent.Retire();
 }
 
 void CDataBackupSender::LoadPending() {
@@ -305,11 +304,6 @@ void CDataBackupSender::AddStoredPending() {
 
 void CDataBackupSender::AddPending(const Geo_string& dataId, std::uint64_t bytes) {
   m_pending.try_emplace(dataId, PendingEntry{RetryInterval(bytes), 0});
-}
-
-std::uint32_t CDataBackupSender::CurrentRevision(const Geo_string& dataId) const {
-  const auto revision = m_revisions.find(dataId);
-  return revision == m_revisions.end() ? 0 : revision->second;
 }
 
 void CDataBackupSender::UpdateInterval(const Geo_string& dataId, std::uint64_t bytes) {

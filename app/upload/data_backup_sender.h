@@ -23,6 +23,7 @@
 #include "itf_vector_feature.h"
 #include "settings/task_type.h"
 #include "upload/backup_db.h"
+#include "upload/record_revisions.h"
 #include "upload/sent_revisions.h"
 #include "upload/upload_records.h"
 
@@ -149,11 +150,17 @@ class CDataBackupSender {
   // report is marked sent and keeps its row. A row the card will not let
   // go yet goes once it does.
   bool DeleteRecord(const Geo_string& dataId);
-  // The server's confirmation of `dataId`: the record goes only when the
-  // edit confirmed is the one the backup holds; one edited again after it
-  // was sent stays for the confirmation of its own copy (false), and the
-  // confirmation of a record of the project open before ends nothing.
-  bool ConfirmRecord(const Geo_string& dataId);
+  // The server's confirmation of `dataId` that came on the link's
+  // `connection` (CMapComm::receivedConnection): it is for the first edit
+  // of that data id sent on that connection and not yet confirmed, of
+  // whichever project. The record goes only when that edit is the one its
+  // backup holds; one edited again after it was sent stays for the
+  // confirmation of its own copy. A record of a project closed meanwhile
+  // ends in that project's backup, or, while that backup takes no write
+  // (closed_backup_rows.h), at the project's next opening in the run.
+  // True when a record ended; nothing ends without an edit on its way on
+  // that connection.
+  bool ConfirmRecord(const Geo_string& dataId, std::uint32_t connection);
   bool MarkInPlaceSent(const Geo_string& dataId);
 
   // The unsent-data list: its columns by the task type, then the records
@@ -210,9 +217,9 @@ class CDataBackupSender {
   bool SendDataRecord(const GatherSendItem& item);
   bool SendDefectRecord(const DefectSendItem& item, std::uint16_t type);
 
-  // Empties the queues (the sender thread puts back nothing it holds),
-  // the pending map and what is known of the records' edits, handed in
-  // and sent.
+  // Empties the queues (the sender thread puts back nothing it holds) and
+  // the pending map. What is known of the records' edits, handed in and
+  // sent, stays for the confirmations still on their way.
   void ForgetRecords();
   void LoadPending();
   // Registers the database's records as pending, those pending already
@@ -306,9 +313,17 @@ class CDataBackupSender {
   // does not put back the one it holds.
   void DropQueued(const Geo_string& dataId);
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);
-  // Each record handed in is the next edit of its data id.
-  std::uint32_t NextRevision(const Geo_string& dataId) { return ++m_revisions[dataId]; }
-  std::uint32_t CurrentRevision(const Geo_string& dataId) const;
+  // Each record handed in is the next edit of its data id in the open
+  // project's backup.
+  RecordEdit NextEdit(const Geo_string& dataId) {
+    return {m_backupPath, m_taskType, m_revisions.Next(m_backupPath, dataId)};
+  }
+  RecordEdit CurrentEdit(const Geo_string& dataId) const {
+    return {m_backupPath, m_taskType, m_revisions.Current(m_backupPath, dataId)};
+  }
+  // The confirmations kept for the project that opened: their records end
+  // unless they were edited again.
+  void EndRecordsConfirmedWhileClosed();
   // The entry's interval follows the record as it was loaded again.
   void UpdateInterval(const Geo_string& dataId, std::uint64_t bytes);
   // All queues empty and the link's send lock free.
@@ -329,10 +344,11 @@ class CDataBackupSender {
 
   CMapComm* m_link = nullptr;                    // the frame's, set by Start
   std::map<Geo_string, PendingEntry> m_pending;  // by data id
-  // By data id, the latest edit handed in this run; a record loaded from
-  // the database is edit 0.
-  std::map<Geo_string, std::uint32_t> m_revisions;
+  RecordRevisions m_revisions;                   // of every project opened in the run
   SentRevisions m_sent;
+  // Confirmations of records of closed projects whose backups took no
+  // write, by data id, for their next opening.
+  std::vector<std::pair<Geo_string, RecordEdit>> m_confirmedWhileClosed;
   std::atomic<bool> m_stop{false};
   SendQueue<GatherSendItem> m_gatherQueue;
   SendQueue<DefectSendItem> m_inspectQueue;

@@ -79,7 +79,8 @@ Comm_Defect DefectWireRecord(const Comm_Defect& record, std::uint32_t photoBytes
 }
 
 UploadSend SendUploadFrame(CMapComm& link, const Comm_AttachedLayout& layout, std::uint16_t type,
-                           const void* record, PhotoPack& photos) {
+                           const void* record, PhotoPack& photos,
+                           const std::function<void(std::uint32_t connection)>& starting) {
   if (photos.Size() > std::numeric_limits<std::uint32_t>::max()) return UploadSend::kBroken;
   Comm_MsgHead head;
   head.type = type;
@@ -94,6 +95,7 @@ UploadSend SendUploadFrame(CMapComm& link, const Comm_AttachedLayout& layout, st
     return UploadSend::kBroken;
   }
   if (!link.lockSend(kLockWaitMs)) return UploadSend::kLockBusy;
+  starting(link.heldConnection());
   std::uint8_t check = start.checksum;
   bool whole = Send(link, start.bytes.data(), start.bytes.size()) &&
                photos.Stream([&](const std::uint8_t* bytes, std::size_t count) {

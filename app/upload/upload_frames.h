@@ -4,6 +4,7 @@
 // the server link's socket. Their bytes are described in upload_frames.cpp.
 
 #include <cstdint>
+#include <functional>
 
 #include "comm_defect_records.h"
 #include "comm_geometry_records.h"
@@ -29,8 +30,11 @@ enum class UploadSend {
 
 // Takes the link's send lock (1 ms) and sends the frame of `record` of
 // `type` (sequence 0, to the server) with `photos` streamed after it,
-// completing the XOR byte as they go; releases the lock. A frame that
-// cannot be finished leaves no whole frame behind: the link drops the
-// connection it was going out on.
+// completing the XOR byte as they go; releases the lock. `starting` is
+// told the connection the frame goes on (CMapComm::heldConnection) once
+// the lock is held, before the first byte. A frame that cannot be
+// finished leaves no whole frame behind: the link drops the connection it
+// was going out on.
 UploadSend SendUploadFrame(CMapComm& link, const Comm_AttachedLayout& layout, std::uint16_t type,
-                           const void* record, PhotoPack& photos);
+                           const void* record, PhotoPack& photos,
+                           const std::function<void(std::uint32_t connection)>& starting);

@@ -11,6 +11,7 @@
 #include "geo_blocking_queue.h"
 #include "geo_string.h"
 #include "itf_geometry.h"
+#include "upload/record_revisions.h"
 
 // The upload queues are unbounded: a record refused by a full queue would
 // wait for its retry interval although memory was at hand.
@@ -38,18 +39,18 @@ struct GatherRecord {
   std::vector<std::uint8_t> extra;     // nothing is ever put here
 };
 
-// `revision`: which edit of the record under its data id this copy is.
+// `edit`: which edit of which project's record this copy is.
 struct GatherSendItem {
   GatherRecord record;
   std::vector<Geo_string> photoPaths;  // full paths, sent in this order
-  std::uint32_t revision = 0;
+  RecordEdit edit;
 };
 
 // An inspection or repair record; `record.data` is its trailing blob.
 struct DefectSendItem {
   Comm_Defect record;
   std::vector<Geo_string> photoPaths;
-  std::uint32_t revision = 0;
+  RecordEdit edit;
 };
 
 // A record sent or queued and not yet confirmed by the server.

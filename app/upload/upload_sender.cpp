@@ -3,6 +3,8 @@
 // included. What becomes of a record after it was sent (the server's
 // acknowledgement, the re-queue timer) is the rest of the upload queue's.
 
+#include <optional>
+
 #include "comm_message_types.h"
 #include "comm_msghead.h"
 #include "map_comm.h"
@@ -17,6 +19,24 @@ namespace {
 constexpr std::uint32_t kPopWaitMs = 10;
 // The arrival report is appended to the link's buffer under its send lock.
 constexpr std::uint32_t kLockWaitMs = 1;
+
+// Sends a record's frame, its edit noted in `sent` as on its way on the
+// connection the frame goes on, and withdrawn when it does not go out
+// whole.
+template <class Wire>
+bool SendRecordFrame(CMapComm& link, SentRevisions& sent, const Geo_string& dataId,
+                     const RecordEdit& edit, std::uint16_t type, const Wire& wire,
+                     PhotoPack& photos) {
+  std::optional<std::uint32_t> connection;
+  const UploadSend result = SendUploadFrame(link, Comm_AttachedLayoutFor<Wire>(), type, &wire,
+                                            photos, [&](std::uint32_t goingOn) {
+                                              connection = goingOn;
+                                              sent.Begin(dataId, edit, goingOn);
+                                            });
+  if (result == UploadSend::kSent) return true;
+  if (connection) sent.Withdraw(dataId, edit, *connection);
+  return false;
+}
 
 }  // namespace
 
@@ -96,23 +116,12 @@ bool CDataBackupSender::SendDefectStep(SendQueue<DefectSendItem>& queue, std::ui
 bool CDataBackupSender::SendDataRecord(const GatherSendItem& item) {
   PhotoPack photos(item.photoPaths);
   const Comm_GeoMetry wire = GeoMetryRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
-  const Geo_string dataId = QueuedDataId(item.record);
-  m_sent.Begin(dataId, item.revision);
-  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_GeoMetry>(), kMsgGeoMetry, &wire,
-                      photos) == UploadSend::kSent)
-    return true;
-  m_sent.Withdraw(dataId, item.revision);
-  return false;
+  return SendRecordFrame(*m_link, m_sent, QueuedDataId(item.record), item.edit, kMsgGeoMetry, wire,
+                         photos);
 }
 
 bool CDataBackupSender::SendDefectRecord(const DefectSendItem& item, std::uint16_t type) {
   PhotoPack photos(item.photoPaths);
   const Comm_Defect wire = DefectWireRecord(item.record, static_cast<std::uint32_t>(photos.Size()));
-  const Geo_string dataId = QueuedDataId(item.record);
-  m_sent.Begin(dataId, item.revision);
-  if (SendUploadFrame(*m_link, Comm_AttachedLayoutFor<Comm_Defect>(), type, &wire, photos) ==
-      UploadSend::kSent)
-    return true;
-  m_sent.Withdraw(dataId, item.revision);
-  return false;
+  return SendRecordFrame(*m_link, m_sent, QueuedDataId(item.record), item.edit, type, wire, photos);
 }

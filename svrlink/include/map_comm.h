@@ -82,6 +82,16 @@ class SVRLINK_EXPORT CMapComm : public obsver {
   bool disConnGprs();
   bool createUDPClient();
   bool sendUDPack(Geo_string host, uint16_t port, const unsigned char* data, uint32_t len);
+  // Each connection bears a number no other connection of the link bears,
+  // greater than those of the connections before it; 0 is none. The
+  // server answers the frames of one connection on it alone, so a frame
+  // and its answer are matched by the connection's number.
+  // For the send lock's holder: the connection the hold is bound to, which
+  // its frame goes on; 0 once it is gone (nothing more goes out then).
+  uint32_t heldConnection();
+  // Interface thread, during a notice: the connection the frame told of
+  // came on.
+  uint32_t receivedConnection();
 
   // Receiving.
   void exRecvX();

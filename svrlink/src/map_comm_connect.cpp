@@ -113,6 +113,16 @@ bool CMapComm::disCon() {
   return true;
 }
 
+// The held connection's descriptor stays open while the lock is held, so
+// no later connection has its number meanwhile: the connection standing is
+// the held one when it bears that descriptor.
+uint32_t CMapComm::heldConnection() {
+  std::lock_guard<Geo_Lock> guard(stateLock);
+  return sock.isOpen() && sock.getHandle() == heldHandle.load() ? connectionSerial : 0;
+}
+
+uint32_t CMapComm::receivedConnection() { return receivedSerial; }
+
 bool CMapComm::connGprs() { return Svr_ConnectGprs(Ras_Provider()); }
 
 bool CMapComm::disConnGprs() { return Svr_DisconnectGprs(Ras_Provider()); }

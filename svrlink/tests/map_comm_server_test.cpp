@@ -189,6 +189,48 @@ TEST_F(LinkTest, LoginRoundTripAndKeepAliveBytes) {
   link.unregObsver(&login);
 }
 
+// A frame and its answer are matched by their connection's number: the
+// answer comes with the number the frame's hold gave, and the next
+// connection, which may have the last one's descriptor, bears a greater
+// one. A hold whose connection went gives none.
+TEST_F(LinkTest, AFrameAndItsAnswerBearTheNumberOfTheirConnection) {
+  class Numbering : public RecordingObserver {
+   public:
+    explicit Numbering(CMapComm& l) : link(l) {}
+    bool update(uint32_t value, int32_t type, void* record, uint16_t idFrom,
+                uint16_t idTo) override {
+      if (value != 0xFFFFFFFFu) answeredOn.push_back(link.receivedConnection());
+      return RecordingObserver::update(value, type, record, idFrom, idTo);
+    }
+    CMapComm& link;
+    std::vector<uint32_t> answeredOn;
+  } numbering(link);
+  startServer();
+  link.unregObsver(&observer);
+  link.regObsver(&numbering);
+  std::vector<uint32_t> sentOn;
+  for (size_t round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(connect());
+    std::vector<uint8_t> login = loginFrame(link, "survey01", "field-pass");
+    ASSERT_TRUE(link.lockSend(100));
+    sentOn.push_back(link.heldConnection());
+    EXPECT_TRUE(link.sendMemery(login.data(), int32_t(login.size())));
+    link.unlockSend();
+    ASSERT_TRUE(pumpUntil(link, [&] { return numbering.answeredOn.size() == round; }));
+    link.disCon();
+  }
+  EXPECT_EQ(numbering.answeredOn, sentOn);
+  EXPECT_GT(sentOn[0], 0u);
+  EXPECT_GT(sentOn[1], sentOn[0]);
+  ASSERT_TRUE(connect());
+  ASSERT_TRUE(link.lockSend(100));
+  link.disCon();
+  EXPECT_EQ(link.heldConnection(), 0u);
+  link.unlockSend();
+  link.regObsver(&observer);
+  link.unregObsver(&numbering);
+}
+
 TEST_F(LinkTest, RefusedLoginsGiveTheirResults) {
   struct Case {
     const char* user;

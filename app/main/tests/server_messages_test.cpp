@@ -2,8 +2,11 @@
 // acknowledgements, configuration, submitted and approved tasks, all sent
 // as frames by the data-server simulator.
 
+#include <chrono>
+#include <iterator>
 #include <set>
 
+#include "comm_defect_records.h"
 #include "frame_backup.h"
 #include "geo_gbk_field.h"
 #include "meters/meter_store.h"
@@ -60,47 +63,70 @@ TEST_F(ServerMessages, UpdateAnswersTrueExactlyForTheKnownTypesAndNeedsTheirReco
   EXPECT_TRUE(frame.update(0xFFFFFFFFu, 999, nullptr, 0, 0));
 }
 
+// An inspection record as the defect tab hands it in.
+Comm_Defect DefectRecord(const wchar_t* layer, std::uint32_t defectId, std::uint16_t operation) {
+  Comm_Defect record;
+  Geo_FillGbkField(record.layerName, sizeof record.layerName, layer);
+  record.faultId = defectId;
+  record.disType = operation;
+  return record;
+}
+
+// The acknowledgements of records sent on the connection, scripted once
+// the simulator has them all (its own acknowledgements, of a result the
+// program leaves alone, end nothing).
 TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   const struct {
-    std::vector<std::uint8_t> frame;
-    const char* dataId;  // the backup row the frame confirms; null: none
+    Comm_Defect record;  // sent before the acknowledgement
+    std::vector<std::uint8_t> ack;
+    const char* dataId;  // the record's backup row
     bool confirmed;
   } cases[] = {
-      {Confirm(13, 30, "stem", 1, 2, 3), "stem_1_2_3", true},
-      {Confirm(13, 31, "keep", 1, 2, 3), "keep_1_2_3", false},
-      {Confirm(13, 32, Gbk(L"杆塔"), 7, 8, 9), "杆塔_7_8_9", true},
+      {DefectRecord(L"stem", 1, 2), Confirm(30, 30, "stem", 1, 2, 3), "stem_1_2.insp", true},
+      {DefectRecord(L"keep", 1, 2), Confirm(30, 31, "keep", 1, 2, 3), "keep_1_2.insp", false},
+      {DefectRecord(L"杆塔", 7, 8), Confirm(30, 32, Gbk(L"杆塔"), 7, 8, 9), "杆塔_7_8.insp", true},
       // The operation code is signed.
-      {Confirm(13, 30, "stem", 4, 0xFFFF, 5), "stem_4_-1_5", true},
-      {Confirm(30, 30, "stem", 1, 2, 3), "stem_1_2.insp", true},
+      {DefectRecord(L"stem", 4, 0xFFFF), Confirm(30, 30, "stem", 4, 0xFFFF, 5), "stem_4_-1.insp",
+       true},
       // Repair records are stored under the inspection form of the id.
-      {Confirm(31, 30, "repair", 1, 2, 3), "repair_1_2.insp", true},
-      // Meter readings: marked in the meter store, read below.
-      {Confirm(35, 30, "", 1, 0, 0), nullptr, false},
-      {Confirm(35, 31, "", 2, 0, 0), nullptr, false},
-      {Confirm(35, 32, "", 3, 0, 0), nullptr, false},
-      {Confirm(12, 30, "other", 1, 2, 3), "other_1_2_3", false},
+      {DefectRecord(L"repair", 1, 2), Confirm(31, 30, "repair", 1, 2, 3), "repair_1_2.insp", true},
+      // Not an acknowledgement of an upload.
+      {DefectRecord(L"other", 1, 2), Confirm(12, 30, "other", 1, 2, 3), "other_1_2.insp", false},
   };
-  std::vector<std::string> script;
-  for (const auto& c : cases) script.push_back(SendStep(c.frame));
+  constexpr std::uint16_t kSendStatusRequest = 41;
+  std::vector<std::string> script = {R"({"wait_type":41})"};
+  for (const auto& c : cases) script.push_back(SendStep(c.ack));
+  // A record of the backup never sent on the connection: its
+  // acknowledgement ends nothing.
+  script.push_back(SendStep(Confirm(13, 30, "stem", 1, 2, 3)));
+  // Meter readings: marked in the meter store, read below.
+  script.push_back(SendStep(Confirm(35, 30, "", 1, 0, 0)));
+  script.push_back(SendStep(Confirm(35, 31, "", 2, 0, 0)));
+  script.push_back(SendStep(Confirm(35, 32, "", 3, 0, 0)));
   script.push_back(SendStep(InPlace("text", 5, 2)));
   script.push_back(SendStep(InPlace("text", 6, 1)));
   // The last frame marks the end: the frames arrive in order.
   script.push_back(SendStep(Config(7)));
-  DataServer server(script);
+  DataServer server(script, {}, R"({"upload_result":31})");
   CMainFrame& frame = StartOnline(server);
   const auto backup = OpenBackupProject(frame, L"Task-A", 2);
   ASSERT_FALSE(backup.empty());
-  std::string remaining;
-  for (const auto& c : cases) {
-    if (!c.dataId) continue;
-    BackupSql(backup, std::string("insert into BACKUP_INSPECT(dataid) values('") + c.dataId + "')");
-    if (!c.confirmed) remaining += std::string(remaining.empty() ? "" : "\n") + c.dataId;
-  }
+  BackupSql(backup, "insert into BACKUP_INSPECT(dataid) values('stem_1_2_3')");
   BackupSql(backup, "insert into BACKUP_INPLACE values('text_5.inplace','text','5',0)");
   BackupSql(backup, "insert into BACKUP_INPLACE values('text_6.inplace','text','6',0)");
   // The rows become pending as they are when a project opens.
   frame.GetUploadQueue().Open(frame.GetView()->GetWorkspaceMgr());
+  std::string remaining = "stem_1_2_3";
+  for (const auto& c : cases) {
+    frame.GetUploadQueue().QueueInspectRecord(c.record, {});
+    if (!c.confirmed) remaining += std::string("\n") + c.dataId;
+  }
+  ASSERT_TRUE(server.waitLog(
+      [&](const auto&) { return FramesOfType(server, 30).size() == std::size(cases); },
+      std::chrono::seconds(30)));
   StoreReadings(4);
+  std::vector<std::uint8_t> request = makeFrame(kSendStatusRequest, {}, 1, 0x0102, kCommServerId);
+  ASSERT_TRUE(frame.GetServerLink().appendSendBuf(request.data(), int32_t(request.size())));
   ASSERT_TRUE(PumpUntil(frame, [&] { return frame.GetReportInterval() == 7; }));
   EXPECT_EQ(BackupSql(backup, "select dataid from BACKUP_INSPECT"), remaining);
   EXPECT_EQ(BackupSql(backup, "select dataid, bsendok from BACKUP_INPLACE"),
@@ -108,7 +134,8 @@ TEST_F(ServerMessages, AcknowledgementsDeleteOrMarkOnlyWhatTheServerStored) {
   std::set<std::string> pending;
   for (const auto& [dataId, entry] : frame.GetUploadQueue().Pending())
     pending.insert(Geo_ToUTF8(dataId));
-  EXPECT_EQ(pending, (std::set<std::string>{"keep_1_2_3", "other_1_2_3", "text_6.inplace"}));
+  EXPECT_EQ(pending, (std::set<std::string>{"stem_1_2_3", "keep_1_2.insp", "other_1_2.insp",
+                                            "text_6.inplace"}));
   // Only what the server stored is sent; an unacknowledged reading stays
   // unsent.
   const ombrix_test::ProgramRun rows = ombrix_test::RunProgram(

@@ -58,7 +58,7 @@ TEST_F(UploadConfirm, AConfirmationEndsOnlyTheEditThatWentOut) {
     const Geo_string dataId =
         Geo_FromUTF8(Sql(std::string("select dataid from ") + c.table + " limit 1"));
     // The server's confirmation of the first edit.
-    EXPECT_FALSE(sender.ConfirmRecord(dataId));
+    EXPECT_FALSE(ConfirmOnLink(dataId));
     EXPECT_EQ(Sql(rows), "1");
     EXPECT_EQ(sender.Pending().count(dataId), 1u);
     link.setLog(true);
@@ -67,7 +67,7 @@ TEST_F(UploadConfirm, AConfirmationEndsOnlyTheEditThatWentOut) {
     // The simulator read the second edit's text ("第二次") in it.
     EXPECT_NE(Received(c.type).back().find(R"(\u7b2c\u4e8c\u6b21)"), std::string::npos);
     // Its own confirmation ends it.
-    EXPECT_TRUE(sender.ConfirmRecord(dataId));
+    EXPECT_TRUE(ConfirmOnLink(dataId));
     EXPECT_EQ(Sql(rows), "0");
     EXPECT_TRUE(sender.Pending().empty());
     line = Feature();

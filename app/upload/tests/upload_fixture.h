@@ -48,6 +48,13 @@ class UploadTest : public BackupTest {
     sender.Start(&link);
   }
 
+  // The server's confirmation of `dataId` coming now on the connection
+  // that stands, as the receive step hands it to the upload queue.
+  bool ConfirmOnLink(const Geo_string& dataId) {
+    link.exRecvX();
+    return sender.ConfirmRecord(dataId, link.receivedConnection());
+  }
+
   // The timer's steps until `done` holds; false after 30 seconds.
   bool PumpUntil(const std::function<bool()>& done) {
     return pumpUntil(link, done, std::chrono::seconds(30));

@@ -353,7 +353,7 @@ TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
   ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
   switch (GetParam()) {
     case Meanwhile::kConfirmed:
-      ASSERT_TRUE(sender.ConfirmRecord(streamed));
+      ASSERT_TRUE(ConfirmOnLink(streamed));
       break;
     case Meanwhile::kTakenOutByTheCrew:
       ASSERT_TRUE(sender.DeleteRecord(streamed));
