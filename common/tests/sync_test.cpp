@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,36 @@ TEST(GeoSync, WaitForTimesOutAndWakesOnSet) {
   EXPECT_TRUE(event.waitFor(5000));
   EXPECT_LT(msSince(start), 2000);
   setter.join();
+}
+
+// A wait on several events gives the first of those signalled together
+// and takes its signal as a wait on it alone does; the others keep theirs.
+TEST(GeoSync, AWaitOnSeveralGivesTheFirstSignalled) {
+  Geo_Event first(false), manual(true), last(false);
+  Geo_Event* const events[] = {&first, &manual, &last};
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), std::nullopt);
+  last.set();
+  manual.set();
+  first.set();
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 0u);
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 1u);
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 1u);
+  manual.reset();
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 2u);
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), std::nullopt);
+}
+
+TEST(GeoSync, AWaitOnSeveralTimesOutOrWakesOnTheOneSet) {
+  Geo_Event quiet(false), set(false);
+  Geo_Event* const events[] = {&quiet, &set};
+  const auto start = Clock::now();
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 20), std::nullopt);
+  EXPECT_GE(msSince(start), 19);
+  std::thread setter([&] { set.set(); });
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 60000), 1u);
+  setter.join();
+  EXPECT_FALSE(set.waitFor(0));
+  EXPECT_FALSE(quiet.waitFor(0));
 }
 
 TEST(GeoSync, ThreadsRunWithAndWithoutHandle) {
