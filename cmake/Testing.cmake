@@ -70,7 +70,7 @@ function(ombrix_test_precompiled_headers pch)
 endfunction()
 
 # ombrix_test(name SOURCES a.cpp ... LIBS x y [LABELS threads ...] [FIXTURES f ...] [WIDGETS]
-#             [OPTIMIZED a.cpp ...] [COST seconds])
+#             [OPTIMIZED a.cpp ...] [COST seconds] [TIMEOUT seconds])
 # Tests of threaded code carry the label "threads": "make test-tsan" runs them.
 # FIXTURES: ctest fixtures every test of the program needs.
 # WIDGETS: the tests run widgets in the shared widget test main (the UI
@@ -81,11 +81,16 @@ endfunction()
 # COST: about the seconds the program's slowest test takes, where that is
 # far above the rest: ctest starts its tests ahead of the others, so that
 # it does not end the run alone.
+# TIMEOUT: each test's limit, 300 s unless given: at least three times what
+# the program's slowest test takes on two cores that other work keeps busy.
 function(ombrix_test name)
   if(NOT OMBRIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "WIDGETS" "COST" "SOURCES;LIBS;LABELS;FIXTURES;OPTIMIZED" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "COST;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES;OPTIMIZED" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${OMBRIX_TEST_COMPILE_OPTIONS})
   if(T_WIDGETS)
@@ -116,7 +121,7 @@ function(ombrix_test name)
       COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   ombrix_test_paths(${name})
-  set(properties ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT 300 LABELS "${T_LABELS}")
+  set(properties ENVIRONMENT "${OMBRIX_TEST_ENV}" TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
   if(T_FIXTURES)
     # Ahead of the labels, whose empty value the discovery would drop.
     list(PREPEND properties FIXTURES_REQUIRED "${T_FIXTURES}")
