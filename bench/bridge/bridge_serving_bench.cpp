@@ -44,7 +44,8 @@ constexpr auto kServingWindow = std::chrono::seconds(60);
 constexpr int kLatencyTurns = 200;
 constexpr auto kLatencyPeriod = std::chrono::milliseconds(100);
 
-std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+// "07" for 7, of a number below 100.
+std::string TwoDigits(int number) { return {char('0' + number / 10), char('0' + number % 10)}; }
 
 // A receiver at 1 Hz a little longer than the window: a fix, then the
 // satellites, every second.
@@ -221,9 +222,15 @@ std::vector<double> MeasureLatencies() {
     std::this_thread::sleep_until(next);
     turn();
   }
-  if (!Eventually([&] { return arrivals.Count() >= 5u * (kLatencyTurns + 1); }))
-    throw std::runtime_error("sentences went missing");
+  const bool complete = Eventually([&] { return arrivals.Count() >= 5u * (kLatencyTurns + 1); });
   arrivals.Stop();
+  if (!complete) {
+    std::string counts;
+    for (const char* address : {"$GPGGA", "$GPRMC", "$GPGSA", "$GPGSV", "$GPRTC"})
+      counts.append(" ").append(address).append(" ").append(
+          std::to_string(arrivals.Of(address).size()));
+    throw std::runtime_error("sentences went missing:" + counts);
+  }
   std::vector<double> milliseconds;
   const std::pair<const char*, const std::vector<Clock::time_point>*> events[] = {
       {"$GPGGA", &positions},
