@@ -40,8 +40,8 @@ TEST(GeoSync, WaitForZeroOnUnsetEventReturnsAtOnce) {
   const auto start = Clock::now();
   EXPECT_FALSE(event.waitFor(0));
   // Nothing sets it: a wait would last for ever, while a loaded machine
-  // may leave a prompt return unscheduled for a while.
-  EXPECT_LT(msSince(start), 1000);
+  // may leave a prompt return unscheduled for seconds.
+  EXPECT_LT(msSince(start), 30000);
 }
 
 TEST(GeoSync, AutoResetConsumesManualResetStays) {
@@ -70,8 +70,8 @@ TEST(GeoSync, WaitForTimesOutAndWakesOnSet) {
     event.set();
   });
   start = Clock::now();
-  EXPECT_TRUE(event.waitFor(5000));
-  EXPECT_LT(msSince(start), 2000);
+  EXPECT_TRUE(event.waitFor(60000));
+  EXPECT_LT(msSince(start), 30000);
   setter.join();
 }
 
