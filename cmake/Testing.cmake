@@ -81,8 +81,8 @@ endfunction()
 # COST: about the seconds the program's slowest test takes, where that is
 # far above the rest: ctest starts its tests ahead of the others, so that
 # it does not end the run alone.
-# TIMEOUT: where ctest stops each test of the program, 300 s by default;
-# at least three times what its slowest test takes on two loaded cores.
+# TIMEOUT: each test's limit, 300 s unless given: at least three times what
+# the program's slowest test takes on two cores that other work keeps busy.
 function(ombrix_test name)
   if(NOT OMBRIX_TESTS)
     return()

@@ -76,10 +76,9 @@ class CGPServer : public IReceiverEvents, public BridgeHost {
 
   // Reads and runs what one client sent; false when its stream is over.
   bool serveReceive(const ClientPtr& client);
-  // Sends the sentence of a set ready event to the served clients.
+  // Sends the sentence of a ready record to the served client.
   template <class Record>
-  void sendWhenReady(Geo_Event& ready, Geo_Lock& lock, const Record& record,
-                     std::string (*build)(const Record&), const std::vector<ClientPtr>& clients);
+  void sendRecord(Geo_Lock& lock, const Record& record, std::string (*build)(const Record&));
   // The restart of a VRS link whose differential counter stood still.
   void restartVrs(int reconnection);
 

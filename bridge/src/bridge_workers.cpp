@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <functional>
 #include <mutex>
 
 #include "bridge_sentences.h"
@@ -21,8 +22,6 @@ constexpr int kIdleMs = 1000;
 constexpr int kAcceptWaitMs = 2000;
 // After a failed accept, so a lasting failure does not spin.
 constexpr std::uint32_t kAcceptRetryMs = 100;
-// The sentence thread's look at each ready event.
-constexpr std::uint32_t kReadyWaitMs = 1;
 // A command arrives within one receive of at most this many bytes.
 constexpr int kReceiveBytes = 1024;
 // How often a stalled VRS link is restarted in one run.
@@ -89,30 +88,40 @@ void CGPServer::AcceptThread() {
 }
 
 template <class Record>
-void CGPServer::sendWhenReady(Geo_Event& ready, Geo_Lock& lock, const Record& record,
-                              std::string (*build)(const Record&),
-                              const std::vector<ClientPtr>& clients) {
-  if (!ready.waitFor(kReadyWaitMs)) return;
+void CGPServer::sendRecord(Geo_Lock& lock, const Record& record,
+                           std::string (*build)(const Record&)) {
   std::string sentence;
   {
     std::lock_guard<Geo_Lock> hold(lock);
     sentence = build(record);
   }
-  for (const ClientPtr& client : clients) client->Send(sentence);
+  for (const ClientPtr& client : m_clients.Served()) client->Send(sentence);
 }
 
+// The thread sleeps until a record is ready, and a wait gives the first of
+// those ready together: the sentences of one turn leave in the order of
+// the table. Records made ready while no client is served wait for the
+// next one.
 void CGPServer::NmeaSendThread() {
+  const struct {
+    Geo_Event& ready;
+    std::function<void()> send;
+  } turn[] = {
+      {m_ggaReady, [this] { sendRecord(m_ggaLock, m_gga, BuildGga); }},
+      {m_rmcReady, [this] { sendRecord(m_rmcLock, m_rmc, BuildRmc); }},
+      {m_gsaReady, [this] { sendRecord(m_gsaLock, m_gsa, BuildGsa); }},
+      {m_gsvReady, [this] { sendRecord(m_gsvLock, m_gsv, BuildGsv); }},
+      {m_rtcReady, [this] { sendRecord(m_rtcLock, m_rtc, BuildRtc); }},
+  };
+  std::vector<Geo_Event*> waits{&m_stopEvent};
+  for (const auto& sentence : turn) waits.push_back(&sentence.ready);
   while (!m_stopping) {
-    const std::vector<ClientPtr> clients = m_clients.Served();
-    if (clients.empty()) {
+    if (m_clients.Served().empty()) {
       m_stopEvent.waitFor(kIdleMs);
       continue;
     }
-    sendWhenReady(m_ggaReady, m_ggaLock, m_gga, BuildGga, clients);
-    sendWhenReady(m_rmcReady, m_rmcLock, m_rmc, BuildRmc, clients);
-    sendWhenReady(m_gsaReady, m_gsaLock, m_gsa, BuildGsa, clients);
-    sendWhenReady(m_gsvReady, m_gsvLock, m_gsv, BuildGsv, clients);
-    sendWhenReady(m_rtcReady, m_rtcLock, m_rtc, BuildRtc, clients);
+    const std::optional<std::size_t> ready = Geo_WaitForAnyEvent(waits, kIdleMs);
+    if (ready && *ready > 0 && !m_stopping) turn[*ready - 1].send();
   }
   OutputDebugStringW(L"发送线程正常退出！\n");
 }

@@ -118,6 +118,7 @@ class BridgeProcess {
 
   const ombrix_test::ProgramFolder& folder() const { return m_folder; }
   std::uint16_t port() const { return m_port; }
+  pid_t pid() const { return m_pid; }
   std::string Log(const std::string& name = "gpsLog.txt") const {
     return ReadFile(m_folder.join(name));
   }

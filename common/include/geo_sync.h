@@ -1,8 +1,11 @@
 #pragma once
 // The locks and events every deliverable shares.
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <span>
 
 // Re-entrant mutual exclusion for the holding thread; not fair, no time-out.
 // Usable with std::lock_guard.
@@ -41,6 +44,19 @@ class Geo_Event {
   bool waitFor(std::uint32_t milliseconds);
 
  private:
+  friend std::optional<std::size_t> Geo_WaitForAnyEvent(std::span<Geo_Event* const> events,
+                                                        std::uint32_t milliseconds);
+  // Takes the signal of a descriptor found readable: false when another
+  // waiter of an auto-reset event took it first.
+  bool take();
+
   int m_fd;
   bool m_manualReset;
 };
+
+// The handheld's wait for one of several objects: sleeps until one of
+// `events` is signalled and gives its index, the lowest of those signalled
+// together, whose signal it consumes as Geo_Event::waitFor does; none on
+// time-out (0 does not wait). The others keep theirs for the next wait.
+std::optional<std::size_t> Geo_WaitForAnyEvent(std::span<Geo_Event* const> events,
+                                               std::uint32_t milliseconds);

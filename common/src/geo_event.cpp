@@ -2,7 +2,8 @@
 // event is signalled: set() adds 1, reset() and a waiter of an auto-reset
 // event read it back to 0. When two waiters of an auto-reset event wake on
 // one set(), only the one whose read succeeds returns true; the other waits
-// on for the rest of its time.
+// on for the rest of its time. A wait on several events polls all their
+// descriptors at once, so it sleeps until one is set.
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "geo_error.h"
 #include "geo_sync.h"
@@ -64,9 +66,19 @@ void Geo_Event::reset() { drain(m_fd); }
 void Geo_Event::wait() { waitFor(kInfinite); }
 
 bool Geo_Event::waitFor(std::uint32_t milliseconds) {
+  Geo_Event* const self[] = {this};
+  return Geo_WaitForAnyEvent(self, milliseconds).has_value();
+}
+
+bool Geo_Event::take() { return m_manualReset || drain(m_fd); }
+
+std::optional<std::size_t> Geo_WaitForAnyEvent(std::span<Geo_Event* const> events,
+                                               std::uint32_t milliseconds) {
   using Clock = std::chrono::steady_clock;
   const bool infinite = milliseconds == kInfinite;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  std::vector<pollfd> entries;
+  for (const Geo_Event* event : events) entries.push_back({event->m_fd, POLLIN, 0});
   for (;;) {
     int timeout = -1;
     if (!infinite) {
@@ -74,19 +86,20 @@ bool Geo_Event::waitFor(std::uint32_t milliseconds) {
           std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
       timeout = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
     }
-    pollfd entry{m_fd, POLLIN, 0};
-    const int ready = poll(&entry, 1, timeout);
+    const int ready = poll(entries.data(), entries.size(), timeout);
     if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
       failWithErrno();
     }
-    if (ready > 0 && (m_manualReset || drain(m_fd))) {
-      return true;
+    for (std::size_t i = 0; ready > 0 && i < entries.size(); ++i) {
+      if (entries[i].revents != 0 && events[i]->take()) {
+        return i;
+      }
     }
     if (timeout == 0) {
-      return false;
+      return std::nullopt;
     }
   }
 }

@@ -240,7 +240,9 @@ TEST_F(SerialPortTest, OtherEndClosingEndsOnlyTheReader) {
   EXPECT_EQ(std::string(buffer, buffer + count), "$GP");
 }
 
-TEST_F(SerialPortTest, DestructorEndsWaitingReaderWithinOneSecond) {
+// The reader waits with no time-out, so only a wake ends it; the bound is
+// far above what a wake takes on a busy machine.
+TEST_F(SerialPortTest, DestructorEndsWaitingReader) {
   struct Case {
     const char* name;
     bool closeOtherEnd;
@@ -258,7 +260,7 @@ TEST_F(SerialPortTest, DestructorEndsWaitingReaderWithinOneSecond) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = Clock::now();
     port.reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
   }
 }
 

@@ -73,16 +73,27 @@ TEST(GeoBuffer, OverlongAppendThrows) {
   EXPECT_EQ(buffer.used, INT32_MAX - 2);
 }
 
+// Each interval lies between what the test measured on the same clock
+// inside and around its marks, however long the machine kept it waiting.
 TEST(GeoStopwatch, MeasuresBetweenMarks) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  auto before = Clock::now();
   Geo_Stopwatch watch;
+  auto started = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto marking = Clock::now();
   watch.mark(1);
-  EXPECT_GE(watch.elapsed(0, 1), 0.09);
-  EXPECT_LT(watch.elapsed(0, 1), 5.0);
+  auto marked = Clock::now();
+  EXPECT_GE(watch.elapsed(0, 1), seconds(marking - started));
+  EXPECT_LE(watch.elapsed(0, 1), seconds(marked - before));
   EXPECT_EQ(watch.elapsed(0, 2), 0.0);
+
+  before = Clock::now();
   watch.reset();
   EXPECT_EQ(watch.elapsed(0, 1), 0.0);
   watch.mark(1);
+  marked = Clock::now();
   EXPECT_GE(watch.elapsed(0, 1), 0.0);
-  EXPECT_LT(watch.elapsed(0, 1), 0.09);
+  EXPECT_LE(watch.elapsed(0, 1), seconds(marked - before));
 }

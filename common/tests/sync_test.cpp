@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +40,8 @@ TEST(GeoSync, WaitForZeroOnUnsetEventReturnsAtOnce) {
   const auto start = Clock::now();
   EXPECT_FALSE(event.waitFor(0));
   // Nothing sets it: a wait would last for ever, while a loaded machine
-  // may leave a prompt return unscheduled for a while.
-  EXPECT_LT(msSince(start), 1000);
+  // may leave a prompt return unscheduled for seconds.
+  EXPECT_LT(msSince(start), 30000);
 }
 
 TEST(GeoSync, AutoResetConsumesManualResetStays) {
@@ -69,9 +70,39 @@ TEST(GeoSync, WaitForTimesOutAndWakesOnSet) {
     event.set();
   });
   start = Clock::now();
-  EXPECT_TRUE(event.waitFor(5000));
-  EXPECT_LT(msSince(start), 2000);
+  EXPECT_TRUE(event.waitFor(60000));
+  EXPECT_LT(msSince(start), 30000);
   setter.join();
+}
+
+// A wait on several events gives the first of those signalled together
+// and takes its signal as a wait on it alone does; the others keep theirs.
+TEST(GeoSync, AWaitOnSeveralGivesTheFirstSignalled) {
+  Geo_Event first(false), manual(true), last(false);
+  Geo_Event* const events[] = {&first, &manual, &last};
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), std::nullopt);
+  last.set();
+  manual.set();
+  first.set();
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 0u);
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 1u);
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 1u);
+  manual.reset();
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), 2u);
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 0), std::nullopt);
+}
+
+TEST(GeoSync, AWaitOnSeveralTimesOutOrWakesOnTheOneSet) {
+  Geo_Event quiet(false), set(false);
+  Geo_Event* const events[] = {&quiet, &set};
+  const auto start = Clock::now();
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 20), std::nullopt);
+  EXPECT_GE(msSince(start), 19);
+  std::thread setter([&] { set.set(); });
+  EXPECT_EQ(Geo_WaitForAnyEvent(events, 60000), 1u);
+  setter.join();
+  EXPECT_FALSE(set.waitFor(0));
+  EXPECT_FALSE(quiet.waitFor(0));
 }
 
 TEST(GeoSync, ThreadsRunWithAndWithoutHandle) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "geo_sync.h"
 #include "link_fixture.h"
 
 namespace {
@@ -340,24 +341,26 @@ TEST_F(LinkTest, AppendsOnTwoThreadsBesideTheSendStepArriveWholeAndInOrder) {
   EXPECT_EQ(next[1], kFrames);
 }
 
+// The worker holds the lock until the append is done: an append that
+// waited for it would wait out the worker's minute.
 TEST_F(LinkTest, AnAppendNeverWaitsForAWorkerHoldingTheSendLock) {
   startServer();
   ASSERT_TRUE(connect());
   link.setLog(true);
-  std::atomic<bool> held{false};
+  Geo_Event held(true), appended(true);
   std::atomic<bool> released{false};
   std::thread worker([&] {
     ASSERT_TRUE(link.lockSend(1000));
-    held = true;
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    held.set();
+    appended.waitFor(60000);
     released = true;
     link.unlockSend();
   });
-  while (!held) {
-  }
+  ASSERT_TRUE(held.waitFor(60000));
   std::vector<uint8_t> frame = appenderFrame(1, 0);
   EXPECT_TRUE(link.appendSendBuf(frame.data(), int32_t(frame.size())));
   EXPECT_FALSE(released);
+  appended.set();
   worker.join();
   link.exSendX();
   EXPECT_TRUE(

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The picture tour of the program on a virtual display: once at 480 x 640,
-# once on a 240 x 320 display with --screen 240x320. The tour program (the
-# program with the tour built in, command_tour.cpp) taps its way through
-# the program's commands and must end with status 0 through the menu's exit
-# question, having saved its pictures. They go to <size>/ in the folder
-# OMBRIX_UI_PICTURES names, else to a temporary folder. Skipped (77) only
-# when Xvfb is not installed.
+# The picture tour of the program on a virtual display of one of its two
+# screens: 480x640, or 240x320, where the program runs with --screen
+# 240x320. The tour program (the program with the tour built in,
+# command_tour.cpp) taps its way through the program's commands and must
+# end with status 0 through the menu's exit question, having saved its
+# pictures. They go to <size>/ in the folder OMBRIX_UI_PICTURES names, else
+# to a temporary folder. Skipped (77) only when Xvfb is not installed.
 #
-# Usage: command_tour.sh <tour program> <program folder>
+# Usage: command_tour.sh <tour program> <program folder> <size>
 # The program's libraries and helpers are those of the program folder (the
 # build's bin/); the tour program itself is built outside it.
 set -euo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 bin=$(cd "$2" && pwd)
+size=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # In a sanitized build: what the X11 platform's libraries keep is theirs.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/command_tour_leaks.supp"
@@ -60,9 +61,11 @@ tour() {
   [[ -s "$display_file" ]] || { echo "command_tour: Xvfb did not start" >&2; exit 1; }
   rm -rf "${pictures:?}/$size"
   local status=0
+  # About two minutes on two busy cores: the bound only ends a tour that
+  # hangs.
   DISPLAY=":$(head -n1 "$display_file")" QT_QPA_PLATFORM=xcb OMBRIX_PROGRAM_DIR="$folder" \
     OMBRIX_GNSS_BRIDGE_PORT="$(free_port)" \
-    timeout 300 "$program" "$pictures/$size" "$@" || status=$?
+    timeout 600 "$program" "$pictures/$size" "$@" || status=$?
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
@@ -77,5 +80,11 @@ tour() {
   echo "command_tour: $size: $(ls "$pictures/$size" | wc -l) pictures in $pictures/$size"
 }
 
-tour 480x640
-tour 240x320 --screen 240x320
+case "$size" in
+  480x640) tour 480x640 ;;
+  240x320) tour 240x320 --screen 240x320 ;;
+  *)
+    echo "command_tour: no screen of size $size" >&2
+    exit 2
+    ;;
+esac

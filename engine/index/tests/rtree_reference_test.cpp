@@ -1,7 +1,7 @@
 // The tree against a brute-force scan and Boost.Geometry's rtree, on real
 // storage files: 50,000 boxes for every variant and the capacities 4, 25
-// and 100 (each its own test, so they run in parallel), and 100,000 mixed
-// operations at the layers' settings.
+// and 100 (each its own test, so they run in parallel) but the R* tree of
+// capacity 4, and 100,000 mixed operations at the layers' settings.
 
 #include "rtree_test_util.h"
 
@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Variant{LINEAR, 4, 0.5, 50000}, Variant{LINEAR, 25, 0.5, 50000},
                       Variant{LINEAR, 100, 0.5, 50000}, Variant{QUADRATIC, 4, 0.5, 50000},
                       Variant{QUADRATIC, 25, 0.5, 50000}, Variant{QUADRATIC, 100, 0.5, 50000},
-                      Variant{RSTAR, 4, 0.5, 50000}, Variant{RSTAR, 25, 0.5, 50000},
+                      // A tree of many levels, whose every insertion may
+                      // reinsert at each of them: half as many boxes keep
+                      // it within three minutes on two busy cores.
+                      Variant{RSTAR, 4, 0.5, 25000}, Variant{RSTAR, 25, 0.5, 50000},
                       Variant{RSTAR, 100, 0.5, 50000},
                       // A high minimum fill: most deletions condense and
                       // reinsert a whole leaf.

@@ -12,12 +12,17 @@
 
 namespace {
 
+// Within the milliseconds the test measured around it on the same clock
+// (one more for the cut to whole milliseconds), however long it waited.
 TEST(TickCount, AdvancesInMilliseconds) {
+  const auto before = std::chrono::steady_clock::now();
   DWORD start = GetTickCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   DWORD elapsed = GetTickCount() - start;  // unsigned difference survives the wrap
+  const auto around = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - before);
   EXPECT_GE(elapsed, 30u);
-  EXPECT_LT(elapsed, 5000u);
+  EXPECT_LE(elapsed, DWORD(around.count()) + 1);
 }
 
 struct FileTimeCase {

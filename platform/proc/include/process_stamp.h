@@ -35,7 +35,9 @@ class Geo_ProcessStamp {
   // that file has been replaced since it started; and the program folder
   // it takes for its own (the OMBRIX_PROGRAM_DIR of its environment when
   // set, else the folder of its program file) is this one. False when
-  // /proc does not tell (a process of another user).
+  // /proc does not tell: a process of another user, or one whose
+  // environment reads empty, as it does between its exec and its start
+  // (ask again once it runs).
   bool IsProgramOfThisFolder(const Geo_string& fileName) const;
   // Asks the stamped process to end (SIGTERM) and ends it (SIGKILL) when
   // it has not within `grace`; true once it no longer runs.

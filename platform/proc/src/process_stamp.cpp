@@ -114,11 +114,14 @@ std::optional<ProgramFile> ProgramFileOf(const ProcFolder& process) {
 // finds it in the process: OMBRIX_PROGRAM_DIR of the environment it started
 // with (the first one, as the C library finds it) when not empty, taken
 // from its working folder when relative; else the folder of its program
-// file.
+// file. None while the environment reads empty: a process between its exec
+// and its start already shows its new program file, but the system writes
+// its environment only after that, so an empty one may hide a variable
+// that names another folder.
 std::optional<fs::path> ProgramFolderOf(const ProcFolder& process, const fs::path& programFile) {
   constexpr std::string_view kVariable = "OMBRIX_PROGRAM_DIR=";
   const std::optional<std::string> environment = process.Read("environ");
-  if (!environment) return std::nullopt;
+  if (!environment || environment->empty()) return std::nullopt;
   for (std::size_t at = 0; at < environment->size();) {
     const std::size_t end = std::min(environment->find('\0', at), environment->size());
     const std::string_view entry = std::string_view(*environment).substr(at, end - at);

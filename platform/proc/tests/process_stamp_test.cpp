@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -122,6 +124,20 @@ TEST(GeoProcessStamp, EndingAsksFirstThenKills) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
+// The whole of /proc/<pid>/<entry>; empty when it cannot be read.
+std::string ProcEntry(pid_t pid, const char* entry) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/" + entry, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Whether the process's exe link names `file`: from the moment its exec
+// took the new program, before the system wrote its arguments and
+// environment.
+bool Execs(pid_t pid, const fs::path& file) {
+  std::error_code error;
+  return fs::equivalent("/proc/" + std::to_string(pid) + "/exe", file, error);
+}
+
 // "prog", a program of the program folder: a copy of the system's sleep,
 // started through env, which sets its environment and working folder and
 // then becomes the program.
@@ -133,18 +149,15 @@ class ProgramOfTheFolder : public ::testing::Test {
   }
 
   static std::string Sleep() { return ombrix_test::FindProgram("sleep"); }
-  // env with `arguments` (its settings, then the program), once it has
-  // become the program `file`.
+  // env with `arguments` (its settings, then the program), once it runs
+  // as the program `file` with the environment env gave it. (The exe link
+  // alone names the program before its environment can be read.)
   static std::unique_ptr<Peer> Start(std::vector<std::string> arguments, const fs::path& file) {
     arguments.insert(arguments.begin(), "env");
     arguments.push_back("600");
     auto peer = std::make_unique<Peer>(arguments);
-    const fs::path exe = "/proc/" + std::to_string(peer->Pid()) + "/exe";
     EXPECT_TRUE(ombrix_test::WaitUntil(
-        [&] {
-          std::error_code error;
-          return fs::equivalent(exe, file, error);
-        },
+        [&] { return Execs(peer->Pid(), file) && !ProcEntry(peer->Pid(), "environ").empty(); },
         std::chrono::seconds(20)));
     return peer;
   }
@@ -196,6 +209,24 @@ TEST_F(ProgramOfTheFolder, OnlyTheFoldersFileStartedForTheFolderIsItsProgram) {
     ASSERT_TRUE(stamp);
     EXPECT_EQ(stamp->IsProgramOfThisFolder(L"prog.exe"), c.itsProgram);
   }
+}
+
+// Between its exec and its start a process shows its new program file
+// while its environment reads empty, and may yet be told another folder:
+// it is not known as the folder's program, whatever its file's folder.
+// No process can be held inside its exec; a program started with no
+// environment at all reads the same for good and stands in for it.
+TEST_F(ProgramOfTheFolder, AProcessWhoseEnvironmentReadsEmptyIsNotKnownYet) {
+  Peer peer({"env", "-i", program, "600"});
+  // The system writes the arguments at the end of the exec, just before
+  // the environment.
+  ASSERT_TRUE(ombrix_test::WaitUntil(
+      [&] { return Execs(peer.Pid(), program) && !ProcEntry(peer.Pid(), "cmdline").empty(); },
+      std::chrono::seconds(20)));
+  ASSERT_EQ(ProcEntry(peer.Pid(), "environ"), "");
+  const std::optional<Geo_ProcessStamp> stamp = Geo_ProcessStamp::Of(peer.Pid());
+  ASSERT_TRUE(stamp);
+  EXPECT_FALSE(stamp->IsProgramOfThisFolder(L"prog.exe"));
 }
 
 // A program updated while it runs (a new file renamed into its place) is
