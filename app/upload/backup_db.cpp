@@ -311,7 +311,7 @@ void CBackupDb::Make(const BackupEdit& edit) {
   // for, as they are before this one.
   if (m_copy && !KeepsEditRecord(*m_db)) RecordEditsOfRows();
   Apply(edit);
-  const std::int64_t order = m_copy ? RecordEdit(*m_db, edit, m_lastEditOrder) : 0;
+  const std::int64_t order = m_copy ? WriteEditRecord(*m_db, edit, m_lastEditOrder) : 0;
   transaction.commit();
   if (m_copy) m_lastEditOrder = order;
 }

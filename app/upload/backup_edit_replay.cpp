@@ -116,7 +116,8 @@ std::vector<BackupEdit> CBackupDb::EditsOfRows() {
 void CBackupDb::RecordEditsOfRows() {
   const std::vector<BackupEdit> edits = EditsOfRows();
   BeginEditRecord(*m_db);
-  for (const BackupEdit& edit : edits) m_lastEditOrder = RecordEdit(*m_db, edit, m_lastEditOrder);
+  for (const BackupEdit& edit : edits)
+    m_lastEditOrder = WriteEditRecord(*m_db, edit, m_lastEditOrder);
   for (const char* table : {kCopyGoneTable, kCopyInheritedTable})
     m_db->execDML(std::string("drop table if exists ") + table);
 }

@@ -247,7 +247,7 @@ void BeginEditRecord(CppSQLite3DB& copy) {
 
 bool KeepsEditRecord(CppSQLite3DB& copy) { return copy.tableExists(kCopyEditsTable); }
 
-std::int64_t RecordEdit(CppSQLite3DB& copy, const BackupEdit& edit, std::int64_t lastOrder) {
+std::int64_t WriteEditRecord(CppSQLite3DB& copy, const BackupEdit& edit, std::int64_t lastOrder) {
   const std::int64_t order = std::max(lastOrder + 1, ClockMicroseconds());
   EditRow row;
   std::visit(row, edit.change);

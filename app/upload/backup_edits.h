@@ -99,7 +99,7 @@ void BeginEditRecord(CppSQLite3DB& copy);
 bool KeepsEditRecord(CppSQLite3DB& copy);
 // Records the edit the copy made, within the write that made it; its
 // order, after `lastOrder`. Throws.
-std::int64_t RecordEdit(CppSQLite3DB& copy, const BackupEdit& edit, std::int64_t lastOrder);
+std::int64_t WriteEditRecord(CppSQLite3DB& copy, const BackupEdit& edit, std::int64_t lastOrder);
 // The order of the copy's last edit; 0 while it has none. Throws.
 std::int64_t LastEditOrder(CppSQLite3DB& copy);
 // The edits the copy recorded, in their order, up to the first that

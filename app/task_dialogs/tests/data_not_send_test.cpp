@@ -114,9 +114,8 @@ class DataNotSend : public FaultWorkTest {
     {
       CBackupDb rows(copy, kCollectionTask);
       for (int i = 1; i <= records; ++i)
-        rows.StoreGather(
-            {L"杆塔_" + Geo_string(i) + L"_0_900", kPoleLayer, std::uint32_t(i), 0, 0, 900, L""},
-            nullptr);
+        rows.Make({backup_edit::StoreGather{
+            {L"杆塔_" + Geo_string(i) + L"_0_900", kPoleLayer, std::uint32_t(i), 0, 0, 900, L""}}});
     }
     return SetBackupAside(copy, kSetAsideSuffix);
   }

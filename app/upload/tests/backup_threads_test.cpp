@@ -68,14 +68,15 @@ TEST_F(BackupThreads, TwoConnectionsWritingAndReadingTenThousandRecordsLoseNone)
 }
 
 TEST_F(BackupThreads, StopWakesTheSenderThreadFromItsSleep) {
-  // Logged out the thread sleeps 5 s between looks at the link, logged in
-  // 2 s: Stop must not wait for either.
+  // The thread sleeps ten minutes between looks at the link, logged out
+  // and logged in alike: Stop must not wait for either.
   const CodecInProgramFolder codec(folder);
   CMapComm link;
   for (const bool loggedIn : {false, true}) {
     SCOPED_TRACE(loggedIn);
     link.setLog(loggedIn);
     OpenProject(1);
+    sender.SetIdleSleeps(600000, 600000);
     sender.Start(&link);
     ASSERT_TRUE(sender.IsStarted());
     sender.QueueGatherFeature(StoreLine({{0, 0, 0}, {1, 1, 0}}), 0, 0, 0);
@@ -83,8 +84,9 @@ TEST_F(BackupThreads, StopWakesTheSenderThreadFromItsSleep) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = std::chrono::steady_clock::now();
     sender.Stop();
-    // Well below the shorter sleep: the thread was woken, not waited out.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    // Far below the sleep, on however busy a machine: the thread was woken,
+    // not waited out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_FALSE(sender.IsStarted());
     EXPECT_EQ(sender.GatherQueue().size(), 0u);
     EXPECT_TRUE(sender.Pending().empty());
