@@ -82,8 +82,9 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
   // A rescue that a kill cut short between its two renames.
   FinishRescue(m_backupPath);
   FinishRescue(m_copyPath);
-  const bool opened = !IsDamagedBackup(m_backupPath) || SetDamagedBackupAside();
-  if (opened && !m_backupDamaged) {
+  // A damaged backup that could not be moved aside was told of already.
+  const bool toldUnwritable = IsDamagedBackup(m_backupPath) && !SetDamagedBackupAside();
+  if (!m_backupDamaged) {
     try {
       m_db = std::make_unique<CBackupDb>(m_backupPath, m_taskType);
       m_dbOpen = true;
@@ -92,17 +93,16 @@ void CDataBackupSender::Open(CWorkspaceMgr* workspace) {
       // when the database can be opened.
     }
   }
-  if (opened) {
-    if (m_db) KnowBackupIdentity();
-    // A damaged backup whose successor took nothing yet: the identity its
-    // copies name, which the copy made now names too.
-    if (m_backupIdentity == 0) m_backupIdentity = IdentityNamedByCopies();
-    TellRescue(m_backupPath, false);
-    if (!m_db || m_db->IsReadOnly()) Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
-    if (IsDamagedBackup(m_copyPath)) RescueDamagedCopy();
-    TellRescue(m_copyPath, true);
-    TakeUpCopies();
-  }
+  if (m_db) KnowBackupIdentity();
+  // A damaged backup whose successor took nothing yet: the identity its
+  // copies name, which the copy made now names too.
+  if (m_backupIdentity == 0) m_backupIdentity = IdentityNamedByCopies();
+  TellRescue(m_backupPath, false);
+  if (!toldUnwritable && (!m_db || m_db->IsReadOnly()))
+    Geo_MessageBox(kBackupReadOnly, nullptr, MB_OK);
+  if (IsDamagedBackup(m_copyPath)) RescueDamagedCopy();
+  TellRescue(m_copyPath, true);
+  TakeUpCopies();
   LoadPending();
   if (m_dbOpen && ProjectTaskTypeRow().records == TaskRecords::Features) RecoverGatherEdits();
   EndRecordsConfirmedWhileClosed();
@@ -232,18 +232,11 @@ bool CDataBackupSender::SetDamagedBackupAside() {
     if (const std::int64_t identity = IdentityNamedByCopies()) db.TakeIdentity(identity);
     return db.TakeReadableRows(m_backupPath);
   });
-  switch (rescue) {
-    case Rescue::kDone:
-      return true;
-    case Rescue::kNotTaken:
-      m_backupDamaged = true;
-      return true;
-    case Rescue::kNotMoved:
-      break;
-  }
-  Geo_MessageBox(L"备份数据库已损坏，且无法移开，新数据将无法备份！", nullptr, MB_OK);
-  // Nothing is written into the damaged file.
-  m_backupPath.clear();
+  // Nothing is written into a damaged file left in place: the copy takes
+  // the writes, and joins its successor once a later opening made one.
+  m_backupDamaged = rescue != Rescue::kDone;
+  if (rescue != Rescue::kNotMoved) return true;
+  Geo_MessageBox(kBackupDamagedNotMoved, nullptr, MB_OK);
   return false;
 }
 
@@ -262,13 +255,8 @@ std::int64_t CDataBackupSender::IdentityNamedByCopies() {
 void CDataBackupSender::TellRescue(const Geo_string& path, bool copy) {
   const std::optional<RescueNote> note = TakeRescueNote(path);
   if (!note) return;
-  const wchar_t* format =
-      copy ? (note->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken)
-           : (note->whole
-                  ? L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%"
-                    L"d条记录将重新发送。"
-                  : L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发"
-                    L"送，其余记录无法读出，未能发送。");
+  const wchar_t* format = copy ? (note->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken)
+                               : (note->whole ? kBackupDamagedTaken : kBackupDamagedPartlyTaken);
   Geo_string text;
   text.format(format, note->aside.c_str(), note->records);
   Geo_MessageBox(text.c_str(), nullptr, MB_OK);

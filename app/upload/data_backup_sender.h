@@ -101,10 +101,17 @@ class CDataBackupSender {
       L"可写后将自动补存。";
   static constexpr const wchar_t* kRowInMemory =
       L"该数据暂未备份，仅存于内存（共%d条），关机或程序中止将丢失；可写后将自动补存。";
+  static constexpr const wchar_t* kBackupDamagedNotMoved =
+      L"备份数据库已损坏，且无法移开；新数据暂不写入备份数据库，可移开后将自动补存。";
   static constexpr const wchar_t* kBackupReadOnly =
       L"备份数据库只读，新数据暂不能备份，可写后将自动补存。";
-  // A damaged copy set aside (its new name) and the records read of it,
-  // all of them or not.
+  // A damaged backup or copy set aside (its new name) and the records read
+  // of it, all of them or not.
+  static constexpr const wchar_t* kBackupDamagedTaken =
+      L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发送。";
+  static constexpr const wchar_t* kBackupDamagedPartlyTaken =
+      L"备份数据库已损坏，已另存为%ls，并新建备份数据库；从中读出的%d条记录将重新发送，"
+      L"其余记录无法读出，未能发送。";
   static constexpr const wchar_t* kCopyDamagedTaken =
       L"备份数据库的副本已损坏，已另存为%ls；从中读出的%d条记录将重新发送。";
   static constexpr const wchar_t* kCopyDamagedPartlyTaken =
@@ -291,8 +298,9 @@ class CDataBackupSender {
   int RecordsSentAgain(const TakenRows& taken, const Geo_string& successor);
   // Moves the damaged backup aside for a new database, which took what can
   // be read of it and keeps its identity; when the card takes no rows now,
-  // the damaged file stays, its rows for the next opening (and the copy
-  // takes the writes meanwhile); false when the file could not be moved.
+  // or the file cannot be moved, the damaged file stays, its rows for the
+  // next opening, and the copy takes the writes meanwhile. False when it
+  // could not be moved (and the user was told so).
   bool SetDamagedBackupAside();
   // The identity the copies of the open backup's path say their backup
   // carried: a damaged backup whose own cannot be read carried it.

@@ -113,6 +113,7 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       R"(^备份数据库的副本已损坏，已另存为(.*?)；从中读出的(\d+)条)");
   Journal journal;
   std::size_t run = 0;
+  std::size_t runStart = 0;  // where the server's log was as the run began
   std::string step;
   Journal::Saved* last = nullptr;     // the form the last step made
   std::vector<std::string> changing;  // a change begun and not yet ended: its words
@@ -137,6 +138,7 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
     if (words[0] == "run") {
       ++run;
       changing.clear();
+      for (const Journal::Cut& cut : journal.cuts) runStart = std::max(runStart, cut.line);
     } else if (words[0] == "editing" || words[0] == "deleting") {
       changing = words;
     } else if (words[0] == "step") {
@@ -171,6 +173,7 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       }
       // A dead battery's rows come again: they are its pending list.
       if (cut.kind == "power") cut.pending = cut.held;
+      if (cut.kind == "kill") cut.from = runStart;
       if (cut.kind == "power" && changing.size() >= 3 && changing[1] == cut.project) {
         Journal::Saved& form =
             journal.features[{changing[1], std::uint32_t(std::stoul(changing[2]))}];
@@ -238,8 +241,9 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
         damagedCopyTold(match[1], match[2], std::stoi(match[3]));
       } else if (std::regex_search(text, match, copyDamagedAtOpening)) {
         damagedCopyTold(match[1], ProjectOfCopy(CopyNameOf(match[1])), std::stoi(match[2]));
-      } else if (last && std::regex_search(text, rowRefused)) {
-        last->toldUnbacked = true;
+      } else if (std::regex_search(text, rowRefused)) {
+        journal.memoryRuns.insert(run);
+        if (last) last->toldUnbacked = true;
       }
     }
   }
@@ -251,6 +255,31 @@ namespace {
 // Whether the crew was told, with a count that covers it, that the form
 // of `id` in `project` was not kept; the counts it used up are taken from
 // the journal.
+// Its own "暂未备份", and a kill or a dead battery that found its record
+// in memory alone: a row the backup or its copy held outlives the kill.
+bool LostFromMemory(const Journal& journal, const std::string& project,
+                    const Journal::Saved& form) {
+  if (!form.toldUnbacked) return false;
+  const Journal::Cut* end = nullptr;
+  for (const Journal::Cut& cut : journal.cuts)
+    if (cut.run == form.run && cut.project == project) end = &cut;
+  return end && (end->kind == "kill" || end->kind == "power") &&
+         (end->held.count("*") || form.record.empty() || !end->held.count(form.record));
+}
+
+// Its own "暂未备份", and a question of the exit or of another project's
+// opening in its run that named records in memory alone, let go.
+bool LostAtAQuestion(const Journal& journal, const Journal::Saved& form) {
+  const auto asked = journal.unbackedAtExit.find(form.run);
+  return form.toldUnbacked && asked != journal.unbackedAtExit.end() && asked->second > 0;
+}
+
+// The project a backup or copy file is of: "P1.bak", "P1-<number>.bak".
+std::string ProjectOfFile(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  return name.substr(0, name.find_first_of(".-"));
+}
+
 bool ToldNotKept(Journal& journal, std::map<std::size_t, int>& unbackedLeft,
                  std::map<std::string, int>& setAsideLeft, const std::string& project,
                  std::uint32_t id, const Journal::Saved& form) {
@@ -279,16 +308,7 @@ bool ToldNotKept(Journal& journal, std::map<std::size_t, int>& unbackedLeft,
     --unbackedLeft[form.run];
     return true;
   }
-  // Its own "暂未备份", and a kill or a dead battery that found its record
-  // in memory alone: a row the backup or its copy held outlives the kill.
-  if (form.toldUnbacked) {
-    const Journal::Cut* end = nullptr;
-    for (const Journal::Cut& cut : journal.cuts)
-      if (cut.run == form.run && cut.project == project) end = &cut;
-    if (end && (end->kind == "kill" || end->kind == "power") &&
-        (end->held.count("*") || form.record.empty() || !end->held.count(form.record)))
-      return true;
-  }
+  if (LostFromMemory(journal, project, form)) return true;
   if (setAsideLeft[project] > 0) {
     --setAsideLeft[project];
     return true;
@@ -345,14 +365,19 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
       // the copy (a confirmation whose row's end neither file took).
       const bool cutTookAck =
           std::any_of(journal.cuts.begin(), journal.cuts.end(), [&](const Journal::Cut& cut) {
-            // (Files it could not read may have held any row.)
-            if (cut.project != again.project ||
-                !(cut.pending.count(record) || cut.held.count(record) || cut.held.count("*")) ||
-                cut.line >= again.line)
-              return false;
-            // A dead battery: its run's connections are gone with it.
+            if (cut.project != again.project || cut.line >= again.line) return false;
+            // A dead battery ends its run where no journal line tells what
+            // was unconfirmed: what arrived in that run may have been, or
+            // its confirmation may have lived in memory alone.
             if (cut.kind == "power") return cut.from <= before.line && before.line < cut.line;
-            return CloseAfter(log, cut.line) == connection;
+            // A kill in a run whose rows lived in memory alone took with
+            // them the confirmations that came in it.
+            if (cut.kind == "kill" && journal.memoryRuns.count(cut.run) &&
+                cut.from <= before.line && before.line < cut.line)
+              return true;
+            // (Files it could not read may have held any row.)
+            return (cut.pending.count(record) || cut.held.count(record) || cut.held.count("*")) &&
+                   CloseAfter(log, cut.line) == connection;
           });
       // A file that held the row: damaged (its rows read again) or put
       // back by hand between the two.
@@ -370,11 +395,36 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
                            "file that held its row");
     }
   }
+  // A feature whose last edit the crew was told lived in memory alone
+  // and was lost: the row of an earlier edit it would have replaced stays,
+  // never to be sent (an addition of a feature deleted since), which the
+  // crew takes out of the list.
+  std::map<std::string, std::set<std::string>> staleIds;  // by project
+  for (const auto& [feature, form] : journal.features)
+    if (LostFromMemory(journal, feature.first, form) || LostAtAQuestion(journal, form))
+      staleIds[feature.first].insert(std::to_string(feature.second));
+  // So do the rows a person put back with an older hand copy: the program
+  // sends what of them it can, and keeps what can never be sent (an
+  // addition of a feature deleted since) for the crew to take out.
+  std::map<std::string, std::set<std::string>> putBack;  // by project
+  for (const Journal::FileEvent& event : journal.fileEvents)
+    if (event.restore) putBack[event.project].insert(event.back.begin(), event.back.end());
+  std::map<std::string, int> staleInBackup;           // by project: such rows its backup holds
+  std::map<std::string, std::set<std::string>> left;  // by file: the other rows
+  for (const auto& [file, rows] : heldAtEnd) {
+    const std::string project = ProjectOfFile(file);
+    for (const std::string& row : rows)
+      if (!staleIds[project].count(IdOf(row)) && !putBack[project].count(row))
+        left[file].insert(row);
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".bak" &&
+        file.find('-', file.find_last_of('/')) == std::string::npos)
+      staleInBackup[project] += int(rows.size() - left[file].size());
+  }
   for (const auto& [project, count] : journal.unsent)
-    if (count != 0)
+    if (count != staleInBackup[project])
       findings.push_back("unsent at the end: " + project + "'s list of unsent records holds " +
                          std::to_string(count));
-  for (const auto& [file, rows] : heldAtEnd)
+  for (const auto& [file, rows] : left)
     if (!rows.empty())
       findings.push_back("held at the end: " + file + " still holds" + Joined(rows));
   findings.insert(findings.end(), journal.untrueCounts.begin(), journal.untrueCounts.end());

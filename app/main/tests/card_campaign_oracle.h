@@ -26,10 +26,14 @@
 //   unconfirmed (its pending list names it: the kill, the exit, the opening
 //   of another project or the dropped link took its acknowledgement) or
 //   its row still in the backup or the copy (neither took the end of a
-//   confirmed row; after a dead battery, the rows the files held), or when
-//   a file that was damaged or put back by hand held its row;
+//   confirmed row), or a dead battery ended the run it came in, or a kill
+//   did so in a run whose rows the crew was told lived in memory alone
+//   (their confirmations lived there too), or when a file that was damaged
+//   or put back by hand held its row;
 // - at the end the crew's unsent list of each project is empty and no
-//   backup or copy holds a record's row;
+//   backup or copy holds a record's row, but for rows that can never be
+//   sent, which the crew knows of: those whose later edit the crew was told
+//   lived in memory alone and was lost, or that a person put back by hand;
 // - every count the crew read is true, as far as the journal knows what
 //   the files and the memory held (ReadJournal says against what).
 
@@ -98,12 +102,15 @@ struct Journal {
     std::string kind;  // exit, kill, open, link; power: the battery died at a power rule
     std::string project;
     std::size_t line;      // where the server's log was; a dead battery's: the run's last close
-    std::size_t from = 0;  // a dead battery's: where the log was at the run's start
+    std::size_t from = 0;  // a dead battery's or a kill's: where the log was at the run's start
     std::size_t run = 0;
     std::set<std::string> pending;  // id:operation:time; a dead battery's: the rows left
     std::set<std::string> held;     // the backup's and its copy's rows; "*": not readable
   };
   std::vector<Cut> cuts;
+  // The runs in which the crew was told a row lived in memory alone
+  // ("暂未备份"): a kill there took what memory held, confirmations too.
+  std::set<std::size_t> memoryRuns;
   std::map<std::size_t, int> unbackedAtExit;  // by run: the counts the questions named
   // By project: the records a copy set aside held, as the crew read (a
   // copy whose backup is gone or is another file now is never taken).

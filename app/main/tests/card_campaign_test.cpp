@@ -36,6 +36,7 @@
 #include "self_child.h"
 #include "server_fixture.h"
 #include "stores/backup_copy_file.h"
+#include "ui/list_ctrl_cl.h"
 #include "ui/message_box.h"
 #include "upload_project.h"
 
@@ -173,8 +174,7 @@ class CampaignRun {
         CutLink();
         return true;
       case Act::kAudit:
-        Report("unsent " + ProjectName(m_project) + " " +
-               std::to_string(m_frame->GetUploadQueue().Pending().size()));
+        Report("unsent " + ProjectName(m_project) + " " + std::to_string(UnsentListed()));
         return true;
       case Act::kConfirm:
         AwaitConfirmations(step.arg);
@@ -231,6 +231,15 @@ class CampaignRun {
     std::error_code error;
     fs::create_directories(copies, error);
     return copies;
+  }
+
+  // The records the crew's page of data not yet sent lists.
+  int UnsentListed() {
+    CListCtrlCl list;
+    CDataBackupSender& queue = m_frame->GetUploadQueue();
+    queue.SetupUnsentList(list);
+    queue.FillUnsentList(list);
+    return list.GetItemCount();
   }
 
   bool Open(int project) {
