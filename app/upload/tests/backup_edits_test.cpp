@@ -169,6 +169,33 @@ TEST_F(BackupEdits, ABackupDamagedInItsFirstPageKeepsItsIdentityForItsCopy) {
   EXPECT_EQ(PendingIds(), inCopy);
 }
 
+// A damaged backup that cannot be moved aside (its file read-only): the
+// rows saved meanwhile go into a copy that names it, which joins the
+// successor the next opening makes once the file can be moved.
+TEST_F(BackupEdits, ADamagedBackupThatCannotBeMovedLeavesItsRowsToItsCopy) {
+  OpenProject(1);
+  SaveLines(1, 1000);
+  sender.Stop();
+  DamageTable(BackupFile(), "BACKUP_GATHER_EDIT");
+  CardFaults_SetReadOnly(BackupFile().c_str());
+  ClearMessageBoxScript();
+  sender.Open(manager.get());
+  EXPECT_TRUE(Told(CDataBackupSender::kBackupDamagedNotMoved));
+  EXPECT_TRUE(sender.QueueGatherFeature(StoreLine({kFrom, kTo}), 0, 0, 2000));
+  const std::set<std::string> inCopy = Lines(SqlOn(Copy(), "select dataid from BACKUP_GATHER"));
+  ASSERT_EQ(inCopy.size(), 1u);
+  sender.Stop();
+  CardFaults_Clear();
+  ClearMessageBoxScript();
+  sender.Open(manager.get());
+  EXPECT_TRUE(Told(L"备份数据库已损坏，已另存为"));
+  EXPECT_FALSE(Told(L"工程"));
+  EXPECT_FALSE(fs::exists(Copy()));
+  std::set<std::string> rows = Lines(Sql("select dataid from BACKUP_GATHER"));
+  for (const std::string& id : inCopy) EXPECT_EQ(rows.count(id), 1u) << id;
+  EXPECT_EQ(rows.size(), 2u);
+}
+
 // The power fails right after the first rename of a rescue (the damaged
 // file moved aside, its successor not yet in its place) or the second (in
 // place, the user not yet told), of a damaged backup or of a damaged copy:
