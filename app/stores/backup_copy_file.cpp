@@ -279,9 +279,7 @@ void RememberTakenCopyKept(std::int64_t identity) {
   // the copy was just written, remembers it instead.
   for (const Geo_string& path : TakenCopiesKeptPaths()) {
     std::set<std::int64_t> identities = ReadTakenCopiesKept(path);
-    if (identities.count(identity) ||
-        (identities.insert(identity), WriteTakenCopiesKept(path, identities)))
-      return;
+    if (!identities.insert(identity).second || WriteTakenCopiesKept(path, identities)) return;
   }
 }
 
