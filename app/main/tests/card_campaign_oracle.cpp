@@ -22,6 +22,28 @@ std::vector<std::string> Words(const std::string& line) {
 
 std::string IdOf(const std::string& record) { return record.substr(0, record.find(':')); }
 
+// A row a file holds, as the campaign reads them: "id:operation:time", or
+// "note<id>:operation:time", an edit noted and not ended (the program died
+// in it), which the next opening makes the record of the feature again;
+// an addition's note names the highest id before it.
+bool IsNote(const std::string& row) { return row.rfind("note", 0) == 0; }
+bool NoteOfFeature(const std::string& row, const std::string& id) {
+  const std::string noted = row.substr(4);
+  const unsigned long before = std::stoul(IdOf(noted)), feature = std::stoul(id);
+  return noted.find(":0:") == IdOf(noted).size() ? feature > before : feature == before;
+}
+bool RowOfFeature(const std::string& row, const std::string& id) {
+  return IsNote(row) ? NoteOfFeature(row, id) : IdOf(row) == id;
+}
+// Whether a file's `rows` keep `record` for the next opening.
+bool Holds(const std::set<std::string>& rows, const std::string& record) {
+  const std::string form = record.substr(record.find(':'));  // its operation and time
+  return rows.count(record) || std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+           return IsNote(row) && row.substr(row.find(':')) == form &&
+                  NoteOfFeature(row, IdOf(record));
+         });
+}
+
 // The copy a path names: its file name up to ".bak", which a damaged or
 // set-aside copy has more after.
 std::string CopyNameOf(const std::string& path) {
@@ -57,10 +79,10 @@ std::optional<InMemory> OnlyInMemory(const Journal::Cut& cut) {
     const long long time = std::stoll(record.substr(record.rfind(':') + 1));
     auto& latest = last[IdOf(record)];
     if (latest.second.empty() || time >= latest.first) latest = {time, record};
-    count.most += !cut.held.count(record);
+    count.most += !Holds(cut.held, record);
   }
   count.least = int(std::count_if(last.begin(), last.end(), [&](const auto& entry) {
-    return !cut.held.count(entry.second.second);
+    return !Holds(cut.held, entry.second.second);
   }));
   return count;
 }
@@ -264,7 +286,7 @@ bool LostFromMemory(const Journal& journal, const std::string& project,
   for (const Journal::Cut& cut : journal.cuts)
     if (cut.run == form.run && cut.project == project) end = &cut;
   return end && (end->kind == "kill" || end->kind == "power") &&
-         (end->held.count("*") || form.record.empty() || !end->held.count(form.record));
+         (end->held.count("*") || form.record.empty() || !Holds(end->held, form.record));
 }
 
 // Its own "暂未备份", and a question of the exit or of another project's
@@ -285,7 +307,7 @@ bool ToldNotKept(Journal& journal, std::map<std::size_t, int>& unbackedLeft,
                  std::uint32_t id, const Journal::Saved& form) {
   const auto names = [&](const std::set<std::string>& rows) {
     return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
-      return row == "*" || IdOf(row) == std::to_string(id);
+      return row == "*" || RowOfFeature(row, std::to_string(id));
     });
   };
   // The file held a row of it, or the hand copy put back an older one.
@@ -376,7 +398,7 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
                 cut.from <= before.line && before.line < cut.line)
               return true;
             // (Files it could not read may have held any row.)
-            return (cut.pending.count(record) || cut.held.count(record) || cut.held.count("*")) &&
+            return (cut.pending.count(record) || Holds(cut.held, record) || cut.held.count("*")) &&
                    CloseAfter(log, cut.line) == connection;
           });
       // A file that held the row: damaged (its rows read again) or put
@@ -385,8 +407,8 @@ std::vector<std::string> Judge(const Journal& given, const std::vector<std::stri
           journal.fileEvents.begin(), journal.fileEvents.end(),
           [&](const Journal::FileEvent& event) {
             if (event.project != again.project || event.line >= again.line) return false;
-            if (event.damage) return event.rows.count(record) > 0;
-            return event.restore && before.line < event.line && event.back.count(record) > 0;
+            if (event.damage) return Holds(event.rows, record);
+            return event.restore && before.line < event.line && Holds(event.back, record);
           });
       if (!cutTookAck && !fileHeldIt)
         findings.push_back("doubled: " + key + " reached the server again (log lines " +

@@ -62,7 +62,15 @@ std::set<std::string> HeldRows(const fs::path& file) {
   const ombrix_test::ProgramRun run = ombrix_test::RunProgram(
       {"sqlite3", copy.string(), "select geoid||':'||distype||':'||gpstime from BACKUP_GATHER"});
   if (error || run.status != 0 || !run.errors.empty()) return {"*"};
-  std::stringstream in(run.output);
+  // The edits noted and not ended (card_campaign_oracle.h), in a file
+  // that has their table.
+  const ombrix_test::ProgramRun notes = ombrix_test::RunProgram(
+      {"sqlite3", copy.string(),
+       "select 'note'||geoid||':'||distype||':'||gpstime from BACKUP_GATHER_EDIT"});
+  if (notes.errors.find("no such table") == std::string::npos &&
+      (notes.status != 0 || !notes.errors.empty()))
+    return {"*"};
+  std::stringstream in(run.output + notes.output);
   for (std::string row; std::getline(in, row);)
     if (!row.empty()) rows.insert(row);
   return rows;
