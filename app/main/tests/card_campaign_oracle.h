@@ -27,8 +27,9 @@
 //   of another project or the dropped link took its acknowledgement) or
 //   its row still in the backup or the copy (neither took the end of a
 //   confirmed row), or the note of its edit, which the program died in
-//   and which each opening makes the record of again, or a dead battery ended the run it came in, or a kill
-//   did so in a run whose rows the crew was told lived in memory alone
+//   and which each opening makes the record of again; or a dead battery
+//   ended the run it came in, or a kill did so in a run whose rows the
+//   crew was told lived in memory alone
 //   (their confirmations lived there too), or when a file that was damaged
 //   or put back by hand held its row;
 // - at the end the crew's unsent list of each project is empty and no
@@ -106,7 +107,7 @@ struct Journal {
     std::size_t from = 0;  // a dead battery's or a kill's: where the log was at the run's start
     std::size_t run = 0;
     std::set<std::string> pending;  // id:operation:time; a dead battery's: the rows left
-    std::set<std::string> held;  // the backup's and its copy's rows and notes; "*": not readable
+    std::set<std::string> held;     // the backup's and its copy's rows and notes; "*": not readable
   };
   std::vector<Cut> cuts;
   // The runs in which the crew was told a row lived in memory alone
