@@ -64,9 +64,11 @@ std::size_t CloseAfter(const std::vector<std::string>& log, std::size_t line) {
 
 // The records of a cut's pending list that lived in memory alone, as far
 // as the backup's and its copy's rows tell: at least the features whose
-// last record neither file held, at most every record neither held (an
-// older record of a feature edited since may still wait for its
-// confirmation, its row replaced). None when the files could not be read.
+// last record neither file kept, by a row or a note, at most every record
+// neither held a row of (an older record of a feature edited since may
+// still wait for its confirmation, its row replaced; the program cannot
+// count on a note, which names no record, nor always outlives a damaged
+// file). None when the files could not be read.
 struct InMemory {
   int least = 0;
   int most = 0;
@@ -79,7 +81,7 @@ std::optional<InMemory> OnlyInMemory(const Journal::Cut& cut) {
     const long long time = std::stoll(record.substr(record.rfind(':') + 1));
     auto& latest = last[IdOf(record)];
     if (latest.second.empty() || time >= latest.first) latest = {time, record};
-    count.most += !Holds(cut.held, record);
+    count.most += !cut.held.count(record);
   }
   count.least = int(std::count_if(last.begin(), last.end(), [&](const auto& entry) {
     return !Holds(cut.held, entry.second.second);
