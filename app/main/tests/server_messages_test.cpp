@@ -7,6 +7,7 @@
 #include <set>
 
 #include "comm_defect_records.h"
+#include "comm_msghead.h"
 #include "frame_backup.h"
 #include "geo_gbk_field.h"
 #include "meters/meter_store.h"
