@@ -68,12 +68,16 @@ std::size_t CloseAfter(const std::vector<std::string>& log, std::size_t line) {
 // neither held a row of (an older record of a feature edited since may
 // still wait for its confirmation, its row replaced; the program cannot
 // count on a note, which names no record, nor always outlives a damaged
-// file). None when the files could not be read.
+// file), and those of the features `editedInPlace` in its run (an edit
+// within the second of the record it replaced queued none: the row of
+// that name may hold the older form). None when the files could not be
+// read.
 struct InMemory {
   int least = 0;
   int most = 0;
 };
-std::optional<InMemory> OnlyInMemory(const Journal::Cut& cut) {
+std::optional<InMemory> OnlyInMemory(const Journal::Cut& cut,
+                                     const std::set<std::string>& editedInPlace) {
   if (cut.held.count("*")) return std::nullopt;
   std::map<std::string, std::pair<long long, std::string>> last;  // by id: time, record
   InMemory count;
@@ -81,7 +85,7 @@ std::optional<InMemory> OnlyInMemory(const Journal::Cut& cut) {
     const long long time = std::stoll(record.substr(record.rfind(':') + 1));
     auto& latest = last[IdOf(record)];
     if (latest.second.empty() || time >= latest.first) latest = {time, record};
-    count.most += !cut.held.count(record);
+    count.most += !cut.held.count(record) || editedInPlace.count(IdOf(record));
   }
   count.least = int(std::count_if(last.begin(), last.end(), [&](const auto& entry) {
     return !Holds(cut.held, entry.second.second);
@@ -141,7 +145,8 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
   std::string step;
   Journal::Saved* last = nullptr;     // the form the last step made
   std::vector<std::string> changing;  // a change begun and not yet ended: its words
-  std::map<std::string, std::set<std::string>> copyRows;  // by copy: after the last run
+  std::map<std::string, std::set<std::string>> copyRows;       // by copy: after the last run
+  std::map<std::string, std::set<std::string>> editedInPlace;  // by project: this run's ids
   const auto untrue = [&](const std::string& what) {
     journal.untrueCounts.push_back("count untrue: " + what + " (run " + std::to_string(run) +
                                    ", step " + step + ")");
@@ -162,6 +167,7 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
     if (words[0] == "run") {
       ++run;
       changing.clear();
+      editedInPlace.clear();
       for (const Journal::Cut& cut : journal.cuts) runStart = std::max(runStart, cut.line);
     } else if (words[0] == "editing" || words[0] == "deleting") {
       changing = words;
@@ -180,6 +186,7 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       form.run = run;
       form.step = step;
       form.record = record == "-" ? "" : record;
+      if (record == "-") editedInPlace[words[1]].insert(words[2]);
       last = &form;
       for (Journal::FileEvent& event : journal.fileEvents)
         event.writesAfter += event.damage && event.told < 0 && event.project == words[1];
@@ -248,7 +255,8 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
         const int count = std::stoi(match[1]);
         journal.unbackedAtExit[run] += count;
         if (!journal.cuts.empty() && journal.cuts.back().run == run) {
-          const std::optional<InMemory> truth = OnlyInMemory(journal.cuts.back());
+          const Journal::Cut& cut = journal.cuts.back();
+          const std::optional<InMemory> truth = OnlyInMemory(cut, editedInPlace[cut.project]);
           if (truth && (count < truth->least || count > truth->most))
             untrue("asked of " + match[1].str() + " records not backed up, " +
                    std::to_string(truth->least) + " to " + std::to_string(truth->most) +
