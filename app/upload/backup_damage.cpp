@@ -125,27 +125,28 @@ void FinishRescue(const Geo_string& path) {
   }
 }
 
-std::optional<RescueNote> TakeRescueNote(const Geo_string& path) {
+std::optional<RescueNote> ReadRescueNote(const Geo_string& path) {
+  try {
+    CppSQLite3DB db;
+    db.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE);
+    if (!db.tableExists(kRescueNoteTable)) return std::nullopt;
+    CppSQLite3Query query =
+        db.execQuery(std::string("select aside,records,whole from ") + kRescueNoteTable);
+    if (query.eof()) return std::nullopt;
+    return RescueNote{Geo_FromUTF8(query.getStringField(0)), query.getIntField(1),
+                      query.getIntField(2) != 0};
+  } catch (const CppSQLite3Exception&) {
+    return std::nullopt;
+  }
+}
+
+void DropRescueNote(const Geo_string& path) {
   try {
     CppSQLite3DB db;
     db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE);
-    if (!db.tableExists(kRescueNoteTable)) return std::nullopt;
-    std::optional<RescueNote> note;
-    {
-      CppSQLite3Query query =
-          db.execQuery(std::string("select aside,records,whole from ") + kRescueNoteTable);
-      if (!query.eof())
-        note = RescueNote{Geo_FromUTF8(query.getStringField(0)), query.getIntField(1),
-                          query.getIntField(2) != 0};
-    }
-    try {
-      db.execDML(std::string("drop table ") + kRescueNoteTable);
-    } catch (const CppSQLite3Exception&) {
-      // The card refuses it now: told again at the next opening.
-    }
-    return note;
+    db.execDML(std::string("drop table if exists ") + kRescueNoteTable);
   } catch (const CppSQLite3Exception&) {
-    return std::nullopt;
+    // The card refuses it now: told again at the next opening.
   }
 }
 

@@ -52,9 +52,11 @@ Rescue RescueDamagedFile(const Geo_string& path,
 // At an opening, before the file at `path` is judged: a rescue a kill cut
 // short is finished, or its half-made successor goes.
 void FinishRescue(const Geo_string& path);
-// The note a rescued file carries until the user is told of it; taken, it
-// goes (when the file can be written: else it is told again).
-std::optional<RescueNote> TakeRescueNote(const Geo_string& path);
+// The note a rescued file carries until the user is told of it.
+std::optional<RescueNote> ReadRescueNote(const Geo_string& path);
+// Once the user was told, the note goes; when the file cannot be written
+// now, or the program dies before, it is told again at the next opening.
+void DropRescueNote(const Geo_string& path);
 
 // Deletes the database file at `path` and the journal beside it, which
 // would otherwise roll back into a new file of the same name.

@@ -253,13 +253,14 @@ std::int64_t CDataBackupSender::IdentityNamedByCopies() {
 }
 
 void CDataBackupSender::TellRescue(const Geo_string& path, bool copy) {
-  const std::optional<RescueNote> note = TakeRescueNote(path);
+  const std::optional<RescueNote> note = ReadRescueNote(path);
   if (!note) return;
   const wchar_t* format = copy ? (note->whole ? kCopyDamagedTaken : kCopyDamagedPartlyTaken)
                                : (note->whole ? kBackupDamagedTaken : kBackupDamagedPartlyTaken);
   Geo_string text;
   text.format(format, note->aside.c_str(), note->records);
   Geo_MessageBox(text.c_str(), nullptr, MB_OK);
+  DropRescueNote(path);
 }
 
 void CDataBackupSender::ForgetRecords() {

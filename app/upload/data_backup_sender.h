@@ -306,7 +306,7 @@ class CDataBackupSender {
   // carried: a damaged backup whose own cannot be read carried it.
   std::int64_t IdentityNamedByCopies();
   // Tells the user of a rescue done at this opening or before it (its
-  // note, TakeRescueNote), of the backup or of its copy.
+  // note, ReadRescueNote), of the backup or of its copy.
   void TellRescue(const Geo_string& path, bool copy);
   // The refused writes in memory: the last that stores the record of
   // `dataId`; null when none does.

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include "answer_in_child.h"
 #include "backup_copy_fixture.h"
 #include "settings/global_data.h"
@@ -197,13 +199,13 @@ TEST_F(BackupEdits, ADamagedBackupThatCannotBeMovedLeavesItsRowsToItsCopy) {
 }
 
 // The power fails right after the first rename of a rescue (the damaged
-// file moved aside, its successor not yet in its place) or the second (in
-// place, the user not yet told), of a damaged backup or of a damaged copy:
-// the next opening puts the successor in place and tells how many records
-// it read, and they are pending.
+// file moved aside, its successor not yet in its place), the second (in
+// place, the user not yet told) or while the user is being told, of a
+// damaged backup or of a damaged copy: the next opening puts the successor
+// in place and tells how many records it read, and they are pending.
 TEST_F(BackupEdits, ARescueSurvivesAKillAtEachStep) {
   for (const bool copy : {false, true}) {
-    for (const unsigned renames : {1u, 2u}) {
+    for (const unsigned renames : {1u, 2u, 0u}) {  // 0: at the message
       SCOPED_TRACE(std::string(copy ? "copy" : "backup") + " " + std::to_string(renames));
       OpenProject(1);
       std::set<std::string> rows = SaveLines(2, 1000);
@@ -218,7 +220,13 @@ TEST_F(BackupEdits, ARescueSurvivesAKillAtEachStep) {
       }
       const fs::path damaged = copy ? Copy() : BackupFile();
       const std::optional<int> answer = ombrix_test::AnswerInChild([&] {
-        CardFaults_KillAfterRename(damaged.parent_path().c_str(), renames);
+        if (renames == 0)
+          Geo_SetMessageBoxHook([](const wchar_t*, const wchar_t*, unsigned) -> int {
+            std::raise(SIGKILL);
+            return IDOK;
+          });
+        else
+          CardFaults_KillAfterRename(damaged.parent_path().c_str(), renames);
         sender.Open(manager.get());
         return 0;
       });
