@@ -205,11 +205,15 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       // A dead battery's rows come again: they are its pending list.
       if (cut.kind == "power") cut.pending = cut.held;
       if (cut.kind == "kill") cut.from = runStart;
-      if (cut.kind == "power" && changing.size() >= 3 && changing[1] == cut.project) {
-        Journal::Saved& form =
-            journal.features[{changing[1], std::uint32_t(std::stoul(changing[2]))}];
-        form.changeCut = true;
-        form.cutRemark = changing[0] == "editing" ? changing.at(3) : "";
+      // A feature the journal never saw kept (a dead battery cut its
+      // addition too) has no form to ask of the server.
+      const auto changed =
+          changing.size() >= 3
+              ? journal.features.find({changing[1], std::uint32_t(std::stoul(changing[2]))})
+              : journal.features.end();
+      if (cut.kind == "power" && changed != journal.features.end() && changing[1] == cut.project) {
+        changed->second.changeCut = true;
+        changed->second.cutRemark = changing[0] == "editing" ? changing.at(3) : "";
       }
       journal.cuts.push_back(cut);
     } else if (words[0] == "copy") {
