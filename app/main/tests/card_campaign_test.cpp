@@ -31,6 +31,7 @@
 #include "card_campaign_script.h"
 #include "card_faults.h"
 #include "data_server.h"
+#include "geo_message_box.h"
 #include "geo_path.h"
 #include "geo_utf8.h"
 #include "self_child.h"
@@ -125,10 +126,28 @@ const char* const kFromVariable = "CARD_CAMPAIGN_FROM";
 // the child cannot signal the server, which the campaign started.
 constexpr const char* kDropLinkFile = "drop-link";
 constexpr const char* kJournalFile = "card-campaign.txt";
+// The messages of the step under way, written as they show: a dead battery
+// ends the child before the step reports them.
+constexpr const char* kShownFile = "shown.txt";
 // What a run takes at most; only a broken program takes that long.
 constexpr auto kRunLimit = std::chrono::seconds(150);
 
 // ---- The child: one run of the script. ----
+
+// The program's common box (the upload queue's messages go through it),
+// watched: each message is written down as it shows.
+Geo_MessageBoxHook g_programBox = nullptr;
+int NoteShown(const wchar_t* text, const wchar_t* caption, unsigned int type) {
+  std::string line = text ? Geo_ToUTF8(Geo_string(text)) : std::string();
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::ofstream(fs::path(std::getenv(kFolderVariable)) / kShownFile, std::ios::app) << line << "\n";
+  return g_programBox ? g_programBox(text, caption, type) : IDOK;
+}
+// Once the program installed its box.
+void WatchShownMessages() {
+  const Geo_MessageBoxHook current = Geo_SetMessageBoxHook(NoteShown);
+  if (current != NoteShown) g_programBox = current;
+}
 
 class CampaignRun {
  public:
@@ -438,6 +457,8 @@ TEST(CardCampaignChild, MakesItsRunOfTheScript) {
   for (std::size_t index = from; index <= RunEnd(steps, from); ++index) {
     ASSERT_TRUE(run.Make(steps[index], index)) << StepText(steps[index]);
     run.ReportMessages();
+    std::ofstream(fs::path(std::getenv(kFolderVariable)) / kShownFile, std::ios::trunc);
+    WatchShownMessages();
     // The server pump and the sender's answers between two steps.
     QTest::qWait(10);
   }
@@ -574,6 +595,11 @@ std::vector<std::string> CardCampaign::RunCampaign(std::uint32_t seed, bool late
         }
         return open == 0;
       });
+      // What the step a dead battery ended showed before it.
+      if (powerFailed)
+        for (const std::string& shown : ReadLines(Path(kShownFile))) Note("told " + shown);
+      std::error_code noShown;
+      fs::remove(Path(kShownFile), noShown);
       if (powerFailed) {
         const std::vector<std::string> log = server.logLines();
         std::size_t close = log.size();
