@@ -127,8 +127,9 @@ void FinishRescue(const Geo_string& path) {
 
 std::optional<RescueNote> ReadRescueNote(const Geo_string& path) {
   try {
+    // Writable where it can be: a journal a kill left is rolled back first.
     CppSQLite3DB db;
-    db.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_PRIVATECACHE);
+    db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE);
     if (!db.tableExists(kRescueNoteTable)) return std::nullopt;
     CppSQLite3Query query =
         db.execQuery(std::string("select aside,records,whole from ") + kRescueNoteTable);
