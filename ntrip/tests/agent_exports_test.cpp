@@ -216,7 +216,7 @@ TEST_F(AgentTest, SourceTableCopiesWhatTheLastSizeReported) {
 // A start saves the settings given before it: a fresh load reads them
 // back. Settings only configured are lost with the library.
 TEST_F(AgentTest, SettingsSavedByAStartOutliveTheLibrary) {
-  const std::uint16_t closed = ombrix_test::FreePort();
+  const ombrix_test::ClosedPort closed;
   const struct {
     const char* start;
     UINT report;
@@ -225,7 +225,7 @@ TEST_F(AgentTest, SettingsSavedByAStartOutliveTheLibrary) {
   for (const auto& s : starts) {
     SCOPED_TRACE(s.start);
     ++board;
-    const AgentSettings given{"127.0.0.1", closed, "user" + std::to_string(board), "secret",
+    const AgentSettings given{"127.0.0.1", closed.port(), "user" + std::to_string(board), "secret",
                               "MOUNT" + std::to_string(board)};
     const auto readBack = [&] {
       EXPECT_EQ(Settings(), given);

@@ -414,7 +414,8 @@ TEST_F(CorrectionTest, TheSessionOpensThePortItself) {
   ASSERT_EQ(session.OpenSerialPort(7, 38400), 1);
   EXPECT_EQ(other.OpenSerialPort(7, 38400), 0);
 
-  CasterSettings settings = CasterAt("127.0.0.1", ombrix_test::FreePort());
+  const ombrix_test::ClosedPort closed;
+  CasterSettings settings = CasterAt("127.0.0.1", closed.port());
   settings.boardType = 1;
   session.SetSettings(settings);
   ASSERT_EQ(session.StartCorrections(m_window.GetSafeHwnd()), 1);

@@ -157,15 +157,16 @@ TEST_F(TableDownloadTest, SilentUnreachableOrMalformedCastersFail) {
   Download(session, caster.port());
   ASSERT_EQ(Mounts(session).size(), 2u);
 
+  const ombrix_test::ClosedPort closed;
   struct Case {
     std::uint16_t port;
     int connectStatus;
     const char* logLine;
   };
-  for (const Case& c : {Case{caster.port(), 0, "]  Recv SourceTable Err: 110\r\n"},
-                        Case{caster.port(), 0, "]  Recv SourceTable Err: 71\r\n"},
-                        Case{ombrix_test::FreePort(), 2,
-                             "]  SOCKET Connect Err: 111\n Update SourceTable failed!\r\n"}}) {
+  for (const Case& c :
+       {Case{caster.port(), 0, "]  Recv SourceTable Err: 110\r\n"},
+        Case{caster.port(), 0, "]  Recv SourceTable Err: 71\r\n"},
+        Case{closed.port(), 2, "]  SOCKET Connect Err: 111\n Update SourceTable failed!\r\n"}}) {
     Download(session, c.port);
     EXPECT_EQ(m_window.reports.back().message, NTRIP_MSG_TABLE_FAILED) << c.logLine;
     EXPECT_EQ(session.ConnectStatus(), c.connectStatus) << c.logLine;

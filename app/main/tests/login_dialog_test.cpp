@@ -190,7 +190,8 @@ TEST_F(LoginDialog, RefusedLoginsShowTheirTextsAndLeaveTheDialogOpen) {
 // Nothing listens on the port: a message box, no frame queued, the settings
 // kept all the same.
 TEST_F(LoginDialog, AClosedPortShowsTheFailureAndSendsNothing) {
-  const std::uint16_t port = ombrix_test::FreePort();
+  const ombrix_test::ClosedPort closed;
+  const std::uint16_t port = closed.port();
   CMainFrame& frame = StartNetworkMode();
   RunLogin(frame, [&](CDlgLogin& dialog) {
     Enter(dialog, port, kUser, kPassword);
@@ -212,14 +213,14 @@ TEST_F(LoginDialog, AClosedPortShowsTheFailureAndSendsNothing) {
 // a server that cannot be reached reads as such there too.
 TEST_F(LoginDialog, AFailedConnectionAfterARefusalShowsTheFailureInTheStatus) {
   DataServer server;
-  const std::uint16_t closed = ombrix_test::FreePort();
+  const ombrix_test::ClosedPort closed;
   CMainFrame& frame = StartNetworkMode();
   RunLogin(frame, [&](CDlgLogin& dialog) {
     Enter(dialog, server.port(), kUser, QStringLiteral("wrong"));
     Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
     ASSERT_TRUE(PumpUntil(frame, [&] { return Closed(server); }));
     ASSERT_EQ(Status(dialog), QStringLiteral("密码错误！！"));
-    Enter(dialog, closed, kUser, kPassword);
+    Enter(dialog, closed.port(), kUser, kPassword);
     Press(dialog, CDlgLogin::IDC_BUTTON_LOGIN);
     EXPECT_EQ(Status(dialog), QStringLiteral("连接服务器失败!"));
     EXPECT_TRUE(dialog.isVisible());

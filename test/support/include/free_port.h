@@ -1,6 +1,7 @@
 #pragma once
-// A port on 127.0.0.1 that was free a moment ago, for a peer of a test to
-// listen on (type SOCK_STREAM or SOCK_DGRAM).
+// Ports on 127.0.0.1 for tests: one that was free a moment ago, for a peer
+// of a test to listen on (type SOCK_STREAM or SOCK_DGRAM), and one that
+// refuses every connection for as long as the test holds it.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,7 +11,9 @@
 
 namespace ombrix_test {
 
-inline std::uint16_t FreePort(int type = SOCK_STREAM) {
+// Binds a socket of `type` to a port the kernel chooses; gives the socket
+// and writes the port to `port`.
+inline int BindAnyPort(int type, std::uint16_t& port) {
   const int s = socket(AF_INET, type, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -18,8 +21,32 @@ inline std::uint16_t FreePort(int type = SOCK_STREAM) {
   socklen_t length = sizeof address;
   bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
   getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
+  port = ntohs(address.sin_port);
+  return s;
 }
+
+inline std::uint16_t FreePort(int type = SOCK_STREAM) {
+  std::uint16_t port = 0;
+  close(BindAnyPort(type, port));
+  return port;
+}
+
+// Bound and never listening: a connection to it is refused at once. A port
+// only free a moment ago is not enough for that, as another test running
+// beside may listen on it, or a connection of ours may take it as its own
+// end and connect to itself.
+class ClosedPort {
+ public:
+  ClosedPort() : m_socket(BindAnyPort(SOCK_STREAM, m_port)) {}
+  ~ClosedPort() { close(m_socket); }
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+
+  std::uint16_t port() const { return m_port; }
+
+ private:
+  std::uint16_t m_port = 0;
+  int m_socket;
+};
 
 }  // namespace ombrix_test
