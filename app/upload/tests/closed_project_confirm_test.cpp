@@ -39,10 +39,7 @@ TEST_F(ClosedProjectConfirm, OfABackupOnItsCopyEndsTheRecordAtTheProjectsNextOpe
     ASSERT_EQ(Rows(Copy()), "1\n");
     ASSERT_EQ(sender.Pending().size(), 1u);
     const Geo_string dataId = sender.Pending().begin()->first;
-    const fs::path go = folder / "go";
-    StartServer(R"("stall":{"type":13,"bytes":100,"until_file":")" + go.string() + "\"}");
-    GoOnline();
-    ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+    ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(100));
     ASSERT_TRUE(Create(L"P2", {LineLayer()}));
     sender.Open(manager.get());
     if (c.writableAtReopening) CardFaults_Clear();
@@ -59,7 +56,7 @@ TEST_F(ClosedProjectConfirm, OfABackupOnItsCopyEndsTheRecordAtTheProjectsNextOpe
       EXPECT_EQ(Rows(Copy()), "0\n");
     }
 
-    std::ofstream{go};
+    std::ofstream{StallReleased()};
     sender.Stop();
     server.reset();
     link.disCon();

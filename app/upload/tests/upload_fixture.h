@@ -48,6 +48,17 @@ class UploadTest : public BackupTest {
     sender.Start(&link);
   }
 
+  // Logged in to a simulator that holds the first record frame up after its
+  // first `bytes`, and stalled there: the record goes on once the file
+  // StallReleased() names exists.
+  void GoOnlineToAStallingServer(int bytes) {
+    StartServer(R"("stall":{"type":13,"bytes":)" + std::to_string(bytes) + R"(,"until_file":")" +
+                StallReleased().string() + "\"}");
+    GoOnline();
+    ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  }
+  fs::path StallReleased() const { return folder / "go"; }
+
   // The server's confirmation of `dataId` coming now on the connection
   // that stands, as the receive step hands it to the upload queue.
   bool ConfirmOnLink(const Geo_string& dataId) {

@@ -235,15 +235,12 @@ TEST_F(UploadFrames, AFiveMegabyteRecordStreamsWholeBesideKeepAlivesAndAppendedF
   ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
   // The server holds the record up in its middle until some frames were
   // appended behind it.
-  const fs::path go = folder / "go";
-  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
-  GoOnline();
-  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
   std::uint32_t appended = 0;
   // The interface thread's part while the record streams: keep-alives,
   // frames appended to the send buffer, the receive and send steps.
   while (Received(13).empty()) {
-    if (appended == 10) std::ofstream{go};
+    if (appended == 10) std::ofstream{StallReleased()};
     ASSERT_TRUE(QueueServerBytes(link, AppendedFrame(link, ++appended)));
     if (appended % 5 == 0) link.exKeepLiveX();
     link.exRecvX();
@@ -279,12 +276,9 @@ TEST_F(UploadFrames, APhotoCutShortWhileItsRecordStreamsLeavesNoWholeFrameAndThe
   const Feature feature =
       StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"first.jpg", L"second.jpg"});
   ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
-  const fs::path go = folder / "go";
-  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
-  GoOnline();
-  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
   fs::resize_file(second, 10);
-  std::ofstream{go};
+  std::ofstream{StallReleased()};
   ASSERT_TRUE(PumpUntil([&] { return LoggedEvent("close"); }));
   std::string incomplete;
   for (const std::string& line : server->logLines())
@@ -311,17 +305,14 @@ TEST_F(UploadFrames, ARecordCutOffByALogoutGoesOutFirstAtTheNextLogin) {
   const fs::path photo = WritePhoto("big.jpg", 8u << 20);
   ASSERT_TRUE(sender.QueueGatherFeature(
       StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"}), 0, 0, 0));
-  const fs::path go = folder / "go";
-  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
-  GoOnline();
-  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
   ASSERT_TRUE(
       sender.QueueGatherFeature(StoreLine({{20, 20, 0}, {30, 30, 0}}, {L"", L"2"}), 0, 0, 0));
   link.setLog(false);
   link.disCon();
   ASSERT_TRUE(ombrix_test::WaitUntil([&] { return sender.GatherQueue().size() == 2; },
                                      std::chrono::seconds(30)));
-  std::ofstream{go};
+  std::ofstream{StallReleased()};
 
   GoOnline();
   sender.OnLoggedIn();
@@ -347,10 +338,7 @@ TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
       StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"}), 0, 0, 0));
   ASSERT_EQ(sender.Pending().size(), 1u);
   const Geo_string streamed = sender.Pending().begin()->first;
-  const fs::path go = folder / "go";
-  StartServer(R"("stall":{"type":13,"bytes":1000,"until_file":")" + go.string() + "\"}");
-  GoOnline();
-  ASSERT_TRUE(AwaitServer(*server, [&] { return LoggedEvent("stall"); }));
+  ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
   switch (GetParam()) {
     case Meanwhile::kConfirmed:
       ASSERT_TRUE(ConfirmOnLink(streamed));
@@ -369,7 +357,7 @@ TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
   ASSERT_TRUE(ombrix_test::WaitUntil([&] { return !link.isSendSta(); }, std::chrono::seconds(30)));
   ASSERT_TRUE(
       sender.QueueGatherFeature(StoreLine({{20, 20, 0}, {30, 30, 0}}, {L"", L"2"}), 0, 0, 0));
-  std::ofstream{go};
+  std::ofstream{StallReleased()};
 
   GoOnline();
   sender.OnLoggedIn();
