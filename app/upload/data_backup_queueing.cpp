@@ -45,7 +45,9 @@ bool CDataBackupSender::QueueGatherShape(const GatherRow& row, const GatherShape
   // Stored before it can go out: a record the server took before its row
   // stood would be recovered from its edit note and sent again.
   const bool stored = StoreGatherRecord(item.record, row.pictureNames, shape);
-  item.edit = NextEdit(QueuedDataId(item.record));
+  const Geo_string dataId = QueuedDataId(item.record);
+  item.edit = NextEdit(dataId);
+  DropQueued(dataId);
   m_gatherQueue.push(item);
   return stored;
 }
@@ -111,7 +113,10 @@ void CDataBackupSender::QueueInspectRecord(const Comm_Defect& record,
   // Stored before it can go out: a record the server took before its row
   // stood would be recovered from its edit note and sent again.
   StoreDefectRecord(record, photoPaths);
-  DefectQueue().push({record, photoPaths, NextEdit(QueuedDataId(record))});
+  const Geo_string dataId = QueuedDataId(record);
+  const RecordEdit edit = NextEdit(dataId);
+  DropQueued(dataId);
+  DefectQueue().push({record, photoPaths, edit});
 }
 
 bool CDataBackupSender::StoreDefectRecord(const Comm_Defect& record,

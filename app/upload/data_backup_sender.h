@@ -318,7 +318,9 @@ class CDataBackupSender {
   static Geo_string QueuedDataId(const Comm_Defect& record);
   static Geo_string QueuedDataId(const Comm_Defect_InPlace& record);
   // Queued items of the record leave their queue, and the sender thread
-  // does not put back the one it holds.
+  // does not put back the one it holds. A record edited again drops them
+  // too: its older form, put back when the link went down under it, would
+  // go out first for nothing.
   void DropQueued(const Geo_string& dataId);
   void AddPending(const Geo_string& dataId, std::uint64_t bytes);
   // Each record handed in is the next edit of its data id in the open

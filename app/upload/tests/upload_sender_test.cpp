@@ -322,6 +322,34 @@ TEST_F(UploadFrames, ARecordCutOffByALogoutGoesOutFirstAtTheNextLogin) {
   EXPECT_EQ(FileBytes(PhotoDir() / "big.jpg"), FileBytes(photo));
 }
 
+// Edited again while it streams, then logged out: the older form is not
+// put back, and the next login sends the record once, in its newer form,
+// before what was queued after it.
+TEST_F(UploadFrames, ARecordEditedAgainWhileItStreamsGoesOutOnceInItsNewerForm) {
+  OpenProject(1);
+  WritePhoto("big.jpg", 8u << 20);
+  const Feature feature = StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"});
+  ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
+  ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
+  ASSERT_EQ(feature->SetValueText(2, ""), 1);
+  ASSERT_EQ(feature->Store(), 1);
+  ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
+  ASSERT_EQ(sender.Pending().size(), 1u) << "the same record";
+  link.setLog(false);
+  link.disCon();
+  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return !link.isSendSta(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(
+      sender.QueueGatherFeature(StoreLine({{20, 20, 0}, {30, 30, 0}}, {L"", L"2"}), 0, 0, 0));
+  std::ofstream{StallReleased()};
+
+  GoOnline();
+  sender.OnLoggedIn();
+  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(13).size() >= 2; }));
+  const std::vector<std::string> received = Received(13);
+  ASSERT_EQ(received.size(), 2u);
+  for (const std::string& line : received) EXPECT_FALSE(Contains(line, "big.jpg")) << line;
+}
+
 // What becomes of the record the sender thread streams, on the
 // interface thread, before a logout cuts it off.
 enum class Meanwhile { kConfirmed, kTakenOutByTheCrew, kAnotherProjectOpened };
