@@ -322,48 +322,21 @@ TEST_F(UploadFrames, ARecordCutOffByALogoutGoesOutFirstAtTheNextLogin) {
   EXPECT_EQ(FileBytes(PhotoDir() / "big.jpg"), FileBytes(photo));
 }
 
-// Edited again while it streams, then logged out: the older form is not
-// put back, and the next login sends the record once, in its newer form,
-// before what was queued after it.
-TEST_F(UploadFrames, ARecordEditedAgainWhileItStreamsGoesOutOnceInItsNewerForm) {
-  OpenProject(1);
-  WritePhoto("big.jpg", 8u << 20);
-  const Feature feature = StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"});
-  ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
-  ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
-  ASSERT_EQ(feature->SetValueText(2, ""), 1);
-  ASSERT_EQ(feature->Store(), 1);
-  ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
-  ASSERT_EQ(sender.Pending().size(), 1u) << "the same record";
-  link.setLog(false);
-  link.disCon();
-  ASSERT_TRUE(ombrix_test::WaitUntil([&] { return !link.isSendSta(); }, std::chrono::seconds(30)));
-  ASSERT_TRUE(
-      sender.QueueGatherFeature(StoreLine({{20, 20, 0}, {30, 30, 0}}, {L"", L"2"}), 0, 0, 0));
-  std::ofstream{StallReleased()};
-
-  GoOnline();
-  sender.OnLoggedIn();
-  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(13).size() >= 2; }));
-  const std::vector<std::string> received = Received(13);
-  ASSERT_EQ(received.size(), 2u);
-  for (const std::string& line : received) EXPECT_FALSE(Contains(line, "big.jpg")) << line;
-}
-
 // What becomes of the record the sender thread streams, on the
 // interface thread, before a logout cuts it off.
-enum class Meanwhile { kConfirmed, kTakenOutByTheCrew, kAnotherProjectOpened };
+enum class Meanwhile { kConfirmed, kTakenOutByTheCrew, kAnotherProjectOpened, kEditedAgain };
 
 class ARecordThatLeftItsQueueWhileStreamed : public UploadFrames,
                                              public testing::WithParamInterface<Meanwhile> {};
 
-// It is not put back: the next login sends the record queued after it,
-// and it never goes out again.
+// It is not put back: the next login sends the record queued after it
+// (after the newer form of a record edited again), and the streamed form
+// never goes out again.
 TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
   OpenProject(1);
   WritePhoto("big.jpg", 8u << 20);
-  ASSERT_TRUE(sender.QueueGatherFeature(
-      StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"}), 0, 0, 0));
+  const Feature feature = StoreLine({{0, 0, 0}, {10, 10, 0}}, {L"", L"1", L"big.jpg"});
+  ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
   ASSERT_EQ(sender.Pending().size(), 1u);
   const Geo_string streamed = sender.Pending().begin()->first;
   ASSERT_NO_FATAL_FAILURE(GoOnlineToAStallingServer(1000));
@@ -378,6 +351,12 @@ TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
       ASSERT_TRUE(Create(L"P2", {LineLayer()}));
       sender.Open(manager.get());
       break;
+    case Meanwhile::kEditedAgain:
+      ASSERT_EQ(feature->SetValueText(2, ""), 1);
+      ASSERT_EQ(feature->Store(), 1);
+      ASSERT_TRUE(sender.QueueGatherFeature(feature, 0, 0, 0));
+      ASSERT_EQ(sender.Pending().size(), 1u) << "the same record";
+      break;
   }
   link.setLog(false);
   link.disCon();
@@ -389,13 +368,16 @@ TEST_P(ARecordThatLeftItsQueueWhileStreamed, IsNotPutBackWhenTheLinkDrops) {
 
   GoOnline();
   sender.OnLoggedIn();
-  ASSERT_TRUE(AwaitServer(*server, [&] { return !Received(13).empty(); }));
-  EXPECT_FALSE(Contains(Received(13)[0], "big.jpg")) << Received(13)[0];
+  const std::size_t sent = GetParam() == Meanwhile::kEditedAgain ? 2 : 1;
+  ASSERT_TRUE(AwaitServer(*server, [&] { return Received(13).size() >= sent; }));
+  const std::vector<std::string> received = Received(13);
+  ASSERT_EQ(received.size(), sent);
+  for (const std::string& line : received) EXPECT_FALSE(Contains(line, "big.jpg")) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Meanwhile, ARecordThatLeftItsQueueWhileStreamed,
                          testing::Values(Meanwhile::kConfirmed, Meanwhile::kTakenOutByTheCrew,
-                                         Meanwhile::kAnotherProjectOpened),
+                                         Meanwhile::kAnotherProjectOpened, Meanwhile::kEditedAgain),
                          [](const testing::TestParamInfo<Meanwhile>& info) -> std::string {
                            switch (info.param) {
                              case Meanwhile::kConfirmed:
@@ -404,6 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Meanwhile, ARecordThatLeftItsQueueWhileStreamed,
                                return "TakenOutByTheCrew";
                              case Meanwhile::kAnotherProjectOpened:
                                return "AnotherProjectOpened";
+                             case Meanwhile::kEditedAgain:
+                               return "EditedAgain";
                            }
                            return "";
                          });
