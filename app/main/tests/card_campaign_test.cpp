@@ -134,13 +134,16 @@ constexpr auto kRunLimit = std::chrono::seconds(150);
 
 // ---- The child: one run of the script. ----
 
+// The child's file of the messages shown.
+fs::path ShownFile() { return fs::path(std::getenv(kFolderVariable)) / kShownFile; }
+
 // The program's common box (the upload queue's messages go through it),
 // watched: each message is written down as it shows.
 Geo_MessageBoxHook g_programBox = nullptr;
 int NoteShown(const wchar_t* text, const wchar_t* caption, unsigned int type) {
   std::string line = text ? Geo_ToUTF8(Geo_string(text)) : std::string();
   std::replace(line.begin(), line.end(), '\n', ' ');
-  std::ofstream(fs::path(std::getenv(kFolderVariable)) / kShownFile, std::ios::app) << line << "\n";
+  std::ofstream(ShownFile(), std::ios::app) << line << "\n";
   return g_programBox ? g_programBox(text, caption, type) : IDOK;
 }
 // Once the program installed its box.
@@ -457,7 +460,7 @@ TEST(CardCampaignChild, MakesItsRunOfTheScript) {
   for (std::size_t index = from; index <= RunEnd(steps, from); ++index) {
     ASSERT_TRUE(run.Make(steps[index], index)) << StepText(steps[index]);
     run.ReportMessages();
-    std::ofstream(fs::path(std::getenv(kFolderVariable)) / kShownFile, std::ios::trunc);
+    std::ofstream(ShownFile(), std::ios::trunc);
     WatchShownMessages();
     // The server pump and the sender's answers between two steps.
     QTest::qWait(10);

@@ -62,7 +62,7 @@ inline std::uint16_t FreePort(int type = SOCK_STREAM) {
 // end and connect to itself.
 class ClosedPort {
  public:
-  ClosedPort() : m_socket(BindAnyPort(SOCK_STREAM, m_port)) {}
+  ClosedPort() { m_socket = BindAnyPort(SOCK_STREAM, m_port); }
   ~ClosedPort() { close(m_socket); }
   ClosedPort(const ClosedPort&) = delete;
   ClosedPort& operator=(const ClosedPort&) = delete;
@@ -71,7 +71,7 @@ class ClosedPort {
 
  private:
   std::uint16_t m_port = 0;
-  int m_socket;
+  int m_socket = -1;
 };
 
 }  // namespace ombrix_test
